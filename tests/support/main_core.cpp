@@ -1,0 +1,10 @@
+// Test entry point for areas without screens: a QCoreApplication gives the
+// event loop that futures' continuations and live queries deliver to.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
