@@ -1,0 +1,27 @@
+#include "core/db/db_errors.h"
+
+namespace vantrel::db {
+namespace {
+
+std::string describe(const QString& writeText, const std::vector<InvalidDataException::Failure>& failures) {
+    QString text = QStringLiteral("Invalid data: %1").arg(writeText);
+    for (const auto& f : failures) text += QStringLiteral("\n%1: %2").arg(f.field, f.reason);
+    return text.toStdString();
+}
+
+}  // namespace
+
+InvalidDataException::InvalidDataException(QString writeText, std::vector<Failure> failures)
+    : std::runtime_error(describe(writeText, failures)), failures_(std::move(failures)) {}
+
+bool InvalidDataException::hasField(const QString& field) const {
+    for (const auto& f : failures_)
+        if (f.field == field) return true;
+    return false;
+}
+
+SqliteException::SqliteException(int extendedCode, const QString& message)
+    : std::runtime_error(QStringLiteral("SQLite error %1: %2").arg(extendedCode).arg(message).toStdString()),
+      code_(extendedCode) {}
+
+}  // namespace vantrel::db

@@ -1,0 +1,43 @@
+#pragma once
+// The errors the store database reports to its callers.
+
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+namespace vantrel::db {
+
+// A partial write refused before any SQL was sent: every failing field, in column order.
+class InvalidDataException : public std::runtime_error {
+public:
+    struct Failure {
+        QString field;
+        QString reason;
+    };
+    InvalidDataException(QString writeText, std::vector<Failure> failures);
+    const std::vector<Failure>& failures() const { return failures_; }
+    bool hasField(const QString& field) const;
+
+private:
+    std::vector<Failure> failures_;
+};
+
+// An error reported by SQLite, with its extended result code (SQLITE_CONSTRAINT_FOREIGNKEY …).
+class SqliteException : public std::runtime_error {
+public:
+    SqliteException(int extendedCode, const QString& message);
+    int extendedCode() const { return code_; }
+    int primaryCode() const { return code_ & 0xff; }
+
+private:
+    int code_;
+};
+
+// Misuse of the database object, such as a statement after close().
+class DatabaseStateException : public std::logic_error {
+public:
+    explicit DatabaseStateException(const QString& message) : std::logic_error(message.toStdString()) {}
+};
+
+}  // namespace vantrel::db

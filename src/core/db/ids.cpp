@@ -1,0 +1,32 @@
+#include "core/db/ids.h"
+
+#include <openssl/rand.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace vantrel::db {
+
+QString newIdAt(qint64 unixMillis) {
+    std::array<unsigned char, 16> b{};
+    if (RAND_bytes(b.data() + 6, 10) != 1) throw std::runtime_error("no random source for ids");
+    const auto ms = static_cast<quint64>(unixMillis);
+    for (int i = 0; i < 6; ++i) b[static_cast<size_t>(i)] = static_cast<unsigned char>(ms >> (8 * (5 - i)));
+    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x70);  // version 7
+    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);  // RFC 9562 variant
+    static const char* hex = "0123456789abcdef";
+    QString out;
+    out.reserve(36);
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out += QLatin1Char('-');
+        out += QLatin1Char(hex[b[i] >> 4]);
+        out += QLatin1Char(hex[b[i] & 0x0f]);
+    }
+    return out;
+}
+
+QString newId() { return newIdAt(QDateTime::currentMSecsSinceEpoch()); }
+
+QDateTime nowUtc() { return QDateTime::currentDateTimeUtc(); }
+
+}  // namespace vantrel::db

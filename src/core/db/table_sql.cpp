@@ -1,0 +1,223 @@
+#include "core/db/table_sql.h"
+
+#include "core/db/db_errors.h"
+#include "core/db/ids.h"
+#include "core/db/table_macros.h"
+
+#include <QStringList>
+
+namespace vantrel::db {
+
+int TableSpec::indexOf(const QString& sqlName) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].sqlName == sqlName) return static_cast<int>(i);
+    return -1;
+}
+
+const ColumnSpec* TableSpec::column(const QString& sqlName) const {
+    const int i = indexOf(sqlName);
+    return i < 0 ? nullptr : &columns[static_cast<size_t>(i)];
+}
+
+QString quoteIdent(const QString& name) {
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString sqlLiteral(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+QString columnSql(const ColumnSpec& c) {
+    QString s = quoteIdent(c.sqlName);
+    s += c.kind == ColumnKind::Text ? QStringLiteral(" TEXT") : QStringLiteral(" INTEGER");
+    s += c.nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
+    if (c.opts.schemaDefault) s += QStringLiteral(" DEFAULT ") + QString::fromUtf8(c.opts.schemaDefault);
+    if (c.opts.references)
+        s += QStringLiteral(" REFERENCES ") + QString::fromUtf8(c.opts.references) + QStringLiteral(" (id)");
+    else if (c.kind == ColumnKind::Boolean)
+        s += QStringLiteral(" CHECK (") + quoteIdent(c.sqlName) + QStringLiteral(" IN (0, 1))");
+    return s;
+}
+
+QString createTableSql(const TableSpec& t) {
+    QStringList cols;
+    for (const auto& c : t.columns) cols << columnSql(c);
+    QStringList keys;
+    for (int k : t.key) keys << quoteIdent(t.columns[static_cast<size_t>(k)].sqlName);
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoteIdent(t.name) + QStringLiteral(" (") +
+           cols.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (") + keys.join(QStringLiteral(", ")) +
+           QStringLiteral("));");
+}
+
+QString addColumnSql(const TableSpec& t, const QString& sqlColumn) {
+    const ColumnSpec* c = t.column(sqlColumn);
+    if (!c) throw std::invalid_argument("unknown column " + sqlColumn.toStdString());
+    return QStringLiteral("ALTER TABLE ") + quoteIdent(t.name) + QStringLiteral(" ADD COLUMN ") + columnSql(*c) +
+           QLatin1Char(';');
+}
+
+void validateWrite(const TableSpec& t, const ColumnValues& values, bool forInsert, const QString& writeText) {
+    std::vector<InvalidDataException::Failure> failures;
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        const ColumnSpec& c = t.columns[i];
+        const std::optional<SqlValue>& v = i < values.size() ? values[i] : std::nullopt;
+        if (!v) {
+            if (forInsert && c.requiredOnInsert())
+                failures.push_back({c.fieldName, QStringLiteral("required but missing")});
+            continue;
+        }
+        if (isNull(*v)) {
+            if (!c.nullable) failures.push_back({c.fieldName, QStringLiteral("null not allowed")});
+            continue;
+        }
+        if (c.opts.maxLength > 0) {
+            if (const auto* s = std::get_if<QString>(&*v)) {
+                if (s->size() < 1)
+                    failures.push_back({c.fieldName, QStringLiteral("shorter than 1")});
+                else if (s->size() > c.opts.maxLength)
+                    failures.push_back(
+                        {c.fieldName, QStringLiteral("longer than the maximum of %1").arg(c.opts.maxLength)});
+            }
+        }
+    }
+    if (!failures.empty()) throw InvalidDataException(writeText, std::move(failures));
+}
+
+Statement buildInsert(const TableSpec& t, const ColumnValues& values, const std::optional<int64_t>& rowid,
+                      InsertMode mode, const QDateTime& now) {
+    Statement st;
+    QStringList names, marks;
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        const ColumnSpec& c = t.columns[i];
+        const std::optional<SqlValue>& v = i < values.size() ? values[i] : std::nullopt;
+        SqlValue bound;
+        if (v) {
+            bound = *v;
+        } else if (c.opts.onInsert == OnInsert::NewId) {
+            bound = newIdAt(now.toMSecsSinceEpoch());
+        } else if (c.opts.onInsert == OnInsert::NowUtc) {
+            bound = static_cast<int64_t>(now.toSecsSinceEpoch());
+        } else {
+            continue;  // the schema default or null applies
+        }
+        names << quoteIdent(c.sqlName);
+        marks << QStringLiteral("?");
+        st.binds.push_back(std::move(bound));
+    }
+    if (rowid) {
+        names << QStringLiteral("rowid");
+        marks << QStringLiteral("?");
+        st.binds.emplace_back(*rowid);
+    }
+    st.sql = QStringLiteral("INSERT INTO ") + quoteIdent(t.name);
+    if (names.isEmpty())
+        st.sql += QStringLiteral(" DEFAULT VALUES");
+    else
+        st.sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                  marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (mode == InsertMode::Upsert) {
+        QStringList keys;
+        for (int k : t.key) keys << quoteIdent(t.columns[static_cast<size_t>(k)].sqlName);
+        QStringList sets;
+        std::vector<SqlValue> setBinds;
+        bool anyNonKey = false;
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            if (i >= values.size() || !values[i]) continue;
+            anyNonKey = anyNonKey || !t.columns[i].opts.key;
+            sets << quoteIdent(t.columns[i].sqlName) + QStringLiteral(" = ?");
+            setBinds.push_back(*values[i]);
+        }
+        if (!anyNonKey) sets.clear();
+        st.sql += QStringLiteral(" ON CONFLICT(") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (sets.isEmpty()) {
+            // Nothing to change on an existing row: an empty SET would be a syntax error.
+            st.sql += QStringLiteral(" DO NOTHING");
+        } else {
+            st.sql += QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+            for (auto& b : setBinds) st.binds.push_back(std::move(b));
+        }
+    } else if (mode == InsertMode::Returning) {
+        st.sql += QStringLiteral(" RETURNING *");
+    }
+    return st;
+}
+
+std::optional<Statement> buildUpdate(const TableSpec& t, const ColumnValues& values,
+                                     const std::optional<int64_t>& rowid, const QString& where,
+                                     const std::vector<SqlValue>& whereBinds) {
+    Statement st;
+    QStringList sets;
+    for (size_t i = 0; i < t.columns.size() && i < values.size(); ++i) {
+        if (!values[i]) continue;
+        sets << quoteIdent(t.columns[i].sqlName) + QStringLiteral(" = ?");
+        st.binds.push_back(*values[i]);
+    }
+    if (rowid) {
+        sets << QStringLiteral("rowid = ?");
+        st.binds.emplace_back(*rowid);
+    }
+    if (sets.isEmpty()) return std::nullopt;
+    st.sql = QStringLiteral("UPDATE ") + quoteIdent(t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+    if (!where.isEmpty()) st.sql += QStringLiteral(" WHERE ") + where;
+    for (const auto& b : whereBinds) st.binds.push_back(b);
+    return st;
+}
+
+QString buildSelect(const TableSpec& t, const QString& where, const QString& orderBy, int limit) {
+    QString sql = QStringLiteral("SELECT * FROM ") + quoteIdent(t.name);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
+    if (limit > 0) sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+    return sql;
+}
+
+namespace detail {
+
+SqlValue toSqlValue(const QString& v, bool nullable) {
+    // A null QString is "no text": null where the column allows it, else the empty text.
+    if (v.isNull()) return nullable ? SqlValue{} : SqlValue{QString(QLatin1String(""))};
+    return v;
+}
+SqlValue toSqlValue(int64_t v, bool) { return v; }
+SqlValue toSqlValue(bool v, bool) { return static_cast<int64_t>(v ? 1 : 0); }
+SqlValue toSqlValue(const QDateTime& v, bool) {
+    // An invalid date-time is no instant at all: it counts as null, never as 1970.
+    if (!v.isValid()) return SqlValue{};
+    return static_cast<int64_t>(v.toSecsSinceEpoch());
+}
+
+const SqlValue* lookup(const ResultRow& r, const QString& prefix, const QString& sqlName) {
+    return r.find(prefix.isEmpty() ? sqlName : prefix + QLatin1Char('.') + sqlName);
+}
+
+void failNullColumn(const QString& prefix, const QString& sqlName) {
+    const QString name = prefix.isEmpty() ? sqlName : prefix + QLatin1Char('.') + sqlName;
+    throw std::runtime_error("column " + name.toStdString() + " may not be null but reads null or is missing");
+}
+
+QString readText(const SqlValue& v) {
+    if (const auto* s = std::get_if<QString>(&v)) return *s;
+    return sqlValueText(v);
+}
+
+int64_t readInteger(const SqlValue& v) {
+    if (const auto* i = std::get_if<int64_t>(&v)) return *i;
+    if (const auto* s = std::get_if<QString>(&v)) return s->toLongLong();
+    return 0;
+}
+
+QDateTime readDateTime(const SqlValue& v) {
+    return QDateTime::fromSecsSinceEpoch(readInteger(v), Qt::LocalTime);
+}
+
+QString showValue(const QString& v) { return v; }
+QString showValue(int64_t v) { return QString::number(v); }
+QString showValue(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString showValue(const QDateTime& v) { return v.isValid() ? v.toString(Qt::ISODate) : QStringLiteral("null"); }
+
+}  // namespace detail
+}  // namespace vantrel::db
