@@ -1,0 +1,264 @@
+#include "core/money/money_text.h"
+
+#include "core/money/money_math.h"
+
+#include <QChar>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+
+namespace vantrel {
+
+namespace {
+
+constexpr QChar kNbsp(0x00A0);
+constexpr QChar kNarrowNbsp(0x202F);
+constexpr QChar kLri(0x2066);
+constexpr QChar kPdi(0x2069);
+
+std::mutex& symbolMutex() {
+    static std::mutex m;
+    return m;
+}
+
+QString& symbolStorage() {
+    static QString s = QStringLiteral("DA");
+    return s;
+}
+
+// |v| as unsigned, valid for INT64_MIN too.
+uint64_t magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+
+// Decimal digits with a U+00A0 before every group of three, counted from the right.
+QString group(uint64_t n) {
+    const QString digits = QString::number(n);
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const qsizetype len = digits.size();
+    for (qsizetype i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0) out += kNbsp;
+        out += digits[i];
+    }
+    return out;
+}
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Trimmed, with every blank (including U+00A0 and U+202F) removed.
+QString stripBlanks(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.isSpace() || c == kNbsp || c == kNarrowNbsp) continue;
+        out += c;
+    }
+    return out;
+}
+
+QChar asciiLower(QChar c) { return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c; }
+
+// Case-insensitive for ASCII letters only, so no locale or Unicode folding
+// can turn some other character into a token.
+bool equalsAsciiNoCase(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    return true;
+}
+
+// Removes one currency token that ends the text. Scanning from the left means
+// the longest matching token wins ("DZD" before any shorter one).
+QString dropCurrencyToken(const QString& text) {
+    static const std::array<QString, 11> tokens = {
+        QStringLiteral("DA"),  QString::fromUtf8("دج"), QStringLiteral("DZD"), QString(QChar(0x20AC)),
+        QStringLiteral("EUR"), QStringLiteral("MAD"),  QStringLiteral("DH"),  QStringLiteral("TND"),
+        QStringLiteral("DT"),  QStringLiteral("$"),    QStringLiteral("USD")};
+    const QStringView view(text);
+    for (qsizetype p = 0; p < view.size(); ++p) {
+        const QStringView tail = view.mid(p);
+        for (const QString& t : tokens)
+            if (equalsAsciiNoCase(tail, t)) return text.left(p);
+    }
+    return text;
+}
+
+// Digits of an unsigned decimal without sign; none when it exceeds `limit`.
+std::optional<uint64_t> readUnsigned(QStringView digits, uint64_t limit) {
+    uint64_t v = 0;
+    for (QChar c : digits) {
+        const uint64_t d = c.unicode() - u'0';
+        if (v > (limit - d) / 10) return std::nullopt;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+}  // namespace
+
+QString currencySymbol() {
+    std::lock_guard lock(symbolMutex());
+    return symbolStorage();
+}
+
+void setCurrencySymbol(const QString& symbol) {
+    std::lock_guard lock(symbolMutex());
+    symbolStorage() = symbol;
+}
+
+QString currencySymbolFromSetting(const std::optional<QString>& setting) {
+    return setting ? *setting : QStringLiteral("DA");
+}
+
+QString formatMoney(int64_t amount, bool showCurrency) {
+    const uint64_t m = magnitude(amount);
+    QString out;
+    if (amount < 0) out += u'-';
+    out += group(m / 100);
+    if (const uint64_t cents = m % 100; cents != 0) {
+        out += u',';
+        out += QChar(u'0' + static_cast<char16_t>(cents / 10));
+        out += QChar(u'0' + static_cast<char16_t>(cents % 10));
+    }
+    if (showCurrency) {
+        out += kNbsp;
+        out += currencySymbol();
+    }
+    return out;
+}
+
+QString moneyInText(int64_t amount) { return kLri + formatMoney(amount) + kPdi; }
+
+QString formatQty(int64_t qty) {
+    const uint64_t m = magnitude(qty);
+    QString out;
+    if (qty < 0) out += u'-';
+    out += group(m / 1000);
+    if (const uint64_t rest = m % 1000; rest != 0) {
+        QString frac = QString::number(rest).rightJustified(3, u'0');
+        while (frac.endsWith(u'0')) frac.chop(1);
+        out += u',';
+        out += frac;
+    }
+    return out;
+}
+
+std::optional<int64_t> parseMoney(const QString& input) {
+    const QString text = dropCurrencyToken(stripBlanks(input));
+    if (text.isEmpty()) return std::nullopt;
+
+    QStringView rest(text);
+    const bool negative = rest.startsWith(u'-');
+    if (negative) rest = rest.mid(1);
+    for (QChar c : rest)
+        if (!isAsciiDigit(c) && c != u'.' && c != u',') return std::nullopt;
+
+    // A final "." or "," followed by one or two digits is the decimal mark;
+    // every other separator is a grouping mark and is dropped.
+    QStringView decimals;
+    QStringView integerRun = rest;
+    for (qsizetype n : {1, 2}) {
+        const qsizetype sep = rest.size() - n - 1;
+        if (sep < 0) break;
+        const QStringView tail = rest.mid(sep + 1);
+        if ((rest[sep] == u'.' || rest[sep] == u',') &&
+            std::all_of(tail.begin(), tail.end(), isAsciiDigit)) {
+            decimals = tail;
+            integerRun = rest.left(sep);
+            break;
+        }
+    }
+    QString integerDigits;
+    for (QChar c : integerRun)
+        if (isAsciiDigit(c)) integerDigits += c;
+    if (integerDigits.isEmpty() && decimals.isEmpty()) return std::nullopt;
+
+    // The magnitude must fit in int64 so that the amount can always be negated.
+    constexpr uint64_t kMax = std::numeric_limits<int64_t>::max();
+    const auto whole = readUnsigned(integerDigits, kMax);
+    if (!whole) return std::nullopt;
+    uint64_t cents = 0;
+    if (!decimals.isEmpty()) {
+        cents = (decimals[0].unicode() - u'0') * 10;
+        if (decimals.size() == 2) cents += decimals[1].unicode() - u'0';
+    }
+    if (*whole > (kMax - cents) / 100) return std::nullopt;
+    const int64_t value = static_cast<int64_t>(*whole * 100 + cents);
+    return negative ? -value : value;
+}
+
+std::optional<int64_t> parseQty(const QString& input) {
+    QString text = stripBlanks(input);
+    text.replace(u',', u'.');
+
+    // Grammar: [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    QString mantissa;  // every digit of the number, the point removed
+    qsizetype intDigits = 0, fracDigits = 0;
+    while (i < n && isAsciiDigit(text[i])) { mantissa += text[i++]; ++intDigits; }
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && isAsciiDigit(text[i])) { mantissa += text[i++]; ++fracDigits; }
+    }
+    if (intDigits == 0 && fracDigits == 0) return std::nullopt;
+    int64_t exponent = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) expNegative = text[i++] == u'-';
+        if (i == n || !isAsciiDigit(text[i])) return std::nullopt;
+        constexpr int64_t kExpCap = 1'000'000'000;  // far beyond any value that fits
+        while (i < n && isAsciiDigit(text[i])) {
+            exponent = std::min(kExpCap, exponent * 10 + (text[i++].unicode() - u'0'));
+        }
+        if (expNegative) exponent = -exponent;
+    }
+    if (i != n) return std::nullopt;
+
+    // value * 1000 = mantissa * 10^(exponent - fracDigits + 3), done on the digits.
+    qsizetype firstNonZero = 0;
+    while (firstNonZero < mantissa.size() && mantissa[firstNonZero] == u'0') ++firstNonZero;
+    const QStringView digits = QStringView(mantissa).mid(firstNonZero);
+    if (digits.isEmpty()) return 0;
+    const int64_t shift = exponent - static_cast<int64_t>(fracDigits) + 3;
+
+    constexpr uint64_t kMax = std::numeric_limits<int64_t>::max();
+    uint64_t result = 0;
+    if (shift >= 0) {
+        if (static_cast<int64_t>(digits.size()) + shift > 19) return std::nullopt;
+        const auto v = readUnsigned(digits, kMax);
+        if (!v) return std::nullopt;
+        result = *v;
+        for (int64_t k = 0; k < shift; ++k) {
+            if (result > kMax / 10) return std::nullopt;
+            result *= 10;
+        }
+    } else {
+        const int64_t keep = static_cast<int64_t>(digits.size()) + shift;  // digits before the point
+        if (keep < 0) return 0;  // below half a thousandth
+        if (keep > 19) return std::nullopt;
+        const auto v = readUnsigned(digits.left(keep), kMax);
+        if (!v) return std::nullopt;
+        result = *v;
+        if (digits[keep] >= u'5') {  // the first dropped digit decides, half away from zero
+            if (result == kMax) return std::nullopt;
+            ++result;
+        }
+    }
+    const int64_t value = static_cast<int64_t>(result);
+    return negative ? -value : value;
+}
+
+int64_t vatIncluded(int64_t amount, int64_t rateBp) {
+    if (rateBp < 0) throw std::invalid_argument("negative VAT rate");
+    if (rateBp == 0) return 0;
+    return mulDiv(amount, rateBp, checkedAdd(rateBp, 10000));
+}
+
+}  // namespace vantrel

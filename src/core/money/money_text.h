@@ -1,0 +1,52 @@
+#pragma once
+// Amount and quantity texts: how money (int64 hundredths) and quantities
+// (int64 thousandths) are written for users and read back from what they type.
+// Screens, printouts and audit texts all use these so one amount reads the
+// same everywhere.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace vantrel {
+
+// The symbol written after every amount. Process-wide and kept across store
+// switches; the application view sets it from the store's `currency` setting.
+// Guarded by a lock, so a print builder on another thread may read it safely.
+QString currencySymbol();
+void setCurrencySymbol(const QString& symbol);
+// The symbol for a value of the `currency` setting: "DA" when the setting is
+// absent; an empty setting stays empty.
+QString currencySymbolFromSetting(const std::optional<QString>& setting);
+
+// "1 234,50 DA" (spaces are U+00A0). Hundredths are shown only when they are
+// not zero. With showCurrency false the U+00A0 and symbol are left off.
+QString formatMoney(int64_t amount, bool showCurrency = true);
+
+// formatMoney(amount) between U+2066 and U+2069, for an amount inside a
+// sentence, so it keeps its left-to-right order in Arabic text.
+QString moneyInText(int64_t amount);
+
+// "1 234,567", "1,5", "0,001"; trailing zeros of the fraction dropped, no unit.
+QString formatQty(int64_t qty);
+
+// Reads a typed amount: blanks and grouping marks anywhere, "." or "," as the
+// decimal mark when followed by one or two final digits, one trailing currency
+// token (DA, دج, DZD, €, EUR, MAD, DH, TND, DT, $, USD; any case). ASCII digits
+// only, independent of the locale. None for anything unreadable and for
+// amounts whose magnitude does not fit in 64 bits.
+std::optional<int64_t> parseMoney(const QString& text);
+
+// Reads a typed quantity as a decimal number ("," or "." as the decimal mark,
+// optional exponent, no grouping) in thousandths, rounded half away from zero.
+// The decimal value is scaled exactly, without binary floating point. None for
+// anything unreadable or out of 64-bit range.
+std::optional<int64_t> parseQty(const QString& text);
+
+// The VAT contained in a VAT-inclusive amount: amount * rate / (rate + 10000),
+// rounded half away from zero; 0 when the rate is 0. `rate` in basis points.
+// Throws std::invalid_argument for a negative rate.
+int64_t vatIncluded(int64_t amount, int64_t rateBp);
+
+}  // namespace vantrel
