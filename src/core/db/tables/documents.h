@@ -1,0 +1,68 @@
+#pragma once
+// documents: the store's commercial documents (receipts, invoices, quotes, purchases …)
+// with their number, party, date, status and money totals.
+
+#include "core/db/table_macros.h"
+
+#include <optional>
+
+namespace vantrel::db {
+
+#define VANTREL_DOCUMENTS_COLUMNS(X)                                                          \
+    VANTREL_SYNC_COLUMNS(X)                                                                   \
+    X(kind, "kind", Text, NotNull)                                                            \
+    X(number, "number", Text, NotNull)                                                        \
+    X(partyId, "party_id", Text, Nullable, .references = "parties")                           \
+    X(date, "date", DateTime, NotNull, .onInsert = ::vantrel::db::OnInsert::NowUtc)           \
+    X(status, "status", Text, NotNull, .schemaDefault = "'final'")                            \
+    X(subtotal, "subtotal", Integer, NotNull, .schemaDefault = "0")                           \
+    X(tax, "tax", Integer, NotNull, .schemaDefault = "0")                                     \
+    X(stamp, "stamp", Integer, NotNull, .schemaDefault = "0")                                 \
+    X(discount, "discount", Integer, NotNull, .schemaDefault = "0")                           \
+    X(total, "total", Integer, NotNull, .schemaDefault = "0")                                 \
+    X(userId, "user_id", Text, Nullable)                                                      \
+    X(note, "note", Text, Nullable)                                                           \
+    X(dueDate, "due_date", DateTime, Nullable)
+
+VANTREL_TABLE(Document, DocumentsCompanion, DocumentsTable, "documents", VANTREL_DOCUMENTS_COLUMNS,
+              static DocumentsCompanion insert(QString kind, QString number, DocumentsCompanion rest = {}) {
+                  rest.kind = std::move(kind);
+                  rest.number = std::move(number);
+                  return rest;
+              })
+
+namespace documentKinds {
+inline const QString receipt = QStringLiteral("receipt");
+inline const QString invoice = QStringLiteral("invoice");
+inline const QString quote = QStringLiteral("quote");
+inline const QString proforma = QStringLiteral("proforma");
+inline const QString delivery = QStringLiteral("delivery");
+inline const QString creditNote = QStringLiteral("credit_note");
+inline const QString purchase = QStringLiteral("purchase");
+inline const QString order = QStringLiteral("order");
+inline const QString purchaseReturn = QStringLiteral("purchase_return");
+}  // namespace documentKinds
+
+namespace documentStatuses {
+inline const QString final = QStringLiteral("final");  // the only status that counts anywhere
+inline const QString cancelled = QStringLiteral("cancelled");
+inline const QString converted = QStringLiteral("converted");
+}  // namespace documentStatuses
+
+// The number series of a document kind ("invoice" → "FA"); none for a kind not listed.
+inline std::optional<QString> numberPrefix(const QString& kind) {
+    struct Entry {
+        const QString& kind;
+        const char* prefix;
+    };
+    static const Entry entries[] = {
+        {documentKinds::receipt, "TK"},  {documentKinds::invoice, "FA"},    {documentKinds::quote, "DV"},
+        {documentKinds::proforma, "FP"}, {documentKinds::delivery, "BL"},   {documentKinds::creditNote, "AV"},
+        {documentKinds::purchase, "BA"}, {documentKinds::order, "BC"},      {documentKinds::purchaseReturn, "RF"},
+    };
+    for (const Entry& e : entries)
+        if (e.kind == kind) return QString::fromLatin1(e.prefix);
+    return std::nullopt;
+}
+
+}  // namespace vantrel::db

@@ -1,0 +1,44 @@
+#pragma once
+// orders: restaurant orders at a table, for take-away or for delivery.
+
+#include "core/db/table_macros.h"
+
+namespace vantrel::db {
+
+#define VANTREL_ORDERS_COLUMNS(X)                                                 \
+    VANTREL_SYNC_COLUMNS(X)                                                       \
+    X(tableId, "table_id", Text, Nullable, .references = "dining_tables")         \
+    X(status, "status", Text, NotNull, .schemaDefault = "'open'")                 \
+    X(guests, "guests", Integer, NotNull, .schemaDefault = "0")                   \
+    X(documentId, "document_id", Text, Nullable, .references = "documents")       \
+    X(userId, "user_id", Text, Nullable)                                          \
+    X(note, "note", Text, Nullable)                                               \
+    X(kind, "kind", Text, NotNull, .schemaDefault = "'dine'")                     \
+    X(customerName, "customer_name", Text, Nullable)                              \
+    X(phone, "phone", Text, Nullable)                                             \
+    X(address, "address", Text, Nullable)                                         \
+    X(deliveryFee, "delivery_fee", Integer, NotNull, .schemaDefault = "0")        \
+    X(deliveryStatus, "delivery_status", Text, Nullable)
+
+// No column is required: an empty insert is a take-away order.
+VANTREL_TABLE(Order, OrdersCompanion, OrdersTable, "orders", VANTREL_ORDERS_COLUMNS,
+              static OrdersCompanion insert(OrdersCompanion rest = {}) { return rest; })
+
+namespace orderStatuses {
+inline const QString open = QStringLiteral("open");
+inline const QString paid = QStringLiteral("paid");
+inline const QString cancelled = QStringLiteral("cancelled");
+}  // namespace orderStatuses
+
+namespace orderKinds {
+inline const QString dine = QStringLiteral("dine");  // at a table, or take-away without one
+inline const QString delivery = QStringLiteral("delivery");
+}  // namespace orderKinds
+
+// Any value other than "on_the_way" shows as to prepare.
+namespace deliveryStatuses {
+inline const QString new_ = QStringLiteral("new");  // `new` is a C++ keyword
+inline const QString onTheWay = QStringLiteral("on_the_way");
+}  // namespace deliveryStatuses
+
+}  // namespace vantrel::db
