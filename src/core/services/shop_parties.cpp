@@ -1,0 +1,158 @@
+// ShopService: parties, payments on account, cheques, first-run setup, users, today's sales.
+#include "core/services/shop_service.h"
+
+#include "core/auth/pin_hash.h"
+#include "core/db/app_database.h"
+#include "core/db/live_query.h"
+#include "core/db/session.h"
+#include "core/db/tables/audit_log.h"
+#include "core/money/money_text.h"
+#include "core/services/service_errors.h"
+
+#include <QUuid>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+
+}  // namespace
+
+QString ShopService::savePartyIn(Session& outer, const PartiesCompanion& changes,
+                                 const std::optional<QString>& userId) {
+    return outer.transaction([&](Session& s) {
+        if (changes.id.present()) {
+            const QString id = changes.id.value();
+            PartiesCompanion write = changes;
+            write.id = {};
+            write.rowid = {};
+            write.updatedAt = s.now();
+            write.deviceId = deviceId_;
+            if (s.parties().update(write, kById, {id}) == 0) throw StateError(QStringLiteral("party not found"));
+            return id;
+        }
+        PartiesCompanion write = changes;
+        write.deviceId = deviceId_;
+        const Party p = s.parties().insertReturning(write);
+        audit(s, auditEntities::party, p.id, auditActions::create, userId);
+        return p.id;
+    });
+}
+
+QFuture<QString> ShopService::saveParty(PartiesCompanion changes, std::optional<QString> userId) {
+    return db_.transaction([self = *this, changes = std::move(changes), userId = std::move(userId)](Session& s) mutable {
+        return self.savePartyIn(s, changes, userId);
+    });
+}
+
+QFuture<void> ShopService::deleteParty(QString partyId) {
+    return db_.transaction([partyId = std::move(partyId)](Session& s) {
+        PartiesCompanion write;
+        write.updatedAt = s.now();
+        write.deletedAt = std::optional<QDateTime>(s.now());
+        s.parties().update(write, kById, {partyId});
+    });
+}
+
+QFuture<void> ShopService::restoreParty(QString partyId) {
+    return db_.transaction([partyId = std::move(partyId)](Session& s) {
+        PartiesCompanion write;
+        write.updatedAt = s.now();
+        write.deletedAt = std::optional<QDateTime>();
+        s.parties().update(write, kById, {partyId});
+    });
+}
+
+QFuture<void> ShopService::recordPayment(QString partyId, int64_t amount, std::optional<QDateTime> dueDate,
+                                         QString method, std::optional<QString> reference,
+                                         std::optional<QString> userId) {
+    return db_.transaction([self = *this, partyId = std::move(partyId), amount, dueDate = std::move(dueDate),
+                            method = std::move(method), reference = std::move(reference),
+                            userId = std::move(userId)](Session& s) mutable {
+        if (amount < 1) throw std::invalid_argument("amount must be positive");
+        const auto party = s.parties().byId(partyId);
+        if (!party) throw StateError(QStringLiteral("party not found"));
+        const std::optional<QDateTime> due = dueDate ? std::optional<QDateTime>(dueDate->toUTC()) : std::nullopt;
+        // A cheque dated in the future is not money yet; anything else is cashed on the spot.
+        const bool cleared = !due || *due <= s.now();
+        PaymentsCompanion pay = PaymentsCompanion::insert(amount);
+        pay.deviceId = self.deviceId_;
+        pay.partyId = std::optional<QString>(partyId);
+        pay.direction = settlingDirection(party->kind);
+        pay.method = method;
+        pay.reference = reference;
+        pay.dueDate = due;
+        pay.cleared = cleared;
+        s.payments().insert(pay);
+        self.audit(s, auditEntities::payment, partyId, formatMoney(amount), userId);
+    });
+}
+
+LiveQuery<std::vector<Payment>>* ShopService::Cheques::watchPendingCheques(QObject* parent) {
+    return shop_.db_.watch<std::vector<Payment>>(
+        {QStringLiteral("payments")},
+        [](Session& s) {
+            return s.payments().select(
+                QStringLiteral("\"deleted_at\" IS NULL AND \"method\" = ? AND \"cleared\" = 0"),
+                {paymentMethods::cheque}, QStringLiteral("\"due_date\", rowid"));
+        },
+        parent);
+}
+
+QFuture<void> ShopService::Cheques::markCleared(QString paymentId) {
+    return shop_.db_.transaction([paymentId = std::move(paymentId)](Session& s) {
+        PaymentsCompanion write;
+        write.updatedAt = s.now();
+        write.cleared = true;
+        s.payments().update(write, kById, {paymentId});
+    });
+}
+
+QFuture<User> ShopService::setup(QString companyName, QString lang, QString ownerName, QString pin,
+                                 QString profileId) {
+    return db_.run([companyName = std::move(companyName), lang = std::move(lang), ownerName = std::move(ownerName),
+                    pin = std::move(pin), profileId = std::move(profileId)](Session& outer) {
+        // The slow key derivation runs before the transaction opens.
+        const QString pinHash = hashPin(pin);
+        return outer.transaction([&](Session& s) {
+            s.setSetting(QStringLiteral("company_name"), companyName);
+            s.setSetting(QStringLiteral("lang"), lang);
+            s.setSetting(QStringLiteral("profile"), profileId);
+            s.setSetting(QStringLiteral("device_id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+            UsersCompanion owner = UsersCompanion::insert(ownerName, pinHash);
+            owner.role = roles::owner;
+            return s.users().insertReturning(owner);
+        });
+    });
+}
+
+QFuture<User> ShopService::addUser(QString name, QString pin) {
+    return db_.run([self = *this, name = std::move(name), pin = std::move(pin)](Session& s) mutable {
+        const QString pinHash = hashPin(pin);
+        UsersCompanion user = UsersCompanion::insert(name, pinHash);
+        user.deviceId = self.deviceId_;
+        user.role = roles::cashier;
+        return s.users().insertReturning(user);
+    });
+}
+
+LiveQuery<SalesSummary>* ShopService::watchSalesSince(QDateTime start, QObject* parent) {
+    const int64_t from = start.toSecsSinceEpoch();
+    return db_.watch<SalesSummary>(
+        {QStringLiteral("documents")},
+        [from](Session& s) {
+            const auto row = s.queryOne(
+                QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(total), 0) AS t FROM documents "
+                               "WHERE deleted_at IS NULL AND status = 'final' AND kind IN ('receipt', 'invoice') "
+                               "AND date >= ?"),
+                {from});
+            return row ? SalesSummary{row->integer(QStringLiteral("n")), row->integer(QStringLiteral("t"))}
+                       : SalesSummary{};
+        },
+        parent);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,223 @@
+// ShopService: products, stock adjustments, scanned codes and barcodes.
+#include "core/services/shop_service.h"
+
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/db/tables/audit_log.h"
+#include "core/db/tables/price_history.h"
+#include "core/db/tables/product_barcodes.h"
+#include "core/db/tables/stock_movements.h"
+#include "core/money/money_math.h"
+#include "core/money/money_text.h"
+#include "core/services/scale_code.h"
+#include "core/services/service_errors.h"
+
+#include <QSet>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+const QString kLiveActive = QStringLiteral("\"deleted_at\" IS NULL AND \"active\" = 1");
+
+}  // namespace
+
+QString ShopService::saveProductIn(Session& outer, const ProductsCompanion& changes, int64_t openingStock,
+                                   const std::optional<QString>& userId) {
+    return outer.transaction([&](Session& s) {
+        if (changes.id.present()) {
+            const QString id = changes.id.value();
+            const auto old = s.products().byId(id);
+            // Saving an existing product that is not there would report a save that never happened.
+            if (!old) throw StateError(QStringLiteral("product not found"));
+            const bool priceChanged = changes.price.present() && changes.price.value() != old->price;
+            const bool costChanged = changes.cost.present() && changes.cost.value() != old->cost;
+            if (priceChanged || costChanged) {
+                PriceHistoryCompanion history = PriceHistoryCompanion::insert(
+                    id, old->price, changes.price.valueOr(old->price), old->cost, changes.cost.valueOr(old->cost));
+                history.deviceId = deviceId_;
+                history.userId = userId;
+                s.priceHistory().insert(history);
+            }
+            ProductsCompanion write = changes;
+            write.id = {};
+            write.rowid = {};
+            write.updatedAt = s.now();
+            write.deviceId = deviceId_;
+            s.products().update(write, kById, {id});
+            audit(s, auditEntities::product, id, auditActions::update, userId);
+            return id;
+        }
+        ProductsCompanion write = changes;
+        write.deviceId = deviceId_;
+        const Product p = s.products().insertReturning(write);
+        if (openingStock != 0) {
+            StockMovementsCompanion move = StockMovementsCompanion::insert(p.id, openingStock, movementKinds::opening);
+            move.deviceId = deviceId_;
+            s.stockMovements().insert(move);
+        }
+        audit(s, auditEntities::product, p.id, auditActions::create, userId);
+        return p.id;
+    });
+}
+
+QFuture<QString> ShopService::saveProduct(ProductsCompanion changes, int64_t openingStock,
+                                          std::optional<QString> userId) {
+    return db_.transaction([self = *this, changes = std::move(changes), openingStock,
+                            userId = std::move(userId)](Session& s) mutable {
+        return self.saveProductIn(s, changes, openingStock, userId);
+    });
+}
+
+QFuture<void> ShopService::deleteProduct(QString productId, std::optional<QString> userId) {
+    return db_.transaction([self = *this, productId = std::move(productId),
+                            userId = std::move(userId)](Session& s) mutable {
+        ProductsCompanion write;
+        write.updatedAt = s.now();
+        write.deletedAt = std::optional<QDateTime>(s.now());
+        if (s.products().update(write, kById, {productId}) == 0)
+            throw StateError(QStringLiteral("product not found"));
+        self.audit(s, auditEntities::product, productId, auditActions::delete_, userId);
+    });
+}
+
+QFuture<void> ShopService::restoreProduct(QString productId) {
+    return db_.transaction([productId = std::move(productId)](Session& s) {
+        ProductsCompanion write;
+        write.updatedAt = s.now();
+        write.deletedAt = std::optional<QDateTime>();
+        s.products().update(write, kById, {productId});
+    });
+}
+
+void ShopService::adjustStockIn(Session& outer, const QString& productId, int64_t counted,
+                                const std::optional<QString>& userId, const std::optional<QString>& note) {
+    outer.transaction([&](Session& s) {
+        const int64_t delta = checkedSub(counted, stockOfIn(s, productId));
+        if (delta == 0) return;
+        StockMovementsCompanion move = StockMovementsCompanion::insert(productId, delta, movementKinds::adjust);
+        move.deviceId = deviceId_;
+        move.note = note;
+        s.stockMovements().insert(move);
+        audit(s, auditEntities::stock, productId, auditActions::adjustBy(formatQty(delta)), userId);
+    });
+}
+
+QFuture<void> ShopService::adjustStock(QString productId, int64_t counted, std::optional<QString> userId,
+                                       std::optional<QString> note) {
+    return db_.transaction([self = *this, productId = std::move(productId), counted, userId = std::move(userId),
+                            note = std::move(note)](Session& s) mutable {
+        self.adjustStockIn(s, productId, counted, userId, note);
+    });
+}
+
+std::optional<Product> ShopService::findByBarcodeIn(Session& s, const QString& raw) {
+    const QString code = raw.trimmed();
+    // An empty scan must not pick a product whose barcode was saved as the empty text.
+    if (code.isEmpty()) return std::nullopt;
+    if (auto p = s.products().selectOne(QStringLiteral("\"barcode\" = ? AND ") + kLiveActive, {code},
+                                        QStringLiteral("rowid")))
+        return p;
+    // The first extra barcode whose product is still on sale: a deleted product keeps its
+    // extra barcodes, and must not hide a live product that was given the same code.
+    const auto row = s.queryOne(
+        QStringLiteral("SELECT b.product_id AS product_id FROM product_barcodes b "
+                       "JOIN products p ON p.id = b.product_id "
+                       "WHERE b.code = ? AND b.deleted_at IS NULL AND p.deleted_at IS NULL AND p.active = 1 "
+                       "ORDER BY b.rowid LIMIT 1"),
+        {code});
+    if (!row) return std::nullopt;
+    return s.products().byId(row->text(QStringLiteral("product_id")));
+}
+
+QFuture<std::optional<Product>> ShopService::findByBarcode(QString code) {
+    return db_.run([self = *this, code = std::move(code)](Session& s) mutable { return self.findByBarcodeIn(s, code); });
+}
+
+std::optional<ScanResult> ShopService::findForScanIn(Session& s, const QString& raw, const QString& scaleMode) {
+    if (auto p = findByBarcodeIn(s, raw)) return ScanResult{std::move(*p), std::nullopt};
+    const auto scale = parseScaleCode(raw.trimmed());
+    if (!scale) return std::nullopt;
+    QString shortItem = scale->item;
+    while (shortItem.startsWith(QLatin1Char('0'))) shortItem.remove(0, 1);
+    // Item 00000 has no short form: matching it against the empty text would pick any
+    // product whose item code or barcode was saved empty.
+    if (shortItem.isEmpty()) shortItem = scale->item;
+    const auto p = s.products().selectOne(
+        kLiveActive + QStringLiteral(" AND (\"sku\" IN (?, ?) OR \"barcode\" IN (?, ?))"),
+        {scale->item, shortItem, scale->item, shortItem}, QStringLiteral("rowid"));
+    if (!p) return std::nullopt;
+    return ScanResult{*p, scaleQuantity(scale->value, p->price, scaleMode)};
+}
+
+QFuture<std::optional<ScanResult>> ShopService::findForScan(QString code, QString scaleMode) {
+    return db_.run([self = *this, code = std::move(code), scaleMode = std::move(scaleMode)](Session& s) mutable {
+        return self.findForScanIn(s, code, scaleMode);
+    });
+}
+
+QFuture<QStringList> ShopService::extraBarcodes(QString productId) {
+    return db_.run([productId = std::move(productId)](Session& s) {
+        QStringList out;
+        for (const ProductBarcode& b : s.productBarcodes().select(
+                 QStringLiteral("\"product_id\" = ? AND \"deleted_at\" IS NULL"), {productId}, QStringLiteral("rowid")))
+            out << b.code;
+        return out;
+    });
+}
+
+void ShopService::setExtraBarcodesIn(Session& outer, const QString& productId, const QStringList& codes) {
+    outer.transaction([&](Session& s) {
+        ProductBarcodesCompanion gone;
+        gone.updatedAt = s.now();
+        gone.deletedAt = std::optional<QDateTime>(s.now());
+        s.productBarcodes().update(gone, QStringLiteral("\"product_id\" = ? AND \"deleted_at\" IS NULL"), {productId});
+        QSet<QString> seen;
+        for (const QString& raw : codes) {
+            const QString code = raw.trimmed();
+            if (code.isEmpty() || seen.contains(code)) continue;
+            seen.insert(code);
+            ProductBarcodesCompanion row = ProductBarcodesCompanion::insert(productId, code);
+            row.deviceId = deviceId_;
+            s.productBarcodes().insert(row);
+        }
+    });
+}
+
+QFuture<void> ShopService::setExtraBarcodes(QString productId, QStringList codes) {
+    return db_.transaction([self = *this, productId = std::move(productId), codes = std::move(codes)](Session& s) mutable {
+        self.setExtraBarcodesIn(s, productId, codes);
+    });
+}
+
+QFuture<int> ShopService::assignBarcodes() {
+    return db_.transaction([](Session& s) {
+        const auto rows = s.query(QStringLiteral(
+            "SELECT id, barcode, active FROM products WHERE deleted_at IS NULL ORDER BY rowid"));
+        QSet<QString> held;
+        for (const ResultRow& r : rows)
+            if (!isNull(r.value(QStringLiteral("barcode")))) held.insert(r.text(QStringLiteral("barcode")));
+        const QDateTime now = s.now();
+        int64_t counter = 1;
+        int given = 0;
+        for (const ResultRow& r : rows) {
+            if (!r.text(QStringLiteral("barcode")).isEmpty() || r.integer(QStringLiteral("active")) == 0) continue;
+            QString code;
+            do {
+                code = inStoreBarcode(counter++);
+            } while (held.contains(code));
+            held.insert(code);
+            ProductsCompanion write;
+            write.updatedAt = now;
+            write.barcode = std::optional<QString>(code);
+            s.products().update(write, kById, {r.text(QStringLiteral("id"))});
+            ++given;
+        }
+        return given;
+    });
+}
+
+}  // namespace vantrel
