@@ -24,13 +24,17 @@ constexpr int kMaxCodeDraws = 1000;
 VoucherException::VoucherException(QString code)
     : std::runtime_error("voucher " + code.toStdString()), code_(std::move(code)) {}
 
-VoucherService::VoucherService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+VoucherService::VoucherService(AppDatabase& db, QString deviceId)
+    : VoucherService(db, std::move(deviceId), secureRandomBytes()) {}
+
+VoucherService::VoucherService(AppDatabase& db, QString deviceId, RandomBytes random)
+    : db_(db), deviceId_(std::move(deviceId)), random_(std::move(random)) {}
 
 QString VoucherService::newCode() { return newVoucherCode(); }
 
 QString VoucherService::unusedCodeIn(Session& s) {
     for (int i = 0; i < kMaxCodeDraws; ++i) {
-        const QString code = newCode();
+        const QString code = newVoucherCode(random_);
         if (!s.queryOne(QStringLiteral("SELECT 1 FROM vouchers WHERE code = ? AND deleted_at IS NULL LIMIT 1"), {code}))
             return code;
     }

@@ -3,6 +3,7 @@
 // in part or whole by later sales.
 
 #include "core/db/tables/vouchers.h"
+#include "core/services/voucher_code.h"
 
 #include <QFuture>
 #include <QString>
@@ -39,6 +40,8 @@ inline const QString empty = QStringLiteral("empty");      // no balance, or les
 class VoucherService {
 public:
     VoucherService(db::AppDatabase& db, QString deviceId);
+    // With another random source for the codes (tests script collisions with it).
+    VoucherService(db::AppDatabase& db, QString deviceId, RandomBytes random);
 
     // "BA" followed by five digits from the secure random source.
     static QString newCode();
@@ -64,6 +67,7 @@ private:
 
     db::AppDatabase& db_;
     QString deviceId_;
+    RandomBytes random_;
 };
 
 }  // namespace vantrel
