@@ -1,0 +1,129 @@
+#include "core/db/app_database.h"
+
+#include "core/db/db_worker.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace vantrel::db {
+namespace {
+
+// SQLite's temporary files (large sorts, temporary tables) go to a folder of its choosing.
+// On Unix SQLite already picks the system temporary folder (SQLITE_TMPDIR, TMPDIR, /var/tmp,
+// /usr/tmp, /tmp), and assigning the global sqlite3_temp_directory is not thread-safe while
+// any connection of the process is in use (another store's worker may be). So on this
+// platform the once-per-process step deliberately changes nothing; it stays a single place
+// for a platform whose library offers a safe setter.
+void prepareSqliteTempDirectoryOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {});
+}
+
+QString checkedStoreId(const QString& storeId) {
+    if (!AppDatabase::isValidStoreId(storeId))
+        throw std::invalid_argument(
+            "invalid store id \"" + storeId.left(80).toStdString() +
+            "\": a store id is 1 to 64 letters A-Z or a-z, digits, '-' or '_', since it names the store file");
+    return storeId;
+}
+
+QString documentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+}  // namespace
+
+bool AppDatabase::isValidStoreId(const QString& storeId) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return pattern.match(storeId).hasMatch();
+}
+
+AppDatabase::AppDatabase(const QString& storeId, Clock clock)
+    : AppDatabase(checkedStoreId(storeId), documentsFolder(), std::move(clock)) {}
+
+AppDatabase::AppDatabase(const QString& storeId, const QString& folder, Clock clock)
+    : storeId_(checkedStoreId(storeId)) {
+    // An unresolvable folder leaves the path empty: every statement then fails with that error.
+    if (!folder.isEmpty()) path_ = QDir(folder).filePath(storeId_ + QStringLiteral(".sqlite"));
+    prepareSqliteTempDirectoryOnce();
+    worker_ = std::make_unique<DbWorker>(path_, std::move(clock));
+    worker_->start();
+}
+
+AppDatabase::~AppDatabase() {
+    close();
+    worker_->wait();
+}
+
+const std::vector<const TableSpec*>& AppDatabase::allSchemaEntities() { return allTableSpecs(); }
+const std::vector<const TableSpec*>& AppDatabase::allTables() { return allTableSpecs(); }
+
+DatabaseState AppDatabase::state() const { return worker_->state(); }
+
+void AppDatabase::submit(Task task) { worker_->submitOrRun(std::move(task)); }
+
+QFuture<int> AppDatabase::execute(QString sql, std::vector<SqlValue> binds) {
+    return run([sql = std::move(sql), binds = std::move(binds)](Session& s) { return s.execute(sql, binds); });
+}
+
+QFuture<std::vector<ResultRow>> AppDatabase::query(QString sql, std::vector<SqlValue> binds) {
+    return run([sql = std::move(sql), binds = std::move(binds)](Session& s) { return s.query(sql, binds); });
+}
+
+QFuture<std::optional<ResultRow>> AppDatabase::queryOne(QString sql, std::vector<SqlValue> binds) {
+    return run([sql = std::move(sql), binds = std::move(binds)](Session& s) { return s.queryOne(sql, binds); });
+}
+
+QFuture<std::optional<QString>> AppDatabase::setting(const QString& key) {
+    return run([key](Session& s) { return s.setting(key); });
+}
+
+QFuture<void> AppDatabase::setSetting(const QString& key, const QString& value) {
+    return run([key, value](Session& s) { s.setSetting(key, value); });
+}
+
+QFuture<QString> AppDatabase::nextNumber(const QString& prefix) {
+    return run([prefix](Session& s) { return s.nextNumber(prefix); });
+}
+
+void AppDatabase::registerLive(LiveQueryBase* live) { worker_->addLive(live->link_); }
+
+LiveQuery<std::vector<ResultRow>>* AppDatabase::watchQuery(QStringList tables, QString sql,
+                                                           std::vector<SqlValue> binds, QObject* parent) {
+    return watch<std::vector<ResultRow>>(
+        std::move(tables),
+        [sql = std::move(sql), binds = std::move(binds)](Session& s) { return s.query(sql, binds); }, parent);
+}
+
+LiveQuery<QHash<QString, QString>>* AppDatabase::watchSettings(QObject* parent) {
+    return watch<QHash<QString, QString>>({QStringLiteral("settings")},
+                                          [](Session& s) { return s.settingsMap(); }, parent);
+}
+
+LiveQuery<QHash<QString, qint64>>* AppDatabase::watchBalances(QObject* parent) {
+    return watch<QHash<QString, qint64>>(balancesTables(), [](Session& s) { return s.balances(); }, parent);
+}
+
+LiveQuery<QHash<QString, qint64>>* AppDatabase::watchStockLevels(QObject* parent) {
+    return watch<QHash<QString, qint64>>(stockLevelsTables(), [](Session& s) { return s.stockLevels(); }, parent);
+}
+
+void AppDatabase::announce(const QStringList& tables) {
+    // Behind the work already queued, so that live queries see the writes being announced.
+    run([tables](Session& s) { s.announce(tables); });
+}
+
+QFuture<void> AppDatabase::close() {
+    if (closed_) return *closed_;
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    closed_ = promise->future();
+    worker_->close([promise] { promise->finish(); });
+    return *closed_;
+}
+
+}  // namespace vantrel::db

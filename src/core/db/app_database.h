@@ -1,0 +1,208 @@
+#pragma once
+// AppDatabase: the database of one open store. It starts its own worker thread, which owns
+// the only connection to <storeId>.sqlite; every statement runs there, one at a time, and
+// callers get a QFuture (continue with .then(context, …) on the UI thread).
+//
+// States: Created (worker started, file not yet opened) → Open (the first work opened the
+// file and set the schema up) → Closed. A failed opening is tried again by the next work; a
+// failed schema set-up is sticky (SetupFailed): that work and all later work fail with its error.
+
+#include "core/db/clock.h"
+#include "core/db/live_query.h"
+#include "core/db/session.h"
+#include "core/db/table_handle.h"
+#include "core/db/tables/all_tables.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace vantrel::db {
+
+class AppDatabase;
+class DbWorker;
+
+// The operations of TableHandle, each one unit of work on the worker returning a QFuture.
+template <class T>
+class AsyncTableHandle {
+public:
+    using Row = typename T::RowType;
+    using Companion = typename T::CompanionType;
+
+    explicit AsyncTableHandle(AppDatabase& db) : db_(db) {}
+    const TableSpec& spec() const { return T::spec(); }
+
+    QFuture<void> insert(Companion c);
+    QFuture<Row> insertReturning(Companion c);
+    QFuture<void> insertOrUpdate(Companion c);
+    QFuture<int> update(Companion c, QString where, std::vector<SqlValue> binds = {});
+    QFuture<std::vector<Row>> select(QString where = {}, std::vector<SqlValue> binds = {}, QString orderBy = {},
+                                     int limit = 0);
+    QFuture<std::optional<Row>> selectOne(QString where, std::vector<SqlValue> binds = {}, QString orderBy = {});
+    QFuture<std::optional<Row>> byId(QString id);
+
+private:
+    AppDatabase& db_;
+};
+
+class AppDatabase : public QObject, public TableGetters<AppDatabase> {
+    Q_OBJECT
+public:
+    // The store file <storeId>.sqlite in the user's Documents folder. A store id is a file
+    // name: only [A-Za-z0-9_-]{1,64} is accepted, anything else throws std::invalid_argument.
+    explicit AppDatabase(const QString& storeId, Clock clock = systemClock());
+    // The same file name in `folder` (tests, other locations).
+    AppDatabase(const QString& storeId, const QString& folder, Clock clock = systemClock());
+    ~AppDatabase() override;  // closes (if not yet) and waits for the queued work
+
+    static constexpr int schemaVersion = 12;
+    static bool isValidStoreId(const QString& storeId);
+
+    // Every table, in store order (users first, attendance last).
+    static const std::vector<const TableSpec*>& allSchemaEntities();
+    static const std::vector<const TableSpec*>& allTables();
+
+    const QString& storeId() const { return storeId_; }
+    const QString& filePath() const { return path_; }
+    DatabaseState state() const;
+
+    // f(Session&) on the worker; the future carries f's result or its exception. Called from the
+    // worker itself (inside other work), f runs at once and the future is already finished.
+    template <class F>
+    auto run(F f) -> QFuture<std::invoke_result_t<F&, Session&>>;
+    // The same inside a transaction (a savepoint when already in one); a throw rolls it back.
+    template <class F>
+    auto transaction(F f) -> QFuture<std::invoke_result_t<F&, Session&>>;
+
+    template <class T>
+    AsyncTableHandle<T> table() {
+        return AsyncTableHandle<T>(*this);
+    }
+
+    QFuture<int> execute(QString sql, std::vector<SqlValue> binds = {});
+    QFuture<std::vector<ResultRow>> query(QString sql, std::vector<SqlValue> binds = {});
+    QFuture<std::optional<ResultRow>> queryOne(QString sql, std::vector<SqlValue> binds = {});
+
+    QFuture<std::optional<QString>> setting(const QString& key);
+    QFuture<void> setSetting(const QString& key, const QString& value);
+    QFuture<QString> nextNumber(const QString& prefix);
+
+    // Live queries: the result is delivered on the calling thread when first run and after each
+    // announced change of a table they read. Owned by `parent`.
+    template <class T>
+    LiveQuery<T>* watch(QStringList tables, std::function<T(Session&)> query, QObject* parent);
+    // A raw query declaring the tables it reads.
+    LiveQuery<std::vector<ResultRow>>* watchQuery(QStringList tables, QString sql, std::vector<SqlValue> binds,
+                                                  QObject* parent);
+    LiveQuery<QHash<QString, QString>>* watchSettings(QObject* parent);
+    LiveQuery<QHash<QString, qint64>>* watchBalances(QObject* parent);
+    LiveQuery<QHash<QString, qint64>>* watchStockLevels(QObject* parent);
+
+    // For writers using raw SQL: the tables they changed (held until commit inside a transaction).
+    void announce(const QStringList& tables);
+
+    // Ends every live query, then closes the connection once the work already queued has run.
+    // Work submitted afterwards fails with DatabaseStateException. Closing twice returns the same future.
+    QFuture<void> close();
+
+private:
+    using Task = std::function<void(Session*, std::exception_ptr)>;
+    void submit(Task task);
+    void registerLive(LiveQueryBase* live);
+
+    template <class R, class F>
+    static void fulfil(QPromise<R>& promise, F& f, Session* s, std::exception_ptr error) {
+        if (error) {
+            promise.setException(error);
+        } else {
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    f(*s);
+                } else {
+                    promise.addResult(f(*s));
+                }
+            } catch (...) {
+                promise.setException(std::current_exception());
+            }
+        }
+        promise.finish();
+    }
+
+    QString storeId_;
+    QString path_;
+    std::unique_ptr<DbWorker> worker_;
+    std::optional<QFuture<void>> closed_;
+};
+
+template <class F>
+auto AppDatabase::run(F f) -> QFuture<std::invoke_result_t<F&, Session&>> {
+    using R = std::invoke_result_t<F&, Session&>;
+    auto promise = std::make_shared<QPromise<R>>();
+    promise->start();
+    QFuture<R> future = promise->future();
+    submit([promise, f = std::move(f)](Session* s, std::exception_ptr error) mutable {
+        fulfil<R>(*promise, f, s, error);
+    });
+    return future;
+}
+
+template <class F>
+auto AppDatabase::transaction(F f) -> QFuture<std::invoke_result_t<F&, Session&>> {
+    return run([f = std::move(f)](Session& s) mutable { return s.transaction(f); });
+}
+
+template <class T>
+LiveQuery<T>* AppDatabase::watch(QStringList tables, std::function<T(Session&)> query, QObject* parent) {
+    auto* live = new LiveQuery<T>(std::move(tables), std::move(query), parent);  // owned by parent
+    registerLive(live);
+    return live;
+}
+
+template <class T>
+QFuture<void> AsyncTableHandle<T>::insert(Companion c) {
+    return db_.run([c = std::move(c)](Session& s) { s.table<T>().insert(c); });
+}
+template <class T>
+QFuture<typename T::RowType> AsyncTableHandle<T>::insertReturning(Companion c) {
+    return db_.run([c = std::move(c)](Session& s) { return s.table<T>().insertReturning(c); });
+}
+template <class T>
+QFuture<void> AsyncTableHandle<T>::insertOrUpdate(Companion c) {
+    return db_.run([c = std::move(c)](Session& s) { s.table<T>().insertOrUpdate(c); });
+}
+template <class T>
+QFuture<int> AsyncTableHandle<T>::update(Companion c, QString where, std::vector<SqlValue> binds) {
+    return db_.run([c = std::move(c), where = std::move(where), binds = std::move(binds)](Session& s) {
+        return s.table<T>().update(c, where, binds);
+    });
+}
+template <class T>
+QFuture<std::vector<typename T::RowType>> AsyncTableHandle<T>::select(QString where, std::vector<SqlValue> binds,
+                                                                      QString orderBy, int limit) {
+    return db_.run([where = std::move(where), binds = std::move(binds), orderBy = std::move(orderBy),
+                    limit](Session& s) { return s.table<T>().select(where, binds, orderBy, limit); });
+}
+template <class T>
+QFuture<std::optional<typename T::RowType>> AsyncTableHandle<T>::selectOne(QString where,
+                                                                          std::vector<SqlValue> binds,
+                                                                          QString orderBy) {
+    return db_.run([where = std::move(where), binds = std::move(binds), orderBy = std::move(orderBy)](Session& s) {
+        return s.table<T>().selectOne(where, binds, orderBy);
+    });
+}
+template <class T>
+QFuture<std::optional<typename T::RowType>> AsyncTableHandle<T>::byId(QString id) {
+    return db_.run([id = std::move(id)](Session& s) { return s.table<T>().byId(id); });
+}
+
+}  // namespace vantrel::db

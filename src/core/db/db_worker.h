@@ -1,0 +1,71 @@
+#pragma once
+// The worker thread of one store: it owns the Session (and so the only sqlite3 connection)
+// and runs queued work on it one item at a time, in submission order.
+
+#include "core/db/clock.h"
+#include "core/db/session.h"
+
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace vantrel::db {
+
+namespace detail {
+struct LiveLink;
+}
+
+class DbWorker : public QThread {
+public:
+    // Receives the ready session, or the error that kept it from being ready (session is then null).
+    using Task = std::function<void(Session* session, std::exception_ptr error)>;
+
+    DbWorker(QString filePath, Clock clock);
+    ~DbWorker() override;
+
+    // Queues `task`; once closing has begun it is refused and called at once with a state error.
+    void submit(Task task);
+    // Runs `task` now when called on this worker (from inside a queued task), else queues it.
+    void submitOrRun(Task task);
+    bool isCurrentThread() const { return QThread::currentThread() == this; }
+
+    // Ends live queries, refuses later work and queues the closing of the connection behind
+    // the work already queued; `done` runs on the worker once the connection is closed.
+    void close(std::function<void()> done);
+    bool isClosing() const;
+    DatabaseState state() const;
+
+    void addLive(const std::shared_ptr<detail::LiveLink>& link);
+    void scheduleLive(const std::shared_ptr<detail::LiveLink>& link);
+
+protected:
+    void run() override;
+
+private:
+    void onAnnounced(const QStringList& tables);  // on the worker
+    void runTask(Task& task);
+    struct Item {
+        Task task;
+        bool needsSession = true;  // false: runs without opening the file (closing)
+    };
+    [[nodiscard]] bool enqueue(Task task);
+
+    QString path_;
+    Clock clock_;
+    Session* session_ = nullptr;  // valid while run() is executing, only on the worker
+
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<Item> queue_;
+    bool closing_ = false;
+    bool stop_ = false;
+    DatabaseState state_ = DatabaseState::Created;  // a copy for other threads
+    std::vector<std::weak_ptr<detail::LiveLink>> live_;
+};
+
+}  // namespace vantrel::db

@@ -1,0 +1,392 @@
+#include "core/db/session.h"
+
+#include "core/db/db_errors.h"
+#include "core/db/schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <memory>
+
+namespace vantrel::db {
+namespace {
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// A cached statement is reset and unbound after each use, whatever happened during it,
+// so the next user finds it clean and it holds no read lock.
+class ResetGuard {
+public:
+    explicit ResetGuard(sqlite3_stmt* st) : st_(st) {}
+    ~ResetGuard() {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    ResetGuard(const ResetGuard&) = delete;
+    ResetGuard& operator=(const ResetGuard&) = delete;
+
+private:
+    sqlite3_stmt* st_;
+};
+
+// Statements kept prepared; past this many distinct texts the cache starts over.
+constexpr int kStatementCacheLimit = 128;
+
+[[noreturn]] void throwSqlite(sqlite3* db, int rc) {
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw SqliteException(code != 0 ? code : rc, message);
+}
+
+SqlValue readColumn(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return static_cast<int64_t>(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: {
+        // The schema stores no reals; an expression may still yield one (AVG). Whole values stay
+        // integers, others are kept as their text so that nothing is silently truncated.
+        const double v = sqlite3_column_double(st, i);
+        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e18) return static_cast<int64_t>(v);
+        return QString::number(v, 'g', 17);
+    }
+    case SQLITE_NULL:
+        return SqlValue{};
+    default: {  // TEXT (and BLOB, read as UTF-8 text)
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QString::fromUtf8(bytes, sqlite3_column_bytes(st, i));
+    }
+    }
+}
+
+}  // namespace
+
+struct Session::Impl {
+    Connection db;
+    QHash<QString, std::shared_ptr<StatementPtr>> cache;
+
+    sqlite3_stmt* prepare(const QString& sql) {
+        if (auto it = cache.constFind(sql); it != cache.constEnd()) return (*it)->get();
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(db.get(), text.constData(), static_cast<int>(text.size()) + 1,
+                                          SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+        StatementPtr st(raw);
+        if (rc != SQLITE_OK) throwSqlite(db.get(), rc);
+        if (!st) throw std::invalid_argument("empty SQL statement");
+        // One statement per call: trailing SQL would otherwise be silently ignored.
+        if (tail && !QByteArray(tail).trimmed().isEmpty())
+            throw std::invalid_argument("one SQL statement per call: " + sql.toStdString());
+        if (cache.size() >= kStatementCacheLimit) cache.clear();
+        auto entry = std::make_shared<StatementPtr>(std::move(st));
+        cache.insert(sql, entry);
+        return entry->get();
+    }
+
+    void bind(sqlite3_stmt* st, const std::vector<SqlValue>& binds) {
+        const int expected = sqlite3_bind_parameter_count(st);
+        if (expected != static_cast<int>(binds.size()))
+            throw std::invalid_argument(QStringLiteral("the statement takes %1 values, %2 given")
+                                            .arg(expected)
+                                            .arg(binds.size())
+                                            .toStdString());
+        for (int i = 0; i < expected; ++i) {
+            const SqlValue& v = binds[static_cast<size_t>(i)];
+            int rc = SQLITE_OK;
+            if (const auto* n = std::get_if<int64_t>(&v)) {
+                rc = sqlite3_bind_int64(st, i + 1, *n);
+            } else if (const auto* s = std::get_if<QString>(&v)) {
+                const QByteArray utf8 = s->toUtf8();
+                rc = sqlite3_bind_text64(st, i + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+            } else {
+                rc = sqlite3_bind_null(st, i + 1);
+            }
+            if (rc != SQLITE_OK) throwSqlite(db.get(), rc);
+        }
+    }
+
+    // Runs one statement to its end; collects rows when `rows` is given.
+    void run(const QString& sql, const std::vector<SqlValue>& binds, std::vector<ResultRow>* rows) {
+        sqlite3_stmt* st = prepare(sql);
+        ResetGuard guard(st);
+        bind(st, binds);
+        std::shared_ptr<const ColumnIndex> columns;
+        const int n = sqlite3_column_count(st);
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) throwSqlite(db.get(), rc);
+            if (!rows) continue;
+            if (!columns) {
+                QStringList names;
+                names.reserve(n);
+                for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(st, i));
+                columns = std::make_shared<const ColumnIndex>(std::move(names));
+            }
+            std::vector<SqlValue> values;
+            values.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) values.push_back(readColumn(st, i));
+            rows->emplace_back(columns, std::move(values));
+        }
+    }
+
+    // For transaction control: reports the result code instead of throwing.
+    int runQuiet(const char* sql) { return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr); }
+};
+
+Session::Session(QString filePath, Clock clock, std::function<void(const QStringList&)> announce)
+    : path_(std::move(filePath)), clock_(std::move(clock)), deliver_(std::move(announce)),
+      d_(std::make_unique<Impl>()) {}
+
+Session::~Session() { close(); }
+
+void Session::requireOpen() const {
+    if (!d_->db) throw DatabaseStateException(QStringLiteral("the store database is not open"));
+}
+
+void Session::ensureReady() {
+    switch (state_) {
+    case DatabaseState::Open:
+        return;
+    case DatabaseState::SetupFailed:
+        std::rethrow_exception(setupError_);
+    case DatabaseState::Closed:
+        throw DatabaseStateException(
+            QStringLiteral("a closed database cannot be opened again; create a new database object"));
+    case DatabaseState::Created:
+        break;
+    }
+    if (path_.isEmpty())
+        throw DatabaseStateException(QStringLiteral("the Documents folder cannot be determined"));
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw DatabaseStateException(QStringLiteral("the folder %1 cannot be created").arg(folder));
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) throwSqlite(db.get(), rc);  // the next statement tries to open again
+    sqlite3_extended_result_codes(db.get(), 1);
+    // Another object on the same file (a store switched away from and back within its closing
+    // delay) may hold the write lock briefly: wait for it rather than fail at once.
+    sqlite3_busy_timeout(db.get(), 5000);
+    d_->db = std::move(db);
+
+    try {
+        setUpSchema(*this);
+    } catch (...) {
+        // Sticky: this and every later statement fail with the same error. The connection is
+        // let go so the file is not held open by an object that can no longer use it.
+        setupError_ = std::current_exception();
+        state_ = DatabaseState::SetupFailed;
+        depth_ = 0;
+        pending_.clear();
+        d_->cache.clear();
+        d_->db.reset();
+        throw;
+    }
+    state_ = DatabaseState::Open;
+}
+
+void Session::close() {
+    if (state_ == DatabaseState::Closed) return;
+    d_->cache.clear();  // finalize every statement before the connection goes
+    d_->db.reset();
+    pending_.clear();
+    depth_ = 0;
+    state_ = DatabaseState::Closed;
+}
+
+int Session::execute(const QString& sql, const std::vector<SqlValue>& binds) {
+    requireOpen();
+    sqlite3* db = d_->db.get();
+    const sqlite3_int64 before = sqlite3_total_changes64(db);
+    d_->run(sql, binds, nullptr);
+    // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE; a statement that changed
+    // nothing (DDL, a pragma, an UPDATE matching no row) leaves the total unchanged: report 0.
+    if (sqlite3_total_changes64(db) == before) return 0;
+    return static_cast<int>(sqlite3_changes64(db));
+}
+
+std::vector<ResultRow> Session::query(const QString& sql, const std::vector<SqlValue>& binds) {
+    requireOpen();
+    std::vector<ResultRow> rows;
+    d_->run(sql, binds, &rows);
+    return rows;
+}
+
+std::optional<ResultRow> Session::queryOne(const QString& sql, const std::vector<SqlValue>& binds) {
+    auto rows = query(sql, binds);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+void Session::announce(const QStringList& tables) {
+    if (tables.isEmpty()) return;
+    if (depth_ > 0) {
+        for (const auto& t : tables) pending_.back().insert(t);
+        return;
+    }
+    if (deliver_) deliver_(tables);
+}
+
+void Session::beginTransaction() {
+    requireOpen();
+    if (depth_ == 0) {
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        execute(QStringLiteral("SAVEPOINT s%1").arg(depth_));
+    }
+    ++depth_;
+    pending_.emplace_back();
+}
+
+void Session::commitTransaction() {
+    const int level = depth_ - 1;  // 0 = the outermost transaction
+    if (level == 0) {
+        const int rc = d_->runQuiet("COMMIT TRANSACTION");
+        if (rc != SQLITE_OK) {
+            const SqliteException failure(sqlite3_extended_errcode(d_->db.get()),
+                                          QString::fromUtf8(sqlite3_errmsg(d_->db.get())));
+            // A failed COMMIT (a deferred constraint, a busy or full disk) may leave the
+            // transaction open; end it so the connection is usable, and report the COMMIT error.
+            if (sqlite3_get_autocommit(d_->db.get()) == 0) d_->runQuiet("ROLLBACK TRANSACTION");
+            depth_ = 0;
+            pending_.clear();
+            throw failure;
+        }
+        depth_ = 0;
+        QSet<QString> changed = std::move(pending_.back());
+        pending_.clear();
+        if (!changed.isEmpty() && deliver_) deliver_(QStringList(changed.begin(), changed.end()));
+        return;
+    }
+    const QByteArray release = QStringLiteral("RELEASE s%1").arg(level).toUtf8();
+    const int rc = d_->runQuiet(release.constData());
+    if (rc != SQLITE_OK) {
+        const SqliteException failure(sqlite3_extended_errcode(d_->db.get()),
+                                      QString::fromUtf8(sqlite3_errmsg(d_->db.get())));
+        rollbackTransaction();
+        throw failure;
+    }
+    --depth_;
+    QSet<QString> changed = std::move(pending_.back());
+    pending_.pop_back();
+    pending_.back().unite(changed);
+}
+
+void Session::rollbackTransaction() noexcept {
+    // Errors here are dropped on purpose: the failure that caused the rollback is what the
+    // caller must see, never the rollback's own error.
+    const int level = depth_ - 1;
+    if (level < 0 || !d_->db) return;
+    if (level == 0) {
+        if (sqlite3_get_autocommit(d_->db.get()) == 0) d_->runQuiet("ROLLBACK TRANSACTION");
+        depth_ = 0;
+        pending_.clear();
+        return;
+    }
+    const QByteArray rollbackTo = QStringLiteral("ROLLBACK TO s%1").arg(level).toUtf8();
+    const QByteArray release = QStringLiteral("RELEASE s%1").arg(level).toUtf8();
+    // ROLLBACK TO keeps the savepoint on the stack; RELEASE removes it so the next inner
+    // transaction at this depth starts a fresh one.
+    d_->runQuiet(rollbackTo.constData());
+    d_->runQuiet(release.constData());
+    --depth_;
+    pending_.pop_back();
+}
+
+QDateTime Session::now() const { return clock_().toUTC(); }
+
+std::optional<QString> Session::setting(const QString& key) {
+    const auto row = queryOne(QStringLiteral("SELECT \"value\" FROM \"settings\" WHERE \"key\" = ?"), {key});
+    if (!row) return std::nullopt;
+    return row->text(QStringLiteral("value"));
+}
+
+void Session::setSetting(const QString& key, const QString& value) {
+    SettingsCompanion stamp;
+    stamp.updatedAt = now();
+    settings().insertOrUpdate(SettingsCompanion::insert(key, value, std::move(stamp)));
+}
+
+QHash<QString, QString> Session::settingsMap() {
+    QHash<QString, QString> out;
+    for (const auto& r : query(QStringLiteral("SELECT \"key\", \"value\" FROM \"settings\"")))
+        out.insert(r.text(QStringLiteral("key")), r.text(QStringLiteral("value")));
+    return out;
+}
+
+QString Session::nextNumber(const QString& prefix) {
+    // A savepoint of the caller's transaction when there is one, so a failed save gives the number back.
+    return transaction([&](Session& s) {
+        const int64_t year = s.now().toLocalTime().date().year();
+        const QString series = prefix + s.setting(QStringLiteral("number_suffix")).value_or(QString());
+        const auto row =
+            s.sequences().selectOne(QStringLiteral("\"series\" = ? AND \"year\" = ?"), {series, year});
+        const int64_t n = row ? row->next : 1;
+        SequencesCompanion counter;
+        counter.next = n + 1;
+        s.sequences().insertOrUpdate(SequencesCompanion::insert(series, year, std::move(counter)));
+        return QStringLiteral("%1-%2-%3").arg(series).arg(year).arg(n, 4, 10, QLatin1Char('0'));
+    });
+}
+
+QString balancesSql() {
+    static const QString sql = QStringList{
+        QStringLiteral("SELECT p.id AS id,"),
+        QStringLiteral("p.opening_balance"),
+        QStringLiteral("+ COALESCE((SELECT SUM(d.total) FROM documents d"),
+        QStringLiteral("WHERE d.party_id = p.id AND d.deleted_at IS NULL AND d.status = 'final'"),
+        QStringLiteral("AND d.kind IN ('invoice','receipt','purchase')), 0)"),
+        QStringLiteral("- COALESCE((SELECT SUM(d.total) FROM documents d"),
+        QStringLiteral("WHERE d.party_id = p.id AND d.deleted_at IS NULL AND d.status = 'final'"),
+        QStringLiteral("AND d.kind IN ('credit_note', 'purchase_return')), 0)"),
+        QStringLiteral("-- payments settle the balance; money going the other way (a refund) re-opens it"),
+        QStringLiteral("- COALESCE((SELECT SUM(CASE WHEN y.direction = (CASE WHEN p.kind = 'supplier' THEN 'out' "
+                       "ELSE 'in' END)"),
+        QStringLiteral("THEN y.amount ELSE -y.amount END) FROM payments y"),
+        QStringLiteral("WHERE y.party_id = p.id AND y.deleted_at IS NULL), 0) AS balance"),
+        QStringLiteral("FROM parties p WHERE p.deleted_at IS NULL"),
+    }.join(QLatin1Char('\n'));
+    return sql;
+}
+
+QStringList balancesTables() {
+    return {QStringLiteral("parties"), QStringLiteral("documents"), QStringLiteral("payments")};
+}
+
+QString stockLevelsSql() {
+    return QStringLiteral(
+        "SELECT product_id, SUM(qty) AS qty FROM stock_movements WHERE deleted_at IS NULL GROUP BY product_id");
+}
+
+QStringList stockLevelsTables() { return {QStringLiteral("stock_movements")}; }
+
+QHash<QString, qint64> Session::balances() {
+    QHash<QString, qint64> out;
+    for (const auto& r : query(balancesSql())) out.insert(r.text(QStringLiteral("id")), r.integer(QStringLiteral("balance")));
+    return out;
+}
+
+QHash<QString, qint64> Session::stockLevels() {
+    QHash<QString, qint64> out;
+    for (const auto& r : query(stockLevelsSql()))
+        out.insert(r.text(QStringLiteral("product_id")), r.integer(QStringLiteral("qty")));  // null sum reads 0
+    return out;
+}
+
+}  // namespace vantrel::db

@@ -1,0 +1,137 @@
+#pragma once
+// The synchronous connection API of one store. A Session lives on the store's worker thread
+// and owns the only sqlite3 connection to the store file; closures handed to
+// AppDatabase::run()/transaction() receive it and use it directly.
+
+#include "core/db/clock.h"
+#include "core/db/sql_value.h"
+#include "core/db/tables/all_tables.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace vantrel::db {
+
+template <class T>
+class TableHandle;
+
+// Where a database object stands; see AppDatabase.
+enum class DatabaseState { Created, Open, SetupFailed, Closed };
+
+class Session : public TableGetters<Session> {
+public:
+    // `announce` receives the tables that changed, once they are visible outside any transaction.
+    Session(QString filePath, Clock clock, std::function<void(const QStringList&)> announce);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    template <class T>
+    TableHandle<T> table();
+
+    // Runs one statement with bound values; returns the rows it inserted, updated or deleted
+    // (0 for statements that change no rows).
+    int execute(const QString& sql, const std::vector<SqlValue>& binds = {});
+    std::vector<ResultRow> query(const QString& sql, const std::vector<SqlValue>& binds = {});
+    std::optional<ResultRow> queryOne(const QString& sql, const std::vector<SqlValue>& binds = {});
+
+    // Tables written by raw SQL; inside a transaction held until the outermost commit, dropped on rollback.
+    void announce(const QStringList& tables);
+
+    // BEGIN IMMEDIATE … COMMIT TRANSACTION; nested: SAVEPOINT s<n> … RELEASE s<n>.
+    // A throw from `f` rolls back (ROLLBACK TRANSACTION / ROLLBACK TO s<n>) and reaches the caller unchanged.
+    template <class F>
+    auto transaction(F&& f) -> std::invoke_result_t<F&, Session&>;
+    bool inTransaction() const { return depth_ > 0; }
+    int transactionDepth() const { return depth_; }
+
+    std::optional<QString> setting(const QString& key);
+    void setSetting(const QString& key, const QString& value);
+    QHash<QString, QString> settingsMap();
+    // "TK" → "TK-2025-0001": series (prefix + number_suffix), local year of now(), counter.
+    QString nextNumber(const QString& prefix);
+    QHash<QString, qint64> balances();     // the value of watchBalances, read once
+    QHash<QString, qint64> stockLevels();  // the value of watchStockLevels, read once
+
+    QDateTime now() const;  // the database's clock, in UTC
+
+    // --- lifecycle, driven by the worker ---
+    // Opens the file and sets the schema up when not yet done. Opening failures are retried by
+    // the next call; a set-up failure is sticky and rethrown by every later call.
+    void ensureReady();
+    void close();  // finalizes statements and closes the connection; the session is then Closed
+    DatabaseState state() const { return state_; }
+    const QString& filePath() const { return path_; }
+
+private:
+    struct Impl;
+
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction() noexcept;
+    void requireOpen() const;
+
+    QString path_;
+    Clock clock_;
+    std::function<void(const QStringList&)> deliver_;
+    std::unique_ptr<Impl> d_;
+    DatabaseState state_ = DatabaseState::Created;
+    std::exception_ptr setupError_;
+    int depth_ = 0;
+    std::vector<QSet<QString>> pending_;  // announcements held per transaction level
+};
+
+// The raw SQL of the live totals, declared tables alongside.
+QString balancesSql();
+QStringList balancesTables();
+QString stockLevelsSql();
+QStringList stockLevelsTables();
+
+template <class F>
+auto Session::transaction(F&& f) -> std::invoke_result_t<F&, Session&> {
+    using R = std::invoke_result_t<F&, Session&>;
+    beginTransaction();
+    if constexpr (std::is_void_v<R>) {
+        try {
+            f(*this);
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+        commitTransaction();
+    } else {
+        R result = [&]() -> R {
+            try {
+                return f(*this);
+            } catch (...) {
+                rollbackTransaction();
+                throw;
+            }
+        }();
+        commitTransaction();
+        return result;
+    }
+}
+
+}  // namespace vantrel::db
+
+#include "core/db/table_handle.h"
+
+namespace vantrel::db {
+
+template <class T>
+TableHandle<T> Session::table() {
+    return TableHandle<T>(*this);
+}
+
+}  // namespace vantrel::db

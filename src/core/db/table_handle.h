@@ -1,0 +1,90 @@
+#pragma once
+// TableHandle<T>: the synchronous face of one table, used only on the store's worker
+// (inside run()/transaction()). Every write is checked before any SQL is sent; inserts
+// announce their table, updates announce it when they changed a row.
+
+#include "core/db/session.h"
+#include "core/db/table_sql.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel::db {
+
+template <class T>
+class TableHandle {
+public:
+    using Row = typename T::RowType;
+    using Companion = typename T::CompanionType;
+
+    explicit TableHandle(Session& session) : s_(session) {}
+
+    const TableSpec& spec() const { return T::spec(); }
+
+    void insert(const Companion& c) {
+        const Statement st = prepareInsert(c, InsertMode::Plain);
+        s_.execute(st.sql, st.binds);
+        s_.announce({spec().name});
+    }
+
+    Row insertReturning(const Companion& c) {
+        const Statement st = prepareInsert(c, InsertMode::Returning);
+        const auto rows = s_.query(st.sql, st.binds);
+        s_.announce({spec().name});
+        return Row::read(rows.at(0));
+    }
+
+    // Insert, or on a key conflict update the existing row with the fields present in `c` only.
+    void insertOrUpdate(const Companion& c) {
+        const Statement st = prepareInsert(c, InsertMode::Upsert);
+        s_.execute(st.sql, st.binds);
+        s_.announce({spec().name});
+    }
+
+    // Writes the present fields of `c` to every row matching `where`; returns the rows changed.
+    int update(const Companion& c, const QString& where, const std::vector<SqlValue>& binds = {}) {
+        const ColumnValues values = c.columnValues();
+        validateWrite(spec(), values, false, c.toString());
+        const auto st = buildUpdate(spec(), values, rowidOf(c), where, binds);
+        if (!st) return 0;
+        const int changed = s_.execute(st->sql, st->binds);
+        if (changed > 0) s_.announce({spec().name});
+        return changed;
+    }
+
+    std::vector<Row> select(const QString& where = {}, const std::vector<SqlValue>& binds = {},
+                            const QString& orderBy = {}, int limit = 0) {
+        const auto rows = s_.query(buildSelect(spec(), where, orderBy, limit), binds);
+        std::vector<Row> out;
+        out.reserve(rows.size());
+        for (const auto& r : rows) out.push_back(Row::read(r));
+        return out;
+    }
+
+    std::optional<Row> selectOne(const QString& where, const std::vector<SqlValue>& binds = {},
+                                 const QString& orderBy = {}) {
+        const auto rows = s_.query(buildSelect(spec(), where, orderBy, 1), binds);
+        if (rows.empty()) return std::nullopt;
+        return Row::read(rows.front());
+    }
+
+    // The row with this id, deleted or not.
+    std::optional<Row> byId(const QString& id) { return selectOne(QStringLiteral("\"id\" = ?"), {id}); }
+
+private:
+    static std::optional<int64_t> rowidOf(const Companion& c) {
+        return c.rowid.present() ? std::optional<int64_t>(c.rowid.value()) : std::nullopt;
+    }
+
+    Statement prepareInsert(const Companion& c, InsertMode mode) {
+        const ColumnValues values = c.columnValues();
+        validateWrite(spec(), values, true, c.toString());
+        return buildInsert(spec(), values, rowidOf(c), mode, s_.now());
+    }
+
+    Session& s_;
+};
+
+}  // namespace vantrel::db

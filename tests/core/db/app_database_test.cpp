@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include "core/db/app_database.h"
+#include "core/db/db_errors.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <memory>
+
+using namespace vantrel;
+using namespace vantrel::db;
+using vantrel::test::await;
+
+namespace {
+
+QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs); }
+
+// A clock the test moves by hand.
+struct ManualClock {
+    std::shared_ptr<QDateTime> now = std::make_shared<QDateTime>(utc("2025-03-01T10:15:30.900Z"));
+    Clock clock() const {
+        return [n = now] { return *n; };
+    }
+};
+
+class AppDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("TZ", "Africa/Algiers");  // no daylight saving: UTC+1 all year
+        tzset();
+    }
+
+    std::unique_ptr<AppDatabase> open(const QString& id = QStringLiteral("store1")) {
+        return std::make_unique<AppDatabase>(id, dir.path(), manual.clock());
+    }
+
+    int64_t count(AppDatabase& db, const QString& table) {
+        return await(db.queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table))->integer(QStringLiteral("n"));
+    }
+
+    // Lets every result already posted by the worker reach its live query.
+    static void settle(AppDatabase& db) {
+        await(db.run([](Session&) {}));
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    ManualClock manual;
+};
+
+// Counts the results a live query delivers.
+template <class T>
+struct Follower {
+    explicit Follower(LiveQuery<T>* q) : query(q) {
+        QObject::connect(q, &LiveQueryBase::changed, q, [this] { ++results; });
+        QObject::connect(q, &LiveQueryBase::ended, q, [this] { ended = true; });
+    }
+    bool waitFor(int n) {
+        return vantrel::test::waitUntil([&] { return results >= n; });
+    }
+    LiveQuery<T>* query;
+    int results = 0;
+    bool ended = false;
+};
+
+UsersCompanion user(const QString& name) { return UsersCompanion::insert(name, QStringLiteral("p2$hash")); }
+
+}  // namespace
+
+TEST_F(AppDatabaseTest, NewFileGetsTheSchemaAndTheDocumentsFileName) {
+    auto db = open();
+    EXPECT_EQ(db->state(), DatabaseState::Created);
+    EXPECT_EQ(await(db->queryOne(QStringLiteral("PRAGMA user_version")))->integer(QStringLiteral("user_version")),
+              AppDatabase::schemaVersion);
+    EXPECT_EQ(db->state(), DatabaseState::Open);
+    EXPECT_EQ(await(db->queryOne(QStringLiteral("PRAGMA foreign_keys")))->integer(QStringLiteral("foreign_keys")), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("store1.sqlite"))));
+    EXPECT_EQ(AppDatabase::allTables().front()->name, QStringLiteral("users"));
+    EXPECT_EQ(AppDatabase::allSchemaEntities().size(), AppDatabase::allTables().size());
+}
+
+TEST_F(AppDatabaseTest, InsertThroughHandlesChecksFirstAndFillsDefaults) {
+    auto db = open();
+    // Refused before any SQL: the insert names every failing field and writes nothing.
+    try {
+        await(db->users().insert(UsersCompanion{.name = QString()}));
+        FAIL() << "expected a refusal";
+    } catch (const InvalidDataException& e) {
+        EXPECT_TRUE(e.hasField(QStringLiteral("name")));
+        EXPECT_TRUE(e.hasField(QStringLiteral("pinHash")));
+    }
+    EXPECT_EQ(count(*db, QStringLiteral("users")), 0);
+
+    const User u = await(db->users().insertReturning(user(QStringLiteral("Amina"))));
+    EXPECT_TRUE(u.id.contains(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-7"))));
+    EXPECT_EQ(u.createdAt, u.updatedAt);
+    EXPECT_EQ(u.deviceId, QString());
+    EXPECT_EQ(u.version, 1);
+    EXPECT_EQ(u.role, roles::cashier);
+    EXPECT_EQ(await(db->users().byId(u.id)), u);
+
+    // A duplicate key is SQLite's error, with the extended code.
+    try {
+        await(db->users().insert(user(QStringLiteral("B")).copyWith(UsersCompanion{.id = u.id})));
+        FAIL() << "expected a constraint error";
+    } catch (const SqliteException& e) {
+        EXPECT_EQ(e.extendedCode(), SQLITE_CONSTRAINT_PRIMARYKEY);
+    }
+    EXPECT_EQ(count(*db, QStringLiteral("users")), 1);
+}
+
+TEST_F(AppDatabaseTest, InsertOrUpdateKeepsAbsentColumnsAndCreatedAt) {
+    auto db = open();
+    const User first = await(db->users().insertReturning(user(QStringLiteral("Amina")).copyWith(
+        UsersCompanion{.role = roles::manager})));
+    *manual.now = manual.now->addSecs(3600);
+    await(db->users().insertOrUpdate(UsersCompanion::insert(
+        QStringLiteral("Amina B"), QStringLiteral("p2$new"), UsersCompanion{.id = first.id, .updatedAt = *manual.now})));
+    const User after = *await(db->users().byId(first.id));
+    EXPECT_EQ(after.name, QStringLiteral("Amina B"));
+    EXPECT_EQ(after.role, roles::manager);      // absent: kept
+    EXPECT_EQ(after.createdAt, first.createdAt);  // the insert's default is not an update
+    EXPECT_EQ(count(*db, QStringLiteral("users")), 1);
+}
+
+TEST_F(AppDatabaseTest, DateTimesAreWholeUtcSecondsReadBackInLocalTime) {
+    auto db = open();
+    const User u = await(db->users().insertReturning(
+        user(QStringLiteral("A")).copyWith(UsersCompanion{.createdAt = utc("2025-03-01T10:15:30.900Z")})));
+    EXPECT_EQ(await(db->queryOne(QStringLiteral("SELECT created_at FROM users WHERE id = ?"), {u.id}))
+                  ->integer(QStringLiteral("created_at")),
+              1740824130);
+    EXPECT_EQ(u.createdAt.toUTC(), utc("2025-03-01T10:15:30Z"));
+    EXPECT_EQ(u.createdAt.timeSpec(), Qt::LocalTime);
+}
+
+TEST_F(AppDatabaseTest, SavepointRollsBackOnlyItsOwnWritesAndIsReleased) {
+    auto db = open();
+    const auto names = await(db->transaction([](Session& s) {
+        s.users().insert(user(QStringLiteral("kept before")));
+        try {
+            s.transaction([](Session& inner) {
+                EXPECT_EQ(inner.transactionDepth(), 2);
+                inner.users().insert(user(QStringLiteral("undone")));
+                throw std::runtime_error("inner failure");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        // The savepoint is gone after its rollback: a new inner level starts cleanly at s1 again.
+        s.transaction([](Session& inner) { inner.users().insert(user(QStringLiteral("kept inner"))); });
+        s.users().insert(user(QStringLiteral("kept after")));
+        QStringList out;
+        for (const auto& u : s.users().select({}, {}, QStringLiteral("name"))) out << u.name;
+        return out;
+    }));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("kept after"), QStringLiteral("kept before"), QStringLiteral("kept inner")}));
+    EXPECT_EQ(count(*db, QStringLiteral("users")), 3);
+}
+
+TEST_F(AppDatabaseTest, LiveQuerySeesCommittedWritesOnlyAndNothingAfterRollback) {
+    auto db = open();
+    QObject owner;
+    Follower<std::vector<ResultRow>> users(db->watchQuery({QStringLiteral("users")},
+                                                          QStringLiteral("SELECT name FROM users"), {}, &owner));
+    ASSERT_TRUE(users.waitFor(1));
+    EXPECT_TRUE(users.query->value().empty());
+
+    // A rolled-back transaction announces nothing.
+    EXPECT_THROW(await(db->transaction([](Session& s) {
+                     s.users().insert(user(QStringLiteral("ghost")));
+                     throw std::runtime_error("fail");
+                 })),
+                 std::runtime_error);
+    settle(*db);
+    EXPECT_EQ(users.results, 1);
+
+    // Inside the transaction the write is visible to the transaction itself, not yet to the live query.
+    QSemaphore inside, release;
+    auto tx = db->transaction([&](Session& s) {
+        s.users().insert(user(QStringLiteral("Amina")));
+        EXPECT_EQ(s.query(QStringLiteral("SELECT name FROM users")).size(), 1u);
+        inside.release();
+        release.acquire();
+    });
+    inside.acquire();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(users.results, 1);
+    release.release();
+    await(tx);
+    ASSERT_TRUE(users.waitFor(2));
+    ASSERT_EQ(users.query->value().size(), 1u);
+    EXPECT_EQ(users.query->value()[0].text(QStringLiteral("name")), QStringLiteral("Amina"));
+
+    // An update that changes no row announces nothing; a raw write announces only when told to.
+    EXPECT_EQ(await(db->users().update(UsersCompanion{.name = QStringLiteral("X")}, QStringLiteral("id = ?"),
+                                       {QStringLiteral("none")})),
+              0);
+    await(db->execute(QStringLiteral("DELETE FROM users")));
+    settle(*db);
+    EXPECT_EQ(users.results, 2);
+    db->announce({QStringLiteral("users")});
+    ASSERT_TRUE(users.waitFor(3));
+    EXPECT_TRUE(users.query->value().empty());
+}
+
+TEST_F(AppDatabaseTest, WatchSettingsFollowsSetSettingAndAnnouncedRawDeletes) {
+    auto db = open();
+    QObject owner;
+    Follower<QHash<QString, QString>> settings(db->watchSettings(&owner));
+    ASSERT_TRUE(settings.waitFor(1));
+    EXPECT_FALSE(await(db->setting(QStringLiteral("k"))).has_value());
+    await(db->setSetting(QStringLiteral("k"), QString(QLatin1String(""))));
+    EXPECT_EQ(await(db->setting(QStringLiteral("k"))), std::optional<QString>(QString(QLatin1String(""))));
+    *manual.now = utc("2025-03-02T08:00:00Z");
+    await(db->setSetting(QStringLiteral("k"), QStringLiteral("v2")));
+    const auto rows = await(db->settings().select());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value, QStringLiteral("v2"));
+    EXPECT_EQ(rows[0].updatedAt.toUTC(), utc("2025-03-02T08:00:00Z"));
+    ASSERT_TRUE(vantrel::test::waitUntil(
+        [&] { return settings.query->hasValue() && settings.query->value().value(QStringLiteral("k")) == "v2"; }));
+    await(db->run([](Session& s) {
+        s.execute(QStringLiteral("DELETE FROM settings WHERE key = 'k'"));
+        s.announce({QStringLiteral("settings")});
+    }));
+    ASSERT_TRUE(vantrel::test::waitUntil([&] { return !settings.query->value().contains(QStringLiteral("k")); }));
+}
+
+TEST_F(AppDatabaseTest, NextNumberCountsPerSeriesAndYearAndIsGivenBackOnRollback) {
+    auto db = open();
+    EXPECT_EQ(await(db->nextNumber(QStringLiteral("TK"))), QStringLiteral("TK-2025-0001"));
+    const auto row = await(db->sequences().selectOne(QStringLiteral("series = ? AND year = ?"),
+                                                     {QStringLiteral("TK"), int64_t{2025}}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->next, 2);
+
+    // A failed save gives its number back.
+    EXPECT_THROW(await(db->transaction([](Session& s) {
+                     EXPECT_EQ(s.nextNumber(QStringLiteral("TK")), QStringLiteral("TK-2025-0002"));
+                     throw std::runtime_error("save failed");
+                 })),
+                 std::runtime_error);
+    EXPECT_EQ(await(db->nextNumber(QStringLiteral("TK"))), QStringLiteral("TK-2025-0002"));
+
+    // The suffix makes a series of its own.
+    await(db->setSetting(QStringLiteral("number_suffix"), QStringLiteral("B")));
+    EXPECT_EQ(await(db->nextNumber(QStringLiteral("TK"))), QStringLiteral("TKB-2025-0001"));
+
+    // Past four digits the counter is written whole.
+    await(db->execute(QStringLiteral("UPDATE sequences SET next = 10000 WHERE series = 'TKB'")));
+    EXPECT_EQ(await(db->nextNumber(QStringLiteral("TK"))), QStringLiteral("TKB-2025-10000"));
+
+    // The year is the local one: 23:30 UTC on 31 December is already 2026 in Algiers.
+    *manual.now = utc("2025-12-31T23:30:00Z");
+    await(db->setSetting(QStringLiteral("number_suffix"), QString(QLatin1String(""))));
+    EXPECT_EQ(await(db->nextNumber(QStringLiteral("TK"))), QStringLiteral("TK-2026-0001"));
+    EXPECT_EQ(count(*db, QStringLiteral("sequences")), 3);
+}
+
+TEST_F(AppDatabaseTest, FailedCommitRollsBackReportsTheCommitErrorAndAnnouncesNothing) {
+    auto db = open();
+    await(db->run([](Session& s) {
+        s.execute(QStringLiteral("CREATE TABLE t_parent (id TEXT PRIMARY KEY)"));
+        s.execute(QStringLiteral("CREATE TABLE t_child (id TEXT PRIMARY KEY, parent TEXT REFERENCES t_parent (id) "
+                                 "DEFERRABLE INITIALLY DEFERRED)"));
+    }));
+    QObject owner;
+    Follower<std::vector<ResultRow>> children(
+        db->watchQuery({QStringLiteral("t_child")}, QStringLiteral("SELECT id FROM t_child"), {}, &owner));
+    ASSERT_TRUE(children.waitFor(1));
+
+    // The deferred reference is only checked at COMMIT, which fails and leaves SQLite inside the transaction.
+    try {
+        await(db->transaction([](Session& s) {
+            s.execute(QStringLiteral("INSERT INTO t_child (id, parent) VALUES ('c', 'missing')"));
+            s.announce({QStringLiteral("t_child")});
+        }));
+        FAIL() << "expected the commit to fail";
+    } catch (const SqliteException& e) {
+        EXPECT_EQ(e.extendedCode(), SQLITE_CONSTRAINT_FOREIGNKEY);
+    }
+    // The connection is out of the transaction and usable; nothing was kept or announced.
+    EXPECT_EQ(count(*db, QStringLiteral("t_child")), 0);
+    EXPECT_NO_THROW(await(db->transaction([](Session& s) { s.users().insert(user(QStringLiteral("A"))); })));
+    settle(*db);
+    EXPECT_EQ(children.results, 1);
+}
+
+TEST_F(AppDatabaseTest, ARollbackErrorNeverReplacesTheOriginalFailure) {
+    auto db = open();
+    try {
+        await(db->transaction([](Session& s) {
+            s.users().insert(user(QStringLiteral("A")));
+            s.execute(QStringLiteral("ROLLBACK"));  // our own ROLLBACK TRANSACTION will now fail
+            throw std::domain_error("the original failure");
+        }));
+        FAIL();
+    } catch (const std::domain_error& e) {
+        EXPECT_STREQ(e.what(), "the original failure");
+    }
+    EXPECT_EQ(count(*db, QStringLiteral("users")), 0);
+    EXPECT_NO_THROW(await(db->transaction([](Session& s) { s.users().insert(user(QStringLiteral("B"))); })));
+}
+
+TEST_F(AppDatabaseTest, CloseEndsLiveQueriesRunsQueuedWorkAndRefusesLaterWork) {
+    auto db = open();
+    QObject owner;
+    Follower<QHash<QString, QString>> settings(db->watchSettings(&owner));
+    ASSERT_TRUE(settings.waitFor(1));
+
+    QSemaphore started, go;
+    auto blocker = db->run([&](Session&) {
+        started.release();
+        go.acquire();
+    });
+    started.acquire();
+    auto queuedWrite = db->setSetting(QStringLiteral("k"), QStringLiteral("v"));
+    auto queuedRead = db->setting(QStringLiteral("k"));
+    auto closed = db->close();
+    auto late = db->setting(QStringLiteral("k"));
+    EXPECT_FALSE(settings.query->isActive());
+    go.release();
+
+    await(blocker);
+    EXPECT_NO_THROW(await(queuedWrite));
+    EXPECT_EQ(await(queuedRead), std::optional<QString>(QStringLiteral("v")));
+    await(closed);
+    EXPECT_EQ(db->state(), DatabaseState::Closed);
+    try {
+        await(late);
+        FAIL();
+    } catch (const DatabaseStateException& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("cannot be opened again")));
+    }
+    EXPECT_THROW(await(db->run([](Session&) {})), DatabaseStateException);
+    ASSERT_TRUE(vantrel::test::waitUntil([&] { return settings.ended; }));
+    EXPECT_EQ(settings.results, 1);  // the queued write was not delivered to the ended query
+    EXPECT_TRUE(db->close().isFinished());
+}
+
+TEST_F(AppDatabaseTest, AsyncCallsFromTheWorkerRunAtOnce) {
+    auto db = open();
+    await(db->setSetting(QStringLiteral("k"), QStringLiteral("v")));
+    const auto got = await(db->transaction([&](Session&) {
+        auto inner = db->setting(QStringLiteral("k"));  // would deadlock if it waited for the queue
+        EXPECT_TRUE(inner.isFinished());
+        auto number = db->nextNumber(QStringLiteral("RP"));
+        return inner.result().value_or(QString()) + QLatin1Char('/') + number.result();
+    }));
+    EXPECT_EQ(got, QStringLiteral("v/RP-2025-0001"));
+}
+
+TEST_F(AppDatabaseTest, AJunkFileIsRefusedAndLeftUntouched) {
+    QByteArray junk(4096, '\0');
+    for (auto& c : junk) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    junk.replace(0, 16, "not a database!!");
+    const QString path = dir.filePath(QStringLiteral("junk.sqlite"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(junk);
+    }
+    {
+        auto db = open(QStringLiteral("junk"));
+        for (int attempt = 0; attempt < 2; ++attempt) {  // the set-up failure sticks
+            try {
+                await(db->setting(QStringLiteral("k")));
+                FAIL();
+            } catch (const SqliteException& e) {
+                EXPECT_EQ(e.primaryCode(), SQLITE_NOTADB);
+            }
+        }
+        EXPECT_EQ(db->state(), DatabaseState::SetupFailed);
+        await(db->close());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), junk);
+}
+
+TEST_F(AppDatabaseTest, AFailedOpeningIsTriedAgainByTheNextStatement) {
+    const QString folder = dir.filePath(QStringLiteral("stores"));
+    {
+        QFile blocker(folder);  // a file where the folder should be
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    AppDatabase db(QStringLiteral("s"), folder, manual.clock());
+    EXPECT_THROW(await(db.setting(QStringLiteral("k"))), DatabaseStateException);
+    EXPECT_EQ(db.state(), DatabaseState::Created);
+    ASSERT_TRUE(QFile::remove(folder));
+    EXPECT_NO_THROW(await(db.setSetting(QStringLiteral("k"), QStringLiteral("v"))));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("s.sqlite"))));
+}
+
+TEST_F(AppDatabaseTest, StoreIdsThatAreNotPlainFileNamesAreRefused) {
+    for (const QString& bad :
+         {QString(), QStringLiteral("../escape"), QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("a b"),
+          QStringLiteral("x.sqlite"), QString(65, QLatin1Char('a')), QStringLiteral("caf\u00e9"),
+          QStringLiteral("a\nb"), QStringLiteral("a").append(QChar(0))}) {
+        EXPECT_THROW(AppDatabase(bad, dir.path()), std::invalid_argument) << bad.toStdString();
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    for (const QString& good : {QString(64, QLatin1Char('z')), QStringLiteral("Store_01-b")})
+        EXPECT_TRUE(AppDatabase::isValidStoreId(good)) << good.toStdString();
+}
