@@ -1,0 +1,198 @@
+#include "core/db/schema.h"
+#include "core/db/schema_steps.h"
+
+#include "core/db/db_errors.h"
+#include "core/db/session.h"
+#include "core/db/table_sql.h"
+#include "core/db/tables/all_tables.h"
+
+#include <QString>
+
+#include <iterator>
+#include <stdexcept>
+
+namespace vantrel::db {
+
+namespace {
+
+// One action of the upgrade ladder. It belongs to rung `step`, which runs when the file's
+// version is below `step`; `onlyFrom` additionally requires the file's version to be at least
+// that high. The tables are always created in their current form, so a column that a file
+// gets with its table in the same upgrade must not be added again: that is what `onlyFrom`
+// expresses (expenses comes with step 3, jobs and orders with step 2, employees with step 9).
+enum class Op { Create, Add, DomainIndexes };
+
+struct Action {
+    int step;
+    Op op;
+    const char* table = nullptr;
+    const char* column = nullptr;
+    int onlyFrom = 0;
+};
+
+constexpr Action kLadder[] = {
+    {2, Op::Create, "batches"},
+    {2, Op::Create, "dining_tables"},
+    {2, Op::Create, "orders"},
+    {2, Op::Create, "order_items"},
+    {2, Op::Create, "jobs"},
+    {2, Op::DomainIndexes},
+
+    {3, Op::Create, "cash_sessions"},
+    {3, Op::Create, "cash_movements"},
+    {3, Op::Create, "expenses"},
+
+    {4, Op::Add, "products", "price2"},
+    {4, Op::Add, "products", "price3"},
+    {4, Op::Add, "parties", "price_level"},
+
+    {5, Op::Add, "products", "quick"},
+    {5, Op::Create, "vouchers"},
+
+    {6, Op::Add, "products", "note"},
+    {6, Op::Add, "products", "location"},
+    {6, Op::Create, "product_barcodes"},
+    {6, Op::Create, "price_history"},
+
+    {7, Op::Add, "documents", "due_date"},
+
+    {8, Op::Add, "payments", "reference"},
+    {8, Op::Add, "payments", "due_date"},
+    {8, Op::Add, "payments", "cleared"},
+
+    {9, Op::Create, "money_accounts"},
+    {9, Op::Create, "money_transfers"},
+    {9, Op::Create, "employees"},
+    {9, Op::Add, "expenses", "employee_id", 3},
+
+    {10, Op::Add, "jobs", "warranty_days", 2},
+    {10, Op::Add, "jobs", "delivered_at", 2},
+    {10, Op::Create, "job_parts"},
+
+    {11, Op::Add, "orders", "kind", 2},
+    {11, Op::Add, "orders", "customer_name", 2},
+    {11, Op::Add, "orders", "phone", 2},
+    {11, Op::Add, "orders", "address", 2},
+    {11, Op::Add, "orders", "delivery_fee", 2},
+    {11, Op::Add, "orders", "delivery_status", 2},
+    {11, Op::Create, "reservations"},
+
+    {12, Op::Add, "products", "image"},
+    {12, Op::Add, "employees", "pay_type", 9},
+    {12, Op::Add, "employees", "rate", 9},
+    {12, Op::Create, "attendance"},
+};
+
+// Indexes every new file gets, and that only creation makes.
+const char* const kCreationIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS idx_mov_product ON stock_movements(product_id)",
+    "CREATE INDEX IF NOT EXISTS idx_prod_barcode ON products(barcode)",
+    "CREATE INDEX IF NOT EXISTS idx_doc_kind_date ON documents(kind, date)",
+    "CREATE INDEX IF NOT EXISTS idx_lines_doc ON document_lines(document_id)",
+    "CREATE INDEX IF NOT EXISTS idx_pay_party ON payments(party_id)",
+};
+
+const char* const kDomainIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS idx_batch_product ON batches(product_id)",
+    "CREATE INDEX IF NOT EXISTS idx_order_status ON orders(status)",
+    "CREATE INDEX IF NOT EXISTS idx_item_order ON order_items(order_id)",
+    "CREATE INDEX IF NOT EXISTS idx_job_status ON jobs(status)",
+};
+
+const TableSpec& tableSpec(const char* name) {
+    const QString wanted = QString::fromLatin1(name);
+    for (const TableSpec* t : allTableSpecs())
+        if (t->name == wanted) return *t;
+    throw std::logic_error(std::string("no declared table named ") + name);
+}
+
+int recordedVersion(Session& s) {
+    const auto row = s.queryOne(QStringLiteral("PRAGMA user_version"));
+    return row ? static_cast<int>(row->integer(QStringLiteral("user_version"))) : 0;
+}
+
+// "CREATE TABLE IF NOT EXISTS" quietly does nothing when a view or a table of that name is
+// already there; a view would leave the store without the table while reporting success.
+void createTable(Session& s, const TableSpec& t) {
+    s.execute(createTableSql(t));
+    const bool isTable =
+        s.queryOne(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                   {t.name})
+            .has_value();
+    if (!isTable)
+        throw DatabaseStateException(QStringLiteral("cannot create table %1: another object holds its name")
+                                         .arg(t.name));
+}
+
+bool hasColumn(Session& s, const QString& table, const QString& column) {
+    return s
+        .queryOne(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                  {table, column})
+        .has_value();
+}
+
+// A file half-upgraded by a program that did not wrap its ladder in a transaction may already
+// hold the column; SQLite refuses to add it twice, so it is skipped.
+void addColumn(Session& s, const TableSpec& t, const QString& column) {
+    if (hasColumn(s, t.name, column)) return;
+    s.execute(addColumnSql(t, column));
+}
+
+void createNewFile(Session& s) {
+    for (const TableSpec* t : allTableSpecs()) createTable(s, *t);
+    for (const char* sql : kCreationIndexes) s.execute(QString::fromLatin1(sql));
+    domainIndexes(s);
+}
+
+void upgrade(Session& s, int from) {
+    for (const Action& a : kLadder) {
+        if (from >= a.step || from < a.onlyFrom) continue;
+        switch (a.op) {
+        case Op::Create:
+            createTable(s, tableSpec(a.table));
+            break;
+        case Op::Add:
+            addColumn(s, tableSpec(a.table), QString::fromLatin1(a.column));
+            break;
+        case Op::DomainIndexes:
+            domainIndexes(s);
+            break;
+        }
+    }
+}
+
+bool needsSetUp(int version) { return version >= 0 && version < kSchemaVersion; }
+
+}  // namespace
+
+void domainIndexes(Session& session) {
+    for (const char* sql : kDomainIndexes) session.execute(QString::fromLatin1(sql));
+}
+
+void setUpSchema(Session& session) {
+    // Creation, or the whole ladder and the new version, commit together: a failure half-way
+    // leaves the file exactly at its old version, and the next opening starts again from it.
+    // The version is read again under the write lock, since another database object on the
+    // same file may have brought it up to date in between.
+    if (needsSetUp(recordedVersion(session))) {
+        session.transaction([](Session& s) {
+            const int version = recordedVersion(s);
+            if (!needsSetUp(version)) return;
+            if (version == 0)
+                createNewFile(s);
+            else
+                upgrade(s, version);
+            s.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+        });
+    }
+    // A file recording a newer version was written by a newer program: no step runs and its
+    // version stays as recorded, so that program still recognises it.
+
+    // Outside any transaction: inside one, SQLite ignores this pragma without a word.
+    session.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    const auto fk = session.queryOne(QStringLiteral("PRAGMA foreign_keys"));
+    if (!fk || fk->integer(QStringLiteral("foreign_keys")) != 1)
+        throw DatabaseStateException(QStringLiteral("foreign keys could not be switched on for this store"));
+}
+
+}  // namespace vantrel::db
