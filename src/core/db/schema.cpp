@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <iterator>
 #include <stdexcept>
 
 namespace vantrel::db {
