@@ -1,0 +1,168 @@
+// Products: saving with price history and opening stock, adjustments, scanning and barcodes.
+#include "shop_fixture.h"
+
+#include "core/services/service_errors.h"
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+using Products = ShopFixture;
+
+db::ProductsCompanion edit(const QString& id) {
+    db::ProductsCompanion c;
+    c.id = id;
+    return c;
+}
+
+TEST_F(Products, PriceHistoryOnlyWhenPriceOrCostChanges) {
+    const db::Product p = product(QStringLiteral("P"), 1000);
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'create' AND entity = 'product'")), 1);
+
+    db::ProductsCompanion c = edit(p.id);
+    c.price = 1200;
+    c.price2 = 900;
+    await(shop->saveProduct(c, 0, QStringLiteral("u-1")));
+    auto history = sync([](db::Session& s) { return s.priceHistory().select(); });
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].oldPrice, 1000);
+    EXPECT_EQ(history[0].newPrice, 1200);
+    EXPECT_EQ(history[0].oldCost, 0);
+    EXPECT_EQ(history[0].newCost, 0);
+    EXPECT_EQ(history[0].userId, QStringLiteral("u-1"));
+
+    // Same price, only price2: no history, but still an update.
+    c = edit(p.id);
+    c.price = 1200;
+    c.price3 = 700;
+    c.name = QStringLiteral("Renamed");
+    await(shop->saveProduct(c));
+    EXPECT_EQ(count(QStringLiteral("price_history")), 1);
+    const auto saved = sync([&](db::Session& s) { return s.products().byId(p.id); });
+    EXPECT_EQ(saved->name, QStringLiteral("Renamed"));
+    EXPECT_EQ(saved->price2, 900);
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'update'")), 2);
+
+    // A cost change alone is history too, the price staying as stored.
+    c = edit(p.id);
+    c.cost = 500;
+    await(shop->saveProduct(c));
+    history = sync([](db::Session& s) { return s.priceHistory().select({}, {}, QStringLiteral("rowid")); });
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[1].newPrice, 1200);
+    EXPECT_EQ(history[1].newCost, 500);
+
+    // An id that names no product is refused, not reported as saved.
+    EXPECT_THROW(await(shop->saveProduct(edit(QStringLiteral("missing")))), StateError);
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("entity_id = 'missing'")), 0);
+}
+
+TEST_F(Products, OpeningStockAndAdjustments) {
+    const db::Product p = product(QStringLiteral("P"), 1000, 5000);
+    const db::Product none = product(QStringLiteral("N"), 1000, 0);
+    EXPECT_EQ(count(QStringLiteral("stock_movements"), QStringLiteral("kind = 'opening'")), 1);
+    EXPECT_EQ(stock(p.id), 5000);
+    EXPECT_EQ(stock(none.id), 0);
+
+    await(shop->adjustStock(p.id, 5000, std::nullopt));
+    EXPECT_EQ(count(QStringLiteral("stock_movements"), QStringLiteral("kind = 'adjust'")), 0);
+    await(shop->adjustStock(p.id, 3000, QStringLiteral("u-1"), QStringLiteral("count")));
+    EXPECT_EQ(stock(p.id), 3000);
+    const auto move = sync([](db::Session& s) { return s.stockMovements().selectOne(QStringLiteral("kind = 'adjust'")); });
+    EXPECT_EQ(move->qty, -2000);
+    EXPECT_EQ(move->note, QStringLiteral("count"));
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("entity = 'stock' AND action = 'adjust -2'")), 1);
+    await(shop->adjustStock(p.id, 4500, std::nullopt));
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'adjust 1,5'")), 1);
+}
+
+TEST_F(Products, DeleteAndRestore) {
+    const db::Product p = product(QStringLiteral("P"), 1000, 0, 0, true, QStringLiteral("111"));
+    await(shop->deleteProduct(p.id, QStringLiteral("u-1")));
+    EXPECT_FALSE(await(shop->findByBarcode(QStringLiteral("111"))));
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'delete'")), 1);
+    await(shop->restoreProduct(p.id));
+    EXPECT_TRUE(await(shop->findByBarcode(QStringLiteral(" 111 "))));
+    EXPECT_EQ(count(QStringLiteral("audit_log")), 2);  // create and delete; restoring writes none
+}
+
+TEST_F(Products, ScanFindsBarcodesThenScaleCodes) {
+    db::ProductsCompanion kilo = db::ProductsCompanion::insert(QStringLiteral("Cheese"));
+    kilo.sku = std::optional<QString>(QStringLiteral("12345"));
+    kilo.price = 40000;
+    const QString cheese = await(shop->saveProduct(kilo));
+    db::ProductsCompanion free = db::ProductsCompanion::insert(QStringLiteral("Free"));
+    free.barcode = std::optional<QString>(QStringLiteral("123"));
+    free.price = 0;
+    const QString freeId = await(shop->saveProduct(free));
+    db::ProductsCompanion blank = db::ProductsCompanion::insert(QStringLiteral("Blank sku"));
+    blank.sku = std::optional<QString>(QString());
+    await(shop->saveProduct(blank));
+    const db::Product exact = product(QStringLiteral("Exact"), 100, 0, 0, true, QStringLiteral("2012345012509"));
+
+    struct Case {
+        const char* code;
+        const char* mode;
+        std::optional<QString> productId;  // none: nothing found
+        std::optional<int64_t> qty;
+    };
+    const std::vector<Case> cases = {
+        {"2012345012509", "weight", exact.id, std::nullopt},  // a real barcode wins, no quantity
+        {"2912345012509", "weight", cheese, 1250},
+        {"2912345012509", "price", cheese, 3125},
+        {"2000123012509", "price", freeId, 1000},  // item 00123 finds barcode 123; no price: one unit
+        {" 2000123012509 ", "weight", freeId, 1250},
+        {"2000000012509", "weight", std::nullopt, std::nullopt},  // 00000 never matches an empty item code
+        {"201234501250", "weight", std::nullopt, std::nullopt},
+        {"3012345012509", "weight", std::nullopt, std::nullopt},
+        {"", "weight", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto r = await(shop->findForScan(QString::fromUtf8(c.code), QString::fromUtf8(c.mode)));
+        ASSERT_EQ(r.has_value(), c.productId.has_value()) << c.code << " " << c.mode;
+        if (!r) continue;
+        EXPECT_EQ(r->product.id, *c.productId) << c.code;
+        EXPECT_EQ(r->qty, c.qty) << c.code << " " << c.mode;
+    }
+
+    // An item part 00123 also finds a product whose sku is 123.
+    db::ProductsCompanion bySku = db::ProductsCompanion::insert(QStringLiteral("Olives"));
+    bySku.sku = std::optional<QString>(QStringLiteral("00777"));
+    const QString olives = await(shop->saveProduct(bySku));
+    EXPECT_EQ(await(shop->findForScan(QStringLiteral("2000777001000"), QStringLiteral("weight")))->product.id, olives);
+}
+
+TEST_F(Products, ExtraBarcodes) {
+    const db::Product p = product(QStringLiteral("P"), 100);
+    await(shop->setExtraBarcodes(p.id, {QStringLiteral(" 123 "), QString(), QStringLiteral("123"), QStringLiteral("456")}));
+    EXPECT_EQ(await(shop->extraBarcodes(p.id)), (QStringList{QStringLiteral("123"), QStringLiteral("456")}));
+    EXPECT_EQ(await(shop->findByBarcode(QStringLiteral("456")))->id, p.id);
+    await(shop->setExtraBarcodes(p.id, {QStringLiteral("789")}));
+    EXPECT_EQ(await(shop->extraBarcodes(p.id)), QStringList{QStringLiteral("789")});
+    EXPECT_EQ(count(QStringLiteral("product_barcodes"), QStringLiteral("deleted_at IS NULL")), 1);
+
+    // A deleted product's extra barcode does not hide a live product holding the same code.
+    const db::Product q = product(QStringLiteral("Q"), 100);
+    await(shop->setExtraBarcodes(q.id, {QStringLiteral("789")}));
+    await(shop->deleteProduct(p.id, std::nullopt));
+    EXPECT_EQ(await(shop->findByBarcode(QStringLiteral("789")))->id, q.id);
+}
+
+TEST_F(Products, AssignBarcodesSkipsHeldCodes) {
+    product(QStringLiteral("Held"), 100, 0, 0, true, QStringLiteral("2000000000015"));
+    const db::Product a = product(QStringLiteral("A"), 100);
+    const db::Product b = product(QStringLiteral("B"), 100, 0, 0, true, QString());  // empty counts as none
+    db::ProductsCompanion off = db::ProductsCompanion::insert(QStringLiteral("Inactive"));
+    off.active = false;
+    const QString inactive = await(shop->saveProduct(off));
+    EXPECT_EQ(await(shop->assignBarcodes()), 2);
+    auto barcodeOf = [&](const QString& id) { return sync([&](db::Session& s) { return s.products().byId(id)->barcode; }); };
+    EXPECT_EQ(barcodeOf(a.id), QStringLiteral("2000000000022"));
+    EXPECT_EQ(barcodeOf(b.id), QStringLiteral("2000000000039"));
+    EXPECT_EQ(barcodeOf(inactive), std::nullopt);
+    EXPECT_EQ(await(shop->assignBarcodes()), 0);
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'update'")), 0);
+}
+
+}  // namespace
