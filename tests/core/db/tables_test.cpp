@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "core/db/app_database.h"
 #include "core/db/db_errors.h"
+#include "core/db/ids.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/all_tables.h"
+#include "support/test_support.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -328,4 +334,68 @@ TEST(TableKeys, SettlingDirectionAndAccountMethods) {
     EXPECT_EQ(QString::fromLatin1(defaultAccounts[2].name), QStringLiteral("Banque"));
     EXPECT_EQ(accountMethods(QString::fromLatin1(defaultAccounts[2].methods)),
               (QStringList{paymentMethods::transfer, paymentMethods::card, paymentMethods::cheque}));
+}
+
+TEST(TablesInStore, AnEmptyOrderInsertIsATakeAwayOrderWithTheCommonDefaults) {
+    QTemporaryDir dir;
+    AppDatabase db(QStringLiteral("orders"), dir.path(), [] { return kAt; });
+    const Order o = vantrel::test::await(db.orders().insertReturning(OrdersCompanion::insert()));
+    EXPECT_TRUE(o.id.contains(QRegularExpression(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))));
+    EXPECT_EQ(o.id.left(13), newIdAt(kAt.toMSecsSinceEpoch()).left(13));  // its time is the insert's
+    EXPECT_EQ(o.createdAt, kAt);
+    EXPECT_EQ(o.updatedAt, kAt);
+    EXPECT_FALSE(o.deletedAt);
+    EXPECT_EQ(o.deviceId, QString());
+    EXPECT_EQ(o.version, 1);
+    EXPECT_EQ(o.status, orderStatuses::open);
+    EXPECT_EQ(o.kind, orderKinds::dine);
+    EXPECT_EQ(o.guests, 0);
+    EXPECT_EQ(o.deliveryFee, 0);
+    EXPECT_FALSE(o.tableId || o.documentId || o.userId || o.note || o.customerName || o.phone || o.address ||
+                 o.deliveryStatus);
+    vantrel::test::await(db.close());
+}
+
+// The file as another SQLite client sees it.
+TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
+    QTemporaryDir dir;
+    QString path;
+    {
+        AppDatabase db(QStringLiteral("fresh"), dir.path());
+        vantrel::test::await(db.run([](Session&) {}));
+        path = db.filePath();
+        vantrel::test::await(db.close());
+    }
+    const auto sqlite = [&](const QString& sql) {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
+        EXPECT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    if (QProcess p; p.start(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), !p.waitForFinished(5000))
+        GTEST_SKIP() << "the sqlite3 command-line tool is not installed";
+    const QString tables = QStringLiteral("FROM sqlite_schema m WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) ") + tables), QStringLiteral("28"));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(m.name), (SELECT m.name ") + tables + ") m"),
+              QStringLiteral("351"));
+    // Every reference as declared, and nothing else, with no ON DELETE / ON UPDATE action.
+    QStringList expected;
+    for (const TableSpec* t : allTableSpecs())
+        for (const ColumnSpec& c : t->columns)
+            if (c.opts.references)
+                expected << t->name + QLatin1Char('.') + c.sqlName + QStringLiteral("->") +
+                                QString::fromUtf8(c.opts.references) + QStringLiteral(".id NO ACTION NO ACTION");
+    expected.sort();
+    const QString fks = sqlite(
+        QStringLiteral("SELECT m.name || '.' || f.\"from\" || '->' || f.\"table\" || '.' || f.\"to\" || ' ' || "
+                       "f.on_delete || ' ' || f.on_update FROM (SELECT m.name ") +
+        tables + QStringLiteral(") m, pragma_foreign_key_list(m.name) f ORDER BY 1"));
+    EXPECT_EQ(fks.split(QLatin1Char('\n')), expected);
+    EXPECT_EQ(expected.size(), 22);
+    // The products table as created, read back from the file.
+    const QString schema = sqlite(QStringLiteral(".schema products"));
+    EXPECT_TRUE(schema.contains(createTableSql(ProductsTable::spec()).mid(QStringLiteral("CREATE TABLE IF NOT EXISTS ").size())))
+        << schema.toStdString();
 }
