@@ -38,7 +38,8 @@ QString documentsFolder() {
 }  // namespace
 
 bool AppDatabase::isValidStoreId(const QString& storeId) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    // Anchored to the whole text: a plain "$" would also accept a trailing line feed.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,64}")));
     return pattern.match(storeId).hasMatch();
 }
 
@@ -90,7 +91,11 @@ QFuture<QString> AppDatabase::nextNumber(const QString& prefix) {
     return run([prefix](Session& s) { return s.nextNumber(prefix); });
 }
 
-void AppDatabase::registerLive(LiveQueryBase* live) { worker_->addLive(live->link_); }
+void AppDatabase::registerLive(LiveQueryBase* live) {
+    // Made after close(): it ends at once (queued, so the caller can still connect to `ended`).
+    if (!worker_->addLive(live->link_))
+        QMetaObject::invokeMethod(live, &LiveQueryBase::end, Qt::QueuedConnection);
+}
 
 LiveQuery<std::vector<ResultRow>>* AppDatabase::watchQuery(QStringList tables, QString sql,
                                                            std::vector<SqlValue> binds, QObject* parent) {

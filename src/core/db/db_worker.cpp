@@ -126,15 +126,19 @@ void DbWorker::close(std::function<void()> done) {
     if (done) done();
 }
 
-void DbWorker::addLive(const std::shared_ptr<detail::LiveLink>& link) {
+bool DbWorker::addLive(const std::shared_ptr<detail::LiveLink>& link) {
     {
         std::lock_guard lock(m_);
-        if (!closing_) {
-            std::erase_if(live_, [](const auto& w) { return w.expired(); });
-            live_.push_back(link);
+        if (closing_) {
+            std::lock_guard linkLock(link->m);
+            link->active = false;
+            return false;
         }
+        std::erase_if(live_, [](const auto& w) { return w.expired(); });
+        live_.push_back(link);
     }
     scheduleLive(link);
+    return true;
 }
 
 void DbWorker::scheduleLive(const std::shared_ptr<detail::LiveLink>& link) {

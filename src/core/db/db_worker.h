@@ -40,7 +40,8 @@ public:
     bool isClosing() const;
     DatabaseState state() const;
 
-    void addLive(const std::shared_ptr<detail::LiveLink>& link);
+    // Registers a live query and queues its first run; false once closing has begun.
+    bool addLive(const std::shared_ptr<detail::LiveLink>& link);
     void scheduleLive(const std::shared_ptr<detail::LiveLink>& link);
 
 protected:

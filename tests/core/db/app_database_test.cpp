@@ -346,6 +346,10 @@ TEST_F(AppDatabaseTest, CloseEndsLiveQueriesRunsQueuedWorkAndRefusesLaterWork) {
     ASSERT_TRUE(vantrel::test::waitUntil([&] { return settings.ended; }));
     EXPECT_EQ(settings.results, 1);  // the queued write was not delivered to the ended query
     EXPECT_TRUE(db->close().isFinished());
+    // A live query made after closing ends at once.
+    Follower<QHash<QString, QString>> late2(db->watchSettings(&owner));
+    EXPECT_FALSE(late2.query->isActive());
+    ASSERT_TRUE(vantrel::test::waitUntil([&] { return late2.ended; }));
 }
 
 TEST_F(AppDatabaseTest, AsyncCallsFromTheWorkerRunAtOnce) {
@@ -406,7 +410,7 @@ TEST_F(AppDatabaseTest, StoreIdsThatAreNotPlainFileNamesAreRefused) {
     for (const QString& bad :
          {QString(), QStringLiteral("../escape"), QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("a b"),
           QStringLiteral("x.sqlite"), QString(65, QLatin1Char('a')), QStringLiteral("caf\u00e9"),
-          QStringLiteral("a\nb"), QStringLiteral("a").append(QChar(0))}) {
+          QStringLiteral("a\nb"), QStringLiteral("store\n"), QStringLiteral("a").append(QChar(0))}) {
         EXPECT_THROW(AppDatabase(bad, dir.path()), std::invalid_argument) << bad.toStdString();
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
