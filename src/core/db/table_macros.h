@@ -1,11 +1,11 @@
 #pragma once
 // One declaration per table. A table's columns are listed once, as an X-macro:
 //
-//   #define VANTREL_USERS_COLUMNS(X)                                  \
-//       VANTREL_SYNC_COLUMNS(X)                                       \
-//       X(name,    "name",     Text,    NotNull, .maxLength = 80)     \
-//       X(pinHash, "pin_hash", Text,    NotNull, .secret = true)      \
+//   #define VANTREL_USERS_COLUMNS(X) VANTREL_SYNC_COLUMNS(X)
+//       X(name,    "name",     Text,    NotNull, .maxLength = 80)
+//       X(pinHash, "pin_hash", Text,    NotNull, .secret = true)
 //       X(role,    "role",     Text,    NotNull, .schemaDefault = "'cashier'")
+//   (each line but the last ending in a backslash)
 //   VANTREL_TABLE(User, UsersCompanion, UsersTable, "users", VANTREL_USERS_COLUMNS)
 //
 // and from that one list come the row struct, the partial-write ("Companion") struct,
