@@ -141,7 +141,7 @@ inline size_t hashCombine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b9
                                                   ::vantrel::db::Null::nul == ::vantrel::db::Null::Nullable, \
                                                   ::vantrel::db::ColumnOpts{__VA_ARGS__}});
 
-// Declares Row, Companion and Table (the spec holder) for one table. Anything after COLUMNS
+// Declares Row, Companion and Table (the holder of its TableSpec) for one table. Anything after COLUMNS
 // is pasted into the Companion: each table gives its `insert` construction there, taking the
 // required columns as plain values and the rest as an optional partial write.
 #define VANTREL_TABLE(Row, Companion, Table, sqlTable, COLUMNS, ...)                                  \
