@@ -13,16 +13,6 @@ std::exception_ptr closedError() {
         QStringLiteral("a closed database cannot be opened again; create a new database object")));
 }
 
-QString describe(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-        return QString::fromUtf8(x.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 }  // namespace
 
 DbWorker::DbWorker(QString filePath, Clock clock) : path_(std::move(filePath)), clock_(std::move(clock)) {
@@ -157,13 +147,13 @@ void DbWorker::scheduleLive(const std::shared_ptr<detail::LiveLink>& link) {
             if (!l->active) return;
         }
         if (error) {
-            l->postError(describe(error));
+            l->postError(error);
             return;
         }
         try {
             l->runOnce(*s);
         } catch (...) {
-            l->postError(describe(std::current_exception()));
+            l->postError(std::current_exception());
         }
     });
     if (!queued) {

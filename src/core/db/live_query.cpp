@@ -1,5 +1,7 @@
 #include "core/db/live_query.h"
 
+#include "core/db/db_errors.h"
+
 namespace vantrel::db {
 
 LiveQueryBase::LiveQueryBase(QStringList tables, QObject* parent)
@@ -20,21 +22,34 @@ bool LiveQueryBase::isActive() const {
     return link_->active;
 }
 
+std::exception_ptr LiveQueryBase::endedError() {
+    return std::make_exception_ptr(
+        DatabaseStateException(QStringLiteral("the live query has ended; its database is closed or it was stopped")));
+}
+
 void LiveQueryBase::end() {
     {
         std::lock_guard lock(link_->m);
         link_->active = false;
     }
+    failWaiting(endedError());
     if (!endedEmitted_) {
         endedEmitted_ = true;
         emit ended();
     }
 }
 
-void LiveQueryBase::deliverError(const QString& message) {
+void LiveQueryBase::deliverError(std::exception_ptr error) {
     if (!isActive()) return;
-    lastError_ = message;
-    emit failed(message);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        lastError_ = QString::fromUtf8(e.what());
+    } catch (...) {
+        lastError_ = QStringLiteral("unknown error");
+    }
+    failWaiting(error);
+    emit failed(lastError_);
 }
 
 }  // namespace vantrel::db

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,7 +27,7 @@ namespace detail {
 struct LiveLink {
     QStringList tables;
     std::function<void(Session&)> runOnce;                    // on the worker: query, then post the result
-    std::function<void(const QString&)> postError;            // on the worker: post a failure
+    std::function<void(std::exception_ptr)> postError;        // on the worker: post a failure
     std::mutex m;
     QObject* target = nullptr;
     bool active = true;
@@ -45,7 +46,8 @@ public:
     bool hasValue() const { return hasValue_; }
     const QString& lastError() const { return lastError_; }
 
-    // Stops following: no further results; `ended` is emitted once.
+    // Stops following: no further results; `ended` is emitted once, and a first() still
+    // waiting fails with a state error instead of waiting for ever.
     void end();
 
 signals:
@@ -55,8 +57,12 @@ signals:
 
 protected:
     explicit LiveQueryBase(QStringList tables, QObject* parent);
+    static std::exception_ptr endedError();
     void markValue() { hasValue_ = true; }
-    void deliverError(const QString& message);
+    // A run failed: `failed` is emitted and a first() still waiting fails with the same error.
+    void deliverError(std::exception_ptr error);
+    // Finishes every future of first() still waiting, with `error`.
+    virtual void failWaiting(std::exception_ptr error) = 0;
 
     std::shared_ptr<detail::LiveLink> link_;
 
@@ -84,13 +90,13 @@ public:
             QMetaObject::invokeMethod(
                 self, [self, v = std::move(value)]() mutable { self->deliver(std::move(v)); }, Qt::QueuedConnection);
         };
-        link_->postError = [weak](const QString& message) {
+        link_->postError = [weak](std::exception_ptr error) {
             auto link = weak.lock();
             if (!link) return;
             std::lock_guard lock(link->m);
             if (!link->target || !link->active) return;
             auto* self = static_cast<LiveQuery<T>*>(link->target);
-            QMetaObject::invokeMethod(self, [self, message] { self->deliverError(message); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(self, [self, error] { self->deliverError(error); }, Qt::QueuedConnection);
         };
     }
 
@@ -104,6 +110,7 @@ public:
     }
 
     // The next result (the current one when there is one already): the way to read it once.
+    // Fails with the query's error, or with a state error once the query has ended.
     QFuture<T> first() {
         auto promise = std::make_shared<QPromise<T>>();
         promise->start();
@@ -113,11 +120,21 @@ public:
             promise->finish();
         } else {
             waiting_.push_back(promise);
+            if (!isActive()) failWaiting(endedError());
         }
         return f;
     }
 
 private:
+    void failWaiting(std::exception_ptr error) override {
+        auto waiting = std::move(waiting_);
+        waiting_.clear();
+        for (auto& p : waiting) {
+            p->setException(error);
+            p->finish();
+        }
+    }
+
     void deliver(T v) {
         if (!isActive()) return;
         value_ = std::move(v);

@@ -352,6 +352,39 @@ TEST_F(AppDatabaseTest, CloseEndsLiveQueriesRunsQueuedWorkAndRefusesLaterWork) {
     ASSERT_TRUE(vantrel::test::waitUntil([&] { return late2.ended; }));
 }
 
+TEST_F(AppDatabaseTest, FirstResultFailsWithTheQueryErrorOrWhenTheQueryEnds) {
+    auto db = open();
+    QObject owner;
+    // A read-once that can never get its value must finish all the same, with the reason.
+    auto finished = [](const auto& f) { return vantrel::test::waitUntil([&] { return f.isFinished(); }); };
+
+    auto broken = db->watchQuery({QStringLiteral("users")}, QStringLiteral("SELECT * FROM no_such_table"), {}, &owner)
+                      ->first();
+    ASSERT_TRUE(finished(broken));
+    EXPECT_THROW(broken.result(), SqliteException);
+
+    // Closed before the first run could deliver: the waiting read fails with a state error.
+    QSemaphore started, go;
+    auto blocker = db->run([&](Session&) {
+        started.release();
+        go.acquire();
+    });
+    started.acquire();
+    auto* settings = db->watchSettings(&owner);
+    auto waiting = settings->first();
+    auto closed = db->close();
+    go.release();
+    await(blocker);
+    await(closed);
+    ASSERT_TRUE(finished(waiting));
+    EXPECT_THROW(waiting.result(), DatabaseStateException);
+
+    // Asked after the end, with no value ever delivered: it fails at once.
+    auto late = settings->first();
+    EXPECT_TRUE(late.isFinished());
+    EXPECT_THROW(late.result(), DatabaseStateException);
+}
+
 TEST_F(AppDatabaseTest, AsyncCallsFromTheWorkerRunAtOnce) {
     auto db = open();
     await(db->setSetting(QStringLiteral("k"), QStringLiteral("v")));
