@@ -341,7 +341,9 @@ QString Session::nextNumber(const QString& prefix) {
         SequencesCompanion counter;
         counter.next = n + 1;
         s.sequences().insertOrUpdate(SequencesCompanion::insert(series, year, std::move(counter)));
-        return QStringLiteral("%1-%2-%3").arg(series).arg(year).arg(n, 4, 10, QLatin1Char('0'));
+        // Concatenated, not arg()-chained: a suffix holding "%2" must stay as typed.
+        return series + QLatin1Char('-') + QString::number(year) + QLatin1Char('-') +
+               QString::number(n).rightJustified(4, QLatin1Char('0'));
     });
 }
 

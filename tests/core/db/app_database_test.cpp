@@ -265,6 +265,10 @@ TEST_F(AppDatabaseTest, NextNumberCountsPerSeriesAndYearAndIsGivenBackOnRollback
     await(db->setSetting(QStringLiteral("number_suffix"), QString(QLatin1String(""))));
     EXPECT_EQ(await(db->nextNumber(QStringLiteral("TK"))), QStringLiteral("TK-2026-0001"));
     EXPECT_EQ(count(*db, QStringLiteral("sequences")), 3);
+
+    // A suffix is taken as typed, placeholders and all.
+    await(db->setSetting(QStringLiteral("number_suffix"), QStringLiteral("%2")));
+    EXPECT_EQ(await(db->nextNumber(QStringLiteral("TK"))), QStringLiteral("TK%2-2026-0001"));
 }
 
 TEST_F(AppDatabaseTest, FailedCommitRollsBackReportsTheCommitErrorAndAnnouncesNothing) {
