@@ -167,6 +167,14 @@ std::optional<Statement> buildUpdate(const TableSpec& t, const ColumnValues& val
     return st;
 }
 
+QString joinColumns(const TableSpec& t, const QString& alias) {
+    QStringList cols;
+    for (const auto& c : t.columns)
+        cols << quoteIdent(alias) + QLatin1Char('.') + quoteIdent(c.sqlName) + QStringLiteral(" AS ") +
+                    quoteIdent(alias + QLatin1Char('.') + c.sqlName);
+    return cols.join(QStringLiteral(", "));
+}
+
 QString buildSelect(const TableSpec& t, const QString& where, const QString& orderBy, int limit) {
     QString sql = QStringLiteral("SELECT * FROM ") + quoteIdent(t.name);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;

@@ -44,6 +44,10 @@ std::optional<Statement> buildUpdate(const TableSpec& t, const ColumnValues& val
                                      const std::optional<int64_t>& rowid, const QString& where,
                                      const std::vector<SqlValue>& whereBinds);
 
+// The select list of one table in a join: "a"."col" AS "a.col", … so that each side's row is
+// read back with Row::read(row, alias) (or readOptional for an outer-joined side).
+QString joinColumns(const TableSpec& t, const QString& alias);
+
 // SELECT * FROM "t" [WHERE …] [ORDER BY …] [LIMIT n]
 QString buildSelect(const TableSpec& t, const QString& where, const QString& orderBy, int limit);
 

@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/db_errors.h"
+#include "core/db/table_sql.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -453,4 +454,25 @@ TEST_F(AppDatabaseTest, StoreIdsThatAreNotPlainFileNamesAreRefused) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     for (const QString& good : {QString(64, QLatin1Char('z')), QStringLiteral("Store_01-b")})
         EXPECT_TRUE(AppDatabase::isValidStoreId(good)) << good.toStdString();
+}
+
+TEST_F(AppDatabaseTest, JoinedRowsReadPerTableWithAnOptionalOuterSide) {
+    auto db = open();
+    const auto rows = await(db->transaction([](Session& s) {
+        const auto cat = s.categories().insertReturning(CategoriesCompanion::insert(QStringLiteral("Drinks")));
+        s.products().insert(ProductsCompanion::insert(QStringLiteral("Tea"), {.categoryId = cat.id}));
+        s.products().insert(ProductsCompanion::insert(QStringLiteral("Soap")));
+        return s.query(QStringLiteral("SELECT ") + joinColumns(ProductsTable::spec(), QStringLiteral("p")) +
+                       QStringLiteral(", ") + joinColumns(CategoriesTable::spec(), QStringLiteral("c")) +
+                       QStringLiteral(" FROM products p LEFT JOIN categories c ON c.id = p.category_id"
+                                      " ORDER BY p.name"));
+    }));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Product::read(rows[0], QStringLiteral("p")).name, QStringLiteral("Soap"));
+    EXPECT_FALSE(ProductCategory::readOptional(rows[0], QStringLiteral("c")).has_value());
+    EXPECT_EQ(Product::read(rows[1], QStringLiteral("p")).name, QStringLiteral("Tea"));
+    const auto cat = ProductCategory::readOptional(rows[1], QStringLiteral("c"));
+    ASSERT_TRUE(cat.has_value());
+    EXPECT_EQ(cat->name, QStringLiteral("Drinks"));
+    EXPECT_EQ(cat->color, 4284189695);
 }
