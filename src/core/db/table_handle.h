@@ -54,6 +54,15 @@ public:
         return changed;
     }
 
+    // Soft delete (deleted = true) or its undo on the rows matching `where`: sets deleted_at to
+    // now or null, and updated_at to now, as every replicated table expects. Returns the rows changed.
+    int setDeleted(const QString& where, const std::vector<SqlValue>& binds, bool deleted) {
+        Companion c;
+        c.updatedAt = s_.now();
+        c.deletedAt = deleted ? std::optional<QDateTime>(s_.now()) : std::optional<QDateTime>();
+        return update(c, where, binds);
+    }
+
     std::vector<Row> select(const QString& where = {}, const std::vector<SqlValue>& binds = {},
                             const QString& orderBy = {}, int limit = 0) {
         const auto rows = s_.query(buildSelect(spec(), where, orderBy, limit), binds);

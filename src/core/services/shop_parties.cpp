@@ -50,19 +50,13 @@ QFuture<QString> ShopService::saveParty(PartiesCompanion changes, std::optional<
 
 QFuture<void> ShopService::deleteParty(QString partyId) {
     return db_.transaction([partyId = std::move(partyId)](Session& s) {
-        PartiesCompanion write;
-        write.updatedAt = s.now();
-        write.deletedAt = std::optional<QDateTime>(s.now());
-        s.parties().update(write, kById, {partyId});
+        s.parties().setDeleted(kById, {partyId}, true);
     });
 }
 
 QFuture<void> ShopService::restoreParty(QString partyId) {
     return db_.transaction([partyId = std::move(partyId)](Session& s) {
-        PartiesCompanion write;
-        write.updatedAt = s.now();
-        write.deletedAt = std::optional<QDateTime>();
-        s.parties().update(write, kById, {partyId});
+        s.parties().setDeleted(kById, {partyId}, false);
     });
 }
 

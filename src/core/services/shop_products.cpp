@@ -75,10 +75,7 @@ QFuture<QString> ShopService::saveProduct(ProductsCompanion changes, int64_t ope
 QFuture<void> ShopService::deleteProduct(QString productId, std::optional<QString> userId) {
     return db_.transaction([self = *this, productId = std::move(productId),
                             userId = std::move(userId)](Session& s) mutable {
-        ProductsCompanion write;
-        write.updatedAt = s.now();
-        write.deletedAt = std::optional<QDateTime>(s.now());
-        if (s.products().update(write, kById, {productId}) == 0)
+        if (s.products().setDeleted(kById, {productId}, true) == 0)
             throw StateError(QStringLiteral("product not found"));
         self.audit(s, auditEntities::product, productId, auditActions::delete_, userId);
     });
@@ -86,10 +83,7 @@ QFuture<void> ShopService::deleteProduct(QString productId, std::optional<QStrin
 
 QFuture<void> ShopService::restoreProduct(QString productId) {
     return db_.transaction([productId = std::move(productId)](Session& s) {
-        ProductsCompanion write;
-        write.updatedAt = s.now();
-        write.deletedAt = std::optional<QDateTime>();
-        s.products().update(write, kById, {productId});
+        s.products().setDeleted(kById, {productId}, false);
     });
 }
 
@@ -171,10 +165,7 @@ QFuture<QStringList> ShopService::extraBarcodes(QString productId) {
 
 void ShopService::setExtraBarcodesIn(Session& outer, const QString& productId, const QStringList& codes) {
     outer.transaction([&](Session& s) {
-        ProductBarcodesCompanion gone;
-        gone.updatedAt = s.now();
-        gone.deletedAt = std::optional<QDateTime>(s.now());
-        s.productBarcodes().update(gone, QStringLiteral("\"product_id\" = ? AND \"deleted_at\" IS NULL"), {productId});
+        s.productBarcodes().setDeleted(QStringLiteral("\"product_id\" = ? AND \"deleted_at\" IS NULL"), {productId}, true);
         QSet<QString> seen;
         for (const QString& raw : codes) {
             const QString code = raw.trimmed();
