@@ -84,10 +84,11 @@ qsizetype skipValue(const QByteArray& s, qsizetype i) {
 // to be a valid JSON object.
 std::vector<RawMember> membersInTextOrder(const QByteArray& json) {
     std::vector<RawMember> out;
-    qsizetype i = 0;
+    // Qt's parser accepts what may precede the object (a byte-order mark, blanks); the text is a
+    // valid object, so its first '{' is where the object begins.
+    qsizetype i = json.indexOf('{');
     auto ws = [&] { while (i < json.size() && isJsonSpace(json[i])) ++i; };
-    ws();
-    if (i >= json.size() || json[i] != '{') return out;
+    if (i < 0) return out;
     ++i;
     for (;;) {
         ws();

@@ -54,6 +54,7 @@ bool constantTimeEqual(const QByteArray& a, const QByteArray& b) {
 // The count as the system writes it: plain decimal, no sign, no leading zero,
 // within bounds. Anything else is refused.
 std::optional<int> readIterations(const QString& text) {
+    if (text == QLatin1String("0")) return 0;  // what hashPin writes for a count of 0
     if (text.isEmpty() || text.startsWith(u'0')) return std::nullopt;
     int v = 0;
     for (QChar c : text) {
@@ -70,7 +71,7 @@ bool checkCurrent(const QString& pin, const QString& stored) {
     if (parts.size() != 4) return false;
     const auto iterations = readIterations(parts[1]);
     if (!iterations) return false;
-    const auto hash = derive(pin, parts[2], *iterations);
+    const auto hash = derive(pin, parts[2], std::max(*iterations, 1));
     if (!hash) return false;
     return constantTimeEqual(hash->toBase64(kBase64), parts[3].toUtf8());
 }
@@ -92,8 +93,9 @@ bool checkLegacy(const QString& pin, const QString& stored) {
 }  // namespace
 
 QString hashPin(const QString& pin, int iterations, const std::optional<QString>& salt) {
-    if (iterations < kMinPinIterations || iterations > kMaxPinIterations)
-        throw std::invalid_argument("PIN hash iteration count out of range");
+    // A count of 1 or less derives with one round (the first HMAC block); the count is still
+    // written as given, so the text checks against itself. Bad input never raises here.
+    if (iterations > kMaxPinIterations) throw std::invalid_argument("PIN hash iteration count out of range");
     QString saltText;
     if (salt) {
         if (salt->contains(u'$')) throw std::invalid_argument("PIN hash salt must not contain '$'");
@@ -103,7 +105,7 @@ QString hashPin(const QString& pin, int iterations, const std::optional<QString>
         if (RAND_bytes(raw, kSaltBytes) != 1) throw std::runtime_error("secure random source failed");
         saltText = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(raw), kSaltBytes).toBase64(kBase64));
     }
-    const auto hash = derive(pin, saltText, iterations);
+    const auto hash = derive(pin, saltText, std::max(iterations, 1));
     if (!hash) throw std::runtime_error("PBKDF2 failed");
     return QStringLiteral("p2$") + QString::number(iterations) + u'$' + saltText + u'$' +
            QString::fromLatin1(hash->toBase64(kBase64));

@@ -25,8 +25,8 @@ inline constexpr int kMaxPinIterations = 1'000'000;
 
 // A stored hash in the current form. With no salt a new random one is made;
 // a given salt (as `checkPin` passes) is reused as is.
-// Throws std::invalid_argument for an iteration count outside
-// [kMinPinIterations, kMaxPinIterations] or a salt containing "$", and
+// A count of 1 or less derives with one round. Throws std::invalid_argument for
+// a count above kMaxPinIterations or a salt containing "$", and
 // std::runtime_error when the system's random source or PBKDF2 fails.
 QString hashPin(const QString& pin, int iterations = kPinIterations,
                 const std::optional<QString>& salt = std::nullopt);

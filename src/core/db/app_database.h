@@ -112,7 +112,7 @@ public:
     void announce(const QStringList& tables);
 
     // Ends every live query, then closes the connection once the work already queued has run.
-    // Work submitted afterwards fails with DatabaseStateException. Closing twice returns the same future.
+    // Work submitted afterwards fails with StateException. Closing twice returns the same future.
     QFuture<void> close();
 
 private:

@@ -34,10 +34,19 @@ private:
     int code_;
 };
 
-// Misuse of the database object, such as a statement after close().
-class DatabaseStateException : public std::logic_error {
+}  // namespace vantrel::db
+
+namespace vantrel {
+
+// An operation that cannot run in the state things are in: a statement after close(), the async
+// API called from inside a transaction, a row named by id that does not exist where one must.
+class StateException : public std::logic_error {
 public:
-    explicit DatabaseStateException(const QString& message) : std::logic_error(message.toStdString()) {}
+    explicit StateException(const QString& message) : std::logic_error(message.toStdString()) {}
 };
 
+}  // namespace vantrel
+
+namespace vantrel::db {
+using vantrel::StateException;
 }  // namespace vantrel::db

@@ -9,7 +9,7 @@ namespace vantrel::db {
 namespace {
 
 std::exception_ptr closedError() {
-    return std::make_exception_ptr(DatabaseStateException(
+    return std::make_exception_ptr(StateException(
         QStringLiteral("a closed database cannot be opened again; create a new database object")));
 }
 

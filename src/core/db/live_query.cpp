@@ -24,7 +24,7 @@ bool LiveQueryBase::isActive() const {
 
 std::exception_ptr LiveQueryBase::endedError() {
     return std::make_exception_ptr(
-        DatabaseStateException(QStringLiteral("the live query has ended; its database is closed or it was stopped")));
+        StateException(QStringLiteral("the live query has ended; its database is closed or it was stopped")));
 }
 
 void LiveQueryBase::end() {

@@ -119,7 +119,7 @@ void createTable(Session& s, const TableSpec& t) {
                    {t.name})
             .has_value();
     if (!isTable)
-        throw DatabaseStateException(QStringLiteral("cannot create table %1: another object holds its name")
+        throw StateException(QStringLiteral("cannot create table %1: another object holds its name")
                                          .arg(t.name));
 }
 
@@ -191,7 +191,7 @@ void setUpSchema(Session& session) {
     session.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     const auto fk = session.queryOne(QStringLiteral("PRAGMA foreign_keys"));
     if (!fk || fk->integer(QStringLiteral("foreign_keys")) != 1)
-        throw DatabaseStateException(QStringLiteral("foreign keys could not be switched on for this store"));
+        throw StateException(QStringLiteral("foreign keys could not be switched on for this store"));
 }
 
 }  // namespace vantrel::db

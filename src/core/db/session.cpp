@@ -153,7 +153,7 @@ Session::Session(QString filePath, Clock clock, std::function<void(const QString
 Session::~Session() { close(); }
 
 void Session::requireOpen() const {
-    if (!d_->db) throw DatabaseStateException(QStringLiteral("the store database is not open"));
+    if (!d_->db) throw StateException(QStringLiteral("the store database is not open"));
 }
 
 void Session::ensureReady() {
@@ -163,16 +163,16 @@ void Session::ensureReady() {
     case DatabaseState::SetupFailed:
         std::rethrow_exception(setupError_);
     case DatabaseState::Closed:
-        throw DatabaseStateException(
+        throw StateException(
             QStringLiteral("a closed database cannot be opened again; create a new database object"));
     case DatabaseState::Created:
         break;
     }
     if (path_.isEmpty())
-        throw DatabaseStateException(QStringLiteral("the Documents folder cannot be determined"));
+        throw StateException(QStringLiteral("the Documents folder cannot be determined"));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        throw DatabaseStateException(QStringLiteral("the folder %1 cannot be created").arg(folder));
+        throw StateException(QStringLiteral("the folder %1 cannot be created").arg(folder));
 
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &raw,

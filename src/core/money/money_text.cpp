@@ -228,7 +228,9 @@ std::optional<int64_t> parseQty(const QString& input) {
     if (digits.isEmpty()) return 0;
     const int64_t shift = exponent - static_cast<int64_t>(fracDigits) + 3;
 
-    constexpr uint64_t kMax = std::numeric_limits<int64_t>::max();
+    // A negative value reaches one further than a positive one: the smallest 64-bit value
+    // (which formatQty writes) must read back.
+    const uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1u : 0u);
     uint64_t result = 0;
     if (shift >= 0) {
         if (static_cast<int64_t>(digits.size()) + shift > 19) return std::nullopt;
@@ -251,14 +253,16 @@ std::optional<int64_t> parseQty(const QString& input) {
             ++result;
         }
     }
-    const int64_t value = static_cast<int64_t>(result);
-    return negative ? -value : value;
+    // Two's complement negation in unsigned arithmetic: 2^63 becomes the smallest value.
+    return static_cast<int64_t>(negative ? ~result + 1 : result);
 }
 
 int64_t vatIncluded(int64_t amount, int64_t rateBp) {
-    if (rateBp < 0) throw std::invalid_argument("negative VAT rate");
-    if (rateBp == 0) return 0;
-    return mulDiv(amount, rateBp, checkedAdd(rateBp, 10000));
+    // A sale must never fail on its VAT line: a rate below zero (which product saving refuses,
+    // but an old or replicated row may hold) counts as no VAT, and a huge one as the whole amount.
+    if (rateBp <= 0) return 0;
+    if (rateBp > std::numeric_limits<int64_t>::max() - 10000) return amount;
+    return mulDiv(amount, rateBp, rateBp + 10000);  // |result| < |amount|: always fits
 }
 
 }  // namespace vantrel

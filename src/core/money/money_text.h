@@ -45,8 +45,8 @@ std::optional<int64_t> parseMoney(const QString& text);
 std::optional<int64_t> parseQty(const QString& text);
 
 // The VAT contained in a VAT-inclusive amount: amount * rate / (rate + 10000),
-// rounded half away from zero; 0 when the rate is 0. `rate` in basis points.
-// Throws std::invalid_argument for a negative rate.
+// rounded half away from zero; 0 when the rate is 0 or below. `rate` in basis points.
+// Never throws: a sale must not fail on its VAT line.
 int64_t vatIncluded(int64_t amount, int64_t rateBp);
 
 }  // namespace vantrel

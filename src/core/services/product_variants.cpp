@@ -1,5 +1,7 @@
 #include "core/services/product_variants.h"
 
+#include "core/services/service_errors.h"
+
 #include <QRegularExpression>
 
 namespace vantrel {
@@ -20,7 +22,9 @@ QStringList expandList(const QString& text) {
             const qlonglong to = m.captured(2).toLongLong(&okTo);
             // Numbers beyond 64 bits cannot be a size range anyone means: keep the text.
             if (okFrom && okTo && from <= to && to - from <= 30) {
-                for (qlonglong n = from; n <= to; ++n) out << QString::number(n);
+                // Counted, not compared against `to`: a range ending at the largest 64-bit
+                // number must not step past it.
+                for (qlonglong k = 0; k <= to - from; ++k) out << QString::number(from + k);
                 continue;
             }
         }
@@ -34,6 +38,10 @@ QStringList expandList(const QString& text) {
 QStringList expandVariants(const QString& first, const QString& second) {
     const QStringList a = expandList(first);
     const QStringList b = expandList(second);
+    const qsizetype count = a.isEmpty() ? b.size() : b.isEmpty() ? a.size() : a.size() * b.size();
+    if (count > kMaxVariants)
+        throw RefusedException(Refusal::TooManyVariants,
+                               QStringLiteral("too many variants: %1, at most %2").arg(count).arg(kMaxVariants));
     if (a.isEmpty()) return b;
     if (b.isEmpty()) return a;
     QStringList out;

@@ -1,6 +1,9 @@
 #pragma once
-// Refusals shared by the services. Argument errors are std::invalid_argument with a short
-// English text for the log; screens word their own message from the type.
+// Refusals shared by the services. A refused request carries a code that screens switch on to
+// word their own message, and the short English text for the log. Rows named by id that do not
+// exist are StateException (src/core/db/db_errors.h).
+
+#include "core/db/db_errors.h"
 
 #include <QString>
 
@@ -8,10 +11,33 @@
 
 namespace vantrel {
 
-// An operation named a row that does not exist (a party, a product) where one must.
-class StateError : public std::logic_error {
+enum class Refusal {
+    // checkout
+    EmptyCart,             // "empty cart"
+    CreditNeedsCustomer,   // "credit sale needs a customer"
+    DiscountTooLarge,      // "discount larger than the sale"
+    PaymentsDontAddUp,     // "payments must add up to the total"
+    VoucherCodeMissing,    // "voucher code missing"
+    // payments, vouchers
+    AmountNotPositive,     // "amount must be positive"
+    // products
+    NegativeTaxRate,       // "tax rate must not be negative"
+    NegativePrice,         // "price must not be negative"
+    NegativeCost,          // "cost must not be negative"
+    TooManyVariants,       // "too many variants"
+};
+
+// The English text of a refusal, as written to the log.
+QString refusalText(Refusal code);
+
+class RefusedException : public std::invalid_argument {
 public:
-    explicit StateError(const QString& message) : std::logic_error(message.toStdString()) {}
+    explicit RefusedException(Refusal code);
+    RefusedException(Refusal code, const QString& text);  // a text with details
+    Refusal code() const { return code_; }
+
+private:
+    Refusal code_;
 };
 
 }  // namespace vantrel

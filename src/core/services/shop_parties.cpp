@@ -31,7 +31,7 @@ QString ShopService::savePartyIn(Session& outer, const PartiesCompanion& changes
             write.rowid = {};
             write.updatedAt = s.now();
             write.deviceId = deviceId_;
-            if (s.parties().update(write, kById, {id}) == 0) throw StateError(QStringLiteral("party not found"));
+            if (s.parties().update(write, kById, {id}) == 0) throw StateException(QStringLiteral("party not found"));
             return id;
         }
         PartiesCompanion write = changes;
@@ -50,13 +50,14 @@ QFuture<QString> ShopService::saveParty(PartiesCompanion changes, std::optional<
 
 QFuture<void> ShopService::deleteParty(QString partyId) {
     return db_.transaction([partyId = std::move(partyId)](Session& s) {
-        s.parties().setDeleted(kById, {partyId}, true);
+        if (s.parties().setDeleted(kById, {partyId}, true) == 0) throw StateException(QStringLiteral("party not found"));
     });
 }
 
 QFuture<void> ShopService::restoreParty(QString partyId) {
     return db_.transaction([partyId = std::move(partyId)](Session& s) {
-        s.parties().setDeleted(kById, {partyId}, false);
+        if (s.parties().setDeleted(kById, {partyId}, false) == 0)
+            throw StateException(QStringLiteral("party not found"));
     });
 }
 
@@ -66,9 +67,9 @@ QFuture<void> ShopService::recordPayment(QString partyId, int64_t amount, std::o
     return db_.transaction([self = *this, partyId = std::move(partyId), amount, dueDate = std::move(dueDate),
                             method = std::move(method), reference = std::move(reference),
                             userId = std::move(userId)](Session& s) mutable {
-        if (amount < 1) throw std::invalid_argument("amount must be positive");
+        if (amount < 1) throw RefusedException(Refusal::AmountNotPositive);
         const auto party = s.parties().byId(partyId);
-        if (!party) throw StateError(QStringLiteral("party not found"));
+        if (!party) throw StateException(QStringLiteral("party not found"));
         const std::optional<QDateTime> due = dueDate ? std::optional<QDateTime>(dueDate->toUTC()) : std::nullopt;
         // A cheque dated in the future is not money yet; anything else is cashed on the spot.
         const bool cleared = !due || *due <= s.now();
@@ -86,7 +87,7 @@ QFuture<void> ShopService::recordPayment(QString partyId, int64_t amount, std::o
 }
 
 LiveQuery<std::vector<Payment>>* ShopService::Cheques::watchPendingCheques(QObject* parent) {
-    return shop_.db_.watch<std::vector<Payment>>(
+    return db_.watch<std::vector<Payment>>(
         {QStringLiteral("payments")},
         [](Session& s) {
             return s.payments().select(
@@ -97,11 +98,12 @@ LiveQuery<std::vector<Payment>>* ShopService::Cheques::watchPendingCheques(QObje
 }
 
 QFuture<void> ShopService::Cheques::markCleared(QString paymentId) {
-    return shop_.db_.transaction([paymentId = std::move(paymentId)](Session& s) {
+    return db_.transaction([paymentId = std::move(paymentId)](Session& s) {
         PaymentsCompanion write;
         write.updatedAt = s.now();
         write.cleared = true;
-        s.payments().update(write, kById, {paymentId});
+        if (s.payments().update(write, kById, {paymentId}) == 0)
+            throw StateException(QStringLiteral("payment not found"));
     });
 }
 

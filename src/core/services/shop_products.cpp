@@ -25,14 +25,28 @@ const QString kLiveActive = QStringLiteral("\"deleted_at\" IS NULL AND \"active\
 
 }  // namespace
 
+namespace {
+
+// A negative rate makes every sale of the product fail, and a negative price or cost turns a
+// scale code into a negative quantity: refused for every way a product is saved.
+void checkProductNumbers(const ProductsCompanion& c) {
+    if (c.taxRate.present() && c.taxRate.value() < 0) throw RefusedException(Refusal::NegativeTaxRate);
+    for (const auto* price : {&c.price, &c.price2, &c.price3})
+        if (price->present() && price->value() < 0) throw RefusedException(Refusal::NegativePrice);
+    if (c.cost.present() && c.cost.value() < 0) throw RefusedException(Refusal::NegativeCost);
+}
+
+}  // namespace
+
 QString ShopService::saveProductIn(Session& outer, const ProductsCompanion& changes, int64_t openingStock,
                                    const std::optional<QString>& userId) {
+    checkProductNumbers(changes);
     return outer.transaction([&](Session& s) {
         if (changes.id.present()) {
             const QString id = changes.id.value();
             const auto old = s.products().byId(id);
             // Saving an existing product that is not there would report a save that never happened.
-            if (!old) throw StateError(QStringLiteral("product not found"));
+            if (!old) throw StateException(QStringLiteral("product not found"));
             const bool priceChanged = changes.price.present() && changes.price.value() != old->price;
             const bool costChanged = changes.cost.present() && changes.cost.value() != old->cost;
             if (priceChanged || costChanged) {
@@ -76,20 +90,24 @@ QFuture<void> ShopService::deleteProduct(QString productId, std::optional<QStrin
     return db_.transaction([self = *this, productId = std::move(productId),
                             userId = std::move(userId)](Session& s) mutable {
         if (s.products().setDeleted(kById, {productId}, true) == 0)
-            throw StateError(QStringLiteral("product not found"));
+            throw StateException(QStringLiteral("product not found"));
         self.audit(s, auditEntities::product, productId, auditActions::delete_, userId);
     });
 }
 
 QFuture<void> ShopService::restoreProduct(QString productId) {
     return db_.transaction([productId = std::move(productId)](Session& s) {
-        s.products().setDeleted(kById, {productId}, false);
+        if (s.products().setDeleted(kById, {productId}, false) == 0)
+            throw StateException(QStringLiteral("product not found"));
     });
 }
 
 void ShopService::adjustStockIn(Session& outer, const QString& productId, int64_t counted,
                                 const std::optional<QString>& userId, const std::optional<QString>& note) {
     outer.transaction([&](Session& s) {
+        // Refused here rather than by the movement's foreign key, whose error names no product.
+        if (!s.queryOne(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), {productId}))
+            throw StateException(QStringLiteral("product not found"));
         const int64_t delta = checkedSub(counted, stockOfIn(s, productId));
         if (delta == 0) return;
         StockMovementsCompanion move = StockMovementsCompanion::insert(productId, delta, movementKinds::adjust);

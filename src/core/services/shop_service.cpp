@@ -70,9 +70,9 @@ QFuture<Document> ShopService::checkout(Sale sale) {
 Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
     return outer.transaction([&](Session& s) {
         // 1–2: the shape of the sale.
-        if (sale.cart.empty()) throw std::invalid_argument("empty cart");
+        if (sale.cart.empty()) throw RefusedException(Refusal::EmptyCart);
         const bool hasCustomer = sale.customerId && !sale.customerId->isEmpty();
-        if (sale.credit && !hasCustomer) throw std::invalid_argument("credit sale needs a customer");
+        if (sale.credit && !hasCustomer) throw RefusedException(Refusal::CreditNeedsCustomer);
 
         // 3: stock. Two lines of one product draw on the same stock, so each line is checked
         // against what the lines before it already took.
@@ -96,7 +96,7 @@ Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
             sum = checkedAdd(sum, line.total());
             vat = checkedAdd(vat, line.vat());
         }
-        if (sale.discount < 0 || sale.discount > sum) throw std::invalid_argument("discount larger than the sale");
+        if (sale.discount < 0 || sale.discount > sum) throw RefusedException(Refusal::DiscountTooLarge);
         const int64_t total = sum - sale.discount;
         // The discount lowers the contained VAT in proportion; sum > 0 here because
         // 0 < discount ≤ sum.
@@ -111,7 +111,7 @@ Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
         int64_t keptSum = 0;
         for (const SplitPayment& row : kept) keptSum = checkedAdd(keptSum, row.amount);
         if (sale.splitRows && !sale.credit && keptSum != total)
-            throw std::invalid_argument("payments must add up to the total");
+            throw RefusedException(Refusal::PaymentsDontAddUp);
         int64_t paid = 0;
         if (!sale.splitRows)
             paid = sale.credit ? std::clamp<int64_t>(sale.paidAmount.value_or(0), 0, total) : total;
@@ -121,7 +121,7 @@ Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
         // 8: credit limit, against the balance before this sale.
         if (sale.credit) {
             const auto party = s.parties().byId(*sale.customerId);
-            if (!party) throw StateError(QStringLiteral("customer not found"));
+            if (!party) throw StateException(QStringLiteral("customer not found"));
             if (party->creditLimit > 0) {
                 const int64_t balance = balanceOfIn(s, party->id);
                 if (checkedSub(checkedAdd(balance, total), paid) > party->creditLimit) throw CreditLimitException();
@@ -181,8 +181,8 @@ Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
         for (const SplitPayment& row : kept)
             if (row.method == paymentMethods::voucher) fromVoucher = checkedAdd(fromVoucher, row.amount);
         if (fromVoucher > 0) {
-            if (!sale.voucherCode || sale.voucherCode->trimmed().isEmpty())
-                throw std::invalid_argument("voucher code missing");
+            if (!sale.voucherCode)
+                throw RefusedException(Refusal::VoucherCodeMissing);
             VoucherService(db_, deviceId_).spendIn(s, *sale.voucherCode, fromVoucher);
         }
 

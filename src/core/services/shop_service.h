@@ -91,15 +91,16 @@ public:
     // Cheques recorded and not yet cashed.
     class Cheques {
     public:
-        explicit Cheques(ShopService& shop) : shop_(shop) {}
+        // Holds the database, not the service: it may outlive the ShopService it came from.
+        explicit Cheques(db::AppDatabase& db) : db_(db) {}
         // Live, uncleared, not deleted cheque payments by due date.
         db::LiveQuery<std::vector<db::Payment>>* watchPendingCheques(QObject* parent);
         QFuture<void> markCleared(QString paymentId);
 
     private:
-        ShopService& shop_;
+        db::AppDatabase& db_;
     };
-    Cheques cheques() { return Cheques(*this); }
+    Cheques cheques() { return Cheques(db_); }
 
     // First run: the business's settings, a new device id and the owner, all or nothing.
     QFuture<db::User> setup(QString companyName, QString lang, QString ownerName, QString pin, QString profileId);

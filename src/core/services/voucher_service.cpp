@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/db/tables/payments.h"
+#include "core/services/service_errors.h"
 #include "core/services/voucher_code.h"
 
 namespace vantrel {
@@ -12,7 +13,7 @@ using namespace vantrel::db;
 namespace {
 
 void requirePositive(int64_t amount) {
-    if (amount < 1) throw std::invalid_argument("amount must be positive");
+    if (amount < 1) throw RefusedException(Refusal::AmountNotPositive);
 }
 
 // Codes are drawn from 100 000; a store that has used nearly all of them must fail
@@ -74,10 +75,13 @@ Voucher VoucherService::issueCreditIn(Session& s, int64_t amount, const std::opt
 
 Voucher VoucherService::findIn(Session& s, const QString& code) {
     const QString normal = code.trimmed().toUpper();
-    // Replicated stores can hold two live vouchers with one code; the oldest one answers,
-    // the same one on every PC.
-    const auto v = s.vouchers().selectOne(QStringLiteral("\"code\" = ? AND \"deleted_at\" IS NULL"), {normal},
-                                          QStringLiteral("\"created_at\", \"id\""));
+    // Replicated stores can hold two live vouchers with one code. One that still has money and
+    // has not expired answers first (an empty twin must not hide it); among equals the oldest,
+    // so every PC picks the same one.
+    const auto v = s.vouchers().selectOne(
+        QStringLiteral("\"code\" = ? AND \"deleted_at\" IS NULL"), {normal, s.now().toSecsSinceEpoch()},
+        QStringLiteral("CASE WHEN \"balance\" > 0 AND (\"expires_at\" IS NULL OR \"expires_at\" >= ?) THEN 0 ELSE 1 "
+                       "END, \"created_at\", \"id\""));
     if (!v) throw VoucherException(voucherRefusals::unknown);
     if (v->expiresAt && *v->expiresAt < s.now()) throw VoucherException(voucherRefusals::expired);
     if (v->balance <= 0) throw VoucherException(voucherRefusals::empty);

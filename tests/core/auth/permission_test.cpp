@@ -116,6 +116,13 @@ TEST(RolePerms, EntriesReplaceDefaults) {
     }
 }
 
+TEST(RolePerms, ABomBeforeTheObjectDoesNotBringTheDefaultsBack) {
+    // A cashier stripped of every right must not sell again because an editor saved a BOM.
+    const RolePermissions m = rolePermissionsFrom(QString(QChar(0xFEFF)) + QStringLiteral(R"({"cashier":[]})"));
+    EXPECT_TRUE(rightsOf(m, "cashier").empty());
+    EXPECT_FALSE(can("cashier", P::sell, m));
+}
+
 TEST(RolePerms, ReadingStopsAtANonArrayValue) {
     const RolePermissions m = rolePermissionsFrom(
         QStringLiteral(R"({"stock":["manageProducts"],"broken":5,"later":["sell"],"manager":[]})"));

@@ -95,8 +95,20 @@ TEST(PinHash, NeedsRehash) {
     EXPECT_TRUE(needsRehash(u("p2$300000$x$y")));
 }
 
+TEST(PinHash, ACountOfOneOrLessHashesWithOneRoundWithoutRaising) {
+    const QString salt = u("AAAAAAAAAAAAAAAAAAAAAA==");
+    const QString one = hashPin("1234", 1, salt);
+    for (const int count : {0, -5}) {
+        QString text;
+        ASSERT_NO_THROW(text = hashPin("1234", count, salt)) << count;
+        EXPECT_EQ(text.section(u'$', 3), one.section(u'$', 3)) << count;  // the same single round
+        EXPECT_TRUE(text.startsWith(u("p2$") + QString::number(count) + u("$"))) << count;
+    }
+    EXPECT_TRUE(checkPin("1234", hashPin("1234", 0)));
+    EXPECT_FALSE(checkPin("9999", hashPin("1234", 0)));
+}
+
 TEST(PinHash, RefusesUnsafeParameters) {
-    EXPECT_THROW(hashPin("1234", 0), std::invalid_argument);
     EXPECT_THROW(hashPin("1234", kMaxPinIterations + 1), std::invalid_argument);
     EXPECT_THROW(hashPin("1234", 30000, u("a$b")), std::invalid_argument);
 }

@@ -344,10 +344,10 @@ TEST_F(AppDatabaseTest, CloseEndsLiveQueriesRunsQueuedWorkAndRefusesLaterWork) {
     try {
         await(late);
         FAIL();
-    } catch (const DatabaseStateException& e) {
+    } catch (const StateException& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("cannot be opened again")));
     }
-    EXPECT_THROW(await(db->run([](Session&) {})), DatabaseStateException);
+    EXPECT_THROW(await(db->run([](Session&) {})), StateException);
     ASSERT_TRUE(vantrel::test::waitUntil([&] { return settings.ended; }));
     EXPECT_EQ(settings.results, 1);  // the queued write was not delivered to the ended query
     EXPECT_TRUE(db->close().isFinished());
@@ -382,12 +382,12 @@ TEST_F(AppDatabaseTest, FirstResultFailsWithTheQueryErrorOrWhenTheQueryEnds) {
     await(blocker);
     await(closed);
     ASSERT_TRUE(finished(waiting));
-    EXPECT_THROW(waiting.result(), DatabaseStateException);
+    EXPECT_THROW(waiting.result(), StateException);
 
     // Asked after the end, with no value ever delivered: it fails at once.
     auto late = settings->first();
     EXPECT_TRUE(late.isFinished());
-    EXPECT_THROW(late.result(), DatabaseStateException);
+    EXPECT_THROW(late.result(), StateException);
 }
 
 TEST_F(AppDatabaseTest, AsyncCallsFromTheWorkerRunAtOnce) {
@@ -437,7 +437,7 @@ TEST_F(AppDatabaseTest, AFailedOpeningIsTriedAgainByTheNextStatement) {
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     AppDatabase db(QStringLiteral("s"), folder, manual.clock());
-    EXPECT_THROW(await(db.setting(QStringLiteral("k"))), DatabaseStateException);
+    EXPECT_THROW(await(db.setting(QStringLiteral("k"))), StateException);
     EXPECT_EQ(db.state(), DatabaseState::Created);
     ASSERT_TRUE(QFile::remove(folder));
     EXPECT_NO_THROW(await(db.setSetting(QStringLiteral("k"), QStringLiteral("v"))));

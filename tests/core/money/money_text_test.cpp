@@ -170,11 +170,22 @@ TEST(MoneyQtyParse, ReadsDecimalQuantities) {
         {QStringLiteral("1.0005"), 1001},
         {QStringLiteral("-1,0005"), -1001},
         {QStringLiteral("9223372036854775.807"), kMax},
+        {QStringLiteral("-9223372036854775.808"), kMin},
+        {QStringLiteral("-9223372036854775.8075"), kMin},  // rounds away from zero onto the smallest value
     };
     for (const Case& c : cases) {
         const auto got = parseQty(c.text);
         ASSERT_TRUE(got.has_value()) << c.text.toStdString();
         EXPECT_EQ(*got, c.want) << c.text.toStdString();
+    }
+}
+
+TEST(MoneyQtyParse, EveryFormattedQuantityReadsBack) {
+    for (const int64_t q : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{1500}, int64_t{-2500}, kMax, kMin,
+                            kMin + 1, kMax - 1}) {
+        const auto back = parseQty(formatQty(q));
+        ASSERT_TRUE(back.has_value()) << q;
+        EXPECT_EQ(*back, q);
     }
 }
 
@@ -187,6 +198,7 @@ TEST(MoneyQtyParse, RefusesUnreadableText) {
         QString::fromUtf8("٣"),
         QStringLiteral("1e400"),    // beyond any double, and beyond 64 bits
         QStringLiteral("9223372036854775.808"),
+        QStringLiteral("-9223372036854775.809"),
         QStringLiteral("10000000000000000"),
     };
     for (const QString& t : bad) EXPECT_FALSE(parseQty(t).has_value()) << t.toStdString();
@@ -198,7 +210,8 @@ TEST(MoneyVat, IncludedVat) {
         {11900, 1900, 1900}, {1000, 1900, 160}, {-1000, 1900, -160},
         {10000, 900, 826},   {5000, 0, 0},      {0, 1900, 0},
         {kMax, 1900, 1472639232775132272},  // amount * rate exceeds 64 bits on the way
+        // Rates a saved product can no longer hold, but an old or replicated row may: no throw.
+        {1000, -10000, 0}, {1000, -1, 0}, {1000, kMax, 1000},
     };
     for (const Case& c : cases) EXPECT_EQ(vatIncluded(c.amount, c.rate), c.want) << c.amount << " @ " << c.rate;
-    EXPECT_THROW(vatIncluded(1000, -10000), std::invalid_argument);
 }

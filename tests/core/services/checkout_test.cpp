@@ -26,9 +26,9 @@ protected:
             return QStringLiteral("credit limit");
         } catch (const VoucherException& e) {
             return QStringLiteral("voucher ") + e.code();
-        } catch (const StateError&) {
+        } catch (const StateException&) {
             return QStringLiteral("state");
-        } catch (const std::invalid_argument& e) {
+        } catch (const RefusedException& e) {
             return QString::fromUtf8(e.what());
         }
     }
@@ -132,9 +132,15 @@ TEST_F(Checkout, RefusalsStoreNothingAndGiveTheNumberBack) {
         {"voucher code missing",
          [](Sale& s) {
              s.splitRows = std::vector<SplitPayment>{{QStringLiteral("cash"), 600}, {QStringLiteral("voucher"), 400}};
-             s.voucherCode = QStringLiteral("  ");
          },
          QStringLiteral("voucher code missing")},
+        // A code typed as blanks was given: it is looked up, and no voucher has it.
+        {"voucher code blank",
+         [](Sale& s) {
+             s.splitRows = std::vector<SplitPayment>{{QStringLiteral("cash"), 600}, {QStringLiteral("voucher"), 400}};
+             s.voucherCode = QStringLiteral("  ");
+         },
+         QStringLiteral("voucher unknown")},
         {"voucher unknown",
          [](Sale& s) {
              s.splitRows = std::vector<SplitPayment>{{QStringLiteral("voucher"), 1000}};

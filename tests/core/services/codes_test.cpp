@@ -3,6 +3,7 @@
 
 #include "core/print/ean13.h"
 #include "core/services/product_variants.h"
+#include "core/services/service_errors.h"
 #include "core/services/scale_code.h"
 #include "core/services/voucher_code.h"
 
@@ -71,12 +72,31 @@ TEST(ExpandVariants, SplitsRangesAndCombines) {
         {"007-009", "", {"7", "8", "9"}},
         {"99999999999999999999-99999999999999999999", "", {"99999999999999999999-99999999999999999999"}},
         {"1-2-3", "", {"1-2-3"}},
+        // A range ending at the largest 64-bit number must end, not wrap round.
+        {"9223372036854775807-9223372036854775807", "", {"9223372036854775807"}},
+        {"9223372036854775806-9223372036854775807", "", {"9223372036854775806", "9223372036854775807"}},
         {",,;\u060C ,", "", {}},
         {"", "", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(expandVariants(QString::fromUtf8(c.first), QString::fromUtf8(c.second)), c.expected)
             << c.first << " / " << c.second;
+}
+
+TEST(ExpandVariants, RefusesMoreThanAThousandVariantsBeforeBuildingThem) {
+    // 31 × 31 = 961 is allowed; 31 × 33 = 1023 is not, nor are two long lists of ranges.
+    EXPECT_EQ(expandVariants(QStringLiteral("1-31"), QStringLiteral("101-131")).size(), 961);
+    const QString many = QStringLiteral("1-30,31-60,61-90,91-120,121-150,151-180,181-210");
+    for (const auto& [first, second] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("1-31"), QStringLiteral("1-31,a,b")}, {many, many}, {many + QStringLiteral(",") + many
+                 + QStringLiteral(",") + many + QStringLiteral(",") + many + QStringLiteral(",") + many, QString()}}) {
+        try {
+            expandVariants(first, second);
+            ADD_FAILURE() << first.toStdString() << " / " << second.toStdString();
+        } catch (const RefusedException& e) {
+            EXPECT_EQ(e.code(), Refusal::TooManyVariants);
+        }
+    }
 }
 
 TEST(VoucherCode, FormAndSecureDraw) {

@@ -42,10 +42,10 @@ TEST_F(Parties, PaymentsTakeThePartysDirection) {
     for (const int64_t bad : {int64_t{0}, int64_t{-5}})
         EXPECT_THROW(await(shop->recordPayment(client, bad, std::nullopt, QStringLiteral("cash"), std::nullopt,
                                                std::nullopt)),
-                     std::invalid_argument);
+                     RefusedException);
     EXPECT_THROW(await(shop->recordPayment(QStringLiteral("nobody"), 100, std::nullopt, QStringLiteral("cash"),
                                            std::nullopt, std::nullopt)),
-                 StateError);
+                 StateException);
     EXPECT_EQ(count(QStringLiteral("payments")), 2);
 }
 
@@ -130,7 +130,7 @@ TEST_F(Vouchers, FindAndSpend) {
     EXPECT_EQ(refusal(vouchers.spend(v.code, 400)), QStringLiteral("none"));
     EXPECT_EQ(refusal(vouchers.find(v.code)), QStringLiteral("empty"));
     EXPECT_EQ(refusal(vouchers.find(QStringLiteral("BA99999x"))), QStringLiteral("unknown"));
-    EXPECT_THROW(await(vouchers.spend(v.code, 0)), std::invalid_argument);
+    EXPECT_THROW(await(vouchers.spend(v.code, 0)), RefusedException);
 
     // Expiry in the past refuses, in the future pays; a deleted voucher is unknown.
     const db::Voucher w = await(vouchers.sell(1000));
@@ -167,8 +167,8 @@ TEST_F(Vouchers, SellAndCreditAmounts) {
     EXPECT_EQ(count(QStringLiteral("payments")), 1);  // a credit takes no cash
 
     for (const int64_t bad : {int64_t{0}, int64_t{-100}}) {
-        EXPECT_THROW(await(vouchers.sell(bad)), std::invalid_argument);
-        EXPECT_THROW(await(vouchers.issueCredit(bad, std::nullopt, std::nullopt)), std::invalid_argument);
+        EXPECT_THROW(await(vouchers.sell(bad)), RefusedException);
+        EXPECT_THROW(await(vouchers.issueCredit(bad, std::nullopt, std::nullopt)), RefusedException);
     }
     EXPECT_EQ(count(QStringLiteral("vouchers")), 2);
 }
@@ -196,20 +196,33 @@ TEST_F(Vouchers, HeldCodesAreDrawnAgain) {
     EXPECT_TRUE(bytes.empty());
 }
 
-// Replicated stores can hold two live vouchers with one code: the oldest answers, always.
-TEST_F(Vouchers, DuplicateCodesResolveToTheOldest) {
+// Replicated stores can hold two live vouchers with one code: one with money on it answers before an
+// empty or expired twin; among equals the oldest, so every PC picks the same one.
+TEST_F(Vouchers, DuplicateCodesPreferMoneyThenTheOldest) {
     VoucherService vouchers(*db, QStringLiteral("dev-1"));
     sync([](db::Session& s) {
         // Inserted newest first, ids against creation order, so neither rowid nor id decides.
         s.execute(QStringLiteral("INSERT INTO vouchers (id, created_at, updated_at, code, amount, balance) "
                                  "VALUES ('a-new', 200, 200, 'BA55555', 900, 900), "
                                  "('z-old', 100, 100, 'BA55555', 300, 300), "
-                                 "('b-old', 100, 100, 'BA55555', 100, 100)"));
+                                 "('b-old', 100, 100, 'BA55555', 100, 100), "
+                                 "('0-expired', 50, 50, 'BA55555', 700, 700)"));
+        s.execute(QStringLiteral("UPDATE vouchers SET expires_at = 60 WHERE id = '0-expired'"));
     });
     EXPECT_EQ(await(vouchers.find(QStringLiteral("BA55555"))).id, QStringLiteral("b-old"));
     await(vouchers.spend(QStringLiteral("BA55555"), 100));
-    // b-old is now empty and still the oldest: the code reads as empty rather than jumping to another voucher.
-    EXPECT_THROW(await(vouchers.find(QStringLiteral("BA55555"))), VoucherException);
+    // b-old is empty now: its twin with money answers instead of refusing the code.
+    EXPECT_EQ(await(vouchers.find(QStringLiteral("BA55555"))).id, QStringLiteral("z-old"));
+    await(vouchers.spend(QStringLiteral("BA55555"), 300));
+    EXPECT_EQ(await(vouchers.find(QStringLiteral("BA55555"))).id, QStringLiteral("a-new"));
+    await(vouchers.spend(QStringLiteral("BA55555"), 900));
+    // Nothing usable is left: the oldest of the rest answers with its refusal.
+    try {
+        await(vouchers.find(QStringLiteral("BA55555")));
+        ADD_FAILURE();
+    } catch (const VoucherException& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("expired"));
+    }
 }
 
 }  // namespace

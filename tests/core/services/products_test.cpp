@@ -3,6 +3,8 @@
 
 #include "core/services/service_errors.h"
 
+#include <functional>
+
 using namespace vantrel;
 using namespace vantrel::test;
 
@@ -54,7 +56,7 @@ TEST_F(Products, PriceHistoryOnlyWhenPriceOrCostChanges) {
     EXPECT_EQ(history[1].newCost, 500);
 
     // An id that names no product is refused, not reported as saved.
-    EXPECT_THROW(await(shop->saveProduct(edit(QStringLiteral("missing")))), StateError);
+    EXPECT_THROW(await(shop->saveProduct(edit(QStringLiteral("missing")))), StateException);
     EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("entity_id = 'missing'")), 0);
 }
 
@@ -75,6 +77,55 @@ TEST_F(Products, OpeningStockAndAdjustments) {
     EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("entity = 'stock' AND action = 'adjust -2'")), 1);
     await(shop->adjustStock(p.id, 4500, std::nullopt));
     EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'adjust 1,5'")), 1);
+}
+
+TEST_F(Products, NegativeRatesPricesAndCostsAreRefusedAndNothingIsSaved) {
+    const db::Product p = product(QStringLiteral("P"), 1000);
+    struct Case {
+        const char* name;
+        std::function<void(db::ProductsCompanion&)> set;
+        Refusal code;
+    };
+    const std::vector<Case> cases = {
+        {"tax rate", [](db::ProductsCompanion& c) { c.taxRate = -1; }, Refusal::NegativeTaxRate},
+        {"price", [](db::ProductsCompanion& c) { c.price = -1; }, Refusal::NegativePrice},
+        {"price3", [](db::ProductsCompanion& c) { c.price3 = -500; }, Refusal::NegativePrice},
+        {"cost", [](db::ProductsCompanion& c) { c.cost = -1; }, Refusal::NegativeCost},
+    };
+    for (const Case& c : cases) {
+        for (const bool isNew : {true, false}) {
+            db::ProductsCompanion write = isNew ? db::ProductsCompanion::insert(QStringLiteral("New")) : edit(p.id);
+            c.set(write);
+            try {
+                await(shop->saveProduct(write, 5000));
+                ADD_FAILURE() << c.name;
+            } catch (const RefusedException& e) {
+                EXPECT_EQ(e.code(), c.code) << c.name;
+            }
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("products")), 1);
+    EXPECT_EQ(count(QStringLiteral("stock_movements")), 0);
+    EXPECT_EQ(sync([&](db::Session& s) { return s.products().byId(p.id); })->price, 1000);
+    // A zero rate, price and cost are fine.
+    db::ProductsCompanion free = db::ProductsCompanion::insert(QStringLiteral("Free"));
+    free.taxRate = 0;
+    free.price = 0;
+    free.cost = 0;
+    EXPECT_NO_THROW(await(shop->saveProduct(free)));
+}
+
+TEST_F(Products, OperationsOnAnUnknownIdAreRefusedWithTheServicesError) {
+    const std::vector<std::pair<const char*, std::function<QFuture<void>()>>> ops = {
+        {"restoreProduct", [&] { return shop->restoreProduct(QStringLiteral("nope")); }},
+        {"deleteParty", [&] { return shop->deleteParty(QStringLiteral("nope")); }},
+        {"restoreParty", [&] { return shop->restoreParty(QStringLiteral("nope")); }},
+        {"markCleared", [&] { return shop->cheques().markCleared(QStringLiteral("nope")); }},
+        {"adjustStock", [&] { return shop->adjustStock(QStringLiteral("nope"), 5000, std::nullopt); }},
+    };
+    for (const auto& [name, op] : ops) EXPECT_THROW(await(op()), StateException) << name;
+    EXPECT_EQ(count(QStringLiteral("stock_movements")), 0);
+    EXPECT_EQ(count(QStringLiteral("audit_log")), 0);
 }
 
 TEST_F(Products, DeleteAndRestore) {
