@@ -1,9 +1,11 @@
 #include "core/db/app_database.h"
 
+#include "core/db/db_errors.h"
 #include "core/db/db_worker.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <mutex>
@@ -65,7 +67,33 @@ const std::vector<const TableSpec*>& AppDatabase::allTables() { return allTableS
 
 DatabaseState AppDatabase::state() const { return worker_->state(); }
 
-void AppDatabase::submit(Task task) { worker_->submitOrRun(std::move(task)); }
+void AppDatabase::submit(Task task) { worker_->submit(std::move(task)); }
+
+void AppDatabase::refuseOnWorker(const char* what) const {
+    if (worker_->isCurrentThread())
+        throw StateException(QStringLiteral("%1 called from inside a unit of work on the store's worker: use the "
+                                            "Session the work was given, so it joins the same transaction")
+                                 .arg(QLatin1String(what)));
+}
+
+bool AppDatabase::isWatchableTable(const QString& name) {
+    static const QSet<QString> names = [] {
+        QSet<QString> out;
+        for (const TableSpec* t : allTableSpecs()) out.insert(t->name);
+        // Replication keeps its log and cursors beside the store's tables.
+        out.insert(QStringLiteral("sync_log"));
+        out.insert(QStringLiteral("sync_state"));
+        return out;
+    }();
+    return names.contains(name);
+}
+
+void AppDatabase::checkWatchedTables(const QStringList& tables) {
+    if (tables.isEmpty()) throw std::invalid_argument("a live query must name the tables it reads");
+    for (const QString& t : tables)
+        if (!isWatchableTable(t))
+            throw std::invalid_argument("a live query names an unknown table: \"" + t.left(80).toStdString() + "\"");
+}
 
 QFuture<int> AppDatabase::execute(QString sql, std::vector<SqlValue> binds) {
     return run([sql = std::move(sql), binds = std::move(binds)](Session& s) { return s.execute(sql, binds); });

@@ -77,7 +77,8 @@ public:
     DatabaseState state() const;
 
     // f(Session&) on the worker; the future carries f's result or its exception. Called from the
-    // worker itself (inside other work), f runs at once and the future is already finished.
+    // worker itself (from inside a unit of work or a live query) it throws StateException at once:
+    // the work must use the Session it was given, so that it joins the running transaction.
     template <class F>
     auto run(F f) -> QFuture<std::invoke_result_t<F&, Session&>>;
     // The same inside a transaction (a savepoint when already in one); a throw rolls it back.
@@ -98,7 +99,9 @@ public:
     QFuture<QString> nextNumber(const QString& prefix);
 
     // Live queries: the result is delivered on the calling thread when first run and after each
-    // announced change of a table they read. Owned by `parent`.
+    // announced change of a table they read. Owned by `parent`. Every table named must be a
+    // store table or a replication table (std::invalid_argument otherwise: a misspelt name would
+    // give a list that never refreshes); made from the worker they throw StateException.
     template <class T>
     LiveQuery<T>* watch(QStringList tables, std::function<T(Session&)> query, QObject* parent);
     // A raw query declaring the tables it reads.
@@ -115,8 +118,13 @@ public:
     // Work submitted afterwards fails with StateException. Closing twice returns the same future.
     QFuture<void> close();
 
+    // The tables a live query may name: the store's tables and the replication tables.
+    static bool isWatchableTable(const QString& name);
+
 private:
     using Task = std::function<void(Session*, std::exception_ptr)>;
+    void refuseOnWorker(const char* what) const;
+    static void checkWatchedTables(const QStringList& tables);
     void submit(Task task);
     void registerLive(LiveQueryBase* live);
 
@@ -147,6 +155,7 @@ private:
 template <class F>
 auto AppDatabase::run(F f) -> QFuture<std::invoke_result_t<F&, Session&>> {
     using R = std::invoke_result_t<F&, Session&>;
+    refuseOnWorker("run/transaction");
     auto promise = std::make_shared<QPromise<R>>();
     promise->start();
     QFuture<R> future = promise->future();
@@ -163,6 +172,8 @@ auto AppDatabase::transaction(F f) -> QFuture<std::invoke_result_t<F&, Session&>
 
 template <class T>
 LiveQuery<T>* AppDatabase::watch(QStringList tables, std::function<T(Session&)> query, QObject* parent) {
+    refuseOnWorker("watch");
+    checkWatchedTables(tables);
     auto* live = new LiveQuery<T>(std::move(tables), std::move(query), parent);  // owned by parent
     registerLive(live);
     return live;

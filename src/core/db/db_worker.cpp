@@ -38,16 +38,6 @@ void DbWorker::submit(Task task) {
     if (!enqueue(task)) task(nullptr, closedError());
 }
 
-void DbWorker::submitOrRun(Task task) {
-    if (isCurrentThread() && session_) {
-        // Called from work already running on this worker: waiting for the queue would
-        // deadlock, and the session is ready (the running work got it so).
-        runTask(task);
-        return;
-    }
-    submit(std::move(task));
-}
-
 void DbWorker::runTask(Task& task) {
     std::exception_ptr error;
     try {

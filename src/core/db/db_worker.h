@@ -30,8 +30,6 @@ public:
 
     // Queues `task`; once closing has begun it is refused and called at once with a state error.
     void submit(Task task);
-    // Runs `task` now when called on this worker (from inside a queued task), else queues it.
-    void submitOrRun(Task task);
     bool isCurrentThread() const { return QThread::currentThread() == this; }
 
     // Ends live queries, refuses later work and queues the closing of the connection behind

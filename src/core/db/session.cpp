@@ -53,13 +53,8 @@ SqlValue readColumn(sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
         return static_cast<int64_t>(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: {
-        // The schema stores no reals; an expression may still yield one (AVG). Whole values stay
-        // integers, others are kept as their text so that nothing is silently truncated.
-        const double v = sqlite3_column_double(st, i);
-        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e18) return static_cast<int64_t>(v);
-        return QString::number(v, 'g', 17);
-    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, i);
     case SQLITE_NULL:
         return SqlValue{};
     default: {  // TEXT (and BLOB, read as UTF-8 text)
@@ -106,6 +101,8 @@ struct Session::Impl {
             int rc = SQLITE_OK;
             if (const auto* n = std::get_if<int64_t>(&v)) {
                 rc = sqlite3_bind_int64(st, i + 1, *n);
+            } else if (const auto* d = std::get_if<double>(&v)) {
+                rc = sqlite3_bind_double(st, i + 1, *d);
             } else if (const auto* s = std::get_if<QString>(&v)) {
                 const QByteArray utf8 = s->toUtf8();
                 rc = sqlite3_bind_text64(st, i + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
@@ -117,8 +114,9 @@ struct Session::Impl {
         }
     }
 
-    // Runs one statement to its end; collects rows when `rows` is given.
-    void run(const QString& sql, const std::vector<SqlValue>& binds, std::vector<ResultRow>* rows) {
+    // Runs one statement to its end, handing each row to `onRow` when given (false stops).
+    void run(const QString& sql, const std::vector<SqlValue>& binds,
+             const std::function<bool(ResultRow&&)>* onRow) {
         sqlite3_stmt* st = prepare(sql);
         ResetGuard guard(st);
         bind(st, binds);
@@ -128,7 +126,7 @@ struct Session::Impl {
             const int rc = sqlite3_step(st);
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) throwSqlite(db.get(), rc);
-            if (!rows) continue;
+            if (!onRow) continue;
             if (!columns) {
                 QStringList names;
                 names.reserve(n);
@@ -138,7 +136,7 @@ struct Session::Impl {
             std::vector<SqlValue> values;
             values.reserve(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) values.push_back(readColumn(st, i));
-            rows->emplace_back(columns, std::move(values));
+            if (!(*onRow)(ResultRow(columns, std::move(values)))) break;
         }
     }
 
@@ -154,6 +152,11 @@ Session::~Session() { close(); }
 
 void Session::requireOpen() const {
     if (!d_->db) throw StateException(QStringLiteral("the store database is not open"));
+    if (broken_) std::rethrow_exception(broken_);
+}
+
+void Session::noteFailure(std::exception_ptr error) {
+    if (depth_ > 0 && !broken_ && d_->db && sqlite3_get_autocommit(d_->db.get()) != 0) broken_ = error;
 }
 
 void Session::ensureReady() {
@@ -207,6 +210,7 @@ void Session::close() {
     d_->db.reset();
     pending_.clear();
     depth_ = 0;
+    broken_ = nullptr;
     state_ = DatabaseState::Closed;
 }
 
@@ -214,7 +218,12 @@ int Session::execute(const QString& sql, const std::vector<SqlValue>& binds) {
     requireOpen();
     sqlite3* db = d_->db.get();
     const sqlite3_int64 before = sqlite3_total_changes64(db);
-    d_->run(sql, binds, nullptr);
+    try {
+        d_->run(sql, binds, nullptr);
+    } catch (...) {
+        noteFailure(std::current_exception());
+        throw;
+    }
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE; a statement that changed
     // nothing (DDL, a pragma, an UPDATE matching no row) leaves the total unchanged: report 0.
     if (sqlite3_total_changes64(db) == before) return 0;
@@ -224,8 +233,29 @@ int Session::execute(const QString& sql, const std::vector<SqlValue>& binds) {
 std::vector<ResultRow> Session::query(const QString& sql, const std::vector<SqlValue>& binds) {
     requireOpen();
     std::vector<ResultRow> rows;
-    d_->run(sql, binds, &rows);
+    const std::function<bool(ResultRow&&)> collect = [&rows](ResultRow&& row) {
+        rows.push_back(std::move(row));
+        return true;
+    };
+    try {
+        d_->run(sql, binds, &collect);
+    } catch (...) {
+        noteFailure(std::current_exception());
+        throw;
+    }
     return rows;
+}
+
+void Session::forEach(const QString& sql, const std::vector<SqlValue>& binds,
+                      const std::function<bool(const ResultRow&)>& onRow) {
+    requireOpen();
+    const std::function<bool(ResultRow&&)> pass = [&onRow](ResultRow&& row) { return onRow(row); };
+    try {
+        d_->run(sql, binds, &pass);
+    } catch (...) {
+        noteFailure(std::current_exception());
+        throw;
+    }
 }
 
 std::optional<ResultRow> Session::queryOne(const QString& sql, const std::vector<SqlValue>& binds) {
@@ -256,6 +286,12 @@ void Session::beginTransaction() {
 
 void Session::commitTransaction() {
     const int level = depth_ - 1;  // 0 = the outermost transaction
+    if (broken_) {
+        // Nothing is left to commit: SQLite already rolled it all back. Report the first error.
+        const std::exception_ptr error = broken_;
+        rollbackTransaction();
+        std::rethrow_exception(error);
+    }
     if (level == 0) {
         const int rc = d_->runQuiet("COMMIT TRANSACTION");
         if (rc != SQLITE_OK) {
@@ -297,6 +333,13 @@ void Session::rollbackTransaction() noexcept {
         if (sqlite3_get_autocommit(d_->db.get()) == 0) d_->runQuiet("ROLLBACK TRANSACTION");
         depth_ = 0;
         pending_.clear();
+        broken_ = nullptr;  // the transaction is over; the connection is usable again
+        return;
+    }
+    if (broken_) {
+        // The savepoints went with the transaction; only the outermost level ends it.
+        --depth_;
+        pending_.pop_back();
         return;
     }
     const QByteArray rollbackTo = QStringLiteral("ROLLBACK TO s%1").arg(level).toUtf8();

@@ -44,6 +44,11 @@ public:
     int execute(const QString& sql, const std::vector<SqlValue>& binds = {});
     std::vector<ResultRow> query(const QString& sql, const std::vector<SqlValue>& binds = {});
     std::optional<ResultRow> queryOne(const QString& sql, const std::vector<SqlValue>& binds = {});
+    // Row by row: `onRow` sees each row as it is read, and nothing is collected, so exports,
+    // replication batches and reports never hold a whole table in memory. `onRow` returns
+    // false to stop early. The row is valid only during the call.
+    void forEach(const QString& sql, const std::vector<SqlValue>& binds,
+                 const std::function<bool(const ResultRow&)>& onRow);
 
     // Tables written by raw SQL; inside a transaction held until the outermost commit, dropped on rollback.
     void announce(const QStringList& tables);
@@ -53,6 +58,10 @@ public:
     template <class F>
     auto transaction(F&& f) -> std::invoke_result_t<F&, Session&>;
     bool inTransaction() const { return depth_ > 0; }
+    // SQLite rolled the whole transaction back by itself (disk full, I/O error) while a unit of
+    // work was still running: every later statement and the commit fail with that first error,
+    // so nothing more is written outside any transaction.
+    bool transactionBroken() const { return broken_ != nullptr; }
     int transactionDepth() const { return depth_; }
 
     std::optional<QString> setting(const QString& key);
@@ -80,6 +89,8 @@ private:
     void commitTransaction();
     void rollbackTransaction() noexcept;
     void requireOpen() const;
+    // After a failed statement: when SQLite has left the transaction, mark it broken.
+    void noteFailure(std::exception_ptr error);
 
     QString path_;
     Clock clock_;
@@ -87,6 +98,7 @@ private:
     std::unique_ptr<Impl> d_;
     DatabaseState state_ = DatabaseState::Created;
     std::exception_ptr setupError_;
+    std::exception_ptr broken_;  // the error that ended the transaction under our feet
     int depth_ = 0;
     std::vector<QSet<QString>> pending_;  // announcements held per transaction level
 };

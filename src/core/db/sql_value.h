@@ -7,16 +7,25 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <variant>
 #include <vector>
 
 namespace vantrel::db {
 
-// NULL, INTEGER or TEXT: the schema holds no other storage class.
-using SqlValue = std::variant<std::monostate, int64_t, QString>;
+// NULL, INTEGER, REAL or TEXT, as stored. The schema's own columns hold no reals, but an
+// expression may yield one (5/2.0, AVG), and backups and replication carry values as stored.
+using SqlValue = std::variant<std::monostate, int64_t, double, QString>;
 
 inline bool isNull(const SqlValue& v) { return std::holds_alternative<std::monostate>(v); }
 QString sqlValueText(const SqlValue& v);  // for error messages and text forms
+const char* sqlTypeName(const SqlValue& v);  // "null", "integer", "real", "text"
+
+// A value read as a type it does not hold, or a column the result does not have.
+class ColumnReadException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The column names of one result set, shared by all its rows.
 class ColumnIndex {
@@ -40,11 +49,16 @@ public:
     // The value under `name`, or nullptr when the result has no such column.
     const SqlValue* find(const QString& name) const;
     bool has(const QString& name) const { return find(name) != nullptr; }
-    SqlValue value(const QString& name) const;  // NULL when missing
+    // The value under `name`; a column the result does not have throws ColumnReadException.
+    const SqlValue& value(const QString& name) const;
 
-    // Convenience reads; a NULL or missing column reads as 0 / empty text.
-    int64_t integer(const QString& name) const;
-    QString text(const QString& name) const;
+    // Typed reads. NULL reads as 0 / 0.0 / the null text (SUM over no rows); a column the
+    // result does not have, or a value of another type, throws ColumnReadException: a
+    // misspelt alias or a text in a number column must never read as a silent 0.
+    int64_t integer(const QString& name) const;  // INTEGER only
+    double real(const QString& name) const;      // REAL or INTEGER
+    QString text(const QString& name) const;     // TEXT; an INTEGER or REAL as its digits
+    bool isNull(const QString& name) const { return db::isNull(value(name)); }
 
     QStringList columnNames() const { return columns_ ? columns_->names() : QStringList(); }
     const std::vector<SqlValue>& values() const { return values_; }

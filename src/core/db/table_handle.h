@@ -57,9 +57,10 @@ public:
     // Soft delete (deleted = true) or its undo on the rows matching `where`: sets deleted_at to
     // now or null, and updated_at to now, as every replicated table expects. Returns the rows changed.
     int setDeleted(const QString& where, const std::vector<SqlValue>& binds, bool deleted) {
+        const QDateTime now = s_.now();  // one reading: deleted_at and updated_at are the same moment
         Companion c;
-        c.updatedAt = s_.now();
-        c.deletedAt = deleted ? std::optional<QDateTime>(s_.now()) : std::optional<QDateTime>();
+        c.updatedAt = now;
+        c.deletedAt = deleted ? std::optional<QDateTime>(now) : std::optional<QDateTime>();
         return update(c, where, binds);
     }
 

@@ -214,8 +214,10 @@ QString readText(const SqlValue& v) {
 
 int64_t readInteger(const SqlValue& v) {
     if (const auto* i = std::get_if<int64_t>(&v)) return *i;
-    if (const auto* s = std::get_if<QString>(&v)) return s->toLongLong();
-    return 0;
+    // A text or a real in a number column is damaged data: reading it as 0 would show a
+    // wrong price or stock without a word.
+    throw ColumnReadException(std::string("a number column holds ") + sqlTypeName(v) + " \"" +
+                              sqlValueText(v).left(40).toStdString() + "\"");
 }
 
 QDateTime readDateTime(const SqlValue& v) {

@@ -274,31 +274,28 @@ TEST_F(AppDatabaseTest, NextNumberCountsPerSeriesAndYearAndIsGivenBackOnRollback
 
 TEST_F(AppDatabaseTest, FailedCommitRollsBackReportsTheCommitErrorAndAnnouncesNothing) {
     auto db = open();
-    await(db->run([](Session& s) {
-        s.execute(QStringLiteral("CREATE TABLE t_parent (id TEXT PRIMARY KEY)"));
-        s.execute(QStringLiteral("CREATE TABLE t_child (id TEXT PRIMARY KEY, parent TEXT REFERENCES t_parent (id) "
-                                 "DEFERRABLE INITIALLY DEFERRED)"));
-    }));
     QObject owner;
-    Follower<std::vector<ResultRow>> children(
-        db->watchQuery({QStringLiteral("t_child")}, QStringLiteral("SELECT id FROM t_child"), {}, &owner));
-    ASSERT_TRUE(children.waitFor(1));
+    Follower<std::vector<ResultRow>> barcodes(db->watchQuery(
+        {QStringLiteral("product_barcodes")}, QStringLiteral("SELECT id FROM product_barcodes"), {}, &owner));
+    ASSERT_TRUE(barcodes.waitFor(1));
 
-    // The deferred reference is only checked at COMMIT, which fails and leaves SQLite inside the transaction.
+    // A deferred reference is only checked at COMMIT, which fails and leaves SQLite inside the transaction.
     try {
         await(db->transaction([](Session& s) {
-            s.execute(QStringLiteral("INSERT INTO t_child (id, parent) VALUES ('c', 'missing')"));
-            s.announce({QStringLiteral("t_child")});
+            s.execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+            s.execute(QStringLiteral("INSERT INTO product_barcodes (id, created_at, updated_at, product_id, code) "
+                                     "VALUES ('b', 1, 1, 'missing', '123')"));
+            s.announce({QStringLiteral("product_barcodes")});
         }));
         FAIL() << "expected the commit to fail";
     } catch (const SqliteException& e) {
         EXPECT_EQ(e.extendedCode(), SQLITE_CONSTRAINT_FOREIGNKEY);
     }
     // The connection is out of the transaction and usable; nothing was kept or announced.
-    EXPECT_EQ(count(*db, QStringLiteral("t_child")), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("product_barcodes")), 0);
     EXPECT_NO_THROW(await(db->transaction([](Session& s) { s.users().insert(user(QStringLiteral("A"))); })));
     settle(*db);
-    EXPECT_EQ(children.results, 1);
+    EXPECT_EQ(barcodes.results, 1);
 }
 
 TEST_F(AppDatabaseTest, ARollbackErrorNeverReplacesTheOriginalFailure) {
@@ -390,16 +387,37 @@ TEST_F(AppDatabaseTest, FirstResultFailsWithTheQueryErrorOrWhenTheQueryEnds) {
     EXPECT_THROW(late.result(), StateException);
 }
 
-TEST_F(AppDatabaseTest, AsyncCallsFromTheWorkerRunAtOnce) {
+TEST_F(AppDatabaseTest, TheAsyncApiInsideAUnitOfWorkFailsAtOnceAndTheWorkRollsBack) {
     auto db = open();
-    await(db->setSetting(QStringLiteral("k"), QStringLiteral("v")));
-    const auto got = await(db->transaction([&](Session&) {
-        auto inner = db->setting(QStringLiteral("k"));  // would deadlock if it waited for the queue
-        EXPECT_TRUE(inner.isFinished());
-        auto number = db->nextNumber(QStringLiteral("RP"));
-        return inner.result().value_or(QString()) + QLatin1Char('/') + number.result();
-    }));
-    EXPECT_EQ(got, QStringLiteral("v/RP-2025-0001"));
+    QObject owner;
+    // Each call would otherwise give a future finished outside the transaction, whose failure
+    // nobody reads, or wait for ever behind the work that made it.
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"setting", [&] { db->setting(QStringLiteral("k")); }},
+        {"run", [&] { db->run([](Session&) { return 1; }); }},
+        {"transaction", [&] { db->transaction([](Session&) {}); }},
+        {"table", [&] { db->users().insert(user(QStringLiteral("async"))); }},
+        {"watch", [&] { db->watchSettings(&owner); }},
+    };
+    for (const auto& [name, call] : calls) {
+        EXPECT_THROW(await(db->transaction([&](Session& s) {
+                         s.users().insert(user(QStringLiteral("in the unit")));
+                         call();
+                     })),
+                     StateException)
+            << name;
+    }
+    EXPECT_EQ(count(*db, QStringLiteral("users")), 0);
+}
+
+TEST_F(AppDatabaseTest, LiveQueriesNameOnlyKnownTables) {
+    auto db = open();
+    QObject owner;
+    EXPECT_THROW(db->watchQuery({QStringLiteral("product")}, QStringLiteral("SELECT 1"), {}, &owner),
+                 std::invalid_argument);
+    EXPECT_THROW(db->watchQuery({}, QStringLiteral("SELECT 1"), {}, &owner), std::invalid_argument);
+    EXPECT_NO_THROW(db->watchQuery({QStringLiteral("products"), QStringLiteral("sync_log")},
+                                   QStringLiteral("SELECT 1 AS one"), {}, &owner));
 }
 
 TEST_F(AppDatabaseTest, AJunkFileIsRefusedAndLeftUntouched) {
@@ -475,4 +493,83 @@ TEST_F(AppDatabaseTest, JoinedRowsReadPerTableWithAnOptionalOuterSide) {
     ASSERT_TRUE(cat.has_value());
     EXPECT_EQ(cat->name, QStringLiteral("Drinks"));
     EXPECT_EQ(cat->color, 4284189695);
+}
+
+namespace {
+
+// Fills the store inside one unit of work until SQLite reports the disk full, the way a batch
+// writer that counts failed rows and goes on would.
+struct DiskFullOutcome {
+    bool sawFull = false;
+    bool brokenAfterFull = false;
+    QString laterError;
+};
+
+}  // namespace
+
+TEST_F(AppDatabaseTest, AfterSqliteRollsTheWholeTransactionBackNothingMoreIsWritten) {
+    auto db = open();
+    await(db->users().insert(user(QStringLiteral("before"))));
+    const int64_t pages =
+        await(db->queryOne(QStringLiteral("PRAGMA page_count")))->integer(QStringLiteral("page_count"));
+    await(db->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 8)));
+    // A small page cache makes SQLite spill while writing, so the full disk hits the transaction
+    // as a whole, not just one statement.
+    await(db->execute(QStringLiteral("PRAGMA cache_size = 2")));
+
+    DiskFullOutcome outcome;
+    const QString big(3000, QLatin1Char('x'));
+    EXPECT_ANY_THROW(await(db->transaction([&](Session& s) {
+        for (int i = 0; i < 2000 && !outcome.sawFull; ++i) {
+            try {
+                s.users().insert(user(QStringLiteral("row %1 ").arg(i) + big.left(70)).copyWith(
+                    UsersCompanion{.pinHash = big}));
+            } catch (const SqliteException& e) {
+                if (e.primaryCode() != SQLITE_FULL) throw;
+                outcome.sawFull = true;
+                outcome.brokenAfterFull = s.transactionBroken();
+            }
+        }
+        // Going on as if only that row had failed must not write outside any transaction.
+        try {
+            s.users().insert(user(QStringLiteral("after the failure")));
+        } catch (const std::exception& e) {
+            outcome.laterError = QString::fromUtf8(e.what());
+        }
+    })));
+    ASSERT_TRUE(outcome.sawFull);
+    // SQLite ended the transaction itself; the later write fails with the original error.
+    EXPECT_TRUE(outcome.brokenAfterFull);
+    EXPECT_TRUE(outcome.laterError.contains(QStringLiteral("full"))) << outcome.laterError.toStdString();
+    // Whatever SQLite rolled back, the unit of work left nothing behind.
+    await(db->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+    EXPECT_EQ(count(*db, QStringLiteral("users")), 1);
+    // And the connection works again afterwards.
+    await(db->users().insert(user(QStringLiteral("later"))));
+    EXPECT_EQ(count(*db, QStringLiteral("users")), 2);
+}
+
+TEST_F(AppDatabaseTest, ValuesReadAsStoredAndWrongTypesAreErrors) {
+    auto db = open();
+    const ResultRow r = *await(db->queryOne(
+        QStringLiteral("SELECT 5/2.0 AS half, 7 AS whole, 'x' AS word, NULL AS absent, 2.0 AS round")));
+    EXPECT_DOUBLE_EQ(r.real(QStringLiteral("half")), 2.5);
+    EXPECT_TRUE(std::holds_alternative<double>(r.value(QStringLiteral("round"))));
+    EXPECT_EQ(r.integer(QStringLiteral("whole")), 7);
+    EXPECT_DOUBLE_EQ(r.real(QStringLiteral("whole")), 7.0);
+    EXPECT_EQ(r.integer(QStringLiteral("absent")), 0);
+    EXPECT_EQ(r.text(QStringLiteral("whole")), QStringLiteral("7"));
+    for (const char* wrong : {"half", "word", "missing"})
+        EXPECT_THROW(r.integer(QString::fromLatin1(wrong)), ColumnReadException) << wrong;
+    EXPECT_THROW(r.text(QStringLiteral("missing")), ColumnReadException);
+    EXPECT_THROW(r.real(QStringLiteral("word")), ColumnReadException);
+
+    // A real bound and read back stays a real.
+    const ResultRow back = *await(db->queryOne(QStringLiteral("SELECT ? AS v"), {SqlValue{0.1}}));
+    EXPECT_DOUBLE_EQ(back.real(QStringLiteral("v")), 0.1);
+
+    // A typed row whose number column holds text is an error, not a price of 0.
+    await(db->execute(QStringLiteral("INSERT INTO products (id, created_at, updated_at, name, price) "
+                                     "VALUES ('p1', 1, 1, 'Tea', 'abc')")));
+    EXPECT_THROW(await(db->products().byId(QStringLiteral("p1"))), ColumnReadException);
 }
