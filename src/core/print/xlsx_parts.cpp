@@ -2,7 +2,6 @@
 
 #include "core/print/xlsx_text.h"
 
-#include <cmath>
 #include <type_traits>
 
 namespace vantrel::print::xlsx {
