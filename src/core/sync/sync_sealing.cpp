@@ -1,0 +1,111 @@
+// Sealing and opening of replication messages, and the process-wide cache of sealing keys.
+#include "core/sync/sealed_box.h"
+#include "core/sync/sync_service.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPromise>
+#include <QStringDecoder>
+#include <QThreadPool>
+
+#include <exception>
+#include <memory>
+#include <type_traits>
+
+namespace vantrel::sync {
+namespace {
+
+// Runs f on the global thread pool; the future carries its result or whatever it threw, as thrown
+// (so that callers can catch SyncRefused itself).
+template <class F>
+auto offThread(F f) -> QFuture<std::invoke_result_t<F&>> {
+    using R = std::invoke_result_t<F&>;
+    auto promise = std::make_shared<QPromise<R>>();
+    promise->start();
+    QFuture<R> future = promise->future();
+    QThreadPool::globalInstance()->start([promise, f = std::move(f)]() mutable {
+        try {
+            if constexpr (std::is_void_v<R>) {
+                f();
+            } else {
+                promise->addResult(f());
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+// Keys by code exactly as the caller wrote it. Two first uses of one code at once may both
+// derive; the results are equal, so whichever is stored last does no harm.
+struct KeyCache {
+    QMutex mutex;
+    QHash<QString, QByteArray> keys;
+};
+
+KeyCache& keyCache() {
+    static KeyCache cache;
+    return cache;
+}
+
+QByteArray keyOf(const QString& code) {
+    KeyCache& cache = keyCache();
+    {
+        QMutexLocker lock(&cache.mutex);
+        if (auto it = cache.keys.constFind(code); it != cache.keys.constEnd()) return *it;
+    }
+    QByteArray key = deriveSealingKey(code);  // outside the lock: it takes a while
+    QMutexLocker lock(&cache.mutex);
+    cache.keys.insert(code, key);
+    return key;
+}
+
+[[noreturn]] void refuse() { throw SyncRefused(QStringLiteral("code")); }
+
+QJsonObject openNow(const QString& sealed, const QString& code) {
+    const QString text = sealed.trimmed();
+    // Base64 is ASCII; any other character makes the text something else.
+    for (const QChar c : text)
+        if (c.unicode() > 0x7f) refuse();
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() < kSealNonceBytes + kSealTagBytes) refuse();
+
+    const std::optional<QByteArray> plain = openBytes(keyOf(code), decoded.decoded);
+    if (!plain) refuse();
+
+    // QJsonDocument would quietly replace a malformed UTF-8 sequence; the format says strict.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString checked = utf8.decode(*plain);
+    Q_UNUSED(checked);
+    if (utf8.hasError()) refuse();
+
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(*plain, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) refuse();
+    return doc.object();
+}
+
+}  // namespace
+
+QFuture<QByteArray> SyncService::_key(QString code) {
+    return offThread([code = std::move(code)] { return keyOf(code); });
+}
+
+QFuture<QString> SyncService::seal(SyncMessage message, QString code) {
+    return offThread([message = std::move(message), code = std::move(code)] {
+        const QByteArray sealed = sealBytes(keyOf(code), message.toJson());
+        return QString::fromLatin1(sealed.toBase64());
+    });
+}
+
+QFuture<QJsonObject> SyncService::open(QString sealed, QString code) {
+    return offThread([sealed = std::move(sealed), code = std::move(code)] { return openNow(sealed, code); });
+}
+
+}  // namespace vantrel::sync

@@ -1,0 +1,22 @@
+#pragma once
+// The names replication adds to a store file, and which settings travel between PCs.
+
+#include <QString>
+#include <QStringList>
+
+namespace vantrel::sync {
+
+inline const QString syncLogTable = QStringLiteral("sync_log");
+inline const QString syncStateTable = QStringLiteral("sync_state");
+
+// The tables replication creates with raw SQL beside the declared ones (sync_log, sync_state).
+// They exist in a store file once replication has been set up on it.
+QStringList replicationTableNames();
+
+// The settings every PC of a business shares: the fixed shop-wide keys and every "company_" key.
+// All other keys (device id, number letter, replication keys and cursors, printers, appearance)
+// stay on their PC.
+const QStringList& sharedSettingKeys();
+bool isSharedSetting(const QString& key);
+
+}  // namespace vantrel::sync
