@@ -1,6 +1,8 @@
 #pragma once
 // One row of a per-person sales count: a waiter's orders or a technician's repairs.
 
+#include "core/db/sql_value.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,5 +19,8 @@ struct CountAndTotal {
 
 // Largest total first, each key once.
 using CountsAndTotals = std::vector<CountAndTotal>;
+
+// The rows of a report query whose columns are named `who`, `n` and `total`, in their order.
+CountsAndTotals countsAndTotalsOf(const std::vector<db::ResultRow>& rows);
 
 }  // namespace vantrel

@@ -262,19 +262,14 @@ QFuture<CountsAndTotals> RestaurantService::byWaiter(QDateTime from, QDateTime t
     return db_.run([start, end](Session& s) mutable {
         // A receipt cancelled afterwards adds nothing, as in every report; its order still counts.
         const auto rows = s.query(
-            QStringLiteral("SELECT COALESCE(o.user_id, '') AS waiter, COUNT(DISTINCT o.id) AS orders,"
+            QStringLiteral("SELECT COALESCE(o.user_id, '') AS who, COUNT(DISTINCT o.id) AS n,"
                            " COALESCE(SUM(CASE WHEN d.status = ? AND d.deleted_at IS NULL THEN d.total ELSE 0 END), 0)"
                            " AS total"
                            " FROM orders o JOIN documents d ON d.id = o.document_id"
                            " WHERE o.deleted_at IS NULL AND o.status = ? AND d.created_at >= ? AND d.created_at < ?"
-                           " GROUP BY waiter ORDER BY total DESC, waiter"),
+                           " GROUP BY who ORDER BY total DESC, who"),
             {documentStatuses::final, orderStatuses::paid, start, end});
-        CountsAndTotals out;
-        out.reserve(rows.size());
-        for (const ResultRow& r : rows)
-            out.push_back(CountAndTotal{r.text(QStringLiteral("waiter")), r.integer(QStringLiteral("orders")),
-                                        r.integer(QStringLiteral("total"))});
-        return out;
+        return countsAndTotalsOf(rows);
     });
 }
 

@@ -159,19 +159,14 @@ QFuture<CountsAndTotals> WorkshopService::byTechnician(QDateTime from, QDateTime
     return db_.run([start, end](Session& s) {
         // An invoice cancelled afterwards adds nothing, as in every report; the job still counts.
         const auto rows = s.query(
-            QStringLiteral("SELECT COALESCE(j.technician, '') AS technician, COUNT(*) AS jobs,"
+            QStringLiteral("SELECT COALESCE(j.technician, '') AS who, COUNT(*) AS n,"
                            " COALESCE(SUM(CASE WHEN d.status = ? AND d.deleted_at IS NULL THEN d.total ELSE 0 END), 0)"
                            " AS total"
                            " FROM jobs j LEFT JOIN documents d ON d.id = j.document_id"
                            " WHERE j.deleted_at IS NULL AND j.status = ? AND j.delivered_at >= ? AND j.delivered_at < ?"
-                           " GROUP BY COALESCE(j.technician, '') ORDER BY total DESC, technician"),
+                           " GROUP BY who ORDER BY total DESC, who"),
             {documentStatuses::final, jobStatuses::delivered, start, end});
-        CountsAndTotals out;
-        out.reserve(rows.size());
-        for (const ResultRow& r : rows)
-            out.push_back(CountAndTotal{r.text(QStringLiteral("technician")), r.integer(QStringLiteral("jobs")),
-                                        r.integer(QStringLiteral("total"))});
-        return out;
+        return countsAndTotalsOf(rows);
     });
 }
 
