@@ -14,6 +14,8 @@ QString refusalText(Refusal code) {
     case Refusal::NegativePrice: return QStringLiteral("price must not be negative");
     case Refusal::NegativeCost: return QStringLiteral("cost must not be negative");
     case Refusal::TooManyVariants: return QStringLiteral("too many variants");
+    // workshop
+    case Refusal::UnknownJobStatus: return QStringLiteral("unknown status");
     }
     return QStringLiteral("refused");
 }

@@ -25,6 +25,8 @@ enum class Refusal {
     NegativePrice,         // "price must not be negative"
     NegativeCost,          // "cost must not be negative"
     TooManyVariants,       // "too many variants"
+    // workshop
+    UnknownJobStatus,      // "unknown status " + the text given
 };
 
 // The English text of a refusal, as written to the log.

@@ -1,0 +1,212 @@
+// RestaurantService: bills and their split, the delivery product, delivery orders.
+#include "core/services/restaurant_service.h"
+
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/db/table_sql.h"
+#include "core/money/money_math.h"
+#include "core/services/blank_text.h"
+#include "core/services/service_errors.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+const QString kOldestFirst = QStringLiteral("\"created_at\", \"id\"");
+
+struct ItemWithProduct {
+    OrderItem item;
+    Product product;
+};
+
+// The order's live items joined to their products, oldest first; `extraWhere` narrows them.
+std::vector<ItemWithProduct> itemsWithProducts(Session& s, const QString& orderId, const QString& extraWhere = {},
+                                               const std::vector<SqlValue>& extraBinds = {}) {
+    static const QString head = QStringLiteral("SELECT ") + joinColumns(OrderItemsTable::spec(), QStringLiteral("i")) +
+                                QStringLiteral(", ") + joinColumns(ProductsTable::spec(), QStringLiteral("p")) +
+                                QStringLiteral(" FROM order_items AS \"i\" JOIN products AS \"p\""
+                                               " ON \"p\".\"id\" = \"i\".\"product_id\""
+                                               " WHERE \"i\".\"order_id\" = ? AND \"i\".\"deleted_at\" IS NULL");
+    std::vector<SqlValue> binds{orderId};
+    binds.insert(binds.end(), extraBinds.begin(), extraBinds.end());
+    const auto rows = s.query(head + extraWhere + QStringLiteral(" ORDER BY \"i\".\"created_at\", \"i\".\"id\""),
+                              binds);
+    std::vector<ItemWithProduct> out;
+    out.reserve(rows.size());
+    for (const ResultRow& r : rows)
+        out.push_back({OrderItem::read(r, QStringLiteral("i")), Product::read(r, QStringLiteral("p"))});
+    return out;
+}
+
+Order requireOrder(Session& s, const QString& orderId) {
+    auto order = s.orders().byId(orderId);
+    if (!order) throw StateException(QStringLiteral("order not found"));
+    return std::move(*order);
+}
+
+}  // namespace
+
+std::vector<CartLine> RestaurantService::cartForIn(Session& outer, const QString& orderId) {
+    // A transaction, so that the delivery product is looked for and created in one step.
+    return outer.transaction([&](Session& s) mutable {
+        const Order order = requireOrder(s, orderId);
+        std::vector<CartLine> lines;
+        QHash<QString, size_t> byKey;  // product id (first price) or item id (another price) → line
+        for (const ItemWithProduct& row : itemsWithProducts(s, orderId)) {
+            const auto found = byKey.constFind(row.product.id);
+            if (found == byKey.constEnd()) {
+                byKey.insert(row.product.id, lines.size());
+                lines.push_back(CartLine{row.product, row.item.qty, row.item.unitPrice, 0});
+            } else if (lines[*found].unitPrice == row.item.unitPrice) {
+                lines[*found].qty = checkedAdd(lines[*found].qty, row.item.qty);
+            } else {
+                byKey.insert(row.item.id, lines.size());
+                lines.push_back(CartLine{row.product, row.item.qty, row.item.unitPrice, 0});
+            }
+        }
+        // A delivery fee is billed with the food, never alone.
+        if (order.kind == orderKinds::delivery && order.deliveryFee > 0 && !lines.empty())
+            lines.push_back(CartLine{deliveryProductIn(s, deliveryLabel_), 1000, order.deliveryFee, 0});
+        return lines;
+    });
+}
+
+QFuture<std::vector<CartLine>> RestaurantService::cartFor(QString orderId) {
+    return db_.transaction(
+        [self = *this, orderId = std::move(orderId)](Session& s) mutable { return self.cartForIn(s, orderId); });
+}
+
+std::vector<CartLine> RestaurantService::cartForItemsIn(Session& s, const QString& orderId,
+                                                        const ItemQuantities& wanted) {
+    requireOrder(s, orderId);
+    if (wanted.isEmpty()) return {};
+    QStringList marks;
+    std::vector<SqlValue> ids;
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
+        marks << QStringLiteral("?");
+        ids.emplace_back(it.key());
+    }
+    std::vector<CartLine> lines;
+    for (const ItemWithProduct& row :
+         itemsWithProducts(s, orderId, QStringLiteral(" AND \"i\".\"id\" IN (") + marks.join(QLatin1Char(',')) +
+                                           QLatin1Char(')'),
+                           ids)) {
+        const int64_t want = wanted.value(row.item.id, 0);
+        if (want < 1) continue;
+        // Never more than the item holds; an item holding nothing (damaged data) gives no line.
+        const int64_t qty = std::min(want, row.item.qty);
+        if (qty < 1) continue;
+        lines.push_back(CartLine{row.product, qty, row.item.unitPrice, 0});
+    }
+    return lines;
+}
+
+QFuture<std::vector<CartLine>> RestaurantService::cartForItems(QString orderId, ItemQuantities wanted) {
+    return db_.run([self = *this, orderId = std::move(orderId), wanted = std::move(wanted)](Session& s) mutable {
+        return self.cartForItemsIn(s, orderId, wanted);
+    });
+}
+
+void RestaurantService::markPaidIn(Session& s, const QString& orderId, const std::optional<QString>& documentId) {
+    OrdersCompanion write;
+    write.status = orderStatuses::paid;
+    write.documentId = documentId;
+    write.updatedAt = now();
+    if (s.orders().update(write, kById, {orderId}) == 0) throw StateException(QStringLiteral("order not found"));
+}
+
+QFuture<void> RestaurantService::markPaid(QString orderId, std::optional<QString> documentId) {
+    return db_.transaction([self = *this, orderId = std::move(orderId), documentId = std::move(documentId)](
+                               Session& s) mutable { self.markPaidIn(s, orderId, documentId); });
+}
+
+void RestaurantService::removePaidPartIn(Session& outer, const QString& orderId, const ItemQuantities& paid,
+                                         const QString& documentId) {
+    outer.transaction([&](Session& s) mutable {
+        requireOrder(s, orderId);
+        const auto items = s.orderItems().select(QStringLiteral("\"order_id\" = ? AND \"deleted_at\" IS NULL"),
+                                                 {orderId}, kOldestFirst);
+        for (const OrderItem& item : items) {
+            const int64_t part = paid.value(item.id, 0);
+            if (part > 0) setQtyIn(s, item.id, checkedSub(item.qty, part));
+        }
+        const auto left = s.queryOne(
+            QStringLiteral("SELECT COUNT(*) AS n FROM order_items WHERE order_id = ? AND deleted_at IS NULL"), {orderId});
+        if (!left || left->integer(QStringLiteral("n")) == 0) markPaidIn(s, orderId, documentId);
+    });
+}
+
+QFuture<void> RestaurantService::removePaidPart(QString orderId, ItemQuantities paid, QString documentId) {
+    return db_.transaction([self = *this, orderId = std::move(orderId), paid = std::move(paid),
+                            documentId = std::move(documentId)](Session& s) mutable {
+        self.removePaidPartIn(s, orderId, paid, documentId);
+    });
+}
+
+Product RestaurantService::deliveryProductIn(Session& outer, const QString& label) {
+    return outer.transaction([&](Session& s) mutable {
+        // Two PCs may each have made one before replicating: the oldest answers on every PC.
+        if (auto found = s.products().selectOne(QStringLiteral("\"sku\" = ? AND \"deleted_at\" IS NULL"),
+                                                {deliveryProductSku}, kOldestFirst))
+            return std::move(*found);
+        const QDateTime at = now();
+        ProductsCompanion p = ProductsCompanion::insert(label);
+        p.sku = std::optional<QString>(deliveryProductSku);
+        p.trackStock = false;
+        p.active = false;
+        p.deviceId = deviceId_;
+        p.createdAt = at;
+        p.updatedAt = at;
+        return s.products().insertReturning(p);
+    });
+}
+
+QFuture<Product> RestaurantService::deliveryProduct(QString label) {
+    return db_.transaction(
+        [self = *this, label = std::move(label)](Session& s) mutable { return self.deliveryProductIn(s, label); });
+}
+
+QFuture<QString> RestaurantService::openDelivery(QString customerName, std::optional<QString> phone,
+                                                 std::optional<QString> address, int64_t fee,
+                                                 std::optional<QString> userId) {
+    return db_.transaction([self = *this, customerName = std::move(customerName), phone = std::move(phone),
+                            address = std::move(address), fee, userId = std::move(userId)](Session& s) mutable {
+        const QDateTime at = self.now();
+        OrdersCompanion order = OrdersCompanion::insert();
+        order.kind = orderKinds::delivery;
+        order.customerName = std::optional<QString>(customerName.trimmed());
+        order.phone = trimmedOrNone(phone);
+        order.address = trimmedOrNone(address);
+        order.deliveryFee = fee;
+        order.deliveryStatus = std::optional<QString>(deliveryStatuses::new_);
+        order.note = std::optional<QString>();
+        order.userId = userId;
+        order.deviceId = self.deviceId_;
+        order.createdAt = at;
+        order.updatedAt = at;
+        return s.orders().insertReturning(order).id;
+    });
+}
+
+QFuture<void> RestaurantService::updateDelivery(QString orderId, DeliveryUpdate changes) {
+    return db_.transaction([self = *this, orderId = std::move(orderId), changes = std::move(changes)](Session& s) mutable {
+        OrdersCompanion write;
+        if (changes.name) write.customerName = std::optional<QString>(changes.name->trimmed());
+        if (changes.phone) write.phone = trimmedOrNone(changes.phone);
+        if (changes.address) write.address = trimmedOrNone(changes.address);
+        if (changes.fee) write.deliveryFee = *changes.fee;
+        if (changes.status) write.deliveryStatus = changes.status;
+        write.updatedAt = self.now();
+        if (s.orders().update(write, kById, {orderId}) == 0) throw StateException(QStringLiteral("order not found"));
+    });
+}
+
+}  // namespace vantrel

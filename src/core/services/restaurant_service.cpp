@@ -1,0 +1,276 @@
+// RestaurantService: dining tables, orders, their items, the kitchen and the waiter report.
+#include "core/services/restaurant_service.h"
+
+#include "core/db/app_database.h"
+#include "core/db/live_query.h"
+#include "core/db/session.h"
+#include "core/db/table_sql.h"
+#include "core/db/tables/documents.h"
+#include "core/money/money_math.h"
+#include "core/services/blank_text.h"
+#include "core/services/happy_hour.h"
+#include "core/services/service_errors.h"
+
+#include <QHash>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+// created_at has one-second resolution; the UUID v7 id orders rows made within one second.
+const QString kOldestFirst = QStringLiteral("\"created_at\", \"id\"");
+
+void requireRow(int changed, const char* what) {
+    if (changed == 0) throw StateException(QString::fromLatin1(what) + QStringLiteral(" not found"));
+}
+
+const QString& openOrdersSql() {
+    static const QString sql =
+        QStringLiteral("SELECT ") + joinColumns(OrdersTable::spec(), QStringLiteral("o")) + QStringLiteral(", ") +
+        joinColumns(OrderItemsTable::spec(), QStringLiteral("i")) +
+        QStringLiteral(" FROM orders AS \"o\" LEFT JOIN order_items AS \"i\""
+                       " ON \"i\".\"order_id\" = \"o\".\"id\" AND \"i\".\"deleted_at\" IS NULL"
+                       " WHERE \"o\".\"status\" = ? AND \"o\".\"deleted_at\" IS NULL"
+                       " ORDER BY \"o\".\"created_at\", \"o\".\"id\", \"i\".\"created_at\", \"i\".\"id\"");
+    return sql;
+}
+
+}  // namespace
+
+RestaurantService::RestaurantService(AppDatabase& db, QString deviceId, Clock clock, QString deliveryLabel)
+    : db_(db), deviceId_(std::move(deviceId)), clock_(std::move(clock)), deliveryLabel_(std::move(deliveryLabel)) {}
+
+QDateTime RestaurantService::now() const { return clock_().toUTC(); }
+
+// --- tables ---
+
+LiveQuery<std::vector<DiningTable>>* RestaurantService::watchTables(QObject* parent) {
+    return db_.watch<std::vector<DiningTable>>(
+        {QStringLiteral("dining_tables")},
+        [](Session& s) mutable {
+            return s.diningTables().select(QStringLiteral("\"deleted_at\" IS NULL"), {},
+                                           QStringLiteral("\"position\", \"name\", \"id\""));
+        },
+        parent);
+}
+
+QString RestaurantService::saveTableIn(Session& outer, const QString& name, const std::optional<QString>& id,
+                                       int64_t seats) {
+    return outer.transaction([&](Session& s) mutable {
+        const QDateTime at = now();
+        if (id) {
+            DiningTablesCompanion write;
+            write.name = name;
+            write.seats = seats;
+            write.updatedAt = at;
+            requireRow(s.diningTables().update(write, kById, {*id}), "table");
+            return *id;
+        }
+        const auto row = s.queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM dining_tables WHERE deleted_at IS NULL"));
+        DiningTablesCompanion table = DiningTablesCompanion::insert(name);
+        table.seats = seats;
+        table.position = row ? row->integer(QStringLiteral("n")) : 0;
+        table.deviceId = deviceId_;
+        table.createdAt = at;
+        table.updatedAt = at;
+        return s.diningTables().insertReturning(table).id;
+    });
+}
+
+QFuture<QString> RestaurantService::saveTable(QString name, std::optional<QString> id, int64_t seats) {
+    return db_.transaction([self = *this, name = std::move(name), id = std::move(id), seats](Session& s) mutable {
+        return self.saveTableIn(s, name, id, seats);
+    });
+}
+
+QFuture<void> RestaurantService::deleteTable(QString tableId) {
+    return db_.transaction([self = *this, tableId = std::move(tableId)](Session& s) mutable {
+        const QDateTime at = self.now();
+        DiningTablesCompanion write;
+        write.deletedAt = std::optional<QDateTime>(at);
+        write.updatedAt = at;
+        requireRow(s.diningTables().update(write, kById, {tableId}), "table");
+    });
+}
+
+// --- orders ---
+
+QString RestaurantService::openOrderIn(Session& outer, const std::optional<QString>& tableId,
+                                       const std::optional<QString>& userId) {
+    return outer.transaction([&](Session& s) mutable {
+        if (tableId) {
+            // Replication can leave two open orders on one table: the oldest answers, on every PC.
+            const auto open = s.orders().selectOne(
+                QStringLiteral("\"table_id\" = ? AND \"status\" = ? AND \"deleted_at\" IS NULL"),
+                {*tableId, orderStatuses::open}, kOldestFirst);
+            if (open) return open->id;
+        }
+        const QDateTime at = now();
+        OrdersCompanion order = OrdersCompanion::insert();
+        order.tableId = tableId;
+        order.userId = userId;
+        order.deviceId = deviceId_;
+        order.createdAt = at;
+        order.updatedAt = at;
+        return s.orders().insertReturning(order).id;
+    });
+}
+
+QFuture<QString> RestaurantService::openOrder(std::optional<QString> tableId, std::optional<QString> userId) {
+    return db_.transaction([self = *this, tableId = std::move(tableId), userId = std::move(userId)](Session& s) mutable {
+        return self.openOrderIn(s, tableId, userId);
+    });
+}
+
+QFuture<void> RestaurantService::moveOrder(QString orderId, std::optional<QString> tableId) {
+    return db_.transaction([self = *this, orderId = std::move(orderId), tableId = std::move(tableId)](Session& s) mutable {
+        OrdersCompanion write;
+        write.tableId = tableId;
+        write.updatedAt = self.now();
+        requireRow(s.orders().update(write, kById, {orderId}), "order");
+    });
+}
+
+QFuture<void> RestaurantService::cancelOrder(QString orderId) {
+    return db_.transaction([self = *this, orderId = std::move(orderId)](Session& s) mutable {
+        OrdersCompanion write;
+        write.status = orderStatuses::cancelled;
+        write.updatedAt = self.now();
+        requireRow(s.orders().update(write, kById, {orderId}), "order");
+    });
+}
+
+std::vector<OpenOrder> RestaurantService::openOrdersIn(Session& s) {
+    const auto rows = s.query(openOrdersSql(), {orderStatuses::open});
+    std::vector<OpenOrder> out;
+    QHash<QString, size_t> at;  // order id → its place in `out`
+    for (const ResultRow& row : rows) {
+        Order order = Order::read(row, QStringLiteral("o"));
+        auto found = at.constFind(order.id);
+        size_t index;
+        if (found == at.constEnd()) {
+            index = out.size();
+            at.insert(order.id, index);
+            out.push_back(OpenOrder{std::move(order), {}});
+        } else {
+            index = *found;
+        }
+        if (auto item = OrderItem::readOptional(row, QStringLiteral("i"))) out[index].items.push_back(std::move(*item));
+    }
+    return out;
+}
+
+LiveQuery<std::vector<OpenOrder>>* RestaurantService::watchOpenOrders(QObject* parent) {
+    return db_.watch<std::vector<OpenOrder>>(
+        {QStringLiteral("orders"), QStringLiteral("order_items")},
+        [self = *this](Session& s) mutable { return self.openOrdersIn(s); }, parent);
+}
+
+// --- items ---
+
+void RestaurantService::addItemIn(Session& outer, const QString& orderId, const Product& product,
+                                  const std::optional<QString>& note) {
+    outer.transaction([&](Session& s) mutable {
+        const QDateTime at = now();
+        const auto happyHour = HappyHour::parse(s.setting(happyHourSettingKey));
+        const int64_t unitPrice = happyHour ? happyHour->priceAt(product.price, at) : product.price;
+        const std::optional<QString> kept = trimmedOrNone(note);
+        if (!kept) {
+            const auto waiting = s.orderItems().selectOne(
+                QStringLiteral("\"order_id\" = ? AND \"product_id\" = ? AND \"status\" = ? AND \"note\" IS NULL"
+                               " AND \"unit_price\" = ? AND \"deleted_at\" IS NULL"),
+                {orderId, product.id, orderItemStatuses::new_, unitPrice}, kOldestFirst);
+            if (waiting) {
+                setQtyIn(s, waiting->id, checkedAdd(waiting->qty, 1000));
+                return;
+            }
+        }
+        OrderItemsCompanion item = OrderItemsCompanion::insert(orderId, product.id, product.name, 1000, unitPrice);
+        item.note = kept;
+        item.deviceId = deviceId_;
+        item.createdAt = at;
+        item.updatedAt = at;
+        s.orderItems().insert(item);
+    });
+}
+
+QFuture<void> RestaurantService::addItem(QString orderId, Product product, std::optional<QString> note) {
+    return db_.transaction([self = *this, orderId = std::move(orderId), product = std::move(product),
+                            note = std::move(note)](Session& s) mutable { self.addItemIn(s, orderId, product, note); });
+}
+
+void RestaurantService::setQtyIn(Session& s, const QString& itemId, int64_t qty) {
+    OrderItemsCompanion write;
+    const QDateTime at = now();
+    write.updatedAt = at;
+    if (qty > 0)
+        write.qty = qty;
+    else
+        write.deletedAt = std::optional<QDateTime>(at);
+    requireRow(s.orderItems().update(write, kById, {itemId}), "order item");
+}
+
+QFuture<void> RestaurantService::setQty(QString itemId, int64_t qty) {
+    return db_.transaction(
+        [self = *this, itemId = std::move(itemId), qty](Session& s) mutable { self.setQtyIn(s, itemId, qty); });
+}
+
+QFuture<void> RestaurantService::setItemStatus(QString itemId, QString status) {
+    return db_.transaction([self = *this, itemId = std::move(itemId), status = std::move(status)](Session& s) mutable {
+        OrderItemsCompanion write;
+        write.status = status;
+        write.updatedAt = self.now();
+        requireRow(s.orderItems().update(write, kById, {itemId}), "order item");
+    });
+}
+
+std::vector<OrderItem> RestaurantService::sendToKitchenIn(Session& outer, const QString& orderId) {
+    return outer.transaction([&](Session& s) mutable {
+        if (!s.queryOne(QStringLiteral("SELECT 1 AS found FROM orders WHERE id = ?"), {orderId}))
+            throw StateException(QStringLiteral("order not found"));
+        std::vector<OrderItem> waiting = s.orderItems().select(
+            QStringLiteral("\"order_id\" = ? AND \"status\" = ? AND \"deleted_at\" IS NULL"),
+            {orderId, orderItemStatuses::new_}, kOldestFirst);
+        if (waiting.empty()) return waiting;
+        const QDateTime at = now();
+        OrderItemsCompanion sent;
+        sent.status = orderItemStatuses::sent;
+        sent.sentAt = std::optional<QDateTime>(at);
+        sent.updatedAt = at;
+        // Exactly the items read, so an item added meanwhile by another path is not sent unseen.
+        for (const OrderItem& item : waiting) s.orderItems().update(sent, kById, {item.id});
+        OrdersCompanion touched;
+        touched.updatedAt = at;
+        s.orders().update(touched, kById, {orderId});
+        return waiting;
+    });
+}
+
+QFuture<std::vector<OrderItem>> RestaurantService::sendToKitchen(QString orderId) {
+    return db_.transaction(
+        [self = *this, orderId = std::move(orderId)](Session& s) mutable { return self.sendToKitchenIn(s, orderId); });
+}
+
+// --- waiter report ---
+
+QFuture<CountsAndTotals> RestaurantService::byWaiter(QDateTime from, QDateTime to) {
+    const int64_t start = from.toSecsSinceEpoch();
+    const int64_t end = to.toSecsSinceEpoch();
+    return db_.run([start, end](Session& s) mutable {
+        // A receipt cancelled afterwards adds nothing, as in every report; its order still counts.
+        const auto rows = s.query(
+            QStringLiteral("SELECT COALESCE(o.user_id, '') AS who, COUNT(DISTINCT o.id) AS n,"
+                           " COALESCE(SUM(CASE WHEN d.status = ? AND d.deleted_at IS NULL THEN d.total ELSE 0 END), 0)"
+                           " AS total"
+                           " FROM orders o JOIN documents d ON d.id = o.document_id"
+                           " WHERE o.deleted_at IS NULL AND o.status = ? AND d.created_at >= ? AND d.created_at < ?"
+                           " GROUP BY who ORDER BY total DESC, who"),
+            {documentStatuses::final, orderStatuses::paid, start, end});
+        return countsAndTotalsOf(rows);
+    });
+}
+
+}  // namespace vantrel

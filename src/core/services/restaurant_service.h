@@ -1,0 +1,151 @@
+#pragma once
+// The service of a restaurant or café: the dining tables, orders at a table, for take-away or
+// for delivery, their items on the way through the kitchen, the bill and its split, the hidden
+// delivery product, reservations, and the sales per waiter. Nothing it writes leaves an audit row.
+//
+// Each public operation is one closure on the store's worker and returns a future; the
+// `…In(Session&, …)` forms are the same steps for a caller already on the worker. Every time the
+// service stamps comes from its own clock, so that tests and the happy hour see one "now".
+
+#include "core/db/clock.h"
+#include "core/db/tables/dining_tables.h"
+#include "core/db/tables/order_items.h"
+#include "core/db/tables/orders.h"
+#include "core/db/tables/products.h"
+#include "core/db/tables/reservations.h"
+#include "core/services/count_and_total.h"
+#include "core/services/open_order.h"
+#include "core/services/shop_types.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vantrel::db {
+class AppDatabase;
+class Session;
+template <class T>
+class LiveQuery;
+}  // namespace vantrel::db
+
+namespace vantrel {
+
+// The delivery details to change; absent members are left as they are.
+struct DeliveryUpdate {
+    std::optional<QString> name;     // trimmed
+    std::optional<QString> phone;    // trimmed; blank clears it
+    std::optional<QString> address;  // trimmed; blank clears it
+    std::optional<int64_t> fee;      // hundredths
+    std::optional<QString> status;   // "new", "on_the_way"
+};
+
+// Quantities (thousandths) by order item id: what a split bill pays of each item.
+using ItemQuantities = QHash<QString, int64_t>;
+
+// Operations copy the service into their closure (the delivery label as it is at the call),
+// so a service built for one call may go out of scope before the call completes.
+class RestaurantService {
+public:
+    // `clock` gives the current time (any zone); `deliveryLabel` names the delivery product
+    // when a bill has to create it.
+    RestaurantService(db::AppDatabase& db, QString deviceId, Clock clock = systemClock(),
+                      QString deliveryLabel = QStringLiteral("Livraison"));
+
+    const QString& deviceId() const { return deviceId_; }
+    // The order screen sets the word for delivery of the interface's language before a bill.
+    const QString& deliveryLabel() const { return deliveryLabel_; }
+    void setDeliveryLabel(QString label) { deliveryLabel_ = std::move(label); }
+
+    // --- tables ---
+    // Live: the tables not deleted, by position, then name.
+    db::LiveQuery<std::vector<db::DiningTable>>* watchTables(QObject* parent);
+    // A new table (no id) goes last; an existing one keeps its position. Gives the table's id.
+    QFuture<QString> saveTable(QString name, std::optional<QString> id = std::nullopt, int64_t seats = 4);
+    QString saveTableIn(db::Session& s, const QString& name, const std::optional<QString>& id = std::nullopt,
+                        int64_t seats = 4);
+    // Orders and reservations on the table are left as they are.
+    QFuture<void> deleteTable(QString tableId);
+
+    // --- orders and items ---
+    // The table's open order, else a new one; without a table (take-away) always a new one.
+    QFuture<QString> openOrder(std::optional<QString> tableId, std::optional<QString> userId);
+    QString openOrderIn(db::Session& s, const std::optional<QString>& tableId, const std::optional<QString>& userId);
+    // Onto another table, or none (take-away); the target is not looked at.
+    QFuture<void> moveOrder(QString orderId, std::optional<QString> tableId);
+    QFuture<void> cancelOrder(QString orderId);
+    // Live: the open orders (deliveries too) with their items, oldest first.
+    db::LiveQuery<std::vector<OpenOrder>>* watchOpenOrders(QObject* parent);
+    std::vector<OpenOrder> openOrdersIn(db::Session& s);
+
+    // One portion at the price of the moment (happy hour included). Without a note it joins the
+    // waiting item of the same product at the same price when there is one.
+    QFuture<void> addItem(QString orderId, db::Product product, std::optional<QString> note = std::nullopt);
+    void addItemIn(db::Session& s, const QString& orderId, const db::Product& product,
+                   const std::optional<QString>& note);
+    // 0 or less removes the item (its quantity is kept as it was).
+    QFuture<void> setQty(QString itemId, int64_t qty);
+    void setQtyIn(db::Session& s, const QString& itemId, int64_t qty);
+    QFuture<void> setItemStatus(QString itemId, QString status);
+    // Marks the waiting items sent and gives them as they were, for the kitchen ticket;
+    // nothing waiting: the empty list and nothing written.
+    QFuture<std::vector<db::OrderItem>> sendToKitchen(QString orderId);
+    std::vector<db::OrderItem> sendToKitchenIn(db::Session& s, const QString& orderId);
+
+    // Per waiter (user id, the empty text for none): the paid orders whose receipt was made in
+    // [from, to) and the total of those receipts still final; largest total first.
+    QFuture<CountsAndTotals> byWaiter(QDateTime from, QDateTime to);
+
+    // --- bills ---
+    // The order as cart lines: items of a product at the price of its first item merged, each
+    // item at another price a line of its own, and the delivery fee as a last line.
+    QFuture<std::vector<CartLine>> cartFor(QString orderId);
+    std::vector<CartLine> cartForIn(db::Session& s, const QString& orderId);
+    // The quantities a split bill pays, one line per item, each at most the item's quantity.
+    QFuture<std::vector<CartLine>> cartForItems(QString orderId, ItemQuantities wanted);
+    std::vector<CartLine> cartForItemsIn(db::Session& s, const QString& orderId, const ItemQuantities& wanted);
+    QFuture<void> markPaid(QString orderId, std::optional<QString> documentId);
+    void markPaidIn(db::Session& s, const QString& orderId, const std::optional<QString>& documentId);
+    // Takes the paid quantities off the order; with nothing left the order is paid by `documentId`.
+    QFuture<void> removePaidPart(QString orderId, ItemQuantities paid, QString documentId);
+    void removePaidPartIn(db::Session& s, const QString& orderId, const ItemQuantities& paid,
+                          const QString& documentId);
+    // The hidden product that carries a delivery fee, created under `label` the first time.
+    QFuture<db::Product> deliveryProduct(QString label);
+    db::Product deliveryProductIn(db::Session& s, const QString& label);
+
+    // --- deliveries ---
+    QFuture<QString> openDelivery(QString customerName, std::optional<QString> phone,
+                                  std::optional<QString> address, int64_t fee, std::optional<QString> userId);
+    QFuture<void> updateDelivery(QString orderId, DeliveryUpdate changes);
+
+    // --- reservations ---
+    // Inserts (no id) or updates a reservation, its status untouched; gives its id.
+    QFuture<QString> saveReservation(std::optional<QString> id, QString name, QDateTime at, int64_t guests,
+                                     std::optional<QString> phone, std::optional<QString> note,
+                                     std::optional<QString> tableId);
+    QFuture<void> setReservationStatus(QString reservationId, QString status);
+    void setReservationStatusIn(db::Session& s, const QString& reservationId, const QString& status);
+    // Marks the reservation seated and, with a table, opens (or finds) the table's order with
+    // the reservation's guests, all in one transaction. Gives the order's id.
+    QFuture<std::optional<QString>> seat(db::Reservation reservation, std::optional<QString> userId);
+    std::optional<QString> seatIn(db::Session& s, const db::Reservation& reservation,
+                                  const std::optional<QString>& userId);
+    // Live: the booked reservations from three hours before the list started, earliest first.
+    db::LiveQuery<std::vector<db::Reservation>>* watchReservations(QObject* parent);
+
+private:
+    QDateTime now() const;  // the clock's time, in UTC
+
+    db::AppDatabase& db_;
+    QString deviceId_;
+    Clock clock_;
+    QString deliveryLabel_;
+};
+
+}  // namespace vantrel

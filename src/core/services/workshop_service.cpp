@@ -1,0 +1,173 @@
+#include "core/services/workshop_service.h"
+
+#include "core/db/app_database.h"
+#include "core/db/live_query.h"
+#include "core/db/session.h"
+#include "core/db/tables/documents.h"
+#include "core/db/tables/payments.h"
+#include "core/money/money_math.h"
+#include "core/services/service_errors.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+constexpr int kListedJobs = 500;
+constexpr int64_t kSecsPerDay = 86400;
+
+}  // namespace
+
+int64_t jobPartAmount(const JobPart& part) { return checkedMul(part.qty, part.unitPrice) / 1000; }
+
+int64_t jobPartsTotal(const std::vector<JobPart>& parts) {
+    int64_t sum = 0;
+    for (const JobPart& p : parts) sum = checkedAdd(sum, jobPartAmount(p));
+    return sum;
+}
+
+WorkshopService::WorkshopService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+
+const std::vector<QString>& WorkshopService::statuses() {
+    static const std::vector<QString> keys{jobStatuses::received, jobStatuses::inProgress, jobStatuses::waitingParts,
+                                           jobStatuses::ready,    jobStatuses::delivered,  jobStatuses::cancelled};
+    return keys;
+}
+
+LiveQuery<std::vector<Job>>* WorkshopService::watchJobs(QObject* parent) {
+    return db_.watch<std::vector<Job>>(
+        {QStringLiteral("jobs")},
+        [](Session& s) {
+            return s.jobs().select(QStringLiteral("\"deleted_at\" IS NULL"), {},
+                                   QStringLiteral("\"created_at\" DESC, \"id\" DESC"), kListedJobs);
+        },
+        parent);
+}
+
+Job WorkshopService::createJobIn(Session& outer, const NewJob& job) {
+    return outer.transaction([&](Session& s) {
+        const QString number = s.nextNumber(jobNumberPrefix);
+        JobsCompanion row = JobsCompanion::insert(number, job.partyId, job.device.trimmed(), job.issue.trimmed());
+        row.serial = job.serial;
+        row.technician = job.technician;
+        row.userId = job.userId;
+        row.estimate = job.estimate;
+        row.deposit = job.deposit;
+        row.dueDate = job.dueDate ? std::optional<QDateTime>(job.dueDate->toUTC()) : std::nullopt;
+        row.deviceId = deviceId_;
+        const Job created = s.jobs().insertReturning(row);
+        if (job.deposit > 0) {
+            // Taken in cash at the counter: it lowers the customer's balance and counts in the drawer.
+            PaymentsCompanion pay = PaymentsCompanion::insert(job.deposit);
+            pay.method = paymentMethods::cash;
+            pay.partyId = std::optional<QString>(job.partyId);
+            pay.note = std::optional<QString>(number);
+            pay.deviceId = deviceId_;
+            s.payments().insert(pay);
+        }
+        return created;
+    });
+}
+
+QFuture<Job> WorkshopService::createJob(NewJob job) {
+    return db_.transaction(
+        [self = *this, job = std::move(job)](Session& s) mutable { return self.createJobIn(s, job); });
+}
+
+void WorkshopService::updateIn(Session& s, const QString& jobId, const JobsCompanion& changes) {
+    JobsCompanion write = changes;
+    write.id = {};
+    write.rowid = {};
+    write.updatedAt = s.now();
+    if (s.jobs().update(write, kById, {jobId}) == 0) throw StateException(QStringLiteral("job not found"));
+}
+
+QFuture<void> WorkshopService::update(QString jobId, JobsCompanion changes) {
+    return db_.transaction([self = *this, jobId = std::move(jobId), changes = std::move(changes)](Session& s) mutable {
+        self.updateIn(s, jobId, changes);
+    });
+}
+
+QFuture<void> WorkshopService::setStatus(QString jobId, QString status) {
+    return db_.transaction([self = *this, jobId = std::move(jobId), status = std::move(status)](Session& s) mutable {
+        const auto& keys = statuses();
+        if (std::find(keys.begin(), keys.end(), status) == keys.end())
+            throw RefusedException(Refusal::UnknownJobStatus, QStringLiteral("unknown status ") + status);
+        JobsCompanion write;
+        write.status = status;
+        self.updateIn(s, jobId, write);
+    });
+}
+
+QFuture<void> WorkshopService::deliver(QString jobId, std::optional<QString> documentId) {
+    return db_.transaction(
+        [self = *this, jobId = std::move(jobId), documentId = std::move(documentId)](Session& s) mutable {
+            JobsCompanion write;
+            write.status = jobStatuses::delivered;
+            write.documentId = documentId;
+            write.deliveredAt = std::optional<QDateTime>(s.now());
+            self.updateIn(s, jobId, write);
+        });
+}
+
+QFuture<std::vector<JobPart>> WorkshopService::parts(QString jobId) {
+    return db_.run([jobId = std::move(jobId)](Session& s) {
+        return s.jobParts().select(QStringLiteral("\"job_id\" = ? AND \"deleted_at\" IS NULL"), {jobId},
+                                   QStringLiteral("\"created_at\", \"id\""));
+    });
+}
+
+QFuture<void> WorkshopService::addPart(QString jobId, Product product) {
+    return db_.transaction([self = *this, jobId = std::move(jobId), product = std::move(product)](Session& s) {
+        JobPartsCompanion part = JobPartsCompanion::insert(jobId, product.name, 1000, product.price);
+        part.productId = std::optional<QString>(product.id);
+        part.deviceId = self.deviceId_;
+        s.jobParts().insert(part);
+    });
+}
+
+QFuture<void> WorkshopService::removePart(QString partId) {
+    return db_.transaction([partId = std::move(partId)](Session& s) {
+        if (s.jobParts().setDeleted(kById, {partId}, true) == 0)
+            throw StateException(QStringLiteral("job part not found"));
+    });
+}
+
+std::optional<Job> WorkshopService::underWarrantyIn(Session& s, const QString& serial) {
+    const QString wanted = serial.trimmed();
+    if (wanted.isEmpty()) return std::nullopt;
+    // The latest delivery is the one whose warranty the customer means; ties by the newest job.
+    return s.jobs().selectOne(
+        QStringLiteral("\"serial\" = ? AND \"delivered_at\" IS NOT NULL AND \"deleted_at\" IS NULL"
+                       " AND \"delivered_at\" + \"warranty_days\" * ? > ?"),
+        {wanted, kSecsPerDay, s.now().toSecsSinceEpoch()},
+        QStringLiteral("\"delivered_at\" DESC, \"created_at\" DESC, \"id\" DESC"));
+}
+
+QFuture<std::optional<Job>> WorkshopService::underWarranty(QString serial) {
+    return db_.run(
+        [self = *this, serial = std::move(serial)](Session& s) mutable { return self.underWarrantyIn(s, serial); });
+}
+
+QFuture<CountsAndTotals> WorkshopService::byTechnician(QDateTime from, QDateTime to) {
+    const int64_t start = from.toSecsSinceEpoch();
+    const int64_t end = to.toSecsSinceEpoch();
+    return db_.run([start, end](Session& s) {
+        // An invoice cancelled afterwards adds nothing, as in every report; the job still counts.
+        const auto rows = s.query(
+            QStringLiteral("SELECT COALESCE(j.technician, '') AS who, COUNT(*) AS n,"
+                           " COALESCE(SUM(CASE WHEN d.status = ? AND d.deleted_at IS NULL THEN d.total ELSE 0 END), 0)"
+                           " AS total"
+                           " FROM jobs j LEFT JOIN documents d ON d.id = j.document_id"
+                           " WHERE j.deleted_at IS NULL AND j.status = ? AND j.delivered_at >= ? AND j.delivered_at < ?"
+                           " GROUP BY who ORDER BY total DESC, who"),
+            {documentStatuses::final, jobStatuses::delivered, start, end});
+        return countsAndTotalsOf(rows);
+    });
+}
+
+}  // namespace vantrel
