@@ -29,16 +29,16 @@ DocLine DocLine::fromProduct(const db::Product& product, int priceLevel, bool us
     return line;
 }
 
+DocLine DocLine::fromStored(const db::DocumentLine& stored, bool trackStock) {
+    return DocLine{stored.productId, stored.label, stored.qty, stored.unitPrice, stored.taxRate, stored.discount,
+                   trackStock};
+}
+
 DocLine DocLine::returnOf(const db::DocumentLine& sold, int64_t qty, bool trackStock) {
-    DocLine line;
-    line.productId = sold.productId;
-    line.label = sold.label;
+    DocLine line = fromStored(sold, trackStock);
     line.qty = qty;
-    line.unitPrice = sold.unitPrice;
-    line.taxRate = sold.taxRate;
     // A sold line of no quantity has no pieces to share its discount over.
     line.discount = sold.qty == 0 ? 0 : mulDiv(sold.discount, qty, sold.qty);
-    line.trackStock = trackStock;
     return line;
 }
 

@@ -36,6 +36,9 @@ struct DocLine {
     // falls back to the level below when it is not set), or at its cost when `useCost`.
     static DocLine fromProduct(const db::Product& product, int priceLevel, bool useCost);
 
+    // A stored line as it was written, to be saved again (a quote invoiced, an order received).
+    static DocLine fromStored(const db::DocumentLine& stored, bool trackStock);
+
     // The part `qty` of a sold line that comes back: same product, label, unit price and rate,
     // with the sold discount shared in proportion, round(discount × qty / sold qty), so that a
     // refund never pays back more than the customer paid for those pieces. Stock is moved back

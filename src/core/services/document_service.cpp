@@ -302,17 +302,8 @@ std::vector<DocLine> DocumentService::linesForIn(Session& s, const QString& docu
         tracks.insert(row.text(QStringLiteral("id")), row.integer(QStringLiteral("track_stock")) != 0);
     std::vector<DocLine> lines;
     lines.reserve(stored.size());
-    for (const DocumentLine& l : stored) {
-        DocLine line;
-        line.productId = l.productId;
-        line.label = l.label;
-        line.qty = l.qty;
-        line.unitPrice = l.unitPrice;
-        line.taxRate = l.taxRate;
-        line.discount = l.discount;
-        line.trackStock = l.productId && tracks.value(*l.productId, false);
-        lines.push_back(std::move(line));
-    }
+    for (const DocumentLine& l : stored)
+        lines.push_back(DocLine::fromStored(l, l.productId && tracks.value(*l.productId, false)));
     return lines;
 }
 

@@ -21,14 +21,10 @@ Document PurchaseOrders::receiveOrderIn(Session& outer, const QString& orderId, 
         for (const DocumentLine& line : ordered) {
             const int64_t qty = receivedByLine.value(line.id, 0);
             if (qty < 1) continue;
-            DocLine in;
-            in.productId = line.productId;
-            in.label = line.label;
+            // At the order's price and rate, without its discount.
+            DocLine in = DocLine::fromStored(line, true);
             in.qty = qty;
-            in.unitPrice = line.unitPrice;
-            in.taxRate = line.taxRate;
             in.discount = 0;
-            in.trackStock = true;
             received.push_back(std::move(in));
         }
         if (received.empty()) throw RefusedException(Refusal::NothingReceived);

@@ -1,47 +1,25 @@
 #pragma once
-// A fresh store on a pinned clock with the document service, a shop service for products and
+// A fresh store on a pinned clock with the document service, the shop service for products and
 // parties, and small readers for what a test checks afterwards.
 
-#include <gtest/gtest.h>
+#include "shop_fixture.h"
 
-#include "core/db/app_database.h"
-#include "core/db/session.h"
-#include "core/money/money_text.h"
 #include "core/services/document_service.h"
 #include "core/services/service_errors.h"
-#include "core/services/shop_service.h"
-#include "support/test_support.h"
-
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace vantrel::test {
 
-class DocumentFixture : public ::testing::Test {
+// The shop fixture's store, built on a pinned clock instead of the system's.
+class DocumentFixture : public ShopFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         setCurrencySymbol(QStringLiteral("DA"));
         db = std::make_unique<db::AppDatabase>(QStringLiteral("docs"), dir.path(), [c = clock] { return *c; });
-        docs = std::make_unique<DocumentService>(*db, QStringLiteral("dev-1"));
         shop = std::make_unique<ShopService>(*db, QStringLiteral("dev-1"));
-    }
-    void TearDown() override {
-        if (db) await(db->close());
-    }
-
-    // Runs f(Session&) on the worker and waits for it.
-    template <class F>
-    auto sync(F f) {
-        return await(db->run(std::move(f)));
-    }
-
-    int64_t count(const QString& table, const QString& where = QStringLiteral("1")) {
-        return sync([&](db::Session& s) {
-            return s.queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table + QStringLiteral(" WHERE ") + where)
-                ->integer(QStringLiteral("n"));
-        });
+        docs = std::make_unique<DocumentService>(*db, QStringLiteral("dev-1"));
     }
 
     void setSetting(const QString& key, const QString& value) { await(db->setSetting(key, value)); }
@@ -63,8 +41,6 @@ protected:
     QString party(const QString& kind = QStringLiteral("customer"), const QString& name = QStringLiteral("Client")) {
         return await(shop->saveParty(db::PartiesCompanion::insert(kind, name)));
     }
-
-    int64_t stock(const QString& productId) { return await(shop->stockOf(productId)); }
 
     static DocLine line(const db::Product& p, int64_t qty, int64_t unitPrice, int64_t discount = 0) {
         DocLine l = DocLine::fromProduct(p, 1, false);
@@ -110,13 +86,10 @@ protected:
         return prefix + QStringLiteral("-2025-") + QString::number(n).rightJustified(4, QLatin1Char('0'));
     }
 
-    QTemporaryDir dir;
     // 10 March 2025, 10:00 UTC; tests move it.
     std::shared_ptr<QDateTime> clock =
         std::make_shared<QDateTime>(QDate(2025, 3, 10), QTime(10, 0), Qt::UTC);
-    std::unique_ptr<db::AppDatabase> db;
     std::unique_ptr<DocumentService> docs;
-    std::unique_ptr<ShopService> shop;
 };
 
 }  // namespace vantrel::test
