@@ -16,6 +16,15 @@ QString refusalText(Refusal code) {
     case Refusal::TooManyVariants: return QStringLiteral("too many variants");
     // workshop
     case Refusal::UnknownJobStatus: return QStringLiteral("unknown status");
+    // documents
+    case Refusal::NoLines: return QStringLiteral("no lines");
+    case Refusal::NeedsParty: return QStringLiteral("needs a customer or supplier");
+    case Refusal::UnknownDocumentKind: return QStringLiteral("unknown document kind");
+    case Refusal::PaidOnNegativeTotal: return QStringLiteral("nothing can be paid on a negative total");
+    case Refusal::AmountTooLarge: return QStringLiteral("amount too large");
+    case Refusal::CannotBeInvoiced: return QStringLiteral("cannot be invoiced");
+    case Refusal::QuoteNeedsCustomer: return QStringLiteral("the quote needs a customer before invoicing");
+    case Refusal::NothingReceived: return QStringLiteral("nothing received");
     }
     return QStringLiteral("refused");
 }

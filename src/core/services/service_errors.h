@@ -27,6 +27,15 @@ enum class Refusal {
     TooManyVariants,       // "too many variants"
     // workshop
     UnknownJobStatus,      // "unknown status " + the text given
+    // documents
+    NoLines,               // "no lines"
+    NeedsParty,            // <kind> + " needs a customer or supplier"
+    UnknownDocumentKind,   // "unknown document kind"
+    PaidOnNegativeTotal,   // "nothing can be paid on a negative total"
+    AmountTooLarge,        // "amount too large"
+    CannotBeInvoiced,      // "cannot be invoiced"
+    QuoteNeedsCustomer,    // "the quote needs a customer before invoicing"
+    NothingReceived,       // "nothing received"
 };
 
 // The English text of a refusal, as written to the log.

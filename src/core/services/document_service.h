@@ -1,0 +1,143 @@
+#pragma once
+// The service for the documents of the back office: invoices, quotes, pro-forma invoices,
+// delivery notes, credit notes, purchases, purchase orders and purchase returns. Saving numbers
+// a document, stores it with its lines, applies it to stock, re-costs purchased products,
+// records what was paid and audits it, all in one transaction. Documents made from another
+// (an invoice from a quote, a purchase from an order, a credit note for a sale) carry the
+// source's number in their note; that link is how received and returned quantities are found.
+//
+// Each public operation is one closure on the store's worker and returns a future; the
+// `…In(Session&, …)` forms are the same steps for a caller already on the worker, so a
+// conversion joins the save it makes, and another service can join them to its transaction.
+
+#include "core/db/tables/document_lines.h"
+#include "core/db/tables/documents.h"
+#include "core/db/tables/vouchers.h"
+#include "core/services/doc_line.h"
+#include "core/services/document_totals.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vantrel::db {
+class AppDatabase;
+class Session;
+}  // namespace vantrel::db
+
+namespace vantrel {
+
+class PurchaseOrders;
+class OverdueInvoices;
+
+// The optional parts of a save.
+struct SaveOptions {
+    int64_t discount = 0;               // on the whole document, hundredths
+    std::optional<QDateTime> dueDate;   // when an invoice falls due
+    int64_t landing = 0;                // landing costs of a purchase: spread over its costs, not added to the total
+    int64_t shipping = 0;               // added to the total, carries no VAT
+    bool skipStock = false;             // no stock movements and no re-costing
+};
+
+// A credit note and, for a refund given as store credit, the voucher issued with it.
+struct CreditNote {
+    db::Document document;
+    std::optional<db::Voucher> voucher;
+};
+
+// Quantity in thousandths per product id.
+using QtyByProduct = QHash<QString, int64_t>;
+
+// Operations copy the service into their closure, so a service built for one call may go
+// out of scope before the call completes.
+class DocumentService {
+public:
+    DocumentService(db::AppDatabase& db, QString deviceId);
+
+    const QString& deviceId() const { return deviceId_; }
+    db::AppDatabase& database() const { return db_; }
+
+    // Saves a new document and returns its row. Refusals, in order, each writing nothing and
+    // leaving the number unused: "no lines"; "<kind> needs a customer or supplier" (invoice,
+    // purchase, order, purchase return); "unknown document kind"; "amount too large";
+    // "nothing can be paid on a negative total". A product or party id that does not exist is
+    // a StateException. `paid` above the total records the total.
+    QFuture<db::Document> save(QString kind, std::vector<DocLine> lines, QString method, std::optional<QString> note,
+                               int64_t paid, std::optional<QString> partyId, std::optional<QString> userId,
+                               SaveOptions options = {});
+    db::Document saveIn(db::Session& s, const QString& kind, const std::vector<DocLine>& lines, const QString& method,
+                        const std::optional<QString>& note, int64_t paid, const std::optional<QString>& partyId,
+                        const std::optional<QString>& userId, const SaveOptions& options = {});
+
+    // The totals a save would store, with the stamp rate of the moment. "amount too large" when
+    // an amount does not fit.
+    QFuture<DocumentTotals> totals(std::vector<DocLine> lines, int64_t discount, QString kind, QString method,
+                                   int64_t shipping);
+    DocumentTotals totalsIn(db::Session& s, const std::vector<DocLine>& lines, int64_t discount, const QString& kind,
+                            const QString& method, int64_t shipping);
+    // The setting `stamp_rate_bp` as a whole number, 0 when absent or not one.
+    QFuture<int64_t> stampRateBp();
+    int64_t stampRateBpIn(db::Session& s);
+
+    // Marks the document cancelled; its stock movements and payments stop counting. Lines,
+    // costs and the documents it was made from stay as they are. An unknown id is a StateException.
+    QFuture<void> cancel(QString documentId, std::optional<QString> userId);
+    void cancelIn(db::Session& s, const QString& documentId, const std::optional<QString>& userId);
+
+    // The document's live lines by position.
+    QFuture<std::vector<db::DocumentLine>> linesOf(QString documentId);
+    std::vector<db::DocumentLine> linesOfIn(db::Session& s, const QString& documentId);
+
+    // Invoices a quote, pro-forma invoice or delivery note (a delivery note's stock has already
+    // left, so the invoice moves none) and marks the source converted. Refusals: "cannot be
+    // invoiced", StateException "quote already <status>", "the quote needs a customer before
+    // invoicing", then those of save.
+    QFuture<db::Document> convertQuote(QString documentId, std::optional<QString> userId);
+    db::Document convertQuoteIn(db::Session& s, const QString& documentId, const std::optional<QString>& userId);
+
+    // A credit note for the returned lines of a sale, with the sale's party and its number as
+    // note; `paid` is refunded now with `method` (an "out" payment). With `asStoreCredit` a
+    // "credit" voucher of the credit note's total is issued in the same transaction: either both
+    // are stored or neither.
+    QFuture<CreditNote> creditNoteFor(QString saleId, std::vector<DocLine> lines, QString method, int64_t paid,
+                                      std::optional<QString> userId, bool asStoreCredit = false);
+    CreditNote creditNoteForIn(db::Session& s, const QString& saleId, const std::vector<DocLine>& lines,
+                               const QString& method, int64_t paid, const std::optional<QString>& userId,
+                               bool asStoreCredit = false);
+
+    // What final credit notes of the sale already took back, per product.
+    QFuture<QtyByProduct> returnedQty(db::Document sale);
+    QtyByProduct returnedQtyIn(db::Session& s, const db::Document& sale);
+
+    // The live document whose number is the text trimmed and upper-cased; the oldest when
+    // replicated stores hold two.
+    QFuture<std::optional<db::Document>> findByNumber(QString number);
+    std::optional<db::Document> findByNumberIn(db::Session& s, const QString& number);
+
+    PurchaseOrders purchaseOrders() const;
+    OverdueInvoices overdueInvoices() const;
+
+    // --- steps shared with the purchase orders ---
+    // The document with this id, deleted or not; StateException when there is none.
+    db::Document documentIn(db::Session& s, const QString& documentId);
+    // The stored lines rebuilt for saving again; stock tracking as the products have it now.
+    std::vector<DocLine> linesForIn(db::Session& s, const QString& documentId);
+    // Σ qty per product over the lines of final, live documents of `kind` whose note is `note`.
+    QtyByProduct quantitiesNotedIn(db::Session& s, const QString& kind, const QString& note);
+
+private:
+    void writeLines(db::Session& s, const QString& documentId, const std::vector<DocLine>& lines);
+    void applyEffects(db::Session& s, const db::Document& doc, const std::vector<DocLine>& lines, int64_t landing);
+    void recost(db::Session& s, const db::Document& purchase, const DocLine& line, int64_t linesSum, int64_t landing);
+    void audit(db::Session& s, const QString& documentId, const QString& action, const std::optional<QString>& userId);
+
+    db::AppDatabase& db_;
+    QString deviceId_;
+};
+
+}  // namespace vantrel

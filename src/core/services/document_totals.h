@@ -1,0 +1,36 @@
+#pragma once
+// The totals of a document: VAT contained in its lines (pro-rated by the document
+// discount), shipping, and the stamp duty on invoices paid in cash.
+
+#include "core/services/doc_line.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// All in hundredths.
+struct DocumentTotals {
+    int64_t subtotal = 0;  // without VAT
+    int64_t tax = 0;       // VAT contained in the total
+    int64_t stamp = 0;     // stamp duty
+    int64_t total = 0;     // to pay
+
+    bool operator==(const DocumentTotals&) const = default;
+};
+
+// The totals of `lines` under a document discount, for a kind and payment method, with
+// shipping added to the total (shipping carries no VAT and is part of the stamp base).
+// Only a cash invoice pays stamp duty, at `stampRateBp` when that is at least 1.
+// std::overflow_error when an amount does not fit in 64 bits.
+DocumentTotals computeTotals(const std::vector<DocLine>& lines, int64_t discount, const QString& kind,
+                             const QString& method, int64_t shipping, int64_t stampRateBp);
+
+// The stamp rate in basis points from the setting `stamp_rate_bp`: the value as a whole
+// number (blanks around it and a sign allowed), 0 when absent or not a whole number.
+int64_t stampRateFromSetting(const std::optional<QString>& setting);
+
+}  // namespace vantrel
