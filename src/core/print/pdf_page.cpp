@@ -1,5 +1,7 @@
 #include "core/print/pdf_page.h"
 
+#include "core/print/pdf_metadata.h"
+
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
@@ -111,7 +113,7 @@ QByteArray renderPdf(const PdfSpec& spec) {
         }
     }
     painter.end();
-    return buffer.data();
+    return spec.author ? withPdfAuthor(buffer.data(), *spec.author) : buffer.data();
 }
 
 }  // namespace vantrel::pdf

@@ -32,6 +32,7 @@ struct PdfSpec {
     PageFormat format;
     bool rightToLeft = false;  // the page direction
     QString title;             // the PDF's Title entry
+    std::optional<QString> author;  // the PDF's Author entry; none: no entry
     std::vector<ColumnItem> content;
     PageFooter footer;         // none: no footer
 };
