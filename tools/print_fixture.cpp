@@ -315,6 +315,11 @@ QByteArray renderPrintFixture(const PrintFixture& f, const PdfFonts& fonts) {
     const auto currency = f.settings.contains(QStringLiteral("currency"))
                               ? std::optional<QString>(f.settings.value(QStringLiteral("currency")))
                               : std::nullopt;
+    // The symbol is process-wide: set for this render only, so one fixture never leaks into the next.
+    struct CurrencyGuard {
+        QString previous = currencySymbol();
+        ~CurrencyGuard() { setCurrencySymbol(previous); }
+    } guard;
     setCurrencySymbol(currencySymbolFromSetting(currency));
     const L l = L::lookup(f.language);
 

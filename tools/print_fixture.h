@@ -95,7 +95,7 @@ struct PrintFixture {
 PrintFixture parsePrintFixture(const QByteArray& json);
 PrintFixture readPrintFixture(const QString& path);
 
-// The bytes of the fixture's output. Sets the process-wide currency symbol from the settings.
+// The bytes of the fixture's output, its amounts written with the settings' currency symbol.
 // Throws FixtureException for an output that has no builder here yet.
 QByteArray renderPrintFixture(const PrintFixture& fixture, const PdfFonts& fonts);
 

@@ -37,21 +37,20 @@ TEST(PdfFontsTest, ReadsTheFilesOnceAndKeepsThePair) {
 TEST(PdfFontsTest, AFailedLoadNamesTheFileAndIsTriedAgain) {
     QTemporaryDir assets;
     PdfFontCache cache;
-    try {
-        cache.get(assets.path());
-        FAIL() << "loaded fonts from an empty folder";
-    } catch (const PdfFontException& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("IBMPlexSansArabic-Regular.ttf"))) << e.what();
-    }
+    // The error of a load from the folder as it is now; empty when it loads.
+    auto failure = [&] {
+        try {
+            cache.get(assets.path());
+        } catch (const PdfFontException& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_TRUE(failure().contains(QStringLiteral("IBMPlexSansArabic-Regular.ttf")));
     // Only the bold file missing: the error names that one.
     copyFonts(assets.path());
     QFile::remove(QDir(assets.path()).filePath(QString::fromLatin1(kPrintFontBold)));
-    try {
-        cache.get(assets.path());
-        FAIL() << "loaded without the bold font";
-    } catch (const PdfFontException& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("IBMPlexSansArabic-Bold.ttf"))) << e.what();
-    }
+    EXPECT_TRUE(failure().contains(QStringLiteral("IBMPlexSansArabic-Bold.ttf")));
     copyFonts(assets.path());
     EXPECT_NO_THROW(cache.get(assets.path()));
     EXPECT_EQ(cache.fileReads(), 3);
