@@ -1,0 +1,49 @@
+#pragma once
+// A table of blocks: columns share the width by weight and run from left to right on every page
+// (tables are never mirrored). It breaks between rows; its header row prints once, above the first.
+
+#include "core/print/pdf_layout.h"
+
+#include <vector>
+
+namespace vantrel::pdf {
+
+struct TableStyle {
+    std::vector<qreal> weights;        // one per column
+    QColor headerFill = Qt::transparent;
+    qreal ruleWidth = 0;               // 0 = no rules
+    QColor ruleColor = Qt::transparent;
+    bool ruleUnderHeader = true;
+    bool ruleUnderLastRow = true;      // false: rules only between rows
+};
+
+class TableBlock : public Block {
+public:
+    // `header` empty = no header row. Every row has one block per column.
+    TableBlock(TableStyle style, std::vector<BlockPtr> header, std::vector<std::vector<BlockPtr>> rows);
+    qreal naturalWidth(const Canvas& canvas) const override;
+    qreal height(const Canvas& canvas, qreal width) const override;
+    void paint(const Canvas& canvas, QPainter& painter, const QRectF& rect) const override;
+    std::optional<std::pair<BlockPtr, BlockPtr>> split(const Canvas& canvas, qreal width, qreal room) const override;
+
+    size_t rowCount() const { return rows_.size(); }
+    bool hasHeader() const { return !header_.empty(); }
+
+private:
+    std::vector<qreal> columnWidths(qreal width) const;
+    // Height of one row: its tallest cell plus the rule under it when it has one.
+    qreal rowHeight(const Canvas& canvas, const std::vector<BlockPtr>& cells, const std::vector<qreal>& widths,
+                    bool rule) const;
+    bool ruleUnderRow(size_t index) const;
+    void paintRow(const Canvas& canvas, QPainter& painter, const std::vector<BlockPtr>& cells,
+                  const std::vector<qreal>& widths, const QRectF& rect, bool rule, const QColor& fill) const;
+
+    TableStyle style_;
+    std::vector<BlockPtr> header_;
+    std::vector<std::vector<BlockPtr>> rows_;
+    bool endsTable_ = true;  // false for the part before a page break
+};
+
+BlockPtr table(TableStyle style, std::vector<BlockPtr> header, std::vector<std::vector<BlockPtr>> rows);
+
+}  // namespace vantrel::pdf

@@ -1,0 +1,14 @@
+// Test entry point for printed output: the print fonts need a QGuiApplication (offscreen, no screen
+// needed), and are read from the source tree's assets.
+#include "core/print/asset_dir.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    vantrel::setAssetDir(QStringLiteral(VANTREL_SOURCE_ASSETS));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
