@@ -1,0 +1,42 @@
+#include "app/widgets/section.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/widgets/labels.h"
+
+namespace vantrel {
+
+Section::Section(const QString& title, QWidget* parent, int padding) : QFrame(parent) {
+    setProperty("card", true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(padding, padding, padding, padding);
+    outer->setSpacing(12);
+    headerRow_ = new QWidget(this);
+    header_ = new QHBoxLayout(headerRow_);
+    header_->setContentsMargins(0, 0, 0, 0);
+    header_->setSpacing(8);
+    title_ = plainLabel(title, TextStyle::Title, headerRow_);
+    title_->setObjectName(QStringLiteral("sectionTitle"));
+    header_->addWidget(title_, 1);
+    outer->addWidget(headerRow_);
+    content_ = new QVBoxLayout;
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(8);
+    outer->addLayout(content_, 1);
+    headerRow_->setVisible(!title.isEmpty());
+}
+
+QString Section::title() const { return title_->text(); }
+
+void Section::setTitle(const QString& title) {
+    title_->setText(title);
+    headerRow_->setVisible(!title.isEmpty());
+}
+
+void Section::setContent(QWidget* child) {
+    if (child != nullptr) content_->addWidget(child);
+}
+
+}  // namespace vantrel
