@@ -10,7 +10,7 @@ namespace vantrel {
 
 Section::Section(const QString& title, QWidget* parent, int padding) : QFrame(parent) {
     setProperty("card", true);
-    auto* outer = new QVBoxLayout(this);
+    auto* outer = outer_ = new QVBoxLayout(this);
     outer->setContentsMargins(padding, padding, padding, padding);
     outer->setSpacing(12);
     headerRow_ = new QWidget(this);
@@ -24,8 +24,14 @@ Section::Section(const QString& title, QWidget* parent, int padding) : QFrame(pa
     content_ = new QVBoxLayout;
     content_->setContentsMargins(0, 0, 0, 0);
     content_->setSpacing(8);
-    outer->addLayout(content_, 1);
+    outer->addLayout(content_, 0);
+    outer->addStretch(1);
     headerRow_->setVisible(!title.isEmpty());
+}
+
+void Section::setFillsHeight(bool fills) {
+    outer_->setStretch(outer_->indexOf(content_), fills ? 1 : 0);
+    outer_->setStretch(outer_->count() - 1, fills ? 0 : 1);
 }
 
 QString Section::title() const { return title_->text(); }

@@ -24,11 +24,15 @@ public:
     QVBoxLayout* contentLayout() const { return content_; }
     // Adds one widget to the content, stretched to the card's width.
     void setContent(QWidget* child);
+    // Whether the content takes the card's spare height (a list filling a page) instead of
+    // standing at the top with the spare room below it (the default).
+    void setFillsHeight(bool fills);
 
 private:
     QWidget* headerRow_;
     QHBoxLayout* header_;
     QLabel* title_;
+    QVBoxLayout* outer_;
     QVBoxLayout* content_;
 };
 
