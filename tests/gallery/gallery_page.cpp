@@ -11,6 +11,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,8 +113,13 @@ Section* fieldsSection(const L& l) {
     s->contentLayout()->addWidget(paid);
     s->contentLayout()->addWidget(bad);
     s->contentLayout()->addWidget(name);
-    s->contentLayout()->addWidget(row({pin, combo}, false));
-    s->contentLayout()->addWidget(new QCheckBox(l.pick("بالكريدي", "On credit", "À crédit")));
+    auto* qty = new QSpinBox;
+    qty->setValue(3);
+    s->contentLayout()->addWidget(row({pin, combo, qty}, false));
+    auto* credit = new QCheckBox(l.pick("بالكريدي", "On credit", "À crédit"));
+    credit->setChecked(true);
+    s->contentLayout()->addWidget(row({credit, new QCheckBox(l.pick("طباعة", "Print", "Imprimer")),
+                                       new QRadioButton(l.pick("نقدًا", "Cash", "Espèces"))}));
     return s;
 }
 

@@ -1,6 +1,11 @@
 // The style sheet of a theme: the parts of the view that the palette alone cannot shape.
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +34,22 @@ QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid {primary}; padding: 5p
 QLineEdit[error="true"] { border-color: {danger}; }
 QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdit:disabled, QTextEdit:disabled {
   color: {disabledText}; }
-QComboBox::drop-down { border: none; width: 32px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; }
+QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url({arrowDown}); width: 12px; height: 12px; }
+QAbstractSpinBox::up-arrow { image: url({arrowUp}); width: 12px; height: 12px; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 28px; border: none;
+  background-color: transparent; }
+QAbstractSpinBox::up-button { subcontrol-position: top right; margin-top: 6px; }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; margin-bottom: 6px; }
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background-color: {primary8}; }
+QCheckBox, QRadioButton { spacing: 10px; }
+QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px; border: 2px solid {outline};
+  background-color: transparent; }
+QCheckBox::indicator { border-radius: 3px; }
+QRadioButton::indicator { border-radius: 10px; }
+QCheckBox::indicator:checked { background-color: {primary}; border-color: {primary}; image: url({checkMark}); }
+QRadioButton::indicator:checked { border-color: {primary}; image: url({radioDot}); }
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: {disabledText}; }
 QComboBox QAbstractItemView { background-color: {card}; border: 1px solid {border}; outline: 0;
   selection-background-color: {primary14}; selection-color: {onSurface}; }
 
@@ -92,6 +112,49 @@ QProgressBar::chunk { background-color: {primary}; border-radius: 3px; }
 
 QString px(double v) { return QString::number(v, 'g', 6); }
 
+enum class Glyph { Down, Up, Check, Dot };
+
+// Style sheets take small marks only as image files: chevrons, the check mark and the radio dot in
+// the theme's colours, drawn once per colour into a folder that lives as long as the program (at
+// 1× and 2× for high-density screens).
+QString glyphImage(Glyph glyph, const QColor& color) {
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vantrel-theme-XXXXXX"));
+    if (!dir.isValid()) return QString();
+    const QString base =
+        dir.filePath(QStringLiteral("%1-%2").arg(static_cast<int>(glyph)).arg(color.rgba(), 8, 16, QLatin1Char('0')));
+    if (!QFile::exists(base + QStringLiteral(".png"))) {
+        for (int scale : {1, 2}) {
+            QImage image(12 * scale, 12 * scale, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(scale, scale);
+            p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF down[] = {{2.5, 4.5}, {6, 8}, {9.5, 4.5}};
+            const QPointF up[] = {{2.5, 7.5}, {6, 4}, {9.5, 7.5}};
+            const QPointF check[] = {{2, 6.5}, {4.8, 9.2}, {10, 3.2}};
+            switch (glyph) {
+            case Glyph::Down:
+                p.drawPolyline(down, 3);
+                break;
+            case Glyph::Up:
+                p.drawPolyline(up, 3);
+                break;
+            case Glyph::Check:
+                p.drawPolyline(check, 3);
+                break;
+            case Glyph::Dot:
+                p.setPen(Qt::NoPen);
+                p.setBrush(color);
+                p.drawEllipse(QPointF(6, 6), 3.5, 3.5);
+                break;
+            }
+            p.end();
+            image.save(base + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
+        }
+    }
+    return base + QStringLiteral(".png");
+}
 }  // namespace
 
 QString Theme::styleSheet(double textScale) const {
@@ -127,6 +190,11 @@ QString Theme::styleSheet(double textScale) const {
         {QStringLiteral("fs13"), fs(13)},
         {QStringLiteral("fs16"), fs(16)},
         {QStringLiteral("fs22"), fs(22)},
+        {QStringLiteral("arrowDown"), glyphImage(Glyph::Down, s.onSurfaceVariant)},
+        {QStringLiteral("arrowUp"), glyphImage(Glyph::Up, s.onSurfaceVariant)},
+        {QStringLiteral("checkMark"), glyphImage(Glyph::Check, s.onPrimary)},
+        {QStringLiteral("radioDot"), glyphImage(Glyph::Dot, s.primary)},
+        {QStringLiteral("outline"), cssColor(s.onSurfaceVariant)},
     };
     static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9]+)\\}"));
     const QString text = QString::fromUtf8(kTemplate);

@@ -1,18 +1,11 @@
 #include "app/theme/ui_fonts.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 
 #include <optional>
 
 namespace vantrel {
-
-QString uiAssetsDir() {
-    const QString fromEnv = qEnvironmentVariable("VANTREL_ASSETS");
-    if (!fromEnv.isEmpty()) return fromEnv;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
-}
 
 const UiFontsResult& loadUiFonts(const QString& assetsDir) {
     static std::optional<UiFontsResult> loaded;

@@ -6,11 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace vantrel {
+#include "app/theme/ui_assets.h"
 
-// The program's asset folder: `assets` beside the program, or the folder named by the environment
-// variable VANTREL_ASSETS (tests and the gallery run from the build tree).
-QString uiAssetsDir();
+namespace vantrel {
 
 struct UiFontsResult {
     QStringList families;  // families registered, without repeats

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/theme/ui_fonts.h"
+#include "app/theme/ui_assets.h"
 
 namespace vantrel {
 

@@ -84,8 +84,13 @@ TEST(UiLanguage, DirectionLocaleAndQtsOwnTexts) {
         EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), QString::fromUtf8(c.cancel))
             << langCode(c.lang).toStdString();
     }
+    // A language the program does not speak is Arabic, right to left.
+    applyLanguage(Lang::En);
+    applyLanguage(langFromCode("de"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(currentL().lang(), Lang::Ar);
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     // Dates spelled out in Arabic keep Latin digits.
-    applyLanguage(Lang::Ar);
     EXPECT_EQ(QLocale().toString(QDate(2025, 3, 14), "d MMMM yyyy"), QStringLiteral("14 مارس 2025"));
 }
 
