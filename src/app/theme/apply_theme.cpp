@@ -1,0 +1,70 @@
+#include "app/theme/apply_theme.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <cmath>
+#include <optional>
+
+namespace vantrel {
+
+namespace {
+
+struct Applied {
+    Theme theme = buildTheme(Brightness::Light, QStringLiteral("ar"), std::nullopt, QString(), std::nullopt,
+                             kDefaultRadius);
+    double textScale = 1.0;
+};
+
+Applied& applied() {
+    static Applied state;
+    return state;
+}
+
+std::optional<bool> systemDarkOverride;
+
+}  // namespace
+
+void applyTheme(const Theme& theme, double textScale) {
+    if (!std::isfinite(textScale) || textScale <= 0) textScale = 1.0;
+    // Asked once before our palette replaces the platform's, which is what it reads.
+    (void)systemPrefersDark();
+    applied().theme = theme;
+    applied().textScale = textScale;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr) return;
+    // Once: setting a style again would rebuild every widget's look twice.
+    static bool fusion = false;
+    if (!fusion) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        fusion = true;
+    }
+    QApplication::setPalette(theme.palette());
+    QApplication::setFont(theme.font(textScale));
+    app->setStyleSheet(theme.styleSheet(textScale));
+}
+
+void applyThemeSettings(const QHash<QString, QString>& settings, const QString& lang) {
+    const ThemeSettings s = ThemeSettings::fromSettings(settings);
+    applyTheme(s.theme(s.brightness(systemPrefersDark()), lang), s.textScale);
+}
+
+const Theme& currentTheme() { return applied().theme; }
+const AppColors& appColors() { return applied().theme.colors; }
+double currentTextScale() { return applied().textScale; }
+int scaledPx(int px) { return std::max(1, static_cast<int>(std::lround(px * applied().textScale))); }
+
+bool systemPrefersDark() {
+    if (systemDarkOverride) return *systemDarkOverride;
+    // The platform's palette as it was before our own replaced it.
+    static const bool platformDark = [] {
+        if (QCoreApplication::instance() == nullptr) return false;
+        return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    }();
+    return platformDark;
+}
+
+void setSystemPrefersDark(bool dark) { systemDarkOverride = dark; }
+
+}  // namespace vantrel

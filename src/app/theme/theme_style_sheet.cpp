@@ -1,0 +1,214 @@
+// The style sheet of a theme: the parts of the view that the palette alone cannot shape.
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/theme/theme.h"
+
+namespace vantrel {
+
+namespace {
+
+// {name} marks a colour or size filled in from the theme.
+constexpr const char* kTemplate = R"css(
+QToolTip { color: {onInverseSurface}; background-color: {inverseSurface}; border: none; padding: 6px 8px; }
+
+QFrame[card="true"] { background-color: {card}; border: 1px solid {border}; border-radius: {cardRadius}px; }
+QFrame[divider="true"] { background-color: {border}; border: none; min-height: 1px; max-height: 1px; }
+
+QLineEdit, QAbstractSpinBox, QComboBox {
+  background-color: {fieldFill}; color: {onSurface}; border: 1px solid {border}; border-radius: {radius}px;
+  padding: 13px 16px; selection-background-color: {primary}; selection-color: {onPrimary}; }
+QPlainTextEdit, QTextEdit {
+  background-color: {fieldFill}; color: {onSurface}; border: 1px solid {border}; border-radius: {radius}px;
+  padding: 6px 8px; selection-background-color: {primary}; selection-color: {onPrimary}; }
+QLineEdit:focus, QAbstractSpinBox:focus, QComboBox:focus { border: 2px solid {primary}; padding: 12px 15px; }
+QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid {primary}; padding: 5px 7px; }
+QLineEdit[error="true"] { border-color: {danger}; }
+QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdit:disabled, QTextEdit:disabled {
+  color: {disabledText}; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; }
+QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url({arrowDown}); width: 12px; height: 12px; }
+QAbstractSpinBox::up-arrow { image: url({arrowUp}); width: 12px; height: 12px; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 28px; border: none;
+  background-color: transparent; }
+QAbstractSpinBox::up-button { subcontrol-position: top right; margin-top: 6px; }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; margin-bottom: 6px; }
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background-color: {primary8}; }
+QCheckBox, QRadioButton { spacing: 10px; }
+QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px; border: 2px solid {outline};
+  background-color: transparent; }
+QCheckBox::indicator { border-radius: 3px; }
+QRadioButton::indicator { border-radius: 10px; }
+QCheckBox::indicator:checked { background-color: {primary}; border-color: {primary}; image: url({checkMark}); }
+QRadioButton::indicator:checked { border-color: {primary}; image: url({radioDot}); }
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: {disabledText}; }
+QComboBox QAbstractItemView { background-color: {card}; border: 1px solid {border}; outline: 0;
+  selection-background-color: {primary14}; selection-color: {onSurface}; }
+
+QPushButton { background-color: transparent; color: {primary}; border: 1px solid {border};
+  border-radius: {radius}px; padding: 0px 20px; min-width: 22px; min-height: 46px; font-weight: 600; }
+QPushButton:hover { background-color: {primary8}; }
+QPushButton:pressed { background-color: {primary14}; }
+QPushButton:focus { border-color: {primary}; }
+QPushButton:disabled { color: {disabledText}; border-color: {disabledFill}; }
+QPushButton[variant="filled"], QPushButton[variant="danger"] { background-color: {primary}; color: {onPrimary};
+  border: none; min-width: 24px; min-height: 52px; font-size: {fs16}px; }
+QPushButton[variant="danger"] { background-color: {danger}; color: {onError}; }
+QPushButton[variant="filled"]:hover { background-color: {primaryHover}; }
+QPushButton[variant="filled"]:pressed { background-color: {primaryPressed}; }
+QPushButton[variant="filled"]:disabled, QPushButton[variant="danger"]:disabled {
+  background-color: {disabledFill}; color: {disabledText}; }
+QPushButton[variant="text"] { border: none; min-height: 40px; padding: 0px 12px; }
+
+QToolButton { border: none; border-radius: {radius}px; padding: 6px; background-color: transparent; color: {onSurface}; }
+QToolButton:hover { background-color: {primary8}; }
+QToolButton:pressed { background-color: {primary14}; }
+QWidget[navRail="true"], QWidget[navBar="true"] { background-color: {railBackground}; }
+QWidget[navBar="true"] { min-height: 68px; max-height: 68px; }
+QToolButton[navItem="true"], QToolButton[navBarItem="true"] { color: {onSurfaceVariant}; font-weight: 500; }
+QToolButton[navItem="true"]:checked { color: {primary}; font-weight: 800; background-color: transparent; }
+QToolButton[navBarItem="true"]:checked { color: {primary}; font-weight: 800; background-color: {primary18}; }
+
+QLabel[textStyle="pageTitle"] { color: {onSurface}; font-size: {fs22}px; font-weight: 800; }
+QLabel[textStyle="title"] { color: {onSurface}; font-size: {fs16}px; font-weight: 700; }
+QLabel[textStyle="bodyLarge"] { font-size: {fs16}px; }
+QLabel[textStyle="bodySmall"] { color: {onSurfaceVariant}; font-size: {fs12}px; }
+QLabel[textStyle="fieldLabel"] { color: {onSurfaceVariant}; font-size: {fs13}px; }
+QLabel[textStyle="error"] { color: {danger}; font-size: {fs12}px; }
+
+QFrame#toast { background-color: {inverseSurface}; border: none; border-radius: 8px; }
+QFrame#toast QLabel { color: {onInverseSurface}; }
+QFrame#toast[error="true"] { background-color: {danger}; }
+QFrame#toast[error="true"] QLabel { color: {onError}; }
+QFrame#toast QPushButton, QFrame#toast QToolButton { color: {inversePrimary}; border: none; background-color: transparent;
+  min-height: 36px; padding: 0px 10px; }
+QFrame#toast[error="true"] QPushButton, QFrame#toast[error="true"] QToolButton { color: {onError}; }
+
+QScrollArea { border: none; background-color: transparent; }
+QAbstractItemView { background-color: {card}; alternate-background-color: {surfaceContainer}; border: 1px solid {border};
+  border-radius: {radius}px; selection-background-color: {primary14}; selection-color: {onSurface}; outline: 0; }
+QAbstractItemView::item { padding: 0px 16px; }
+QHeaderView::section { background-color: {card}; color: {onSurfaceVariant}; border: none;
+  border-bottom: 1px solid {border}; padding: 8px 16px; font-weight: 600; }
+QMenu { background-color: {card}; color: {onSurface}; border: 1px solid {border}; padding: 6px 0px; }
+QMenu::item { padding: 8px 24px; }
+QMenu::item:selected { background-color: {primary14}; }
+QMenu::separator { height: 1px; background-color: {border}; margin: 6px 0px; }
+QTabWidget::pane { border: none; }
+QTabBar::tab { background-color: transparent; color: {onSurfaceVariant}; padding: 10px 16px; border: none;
+  border-bottom: 2px solid transparent; }
+QTabBar::tab:selected { color: {primary}; border-bottom-color: {primary}; font-weight: 700; }
+QProgressBar { border: none; background-color: {primary18}; border-radius: 3px; max-height: 6px; color: transparent; }
+QProgressBar::chunk { background-color: {primary}; border-radius: 3px; }
+)css";
+
+QString px(double v) { return QString::number(v, 'g', 6); }
+
+enum class Glyph { Down, Up, Check, Dot };
+
+// Style sheets take small marks only as image files: chevrons, the check mark and the radio dot in
+// the theme's colours, drawn once per colour into a folder that lives as long as the program (at
+// 1× and 2× for high-density screens).
+QString glyphImage(Glyph glyph, const QColor& color) {
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vantrel-theme-XXXXXX"));
+    if (!dir.isValid()) return QString();
+    const QString base =
+        dir.filePath(QStringLiteral("%1-%2").arg(static_cast<int>(glyph)).arg(color.rgba(), 8, 16, QLatin1Char('0')));
+    if (!QFile::exists(base + QStringLiteral(".png"))) {
+        for (int scale : {1, 2}) {
+            QImage image(12 * scale, 12 * scale, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(scale, scale);
+            p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF down[] = {{2.5, 4.5}, {6, 8}, {9.5, 4.5}};
+            const QPointF up[] = {{2.5, 7.5}, {6, 4}, {9.5, 7.5}};
+            const QPointF check[] = {{2, 6.5}, {4.8, 9.2}, {10, 3.2}};
+            switch (glyph) {
+            case Glyph::Down:
+                p.drawPolyline(down, 3);
+                break;
+            case Glyph::Up:
+                p.drawPolyline(up, 3);
+                break;
+            case Glyph::Check:
+                p.drawPolyline(check, 3);
+                break;
+            case Glyph::Dot:
+                p.setPen(Qt::NoPen);
+                p.setBrush(color);
+                p.drawEllipse(QPointF(6, 6), 3.5, 3.5);
+                break;
+            }
+            p.end();
+            image.save(base + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
+        }
+    }
+    return base + QStringLiteral(".png");
+}
+}  // namespace
+
+QString Theme::styleSheet(double textScale) const {
+    if (!std::isfinite(textScale) || textScale <= 0) textScale = 1.0;
+    const ColorScheme& s = scheme;
+    const bool dark = brightness == Brightness::Dark;
+    auto fs = [textScale](int size) { return QString::number(std::max(1L, std::lround(size * textScale))); };
+    const QHash<QString, QString> values{
+        {QStringLiteral("primary"), cssColor(s.primary)},
+        {QStringLiteral("onPrimary"), cssColor(s.onPrimary)},
+        {QStringLiteral("primary8"), cssColor(withOpacity(s.primary, 0.08))},
+        {QStringLiteral("primary14"), cssColor(withOpacity(s.primary, 0.14))},
+        {QStringLiteral("primary18"), cssColor(withOpacity(s.primary, 0.18))},
+        {QStringLiteral("primaryHover"), cssColor(dark ? s.primary.lighter(108) : s.primary.darker(108))},
+        {QStringLiteral("primaryPressed"), cssColor(dark ? s.primary.lighter(116) : s.primary.darker(116))},
+        {QStringLiteral("inversePrimary"), cssColor(s.inversePrimary)},
+        {QStringLiteral("onSurface"), cssColor(s.onSurface)},
+        {QStringLiteral("onSurfaceVariant"), cssColor(s.onSurfaceVariant)},
+        {QStringLiteral("surfaceContainer"), cssColor(s.surfaceContainer)},
+        {QStringLiteral("inverseSurface"), cssColor(s.inverseSurface)},
+        {QStringLiteral("onInverseSurface"), cssColor(s.onInverseSurface)},
+        {QStringLiteral("danger"), cssColor(colors.danger)},
+        {QStringLiteral("onError"), cssColor(s.onError)},
+        {QStringLiteral("disabledText"), cssColor(withOpacity(s.onSurface, 0.38))},
+        {QStringLiteral("disabledFill"), cssColor(withOpacity(s.onSurface, 0.12))},
+        {QStringLiteral("card"), cssColor(colors.card)},
+        {QStringLiteral("border"), cssColor(colors.border)},
+        {QStringLiteral("fieldFill"), cssColor(fieldFill)},
+        {QStringLiteral("railBackground"), cssColor(railBackground)},
+        {QStringLiteral("radius"), px(radius)},
+        {QStringLiteral("cardRadius"), px(cardRadius())},
+        {QStringLiteral("fs12"), fs(12)},
+        {QStringLiteral("fs13"), fs(13)},
+        {QStringLiteral("fs16"), fs(16)},
+        {QStringLiteral("fs22"), fs(22)},
+        {QStringLiteral("arrowDown"), glyphImage(Glyph::Down, s.onSurfaceVariant)},
+        {QStringLiteral("arrowUp"), glyphImage(Glyph::Up, s.onSurfaceVariant)},
+        {QStringLiteral("checkMark"), glyphImage(Glyph::Check, s.onPrimary)},
+        {QStringLiteral("radioDot"), glyphImage(Glyph::Dot, s.primary)},
+        {QStringLiteral("outline"), cssColor(s.onSurfaceVariant)},
+    };
+    static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9]+)\\}"));
+    const QString text = QString::fromUtf8(kTemplate);
+    QString out;
+    out.reserve(text.size() + 2048);
+    qsizetype at = 0;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(at, m.capturedStart() - at);
+        out += values.value(m.captured(1), m.captured(0));  // an unknown name stays visible
+        at = m.capturedEnd();
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+}  // namespace vantrel

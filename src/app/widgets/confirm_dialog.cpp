@@ -1,0 +1,58 @@
+#include "app/widgets/confirm_dialog.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPromise>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "l10n/common_texts.h"
+
+namespace vantrel {
+
+QFuture<bool> confirmDialog(QWidget* context, const QString& message) {
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> answer = promise->future();
+    const L l = currentL();
+
+    auto* dialog = new QDialog(context != nullptr ? context->window() : nullptr);
+    dialog->setObjectName(QStringLiteral("confirmDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QString());
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(20);
+    QLabel* text = plainLabel(message, TextStyle::BodyLarge, dialog);
+    text->setObjectName(QStringLiteral("confirmMessage"));
+    text->setWordWrap(true);
+    text->setMinimumWidth(320);
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
+    cancel->setObjectName(QStringLiteral("confirmCancel"));
+    cancel->setAutoDefault(false);
+    QPushButton* confirm = makeButton(l(texts::confirm), ButtonVariant::Filled, dialog);
+    confirm->setObjectName(QStringLiteral("confirmOk"));
+    confirm->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    layout->addLayout(buttons);
+
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(dialog, &QDialog::finished, dialog, [promise](int result) {
+        promise->addResult(result == QDialog::Accepted);
+        promise->finish();
+    });
+    dialog->open();
+    return answer;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,24 @@
+#include "app/widgets/form_validation.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+namespace vantrel {
+
+bool validateForm(QWidget* form) {
+    bool allValid = true;
+    QWidget* firstInvalid = nullptr;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->metaObject()->indexOfMethod("validate()") < 0) continue;
+        bool valid = true;
+        QMetaObject::invokeMethod(w, "validate", Qt::DirectConnection, Q_RETURN_ARG(bool, valid));
+        if (!valid) {
+            allValid = false;
+            if (firstInvalid == nullptr) firstInvalid = w;
+        }
+    }
+    if (firstInvalid != nullptr) firstInvalid->setFocus(Qt::OtherFocusReason);
+    return allValid;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,34 @@
+#pragma once
+// Labels of the shared look. Every label that shows data (names, notes, codes, network text) is
+// plain text, so a name holding "<b>" or "<img src=…>" shows as typed instead of as markup.
+
+#include <QLabel>
+#include <QString>
+
+class QPushButton;
+
+namespace vantrel {
+
+// The text styles of the theme's style sheet (theme.h).
+enum class TextStyle { Body, PageTitle, Title, BodyLarge, BodySmall, FieldLabel, Error };
+
+// Gives `widget` a text style and re-polishes it, so the change shows even after it was shown.
+void setTextStyle(QWidget* widget, TextStyle style);
+
+// A plain-text label (Qt::PlainText), optionally in a text style.
+QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
+QLabel* plainLabel(const QString& text, TextStyle style, QWidget* parent = nullptr);
+
+// Button looks of the style sheet: outlined (the default), filled (the main action of a view),
+// text (a quiet action), danger (a filled button for destructive actions).
+enum class ButtonVariant { Outlined, Filled, Text, Danger };
+void setButtonVariant(QPushButton* button, ButtonVariant variant);
+QPushButton* makeButton(const QString& text, ButtonVariant variant, QWidget* parent = nullptr);
+
+// A 1 px line in the border colour across its layout.
+QWidget* makeDivider(QWidget* parent = nullptr);
+
+// Re-applies the style sheet to `widget` after one of the properties it matches changed.
+void repolish(QWidget* widget);
+
+}  // namespace vantrel

@@ -1,0 +1,164 @@
+#include "app/widgets/money_field.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "core/money/money_text.h"
+#include "l10n/common_texts.h"
+
+namespace vantrel {
+
+namespace {
+
+bool allowed(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ') || c == QLatin1Char('.') ||
+           c == QLatin1Char(',');
+}
+
+// Drops every character outside [0-9 .,] from what is typed or pasted, instead of refusing the
+// whole input: a pasted "12a,5" becomes "12,5".
+class AmountFilter : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        QString kept;
+        kept.reserve(input.size());
+        int newPos = pos;
+        for (int i = 0; i < input.size(); ++i) {
+            if (allowed(input[i])) {
+                kept += input[i];
+            } else if (i < pos) {
+                --newPos;
+            }
+        }
+        input = kept;
+        pos = newPos;
+        return Acceptable;
+    }
+};
+
+constexpr int kSuffixGap = 12;
+
+}  // namespace
+
+MoneyField::MoneyField(const QString& label, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    label_ = plainLabel(label, TextStyle::FieldLabel, this);
+    label_->setVisible(!label.isEmpty());
+    layout->addWidget(label_);
+    edit_ = new QLineEdit(this);
+    edit_->setValidator(new AmountFilter(edit_));
+    edit_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    keepLeftToRight(edit_);
+    edit_->installEventFilter(this);
+    layout->addWidget(edit_);
+    suffix_ = plainLabel(currencySymbol(), edit_);
+    suffix_->setObjectName(QStringLiteral("currencySuffix"));
+    suffix_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    error_ = plainLabel(QString(), TextStyle::Error, this);
+    error_->setObjectName(QStringLiteral("fieldError"));
+    error_->setWordWrap(true);
+    error_->hide();
+    layout->addWidget(error_);
+    setFocusProxy(edit_);
+
+    connect(edit_, &QLineEdit::textChanged, this, &MoneyField::textChanged);
+    connect(edit_, &QLineEdit::returnPressed, this, [this] { emit submitted(edit_->text()); });
+}
+
+QString MoneyField::text() const { return edit_->text(); }
+void MoneyField::setText(const QString& text) { edit_->setText(text); }
+
+std::optional<int64_t> MoneyField::amount() const {
+    const QString t = edit_->text().trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return parseMoney(t);
+}
+
+void MoneyField::setLabel(const QString& label) {
+    label_->setText(label);
+    label_->setVisible(!label.isEmpty());
+}
+
+bool MoneyField::validate() {
+    validated_ = true;
+    const QString t = edit_->text().trimmed();
+    std::optional<QString> error;
+    if (!t.isEmpty() && !parseMoney(t)) {
+        error = currentL()(texts::enterValidNumber);
+    } else if (validator_) {
+        error = validator_(t.isEmpty() ? std::nullopt : parseMoney(t));
+    }
+    showError(error);
+    return !error.has_value();
+}
+
+QString MoneyField::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
+
+void MoneyField::showError(const std::optional<QString>& error) {
+    error_->setText(error.value_or(QString()));
+    error_->setVisible(error.has_value());
+    edit_->setProperty("error", error.has_value());
+    repolish(edit_);
+}
+
+void MoneyField::placeSuffix() {
+    suffix_->setText(currencySymbol());
+    suffix_->adjustSize();
+    const int w = suffix_->sizeHint().width();
+    // The symbol stands at the end of the surrounding reading direction: right in French and
+    // English, left in Arabic, where the amount itself sits at the right edge.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int x = rtl ? 16 : edit_->width() - 16 - w;
+    suffix_->move(x, (edit_->height() - suffix_->height()) / 2);
+    edit_->setTextMargins(rtl ? w + kSuffixGap : 0, 0, rtl ? 0 : w + kSuffixGap, 0);
+}
+
+bool MoneyField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::LanguageChange:
+            placeSuffix();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonRelease:
+            // After the frame: the press that gave the focus would otherwise clear the selection.
+            if (selectAllOnFocus_) QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MoneyField::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (autoFocus_ && !autoFocusDone_) {
+        autoFocusDone_ = true;
+        edit_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MoneyField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        placeSuffix();
+        if (validated_ && !error_->isHidden()) validate();
+    } else if (event->type() == QEvent::LayoutDirectionChange) {
+        placeSuffix();
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace vantrel

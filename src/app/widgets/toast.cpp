@@ -1,0 +1,106 @@
+#include "app/widgets/toast.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "l10n/common_texts.h"
+
+namespace vantrel {
+
+QPointer<Toast> Toast::current_;
+
+namespace {
+constexpr int kMargin = 16;
+constexpr int kMaxWidth = 560;
+}  // namespace
+
+Toast::Toast(QWidget* window, const QString& message, bool error) : QFrame(window), error_(error) {
+    setObjectName(QStringLiteral("toast"));
+    setProperty("error", error);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 8, 8);
+    row->setSpacing(8);
+    label_ = plainLabel(message, this);
+    label_->setObjectName(QStringLiteral("toastMessage"));
+    label_->setWordWrap(true);
+    label_->setMinimumHeight(32);
+    row->addWidget(label_, 1);
+    window->installEventFilter(this);
+}
+
+QString Toast::message() const { return label_->text(); }
+int Toast::timeoutMs() const { return timer_ != nullptr ? timer_->interval() : 0; }
+Toast* Toast::current() { return current_.data(); }
+
+void Toast::dismiss() {
+    if (current_ == this) current_.clear();
+    hide();
+    deleteLater();
+}
+
+void Toast::start(int ms) {
+    if (current_ && current_ != this) current_->dismiss();
+    current_ = this;
+    if (ms > 0) {
+        timer_ = new QTimer(this);
+        timer_->setSingleShot(true);
+        timer_->setInterval(ms);
+        connect(timer_, &QTimer::timeout, this, &Toast::dismiss);
+        timer_->start();
+    }
+    place();
+    show();
+    raise();
+}
+
+void Toast::place() {
+    QWidget* window = parentWidget();
+    const int width = std::min(kMaxWidth, window->width() - 2 * kMargin);
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+}
+
+bool Toast::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        place();
+        raise();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+Toast* toast(QWidget* context, const QString& message, bool error) {
+    if (context == nullptr) return nullptr;
+    auto* t = new Toast(context->window(), message, error);
+    t->start(kToastMs);
+    return t;
+}
+
+Toast* toastUndo(QWidget* context, const QString& message, const QString& actionLabel, std::function<void()> onAction) {
+    if (context == nullptr) return nullptr;
+    auto* t = new Toast(context->window(), message, false);
+    auto* row = static_cast<QHBoxLayout*>(t->layout());
+    t->action_ = new QPushButton(actionLabel, t);
+    t->action_->setObjectName(QStringLiteral("toastAction"));
+    row->addWidget(t->action_);
+    QObject::connect(t->action_, &QPushButton::clicked, t, [t, onAction = std::move(onAction)] {
+        t->dismiss();
+        if (onAction) onAction();
+    });
+    auto* close = new QToolButton(t);
+    close->setObjectName(QStringLiteral("toastClose"));
+    close->setIcon(materialIcon(QStringLiteral("close"), t->palette().color(QPalette::ToolTipText)));
+    close->setToolTip(currentL()(texts::close));
+    row->addWidget(close);
+    QObject::connect(close, &QToolButton::clicked, t, &Toast::dismiss);
+    t->start(0);
+    return t;
+}
+
+}  // namespace vantrel

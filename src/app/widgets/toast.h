@@ -1,0 +1,59 @@
+#pragma once
+// Short notices at the bottom of the window. One at a time: a new notice removes the one shown.
+
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace vantrel {
+
+inline constexpr int kToastMs = 4000;
+
+class Toast : public QFrame {
+    Q_OBJECT
+public:
+    QString message() const;
+    bool isError() const { return error_; }
+    // The action button of toastUndo, or nullptr.
+    QPushButton* actionButton() const { return action_; }
+    // The time it stays, or 0 when it stays until acted on or dismissed.
+    int timeoutMs() const;
+
+    // The notice on screen, or nullptr.
+    static Toast* current();
+
+public slots:
+    void dismiss();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend Toast* toast(QWidget*, const QString&, bool);
+    friend Toast* toastUndo(QWidget*, const QString&, const QString&, std::function<void()>);
+    Toast(QWidget* window, const QString& message, bool error);
+    void place();
+    void start(int ms);
+
+    QLabel* label_;
+    QPushButton* action_ = nullptr;
+    QTimer* timer_ = nullptr;
+    bool error_;
+    static QPointer<Toast> current_;
+};
+
+// Shows `message` at the bottom of `context`'s window for 4 seconds; with `error` on the error
+// colour. Never fails; a null context shows nothing.
+Toast* toast(QWidget* context, const QString& message, bool error = false);
+
+// Shows `message` with one action button (the callers' "Undo"); pressing it runs `onAction` and
+// removes the notice. It stays until the button is pressed, it is dismissed, or another notice
+// replaces it.
+Toast* toastUndo(QWidget* context, const QString& message, const QString& actionLabel, std::function<void()> onAction);
+
+}  // namespace vantrel

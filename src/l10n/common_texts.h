@@ -1,0 +1,17 @@
+#pragma once
+// Texts shared by many screens: dialog buttons, notices and field checks.
+
+#include "l10n/l10n.h"
+
+namespace vantrel::texts {
+
+inline constexpr Text cancel{"إلغاء", "Cancel", "Annuler"};
+inline constexpr Text confirm{"تأكيد", "Confirm", "Confirmer"};
+inline constexpr Text undo{"تراجع", "Undo", "Annuler"};
+inline constexpr Text close{"إغلاق", "Close", "Fermer"};
+inline constexpr Text enterValidNumber{"أدخل رقمًا صحيحًا", "Enter a valid number", "Entrez un nombre valide"};
+inline constexpr Text businessType{"نوع النشاط", "Business type", "Type d’activité"};
+inline constexpr Text chooseImage{"اختر صورة", "Choose a picture", "Choisir une image"};
+inline constexpr Text imageFiles{"صور", "Images", "Images"};
+
+}  // namespace vantrel::texts

@@ -1,0 +1,90 @@
+#include "modules/module_registry.h"
+
+#include <algorithm>
+
+#include "app/theme/ui_language.h"
+#include "app/widgets/section.h"
+#include "l10n/module_texts.h"
+#include "modules/placeholder_screen.h"
+
+namespace vantrel {
+
+namespace {
+
+// Until a module's own screen exists, its page shows its title and an empty state; each area
+// replaces its factory here with its screen.
+ModuleViewFactory placeholder(const Text& title, const char* icon) {
+    return [title, icon = QString::fromLatin1(icon)](AppScope*, QWidget* parent) -> QWidget* {
+        return new PlaceholderScreen(title, icon, parent);
+    };
+}
+
+ModuleViewFactory placeholderTile(const Text& title) {
+    return [title](AppScope*, QWidget* parent) -> QWidget* { return new Section(currentL()(title), parent); };
+}
+
+VantrelModule module(const char* id, const Text& title, const char* icon, std::optional<Permission> permission,
+                     int order, bool withTile = false, bool filledIcon = false) {
+    VantrelModule m;
+    m.id = QString::fromLatin1(id);
+    m.route = QLatin1Char('/') + m.id;
+    m.title = title;
+    m.icon = QString::fromLatin1(icon);
+    m.iconFilled = filledIcon;
+    m.screen = placeholder(title, icon);
+    m.permission = permission;
+    m.order = order;
+    if (withTile) m.dashboardTile = placeholderTile(title);
+    return m;
+}
+
+}  // namespace
+
+const std::vector<VantrelModule>& moduleRegistry() {
+    using namespace texts;
+    using P = Permission;
+    static const std::vector<VantrelModule> all{
+        module("dashboard", moduleDashboard, "space_dashboard", P::viewReports, 0),
+        module("pos", modulePos, "point_of_sale", P::sell, 10),
+        module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
+        module("stock", moduleStock, "warehouse", P::manageProducts, 22),
+        module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
+        module("sales", moduleSales, "receipt_long", P::viewSales, 40, true),
+        module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
+        module("purchases", modulePurchases, "inventory", P::manageProducts, 55),
+        module("money", moduleMoney, "account_balance", P::viewReports, 59),
+        module("reports", moduleReports, "insights", P::viewReports, 60),
+        module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
+        module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),
+        module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
+        module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
+        module("jobs", moduleJobs, "build", P::sell, 5, true),
+        module("expiry", moduleExpiry, "event_busy", P::manageProducts, 25, true),
+        module("activity", moduleActivity, "history", P::manageUsers, 88, false, true),
+        module("settings", moduleSettings, "settings", std::nullopt, 90),
+    };
+    return all;
+}
+
+const VantrelModule* findModule(const QString& id) {
+    for (const VantrelModule& m : moduleRegistry()) {
+        if (m.id == id) return &m;
+    }
+    return nullptr;
+}
+
+std::vector<const VantrelModule*> activeModules(const BusinessProfile& profile,
+                                                const std::function<bool(Permission)>& can) {
+    std::vector<const VantrelModule*> out;
+    for (const QString& id : profile.modules) {
+        const VantrelModule* m = findModule(id);
+        if (m == nullptr) continue;
+        if (m->permission && !(can && can(*m->permission))) continue;
+        out.push_back(m);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const VantrelModule* a, const VantrelModule* b) { return a->order < b->order; });
+    return out;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,160 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "app/widgets/form_validation.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
+#include "core/money/money_text.h"
+#include "widgets_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using test::WidgetsTest;
+
+TEST_F(WidgetsTest, MoneyFieldDropsWhatIsNotPartOfAnAmount) {
+    auto* field = show(new MoneyField("Amount"));
+    field->edit()->setFocus();
+    QApplication::clipboard()->setText("12a,5");
+    field->edit()->paste();
+    EXPECT_EQ(field->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(field->amount(), 1250);
+    field->edit()->clear();
+    QTest::keyClicks(field->edit(), "-1 2x3.4");
+    EXPECT_EQ(field->text(), QStringLiteral("1 23.4"));
+    EXPECT_EQ(field->amount(), 12340);
+    // The cursor stays where the typing was.
+    field->setText("");
+    QTest::keyClicks(field->edit(), "15");
+    field->edit()->setCursorPosition(1);
+    QApplication::clipboard()->setText("b0");
+    field->edit()->paste();
+    EXPECT_EQ(field->text(), QStringLiteral("105"));
+    EXPECT_EQ(field->edit()->cursorPosition(), 2);
+}
+
+TEST_F(WidgetsTest, MoneyFieldValidation) {
+    auto* field = show(new MoneyField("Amount"));
+    std::vector<std::optional<int64_t>> seen;
+    field->setValidator([&](std::optional<int64_t> amount) -> std::optional<QString> {
+        seen.push_back(amount);
+        if (amount && *amount > 100000) return QStringLiteral("Too much");
+        return std::nullopt;
+    });
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* error;
+    };
+    for (const Case& c : {Case{",", false, "Enter a valid number"}, Case{".", false, "Enter a valid number"},
+                          Case{"  ", true, ""}, Case{"", true, ""}, Case{"12,5", true, ""},
+                          Case{"2 000", false, "Too much"}}) {
+        field->setText(c.text);
+        EXPECT_EQ(field->validate(), c.valid) << c.text;
+        EXPECT_EQ(field->errorText(), QString::fromUtf8(c.error)) << c.text;
+        EXPECT_EQ(field->findChild<QLabel*>("fieldError")->isVisible(), !c.valid) << c.text;
+    }
+    // The caller's validator sees none for a blank field and never sees unreadable text.
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], std::nullopt);
+    EXPECT_EQ(seen[1], std::nullopt);
+    EXPECT_EQ(seen[2], 1250);
+    EXPECT_EQ(seen[3], 200000);
+    // The error follows the language.
+    field->setText(",");
+    field->validate();
+    applyLanguage(Lang::Fr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->errorText(), QStringLiteral("Entrez un nombre valide"));
+}
+
+TEST_F(WidgetsTest, MoneyFieldSignalsSuffixAndSelectAll) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* other = new QLineEdit;
+    auto* field = new MoneyField("Paid");
+    field->setSelectAllOnFocus(true);
+    layout->addWidget(other);
+    layout->addWidget(field);
+    show(page);
+    QSignalSpy changed(field, &MoneyField::textChanged);
+    QSignalSpy submitted(field, &MoneyField::submitted);
+    field->edit()->setFocus();
+    QTest::keyClicks(field->edit(), "250");
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    EXPECT_EQ(changed.count(), 3);
+    ASSERT_EQ(submitted.count(), 1);
+    EXPECT_EQ(submitted.first().first().toString(), QStringLiteral("250"));
+
+    // Focus again: the whole amount is selected after the frame, so typing replaces it.
+    other->setFocus();
+    QTest::mouseClick(field->edit(), Qt::LeftButton, {}, QPoint(10, field->edit()->height() / 2));
+    ASSERT_TRUE(test::waitUntil([&] { return field->edit()->selectedText() == QStringLiteral("250"); }, 1000));
+    QTest::keyClicks(field->edit(), "9");
+    EXPECT_EQ(field->text(), QStringLiteral("9"));
+
+    const QLabel* suffix = field->findChild<QLabel*>("currencySuffix");
+    ASSERT_NE(suffix, nullptr);
+    EXPECT_EQ(suffix->text(), currencySymbol());
+    EXPECT_GT(suffix->geometry().center().x(), field->edit()->width() / 2);  // after the amount, at the right
+}
+
+TEST_F(WidgetsTest, MoneyFieldReadsLeftToRightAtTheRightEdgeInArabic) {
+    test::useLook(Lang::Ar);
+    auto* field = show(new MoneyField("المبلغ"));
+    EXPECT_EQ(field->edit()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(field->edit()->alignment() & Qt::AlignRight);
+    const QLabel* suffix = field->findChild<QLabel*>("currencySuffix");
+    EXPECT_LT(suffix->geometry().center().x(), field->edit()->width() / 2);  // the symbol at the left
+    // Switching to French moves the amount to the left edge while the field stays open.
+    applyLanguage(Lang::Fr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(field->edit()->alignment() & Qt::AlignLeft);
+    EXPECT_GT(suffix->geometry().center().x(), field->edit()->width() / 2);
+}
+
+TEST_F(WidgetsTest, ValidateFormChecksEveryFieldAndFocusesTheFirstBad) {
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    auto* good = new MoneyField("A");
+    auto* bad = new MoneyField("B");
+    layout->addWidget(good);
+    layout->addWidget(bad);
+    show(form);
+    good->setText("10");
+    bad->setText(",");
+    EXPECT_FALSE(validateForm(form));
+    EXPECT_TRUE(bad->edit()->hasFocus());
+    EXPECT_EQ(bad->errorText(), QStringLiteral("Enter a valid number"));
+    bad->setText("3");
+    EXPECT_TRUE(validateForm(form));
+    EXPECT_TRUE(bad->errorText().isEmpty());
+}
+
+TEST_F(WidgetsTest, MoneyTextIsTheAmountTextWithEqualDigitCells) {
+    auto* text = show(new MoneyText(123450));
+    EXPECT_EQ(text->text(), formatMoney(123450));
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    text->setAmount(-500);
+    EXPECT_EQ(text->text(), formatMoney(-500));
+    const QFont f = text->font();
+    EXPECT_DOUBLE_EQ(MoneyText::tabularWidth(f, "1 111,11"), MoneyText::tabularWidth(f, "8 888,88"));
+    EXPECT_EQ(MoneyText::tabularWidth(f, "1"), MoneyText::tabularWidth(f, "0"));
+    // Painted: something is drawn, at the start of the row (left in English).
+    const QImage img = text->grab().toImage();
+    int firstInk = img.width();
+    const QColor bg = img.pixelColor(img.width() - 1, 0);
+    for (int x = 0; x < img.width() && firstInk == img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixelColor(x, y) != bg) {
+                firstInk = x;
+                break;
+            }
+    EXPECT_LT(firstInk, 10);
+}
+
+}  // namespace
+}  // namespace vantrel
