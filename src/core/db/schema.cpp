@@ -168,24 +168,51 @@ void domainIndexes(Session& session) {
     for (const char* sql : kDomainIndexes) session.execute(QString::fromLatin1(sql));
 }
 
+const QStringList& queryIndexes() {
+    static const QStringList list = [] {
+        QStringList out;
+        for (const char* sql : kCreationIndexes) out << QString::fromLatin1(sql);
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_prod_sku ON products(sku)")  // scale-code scans
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_barcode_code ON product_barcodes(code)")  // scans
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_party ON documents(party_id)")  // balances
+            // Documents: overdue sums, cancelling, look-up by number, returns and receipts, prices.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_document ON payments(document_id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_due ON documents(due_date)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mov_document ON stock_movements(document_id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_number ON documents(number)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_note ON documents(note)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_product ON document_lines(product_id)")
+            // Repair jobs: the live list by date, warranty look-up by serial.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)");
+        return out;
+    }();
+    return list;
+}
+
 void setUpSchema(Session& session) {
     // Creation, or the whole ladder and the new version, commit together: a failure half-way
     // leaves the file exactly at its old version, and the next opening starts again from it.
     // The version is read again under the write lock, since another database object on the
     // same file may have brought it up to date in between.
-    if (needsSetUp(recordedVersion(session))) {
+    // A file recording a newer version was written by a newer program: no step runs and its
+    // version stays as recorded, so that program still recognises it (and its tables may no
+    // longer have the columns our indexes name).
+    if (recordedVersion(session) <= kSchemaVersion) {
         session.transaction([](Session& s) {
             const int version = recordedVersion(s);
-            if (!needsSetUp(version)) return;
-            if (version == 0)
-                createNewFile(s);
-            else
-                upgrade(s, version);
-            s.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+            if (needsSetUp(version)) {
+                if (version == 0)
+                    createNewFile(s);
+                else
+                    upgrade(s, version);
+                s.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+            } else if (version != kSchemaVersion) {
+                return;
+            }
+            for (const QString& sql : queryIndexes()) s.execute(sql);
         });
     }
-    // A file recording a newer version was written by a newer program: no step runs and its
-    // version stays as recorded, so that program still recognises it.
 
     // Outside any transaction: inside one, SQLite ignores this pragma without a word.
     session.execute(QStringLiteral("PRAGMA foreign_keys = ON"));

@@ -89,10 +89,21 @@ private:
     std::unique_ptr<sqlite3, Close> db_;
 };
 
-const QStringList kAllIndexes = {"idx_batch_product", "idx_doc_kind_date", "idx_item_order",
-                                 "idx_job_status",    "idx_lines_doc",     "idx_mov_product",
-                                 "idx_order_status",  "idx_pay_party",     "idx_prod_barcode"};
 const QStringList kDomainIndexes = {"idx_batch_product", "idx_item_order", "idx_job_status", "idx_order_status"};
+
+// The names of the indexes our queries need, made at every opening.
+QStringList queryIndexNames() {
+    QStringList names;
+    for (const QString& sql : queryIndexes()) names << sql.section(QLatin1Char(' '), 5, 5);
+    return names;
+}
+
+QStringList sorted(QStringList l) {
+    l.sort();
+    return l;
+}
+
+const QStringList kAllIndexes = sorted(kDomainIndexes + queryIndexNames());
 
 // Opens the file as a store does, then lets `check` use the opened connection.
 void openStore(const QString& path, const std::function<void(Session&)>& check = {}) {
@@ -152,7 +163,7 @@ private:
 
 }  // namespace
 
-TEST_F(SchemaTest, NewFileHasEveryTableInStoreOrderNineIndexesAndVersion12) {
+TEST_F(SchemaTest, NewFileHasEveryTableInStoreOrderItsIndexesAndVersion12) {
     const QString p = path(QStringLiteral("new"));
     openStore(p, expectForeignKeysEnforced);
 
@@ -210,23 +221,28 @@ TEST_P(SchemaUpgradeTest, EndsWithTheColumnsOfANewFileAndKeepsRowsWithTheirFillV
         EXPECT_EQ(f.column(QString::fromLatin1(c.sql)), from >= c.since ? c.expected : QStringList()) << c.sql;
 }
 
-TEST_P(SchemaUpgradeTest, MakesOnlyTheDomainIndexesAndOnlyFromTheFirstVersion) {
+TEST_P(SchemaUpgradeTest, EveryOpenedFileHasTheQueryIndexesAndTheLadderOnlyItsOwn) {
     const int from = GetParam();
 
-    // As the creating program left it: every index it made stays.
+    // As the creating program left it: every index it made stays, and the query indexes join them.
     const QString kept = fixture(from);
     openStore(kept);
     EXPECT_EQ(RawFile(kept).indexes(), kAllIndexes);
 
     // A file whose creator made no index: the upgrade adds the domain indexes only where it
-    // creates their tables, and never the indexes that only a new file gets.
+    // creates their tables; every query index (those of a new file among them) is made at opening.
     const QString bare = fixture(from, QStringLiteral("bare"));
     {
         RawFile f(bare);
         for (const QString& index : f.indexes()) f.exec(QStringLiteral("DROP INDEX \"%1\"").arg(index));
     }
+    const int versionBefore = RawFile(bare).version();
     openStore(bare);
-    EXPECT_EQ(RawFile(bare).indexes(), from == 1 ? kDomainIndexes : QStringList());
+    RawFile after(bare);
+    EXPECT_EQ(after.indexes(), sorted((from == 1 ? kDomainIndexes : QStringList()) + queryIndexNames()));
+    EXPECT_EQ(after.version(), 12);
+    // A file already at the current version keeps it: the indexes change no version.
+    if (versionBefore == 12) EXPECT_EQ(after.version(), versionBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemaLadder, SchemaUpgradeTest, ::testing::Range(1, 13),
@@ -277,6 +293,8 @@ TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchangedAndKeepTheirVersion) {
         SCOPED_TRACE(c.recorded);
         const QString p = fixture(12, QStringLiteral("recorded-%1").arg(c.recorded));
         RawFile(p).exec(QString::fromLatin1(c.make));
+        // A current file gets the query indexes at its first opening; from then on opening changes nothing.
+        if (c.recorded == 12) openStore(p);
         const QStringList before = RawFile(p).schemaText();
 
         openStore(p, expectForeignKeysEnforced);
