@@ -2,6 +2,7 @@
 
 #include "core/db/db_errors.h"
 #include "core/db/db_worker.h"
+#include "core/db/live_totals.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -138,11 +139,15 @@ LiveQuery<QHash<QString, QString>>* AppDatabase::watchSettings(QObject* parent) 
 }
 
 LiveQuery<QHash<QString, qint64>>* AppDatabase::watchBalances(QObject* parent) {
-    return watch<QHash<QString, qint64>>(balancesTables(), [](Session& s) { return s.balances(); }, parent);
+    auto totals = std::make_shared<LiveTotals>(LiveTotals::Kind::Balances);
+    return watch<QHash<QString, qint64>>(balancesTables(), [totals](Session& s) { return totals->refresh(s); },
+                                         parent);
 }
 
 LiveQuery<QHash<QString, qint64>>* AppDatabase::watchStockLevels(QObject* parent) {
-    return watch<QHash<QString, qint64>>(stockLevelsTables(), [](Session& s) { return s.stockLevels(); }, parent);
+    auto totals = std::make_shared<LiveTotals>(LiveTotals::Kind::StockLevels);
+    return watch<QHash<QString, qint64>>(stockLevelsTables(), [totals](Session& s) { return totals->refresh(s); },
+                                         parent);
 }
 
 void AppDatabase::announce(const QStringList& tables) {

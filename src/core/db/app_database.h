@@ -48,6 +48,8 @@ public:
     QFuture<int> update(Companion c, QString where, std::vector<SqlValue> binds = {});
     QFuture<std::vector<Row>> select(QString where = {}, std::vector<SqlValue> binds = {}, QString orderBy = {},
                                      int limit = 0);
+    QFuture<std::vector<Row>> selectColumns(QStringList columns, QString where = {}, std::vector<SqlValue> binds = {},
+                                            QString orderBy = {}, int limit = 0);
     QFuture<std::optional<Row>> selectOne(QString where, std::vector<SqlValue> binds = {}, QString orderBy = {});
     QFuture<std::optional<Row>> byId(QString id);
 
@@ -202,6 +204,15 @@ QFuture<std::vector<typename T::RowType>> AsyncTableHandle<T>::select(QString wh
                                                                       QString orderBy, int limit) {
     return db_.run([where = std::move(where), binds = std::move(binds), orderBy = std::move(orderBy),
                     limit](Session& s) { return s.table<T>().select(where, binds, orderBy, limit); });
+}
+template <class T>
+QFuture<std::vector<typename T::RowType>> AsyncTableHandle<T>::selectColumns(QStringList columns, QString where,
+                                                                             std::vector<SqlValue> binds,
+                                                                             QString orderBy, int limit) {
+    return db_.run([columns = std::move(columns), where = std::move(where), binds = std::move(binds),
+                    orderBy = std::move(orderBy), limit](Session& s) {
+        return s.table<T>().selectColumns(columns, where, binds, orderBy, limit);
+    });
 }
 template <class T>
 QFuture<std::optional<typename T::RowType>> AsyncTableHandle<T>::selectOne(QString where,

@@ -24,11 +24,11 @@ DbWorker::~DbWorker() {
     wait();
 }
 
-bool DbWorker::enqueue(Task task) {
+bool DbWorker::enqueue(Task task, bool live) {
     {
         std::lock_guard lock(m_);
         if (closing_) return false;
-        queue_.push_back(Item{std::move(task)});
+        (live ? liveQueue_ : queue_).push_back(Item{std::move(task)});
     }
     cv_.notify_one();
     return true;
@@ -128,7 +128,8 @@ void DbWorker::scheduleLive(const std::shared_ptr<detail::LiveLink>& link) {
         link->scheduled = true;
     }
     std::weak_ptr<detail::LiveLink> weak = link;
-    const bool queued = enqueue([weak](Session* s, std::exception_ptr error) {
+    const bool queued = enqueue(
+        [weak](Session* s, std::exception_ptr error) {
         auto l = weak.lock();
         if (!l) return;
         {
@@ -145,7 +146,8 @@ void DbWorker::scheduleLive(const std::shared_ptr<detail::LiveLink>& link) {
         } catch (...) {
             l->postError(std::current_exception());
         }
-    });
+        },
+        true);
     if (!queued) {
         std::lock_guard lock(link->m);
         link->scheduled = false;
@@ -178,10 +180,16 @@ void DbWorker::run() {
         Item item;
         {
             std::unique_lock lock(m_);
-            cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-            if (queue_.empty()) break;  // stop_ with nothing left
-            item = std::move(queue_.front());
-            queue_.pop_front();
+            cv_.wait(lock, [this] { return stop_ || !queue_.empty() || !liveQueue_.empty(); });
+            if (!queue_.empty()) {
+                item = std::move(queue_.front());
+                queue_.pop_front();
+            } else if (!stop_ && !liveQueue_.empty()) {
+                item = std::move(liveQueue_.front());
+                liveQueue_.pop_front();
+            } else {
+                break;  // stop_ with no work left; live re-runs are moot once closed
+            }
         }
         if (item.needsSession)
             runTask(item.task);

@@ -52,7 +52,7 @@ private:
         Task task;
         bool needsSession = true;  // false: runs without opening the file (closing)
     };
-    [[nodiscard]] bool enqueue(Task task);
+    [[nodiscard]] bool enqueue(Task task, bool live = false);
 
     QString path_;
     Clock clock_;
@@ -61,6 +61,9 @@ private:
     mutable std::mutex m_;
     std::condition_variable cv_;
     std::deque<Item> queue_;
+    // Live-query re-runs wait until no other work is queued: a sale never waits behind a list
+    // refreshing, and announcements that arrive meanwhile coalesce into the one queued re-run.
+    std::deque<Item> liveQueue_;
     bool closing_ = false;
     bool stop_ = false;
     DatabaseState state_ = DatabaseState::Created;  // a copy for other threads

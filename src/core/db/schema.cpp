@@ -184,7 +184,9 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_product ON document_lines(product_id)")
             // Repair jobs: the live list by date, warranty look-up by serial.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)");
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")
+            // The live cash summary, the day journal and payments by method read payments by date.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)");
         return out;
     }();
     return list;

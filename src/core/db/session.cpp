@@ -64,6 +64,44 @@ SqlValue readColumn(sqlite3_stmt* st, int i) {
     }
 }
 
+// Past this many keys a follower re-reads everything instead (a restore, a big import).
+constexpr int kMaxTouchedKeys = 20000;
+
+// vantrel_touched(topic, key): called by the temporary triggers of live totals.
+void touchedFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* session = static_cast<Session*>(sqlite3_user_data(ctx));
+    if (argc == 2 && sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+        const auto text = [](sqlite3_value* v) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        };
+        session->touch(text(argv[0]), text(argv[1]));
+    }
+    sqlite3_result_null(ctx);
+}
+
+// One trigger per write kind and table; each names the key of the rows it touches.
+struct TouchTrigger {
+    const char* name;
+    const char* table;
+    const char* event;
+    const char* topic;
+    const char* body;  // the keys, as trigger expressions
+};
+const TouchTrigger kTouchTriggers[] = {
+    {"vt_mov_i", "stock_movements", "INSERT", "stock", "NEW.product_id"},
+    {"vt_mov_u", "stock_movements", "UPDATE", "stock", "OLD.product_id|NEW.product_id"},
+    {"vt_mov_d", "stock_movements", "DELETE", "stock", "OLD.product_id"},
+    {"vt_par_i", "parties", "INSERT", "party", "NEW.id"},
+    {"vt_par_u", "parties", "UPDATE", "party", "OLD.id|NEW.id"},
+    {"vt_par_d", "parties", "DELETE", "party", "OLD.id"},
+    {"vt_doc_i", "documents", "INSERT", "party", "NEW.party_id"},
+    {"vt_doc_u", "documents", "UPDATE", "party", "OLD.party_id|NEW.party_id"},
+    {"vt_doc_d", "documents", "DELETE", "party", "OLD.party_id"},
+    {"vt_pay_i", "payments", "INSERT", "party", "NEW.party_id"},
+    {"vt_pay_u", "payments", "UPDATE", "party", "OLD.party_id|NEW.party_id"},
+    {"vt_pay_d", "payments", "DELETE", "party", "OLD.party_id"},
+};
+
 }  // namespace
 
 struct Session::Impl {
@@ -190,6 +228,10 @@ void Session::ensureReady() {
 
     try {
         setUpSchema(*this);
+        const int rc = sqlite3_create_function_v2(d_->db.get(), "vantrel_touched", 2, SQLITE_UTF8, this,
+                                                  touchedFunction, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throwSqlite(d_->db.get(), rc);
+        ensureTouchTriggers();
     } catch (...) {
         // Sticky: this and every later statement fail with the same error. The connection is
         // let go so the file is not held open by an object that can no longer use it.
@@ -353,6 +395,50 @@ void Session::rollbackTransaction() noexcept {
 }
 
 QDateTime Session::now() const { return clock_().toUTC(); }
+
+std::shared_ptr<TouchedKeys> Session::followTouches(const QString& topic) {
+    auto keys = std::make_shared<TouchedKeys>();
+    auto& list = touchFollowers_[topic];
+    std::erase_if(list, [](const auto& w) { return w.expired(); });
+    list.push_back(keys);
+    return keys;
+}
+
+void Session::touch(const QString& topic, const QString& key) {
+    const auto it = touchFollowers_.find(topic);
+    if (it == touchFollowers_.end()) return;
+    for (const auto& weak : *it) {
+        const auto keys = weak.lock();
+        if (!keys || keys->all) continue;
+        keys->keys.insert(key);
+        if (keys->keys.size() > kMaxTouchedKeys) {
+            keys->all = true;
+            keys->keys.clear();
+        }
+    }
+}
+
+bool Session::ensureTouchTriggers() {
+    const auto present = queryOne(QStringLiteral(
+        "SELECT count(*) AS n FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'vt\\_%' ESCAPE '\\'"));
+    constexpr int64_t expected = sizeof(kTouchTriggers) / sizeof(kTouchTriggers[0]);
+    if (present && present->integer(QStringLiteral("n")) == expected) return false;
+    for (const TouchTrigger& t : kTouchTriggers) {
+        QString body;
+        for (const QString& key : QString::fromLatin1(t.body).split(QLatin1Char('|')))
+            body += QStringLiteral("SELECT vantrel_touched('%1', %2); ").arg(QLatin1String(t.topic), key);
+        execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3 BEGIN %4END")
+                    .arg(QLatin1String(t.name), QLatin1String(t.event), QLatin1String(t.table), body));
+    }
+    // Changes made while the triggers were missing went unseen: every follower starts over.
+    for (auto& list : touchFollowers_)
+        for (const auto& weak : list)
+            if (const auto keys = weak.lock()) {
+                keys->all = true;
+                keys->keys.clear();
+            }
+    return true;
+}
 
 std::optional<QString> Session::setting(const QString& key) {
     const auto row = queryOne(QStringLiteral("SELECT \"value\" FROM \"settings\" WHERE \"key\" = ?"), {key});

@@ -28,6 +28,13 @@ class TableHandle;
 // Where a database object stands; see AppDatabase.
 enum class DatabaseState { Created, Open, SetupFailed, Closed };
 
+// The keys (product ids, party ids) whose rows changed since a live total last looked; `all`
+// when too many changed to list, or when the tracking had to be set up again.
+struct TouchedKeys {
+    QSet<QString> keys;
+    bool all = false;
+};
+
 class Session : public TableGetters<Session> {
 public:
     // `announce` receives the tables that changed, once they are visible outside any transaction.
@@ -72,6 +79,16 @@ public:
     QHash<QString, qint64> balances();     // the value of watchBalances, read once
     QHash<QString, qint64> stockLevels();  // the value of watchStockLevels, read once
 
+    // Change tracking for live totals: temporary triggers of this connection (never in the file)
+    // call back with the key of every row written, committed or not (a key too many only costs a
+    // re-read). `touch` is what they call; `followTouches` gives a set that collects the keys of
+    // `topic` from now on, until its holder lets it go.
+    std::shared_ptr<TouchedKeys> followTouches(const QString& topic);
+    void touch(const QString& topic, const QString& key);
+    // Makes the temporary triggers when missing (a dropped table takes its triggers with it);
+    // true when they had to be made, so followers must re-read everything.
+    bool ensureTouchTriggers();
+
     QDateTime now() const;  // the database's clock, in UTC
 
     // --- lifecycle, driven by the worker ---
@@ -101,6 +118,7 @@ private:
     std::exception_ptr broken_;  // the error that ended the transaction under our feet
     int depth_ = 0;
     std::vector<QSet<QString>> pending_;  // announcements held per transaction level
+    QHash<QString, std::vector<std::weak_ptr<TouchedKeys>>> touchFollowers_;
 };
 
 // The raw SQL of the live totals, declared tables alongside.

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,27 @@ public:
         out.reserve(rows.size());
         for (const auto& r : rows) out.push_back(Row::read(r));
         return out;
+    }
+
+    // Rows with only the chosen columns (SQL names) and the key read; the rest keep their
+    // defaults. Lists that never show a picture or a note read this way.
+    std::vector<Row> selectColumns(const QStringList& columns, const QString& where = {},
+                                   const std::vector<SqlValue>& binds = {}, const QString& orderBy = {},
+                                   int limit = 0) {
+        std::vector<Row> out;
+        s_.forEach(buildSelect(spec(), where, orderBy, limit, columns), binds, [&out](const ResultRow& r) {
+            out.push_back(Row::read(r, QString(), true));
+            return true;
+        });
+        return out;
+    }
+
+    // Row by row, nothing collected: `onRow` returns false to stop. `columns` empty = all.
+    void forEach(const QStringList& columns, const QString& where, const std::vector<SqlValue>& binds,
+                 const QString& orderBy, const std::function<bool(const Row&)>& onRow) {
+        const bool partial = !columns.isEmpty();
+        s_.forEach(buildSelect(spec(), where, orderBy, 0, columns), binds,
+                   [&](const ResultRow& r) { return onRow(Row::read(r, QString(), partial)); });
     }
 
     std::optional<Row> selectOne(const QString& where, const std::vector<SqlValue>& binds = {},

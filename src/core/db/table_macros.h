@@ -120,8 +120,9 @@ inline size_t hashCombine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b9
 #define VANTREL_DB_TYPE_(kind, nul) ::vantrel::db::RowT<::vantrel::db::ColumnKind::kind, ::vantrel::db::Null::nul>
 #define VANTREL_DB_ROW_MEMBER_(f, sql, kind, nul, ...) VANTREL_DB_TYPE_(kind, nul) f{};
 #define VANTREL_DB_COMP_MEMBER_(f, sql, kind, nul, ...) ::vantrel::db::Field<VANTREL_DB_TYPE_(kind, nul)> f;
-#define VANTREL_DB_READ_(f, sql, kind, nul, ...) \
-    row.f = ::vantrel::db::detail::Reader<VANTREL_DB_TYPE_(kind, nul)>::read(r, prefix, QStringLiteral(sql));
+#define VANTREL_DB_READ_(f, sql, kind, nul, ...)                                    \
+    if (!onlyPresent || ::vantrel::db::detail::lookup(r, prefix, QStringLiteral(sql))) \
+        row.f = ::vantrel::db::detail::Reader<VANTREL_DB_TYPE_(kind, nul)>::read(r, prefix, QStringLiteral(sql));
 #define VANTREL_DB_ROW_TEXT_(f, sql, kind, nul, ...)                                        \
     parts << QStringLiteral(#f ": ") +                                                      \
                  (::vantrel::db::ColumnOpts{__VA_ARGS__}.secret ? QStringLiteral("<hidden>") \
@@ -158,8 +159,10 @@ inline size_t hashCombine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b9
             COLUMNS(VANTREL_DB_ROW_TEXT_)                                                          \
             return QStringLiteral(#Row "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'); \
         }                                                                                          \
-        /* Reads a result row; `prefix` names the table in a join ("products" → products.name). */ \
-        static Row read(const ::vantrel::db::ResultRow& r, const QString& prefix = QString()) {    \
+        /* Reads a result row; `prefix` names the table in a join ("products" → products.name).    \
+           With `onlyPresent`, columns the result lacks keep their default (a read of chosen columns). */ \
+        static Row read(const ::vantrel::db::ResultRow& r, const QString& prefix = QString(),      \
+                        bool onlyPresent = false) {                                                \
             Row row;                                                                               \
             COLUMNS(VANTREL_DB_READ_)                                                              \
             return row;                                                                            \

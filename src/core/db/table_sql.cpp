@@ -1,5 +1,7 @@
 #include "core/db/table_sql.h"
 
+#include <algorithm>
+
 #include "core/db/db_errors.h"
 #include "core/db/ids.h"
 #include "core/db/table_macros.h"
@@ -175,8 +177,27 @@ QString joinColumns(const TableSpec& t, const QString& alias) {
     return cols.join(QStringLiteral(", "));
 }
 
-QString buildSelect(const TableSpec& t, const QString& where, const QString& orderBy, int limit) {
-    QString sql = QStringLiteral("SELECT * FROM ") + quoteIdent(t.name);
+QString selectList(const TableSpec& t, const QStringList& columns) {
+    if (columns.isEmpty()) return QStringLiteral("*");
+    QStringList parts;
+    // The key always comes along, so a partly read row can still be written back or found again.
+    for (const int k : t.key) parts << quoteIdent(t.columns[static_cast<size_t>(k)].sqlName);
+    for (const QString& name : columns) {
+        const auto it = std::find_if(t.columns.begin(), t.columns.end(),
+                                     [&](const ColumnSpec& c) { return c.sqlName == name; });
+        // Only names of our own declarations reach the SQL text.
+        if (it == t.columns.end())
+            throw std::invalid_argument("table " + t.name.toStdString() + " has no column \"" +
+                                        name.left(80).toStdString() + "\"");
+        const QString quoted = quoteIdent(it->sqlName);
+        if (!parts.contains(quoted)) parts << quoted;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString buildSelect(const TableSpec& t, const QString& where, const QString& orderBy, int limit,
+                    const QStringList& columns) {
+    QString sql = QStringLiteral("SELECT ") + selectList(t, columns) + QStringLiteral(" FROM ") + quoteIdent(t.name);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
     if (limit > 0) sql += QStringLiteral(" LIMIT ") + QString::number(limit);

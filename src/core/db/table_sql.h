@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -48,7 +49,9 @@ std::optional<Statement> buildUpdate(const TableSpec& t, const ColumnValues& val
 // read back with Row::read(row, alias) (or readOptional for an outer-joined side).
 QString joinColumns(const TableSpec& t, const QString& alias);
 
-// SELECT * FROM "t" [WHERE …] [ORDER BY …] [LIMIT n]
-QString buildSelect(const TableSpec& t, const QString& where, const QString& orderBy, int limit);
+// SELECT * FROM "t" [WHERE …] [ORDER BY …] [LIMIT n]; with `columns` (SQL names of the table's
+// declared columns; anything else throws std::invalid_argument) only those and the key.
+QString buildSelect(const TableSpec& t, const QString& where, const QString& orderBy, int limit,
+                    const QStringList& columns = {});
 
 }  // namespace vantrel::db

@@ -573,3 +573,41 @@ TEST_F(AppDatabaseTest, ValuesReadAsStoredAndWrongTypesAreErrors) {
                                      "VALUES ('p1', 1, 1, 'Tea', 'abc')")));
     EXPECT_THROW(await(db->products().byId(QStringLiteral("p1"))), ColumnReadException);
 }
+
+TEST_F(AppDatabaseTest, ChosenColumnsAndRowByRowReads) {
+    auto db = open();
+    for (int i = 0; i < 5; ++i) {
+        ProductsCompanion p = ProductsCompanion::insert(QStringLiteral("P%1").arg(i));
+        p.price = 100 * i;
+        p.image = std::optional<QString>(QString(1000, QLatin1Char('x')));
+        await(db->products().insert(p));
+    }
+    // The list reads names and prices; the picture stays on disk, the key always comes along.
+    const auto rows = await(db->products().selectColumns({QStringLiteral("name"), QStringLiteral("price")},
+                                                         QStringLiteral("price >= ?"), {int64_t{200}},
+                                                         QStringLiteral("price DESC"), 2));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, QStringLiteral("P4"));
+    EXPECT_EQ(rows[1].price, 300);
+    EXPECT_FALSE(rows[0].id.isEmpty());
+    EXPECT_FALSE(rows[0].image.has_value());
+    // Only declared columns reach the SQL.
+    EXPECT_THROW(await(db->products().selectColumns({QStringLiteral("name; DROP TABLE products")})),
+                 std::invalid_argument);
+
+    // Row by row, stopping early: nothing more is read once the callback says so.
+    const int seen = await(db->run([](Session& s) {
+        int n = 0;
+        s.products().forEach({}, {}, {}, QStringLiteral("rowid"), [&n](const Product& p) {
+            EXPECT_TRUE(p.image.has_value());
+            return ++n < 3;
+        });
+        int m = 0;
+        s.forEach(QStringLiteral("SELECT name FROM products"), {}, [&m](const ResultRow&) {
+            ++m;
+            return true;
+        });
+        return n * 10 + m;
+    }));
+    EXPECT_EQ(seen, 35);
+}

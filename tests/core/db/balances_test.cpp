@@ -171,3 +171,109 @@ TEST_F(LiveTotals, EachStreamRunsAgainOnlyForTheTablesItReads) {
     // Taking the first result reads the current value once.
     EXPECT_EQ(await(bal->first()).value(customer), 60);
 }
+
+// The live totals re-read only what a write touched; whatever the writes, they must equal
+// the full query's figures.
+TEST_F(LiveTotals, IncrementalTotalsAlwaysEqualTheFullQuery) {
+    QObject owner;
+    auto* balancesLive = db.watchBalances(&owner);
+    auto* stockLive = db.watchStockLevels(&owner);
+    struct Ids {
+        QStringList parties, products;
+    };
+    const Ids ids = await(db.transaction([](Session& s) {
+        Ids out;
+        for (int i = 0; i < 6; ++i)
+            out.parties << party(s, i % 2 ? partyKinds::supplier : partyKinds::customer, 100 * i);
+        for (int i = 0; i < 6; ++i)
+            out.products << s.products().insertReturning(ProductsCompanion::insert(QStringLiteral("P%1").arg(i))).id;
+        return out;
+    }));
+
+    uint32_t seed = 12345;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(bound));
+    };
+    for (int round = 0; round < 12; ++round) {
+        // Each round mixes every kind of write the totals depend on, raw SQL included.
+        std::vector<std::pair<QString, std::vector<SqlValue>>> writes;
+        for (int k = 0; k < 8; ++k) {
+            const QString pa = ids.parties[next(6)], pb = ids.parties[next(6)];
+            const QString ma = ids.products[next(6)], mb = ids.products[next(6)];
+            switch (next(10)) {
+            case 0:
+                writes.push_back({QStringLiteral("INSERT INTO stock_movements (id, created_at, updated_at, product_id, "
+                                                 "qty, kind) VALUES (lower(hex(randomblob(8))), 1, 1, ?, ?, 'adjust')"),
+                                  {ma, int64_t{next(5000) - 1000}}});
+                break;
+            case 1:
+                writes.push_back({QStringLiteral("UPDATE stock_movements SET product_id = ? WHERE rowid IN "
+                                                 "(SELECT rowid FROM stock_movements WHERE product_id = ? LIMIT 1)"),
+                                  {mb, ma}});
+                break;
+            case 2:
+                writes.push_back({QStringLiteral("UPDATE stock_movements SET deleted_at = CASE WHEN deleted_at IS "
+                                                 "NULL THEN 5 END WHERE product_id = ?"),
+                                  {ma}});
+                break;
+            case 3:
+                writes.push_back({QStringLiteral("DELETE FROM stock_movements WHERE rowid IN (SELECT rowid FROM "
+                                                 "stock_movements WHERE product_id = ? LIMIT 1)"),
+                                  {ma}});
+                break;
+            case 4:
+                writes.push_back({QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, "
+                                                 "party_id, status, total) VALUES (lower(hex(randomblob(8))), 1, 1, "
+                                                 "?, 'N', ?, 'final', ?)"),
+                                  {QString::fromLatin1(next(2) ? "invoice" : "credit_note"), pa,
+                                   int64_t{next(10000)}}});
+                break;
+            case 5:
+                writes.push_back({QStringLiteral("UPDATE documents SET party_id = ?, status = CASE WHEN ? THEN "
+                                                 "'final' ELSE 'cancelled' END WHERE rowid IN (SELECT rowid FROM "
+                                                 "documents WHERE party_id = ? LIMIT 1)"),
+                                  {pb, int64_t{next(2)}, pa}});
+                break;
+            case 6:
+                writes.push_back({QStringLiteral("INSERT INTO payments (id, created_at, updated_at, party_id, amount, "
+                                                 "direction) VALUES (lower(hex(randomblob(8))), 1, 1, ?, ?, ?)"),
+                                  {pa, int64_t{next(5000)}, QString::fromLatin1(next(2) ? "in" : "out")}});
+                break;
+            case 7:
+                writes.push_back({QStringLiteral("UPDATE payments SET party_id = ? WHERE rowid IN (SELECT rowid FROM "
+                                                 "payments WHERE party_id = ? LIMIT 1)"),
+                                  {pb, pa}});
+                break;
+            case 8:
+                writes.push_back({QStringLiteral("UPDATE parties SET kind = CASE kind WHEN 'supplier' THEN 'customer' "
+                                                 "ELSE 'supplier' END, opening_balance = opening_balance + 7 "
+                                                 "WHERE id = ?"),
+                                  {pa}});
+                break;
+            default:
+                writes.push_back({QStringLiteral("UPDATE parties SET deleted_at = CASE WHEN deleted_at IS NULL THEN 5 "
+                                                 "END WHERE id = ?"),
+                                  {pa}});
+                break;
+            }
+        }
+        const bool rollBack = round % 4 == 3;  // written then undone: the totals must not move
+        try {
+            await(db.transaction([&](Session& s) {
+                for (const auto& [sql, binds] : writes) s.execute(sql, binds);
+                s.announce({QStringLiteral("stock_movements"), QStringLiteral("documents"),
+                            QStringLiteral("payments"), QStringLiteral("parties")});
+                if (rollBack) throw std::runtime_error("undo");
+            }));
+        } catch (const std::runtime_error&) {
+        }
+        if (rollBack) db.announce({QStringLiteral("stock_movements"), QStringLiteral("parties")});
+        settle();
+        const auto full = await(db.run([](Session& s) { return std::make_pair(s.balances(), s.stockLevels()); }));
+        ASSERT_TRUE(balancesLive->hasValue());
+        ASSERT_TRUE(stockLive->hasValue());
+        EXPECT_EQ(balancesLive->value(), full.first) << "round " << round;
+        EXPECT_EQ(stockLive->value(), full.second) << "round " << round;
+    }
+}
