@@ -1,0 +1,143 @@
+// ReportService: the period summary, takings per method, best products and sales per day.
+#include "core/services/report_service.h"
+
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/services/local_periods.h"
+#include "core/services/more_reports.h"
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace reportSql {
+
+QString countedDocuments(const char* kinds) {
+    return QStringLiteral("d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN (") + QLatin1String(kinds) +
+           QStringLiteral(") AND d.date >= ? AND d.date < ?");
+}
+
+std::vector<SqlValue> period(const QDateTime& from, const QDateTime& to) {
+    return {epochSeconds(from), epochSeconds(to)};
+}
+
+}  // namespace reportSql
+
+double ReportSummary::marginRate() const {
+    const int64_t net = revenue - returns;
+    if (net == 0) return 0.0;
+    return static_cast<double>(margin()) / static_cast<double>(net);
+}
+
+ReportService::ReportService(AppDatabase& db) : db_(db) {}
+
+MoreReports ReportService::more() const { return MoreReports(db_); }
+
+ReportSummary ReportService::summaryIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString totalsSql =
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN 0 ELSE d.total END), 0) AS revenue, "
+                       "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN d.total ELSE 0 END), 0) AS returns, "
+                       "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN 0 ELSE d.tax END), 0) AS vat, "
+                       "COALESCE(SUM(d.kind <> 'credit_note'), 0) AS sales "
+                       "FROM documents d WHERE ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns);
+    // Each line's cost is truncated on its own (SQLite's integer division), at the product's
+    // present cost; a line whose product row is gone adds nothing.
+    static const QString costSql =
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -(l.qty * p.cost / 1000) "
+                       "ELSE l.qty * p.cost / 1000 END), 0) AS cost "
+                       "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                       "JOIN products p ON p.id = l.product_id WHERE ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns);
+
+    const auto binds = reportSql::period(from, to);
+    const auto totals = s.queryOne(totalsSql, binds);
+    ReportSummary out;
+    out.revenue = totals->integer(QStringLiteral("revenue"));
+    out.returns = totals->integer(QStringLiteral("returns"));
+    out.vat = totals->integer(QStringLiteral("vat"));
+    out.sales = totals->integer(QStringLiteral("sales"));
+    out.cost = s.queryOne(costSql, binds)->integer(QStringLiteral("cost"));
+    return out;
+}
+
+QFuture<ReportSummary> ReportService::summary(QDateTime from, QDateTime to) {
+    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
+        return self.summaryIn(s, from, to);
+    });
+}
+
+std::vector<MethodTotal> ReportService::paymentsByMethodIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    // A payment whose party row cannot be found counts like one without a party.
+    const auto rows = s.query(
+        QStringLiteral("SELECT pay.method AS method, "
+                       "COALESCE(SUM(CASE WHEN pay.direction = 'in' THEN pay.amount ELSE -pay.amount END), 0) AS net "
+                       "FROM payments pay LEFT JOIN parties pa ON pa.id = pay.party_id "
+                       "WHERE pay.deleted_at IS NULL AND pay.date >= ? AND pay.date < ? "
+                       "AND (pa.id IS NULL OR pa.kind = 'customer') "
+                       "GROUP BY pay.method ORDER BY net DESC, pay.method"),
+        reportSql::period(from, to));
+    std::vector<MethodTotal> out;
+    out.reserve(rows.size());
+    for (const ResultRow& r : rows) out.push_back({r.text(QStringLiteral("method")), r.integer(QStringLiteral("net"))});
+    return out;
+}
+
+QFuture<std::vector<MethodTotal>> ReportService::paymentsByMethod(QDateTime from, QDateTime to) {
+    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
+        return self.paymentsByMethodIn(s, from, to);
+    });
+}
+
+std::vector<ProductStat> ReportService::topProductsIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    // Lines without a product group by their label; the group is named by the label of its
+    // latest line (SQLite takes the bare column from the row of MAX).
+    static const QString sql =
+        QStringLiteral("SELECT l.label AS label, MAX(d.date) AS latest, COALESCE(SUM(l.qty), 0) AS qty, "
+                       "COALESCE(SUM(l.line_total), 0) AS revenue, "
+                       "COALESCE(SUM(CASE WHEN p.id IS NULL THEN 0 ELSE l.qty * p.cost / 1000 END), 0) AS cost "
+                       "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                       "LEFT JOIN products p ON p.id = l.product_id WHERE ") +
+        reportSql::countedDocuments(reportSql::sales) +
+        QStringLiteral(" GROUP BY l.product_id, CASE WHEN l.product_id IS NULL THEN l.label END "
+                       "ORDER BY revenue DESC, label LIMIT 10");
+    const auto rows = s.query(sql, reportSql::period(from, to));
+    std::vector<ProductStat> out;
+    out.reserve(rows.size());
+    for (const ResultRow& r : rows) {
+        const int64_t revenue = r.integer(QStringLiteral("revenue"));
+        out.push_back({r.text(QStringLiteral("label")), r.integer(QStringLiteral("qty")), revenue,
+                       revenue - r.integer(QStringLiteral("cost"))});
+    }
+    return out;
+}
+
+QFuture<std::vector<ProductStat>> ReportService::topProducts(QDateTime from, QDateTime to) {
+    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
+        return self.topProductsIn(s, from, to);
+    });
+}
+
+std::vector<DayTotal> ReportService::salesByDayIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sql =
+        QStringLiteral("SELECT d.date AS date, CASE WHEN d.kind = 'credit_note' THEN -d.total ELSE d.total END AS amount "
+                       "FROM documents d WHERE ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns);
+    const LocalDays days(from, to);
+    std::vector<DayTotal> out;
+    out.reserve(static_cast<size_t>(days.size()));
+    for (int i = 0; i < days.size(); ++i) out.push_back({days.start(i), 0});
+    for (const ResultRow& r : s.query(sql, reportSql::period(from, to))) {
+        const int day = days.dayOf(r.integer(QStringLiteral("date")));
+        if (day >= 0) out[static_cast<size_t>(day)].total += r.integer(QStringLiteral("amount"));
+    }
+    return out;
+}
+
+QFuture<std::vector<DayTotal>> ReportService::salesByDay(QDateTime from, QDateTime to) {
+    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
+        return self.salesByDayIn(s, from, to);
+    });
+}
+
+}  // namespace vantrel
