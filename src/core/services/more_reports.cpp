@@ -49,10 +49,19 @@ int64_t toMoney(Wide scaled) {
 MoreReports::MoreReports(AppDatabase& db) : db_(db) {}
 
 VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDateTime& to) {
-    static const QString linesSql =
+    // A document without discount (and a positive total) keeps its line totals whole: those add
+    // up per rate in SQL. Only discounted documents need their share worked out one by one.
+    static const QString wholeSql =
+        QStringLiteral("SELECT l.tax_rate AS rate, "
+                       "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END), 0) "
+                       "AS lines FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                       "WHERE d.discount = 0 AND d.total >= 1 AND ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY l.tax_rate");
+    static const QString sharedSql =
         QStringLiteral("SELECT l.tax_rate AS rate, d.total AS total, d.discount AS discount, "
                        "SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END) AS lines "
-                       "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL WHERE ") +
+                       "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                       "WHERE NOT (d.discount = 0 AND d.total >= 1) AND ") +
         reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY d.id, l.tax_rate");
     static const QString stampSql =
         QStringLiteral("SELECT COALESCE(SUM(d.stamp), 0) AS stamp FROM documents d WHERE ") +
@@ -60,11 +69,13 @@ VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDat
 
     const auto binds = reportSql::period(from, to);
     std::map<int64_t, Wide> shares;  // by rate ascending
-    for (const ResultRow& r : s.query(linesSql, binds)) {
+    for (const ResultRow& r : s.query(wholeSql, binds))
+        shares[r.integer(QStringLiteral("rate"))] += Wide(r.integer(QStringLiteral("lines"))) * kShareScale;
+    for (const ResultRow& r : s.query(sharedSql, binds)) {
         const int64_t total = r.integer(QStringLiteral("total"));
         const int64_t den = std::max<int64_t>(checkedAdd(total, r.integer(QStringLiteral("discount"))), 1);
-        const Wide share = roundDivWide(Wide(r.integer(QStringLiteral("lines"))) * total * kShareScale, den);
-        shares[r.integer(QStringLiteral("rate"))] += share;
+        shares[r.integer(QStringLiteral("rate"))] +=
+            roundDivWide(Wide(r.integer(QStringLiteral("lines"))) * total * kShareScale, den);
     }
     VatByRate out;
     for (const auto& [rate, share] : shares) {

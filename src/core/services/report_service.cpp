@@ -42,13 +42,18 @@ ReportSummary ReportService::summaryIn(Session& s, const QDateTime& from, const 
                        "FROM documents d WHERE ") +
         reportSql::countedDocuments(reportSql::salesAndReturns);
     // Each line's cost is truncated on its own (SQLite's integer division), at the product's
-    // present cost; a line whose product row is gone adds nothing.
+    // present cost; a line whose product row is gone adds nothing. The lines are first gathered
+    // per product and quantity (sales counted +1, credit notes −1), so that each product's cost
+    // is looked up once per quantity instead of once per line: a gathering of n lines costs
+    // exactly n times one of them.
     static const QString costSql =
-        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -(l.qty * p.cost / 1000) "
-                       "ELSE l.qty * p.cost / 1000 END), 0) AS cost "
+        QStringLiteral("SELECT COALESCE(SUM(g.n * (g.q * p.cost / 1000)), 0) AS cost "
+                       "FROM (SELECT l.product_id AS pid, l.qty AS q, "
+                       "SUM(CASE WHEN d.kind = 'credit_note' THEN -1 ELSE 1 END) AS n "
                        "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
-                       "JOIN products p ON p.id = l.product_id WHERE ") +
-        reportSql::countedDocuments(reportSql::salesAndReturns);
+                       "WHERE l.product_id IS NOT NULL AND ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns) +
+        QStringLiteral(" GROUP BY l.product_id, l.qty) g JOIN products p ON p.id = g.pid");
 
     const auto binds = reportSql::period(from, to);
     const auto totals = s.queryOne(totalsSql, binds);
@@ -90,17 +95,22 @@ QFuture<std::vector<MethodTotal>> ReportService::paymentsByMethod(QDateTime from
 }
 
 std::vector<ProductStat> ReportService::topProductsIn(Session& s, const QDateTime& from, const QDateTime& to) {
-    // Lines without a product group by their label; the group is named by the label of its
-    // latest line (SQLite takes the bare column from the row of MAX).
+    // Lines without a product group by their label; a group is named by the label of its latest
+    // line (SQLite takes a bare column from the row of MAX). The lines are first gathered per
+    // product and quantity, so that each product's cost is looked up once per quantity rather
+    // than once per line; the cost of such a gathering is exactly that of its lines, each
+    // truncated on its own.
     static const QString sql =
-        QStringLiteral("SELECT l.label AS label, MAX(d.date) AS latest, COALESCE(SUM(l.qty), 0) AS qty, "
-                       "COALESCE(SUM(l.line_total), 0) AS revenue, "
-                       "COALESCE(SUM(CASE WHEN p.id IS NULL THEN 0 ELSE l.qty * p.cost / 1000 END), 0) AS cost "
+        QStringLiteral("SELECT g.label AS label, MAX(g.latest) AS latest, SUM(g.qty) AS qty, SUM(g.revenue) AS revenue, "
+                       "SUM(CASE WHEN p.id IS NULL THEN 0 ELSE g.n * (g.q * p.cost / 1000) END) AS cost "
+                       "FROM (SELECT l.product_id AS pid, CASE WHEN l.product_id IS NULL THEN l.label END AS free, "
+                       "l.qty AS q, COUNT(*) AS n, l.label AS label, MAX(d.date) AS latest, SUM(l.qty) AS qty, "
+                       "SUM(l.line_total) AS revenue "
                        "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
-                       "LEFT JOIN products p ON p.id = l.product_id WHERE ") +
+                       "WHERE ") +
         reportSql::countedDocuments(reportSql::sales) +
-        QStringLiteral(" GROUP BY l.product_id, CASE WHEN l.product_id IS NULL THEN l.label END "
-                       "ORDER BY revenue DESC, label LIMIT 10");
+        QStringLiteral(" GROUP BY pid, free, q) g LEFT JOIN products p ON p.id = g.pid "
+                       "GROUP BY g.pid, g.free ORDER BY revenue DESC, label LIMIT 10");
     const auto rows = s.query(sql, reportSql::period(from, to));
     std::vector<ProductStat> out;
     out.reserve(rows.size());

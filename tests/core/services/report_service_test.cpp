@@ -148,6 +148,18 @@ TEST_F(ReportServiceTest, TopProductsGroupByProductOrByLabel) {
     EXPECT_EQ(top[9].label, QStringLiteral("P2"));
 }
 
+TEST_F(ReportServiceTest, TopProductsTakeTheLatestLabelAndCostEachLine) {
+    const QString p = product(QStringLiteral("Renamed"), 333);
+    document({.kind = QStringLiteral("receipt"), .total = 100, .date = noon.addSecs(-60),
+              .lines = {{.productId = p, .label = QStringLiteral("Old name"), .qty = 1, .lineTotal = 50},
+                        {.productId = p, .label = QStringLiteral("Old name"), .qty = 1, .lineTotal = 50}}});
+    document({.kind = QStringLiteral("invoice"), .total = 1500, .date = noon,
+              .lines = {{.productId = p, .label = QStringLiteral("New name"), .qty = 3000, .lineTotal = 1500}}});
+    // 1 × 333 / 1000 truncates to 0 on each line; 3000 × 333 / 1000 = 999.
+    EXPECT_EQ(await(reports->topProducts(from, to)),
+              (std::vector<ProductStat>{{QStringLiteral("New name"), 3002, 1600, 1600 - 999}}));
+}
+
 TEST_F(ReportServiceTest, SalesByDayListsEveryDayOfThePeriod) {
     document({.kind = QStringLiteral("receipt"), .total = 400, .date = local(2025, 3, 2, 0, 0)});
     document({.kind = QStringLiteral("invoice"), .total = 600, .date = local(2025, 3, 2, 23, 59, 59)});
