@@ -9,6 +9,8 @@ constexpr int64_t kDay = 24 * 3600;
 }  // namespace
 
 LocalDays::LocalDays(const QDateTime& from, const QDateTime& to) {
+    // An invalid end would never be reached: no days at all.
+    if (!from.isValid() || !to.isValid()) return;
     QDate date = from.toLocalTime().date();
     QDateTime start = localDayStart(date);
     while (start < to) {
@@ -22,7 +24,7 @@ LocalDays::LocalDays(const QDateTime& from, const QDateTime& to) {
 }
 
 int LocalDays::dayOf(int64_t seconds) const {
-    if (starts_.empty() || seconds < starts_.front() || seconds >= starts_.back()) return -1;
+    if (starts_.size() < 2 || seconds < starts_.front() || seconds >= starts_.back()) return -1;
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), seconds);
     return static_cast<int>(after - starts_.begin()) - 1;
 }

@@ -44,7 +44,7 @@ class LocalDays {
 public:
     LocalDays(const QDateTime& from, const QDateTime& to);
 
-    int size() const { return static_cast<int>(starts_.size()) - 1; }
+    int size() const { return starts_.empty() ? 0 : static_cast<int>(starts_.size()) - 1; }
     QDateTime start(int day) const { return QDateTime::fromSecsSinceEpoch(starts_[static_cast<size_t>(day)]); }
     // The day that holds `seconds`, or -1 outside the days.
     int dayOf(int64_t seconds) const;

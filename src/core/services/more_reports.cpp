@@ -48,6 +48,14 @@ int64_t toMoney(Wide scaled) {
 
 MoreReports::MoreReports(AppDatabase& db) : db_(db) {}
 
+template <class R>
+QFuture<R> MoreReports::onPeriod(R (MoreReports::*op)(Session&, const QDateTime&, const QDateTime&),
+                                 QDateTime from, QDateTime to) {
+    return db_.run([self = *this, op, from = std::move(from), to = std::move(to)](Session& s) mutable {
+        return (self.*op)(s, from, to);
+    });
+}
+
 VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDateTime& to) {
     // A document without discount (and a positive total) keeps its line totals whole: those add
     // up per rate in SQL. Only discounted documents need their share worked out one by one.
@@ -88,9 +96,7 @@ VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDat
 }
 
 QFuture<VatByRate> MoreReports::vatByRate(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.vatByRateIn(s, from, to);
-    });
+    return onPeriod(&MoreReports::vatByRateIn, std::move(from), std::move(to));
 }
 
 int64_t MoreReports::discountsIn(Session& s, const QDateTime& from, const QDateTime& to) {
@@ -105,9 +111,7 @@ int64_t MoreReports::discountsIn(Session& s, const QDateTime& from, const QDateT
 }
 
 QFuture<int64_t> MoreReports::discounts(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.discountsIn(s, from, to);
-    });
+    return onPeriod(&MoreReports::discountsIn, std::move(from), std::move(to));
 }
 
 std::vector<Ranked> MoreReports::topCustomersIn(Session& s, const QDateTime& from, const QDateTime& to) {
@@ -120,9 +124,7 @@ std::vector<Ranked> MoreReports::topCustomersIn(Session& s, const QDateTime& fro
 }
 
 QFuture<std::vector<Ranked>> MoreReports::topCustomers(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.topCustomersIn(s, from, to);
-    });
+    return onPeriod(&MoreReports::topCustomersIn, std::move(from), std::move(to));
 }
 
 std::vector<Ranked> MoreReports::salesByCategoryIn(Session& s, const QDateTime& from, const QDateTime& to) {
@@ -136,9 +138,7 @@ std::vector<Ranked> MoreReports::salesByCategoryIn(Session& s, const QDateTime& 
 }
 
 QFuture<std::vector<Ranked>> MoreReports::salesByCategory(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.salesByCategoryIn(s, from, to);
-    });
+    return onPeriod(&MoreReports::salesByCategoryIn, std::move(from), std::move(to));
 }
 
 HourTotals MoreReports::salesByHourIn(Session& s, const QDateTime& from, const QDateTime& to) {
@@ -154,9 +154,7 @@ HourTotals MoreReports::salesByHourIn(Session& s, const QDateTime& from, const Q
 }
 
 QFuture<HourTotals> MoreReports::salesByHour(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.salesByHourIn(s, from, to);
-    });
+    return onPeriod(&MoreReports::salesByHourIn, std::move(from), std::move(to));
 }
 
 std::vector<Ranked> MoreReports::salesByUserIn(Session& s, const QDateTime& from, const QDateTime& to) {
@@ -169,9 +167,7 @@ std::vector<Ranked> MoreReports::salesByUserIn(Session& s, const QDateTime& from
 }
 
 QFuture<std::vector<Ranked>> MoreReports::salesByUser(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.salesByUserIn(s, from, to);
-    });
+    return onPeriod(&MoreReports::salesByUserIn, std::move(from), std::move(to));
 }
 
 }  // namespace vantrel

@@ -48,6 +48,10 @@ public:
     std::vector<Ranked> salesByUserIn(db::Session& s, const QDateTime& from, const QDateTime& to);
 
 private:
+    // op(Session&, from, to) as one unit of work on the worker.
+    template <class R>
+    QFuture<R> onPeriod(R (MoreReports::*op)(db::Session&, const QDateTime&, const QDateTime&), QDateTime from, QDateTime to);
+
     db::AppDatabase& db_;
 };
 

@@ -31,6 +31,14 @@ double ReportSummary::marginRate() const {
 
 ReportService::ReportService(AppDatabase& db) : db_(db) {}
 
+template <class R>
+QFuture<R> ReportService::onPeriod(R (ReportService::*op)(Session&, const QDateTime&, const QDateTime&),
+                                   QDateTime from, QDateTime to) {
+    return db_.run([self = *this, op, from = std::move(from), to = std::move(to)](Session& s) mutable {
+        return (self.*op)(s, from, to);
+    });
+}
+
 MoreReports ReportService::more() const { return MoreReports(db_); }
 
 ReportSummary ReportService::summaryIn(Session& s, const QDateTime& from, const QDateTime& to) {
@@ -67,9 +75,7 @@ ReportSummary ReportService::summaryIn(Session& s, const QDateTime& from, const 
 }
 
 QFuture<ReportSummary> ReportService::summary(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.summaryIn(s, from, to);
-    });
+    return onPeriod(&ReportService::summaryIn, std::move(from), std::move(to));
 }
 
 std::vector<MethodTotal> ReportService::paymentsByMethodIn(Session& s, const QDateTime& from, const QDateTime& to) {
@@ -89,9 +95,7 @@ std::vector<MethodTotal> ReportService::paymentsByMethodIn(Session& s, const QDa
 }
 
 QFuture<std::vector<MethodTotal>> ReportService::paymentsByMethod(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.paymentsByMethodIn(s, from, to);
-    });
+    return onPeriod(&ReportService::paymentsByMethodIn, std::move(from), std::move(to));
 }
 
 std::vector<ProductStat> ReportService::topProductsIn(Session& s, const QDateTime& from, const QDateTime& to) {
@@ -123,9 +127,7 @@ std::vector<ProductStat> ReportService::topProductsIn(Session& s, const QDateTim
 }
 
 QFuture<std::vector<ProductStat>> ReportService::topProducts(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.topProductsIn(s, from, to);
-    });
+    return onPeriod(&ReportService::topProductsIn, std::move(from), std::move(to));
 }
 
 std::vector<DayTotal> ReportService::salesByDayIn(Session& s, const QDateTime& from, const QDateTime& to) {
@@ -145,9 +147,7 @@ std::vector<DayTotal> ReportService::salesByDayIn(Session& s, const QDateTime& f
 }
 
 QFuture<std::vector<DayTotal>> ReportService::salesByDay(QDateTime from, QDateTime to) {
-    return db_.run([self = *this, from = std::move(from), to = std::move(to)](Session& s) mutable {
-        return self.salesByDayIn(s, from, to);
-    });
+    return onPeriod(&ReportService::salesByDayIn, std::move(from), std::move(to));
 }
 
 }  // namespace vantrel

@@ -49,6 +49,10 @@ public:
     MoreReports more() const;
 
 private:
+    // op(Session&, from, to) as one unit of work on the worker.
+    template <class R>
+    QFuture<R> onPeriod(R (ReportService::*op)(db::Session&, const QDateTime&, const QDateTime&), QDateTime from, QDateTime to);
+
     db::AppDatabase& db_;
 };
 
