@@ -1,7 +1,8 @@
 // Period reports over a year of a busy shop: 300 receipts a day with 5 lines each (109 500
 // documents, 547 500 lines, one document in 50 a credit note, a payment for each), 2 000
-// products, built once per run. The same reports run again after each proposed index is added,
-// in order, to show what each earns.
+// products. Three copies of the store are built once per run: as the schema makes it, with the
+// covering index on documents, and with every proposed index; each report runs on each copy,
+// the repetitions interleaved at random so that a busy machine weighs on all of them alike.
 #include <benchmark/benchmark.h>
 
 #include "core/db/app_database.h"
@@ -14,9 +15,12 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace vantrel;
 
@@ -30,6 +34,18 @@ constexpr int kProducts = 2000;
 // 2025-01-01 00:00 UTC; documents from 08:00, one every two minutes.
 constexpr int64_t kStart = 1735689600;
 
+// The indexes proposed for the store's list of query indexes.
+constexpr const char* kDocumentsCover =
+    "CREATE INDEX IF NOT EXISTS idx_doc_kind_date_cover ON documents"
+    "(kind, date, status, deleted_at, total, tax, discount, id)";
+constexpr const char* kLinesCover =
+    "CREATE INDEX IF NOT EXISTS idx_lines_doc_cover ON document_lines"
+    "(document_id, deleted_at, product_id, qty, line_total, tax_rate)";
+constexpr const char* kPaymentsDate = "CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)";
+
+// The copies of the store, by the indexes they hold beyond the schema's.
+enum Indexes { kSchemaOnly = 0, kWithDocumentsCover = 1, kWithAll = 2 };
+
 struct Store {
     QTemporaryDir dir;
     std::unique_ptr<db::AppDatabase> db;
@@ -40,18 +56,18 @@ struct Store {
     QDateTime from = QDateTime::fromSecsSinceEpoch(kStart - 86400);
     QDateTime to = QDateTime::fromSecsSinceEpoch(kStart + int64_t{kDays + 1} * 86400);
 
-    Store() {
+    explicit Store(int indexes) {
         db = std::make_unique<db::AppDatabase>(QStringLiteral("bench"), dir.path());
         reports = std::make_unique<ReportService>(*db);
         more = std::make_unique<MoreReports>(*db);
         money = std::make_unique<MoneyService>(*db, QStringLiteral("bench-device"));
         cash = std::make_unique<CashService>(*db, QString());
+        // Raw INSERT … SELECT over a counter: one transaction, no per-row round trips.
         db->transaction([](db::Session& s) {
               s.execute(QStringLiteral(
                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                            "INSERT INTO products (id, created_at, updated_at, name, price, cost, category_id) "
-                            "SELECT printf('p%05d', i), ?, ?, 'Product ' || i, 100 + i % 5000, 50 + i % 2500, NULL "
-                            "FROM n"),
+                            "INSERT INTO products (id, created_at, updated_at, name, price, cost) "
+                            "SELECT printf('p%05d', i), ?, ?, 'Product ' || i, 100 + i % 5000, 50 + i % 2500 FROM n"),
                         {int64_t{kProducts}, kStart, kStart});
               s.execute(QStringLiteral(
                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
@@ -59,7 +75,8 @@ struct Store {
                             "subtotal, tax, discount, total, user_id) "
                             "SELECT printf('d%07d', i), ?, ?, CASE WHEN i % 50 = 49 THEN 'credit_note' ELSE 'receipt' "
                             "END, printf('TK-%07d', i), ? + (i / ?) * 86400 + 28800 + (i % ?) * 120, 'final', "
-                            "5000, 950, 0, 5950 + i % 100, printf('u%d', i % 4) FROM n"),
+                            "5000, 950, CASE WHEN i % 20 = 0 THEN 100 ELSE 0 END, 5950 + i % 100, "
+                            "printf('u%d', i % 4) FROM n"),
                         {int64_t{kDocuments}, kStart, kStart, kStart, int64_t{kPerDay}, int64_t{kPerDay}});
               s.execute(QStringLiteral(
                             "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < ? - 1) "
@@ -70,22 +87,31 @@ struct Store {
                             "CASE WHEN j % 2 = 0 THEN 1900 ELSE 0 END, 1190 * (1 + j % 3), j % 5 FROM n"),
                         {int64_t{kDocuments} * 5, kStart, kStart, int64_t{kProducts}});
               s.execute(QStringLiteral(
-                            "INSERT INTO payments (id, created_at, updated_at, document_id, amount, direction, method, "
-                            "date) SELECT 'pay' || substr(id, 2), date, date, id, total, "
-                            "CASE WHEN kind = 'credit_note' THEN 'out' ELSE 'in' END, "
-                            "CASE WHEN rowid % 7 = 0 THEN 'card' ELSE 'cash' END, date FROM documents"));
+                  "INSERT INTO payments (id, created_at, updated_at, document_id, amount, direction, method, date) "
+                  "SELECT 'pay' || substr(id, 2), date, date, id, total, "
+                  "CASE WHEN kind = 'credit_note' THEN 'out' ELSE 'in' END, "
+                  "CASE WHEN rowid % 7 = 0 THEN 'card' ELSE 'cash' END, date FROM documents"));
           }).waitForFinished();
-        db->run([](db::Session& s) { s.execute(QStringLiteral("ANALYZE")); }).waitForFinished();
+        db->run([indexes](db::Session& s) {
+              if (indexes >= kWithDocumentsCover) s.execute(QString::fromLatin1(kDocumentsCover));
+              if (indexes >= kWithAll) {
+                  s.execute(QString::fromLatin1(kLinesCover));
+                  s.execute(QString::fromLatin1(kPaymentsDate));
+              }
+              s.execute(QStringLiteral("ANALYZE"));
+          }).waitForFinished();
     }
 };
 
-Store& store() {
-    static Store s;
-    return s;
+Store& store(int indexes) {
+    static std::array<std::unique_ptr<Store>, 3> stores;
+    auto& s = stores.at(static_cast<size_t>(indexes));
+    if (!s) s = std::make_unique<Store>(indexes);
+    return *s;
 }
 
 void BM_Summary(benchmark::State& state) {
-    Store& st = store();
+    Store& st = store(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto r = st.reports->summary(st.from, st.to).result();
         if (r.sales == 0) state.SkipWithError("no sales");
@@ -94,7 +120,7 @@ void BM_Summary(benchmark::State& state) {
 }
 
 void BM_SalesByDay(benchmark::State& state) {
-    Store& st = store();
+    Store& st = store(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto r = st.reports->salesByDay(st.from, st.to).result();
         if (r.size() < kDays) state.SkipWithError("days missing");
@@ -102,9 +128,30 @@ void BM_SalesByDay(benchmark::State& state) {
     }
 }
 
+void BM_TopProducts(benchmark::State& state) {
+    Store& st = store(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(st.reports->topProducts(st.from, st.to).result());
+}
+
+void BM_VatByRate(benchmark::State& state) {
+    Store& st = store(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(st.more->vatByRate(st.from, st.to).result());
+}
+
+void BM_SalesByHour(benchmark::State& state) {
+    Store& st = store(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(st.more->salesByHour(st.from, st.to).result());
+}
+
+void BM_ProfitAndLoss(benchmark::State& state) {
+    Store& st = store(static_cast<int>(state.range(0)));
+    const QDateTime until = QDateTime::fromSecsSinceEpoch(kStart + int64_t{kDays - 1} * 86400);
+    for (auto _ : state) benchmark::DoNotOptimize(st.money->profitAndLoss(until).result());
+}
+
 // The live register view of a one-day session late in the year: re-run after every sale.
 void BM_CashSummaryOfADay(benchmark::State& state) {
-    Store& st = store();
+    Store& st = store(static_cast<int>(state.range(0)));
     db::CashSession session;
     session.id = QStringLiteral("bench-session");
     session.openedAt = QDateTime::fromSecsSinceEpoch(kStart + int64_t{kDays - 2} * 86400);
@@ -116,77 +163,14 @@ void BM_CashSummaryOfADay(benchmark::State& state) {
     }
 }
 
-void BM_TopProducts(benchmark::State& state) {
-    Store& st = store();
-    for (auto _ : state) benchmark::DoNotOptimize(st.reports->topProducts(st.from, st.to).result());
-}
-
-void BM_VatByRate(benchmark::State& state) {
-    Store& st = store();
-    for (auto _ : state) benchmark::DoNotOptimize(st.more->vatByRate(st.from, st.to).result());
-}
-
-void BM_SalesByHour(benchmark::State& state) {
-    Store& st = store();
-    for (auto _ : state) benchmark::DoNotOptimize(st.more->salesByHour(st.from, st.to).result());
-}
-
-void BM_ProfitAndLoss(benchmark::State& state) {
-    Store& st = store();
-    const QDateTime until = QDateTime::fromSecsSinceEpoch(kStart + int64_t{kDays - 1} * 86400);
-    for (auto _ : state) benchmark::DoNotOptimize(st.money->profitAndLoss(until).result());
-}
-
-// The proposed indexes, added one after the other to this throw-away store only.
-void addIndex(const char* sql) {
-    store().db->run([sql](db::Session& s) {
-                    s.execute(QString::fromLatin1(sql));
-                    s.execute(QStringLiteral("ANALYZE"));
-                })
-        .waitForFinished();
-}
-constexpr const char* kDocumentsCover =
-    "CREATE INDEX IF NOT EXISTS idx_doc_kind_date_cover ON documents"
-    "(kind, date, status, deleted_at, total, tax, discount, id)";
-constexpr const char* kLinesCover =
-    "CREATE INDEX IF NOT EXISTS idx_lines_doc_cover ON document_lines"
-    "(document_id, deleted_at, product_id, qty, line_total, tax_rate)";
-constexpr const char* kPaymentsDate = "CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)";
-
-void BM_CashSummaryOfADay_PaymentsDate(benchmark::State& state) {
-    addIndex(kPaymentsDate);
-    BM_CashSummaryOfADay(state);
-}
-void BM_Summary_DocumentsCover(benchmark::State& state) {
-    addIndex(kDocumentsCover);
-    BM_Summary(state);
-}
-void BM_SalesByDay_DocumentsCover(benchmark::State& state) {
-    addIndex(kDocumentsCover);
-    BM_SalesByDay(state);
-}
-void BM_Summary_DocumentsAndLinesCover(benchmark::State& state) {
-    addIndex(kLinesCover);
-    BM_Summary(state);
-}
-void BM_TopProducts_DocumentsAndLinesCover(benchmark::State& state) {
-    addIndex(kLinesCover);
-    BM_TopProducts(state);
-}
-void BM_VatByRate_DocumentsAndLinesCover(benchmark::State& state) {
-    addIndex(kLinesCover);
-    BM_VatByRate(state);
-}
-void BM_ProfitAndLoss_DocumentsAndLinesCover(benchmark::State& state) {
-    addIndex(kLinesCover);
-    BM_ProfitAndLoss(state);
-}
-
 }  // namespace
 
 // The work runs on the store's worker thread: wall time is what the reports screen waits; the
-// process CPU time (the worker included) is steadier on a busy machine.
-#define VANTREL_REPORT_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
+// process CPU time (the worker included) is shown beside it. The argument is the store copy.
+#define VANTREL_REPORT_BENCH(fn)                                                                        \
+    BENCHMARK(fn)->ArgName("indexes")->Arg(kSchemaOnly)->Arg(kWithDocumentsCover)->Arg(kWithAll)       \
+        ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Repetitions(7)          \
+        ->ReportAggregatesOnly(true)
 VANTREL_REPORT_BENCH(BM_Summary);
 VANTREL_REPORT_BENCH(BM_SalesByDay);
 VANTREL_REPORT_BENCH(BM_TopProducts);
@@ -194,21 +178,22 @@ VANTREL_REPORT_BENCH(BM_VatByRate);
 VANTREL_REPORT_BENCH(BM_SalesByHour);
 VANTREL_REPORT_BENCH(BM_ProfitAndLoss);
 VANTREL_REPORT_BENCH(BM_CashSummaryOfADay);
-VANTREL_REPORT_BENCH(BM_CashSummaryOfADay_PaymentsDate);
-VANTREL_REPORT_BENCH(BM_Summary_DocumentsCover);
-VANTREL_REPORT_BENCH(BM_SalesByDay_DocumentsCover);
-VANTREL_REPORT_BENCH(BM_Summary_DocumentsAndLinesCover);
-VANTREL_REPORT_BENCH(BM_TopProducts_DocumentsAndLinesCover);
-VANTREL_REPORT_BENCH(BM_VatByRate_DocumentsAndLinesCover);
-VANTREL_REPORT_BENCH(BM_ProfitAndLoss_DocumentsAndLinesCover);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Interleaved repetitions unless the caller says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0) given = true;
+    if (!given) args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     const auto start = std::chrono::steady_clock::now();
-    store();  // built before any timing
-    std::fprintf(stderr, "store built in %.1f s\n",
+    for (int i : {kSchemaOnly, kWithDocumentsCover, kWithAll}) store(i);  // built before any timing
+    std::fprintf(stderr, "stores built in %.1f s\n",
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
