@@ -45,7 +45,9 @@ public:
     LocalDays(const QDateTime& from, const QDateTime& to);
 
     int size() const { return starts_.empty() ? 0 : static_cast<int>(starts_.size()) - 1; }
-    QDateTime start(int day) const { return QDateTime::fromSecsSinceEpoch(starts_[static_cast<size_t>(day)]); }
+    QDateTime start(int day) const { return QDateTime::fromSecsSinceEpoch(startSeconds(day)); }
+    // The start of `day` in seconds; `day` may be size(), the end of the last day.
+    int64_t startSeconds(int day) const { return starts_[static_cast<size_t>(day)]; }
     // The day that holds `seconds`, or -1 outside the days.
     int dayOf(int64_t seconds) const;
     // The local hour (0–23) of `seconds`, which must lie within the days.

@@ -131,17 +131,33 @@ QFuture<std::vector<ProductStat>> ReportService::topProducts(QDateTime from, QDa
 }
 
 std::vector<DayTotal> ReportService::salesByDayIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    // The local days' starts are worked out once, here (a day is 23 or 25 hours long where the
+    // clocks change), and handed to SQL as a JSON list, so that SQLite adds each day up and
+    // hands back one row a day instead of one a document.
     static const QString sql =
-        QStringLiteral("SELECT d.date AS date, CASE WHEN d.kind = 'credit_note' THEN -d.total ELSE d.total END AS amount "
-                       "FROM documents d WHERE ") +
-        reportSql::countedDocuments(reportSql::salesAndReturns);
+        QStringLiteral("WITH days(i, start, next) AS ("
+                       "SELECT key, value, LEAD(value) OVER (ORDER BY key) FROM json_each(?)) "
+                       "SELECT i AS i, (SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -d.total "
+                       "ELSE d.total END), 0) FROM documents d WHERE d.deleted_at IS NULL AND d.status = 'final' "
+                       "AND d.kind IN (") +
+        QLatin1String(reportSql::salesAndReturns) +
+        QStringLiteral(") AND d.date >= MAX(days.start, ?) AND d.date < MIN(days.next, ?)) AS total "
+                       "FROM days WHERE next IS NOT NULL ORDER BY i");
     const LocalDays days(from, to);
     std::vector<DayTotal> out;
+    if (days.size() == 0) return out;
     out.reserve(static_cast<size_t>(days.size()));
-    for (int i = 0; i < days.size(); ++i) out.push_back({days.start(i), 0});
-    for (const ResultRow& r : s.query(sql, reportSql::period(from, to))) {
-        const int day = days.dayOf(r.integer(QStringLiteral("date")));
-        if (day >= 0) out[static_cast<size_t>(day)].total += r.integer(QStringLiteral("amount"));
+    QStringList starts;  // every day's start, then the end of the last day
+    for (int i = 0; i < days.size(); ++i) {
+        out.push_back({days.start(i), 0});
+        starts << QString::number(days.startSeconds(i));
+    }
+    starts << QString::number(days.startSeconds(days.size()));
+    const QString list = QLatin1Char('[') + starts.join(QLatin1Char(',')) + QLatin1Char(']');
+    const auto window = reportSql::period(from, to);
+    for (const ResultRow& r : s.query(sql, {list, window[0], window[1]})) {
+        const int64_t i = r.integer(QStringLiteral("i"));
+        if (i >= 0 && i < days.size()) out[static_cast<size_t>(i)].total = r.integer(QStringLiteral("total"));
     }
     return out;
 }
