@@ -1,0 +1,173 @@
+// MoreReports: VAT per rate, discounts, best customers, sales per category, hour and user.
+#include "core/services/more_reports.h"
+
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/money/money_math.h"
+#include "core/services/local_periods.h"
+#include "core/services/report_service.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+std::vector<Ranked> readRanked(const std::vector<ResultRow>& rows) {
+    std::vector<Ranked> out;
+    out.reserve(rows.size());
+    for (const ResultRow& r : rows)
+        out.push_back({r.text(QStringLiteral("k")), r.integer(QStringLiteral("total")), r.integer(QStringLiteral("n"))});
+    return out;
+}
+
+// A document's share of a rate, a × total ÷ max(total + discount, 1), is a fraction; the shares
+// are added in fixed point with nine decimals of a hundredth so that a year of documents adds
+// up without floating point and rounds once, at the end.
+using Wide = __int128;
+constexpr Wide kShareScale = 1000000000;
+
+Wide roundDivWide(Wide num, Wide den) {
+    if (den < 0) num = -num, den = -den;
+    const Wide q = num / den;
+    const Wide r = num % den;
+    if (2 * (r < 0 ? -r : r) >= den) return num < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+int64_t toMoney(Wide scaled) {
+    const Wide v = roundDivWide(scaled, kShareScale);
+    if (v > INT64_MAX || v < INT64_MIN) throw std::overflow_error("VAT base out of range");
+    return static_cast<int64_t>(v);
+}
+
+}  // namespace
+
+MoreReports::MoreReports(AppDatabase& db) : db_(db) {}
+
+template <class R>
+QFuture<R> MoreReports::onPeriod(R (MoreReports::*op)(Session&, const QDateTime&, const QDateTime&),
+                                 QDateTime from, QDateTime to) {
+    return db_.run([self = *this, op, from = std::move(from), to = std::move(to)](Session& s) mutable {
+        return (self.*op)(s, from, to);
+    });
+}
+
+VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    // A document without discount (and a positive total) keeps its line totals whole: those add
+    // up per rate in SQL. Only discounted documents need their share worked out one by one.
+    static const QString wholeSql =
+        QStringLiteral("SELECT l.tax_rate AS rate, "
+                       "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END), 0) "
+                       "AS lines FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                       "WHERE d.discount = 0 AND d.total >= 1 AND ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY l.tax_rate");
+    static const QString sharedSql =
+        QStringLiteral("SELECT l.tax_rate AS rate, d.total AS total, d.discount AS discount, "
+                       "SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END) AS lines "
+                       "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                       "WHERE NOT (d.discount = 0 AND d.total >= 1) AND ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY d.id, l.tax_rate");
+    static const QString stampSql =
+        QStringLiteral("SELECT COALESCE(SUM(d.stamp), 0) AS stamp FROM documents d WHERE ") +
+        reportSql::countedDocuments("'invoice'");
+
+    const auto binds = reportSql::period(from, to);
+    std::map<int64_t, Wide> shares;  // by rate ascending
+    for (const ResultRow& r : s.query(wholeSql, binds))
+        shares[r.integer(QStringLiteral("rate"))] += Wide(r.integer(QStringLiteral("lines"))) * kShareScale;
+    for (const ResultRow& r : s.query(sharedSql, binds)) {
+        const int64_t total = r.integer(QStringLiteral("total"));
+        const int64_t den = std::max<int64_t>(checkedAdd(total, r.integer(QStringLiteral("discount"))), 1);
+        shares[r.integer(QStringLiteral("rate"))] +=
+            roundDivWide(Wide(r.integer(QStringLiteral("lines"))) * total * kShareScale, den);
+    }
+    VatByRate out;
+    for (const auto& [rate, share] : shares) {
+        const int64_t t = toMoney(share);
+        const int64_t vat = rate == 0 ? 0 : mulDiv(rate, t, checkedAdd(rate, 10000));
+        out.lines.push_back({rate, t - vat, vat});
+    }
+    out.stamp = s.queryOne(stampSql, binds)->integer(QStringLiteral("stamp"));
+    return out;
+}
+
+QFuture<VatByRate> MoreReports::vatByRate(QDateTime from, QDateTime to) {
+    return onPeriod(&MoreReports::vatByRateIn, std::move(from), std::move(to));
+}
+
+int64_t MoreReports::discountsIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sql =
+        QStringLiteral("SELECT (SELECT COALESCE(SUM(d.discount), 0) FROM documents d WHERE ") +
+        reportSql::countedDocuments(reportSql::sales) +
+        QStringLiteral(") + (SELECT COALESCE(SUM(l.discount), 0) FROM documents d "
+                       "JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL WHERE ") +
+        reportSql::countedDocuments(reportSql::sales) + QStringLiteral(") AS total");
+    const auto binds = reportSql::period(from, to);
+    return s.queryOne(sql, {binds[0], binds[1], binds[0], binds[1]})->integer(QStringLiteral("total"));
+}
+
+QFuture<int64_t> MoreReports::discounts(QDateTime from, QDateTime to) {
+    return onPeriod(&MoreReports::discountsIn, std::move(from), std::move(to));
+}
+
+std::vector<Ranked> MoreReports::topCustomersIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sql =
+        QStringLiteral("SELECT d.party_id AS k, COALESCE(SUM(d.total), 0) AS total, COUNT(*) AS n "
+                       "FROM documents d WHERE d.party_id IS NOT NULL AND ") +
+        reportSql::countedDocuments(reportSql::sales) +
+        QStringLiteral(" GROUP BY d.party_id ORDER BY total DESC, k LIMIT 10");
+    return readRanked(s.query(sql, reportSql::period(from, to)));
+}
+
+QFuture<std::vector<Ranked>> MoreReports::topCustomers(QDateTime from, QDateTime to) {
+    return onPeriod(&MoreReports::topCustomersIn, std::move(from), std::move(to));
+}
+
+std::vector<Ranked> MoreReports::salesByCategoryIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sql =
+        QStringLiteral("SELECT COALESCE(p.category_id, '') AS k, COALESCE(SUM(l.line_total), 0) AS total, "
+                       "COALESCE(SUM(l.qty), 0) AS n "
+                       "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                       "LEFT JOIN products p ON p.id = l.product_id WHERE ") +
+        reportSql::countedDocuments(reportSql::sales) + QStringLiteral(" GROUP BY k ORDER BY total DESC, k");
+    return readRanked(s.query(sql, reportSql::period(from, to)));
+}
+
+QFuture<std::vector<Ranked>> MoreReports::salesByCategory(QDateTime from, QDateTime to) {
+    return onPeriod(&MoreReports::salesByCategoryIn, std::move(from), std::move(to));
+}
+
+HourTotals MoreReports::salesByHourIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sql = QStringLiteral("SELECT d.date AS date, d.total AS total FROM documents d WHERE ") +
+                               reportSql::countedDocuments(reportSql::sales);
+    HourTotals out{};
+    const LocalDays days(from, to);
+    for (const ResultRow& r : s.query(sql, reportSql::period(from, to))) {
+        const int hour = days.hourOf(r.integer(QStringLiteral("date")));
+        out[static_cast<size_t>(hour)] += r.integer(QStringLiteral("total"));
+    }
+    return out;
+}
+
+QFuture<HourTotals> MoreReports::salesByHour(QDateTime from, QDateTime to) {
+    return onPeriod(&MoreReports::salesByHourIn, std::move(from), std::move(to));
+}
+
+std::vector<Ranked> MoreReports::salesByUserIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sql =
+        QStringLiteral("SELECT COALESCE(d.user_id, '') AS k, "
+                       "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -d.total ELSE d.total END), 0) AS total, "
+                       "COALESCE(SUM(d.kind <> 'credit_note'), 0) AS n FROM documents d WHERE ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY k ORDER BY total DESC, k");
+    return readRanked(s.query(sql, reportSql::period(from, to)));
+}
+
+QFuture<std::vector<Ranked>> MoreReports::salesByUser(QDateTime from, QDateTime to) {
+    return onPeriod(&MoreReports::salesByUserIn, std::move(from), std::move(to));
+}
+
+}  // namespace vantrel
