@@ -3,13 +3,33 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace vantrel::db {
 
+namespace {
+
+// Random bytes drawn from the system's generator a few kilobytes at a time rather than ten
+// bytes per id; each thread keeps its own supply.
+void randomBytes(unsigned char* out, size_t n) {
+    thread_local std::array<unsigned char, 4096> pool{};
+    thread_local size_t used = pool.size();
+    if (used + n > pool.size()) {
+        if (RAND_bytes(pool.data(), static_cast<int>(pool.size())) != 1)
+            throw std::runtime_error("no random source for ids");
+        used = 0;
+    }
+    std::memcpy(out, pool.data() + used, n);
+    std::memset(pool.data() + used, 0, n);  // a byte is handed out once
+    used += n;
+}
+
+}  // namespace
+
 QString newIdAt(qint64 unixMillis) {
     std::array<unsigned char, 16> b{};
-    if (RAND_bytes(b.data() + 6, 10) != 1) throw std::runtime_error("no random source for ids");
+    randomBytes(b.data() + 6, 10);
     const auto ms = static_cast<quint64>(unixMillis);
     for (int i = 0; i < 6; ++i) b[static_cast<size_t>(i)] = static_cast<unsigned char>(ms >> (8 * (5 - i)));
     b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x70);  // version 7

@@ -47,7 +47,7 @@ public:
     // Writes the present fields of `c` to every row matching `where`; returns the rows changed.
     int update(const Companion& c, const QString& where, const std::vector<SqlValue>& binds = {}) {
         const ColumnValues values = c.columnValues();
-        validateWrite(spec(), values, false, c.toString());
+        validateWrite(spec(), values, false, [&c] { return c.toString(); });
         const auto st = buildUpdate(spec(), values, rowidOf(c), where, binds);
         if (!st) return 0;
         const int changed = s_.execute(st->sql, st->binds);
@@ -112,7 +112,7 @@ private:
 
     Statement prepareInsert(const Companion& c, InsertMode mode) {
         const ColumnValues values = c.columnValues();
-        validateWrite(spec(), values, true, c.toString());
+        validateWrite(spec(), values, true, [&c] { return c.toString(); });
         return buildInsert(spec(), values, rowidOf(c), mode, s_.now());
     }
 

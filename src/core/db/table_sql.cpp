@@ -62,7 +62,8 @@ QString addColumnSql(const TableSpec& t, const QString& sqlColumn) {
            QLatin1Char(';');
 }
 
-void validateWrite(const TableSpec& t, const ColumnValues& values, bool forInsert, const QString& writeText) {
+void validateWrite(const TableSpec& t, const ColumnValues& values, bool forInsert,
+                   const std::function<QString()>& writeText) {
     std::vector<InvalidDataException::Failure> failures;
     for (size_t i = 0; i < t.columns.size(); ++i) {
         const ColumnSpec& c = t.columns[i];
@@ -86,11 +87,75 @@ void validateWrite(const TableSpec& t, const ColumnValues& values, bool forInser
             }
         }
     }
-    if (!failures.empty()) throw InvalidDataException(writeText, std::move(failures));
+    if (!failures.empty()) throw InvalidDataException(writeText(), std::move(failures));
 }
+
+namespace {
+
+// INSERT text for plain and returning inserts: the columns bound, in column order.
+QString buildInsertText(const TableSpec& t, const ColumnValues& values, const std::optional<int64_t>& rowid,
+                        InsertMode mode) {
+    QStringList names, marks;
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+        const ColumnSpec& c = t.columns[i];
+        const bool present = i < values.size() && values[i].has_value();
+        if (!present && c.opts.onInsert != OnInsert::NewId && c.opts.onInsert != OnInsert::NowUtc) continue;
+        names << quoteIdent(c.sqlName);
+        marks << QStringLiteral("?");
+    }
+    if (rowid) {
+        names << QStringLiteral("rowid");
+        marks << QStringLiteral("?");
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + quoteIdent(t.name);
+    if (names.isEmpty())
+        sql += QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+               marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (mode == InsertMode::Returning) sql += QStringLiteral(" RETURNING *");
+    return sql;
+}
+
+}  // namespace
 
 Statement buildInsert(const TableSpec& t, const ColumnValues& values, const std::optional<int64_t>& rowid,
                       InsertMode mode, const QDateTime& now) {
+    if (mode != InsertMode::Upsert) {
+        // The statement text depends only on which columns are bound: keep it, per thread (each
+        // store's worker has its own), instead of building the same text on every write.
+        thread_local QHash<QByteArray, QString> texts;
+        Statement st;
+        QByteArray key = t.name.toUtf8();
+        key.append(mode == InsertMode::Returning ? "|r|" : "|p|");
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const ColumnSpec& c = t.columns[i];
+            const std::optional<SqlValue>& v = i < values.size() ? values[i] : std::nullopt;
+            if (v) {
+                st.binds.push_back(*v);
+            } else if (c.opts.onInsert == OnInsert::NewId) {
+                st.binds.emplace_back(newIdAt(now.toMSecsSinceEpoch()));
+            } else if (c.opts.onInsert == OnInsert::NowUtc) {
+                st.binds.emplace_back(static_cast<int64_t>(now.toSecsSinceEpoch()));
+            } else {
+                key.append('0');
+                continue;
+            }
+            key.append('1');
+        }
+        if (rowid) {
+            key.append('r');
+            st.binds.emplace_back(*rowid);
+        }
+        if (const auto it = texts.constFind(key); it != texts.constEnd()) {
+            st.sql = *it;
+            return st;
+        }
+        st.sql = buildInsertText(t, values, rowid, mode);
+        if (texts.size() > 512) texts.clear();
+        texts.insert(key, st.sql);
+        return st;
+    }
     Statement st;
     QStringList names, marks;
     for (size_t i = 0; i < t.columns.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,8 +30,13 @@ QString columnSql(const ColumnSpec& c);                              // "name" T
 QString createTableSql(const TableSpec& t);                          // CREATE TABLE IF NOT EXISTS …;
 QString addColumnSql(const TableSpec& t, const QString& sqlColumn);  // ALTER TABLE … ADD COLUMN …;
 
-// Checks a partial write; throws InvalidDataException listing every failing field.
-void validateWrite(const TableSpec& t, const ColumnValues& values, bool forInsert, const QString& writeText);
+// Checks a partial write; throws InvalidDataException listing every failing field. The text form
+// of the write is only built when the check fails.
+void validateWrite(const TableSpec& t, const ColumnValues& values, bool forInsert,
+                   const std::function<QString()>& writeText);
+inline void validateWrite(const TableSpec& t, const ColumnValues& values, bool forInsert, const QString& writeText) {
+    validateWrite(t, values, forInsert, [&writeText] { return writeText; });
+}
 
 enum class InsertMode { Plain, Returning, Upsert };
 
