@@ -1,0 +1,89 @@
+// Cold start of the frame: from nothing to the first painted frame of the shell, on a store of
+// 100 000 products with a signed-in owner. The process and its Qt application are made once; each
+// iteration builds the store host, opens the store, builds the shared state, routes to the home
+// module and paints the window. The store file itself is made once, outside the timing.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "app/platform/platform_services.h"
+#include "app/root/store_app.h"
+#include "app/scope/app_scope.h"
+#include "app/shell/app_shell.h"
+#include "app/theme/ui_fonts.h"
+#include "core/db/app_database.h"
+#include "core/stores/store_host.h"
+#include "runner/main_window.h"
+
+using namespace vantrel;
+
+namespace {
+
+QTemporaryDir& storeDir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void makeStore() {
+    db::AppDatabase db(QStringLiteral("vantrel"), storeDir().path());
+    auto done = db.transaction([](db::Session& s) {
+        db::UsersCompanion owner = db::UsersCompanion::insert(QStringLiteral("Owner"), QStringLiteral("x"));
+        owner.role = QStringLiteral("owner");
+        s.table<db::UsersTable>().insert(owner);
+        for (int i = 0; i < 100000; ++i) {
+            db::ProductsCompanion p;
+            p.name = QStringLiteral("Product %1").arg(i, 6, 10, QLatin1Char('0'));
+            p.price = qint64(100 + i % 5000);
+            s.table<db::ProductsTable>().insert(p);
+        }
+    });
+    done.waitForFinished();
+    db.close().waitForFinished();
+}
+
+bool waitFor(const std::function<bool()>& pred) {
+    QDeadlineTimer deadline(20000);
+    while (!pred() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
+}
+
+void BM_ColdStartToShell(benchmark::State& state) {
+    for (auto _ : state) {
+        StoreRegistry registry = StoreRegistry::load(std::nullopt);
+        StoreHost host(std::move(registry), storeDir().path());
+        auto* root = new StoreApp(host, systemPlatformServices());
+        MainWindow window(root);
+        QObject::connect(root, &StoreApp::scopeReady, root, [](AppScope* scope) {
+            QObject::connect(&scope->users(), &ObservableBase::changed, scope, [scope] {
+                if (!scope->session().value() && !scope->users().value().empty())
+                    scope->signIn(scope->users().value().front());
+            });
+        });
+        window.show();
+        const bool shown = waitFor([&] {
+            return root->app() && root->app()->shell() && root->app()->shell()->isVisible();
+        });
+        window.repaint();  // the first frame of the shell, painted
+        if (!shown) state.SkipWithError("the shell did not open");
+        state.PauseTiming();
+        window.close();
+        delete root;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ColdStartToShell)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    loadUiFonts();
+    makeStore();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

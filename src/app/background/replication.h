@@ -1,0 +1,80 @@
+#pragma once
+// What the background runners call: the replication client and LAN server, and the automatic
+// backup. Their implementations come from the replication and backup services, which plug their
+// factories into backgroundServices(); while a factory is empty the runners do nothing.
+
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/scope/observable.h"
+#include "core/db/clock.h"
+
+namespace vantrel {
+
+namespace db {
+class AppDatabase;
+}
+
+// The other side was not reached: time-out, socket or connection failure, a failure of the HTTP
+// client itself, or an unreadable answer of the relay.
+class ReplicationUnreachable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The other side answered with an HTTP failure; what() is "HTTP " + the status code.
+class ReplicationHttpError : public std::runtime_error {
+public:
+    explicit ReplicationHttpError(int status)
+        : std::runtime_error("HTTP " + std::to_string(status)), status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+class Replicator {
+public:
+    virtual ~Replicator() = default;
+    // Each returns the number of rows exchanged; failures are sync::SyncRefused,
+    // ReplicationUnreachable, ReplicationHttpError or any other exception.
+    virtual QFuture<int> syncOnline(const QString& shopCode, const QString& deviceId) = 0;
+    virtual QFuture<int> syncWith(const QString& host, const QString& code, const QString& deviceId) = 0;
+};
+
+class HubServer {
+public:
+    virtual ~HubServer() = default;  // stops serving
+    virtual QFuture<void> start() = 0;
+};
+
+class AutoBackupJob {
+public:
+    virtual ~AutoBackupJob() = default;
+    // Writes a backup only when a folder is chosen and the last one is old enough.
+    virtual QFuture<void> runIfDue() = 0;
+};
+
+struct BackgroundServices {
+    std::function<std::unique_ptr<Replicator>(db::AppDatabase& db)> replicator;
+    std::function<std::unique_ptr<HubServer>(db::AppDatabase& db, const QString& code)> hubServer;
+    // `storeId`: the current store of the host, none without one.
+    std::function<std::unique_ptr<AutoBackupJob>(db::AppDatabase& db, const std::optional<QString>& storeId,
+                                                 Clock clock)>
+        autoBackup;
+};
+
+// The process-wide factories (empty until the services exist).
+BackgroundServices& backgroundServices();
+
+// The LAN server of this PC: none (not running or starting), "ok" (listening) or the failure's
+// text. Process-wide; back to none whenever a server stops.
+Observable<std::optional<QString>>& hubState();
+
+}  // namespace vantrel

@@ -1,0 +1,98 @@
+#include "app/background/sync_runner.h"
+
+#include "app/background/replication.h"
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "core/stores/store_host.h"
+
+namespace vantrel {
+
+SyncRunner::SyncRunner(AppScope* scope) : QObject(scope), scope_(scope) {
+    timer_.setInterval(kIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { scope_->syncNow(); });
+    connect(&scope_->settings(), &ObservableBase::changed, this, &SyncRunner::onSettings);
+    onSettings();
+}
+
+SyncRunner::~SyncRunner() { stop(); }
+
+void SyncRunner::onSettings() {
+    const std::array<QString, 4> keys{scope_->setting(QStringLiteral("sync_role")),
+                                      scope_->setting(QStringLiteral("sync_code")),
+                                      scope_->setting(QStringLiteral("sync_host")),
+                                      scope_->setting(QStringLiteral("sync_shop"))};
+    if (keys_ && *keys_ == keys) return;
+    keys_ = keys;
+    stop();
+    start();
+}
+
+void SyncRunner::start() {
+    ++starts_;
+    const auto& [role, code, host, shop] = *keys_;
+    if (role == QLatin1String("hub") && !code.isEmpty()) {
+        const auto& factory = backgroundServices().hubServer;
+        if (!factory) return;  // the LAN server is not part of this build
+        server_ = factory(scope_->db(), code);
+        hubState().set(std::nullopt);
+        HubServer* started = server_.get();
+        server_->start().then(this, [this, started](QFuture<void> f) {
+            if (server_.get() != started) return;  // stopped meanwhile
+            try {
+                f.waitForFinished();
+                hubState().set(QStringLiteral("ok"));
+            } catch (const std::exception& e) {
+                hubState().set(QString::fromUtf8(e.what()));
+            } catch (...) {
+                hubState().set(QStringLiteral("failed"));
+            }
+        });
+        return;
+    }
+    const bool device = role == QLatin1String("device") && !host.isEmpty();
+    const bool cloud = role == QLatin1String("cloud") && !shop.isEmpty();
+    if (device || cloud) {
+        QTimer::singleShot(0, this, [this] { scope_->syncNow(); });
+        timer_.start();
+    }
+}
+
+void SyncRunner::stop() {
+    timer_.stop();
+    if (server_) {
+        server_.reset();
+        hubState().set(std::nullopt);
+    }
+}
+
+AutoBackupRunner::AutoBackupRunner(AppScope* scope) : QObject(scope), scope_(scope) {
+    first_.setSingleShot(true);
+    first_.setInterval(kFirstMs);
+    hourly_.setInterval(kEveryMs);
+    connect(&first_, &QTimer::timeout, this, &AutoBackupRunner::tick);
+    connect(&hourly_, &QTimer::timeout, this, &AutoBackupRunner::tick);
+    first_.start();
+    hourly_.start();
+}
+
+void AutoBackupRunner::tick() {
+    const auto& factory = backgroundServices().autoBackup;
+    if (!factory) return;  // automatic backup is not part of this build
+    try {
+        std::optional<QString> storeId;
+        if (StoreHost* host = scope_->storeHost()) storeId = host->registry().current;
+        PlatformServices* platform = &scope_->platform();
+        std::shared_ptr<AutoBackupJob> job =
+            factory(scope_->db(), storeId, [platform] { return platform->now(); });
+        // Failures stay here: the next tick tries again.
+        job->runIfDue().then(this, [job](QFuture<void> f) {
+            try {
+                f.waitForFinished();
+            } catch (...) {
+            }
+        });
+    } catch (...) {
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,30 @@
+#pragma once
+// The frame's own pages beside the module screens. The sign-in and first-run screens plug their
+// factories in here; until they do, a titled page stands in for each.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace vantrel {
+
+class AppScope;
+
+using FramePageFactory = std::function<QWidget*(AppScope* scope, QWidget* parent)>;
+
+struct FramePages {
+    FramePageFactory setup;  // "/setup"
+    FramePageFactory login;  // "/login"
+};
+
+// Process-wide; empty factories give the stand-in pages.
+FramePages& framePages();
+
+// "/": a centred progress indicator while the users load.
+QWidget* makeLoadingPage(QWidget* parent);
+// What the window shows when the store's file cannot be opened: the reason, the file, what to do.
+QWidget* makeStoreErrorPage(const QString& filePath, const QString& reason, QWidget* parent);
+
+}  // namespace vantrel

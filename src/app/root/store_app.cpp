@@ -1,0 +1,163 @@
+#include "app/root/store_app.h"
+
+#include <QStackedLayout>
+
+#include "app/background/sync_runner.h"
+#include "app/idle/idle_lock.h"
+#include "app/root/frame_pages.h"
+#include "app/router/router.h"
+#include "app/scope/app_scope.h"
+#include "app/shell/app_shell.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/theme_settings.h"
+#include "app/theme/ui_language.h"
+#include "core/db/app_database.h"
+#include "core/module/vantrel_module.h"
+#include "core/money/money_text.h"
+#include "core/stores/store_host.h"
+#include "l10n/shell_texts.h"
+#include "modules/placeholder_screen.h"
+
+namespace vantrel {
+
+namespace {
+
+QWidget* framePage(const FramePageFactory& factory, const Text& title, const char* icon, AppScope* scope,
+                   QWidget* parent) {
+    if (factory) return factory(scope, parent);
+    return new PlaceholderScreen(title, QString::fromLatin1(icon), parent);
+}
+
+}  // namespace
+
+VantrelApp::VantrelApp(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("vantrelApp"));
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    // The runners start with the view and stop with the scope.
+    backupRunner_ = new AutoBackupRunner(scope_);
+    syncRunner_ = new SyncRunner(scope_);
+    idleLock_ = new IdleLock(scope_);
+    router_ = new Router(scope_, this);
+
+    // Until the settings arrive every key takes its default: light, Arabic, "DA".
+    applySettings();
+    connect(&scope_->settings(), &ObservableBase::changed, this, &VantrelApp::applySettings);
+    connect(router_, &Router::locationChanged, this, &VantrelApp::showLocation);
+    showLocation(router_->location());
+    router_->refresh();
+}
+
+VantrelApp::~VantrelApp() = default;
+
+void VantrelApp::applySettings() {
+    const SettingsMap& map = scope_->settingsMap();
+    setCurrencySymbol(currencySymbolFromSetting(map.contains(QStringLiteral("currency"))
+                                                    ? std::optional(map.value(QStringLiteral("currency")))
+                                                    : std::nullopt));
+    const Lang lang = scope_->locale().value();
+    const ThemeSettings look = ThemeSettings::fromSettings(map);
+    // Applying restyles every widget: only when the language or the look really changed.
+    const QString key = langCode(lang) + QLatin1Char('|') + QString::number(int(look.mode)) + QLatin1Char('|') +
+                        QString::number(look.accent.value_or(0)) + QLatin1Char('|') +
+                        QString::number(look.secondary.value_or(0)) + QLatin1Char('|') +
+                        QString::number(look.accent.has_value()) + QString::number(look.secondary.has_value()) +
+                        QLatin1Char('|') + look.font + QLatin1Char('|') + QString::number(look.radius) +
+                        QLatin1Char('|') + QString::number(look.textScale);
+    if (key == appliedLook_) return;
+    const bool langChanged = appliedLook_.section(QLatin1Char('|'), 0, 0) != langCode(lang);
+    appliedLook_ = key;
+    if (langChanged) applyLanguage(lang);
+    applyThemeSettings(map, langCode(lang));
+}
+
+void VantrelApp::setPage(QWidget* page) {
+    QWidget* old = page_;
+    page_ = page;
+    stack_->addWidget(page);
+    stack_->setCurrentWidget(page);
+    if (old) {
+        stack_->removeWidget(old);
+        old->deleteLater();
+    }
+}
+
+void VantrelApp::showLocation(const QString& location) {
+    const L l = currentL();
+    Q_UNUSED(l);
+    if (location == QLatin1String("/")) {
+        shell_ = nullptr;
+        setPage(makeLoadingPage(this));
+        return;
+    }
+    if (location == QLatin1String("/setup")) {
+        shell_ = nullptr;
+        setPage(framePage(framePages().setup, texts::setupPageTitle, "storefront", scope_, this));
+        return;
+    }
+    if (location == QLatin1String("/login")) {
+        shell_ = nullptr;
+        setPage(framePage(framePages().login, texts::loginPageTitle, "lock", scope_, this));
+        return;
+    }
+    const VantrelModule* module = moduleAt(location, scope_->activeModules().value());
+    if (!module) return;  // the router only settles on module routes
+    if (!shell_) {
+        shell_ = new AppShell(scope_, router_, this);
+        setPage(shell_);
+    }
+    // Every module screen is built fresh when its page is shown.
+    shell_->setPage(location, module->screen(scope_, shell_));
+}
+
+StoreApp::StoreApp(StoreHost& host, PlatformServices& platform, QWidget* parent)
+    : QWidget(parent), host_(host), platform_(platform) {
+    setObjectName(QStringLiteral("storeApp"));
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    connect(&host_, &StoreHost::changed, this, &StoreApp::rebuild);
+    rebuild();
+}
+
+void StoreApp::showWidget(QWidget* w) {
+    while (stack_->count() > 0) {
+        QWidget* old = stack_->widget(0);
+        stack_->removeWidget(old);
+        if (old != w) old->deleteLater();
+    }
+    stack_->addWidget(w);
+    stack_->setCurrentWidget(w);
+}
+
+void StoreApp::rebuild() {
+    // The scope belongs to one store: a rename or a removal of another store keeps it.
+    const QString key = host_.registry().current;
+    if (key == scopeKey_) return;
+    scopeKey_ = key;
+    const int generation = ++generation_;
+    if (scope_) {
+        app_ = nullptr;
+        showWidget(makeLoadingPage(this));
+        scope_->deleteLater();  // stops its runners and drops the signed-in user
+        scope_ = nullptr;
+    } else {
+        showWidget(makeLoadingPage(this));
+    }
+    db::AppDatabase& db = host_.db();
+    // The first work opens the file; a file that cannot be opened gets a page that says so.
+    db.setting(QStringLiteral("start_fullscreen"))
+        .then(this,
+              [this, generation, &db](const std::optional<QString>&) {
+                  if (generation != generation_) return;
+                  scope_ = new AppScope(db, platform_, &host_, this);
+                  app_ = new VantrelApp(scope_, this);
+                  showWidget(app_);
+                  emit scopeReady(scope_);
+              })
+        .onFailed(this, [this, generation, &db](const std::exception& e) {
+            if (generation != generation_) return;
+            showWidget(makeStoreErrorPage(db.filePath(), QString::fromUtf8(e.what()), this));
+        });
+}
+
+}  // namespace vantrel

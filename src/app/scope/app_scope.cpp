@@ -1,0 +1,265 @@
+#include "app/scope/app_scope.h"
+
+#include <QUuid>
+
+#include "app/background/replication.h"
+#include "app/platform/platform_services.h"
+#include "core/db/app_database.h"
+#include "core/sync/sync_refused.h"
+#include "modules/module_registry.h"
+#include "profiles/business_profiles.h"
+
+namespace vantrel {
+
+namespace {
+
+const QString kDeliverySku = QStringLiteral("_delivery");
+
+// The status text of a failed replication, by the failure's type, never by its wording.
+QString replicationFailureText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const sync::SyncRefused& e) {
+        return e.word();
+    } catch (const ReplicationUnreachable&) {
+        return QStringLiteral("unreachable");
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+}  // namespace
+
+AppScope::AppScope(db::AppDatabase& db, PlatformServices& platform, StoreHost* host, QObject* parent)
+    : QObject(parent),
+      db_(db),
+      platform_(platform),
+      host_(host),
+      userEvents_(std::make_unique<AuditLogUserEvents>(db, [this] { return deviceId(); })),
+      rolePerms_(nullptr, defaultRolePermissions()),
+      profile_(nullptr, &profileById(std::nullopt)),
+      companyName_(nullptr, QStringLiteral("Vantrel")) {
+    auto* settingsQuery = db_.watchSettings(this);
+    settingsQuery->onValue(this, [this](const SettingsMap& map) { onSettings(map); });
+
+    auto* usersQuery = db_.watch<std::vector<db::User>>(
+        {QStringLiteral("users")},
+        [](db::Session& s) {
+            return s.table<db::UsersTable>().select(QStringLiteral("deleted_at IS NULL AND active = 1"), {},
+                                                    QStringLiteral("name ASC"));
+        },
+        this);
+    feedInto(&users_, usersQuery);
+
+    connect(&session_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
+    connect(&rolePerms_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
+    connect(&profile_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
+    recomputeActiveModules();
+}
+
+AppScope::~AppScope() = default;
+
+void AppScope::onSettings(const SettingsMap& map) {
+    settings_.set(map);
+    const std::optional<QString> permsText =
+        map.contains(QStringLiteral("role_perms")) ? std::optional(map.value(QStringLiteral("role_perms")))
+                                                   : std::nullopt;
+    if (!rolePermsText_ || *rolePermsText_ != permsText) {
+        rolePermsText_ = permsText;
+        rolePerms_.set(rolePermissionsFrom(permsText));
+    }
+    profile_.set(&profileById(map.contains(QStringLiteral("profile"))
+                                  ? std::optional(map.value(QStringLiteral("profile")))
+                                  : std::nullopt));
+    locale_.set(langFromCode(map.value(QStringLiteral("lang"), QStringLiteral("ar"))));
+    companyName_.set(map.value(QStringLiteral("company_name"), QStringLiteral("Vantrel")));
+}
+
+QString AppScope::setting(const QString& key, const QString& fallback) const {
+    return settings_.value().value(key, fallback);
+}
+
+QString AppScope::deviceId() const { return setting(QStringLiteral("device_id")); }
+
+void AppScope::signIn(const db::User& user) { session_.set(user); }
+void AppScope::signOut() { session_.set(std::nullopt); }
+
+bool AppScope::can(Permission p) const {
+    const auto& user = session_.value();
+    if (!user) return false;
+    return vantrel::can(user->role, p, rolePerms_.value());
+}
+
+QString AppScope::appVersion() { return QStringLiteral("0.1.8.2"); }
+
+void AppScope::recomputeActiveModules() {
+    activeModules_.set(vantrel::activeModules(*profile_.value(), [this](Permission p) { return can(p); }));
+}
+
+void AppScope::setUserEvents(std::unique_ptr<UserEventLog> log) {
+    if (log) userEvents_ = std::move(log);
+}
+
+ShopService AppScope::shopService() const { return ShopService(db_, deviceId()); }
+DocumentService AppScope::documentService() const { return DocumentService(db_, deviceId()); }
+VoucherService AppScope::voucherService() const { return VoucherService(db_, deviceId()); }
+RestaurantService AppScope::restaurantService() const {
+    return RestaurantService(db_, deviceId(), systemClock(), QStringLiteral("Livraison"));
+}
+WorkshopService AppScope::workshopService() const { return WorkshopService(db_, deviceId()); }
+
+template <class T>
+Observable<T>& AppScope::feedInto(Observable<T>* out, db::LiveQuery<T>* live) {
+    live->onValue(out, [out](const T& v) { out->set(v); });
+    connect(live, &db::LiveQueryBase::failed, out, [out] { out->reset(); });
+    return *out;
+}
+
+template <class T>
+Observable<T>& AppScope::feed(db::LiveQuery<T>* live) {
+    auto* out = new Observable<T>(this, T{}, false);
+    live->setParent(out);  // the query lives exactly as long as its list
+    return feedInto(out, live);
+}
+
+Observable<std::vector<db::Product>>& AppScope::products() {
+    if (!products_) {
+        products_ = &feed(db_.watch<std::vector<db::Product>>(
+            {QStringLiteral("products")},
+            [](db::Session& s) {
+                return s.table<db::ProductsTable>().select(
+                    QStringLiteral("deleted_at IS NULL AND (sku IS NULL OR sku <> ?)"), {kDeliverySku},
+                    QStringLiteral("name ASC"));
+            },
+            this));
+    }
+    return *products_;
+}
+
+Observable<std::vector<db::ProductCategory>>& AppScope::categories() {
+    if (!categories_) {
+        categories_ = &feed(db_.watch<std::vector<db::ProductCategory>>(
+            {QStringLiteral("categories")},
+            [](db::Session& s) {
+                return s.table<db::CategoriesTable>().select(QStringLiteral("deleted_at IS NULL"), {},
+                                                             QStringLiteral("name ASC"));
+            },
+            this));
+    }
+    return *categories_;
+}
+
+Observable<std::vector<db::Party>>& AppScope::parties(const QString& kind) {
+    auto& slot = parties_[kind];
+    if (!slot) {
+        slot = &feed(db_.watch<std::vector<db::Party>>(
+            {QStringLiteral("parties")},
+            [kind](db::Session& s) {
+                return s.table<db::PartiesTable>().select(QStringLiteral("deleted_at IS NULL AND kind = ?"), {kind},
+                                                          QStringLiteral("name ASC"));
+            },
+            this));
+    }
+    return *slot;
+}
+
+Observable<std::vector<db::Document>>& AppScope::documents(const QStringList& kinds) {
+    auto& slot = documents_[kinds];
+    if (!slot) {
+        QStringList marks;
+        std::vector<db::SqlValue> binds;
+        for (const QString& k : kinds) {
+            marks << QStringLiteral("?");
+            binds.emplace_back(k);
+        }
+        const QString where = kinds.isEmpty() ? QStringLiteral("0")
+                                              : QStringLiteral("deleted_at IS NULL AND kind IN (%1)")
+                                                    .arg(marks.join(QLatin1Char(',')));
+        slot = &feed(db_.watch<std::vector<db::Document>>(
+            {QStringLiteral("documents")},
+            [where, binds](db::Session& s) {
+                return s.table<db::DocumentsTable>().select(where, binds, QStringLiteral("date DESC"), 500);
+            },
+            this));
+    }
+    return *slot;
+}
+
+Observable<QHash<QString, qint64>>& AppScope::stock() {
+    if (!stock_) stock_ = &feed(db_.watchStockLevels(this));
+    return *stock_;
+}
+
+Observable<QHash<QString, qint64>>& AppScope::balances() {
+    if (!balances_) balances_ = &feed(db_.watchBalances(this));
+    return *balances_;
+}
+
+Observable<std::vector<OpenOrder>>& AppScope::openOrders() {
+    if (!openOrders_) openOrders_ = &feed(restaurantService().watchOpenOrders(this));
+    return *openOrders_;
+}
+
+Observable<std::vector<db::DiningTable>>& AppScope::tables() {
+    if (!tables_) tables_ = &feed(restaurantService().watchTables(this));
+    return *tables_;
+}
+
+Observable<std::vector<db::Reservation>>& AppScope::reservations() {
+    if (!reservations_) reservations_ = &feed(restaurantService().watchReservations(this));
+    return *reservations_;
+}
+
+Observable<std::vector<db::Job>>& AppScope::jobs() {
+    if (!jobs_) jobs_ = &feed(workshopService().watchJobs(this));
+    return *jobs_;
+}
+
+QFuture<std::optional<QString>> AppScope::syncNow() {
+    using Result = std::optional<QString>;
+    const SettingsMap& map = settings_.value();
+    const QString role = map.value(QStringLiteral("sync_role"));
+    const QString host = map.value(QStringLiteral("sync_host"));
+    const QString code = map.value(QStringLiteral("sync_code"));
+    const QString shop = map.value(QStringLiteral("sync_shop"));
+    if (syncStatus_.value().busy) return QtFuture::makeReadyFuture(Result());
+    const bool device = role == QLatin1String("device") && !host.isEmpty();
+    const bool cloud = role == QLatin1String("cloud") && !shop.isEmpty();
+    if (!device && !cloud) return QtFuture::makeReadyFuture(Result());
+    const auto& factory = backgroundServices().replicator;
+    if (!factory) return QtFuture::makeReadyFuture(Result());  // replication not part of this build
+
+    const std::optional<QDateTime> last = syncStatus_.value().lastSync;
+    syncStatus_.set(SyncStatus{last, std::nullopt, true});
+    std::shared_ptr<Replicator> replicator = factory(db_);
+
+    QFuture<QString> idReady;
+    QString id = deviceId();
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        idReady = db_.setSetting(QStringLiteral("device_id"), id).then([id] { return id; });
+    } else {
+        idReady = QtFuture::makeReadyFuture(id);
+    }
+    return idReady
+        .then(this,
+              [replicator, cloud, shop, host, code](const QString& device) {
+                  return cloud ? replicator->syncOnline(shop, device) : replicator->syncWith(host, code, device);
+              })
+        .unwrap()
+        .then(this, [this, last, replicator](QFuture<int> done) -> Result {
+            try {
+                done.waitForFinished();  // finished already; rethrows its failure
+            } catch (...) {
+                const QString text = replicationFailureText(std::current_exception());
+                syncStatus_.set(SyncStatus{last, text, false});
+                return text;
+            }
+            syncStatus_.set(SyncStatus{platform_.now().toLocalTime(), std::nullopt, false});
+            return std::nullopt;
+        });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,151 @@
+#pragma once
+// The shared state of the open store: one AppScope per open store, rebuilt on a store switch and
+// kept on a rename. Screens take it in their constructor, read its observable values and live
+// lists, build services from it, and reach the world outside the process through platform().
+//
+//   scope->settings().follow(this, [this](const auto& map) { … });        // value now and on change
+//   connect(&scope->products(), &ObservableBase::changed, this, …);       // a live list
+//   scope->shopService().checkout(sale).then(this, …);                    // a service, built fresh
+//
+// Values still loading, and lists whose query failed, read as empty.
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/background/sync_status.h"
+#include "app/scope/observable.h"
+#include "app/scope/user_event_log.h"
+#include "core/auth/permission.h"
+#include "core/db/tables/all_tables.h"
+#include "core/profile/business_profile.h"
+#include "core/services/document_service.h"
+#include "core/services/open_order.h"
+#include "core/services/restaurant_service.h"
+#include "core/services/shop_service.h"
+#include "core/services/voucher_service.h"
+#include "core/services/workshop_service.h"
+#include "l10n/l10n.h"
+
+namespace vantrel {
+
+namespace db {
+class AppDatabase;
+class LiveQueryBase;
+}
+
+class PlatformServices;
+class StoreHost;
+struct VantrelModule;
+
+using SettingsMap = QHash<QString, QString>;
+
+class AppScope : public QObject {
+    Q_OBJECT
+public:
+    // `host` may be null (a scope outside the root view, as in screen tests).
+    AppScope(db::AppDatabase& db, PlatformServices& platform, StoreHost* host = nullptr, QObject* parent = nullptr);
+    ~AppScope() override;
+
+    db::AppDatabase& db() const { return db_; }
+    StoreHost* storeHost() const { return host_; }
+    PlatformServices& platform() const { return platform_; }
+
+    // --- settings and user state ---
+    Observable<SettingsMap>& settings() { return settings_; }
+    const SettingsMap& settingsMap() const { return settings_.value(); }
+    QString setting(const QString& key, const QString& fallback = {}) const;
+    // `device_id`, or the empty text while absent.
+    QString deviceId() const;
+
+    // The signed-in user, or none.
+    Observable<std::optional<db::User>>& session() { return session_; }
+    void signIn(const db::User& user);
+    void signOut();  // clears the session only; callers wanting an audit row log it first
+
+    // Active, non-deleted users by name; not loaded until the first result.
+    Observable<std::vector<db::User>>& users() { return users_; }
+    // Recomputed only when the text of `role_perms` changes.
+    Observable<RolePermissions>& rolePerms() { return rolePerms_; }
+    // Whether the signed-in user holds `p` (false with nobody signed in). Changes with session()
+    // and rolePerms().
+    bool can(Permission p) const;
+    Observable<const BusinessProfile*>& profile() { return profile_; }
+    Observable<Lang>& locale() { return locale_; }
+    Observable<QString>& companyName() { return companyName_; }
+    static QString appVersion();
+    // The modules the signed-in user may open, in menu order (never empty: settings is always there).
+    Observable<std::vector<const VantrelModule*>>& activeModules() { return activeModules_; }
+
+    // Where the frame's own user events go (the automatic lock, the shell's sign-out).
+    UserEventLog& userEvents() { return *userEvents_; }
+    void setUserEvents(std::unique_ptr<UserEventLog> log);
+
+    // --- services, built for each use with the current device id ---
+    ShopService shopService() const;
+    DocumentService documentService() const;
+    VoucherService voucherService() const;
+    RestaurantService restaurantService() const;  // delivery label "Livraison"
+    WorkshopService workshopService() const;
+
+    // --- live lists, created at first use and kept for the life of the scope ---
+    Observable<std::vector<db::Product>>& products();  // without the restaurant's delivery item
+    Observable<std::vector<db::ProductCategory>>& categories();
+    Observable<std::vector<db::Party>>& parties(const QString& kind);
+    Observable<std::vector<db::Document>>& documents(const QStringList& kinds);  // newest 500
+    Observable<QHash<QString, qint64>>& stock();
+    Observable<QHash<QString, qint64>>& balances();
+    Observable<std::vector<OpenOrder>>& openOrders();
+    Observable<std::vector<db::DiningTable>>& tables();
+    Observable<std::vector<db::Reservation>>& reservations();
+    Observable<std::vector<db::Job>>& jobs();
+
+    // --- replication status ---
+    Observable<SyncStatus>& syncStatus() { return syncStatus_; }
+    // One client replication now, unless one is running or the settings name none. Resolves
+    // with none on success or when nothing was done, else the status text.
+    QFuture<std::optional<QString>> syncNow();
+
+private:
+    void onSettings(const SettingsMap& map);
+    void recomputeActiveModules();
+    template <class T>
+    Observable<T>& feed(db::LiveQuery<T>* live);
+    template <class T>
+    Observable<T>& feedInto(Observable<T>* out, db::LiveQuery<T>* live);
+
+    db::AppDatabase& db_;
+    PlatformServices& platform_;
+    StoreHost* host_;
+    std::unique_ptr<UserEventLog> userEvents_;
+
+    Observable<SettingsMap> settings_{nullptr, {}, false};
+    Observable<std::optional<db::User>> session_{nullptr};
+    Observable<std::vector<db::User>> users_{nullptr, {}, false};
+    Observable<RolePermissions> rolePerms_;
+    std::optional<std::optional<QString>> rolePermsText_;  // the text the map was read from
+    Observable<const BusinessProfile*> profile_;
+    Observable<Lang> locale_{nullptr, Lang::Ar};
+    Observable<QString> companyName_;
+    Observable<std::vector<const VantrelModule*>> activeModules_{nullptr};
+    Observable<SyncStatus> syncStatus_{nullptr};
+
+    Observable<std::vector<db::Product>>* products_ = nullptr;
+    Observable<std::vector<db::ProductCategory>>* categories_ = nullptr;
+    std::map<QString, Observable<std::vector<db::Party>>*> parties_;
+    std::map<QStringList, Observable<std::vector<db::Document>>*> documents_;
+    Observable<QHash<QString, qint64>>* stock_ = nullptr;
+    Observable<QHash<QString, qint64>>* balances_ = nullptr;
+    Observable<std::vector<OpenOrder>>* openOrders_ = nullptr;
+    Observable<std::vector<db::DiningTable>>* tables_ = nullptr;
+    Observable<std::vector<db::Reservation>>* reservations_ = nullptr;
+    Observable<std::vector<db::Job>>* jobs_ = nullptr;
+};
+
+}  // namespace vantrel

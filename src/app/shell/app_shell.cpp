@@ -1,0 +1,406 @@
+#include "app/shell/app_shell.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTextBoundaryFinder>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/platform/platform_services.h"
+#include "app/router/router.h"
+#include "app/scope/app_scope.h"
+#include "app/shell/update_banner.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/brand_mark.h"
+#include "app/widgets/labels.h"
+#include "core/module/vantrel_module.h"
+#include "l10n/shell_texts.h"
+
+namespace vantrel {
+
+namespace {
+
+const QStringList kFullWidthRoutes{QStringLiteral("/pos"), QStringLiteral("/tables"), QStringLiteral("/kitchen"),
+                                   QStringLiteral("/dashboard")};
+
+// A rail entry's icon: a 44 × 36 rounded box, filled with the primary colour when selected.
+QIcon railIcon(const VantrelModule& m, bool selected) {
+    const QColor primary = currentTheme().scheme.primary;
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pm(QSize(44, 36) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor box = primary;
+    if (!selected) box.setAlphaF(0.12);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, 44, 36), 12, 12);
+    p.fillPath(path, box);
+    const QColor glyph = selected ? currentTheme().scheme.onPrimary : primary;
+    const QPixmap icon = materialIconPixmap(m.icon, 24, glyph, ratio,
+                                            m.iconFilled ? IconStyle::Filled : IconStyle::Outlined);
+    p.drawPixmap(QPointF(10, 6), icon);
+    p.end();
+    QIcon out;
+    out.addPixmap(pm);
+    return out;
+}
+
+QToolButton* iconButton(const QString& icon, const Text& tip, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(materialIcon(icon, currentTheme().iconColor));
+    b->setIconSize(QSize(22, 22));
+    b->setToolTip(currentL()(tip));
+    b->setAutoRaise(true);
+    return b;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // Out of the tree at once; freed later, as it may be the button whose click led here.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+}  // namespace
+
+AppShell::AppShell(AppScope* scope, Router* router, QWidget* parent)
+    : QWidget(parent), scope_(scope), router_(router) {
+    setObjectName(QStringLiteral("appShell"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // The rail, scrolling when the window is lower than its entries.
+    railArea_ = new QScrollArea(this);
+    railArea_->setObjectName(QStringLiteral("shellRail"));
+    railArea_->setWidgetResizable(true);
+    railArea_->setFrameShape(QFrame::NoFrame);
+    railArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rail_ = new QWidget;
+    rail_->setProperty("navRail", true);
+    rail_->setAttribute(Qt::WA_StyledBackground);
+    auto* railColumn = new QVBoxLayout(rail_);
+    railColumn->setContentsMargins(8, 8, 8, 16);
+    railColumn->setSpacing(6);
+    auto* brand = new BrandMark(44, rail_);
+    railColumn->addWidget(brand, 0, Qt::AlignHCenter);
+    company_ = plainLabel(QString(), rail_);
+    company_->setObjectName(QStringLiteral("companyName"));
+    company_->setFixedWidth(88);
+    company_->setWordWrap(true);
+    company_->setAlignment(Qt::AlignCenter);
+    QFont cf = company_->font();
+    cf.setPixelSize(scaledPx(11));
+    cf.setWeight(QFont::DemiBold);
+    company_->setFont(cf);
+    railColumn->addWidget(company_, 0, Qt::AlignHCenter);
+    railColumn->addSpacing(8);
+    auto* search = iconButton(QStringLiteral("search"), texts::searchEverything, rail_);
+    search->setObjectName(QStringLiteral("searchButton"));
+    connect(search, &QToolButton::clicked, this, &AppShell::searchRequested);
+    railColumn->addWidget(search, 0, Qt::AlignHCenter);
+    auto* notices = iconButton(QStringLiteral("notifications"), texts::notifications, rail_);
+    notices->setObjectName(QStringLiteral("noticesButton"));
+    connect(notices, &QToolButton::clicked, this, &AppShell::noticesRequested);
+    railColumn->addWidget(notices, 0, Qt::AlignHCenter);
+    railColumn->addSpacing(16);
+    railEntries_ = new QVBoxLayout;
+    railEntries_->setSpacing(4);
+    railColumn->addLayout(railEntries_);
+    railColumn->addStretch(1);
+    avatar_ = plainLabel(QStringLiteral("?"), rail_);
+    avatar_->setObjectName(QStringLiteral("avatar"));
+    avatar_->setFixedSize(36, 36);
+    avatar_->setAlignment(Qt::AlignCenter);
+    avatar_->setStyleSheet(QStringLiteral("background-color: rgba(91, 139, 255, 51); border-radius: 18px; "
+                                          "font-weight: 700;"));
+    railColumn->addWidget(avatar_, 0, Qt::AlignHCenter);
+    fullScreenButton_ = iconButton(QStringLiteral("fullscreen"), texts::fullScreenF11, rail_);
+    fullScreenButton_->setObjectName(QStringLiteral("fullScreenButton"));
+    connect(fullScreenButton_, &QToolButton::clicked, this, [this] { scope_->platform().toggleFullScreen(); });
+    railColumn->addWidget(fullScreenButton_, 0, Qt::AlignHCenter);
+    auto* out = iconButton(QStringLiteral("logout"), texts::switchUser, rail_);
+    out->setObjectName(QStringLiteral("switchUserButton"));
+    connect(out, &QToolButton::clicked, this, &AppShell::signOut);
+    railColumn->addWidget(out, 0, Qt::AlignHCenter);
+    railArea_->setWidget(rail_);
+    outer->addWidget(railArea_);
+
+    divider_ = makeDivider(this);
+    divider_->setFixedWidth(1);
+    divider_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    outer->addWidget(divider_);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    banner_ = new UpdateBanner(scope_->platform(), this);
+    banner_->setVisible(false);
+    column->addWidget(banner_);
+    contentHost_ = new QWidget(this);
+    contentHost_->setObjectName(QStringLiteral("shellContent"));
+    contentLayout_ = new QHBoxLayout(contentHost_);
+    contentLayout_->setContentsMargins(0, 0, 0, 0);
+    contentLayout_->setSpacing(0);
+    column->addWidget(contentHost_, 1);
+    bar_ = new QWidget(this);
+    bar_->setObjectName(QStringLiteral("shellBottomBar"));
+    bar_->setProperty("navBar", true);
+    bar_->setAttribute(Qt::WA_StyledBackground);
+    new QHBoxLayout(bar_);
+    column->addWidget(bar_);
+    outer->addLayout(column, 1);
+
+    connect(&scope_->activeModules(), &ObservableBase::changed, this, &AppShell::rebuild);
+    connect(&scope_->companyName(), &ObservableBase::changed, this, &AppShell::updateHead);
+    connect(&scope_->session(), &ObservableBase::changed, this, &AppShell::updateHead);
+    qApp->installEventFilter(this);
+    wide_ = width() >= kWideFrom;
+    rebuild();
+}
+
+AppShell::~AppShell() { qApp->removeEventFilter(this); }
+
+const std::vector<const VantrelModule*>& AppShell::modules() const { return scope_->activeModules().value(); }
+
+int AppShell::selectedIndex() const {
+    const auto& mods = modules();
+    for (int i = 0; i < int(mods.size()); ++i) {
+        if (location_.startsWith(mods[i]->route)) return i;
+    }
+    return 0;
+}
+
+QString AppShell::avatarText(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) return QStringLiteral("?");
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = graphemes.toNextBoundary();
+    return trimmed.left(end > 0 ? end : 1).toUpper();
+}
+
+void AppShell::setPage(const QString& location, QWidget* page) {
+    location_ = location;
+    if (page_) page_->deleteLater();
+    page_ = page;
+    placePage();
+    rebuildRail();
+    rebuildBar();
+}
+
+void AppShell::placePage() {
+    while (contentLayout_->count() > 0) delete contentLayout_->takeAt(0);
+    if (!page_) return;
+    page_->setParent(contentHost_);
+    const bool fullWidth = std::any_of(kFullWidthRoutes.begin(), kFullWidthRoutes.end(),
+                                       [&](const QString& r) { return location_.startsWith(r); });
+    page_->setMaximumWidth(wide_ && !fullWidth ? kMaxContentWidth : QWIDGETSIZE_MAX);
+    contentLayout_->addStretch(0);
+    contentLayout_->addWidget(page_, 1);
+    contentLayout_->addStretch(0);
+    page_->show();
+}
+
+void AppShell::rebuild() {
+    railArea_->setVisible(wide_);
+    divider_->setVisible(wide_);
+    bar_->setVisible(!wide_);
+    updateHead();
+    placePage();
+    rebuildRail();
+    rebuildBar();
+}
+
+void AppShell::updateHead() {
+    company_->setText(scope_->companyName().value());
+    const auto& user = scope_->session().value();
+    avatar_->setText(avatarText(user ? user->name : QString()));
+    fullScreenButton_->setVisible(scope_->platform().fullScreenAvailable());
+}
+
+void AppShell::rebuildRail() {
+    clearLayout(railEntries_);
+    if (!wide_) return;
+    const L l = currentL();
+    const int selected = selectedIndex();
+    const auto& mods = modules();
+    for (int i = 0; i < int(mods.size()); ++i) {
+        const VantrelModule* m = mods[i];
+        auto* b = new QToolButton(rail_);
+        b->setObjectName(QStringLiteral("rail_") + m->id);
+        b->setProperty("navItem", true);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setCheckable(true);
+        b->setChecked(i == selected);
+        b->setIcon(railIcon(*m, i == selected));
+        b->setIconSize(QSize(44, 36));
+        b->setText(m->titleIn(l));
+        b->setMinimumWidth(88);
+        QFont f = b->font();
+        f.setWeight(QFont::DemiBold);
+        b->setFont(f);
+        const QString route = m->route;
+        connect(b, &QToolButton::clicked, this, [this, route] { router_->go(route); });
+        railEntries_->addWidget(b, 0, Qt::AlignHCenter);
+    }
+    // Tall enough for every entry, head and foot; the scroll area scrolls when the window is lower.
+    rail_->setMinimumHeight(int(mods.size()) * 72 + 360);
+}
+
+void AppShell::rebuildBar() {
+    QLayout* row = bar_->layout();
+    clearLayout(row);
+    if (wide_) return;
+    const L l = currentL();
+    const auto& mods = modules();
+    const bool more = mods.size() >= 6;
+    const int shown = more ? 4 : int(mods.size());
+    const int selected = selectedIndex();
+    for (int i = 0; i < shown; ++i) {
+        const VantrelModule* m = mods[i];
+        auto* b = new QToolButton(bar_);
+        b->setObjectName(QStringLiteral("bar_") + m->id);
+        b->setProperty("navBarItem", true);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setCheckable(true);
+        b->setChecked(i == selected);
+        b->setIcon(materialIcon(m->icon, QColor(), m->iconFilled ? IconStyle::Filled : IconStyle::Outlined));
+        b->setText(m->titleIn(l));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        const QString route = m->route;
+        connect(b, &QToolButton::clicked, this, [this, route] { router_->go(route); });
+        row->addWidget(b);
+    }
+    if (more) {
+        auto* b = new QToolButton(bar_);
+        b->setObjectName(QStringLiteral("bar_more"));
+        b->setProperty("navBarItem", true);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setCheckable(true);
+        b->setChecked(selected >= shown);
+        b->setIcon(materialIcon(QStringLiteral("more_horiz")));
+        b->setText(QStringLiteral("…"));
+        b->setToolTip(l(texts::moreModules));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(b, &QToolButton::clicked, this, &AppShell::openMoreSheet);
+        row->addWidget(b);
+    }
+}
+
+void AppShell::openMoreSheet() {
+    if (sheet_) return;
+    const L l = currentL();
+    sheet_ = new QDialog(window());
+    sheet_->setObjectName(QStringLiteral("moreSheet"));
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet_, &QObject::destroyed, this, [this] { sheet_ = nullptr; });
+    auto* area = new QScrollArea(sheet_);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    const auto add = [&](const QString& name, const QString& icon, const QString& text, std::function<void()> act) {
+        auto* b = new QToolButton(list);
+        b->setObjectName(name);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIcon(materialIcon(icon));
+        b->setText(text);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QDialog* sheet = sheet_;
+        // Each entry closes the sheet first, then acts.
+        connect(b, &QToolButton::clicked, this, [sheet, act = std::move(act)] {
+            sheet->close();
+            act();
+        });
+        column->addWidget(b);
+    };
+    const auto& mods = modules();
+    for (size_t i = 4; i < mods.size(); ++i) {
+        const QString route = mods[i]->route;
+        add(QStringLiteral("sheet_") + mods[i]->id, mods[i]->icon, mods[i]->titleIn(l),
+            [this, route] { router_->go(route); });
+    }
+    add(QStringLiteral("sheet_search"), QStringLiteral("search"), l(texts::searchEverything),
+        [this] { emit searchRequested(); });
+    add(QStringLiteral("sheet_notices"), QStringLiteral("notifications"), l(texts::notifications),
+        [this] { emit noticesRequested(); });
+    add(QStringLiteral("sheet_signout"), QStringLiteral("logout"), l(texts::signOut), [this] { signOut(); });
+    column->addStretch(1);
+    area->setWidget(list);
+    auto* layout = new QVBoxLayout(sheet_);
+    layout->setContentsMargins(0, 12, 0, 12);
+    layout->addWidget(area);
+    // From the bottom of the window, at most 85 % of its height.
+    const QRect frame = window()->geometry();
+    const int height = std::min(int(frame.height() * 0.85), list->sizeHint().height() + 24);
+    sheet_->setGeometry(frame.x(), frame.y() + frame.height() - height, frame.width(), height);
+    sheet_->open();
+}
+
+void AppShell::signOut() {
+    if (const auto& user = scope_->session().value()) {
+        scope_->userEvents().log(QStringLiteral("sign_out"), user->id);  // not awaited
+    }
+    scope_->signOut();
+}
+
+void AppShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool wide = width() >= kWideFrom;
+    if (wide != wide_) {
+        wide_ = wide;
+        rebuild();
+    }
+}
+
+void AppShell::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+        rebuildRail();
+        rebuildBar();
+    }
+    QWidget::changeEvent(event);
+}
+
+bool AppShell::handleGlobalKey(QKeyEvent* key) {
+    if (key->isAutoRepeat()) return false;
+    // Not while a dialog or sheet is in front of the shell.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != window()) return false;
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key->key() == Qt::Key_K && mods == Qt::ControlModifier) {
+        emit searchRequested();
+        return true;
+    }
+    if (key->key() == Qt::Key_F11 && mods == Qt::NoModifier) {
+        scope_->platform().toggleFullScreen();
+        return true;
+    }
+    return false;
+}
+
+bool AppShell::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()) {
+        if (handleGlobalKey(static_cast<QKeyEvent*>(event))) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,35 @@
+#pragma once
+// Texts of the application frame: the shell around the module screens and the frame's own pages.
+
+#include "l10n/l10n.h"
+
+namespace vantrel::texts {
+
+inline constexpr Text searchEverything{"البحث في كل شيء (Ctrl+K)", "Search everything (Ctrl+K)",
+                                       "Tout rechercher (Ctrl+K)"};
+inline constexpr Text fullScreenF11{"ملء الشاشة (F11)", "Full screen (F11)", "Plein écran (F11)"};
+inline constexpr Text switchUser{"تغيير المستخدم", "Switch user", "Changer d'utilisateur"};
+inline constexpr Text notifications{"الإشعارات", "Notifications", "Notifications"};
+inline constexpr Text signOut{"تسجيل الخروج", "Sign out", "Se déconnecter"};
+inline constexpr Text moreModules{"المزيد", "More", "Plus"};
+inline constexpr Text download{"تحميل", "Download", "Télécharger"};
+inline constexpr Text newVersionPrefix{"إصدار جديد ", "New version ", "Nouvelle version "};
+inline constexpr Text newVersionSuffix{" متوفر", " available", " disponible"};
+
+// The frame's pages while the sign-in and first-run screens are not part of this build.
+inline constexpr Text setupPageTitle{"الإعداد الأول", "First-run setup", "Première configuration"};
+inline constexpr Text loginPageTitle{"تسجيل الدخول", "Sign in", "Connexion"};
+
+// A store whose file cannot be opened.
+inline constexpr Text storeOpenFailedTitle{"تعذر فتح المتجر", "The store could not be opened",
+                                           "Impossible d'ouvrir le magasin"};
+inline constexpr Text storeOpenFailedHelp{
+    "لم يتم تغيير أي شيء في هذا الملف. تحقق من المساحة المتوفرة على القرص، أو استرجع نسخة احتياطية، أو "
+    "حدّث البرنامج إذا كان الملف من إصدار أحدث.",
+    "Nothing was written to this file. Check the free space on the disk, restore a backup, or update "
+    "the program if the file comes from a newer version.",
+    "Rien n'a été écrit dans ce fichier. Vérifiez la place libre sur le disque, restaurez une "
+    "sauvegarde, ou mettez le programme à jour si le fichier vient d'une version plus récente."};
+inline constexpr Text storeFileLabel{"الملف:", "File:", "Fichier :"};
+
+}  // namespace vantrel::texts

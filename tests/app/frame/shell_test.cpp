@@ -1,0 +1,130 @@
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/router/router.h"
+#include "app/shell/app_shell.h"
+#include "frame_fixture.h"
+#include "modules/module_registry.h"
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+QStringList visibleButtons(QWidget* area, const QString& prefix) {
+    QStringList out;
+    for (auto* b : area->findChildren<QToolButton*>()) {
+        if (b->objectName().startsWith(prefix)) out << b->objectName().mid(prefix.size());
+    }
+    return out;
+}
+
+}  // namespace
+
+class ShellTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        router = std::make_unique<Router>(scope.get());
+    }
+    void TearDown() override {
+        shell.reset();
+        router.reset();
+        FrameTest::TearDown();
+    }
+    void open(int width, const QString& location) {
+        shell = std::make_unique<AppShell>(scope.get(), router.get());
+        shell->resize(width, 700);
+        shell->setPage(location, new QWidget);
+        shell->show();
+        QCoreApplication::processEvents();
+    }
+    std::unique_ptr<Router> router;
+    std::unique_ptr<AppShell> shell;
+};
+
+TEST_F(ShellTest, RailFromNineHundredPixelsBottomBarBelow) {
+    scope->signIn(addUser(QStringLiteral("Owner"), QStringLiteral("owner")));
+    open(899, QStringLiteral("/pos"));
+    EXPECT_FALSE(shell->isWide());
+    EXPECT_TRUE(shell->bottomBar()->isVisible());
+    EXPECT_FALSE(shell->rail()->isVisible());
+    shell->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shell->isWide());
+    EXPECT_TRUE(shell->rail()->isVisible());
+    EXPECT_FALSE(shell->bottomBar()->isVisible());
+}
+
+TEST_F(ShellTest, SevenModulesShowFourAndMore) {
+    // A custom role: checkout, cash, products, stock, sales, purchases and settings.
+    setSetting(QStringLiteral("role_perms"), QStringLiteral(R"({"clerk":["sell","manageProducts","viewSales"]})"));
+    scope->signIn(addUser(QStringLiteral("Clerk"), QStringLiteral("clerk")));
+    const auto& mods = scope->activeModules().value();
+    ASSERT_EQ(mods.size(), 7u);
+    open(600, mods[5]->route);
+    const QStringList bar = visibleButtons(shell->bottomBar(), QStringLiteral("bar_"));
+    EXPECT_EQ(bar, (QStringList{mods[0]->id, mods[1]->id, mods[2]->id, mods[3]->id, QStringLiteral("more")}));
+    auto* more = shell->bottomBar()->findChild<QToolButton*>(QStringLiteral("bar_more"));
+    EXPECT_TRUE(more->isChecked());  // the sixth module is under "…"
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_NE(shell->moreSheet(), nullptr);
+    const QStringList sheet = visibleButtons(shell->moreSheet(), QStringLiteral("sheet_"));
+    EXPECT_EQ(sheet, (QStringList{mods[4]->id, mods[5]->id, mods[6]->id, QStringLiteral("search"),
+                                  QStringLiteral("notices"), QStringLiteral("signout")}));
+    shell->moreSheet()->close();
+}
+
+TEST_F(ShellTest, FiveModulesHaveNoMoreEntry) {
+    scope->signIn(addUser(QStringLiteral("Sara"), QStringLiteral("cashier")));
+    ASSERT_EQ(scope->activeModules().value().size(), 5u);
+    open(600, QStringLiteral("/pos"));
+    EXPECT_EQ(visibleButtons(shell->bottomBar(), QStringLiteral("bar_")).size(), 5);
+    EXPECT_EQ(shell->bottomBar()->findChild<QToolButton*>(QStringLiteral("bar_more")), nullptr);
+}
+
+TEST_F(ShellTest, AvatarAndContentWidth) {
+    EXPECT_EQ(AppShell::avatarText(QString()), QStringLiteral("?"));
+    EXPECT_EQ(AppShell::avatarText(QStringLiteral("élodie")), QStringLiteral("É"));
+    EXPECT_EQ(AppShell::avatarText(QStringLiteral("e\u0301va")), QStringLiteral("E\u0301"));
+    db::User nameless;  // a name the users table would not take, as a row read from a peer might carry
+    nameless.id = QStringLiteral("u1");
+    nameless.role = QStringLiteral("owner");
+    scope->signIn(nameless);
+    open(1600, QStringLiteral("/products"));
+    EXPECT_EQ(shell->avatar()->text(), QStringLiteral("?"));
+    EXPECT_EQ(shell->page()->maximumWidth(), AppShell::kMaxContentWidth);
+    shell->setPage(QStringLiteral("/pos"), new QWidget);
+    EXPECT_EQ(shell->page()->maximumWidth(), QWIDGETSIZE_MAX);
+}
+
+TEST_F(ShellTest, GlobalKeysNeedExactModifiersAndNoDialog) {
+    scope->signIn(addUser(QStringLiteral("Owner"), QStringLiteral("owner")));
+    open(1280, QStringLiteral("/pos"));
+    int searches = 0;
+    QObject::connect(shell.get(), &AppShell::searchRequested, [&] { ++searches; });
+    QTest::keyClick(shell->page(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(searches, 1);
+    QTest::keyClick(shell->page(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(searches, 1);
+    QTest::keyClick(shell->page(), Qt::Key_F11);
+    EXPECT_EQ(platform.fullScreenToggles, 1);
+    QDialog dialog(shell.get());
+    dialog.setModal(true);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(searches, 1);
+}
+
+TEST_F(ShellTest, SwitchUserSignsOutWithAnAuditRow) {
+    const db::User owner = addUser(QStringLiteral("Owner"), QStringLiteral("owner"));
+    scope->signIn(owner);
+    open(1280, QStringLiteral("/pos"));
+    QTest::mouseClick(shell->findChild<QToolButton*>(QStringLiteral("switchUserButton")), Qt::LeftButton);
+    EXPECT_FALSE(scope->session().value().has_value());
+    ASSERT_TRUE(waitUntil([&] {
+        return await(db->table<db::AuditLogTable>().select(QStringLiteral("action = 'sign_out'"))).size() == 1;
+    }));
+}
