@@ -140,14 +140,14 @@ LiveQuery<QHash<QString, QString>>* AppDatabase::watchSettings(QObject* parent) 
 
 LiveQuery<QHash<QString, qint64>>* AppDatabase::watchBalances(QObject* parent) {
     auto totals = std::make_shared<LiveTotals>(LiveTotals::Kind::Balances);
-    return watch<QHash<QString, qint64>>(balancesTables(), [totals](Session& s) { return totals->refresh(s); },
-                                         parent);
+    return watchByUpdates<QHash<QString, qint64>>(
+        balancesTables(), [totals](Session& s) { return totals->refresh(s); }, parent);
 }
 
 LiveQuery<QHash<QString, qint64>>* AppDatabase::watchStockLevels(QObject* parent) {
     auto totals = std::make_shared<LiveTotals>(LiveTotals::Kind::StockLevels);
-    return watch<QHash<QString, qint64>>(stockLevelsTables(), [totals](Session& s) { return totals->refresh(s); },
-                                         parent);
+    return watchByUpdates<QHash<QString, qint64>>(
+        stockLevelsTables(), [totals](Session& s) { return totals->refresh(s); }, parent);
 }
 
 void AppDatabase::announce(const QStringList& tables) {

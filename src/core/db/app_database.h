@@ -106,6 +106,11 @@ public:
     // give a list that never refreshes); made from the worker they throw StateException.
     template <class T>
     LiveQuery<T>* watch(QStringList tables, std::function<T(Session&)> query, QObject* parent);
+    // The same for a large result kept up to date by changes: `updater` runs on the worker and
+    // returns how the value held on the calling thread changes (see LiveQuery::Update).
+    template <class T>
+    LiveQuery<T>* watchByUpdates(QStringList tables, std::function<typename LiveQuery<T>::Update(Session&)> updater,
+                                 QObject* parent);
     // A raw query declaring the tables it reads.
     LiveQuery<std::vector<ResultRow>>* watchQuery(QStringList tables, QString sql, std::vector<SqlValue> binds,
                                                   QObject* parent);
@@ -177,6 +182,18 @@ LiveQuery<T>* AppDatabase::watch(QStringList tables, std::function<T(Session&)> 
     refuseOnWorker("watch");
     checkWatchedTables(tables);
     auto* live = new LiveQuery<T>(std::move(tables), std::move(query), parent);  // owned by parent
+    registerLive(live);
+    return live;
+}
+
+template <class T>
+LiveQuery<T>* AppDatabase::watchByUpdates(QStringList tables,
+                                          std::function<typename LiveQuery<T>::Update(Session&)> updater,
+                                          QObject* parent) {
+    refuseOnWorker("watch");
+    checkWatchedTables(tables);
+    auto* live = new LiveQuery<T>(std::move(tables), std::move(updater), parent,
+                                  typename LiveQuery<T>::ByUpdates{});  // owned by parent
     registerLive(live);
     return live;
 }

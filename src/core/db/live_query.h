@@ -76,6 +76,28 @@ private:
 template <class T>
 class LiveQuery : public LiveQueryBase {
 public:
+    // A change to the value held on the object's thread, made on the worker and applied there:
+    // large results (a stock level per product) travel as the few entries that changed instead
+    // of a copy of the whole.
+    using Update = std::function<void(std::optional<T>&)>;
+    struct ByUpdates {};
+
+    LiveQuery(QStringList tables, std::function<Update(Session&)> updater, QObject* parent, ByUpdates)
+        : LiveQueryBase(std::move(tables), parent) {
+        std::weak_ptr<detail::LiveLink> weak = link_;
+        link_->runOnce = [weak, updater = std::move(updater)](Session& s) {
+            Update update = updater(s);
+            auto link = weak.lock();
+            if (!link) return;
+            std::lock_guard lock(link->m);
+            if (!link->target || !link->active) return;
+            auto* self = static_cast<LiveQuery<T>*>(link->target);
+            QMetaObject::invokeMethod(
+                self, [self, u = std::move(update)]() mutable { self->apply(std::move(u)); }, Qt::QueuedConnection);
+        };
+        setErrorPoster();
+    }
+
     LiveQuery(QStringList tables, std::function<T(Session&)> query, QObject* parent)
         : LiveQueryBase(std::move(tables), parent) {
         std::weak_ptr<detail::LiveLink> weak = link_;
@@ -90,6 +112,12 @@ public:
             QMetaObject::invokeMethod(
                 self, [self, v = std::move(value)]() mutable { self->deliver(std::move(v)); }, Qt::QueuedConnection);
         };
+        setErrorPoster();
+    }
+
+private:
+    void setErrorPoster() {
+        std::weak_ptr<detail::LiveLink> weak = link_;
         link_->postError = [weak](std::exception_ptr error) {
             auto link = weak.lock();
             if (!link) return;
@@ -100,6 +128,7 @@ public:
         };
     }
 
+public:
     // The latest result; valid once hasValue().
     const T& value() const { return *value_; }
 
@@ -136,8 +165,13 @@ private:
     }
 
     void deliver(T v) {
+        apply([&v](std::optional<T>& value) { value = std::move(v); });
+    }
+
+    void apply(const Update& update) {
         if (!isActive()) return;
-        value_ = std::move(v);
+        update(value_);
+        if (!value_) return;
         markValue();
         for (auto& p : waiting_) {
             p->addResult(*value_);

@@ -8,45 +8,56 @@ QHash<QString, qint64> LiveTotals::readAll(Session& s) const {
     return kind_ == Kind::Balances ? s.balances() : s.stockLevels();
 }
 
-void LiveTotals::reread(Session& s, const QString& key) {
+std::optional<qint64> LiveTotals::reread(Session& s, const QString& key) {
     if (kind_ == Kind::Balances) {
         // The full query narrowed to one party: a deleted or vanished party has no row.
         const auto row = s.queryOne(balancesSql() + QStringLiteral(" AND p.id = ?"), {key});
-        if (row)
-            totals_.insert(key, row->integer(QStringLiteral("balance")));
-        else
-            totals_.remove(key);
-        return;
+        if (!row) return std::nullopt;
+        return row->integer(QStringLiteral("balance"));
     }
     // A product without live movements has no group in the full query, so none here either.
     const auto row = s.queryOne(
         QStringLiteral("SELECT count(*) AS n, SUM(qty) AS qty FROM stock_movements "
                        "WHERE deleted_at IS NULL AND product_id = ?"),
         {key});
-    if (row && row->integer(QStringLiteral("n")) > 0)
-        totals_.insert(key, row->integer(QStringLiteral("qty")));
-    else
-        totals_.remove(key);
+    if (!row || row->integer(QStringLiteral("n")) == 0) return std::nullopt;
+    return row->integer(QStringLiteral("qty"));
 }
 
-QHash<QString, qint64> LiveTotals::refresh(Session& s) {
+LiveTotals::Update LiveTotals::refresh(Session& s) {
     const QString topic = kind_ == Kind::Balances ? QStringLiteral("party") : QStringLiteral("stock");
     const bool retracked = s.ensureTouchTriggers();
-    if (!touched_) {
+    if (!touched_ || retracked || touched_->all) {
         // Follow first, then read: a write between the two cannot be missed on one connection.
-        touched_ = s.followTouches(topic);
-        totals_ = readAll(s);
-        return totals_;
-    }
-    if (retracked || touched_->all) {
+        if (!touched_) touched_ = s.followTouches(topic);
         touched_->all = false;
         touched_->keys.clear();
         totals_ = readAll(s);
-        return totals_;
+        // One copy for the UI thread's value; from now on only changes travel.
+        Totals whole = totals_;
+        whole.detach();
+        return [whole = std::move(whole)](std::optional<Totals>& value) mutable { value = std::move(whole); };
     }
+    std::vector<std::pair<QString, std::optional<qint64>>> changes;
     const QSet<QString> keys = std::exchange(touched_->keys, {});
-    for (const QString& key : keys) reread(s, key);
-    return totals_;
+    changes.reserve(static_cast<size_t>(keys.size()));
+    for (const QString& key : keys) {
+        const std::optional<qint64> total = reread(s, key);
+        if (total)
+            totals_.insert(key, *total);
+        else
+            totals_.remove(key);
+        changes.emplace_back(key, total);
+    }
+    return [changes = std::move(changes)](std::optional<Totals>& value) {
+        if (!value) value.emplace();
+        for (const auto& [key, total] : changes) {
+            if (total)
+                value->insert(key, *total);
+            else
+                value->remove(key);
+        }
+    };
 }
 
 }  // namespace vantrel::db

@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace vantrel::db {
 
@@ -19,12 +21,16 @@ public:
     enum class Kind { Balances, StockLevels };
     explicit LiveTotals(Kind kind) : kind_(kind) {}
 
-    // On the worker: the current totals.
-    QHash<QString, qint64> refresh(Session& s);
+    using Totals = QHash<QString, qint64>;
+    using Update = std::function<void(std::optional<Totals>&)>;
+
+    // On the worker: the change to apply to the totals held on the UI thread. The worker keeps
+    // its own copy, so neither side ever copies the whole map after the first result.
+    Update refresh(Session& s);
 
 private:
     QHash<QString, qint64> readAll(Session& s) const;
-    void reread(Session& s, const QString& key);
+    std::optional<qint64> reread(Session& s, const QString& key);  // none: no longer in the totals
 
     Kind kind_;
     std::shared_ptr<TouchedKeys> touched_;
