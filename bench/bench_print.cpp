@@ -37,14 +37,14 @@ QString logoBase64() {
     return QString::fromLatin1(png.toBase64());
 }
 
-PrintData receipt(const QString& language) {
+PrintData receipt(const QString& language, int lineCount = 10) {
     PrintData data;
     data.document.kind = db::documentKinds::receipt;
     data.document.number = QStringLiteral("TK-2025-0042");
     data.document.date = QDateTime(QDate(2025, 3, 14), QTime(9, 5), Qt::UTC);
     data.document.discount = 1000;
     int64_t total = 0;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < lineCount; ++i) {
         db::DocumentLine line;
         line.label = language == QLatin1String("ar") ? QStringLiteral("حليب كامل الدسم %1").arg(i + 1)
                                                       : QStringLiteral("Whole milk 1 L, pack %1").arg(i + 1);
@@ -78,27 +78,13 @@ BENCHMARK_CAPTURE(BM_ReceiptTicket, english, "en")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_ReceiptTicket, arabic, "ar")->Unit(benchmark::kMillisecond);
 
 PrintData invoice(const QString& language) {
-    PrintData data = receipt(language);
+    PrintData data = receipt(language, 70);
     data.document.kind = db::documentKinds::invoice;
     data.document.number = QStringLiteral("FA-2025-0001");
     data.document.dueDate = data.document.date.addDays(30);
     data.document.stamp = 112;
-    data.lines.clear();
-    int64_t total = 0;
-    for (int i = 0; i < 70; ++i) {
-        db::DocumentLine line;
-        line.label = language == QLatin1String("ar") ? QStringLiteral("حليب كامل الدسم %1").arg(i + 1)
-                                                      : QStringLiteral("Whole milk 1 L, pack %1").arg(i + 1);
-        line.qty = 1000 + i * 250;
-        line.unitPrice = 12000 + i * 75;
-        line.lineTotal = line.qty * line.unitPrice / 1000;
-        line.position = i;
-        total += line.lineTotal;
-        data.lines.push_back(line);
-    }
-    data.document.total = total + data.document.stamp;
-    data.document.tax = total * 1900 / 11900;
-    data.document.subtotal = total - data.document.tax;
+    data.document.total += data.document.stamp;
+    data.document.subtotal = data.document.total - data.document.stamp - data.document.tax;
     db::Party party;
     party.kind = db::partyKinds::customer;
     party.name = QStringLiteral("SARL Alpha");

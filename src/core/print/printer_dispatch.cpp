@@ -126,45 +126,46 @@ QFuture<PrintData> printDataFor(const PrintContext& context, QObject* view, cons
         .unwrap();
 }
 
-QFuture<void> printDocument(const PrintContext& context, QObject* view, const db::Document& document, bool thermal) {
+namespace {
+
+// The document's ticket or A4 page, then `handOver` of its number and bytes unless the view is gone.
+template <class T>
+QFuture<T> withDocumentPdf(const PrintContext& context, QObject* view, const db::Document& document, bool thermal,
+                           const QString& operation, std::function<QFuture<T>(const QString&, const QByteArray&)> handOver) {
     const QPointer<QObject> shown(view);
-    QFuture<void> done = printDataFor(context, view, document)
-                             .then(ui(),
-                                   [context, shown, thermal](PrintData data) {
-                                       const QByteArray pdf = documentPdf(data, thermal);
-                                       checkShown(shown);
-                                       return send(context, data.document.number, pdf, thermal);
-                                   })
-                             .unwrap();
-    return endQuietlyOrLog(std::move(done), QStringLiteral("printing %1").arg(document.number));
+    QFuture<T> done = printDataFor(context, view, document)
+                          .then(ui(),
+                                [shown, thermal, handOver](PrintData data) {
+                                    const QByteArray pdf = documentPdf(data, thermal);
+                                    checkShown(shown);
+                                    return handOver(data.document.number, pdf);
+                                })
+                          .unwrap();
+    return endQuietlyOrLog(std::move(done), operation.arg(document.number));
+}
+
+}  // namespace
+
+QFuture<void> printDocument(const PrintContext& context, QObject* view, const db::Document& document, bool thermal) {
+    return withDocumentPdf<void>(context, view, document, thermal, QStringLiteral("printing %1"),
+                                 [context, thermal](const QString& number, const QByteArray& pdf) {
+                                     return send(context, number, pdf, thermal);
+                                 });
 }
 
 QFuture<bool> saveDocumentPdf(const PrintContext& context, QObject* view, const db::Document& document, bool thermal) {
-    const QPointer<QObject> shown(view);
-    QFuture<bool> done = printDataFor(context, view, document)
-                             .then(ui(),
-                                   [context, shown, thermal](PrintData data) {
-                                       const QByteArray pdf = documentPdf(data, thermal);
-                                       checkShown(shown);
-                                       return use(context.fileDialogs, "file dialog")
-                                           .saveFile(pdfFileName(data.document.number), pdf);
-                                   })
-                             .unwrap();
-    return endQuietlyOrLog(std::move(done), QStringLiteral("saving %1").arg(document.number));
+    return withDocumentPdf<bool>(context, view, document, thermal, QStringLiteral("saving %1"),
+                                 [context](const QString& number, const QByteArray& pdf) {
+                                     return use(context.fileDialogs, "file dialog").saveFile(pdfFileName(number), pdf);
+                                 });
 }
 
 QFuture<void> shareDocument(const PrintContext& context, QObject* view, const db::Document& document) {
-    const QPointer<QObject> shown(view);
-    QFuture<void> done = printDataFor(context, view, document)
-                             .then(ui(),
-                                   [context, shown](PrintData data) {
-                                       const QByteArray pdf = documentPdf(data, false);
-                                       checkShown(shown);
-                                       return use(context.printing, "printing service")
-                                           .share(pdf, pdfFileName(data.document.number));
-                                   })
-                             .unwrap();
-    return endQuietlyOrLog(std::move(done), QStringLiteral("sharing %1").arg(document.number));
+    // Always the A4 page, whatever the document's kind.
+    return withDocumentPdf<void>(context, view, document, false, QStringLiteral("sharing %1"),
+                                 [context](const QString& number, const QByteArray& pdf) {
+                                     return use(context.printing, "printing service").share(pdf, pdfFileName(number));
+                                 });
 }
 
 QFuture<void> printSlip(const PrintContext& context, QObject* view, const SlipContent& slip, bool withCompany) {

@@ -12,9 +12,6 @@ using namespace vantrel::test;
 
 namespace {
 
-// pdftotext's layout mode joins the page number's "1 / 1" at 8 pt into "1/1".
-QString compact(QString line) { return line.remove(QLatin1Char(' ')); }
-
 class A4Test : public ::testing::Test {
 protected:
     PdfFolder folder;
@@ -43,7 +40,7 @@ TEST_F(A4Test, FrenchInvoicePrintsEveryPartInOrder) {
                          "Note: DV-2025-0003", "Merci pour votre confiance."},
                         &missing))
         << "missing or out of order: " << missing.toStdString() << "\n" << lines.join('\n').toStdString();
-    EXPECT_EQ(compact(lines.last()), QStringLiteral("1/1"));
+    EXPECT_EQ(withoutSpaces(lines.last()), QStringLiteral("1/1"));
     EXPECT_EQ(lines.filter(QStringLiteral("NIS:")).size(), 0);
 }
 
@@ -87,7 +84,7 @@ TEST_F(A4Test, SeventyLinesRunOverPagesWithTheHeaderOnceAndTheTotalsAfterTheLast
     for (int k = 1; k <= count; ++k) {
         const QStringList& page = pages[size_t(k - 1)];
         ASSERT_FALSE(page.isEmpty());
-        EXPECT_EQ(compact(page.last()), QStringLiteral("%1/%2").arg(k).arg(count)) << "page " << k;
+        EXPECT_EQ(withoutSpaces(page.last()), QStringLiteral("%1/%2").arg(k).arg(count)) << "page " << k;
         const bool totals = page.join('\n').contains(QStringLiteral("Total excl. VAT"));
         EXPECT_EQ(totals, k == count) << "page " << k;
     }
@@ -141,9 +138,9 @@ TEST_F(A4Test, ALineTallerThanAPageIsCutOnItsOwnPageAndTheRestStillPrints) {
     EXPECT_TRUE(pages[0].join('\n').contains(QStringLiteral("Item 2,")));
     EXPECT_TRUE(pages[1].join('\n').contains(QStringLiteral("word0")));
     EXPECT_FALSE(pages[1].join('\n').contains(QStringLiteral("word2499")));  // cut at the foot
-    EXPECT_EQ(compact(pages[1].last()), QStringLiteral("2/3"));              // and not over the footer
+    EXPECT_EQ(withoutSpaces(pages[1].last()), QStringLiteral("2/3"));              // and not over the footer
     EXPECT_TRUE(inOrder(pages[2], {"Item 4,", "Item 5,", "Total excl. VAT"}));
-    EXPECT_EQ(compact(pages[2].last()), QStringLiteral("3/3"));
+    EXPECT_EQ(withoutSpaces(pages[2].last()), QStringLiteral("3/3"));
 }
 
 TEST(A4Ids, ListThePresentIdentifiersInOrder) {

@@ -43,6 +43,8 @@ PdfInfo pdfInfo(const QString& file);
 QStringList pdfLines(const QString& file);
 // The same, page by page.
 std::vector<QStringList> pdfPageLines(const QString& file);
+// A line without its spaces: pdftotext's layout mode joins a page number's "1 / 1" at 8 pt into "1/1".
+inline QString withoutSpaces(QString line) { return line.remove(QLatin1Char(' ')); }
 QString normalizedText(const QString& text);
 
 struct Word {

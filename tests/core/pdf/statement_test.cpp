@@ -10,9 +10,6 @@ using namespace vantrel::test;
 
 namespace {
 
-// pdftotext's layout mode joins the page number's "1 / 1" at 8 pt into "1/1".
-QString compact(QString line) { return line.remove(QLatin1Char(' ')); }
-
 // The first word `text` at the right of `anchor`, on the anchor's line.
 Word firstOnLineOf(const std::vector<Word>& words, const QString& anchor, const QString& text) {
     const Word a = findWord(words, anchor);
@@ -45,7 +42,7 @@ TEST_F(StatementTest, WithoutEntriesTheTableHasItsHeaderAloneAndTheBalanceIsZero
                          "Balance 0 DA"},
                         &missing))
         << missing.toStdString() << "\n" << lines.join('\n').toStdString();
-    EXPECT_EQ(compact(lines.last()), QStringLiteral("1/1"));
+    EXPECT_EQ(withoutSpaces(lines.last()), QStringLiteral("1/1"));
 }
 
 TEST_F(StatementTest, EntriesShowEmptyCellsForZeroAndTheClosingBalanceWithItsSign) {
@@ -107,7 +104,7 @@ TEST_F(StatementTest, ManyEntriesRunOverPagesWithTheHeaderOnce) {
     EXPECT_EQ(all.filter(QStringLiteral("Debit Credit")).size(), 1);
     EXPECT_TRUE(inOrder(pages.back(), {"FA-119", "Balance 1 200 DA"}));
     for (size_t k = 0; k < pages.size(); ++k)
-        EXPECT_EQ(compact(pages[k].last()), QStringLiteral("%1/%2").arg(k + 1).arg(pages.size()));
+        EXPECT_EQ(withoutSpaces(pages[k].last()), QStringLiteral("%1/%2").arg(k + 1).arg(pages.size()));
 }
 
 }  // namespace
