@@ -1,11 +1,15 @@
-// Building a 10-line receipt ticket with logo and QR code, fonts already loaded (the print a till
-// makes after every sale).
+// Printed output, fonts already loaded: a 10-line receipt ticket with logo and QR code (the print a
+// till makes after every sale); a 70-line A4 invoice with logo, its author set through qpdf
+// (goal: median under 150 ms); a sheet of 1000 barcode labels (goal: under 2 s).
 #include <benchmark/benchmark.h>
 
 #include "core/money/money_text.h"
+#include "core/print/a4_pdf.h"
 #include "core/print/asset_dir.h"
 #include "core/print/doc_kind.h"
+#include "core/print/ean13.h"
 #include "core/print/pdf_fonts.h"
+#include "core/print/labels_pdf.h"
 #include "core/print/ticket_pdf.h"
 #include "l10n/print_texts.h"
 
@@ -33,14 +37,14 @@ QString logoBase64() {
     return QString::fromLatin1(png.toBase64());
 }
 
-PrintData receipt(const QString& language) {
+PrintData receipt(const QString& language, int lineCount = 10) {
     PrintData data;
     data.document.kind = db::documentKinds::receipt;
     data.document.number = QStringLiteral("TK-2025-0042");
     data.document.date = QDateTime(QDate(2025, 3, 14), QTime(9, 5), Qt::UTC);
     data.document.discount = 1000;
     int64_t total = 0;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < lineCount; ++i) {
         db::DocumentLine line;
         line.label = language == QLatin1String("ar") ? QStringLiteral("حليب كامل الدسم %1").arg(i + 1)
                                                       : QStringLiteral("Whole milk 1 L, pack %1").arg(i + 1);
@@ -72,6 +76,49 @@ void BM_ReceiptTicket(benchmark::State& state, const char* language) {
 }
 BENCHMARK_CAPTURE(BM_ReceiptTicket, english, "en")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReceiptTicket, arabic, "ar")->Unit(benchmark::kMillisecond);
+
+PrintData invoice(const QString& language) {
+    PrintData data = receipt(language, 70);
+    data.document.kind = db::documentKinds::invoice;
+    data.document.number = QStringLiteral("FA-2025-0001");
+    data.document.dueDate = data.document.date.addDays(30);
+    data.document.stamp = 112;
+    data.document.total += data.document.stamp;
+    data.document.subtotal = data.document.total - data.document.stamp - data.document.tax;
+    db::Party party;
+    party.kind = db::partyKinds::customer;
+    party.name = QStringLiteral("SARL Alpha");
+    party.nif = QStringLiteral("123456789");
+    party.rc = QStringLiteral("16B0012345");
+    data.party = party;
+    data.companySettings.insert(QStringLiteral("company_nif"), QStringLiteral("000016001234567"));
+    data.companySettings.insert(QStringLiteral("invoice_notes"), QStringLiteral("Thank you for your business."));
+    data.title = kindLabel(data.l10n, data.document.kind);
+    return data;
+}
+
+void BM_A4Invoice70Lines(benchmark::State& state, const char* language) {
+    const PdfFonts fonts = pdfFonts();
+    const PrintData data = invoice(QString::fromLatin1(language));
+    for (auto _ : state) benchmark::DoNotOptimize(buildA4(data, fonts));
+}
+BENCHMARK_CAPTURE(BM_A4Invoice70Lines, english, "en")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_A4Invoice70Lines, arabic, "ar")->Unit(benchmark::kMillisecond);
+
+void BM_LabelSheet1000(benchmark::State& state) {
+    const PdfFonts fonts = pdfFonts();
+    std::vector<db::Product> products;
+    for (int i = 0; i < 1000; ++i) {
+        db::Product p;
+        p.name = QStringLiteral("Product %1, family size").arg(i + 1);
+        p.barcode = i % 2 ? withEanCheckDigit(QStringLiteral("200%1").arg(i + 1, 9, 10, QLatin1Char('0')))
+                          : QStringLiteral("SKU-%1").arg(i + 1);
+        p.price = 10000 + i;
+        products.push_back(p);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(buildLabels(products, fonts, 1, LabelFormat::sheet, true));
+}
+BENCHMARK(BM_LabelSheet1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

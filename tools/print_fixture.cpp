@@ -2,7 +2,9 @@
 
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
+#include "core/print/a4_pdf.h"
 #include "core/print/doc_kind.h"
+#include "core/print/labels_pdf.h"
 #include "core/print/ticket_pdf.h"
 #include "l10n/print_texts.h"
 
@@ -226,7 +228,13 @@ LabelsRequest readLabels(const QJsonValue& value) {
 SheetCell readCell(const QJsonValue& v, const QString& what) {
     if (v.isNull()) return std::monostate{};
     if (v.isString()) return v.toString();
-    if (v.isDouble()) return Reader::integerValue(v, what + QStringLiteral(" (a real is written {\"real\": 12.5})"));
+    if (v.isDouble()) {
+        // A whole number that fits in 64 bits is read exactly (not through a double); two different
+        // fallbacks tell "not a whole number" from a value that equals one of them.
+        const qint64 a = v.toInteger(0);
+        if (a == v.toInteger(1)) return int64_t(a);
+        fail(what + QStringLiteral(" must be a whole number (a real is written {\"real\": 12.5})"));
+    }
     Reader r(v, what);
     const QJsonValue real = r.raw(QStringLiteral("real"));
     if (!real.isDouble()) fail(what + QStringLiteral(".real must be a number"));
@@ -242,7 +250,7 @@ Sheet readSheet(const QJsonValue& value, int index) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString what = QStringLiteral("sheets[%1].rows[%2]").arg(index).arg(i);
         if (!rows[i].isArray()) fail(what + QStringLiteral(" must be a list"));
-        std::vector<SheetCell> cells;
+        print::XlsxRow cells;
         const QJsonArray values = rows[i].toArray();
         for (qsizetype c = 0; c < values.size(); ++c)
             cells.push_back(readCell(values[c], QStringLiteral("%1[%2]").arg(what).arg(c)));
@@ -328,9 +336,27 @@ QByteArray renderPrintFixture(const PrintFixture& f, const PdfFonts& fonts) {
         return buildTicket(data, fonts, l(texts::printThanks));
     }
     if (f.output == QLatin1String("slip")) return buildSlip(f.slipWithCompany ? f.settings : SettingsMap(), fonts, f.language, *f.slip);
-    // "a4", "statement", "labels" and "xlsx" (its sheets are read above, cell types kept) join here
-    // as their builders are written.
-    fail(QStringLiteral("output \"%1\" cannot be rendered yet").arg(f.output));
+    if (f.output == QLatin1String("a4")) {
+        const PrintData data{*f.document, f.lines, f.party, f.settings, l, f.language, kindLabel(l, f.document->kind)};
+        return buildA4(data, fonts);
+    }
+    if (f.output == QLatin1String("statement")) {
+        const QDateTime now = *f.now;
+        return buildStatement(f.settings, fonts, l, f.language, *f.party, f.entries, [now] { return now; });
+    }
+    if (f.output == QLatin1String("labels")) {
+        std::vector<db::Product> products;
+        for (const LabelProduct& p : f.labels->products) {
+            db::Product product;
+            product.name = p.name;
+            product.barcode = p.barcode;
+            product.price = p.price;
+            products.push_back(std::move(product));
+        }
+        const LabelFormat format = f.labels->format == QLatin1String("roll") ? LabelFormat::roll : LabelFormat::sheet;
+        return buildLabels(products, fonts, f.labels->copies, format, f.labels->showPrice);
+    }
+    return print::buildXlsx(f.sheets);
 }
 
 }  // namespace vantrel::fixture

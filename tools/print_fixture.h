@@ -22,6 +22,7 @@
 // Money is in hundredths and quantities in thousandths (JSON integers); times are ISO 8601 with a
 // zone (UTC: "Z"). A spreadsheet cell is a text, an integer, {"real": number} or null. Keys a
 // section does not know are refused, so a misspelt key cannot silently print a default.
+// "statement" prints `now` as its time of printing; "xlsx" writes the workbook's bytes.
 
 #include "core/db/tables/document_lines.h"
 #include "core/db/tables/documents.h"
@@ -29,6 +30,8 @@
 #include "core/print/pdf_fonts.h"
 #include "core/print/print_data.h"
 #include "core/print/slip_pdf.h"
+#include "core/print/statement_pdf.h"
+#include "core/print/xlsx_writer.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -48,13 +51,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct StatementRow {
-    QDateTime date;
-    QString description;
-    int64_t debit = 0;
-    int64_t credit = 0;
-    int64_t balance = 0;
-};
+using StatementRow = StatementPrintEntry;
 
 struct LabelProduct {
     QString name;
@@ -69,12 +66,8 @@ struct LabelsRequest {
     std::vector<LabelProduct> products;
 };
 
-using SheetCell = std::variant<std::monostate, int64_t, double, QString>;
-
-struct Sheet {
-    QString name;
-    std::vector<std::vector<SheetCell>> rows;
-};
+using SheetCell = print::XlsxCell;
+using Sheet = print::XlsxSheet;
 
 struct PrintFixture {
     QString output;
@@ -95,8 +88,8 @@ struct PrintFixture {
 PrintFixture parsePrintFixture(const QByteArray& json);
 PrintFixture readPrintFixture(const QString& path);
 
-// The bytes of the fixture's output, its amounts written with the settings' currency symbol.
-// Throws FixtureException for an output that has no builder here yet.
+// The bytes of the fixture's output (a PDF, or the workbook of "xlsx"), its amounts written with
+// the settings' currency symbol. Builders' own refusals (labels without a barcode) pass through.
 QByteArray renderPrintFixture(const PrintFixture& fixture, const PdfFonts& fonts);
 
 }  // namespace vantrel::fixture

@@ -1,15 +1,15 @@
-// render_fixture <fixture.json> <out-file>: renders one print fixture headless (offscreen), for
-// looking at printed output by eye and for the test suite. Never shipped.
+// render_fixture <fixture.json> <out-file>: renders one print fixture headless (offscreen) into a PDF,
+// or a workbook for "xlsx", for looking at printed output by eye and for the test suite. Never shipped.
 //
 // A bad fixture or a failed render prints one line on stderr, exits 1 and writes nothing.
 
 #include "print_fixture.h"
 
 #include "core/print/asset_dir.h"
+#include "core/print/file_dialogs.h"
 #include "core/print/pdf_fonts.h"
 
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -26,10 +26,7 @@ int main(int argc, char** argv) {
     try {
         const vantrel::fixture::PrintFixture fixture = vantrel::fixture::readPrintFixture(in);
         const QByteArray bytes = vantrel::fixture::renderPrintFixture(fixture, vantrel::pdfFonts());
-        // Written whole or not at all.
-        QSaveFile file(out);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error(("cannot write " + out + ": " + file.errorString()).toStdString());
+        vantrel::writeWholeFile(out, bytes);  // whole or not at all
     } catch (const std::exception& e) {
         QString message = QString::fromUtf8(e.what());
         message.replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -1,5 +1,6 @@
 #pragma once
-// Fixed texts of printed output: document kinds and the words of the 80 mm ticket.
+// Fixed texts of printed output: document kinds, the words of the 80 mm ticket, the A4 document and
+// the statement, and the print and share buttons.
 
 #include "l10n/l10n.h"
 
@@ -24,5 +25,33 @@ inline constexpr Text printDiscount{"تخفيض", "Discount", "Remise"};
 inline constexpr Text printSubtotal{"المجموع الفرعي", "Subtotal", "Sous-total"};
 inline constexpr Text printVat{"الرسم على القيمة المضافة", "VAT", "TVA"};
 inline constexpr Text printTotal{"المجموع", "Total", "Total"};
+
+// The A4 document.
+inline constexpr Text printDue{"الاستحقاق", "Due", "Échéance"};
+inline constexpr Text printSupplier{"المورد", "Supplier", "Fournisseur"};
+inline constexpr Text printCustomer{"الزبون", "Customer", "Client"};
+inline constexpr Text printDescription{"الوصف", "Description", "Désignation"};
+inline constexpr Text printQuantity{"الكمية", "Quantity", "Quantité"};
+inline constexpr Text printUnitPrice{"سعر الوحدة", "Unit price", "Prix unitaire"};
+inline constexpr Text printTotalExclVat{"المجموع خارج الرسم", "Total excl. VAT", "Total HT"};
+inline constexpr Text printStampDuty{"حقوق الطابع", "Stamp duty", "Droit de timbre"};
+inline constexpr Text printAmountInWords{"أوقفت هذه الوثيقة على مبلغ", "This document is set at the amount of",
+                                         "Arrêté(e) à la somme de"};
+inline constexpr Text printNote{"ملاحظة", "Note", "Note"};
+
+// The statement of account.
+inline constexpr Text statementTitle{"كشف الحساب", "Statement of account", "Relevé de compte"};
+inline constexpr Text statementDate{"التاريخ", "Date", "Date"};
+inline constexpr Text statementDebit{"مدين", "Debit", "Débit"};
+inline constexpr Text statementCredit{"دائن", "Credit", "Crédit"};
+inline constexpr Text statementBalance{"الرصيد", "Balance", "Solde"};
+
+// Printing and sharing a document.
+inline constexpr Text printAction{"طباعة", "Print", "Imprimer"};
+inline constexpr Text printA4Page{"فاتورة A4", "A4 page", "Format A4"};
+inline constexpr Text printTicket80{"وصل 80 مم", "80 mm ticket", "Ticket 80 mm"};
+inline constexpr Text printSavePdf{"حفظ PDF", "Save PDF", "Enregistrer en PDF"};
+inline constexpr Text printShare{"مشاركة", "Share", "Partager"};
+inline constexpr Text printFailed{"تعذّرت الطباعة", "Printing failed", "Échec de l'impression"};
 
 }  // namespace vantrel::texts

@@ -14,6 +14,8 @@ qreal Canvas::deviceScale() const { return device->logicalDpiY() / 72.0; }
 
 std::optional<std::pair<BlockPtr, BlockPtr>> Block::split(const Canvas&, qreal, qreal) const { return std::nullopt; }
 
+std::optional<std::pair<BlockPtr, BlockPtr>> Block::splitAfterFirst(const Canvas&, qreal) const { return std::nullopt; }
+
 // ---- TextStyle ----
 
 TextStyle TextStyle::of(const QFont& font, qreal pointSize, const QColor& color) {
@@ -87,7 +89,9 @@ void TextBlock::paint(const Canvas& canvas, QPainter& painter, const QRectF& rec
     painter.setPen(style_.color);
     // The layout is measured in device units; draw it unscaled at the rectangle's device position.
     painter.scale(1 / k, 1 / k);
-    layout.draw(&painter, QPointF(rect.x() * k, rect.y() * k));
+    // Lines wholly outside the clip (a text cut at the foot of a page) are left out of the PDF.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
+    layout.draw(&painter, QPointF(rect.x() * k, rect.y() * k), {}, clip);
     painter.restore();
 }
 
@@ -201,6 +205,18 @@ std::optional<std::pair<BlockPtr, BlockPtr>> ColumnBlock::split(const Canvas& ca
         return std::make_pair(column(std::move(head)), column(std::move(tail)));
     }
     return std::nullopt;  // everything fits
+}
+
+std::optional<std::pair<BlockPtr, BlockPtr>> ColumnBlock::splitAfterFirst(const Canvas& canvas, qreal width) const {
+    if (items_.empty()) return std::nullopt;
+    const ColumnItem& first = items_.front();
+    std::vector<ColumnItem> rest(items_.begin() + 1, items_.end());
+    if (auto parts = first.block->splitAfterFirst(canvas, placeItem(canvas, first, 0, 0, width).width())) {
+        rest.insert(rest.begin(), {parts->second, first.align, first.width});
+        return std::make_pair(column({{parts->first, first.align, first.width}}), column(std::move(rest)));
+    }
+    if (rest.empty()) return std::nullopt;
+    return std::make_pair(column({first}), column(std::move(rest)));
 }
 
 // ---- BoxBlock ----

@@ -46,6 +46,9 @@ public:
     // A block that can break across pages gives the part that fits in `room` and the rest; none when it
     // cannot break there (the default).
     virtual std::optional<std::pair<BlockPtr, BlockPtr>> split(const Canvas& canvas, qreal width, qreal room) const;
+    // The first piece that cannot break (a table's first row, say) and the rest; none when the block
+    // is one piece (the default). Lets a piece taller than a page take a page of its own alone.
+    virtual std::optional<std::pair<BlockPtr, BlockPtr>> splitAfterFirst(const Canvas& canvas, qreal width) const;
 };
 
 // A font at a size in a colour. Sizes are points (setPointSizeF: 9.5 pt stays 9.5 pt).
@@ -135,6 +138,7 @@ public:
     qreal height(const Canvas& canvas, qreal width) const override;
     void paint(const Canvas& canvas, QPainter& painter, const QRectF& rect) const override;
     std::optional<std::pair<BlockPtr, BlockPtr>> split(const Canvas& canvas, qreal width, qreal room) const override;
+    std::optional<std::pair<BlockPtr, BlockPtr>> splitAfterFirst(const Canvas& canvas, qreal width) const override;
 
     const std::vector<ColumnItem>& items() const { return items_; }
     // The rectangle of a child inside a column that is `width` wide, at vertical offset `top`.

@@ -57,8 +57,14 @@ std::vector<std::vector<ColumnItem>> paginate(const Canvas& canvas, const PageFo
             newPage();
             continue;
         }
-        // Taller than a whole page and unbreakable: it gets a page of its own and is cut at the foot.
-        pages.back().push_back(item);
+        // Taller than a whole page: its first unbreakable piece gets a page of its own and is cut at
+        // the foot; what follows it goes on, so every piece is placed and pagination ends.
+        if (auto parts = item.block->splitAfterFirst(canvas, placed.width())) {
+            pages.back().push_back({parts->first, item.align, item.width});
+            queue.push_front({parts->second, item.align, item.width});
+        } else {
+            pages.back().push_back(item);
+        }
         used = room;
         if (!queue.empty()) newPage();
     }
@@ -101,11 +107,14 @@ QByteArray renderPdf(const PdfSpec& spec) {
     for (int i = 0; i < pageCount; ++i) {
         if (i > 0) writer.newPage();
         qreal top = m.top();
+        // A piece taller than the page is cut above the footer instead of running over it.
+        if (format.height) painter.setClipRect(QRectF(0, 0, format.width, pageHeight - m.bottom() - footerHeight));
         for (const ColumnItem& item : pages[size_t(i)]) {
             const QRectF r = ColumnBlock::placeItem(canvas, item, m.left(), top, width);
             item.block->paint(canvas, painter, r);
             top += r.height();
         }
+        painter.setClipping(false);
         if (spec.footer && format.height) {
             const BlockPtr footer = spec.footer(i + 1, pageCount);
             const qreal h = footer->height(canvas, width);

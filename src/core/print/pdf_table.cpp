@@ -81,12 +81,21 @@ std::optional<std::pair<BlockPtr, BlockPtr>> TableBlock::split(const Canvas& can
         ++fitting;
     }
     if (fitting == 0 || fitting == rows_.size()) return std::nullopt;
+    return splitAt(fitting);
+}
+
+std::optional<std::pair<BlockPtr, BlockPtr>> TableBlock::splitAfterFirst(const Canvas&, qreal) const {
+    if (rows_.size() < 2) return std::nullopt;
+    return splitAt(1);
+}
+
+std::pair<BlockPtr, BlockPtr> TableBlock::splitAt(size_t index) const {
     auto head = std::make_shared<TableBlock>(style_, header_,
-                                             std::vector<std::vector<BlockPtr>>(rows_.begin(), rows_.begin() + qsizetype(fitting)));
+                                             std::vector<std::vector<BlockPtr>>(rows_.begin(), rows_.begin() + qsizetype(index)));
     head->endsTable_ = false;
     // The header prints once: the rest continues without it.
     auto tail = std::make_shared<TableBlock>(style_, std::vector<BlockPtr>{},
-                                             std::vector<std::vector<BlockPtr>>(rows_.begin() + qsizetype(fitting), rows_.end()));
+                                             std::vector<std::vector<BlockPtr>>(rows_.begin() + qsizetype(index), rows_.end()));
     tail->endsTable_ = endsTable_;
     return std::make_pair(BlockPtr(head), BlockPtr(tail));
 }

@@ -25,11 +25,15 @@ public:
     qreal height(const Canvas& canvas, qreal width) const override;
     void paint(const Canvas& canvas, QPainter& painter, const QRectF& rect) const override;
     std::optional<std::pair<BlockPtr, BlockPtr>> split(const Canvas& canvas, qreal width, qreal room) const override;
+    // The header and the first row, and the rows after it.
+    std::optional<std::pair<BlockPtr, BlockPtr>> splitAfterFirst(const Canvas& canvas, qreal width) const override;
 
     size_t rowCount() const { return rows_.size(); }
     bool hasHeader() const { return !header_.empty(); }
 
 private:
+    // The rows before `index` (with the header) and the rows from it on (without).
+    std::pair<BlockPtr, BlockPtr> splitAt(size_t index) const;
     std::vector<qreal> columnWidths(qreal width) const;
     // Height of one row: its tallest cell plus the rule under it when it has one.
     qreal rowHeight(const Canvas& canvas, const std::vector<BlockPtr>& cells, const std::vector<qreal>& widths,

@@ -53,7 +53,10 @@ TEST(RenderFixtureTest, BadFixturesFailWithOneLineAndWriteNothing) {
         {"fractional_money", QString(good).replace("\"tax\": 2746", "\"tax\": 27.46"), "document.tax must be a whole number"},
         {"zoneless_time", QString(good).replace("09:05:00Z\",\n    \"sub", "09:05:00\",\n    \"sub"), "document.date must be an ISO 8601 time"},
         {"no_document", QStringLiteral("{\"output\": \"ticket\", \"language\": \"en\"}"), "needs \"document\""},
-        {"not_built", QString(good).replace("\"ticket\"", "\"a4\""), "cannot be rendered yet"},
+        {"no_copies", QStringLiteral("{\"output\": \"labels\", \"language\": \"en\", \"labels\": {\"format\": \"roll\", \"copies\": 0}}"),
+         "labels.copies must be between 1 and 1000"},
+        {"no_barcode", QStringLiteral("{\"output\": \"labels\", \"language\": \"en\", \"labels\": {\"format\": \"roll\", \"products\": [{\"name\": \"Pain\"}]}}"),
+         "no product has a barcode"},
         {"setting_number", QString(good).replace("\"DA\"", "12"), "settings.currency must be a text"},
     };
     PdfFolder folder;

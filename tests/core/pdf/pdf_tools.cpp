@@ -65,15 +65,27 @@ QString normalizedText(const QString& text) {
     return t.trimmed();
 }
 
-QStringList pdfLines(const QString& file) {
+std::vector<QStringList> pdfPageLines(const QString& file) {
     const QString out = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"),
                                                                                   QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                                                                   file, QStringLiteral("-")}));
-    QStringList lines;
-    for (const QString& raw : out.split(QRegularExpression(QStringLiteral("[\\n\\f]")))) {
-        const QString line = normalizedText(raw);
-        if (!line.isEmpty()) lines << line;
+    std::vector<QStringList> pages;
+    // pdftotext ends every page with a form feed.
+    for (const QString& page : out.split(QLatin1Char('\f'))) {
+        QStringList lines;
+        for (const QString& raw : page.split(QLatin1Char('\n'))) {
+            const QString line = normalizedText(raw);
+            if (!line.isEmpty()) lines << line;
+        }
+        pages.push_back(lines);
     }
+    if (pages.size() > 1 && pages.back().isEmpty()) pages.pop_back();
+    return pages;
+}
+
+QStringList pdfLines(const QString& file) {
+    QStringList lines;
+    for (const QStringList& page : pdfPageLines(file)) lines << page;
     return lines;
 }
 
@@ -134,13 +146,15 @@ std::vector<QSize> pdfImages(const QString& file) {
     return images;
 }
 
-QStringList scanCodes(const QString& file) {
-    const QString prefix = file + QStringLiteral(".scan");
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QStringLiteral("1"),
-                                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+QStringList scanCodes(const QString& file, int page, bool withSymbology) {
+    const QString prefix = file + QStringLiteral(".scan%1").arg(page);
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QString::number(page),
+                                         QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), file, prefix});
+    QStringList args{QStringLiteral("-q"), prefix + QStringLiteral(".png")};
+    if (!withSymbology) args.prepend(QStringLiteral("--raw"));
     QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), prefix + QStringLiteral(".png")});
+    zbar.start(QStringLiteral("zbarimg"), args);
     if (!zbar.waitForStarted(10000)) throw std::runtime_error("zbarimg cannot be started (is it installed?)");
     zbar.waitForFinished(60000);
     // zbarimg exits 4 when it finds no code: that is an answer (no codes), not a failure.

@@ -41,6 +41,10 @@ PdfInfo pdfInfo(const QString& file);
 // read as one space on each line, empty lines dropped, NFKC applied and U+202A–U+202E removed (so
 // shaped Arabic compares with the plain letters).
 QStringList pdfLines(const QString& file);
+// The same, page by page.
+std::vector<QStringList> pdfPageLines(const QString& file);
+// A line without its spaces: pdftotext's layout mode joins a page number's "1 / 1" at 8 pt into "1/1".
+inline QString withoutSpaces(QString line) { return line.remove(QLatin1Char(' ')); }
 QString normalizedText(const QString& text);
 
 struct Word {
@@ -61,8 +65,9 @@ std::vector<PdfFont> fontsInPdf(const QString& file);
 // One entry per image drawn (pdfimages -list): width and height in pixels.
 std::vector<QSize> pdfImages(const QString& file);
 
-// The codes zbarimg reads from page 1 rendered at 300 dpi, one per line.
-QStringList scanCodes(const QString& file);
+// The codes zbarimg reads from one page rendered at 300 dpi, one per line; with `withSymbology`
+// each is written "EAN-13:…", "CODE-128:…" or "QR-Code:…".
+QStringList scanCodes(const QString& file, int page = 1, bool withSymbology = false);
 
 // True when `lines` holds each of `expected` in order (each a part of a line at or after the line
 // of the previous one).

@@ -1,0 +1,74 @@
+#include "app/printing/qt_printing_service.h"
+
+#include "app/printing/pdf_printer.h"
+#include "core/print/file_dialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QPromise>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+
+namespace vantrel {
+
+QtPrintingService::QtPrintingService(std::function<QWidget*()> dialogParent, std::function<bool(const QUrl&)> openUrl)
+    : dialogParent_(std::move(dialogParent)), openUrl_(std::move(openUrl)) {
+    if (!openUrl_) openUrl_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+QFuture<std::vector<PrinterInfo>> QtPrintingService::printers() {
+    std::vector<PrinterInfo> out;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        out.push_back({info.printerName(), info.description().isEmpty() ? info.printerName() : info.description(),
+                       info.isDefault(), info.state() != QPrinter::Error});
+    return QtFuture::makeReadyFuture(std::move(out));
+}
+
+QFuture<bool> QtPrintingService::printDirect(const PrinterInfo& printer, const QString& jobName, PdfForLayout pdf,
+                                             PrintColor color) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.id);
+    if (info.isNull()) return QtFuture::makeReadyFuture(false);
+    QPrinter qprinter(info, QPrinter::HighResolution);
+    qprinter.setDocName(jobName);
+    return QtFuture::makeReadyFuture(printPdfPages(qprinter, pdf(qprinter.pageLayout()), color));
+}
+
+QFuture<void> QtPrintingService::printWithDialog(const QString& jobName, PdfForLayout pdf, PrintColor color) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(jobName);
+    auto* dialog = new QPrintDialog(printer.get(), dialogParent_ ? dialogParent_() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [promise, printer, pdf, color](int result) {
+        try {
+            if (result == QDialog::Accepted && !printPdfPages(*printer, pdf(printer->pageLayout()), color))
+                throw std::runtime_error("the printer did not take the job");
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    dialog->open();
+    return promise->future();
+}
+
+QFuture<void> QtPrintingService::share(const QByteArray& pdf, const QString& fileName) {
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
+        fileName == QLatin1String("..") || fileName == QLatin1String("."))
+        throw std::invalid_argument("a shared file needs a plain file name");
+    // A folder of our own, unique and private, outlives this call: the viewer opens the file later.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vantrel-share-XXXXXX"));
+    if (!folder.isValid()) throw std::runtime_error("cannot make a folder to share from");
+    folder.setAutoRemove(false);
+    const QString path = folder.filePath(fileName);
+    writeWholeFile(path, pdf);
+    if (!openUrl_(QUrl::fromLocalFile(path))) throw std::runtime_error("nothing here opens PDF files");
+    return QtFuture::makeReadyFuture();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,52 @@
+#include "modules/documents/print_button.h"
+
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/toast.h"
+#include "l10n/print_texts.h"
+
+#include <QEvent>
+#include <QMenu>
+
+namespace vantrel {
+
+PrintButton::PrintButton(PrintContext context, db::Document document, QWidget* parent)
+    : QPushButton(parent), context_(std::move(context)), document_(std::move(document)) {
+    setIcon(materialIcon(QStringLiteral("print")));
+    // A button with a menu opens it when pressed and closes it when pressed again.
+    auto* menu = new QMenu(this);
+    printA4_ = menu->addAction(materialIcon(QStringLiteral("description")), QString());
+    printTicket_ = menu->addAction(materialIcon(QStringLiteral("receipt_long")), QString());
+    saveTicket_ = menu->addAction(materialIcon(QStringLiteral("save")), QString());
+    saveA4_ = menu->addAction(materialIcon(QStringLiteral("save")), QString());
+    setMenu(menu);
+    connect(printA4_, &QAction::triggered, this, [this] { watch(printDocument(context_, this, document_, false)); });
+    connect(printTicket_, &QAction::triggered, this, [this] { watch(printDocument(context_, this, document_, true)); });
+    connect(saveTicket_, &QAction::triggered, this,
+            [this] { watch(QFuture<void>(saveDocumentPdf(context_, this, document_, true))); });
+    connect(saveA4_, &QAction::triggered, this,
+            [this] { watch(QFuture<void>(saveDocumentPdf(context_, this, document_, false))); });
+    retranslate();
+}
+
+void PrintButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QPushButton::changeEvent(event);
+}
+
+void PrintButton::retranslate() {
+    const L l = currentL();
+    setText(l(texts::printAction));
+    printA4_->setText(l(texts::printA4Page));
+    printTicket_->setText(l(texts::printTicket80));
+    const QString save = l(texts::printSavePdf) + QStringLiteral(" · ");
+    saveTicket_->setText(save + l(texts::printTicket80));
+    saveA4_->setText(save + l(texts::printA4Page));
+}
+
+void PrintButton::watch(QFuture<void> operation) {
+    // Runs only while the button is still here: a print whose view is gone stays silent.
+    operation.onFailed(this, [this] { toast(this, currentL()(texts::printFailed), true); });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,39 @@
+#pragma once
+// The document view's "Print" button: its menu prints the A4 page or the 80 mm ticket, or saves
+// either as a PDF file.
+
+#include "core/print/printer_dispatch.h"
+
+#include <QPushButton>
+
+class QAction;
+
+namespace vantrel {
+
+class PrintButton : public QPushButton {
+    Q_OBJECT
+public:
+    PrintButton(PrintContext context, db::Document document, QWidget* parent = nullptr);
+
+    // The menu's entries, in order: A4 page, 80 mm ticket, save the ticket, save the A4 page.
+    QAction* printA4Action() const { return printA4_; }
+    QAction* printTicketAction() const { return printTicket_; }
+    QAction* saveTicketAction() const { return saveTicket_; }
+    QAction* saveA4Action() const { return saveA4_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    void watch(QFuture<void> operation);
+
+    PrintContext context_;
+    db::Document document_;
+    QAction* printA4_;
+    QAction* printTicket_;
+    QAction* saveTicket_;
+    QAction* saveA4_;
+};
+
+}  // namespace vantrel

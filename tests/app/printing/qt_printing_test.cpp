@@ -1,0 +1,178 @@
+// The program's printing on Qt: PDF pages rendered onto a QPrinter, the dialogs, sharing.
+#include "pdf_tools.h"
+#include "print_fixture.h"
+
+#include "app/printing/pdf_printer.h"
+#include "app/printing/qt_file_dialogs.h"
+#include "app/printing/qt_printing_service.h"
+#include "core/print/asset_dir.h"
+#include "core/print/pdf_fonts.h"
+#include "support/test_support.h"
+#include "support/ui_setup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+class QtPrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override { setAssetDir(sourceAssetsDir()); }
+
+    QByteArray render(const char* fixtureName) {
+        return fixture::renderPrintFixture(
+            fixture::readPrintFixture(QStringLiteral(VANTREL_TEST_DATA "/print/%1.json").arg(QLatin1String(fixtureName))),
+            pdfFonts());
+    }
+
+    // Prints through the render path into a PDF file, as a printer would receive it.
+    QString printToFile(const QString& name, const QByteArray& pdf, PrintColor color) {
+        const QString path = folder.path(name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        EXPECT_TRUE(printPdfPages(printer, pdf, color));
+        return path;
+    }
+
+    template <class Dialog>
+    Dialog* openDialog() {
+        Dialog* found = nullptr;
+        waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible()) found = d;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    PdfFolder folder;
+};
+
+TEST_F(QtPrintingTest, ATicketPrintsAsOnePageOfTheTicketsOwnSize) {
+    const QByteArray ticket = render("ticket_receipt_en");
+    const PdfInfo original = pdfInfo(folder.write(QStringLiteral("ticket"), ticket));
+    const QString printed = printToFile(QStringLiteral("printed"), ticket, PrintColor::grayscale);
+
+    const PdfInfo info = pdfInfo(printed);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_EQ(info.pageWidth, original.pageWidth);
+    EXPECT_EQ(info.pageHeight, original.pageHeight);
+    // The page came through whole: its QR code still scans.
+    EXPECT_EQ(scanCodes(printed), QStringList{QStringLiteral("TK-2025-0042")});
+}
+
+TEST_F(QtPrintingTest, ALabelSheetPrintsEveryPageInBandsThatStillScan) {
+    const QString printed = printToFile(QStringLiteral("labels"), render("labels_sheet_25"), PrintColor::grayscale);
+    const PdfInfo info = pdfInfo(printed);
+    EXPECT_EQ(info.pages, 2);
+    EXPECT_EQ(info.pageWidth, 595);
+    EXPECT_EQ(info.pageHeight, 842);
+    EXPECT_EQ(scanCodes(printed, 1).size(), 24);
+    EXPECT_EQ(scanCodes(printed, 2).size(), 1);
+}
+
+TEST_F(QtPrintingTest, BytesThatAreNotAPdfFailThePrint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.path(QStringLiteral("never")));
+    EXPECT_THROW(printPdfPages(printer, QByteArray("not a pdf"), PrintColor::color), std::runtime_error);
+}
+
+TEST_F(QtPrintingTest, AnUnknownPrinterRefusesTheDirectPrint) {
+    QtPrintingService service;
+    int asked = 0;
+    const PdfForLayout pdf = [&](const QPageLayout&) {
+        ++asked;
+        return QByteArray();
+    };
+    EXPECT_FALSE(await(service.printDirect({QStringLiteral("No such printer 7"), QStringLiteral("x")}, QStringLiteral("TK-1"),
+                                           pdf, PrintColor::grayscale)));
+    EXPECT_EQ(asked, 0);
+    for (const PrinterInfo& p : await(service.printers())) EXPECT_FALSE(p.id.isEmpty());
+}
+
+TEST_F(QtPrintingTest, CancellingThePrintDialogPrintsNothing) {
+    QtPrintingService service;
+    int asked = 0;
+    QFuture<void> done = service.printWithDialog(QStringLiteral("TK-2025-0042"),
+                                                 [&](const QPageLayout&) {
+                                                     ++asked;
+                                                     return QByteArray();
+                                                 },
+                                                 PrintColor::color);
+    QPrintDialog* dialog = openDialog<QPrintDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(done.isFinished());  // the dialog does not block the caller
+    dialog->reject();
+    EXPECT_NO_THROW(await(done));
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(QtPrintingTest, ShareWritesTheFileIntoAFolderOfItsOwnAndOpensIt) {
+    std::vector<QUrl> opened;
+    QtPrintingService service({}, [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    await(service.share(QByteArray("%PDF-1.4 test"), QStringLiteral("TK-2025-0042.pdf")));
+    ASSERT_EQ(opened.size(), 1u);
+    const QString path = opened[0].toLocalFile();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/TK-2025-0042.pdf")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 test"));
+    QDir(QFileInfo(path).path()).removeRecursively();
+
+    EXPECT_ANY_THROW(service.share(QByteArray("x"), QStringLiteral("../x.pdf")));
+    QtPrintingService noViewer({}, [](const QUrl&) { return false; });
+    EXPECT_ANY_THROW(noViewer.share(QByteArray("x"), QStringLiteral("x.pdf")));
+}
+
+TEST_F(QtPrintingTest, TheSaveDialogWritesTheChosenFileOrNothingWhenCancelled) {
+    QtFileDialogs dialogs;
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("chosen.pdf"));
+
+    QFuture<bool> saved = dialogs.saveFile(QStringLiteral("TK-2025-0042.pdf"), QByteArray("%PDF bytes"));
+    QFileDialog* dialog = openDialog<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("TK-2025-0042.pdf"));
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its own accept() protected
+    EXPECT_TRUE(await(saved));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF bytes"));
+
+    QFuture<bool> cancelled = dialogs.saveFile(QStringLiteral("other.pdf"), QByteArray("x"));
+    dialog = openDialog<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    EXPECT_FALSE(await(cancelled));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("chosen.pdf")});
+}
+
+// With a CUPS queue "PDF" (printer-driver-cups-pdf) a direct print lands as a PDF in ~/PDF.
+TEST_F(QtPrintingTest, ADirectPrintReachesACupsPdfQueue) {
+    if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull()) GTEST_SKIP() << "no CUPS queue named PDF here";
+    const QDir target(QDir::home().filePath(QStringLiteral("PDF")));
+    const QStringList before = target.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QtPrintingService service;
+    const QByteArray ticket = render("ticket_receipt_en");
+    EXPECT_TRUE(await(service.printDirect({QStringLiteral("PDF"), QStringLiteral("PDF")}, QStringLiteral("TK-2025-0042"),
+                                          [&](const QPageLayout&) { return ticket; }, PrintColor::grayscale)));
+    EXPECT_TRUE(waitUntil([&] { return target.entryList({QStringLiteral("*.pdf")}, QDir::Files).size() > before.size(); },
+                          30000));
+}
+
+}  // namespace
