@@ -154,12 +154,17 @@ TEST(XlsxLibreOffice, ReadsTextsNumbersAndTextDigits) {
     soffice.setWorkingDirectory(dir.path());
     // A profile folder of its own: no clash with a running office or another test.
     const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
-    soffice.start(QStringLiteral("soffice"),
-                  {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                   QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                   QStringLiteral("--outdir"), dir.path(), file.fileName()});
-    ASSERT_TRUE(soffice.waitForStarted()) << "soffice is missing: scripts/setup installs libreoffice-calc-nogui";
-    ASSERT_TRUE(soffice.waitForFinished(180000));
+    // A first start on a new profile may end early while it sets the profile up (exit code 81):
+    // the conversion is then asked once more, as a user would.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        soffice.start(QStringLiteral("soffice"),
+                      {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                       QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                       QStringLiteral("--outdir"), dir.path(), file.fileName()});
+        ASSERT_TRUE(soffice.waitForStarted()) << "soffice is missing: scripts/setup installs libreoffice-calc-nogui";
+        ASSERT_TRUE(soffice.waitForFinished(180000));
+        if (QFile::exists(dir.filePath(QStringLiteral("b.csv")))) break;
+    }
     ASSERT_EQ(soffice.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(soffice.exitCode(), 0) << soffice.readAllStandardError().toStdString();
 
