@@ -186,3 +186,18 @@ TEST_F(LanClientTest, AnAddressThatIsNoAddressFailsClearly) {
         EXPECT_TRUE(f.text.startsWith(QStringLiteral("not a usable address"))) << f.text.toStdString();
     }
 }
+
+TEST_F(LanClientTest, AnIpv6AddressInBracketsReachesTheMainPc) {
+    SyncServer::Options options;
+    options.address = QHostAddress(QHostAddress::LocalHostIPv6);
+    options.port = 0;
+    server = std::make_unique<SyncServer>(*a.service, kCode, options);
+    try {
+        await(server->start());
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no IPv6 loopback here: " << e.what();
+    }
+    a.insert(QStringLiteral("products"), {{QStringLiteral("id"), QStringLiteral("hub-1")}, {QStringLiteral("name"), QStringLiteral("Tea")}});
+    EXPECT_GT(sync(QStringLiteral("[::1]:") + QString::number(server->port())), 0);
+    EXPECT_EQ(b.text(QStringLiteral("SELECT name FROM products WHERE id = 'hub-1'")), QStringLiteral("Tea"));
+}

@@ -267,6 +267,15 @@ TEST_F(ServerTest, StartFailsOnATakenPortAndStopDropsTheListener) {
     EXPECT_EQ(rawHttp(port, "GET", "/ping").status, 0);
 }
 
+TEST(SyncServerAddresses, NeverListLoopbackOrLinkLocalAddresses) {
+    for (const QString& text : SyncServer::localAddresses()) {
+        const QHostAddress address(text);
+        EXPECT_FALSE(address.isNull()) << text.toStdString();
+        EXPECT_FALSE(address.isLoopback()) << text.toStdString();
+        EXPECT_FALSE(address.isLinkLocal()) << text.toStdString();
+    }
+}
+
 TEST_F(ServerTest, FuzzedBodiesGet403Or500AndLeaveTheStoreUnchanged) {
     a.fillEveryTable(100);
     await(a.db->setSetting(QStringLiteral("company_name"), QStringLiteral("Shop")));
