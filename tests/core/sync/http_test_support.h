@@ -6,6 +6,7 @@
 
 #include "core/json/ordered_json.h"
 #include "core/sync/http_endpoint.h"
+#include "core/sync/sync_errors.h"
 #include "support/test_support.h"
 
 #include <QHostAddress>
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QFuture>
 #include <QTcpSocket>
 
 #include <functional>
@@ -21,6 +23,17 @@
 #include <vector>
 
 namespace vantrel::test {
+
+// How a sync ended: its failure sorted by kind, or none (kind `other`, empty text) on success.
+inline sync::SyncFailure failureOf(QFuture<int> f) {
+    waitUntil([&] { return f.isFinished(); }, 20000);
+    try {
+        f.waitForFinished();
+    } catch (...) {
+        return sync::classifySyncFailure(std::current_exception());
+    }
+    return {};
+}
 
 struct RawResponse {
     int status = 0;                         // 0: no status line came

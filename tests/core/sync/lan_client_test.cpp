@@ -14,21 +14,12 @@ using sync::SyncMessage;
 using sync::SyncServer;
 using sync::SyncService;
 using test::await;
+using test::failureOf;
 using test::StubServer;
 
 namespace {
 
 const QString kCode = QStringLiteral("ABCD2345");
-
-sync::SyncFailure failureOf(QFuture<int> f) {
-    test::waitUntil([&] { return f.isFinished(); }, 20000);
-    try {
-        f.waitForFinished();
-    } catch (...) {
-        return sync::classifySyncFailure(std::current_exception());
-    }
-    return {};
-}
 
 }  // namespace
 

@@ -12,21 +12,12 @@ using namespace vantrel;
 using sync::SyncMessage;
 using sync::SyncService;
 using test::await;
+using test::failureOf;
 using test::FakeRelay;
 
 namespace {
 
 const QString kShop = QStringLiteral("VRL-AB2C-DE3F");
-
-sync::SyncFailure failureOf(QFuture<int> f) {
-    test::waitUntil([&] { return f.isFinished(); }, 20000);
-    try {
-        f.waitForFinished();
-    } catch (...) {
-        return sync::classifySyncFailure(std::current_exception());
-    }
-    return {};
-}
 
 QString pythonShopId(const QString& code) {
     QProcess p;
