@@ -69,11 +69,21 @@ struct Head {
     bool valid = true;
 };
 
+// "METHOD /target HTTP/1.x": anything else is no request the parser should see.
+bool isRequestLine(const QByteArray& line) {
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() != 3 || parts[0].isEmpty() || parts[1].isEmpty()) return false;
+    const bool upper = std::all_of(parts[0].begin(), parts[0].end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return upper && (parts[2] == "HTTP/1.1" || parts[2] == "HTTP/1.0");
+}
+
 Head readHead(const QByteArray& bytes, qint64 headLength) {
     Head h;
     h.length = headLength;
     std::optional<qint64> length;
     const QList<QByteArray> lines = bytes.left(headLength - 4).split('\n');
+    const QByteArray first = lines.value(0);
+    if (!isRequestLine(first.endsWith('\r') ? first.chopped(1) : first)) h.valid = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {  // line 0 is the request line
         const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
         const qsizetype colon = line.indexOf(':');
@@ -100,6 +110,9 @@ Head readHead(const QByteArray& bytes, qint64 headLength) {
     h.bodyLength = length.value_or(0);
     return h;
 }
+
+// How many requests the parser has taken from a connection (a property of its socket).
+const char* const kRequestsProperty = "vantrel_requests";
 
 class GatedTcpServer;
 
@@ -210,12 +223,17 @@ void Gate::handOver() {
     server_->handOver(socket_);  // the parser connects to the socket here
     // The request is already buffered: tell the parser, as the socket would have.
     Q_EMIT socket_->readyRead();
+    if (socket_->state() != QAbstractSocket::ConnectedState) return;
+    if (socket_->property(kRequestsProperty).toInt() == 0) {
+        // The parser could not read it (no HTTP request line, say) and has let the connection be.
+        writeResponse(*socket_, HttpResponseOut{400, {}, {}});
+        socket_->disconnectFromHost();
+        connect(socket_, &QAbstractSocket::disconnected, socket_, &QObject::deleteLater);
+        return;
+    }
     // One request per connection: anything arriving afterwards ends it.
-    if (socket_->state() == QAbstractSocket::ConnectedState)
-        connect(socket_, &QIODevice::readyRead, this, [this] { socket_->abort(); });
+    connect(socket_, &QIODevice::readyRead, this, [this] { socket_->abort(); });
 }
-
-const char* const kRequestsProperty = "vantrel_requests";
 
 class ParsingServer : public QAbstractHttpServer {
 public:

@@ -44,6 +44,9 @@ TEST(HttpEndpoint, MalformedHeadsAreRefusedBeforeTheHandler) {
         {"POST / HTTP/1.1\r\nContent-Length: -3\r\n\r\n", 400},
         {"POST / HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n", 400},
         {"GET / HTTP/1.1\r\nX-Long: " + QByteArray(600, 'a') + "\r\n\r\n", 431},
+        {"garbage\r\n\r\n", 400},        // no request line
+        {"GET /\r\n\r\n", 400},           // no HTTP version
+        {"GET / HTTP/2.0\r\n\r\n", 400},  // not HTTP/1
     };
     for (const auto& [request, status] : cases)
         EXPECT_EQ(test::parseResponse(rawExchange(server.port(), request)).status, status) << request.left(60).constData();
