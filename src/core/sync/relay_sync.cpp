@@ -46,10 +46,12 @@ QJsonObject decodeAnswer(const QByteArray& contentType, const QByteArray& body) 
         const QByteArray p = parts[i].trimmed();
         if (p.toLower().startsWith("charset=")) {
             charset = p.mid(8).trimmed();
-            if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"')) charset = charset.mid(1, charset.size() - 2);
+            if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+                charset = charset.mid(1, charset.size() - 2);
         }
     }
-    if (charset.isEmpty()) charset = mime == "application/json" ? QByteArrayLiteral("UTF-8") : QByteArrayLiteral("ISO-8859-1");
+    if (charset.isEmpty())
+        charset = mime == "application/json" ? QByteArrayLiteral("UTF-8") : QByteArrayLiteral("ISO-8859-1");
     QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid()) unexpectedAnswer();
     const QString text = decoder.decode(body);

@@ -238,7 +238,8 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
 
 QFuture<int> SyncService::apply(QJsonArray rows, bool relog) {
     if (rows.isEmpty()) return QtFuture::makeReadyFuture(0);
-    return db_.run([l = lookup_, rows = std::move(rows), relog](db::Session& s) { return detail::applyIn(s, *l, rows, relog); });
+    return db_.run(
+        [l = lookup_, rows = std::move(rows), relog](db::Session& s) { return detail::applyIn(s, *l, rows, relog); });
 }
 
 }  // namespace vantrel::sync

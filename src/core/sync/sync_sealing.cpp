@@ -10,7 +10,6 @@
 #include <QMutexLocker>
 #include <QStringDecoder>
 
-
 namespace vantrel::sync {
 namespace {
 
