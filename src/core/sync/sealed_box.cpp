@@ -38,16 +38,19 @@ unsigned char* bytesOf(QByteArray& b) { return reinterpret_cast<unsigned char*>(
 
 }  // namespace
 
-QByteArray deriveSealingKey(const QString& code) {
-    QByteArray password = code.trimmed().toUpper().toUtf8();
-    QByteArray key(kSealKeyBytes, '\0');
+QByteArray pbkdf2Sha256(QByteArray password, QByteArrayView salt, int iterations, int bytes) {
+    QByteArray out(bytes, '\0');
     const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
-                                     reinterpret_cast<const unsigned char*>(kSealSalt),
-                                     static_cast<int>(sizeof kSealSalt - 1), kSealIterations, EVP_sha256(),
-                                     kSealKeyBytes, bytesOf(key));
+                                     reinterpret_cast<const unsigned char*>(salt.data()),
+                                     static_cast<int>(salt.size()), iterations, EVP_sha256(), bytes, bytesOf(out));
     if (!password.isEmpty()) OPENSSL_cleanse(password.data(), static_cast<size_t>(password.size()));
-    if (ok != 1) throw std::runtime_error("sealing key derivation failed");
-    return key;
+    if (ok != 1) throw std::runtime_error("key derivation failed");
+    return out;
+}
+
+QByteArray deriveSealingKey(const QString& code) {
+    return pbkdf2Sha256(code.trimmed().toUpper().toUtf8(), QByteArrayView(kSealSalt, sizeof kSealSalt - 1),
+                        kSealIterations, kSealKeyBytes);
 }
 
 QByteArray sealBytes(const QByteArray& key, const QByteArray& plaintext) {

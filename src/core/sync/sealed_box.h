@@ -4,6 +4,7 @@
 // cache, the JSON and the base64 text around them.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,10 @@ inline constexpr int kSealKeyBytes = 32;
 inline constexpr int kSealIterations = 20000;
 // Every installation and companion device derives with the same salt, so it never changes.
 inline constexpr char kSealSalt[] = "vantrel-sync-v1";
+
+// PBKDF2-HMAC-SHA256 of `password` (wiped once used) into `bytes` bytes. Throws
+// std::runtime_error when the library fails.
+QByteArray pbkdf2Sha256(QByteArray password, QByteArrayView salt, int iterations, int bytes);
 
 // PBKDF2-HMAC-SHA256 over the code with white space trimmed at both ends and letters upper-cased
 // (UTF-8), so " abcd2345 " and "ABCD2345" seal alike. Throws std::runtime_error when the library fails.

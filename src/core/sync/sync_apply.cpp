@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/db/db_errors.h"
 #include "core/db/table_sql.h"
+#include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_tables.h"
 
@@ -164,7 +165,12 @@ std::vector<size_t> unmetReferences(db::Session& s, const std::vector<std::optio
     return {out.begin(), out.end()};
 }
 
+}  // namespace
+
+namespace detail {
+
 int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& records, bool relog) {
+    if (records.isEmpty()) return 0;
     std::vector<std::optional<PreparedRow>> rows;
     rows.reserve(static_cast<size_t>(records.size()));
     QHash<QString, QString> sqlByShape;
@@ -228,11 +234,12 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
     }
 }
 
-}  // namespace
+}  // namespace detail
 
 QFuture<int> SyncService::apply(QJsonArray rows, bool relog) {
     if (rows.isEmpty()) return QtFuture::makeReadyFuture(0);
-    return db_.run([l = lookup_, rows = std::move(rows), relog](db::Session& s) { return applyIn(s, *l, rows, relog); });
+    return db_.run(
+        [l = lookup_, rows = std::move(rows), relog](db::Session& s) { return detail::applyIn(s, *l, rows, relog); });
 }
 
 }  // namespace vantrel::sync

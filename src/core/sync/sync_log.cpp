@@ -1,6 +1,7 @@
 // The change log: its tables and triggers, and the reading of batches of changes.
 #include "core/db/app_database.h"
 #include "core/db/table_sql.h"
+#include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_tables.h"
 
@@ -39,31 +40,8 @@ QString triggerSql(const QString& table, const char* suffix, const char* event, 
              QLatin1String(keyColumn));
 }
 
-void ensureSetupIn(db::Session& s, const SyncService::Lookup& l) {
-    // One transaction: a file never keeps triggers without its seeded log. Were they apart, a
-    // write between the two would make the log non-empty and the existing rows would never be seeded.
-    s.transaction([&l](db::Session& s) {
-        s.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS sync_log "
-                                 "(seq INTEGER PRIMARY KEY AUTOINCREMENT, tbl TEXT NOT NULL, row_id TEXT NOT NULL)"));
-        s.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS sync_state (k TEXT PRIMARY KEY)"));
-        for (const db::TableSpec* t : l.replicated) {
-            s.execute(triggerSql(t->name, "i", "INSERT", "id"));
-            s.execute(triggerSql(t->name, "u", "UPDATE", "id"));
-        }
-        s.execute(triggerSql(QStringLiteral("settings"), "i", "INSERT", "key"));
-        s.execute(triggerSql(QStringLiteral("settings"), "u", "UPDATE", "key"));
-
-        if (s.queryOne(QStringLiteral("SELECT 1 FROM sync_log LIMIT 1"))) return;
-        for (const db::TableSpec* t : l.replicated) {
-            // rowid breaks ties of one second, so the seeded order is the same on every run.
-            s.execute(QStringLiteral("INSERT INTO sync_log(tbl, row_id) SELECT %1, id FROM %2 ORDER BY created_at, rowid")
-                          .arg(sqlLiteral(t->name), quoteIdent(t->name)));
-        }
-        s.execute(QStringLiteral("INSERT INTO sync_log(tbl, row_id) SELECT 'settings', key FROM settings"));
-    });
-}
-
-SyncBatch changesSinceIn(db::Session& s, const SyncService::Lookup& l, int64_t after, int limit) {
+SyncBatch readChanges(db::Session& s, const SyncService::Lookup& l, int64_t after, int limit) {
+    limit = std::max(limit, 1);
     SyncBatch batch;
     batch.cursor = after;
     const auto entries =
@@ -97,19 +75,55 @@ SyncBatch changesSinceIn(db::Session& s, const SyncService::Lookup& l, int64_t a
 
 }  // namespace
 
+namespace detail {
+
+void ensureSetupIn(db::Session& s, const SyncService::Lookup& l) {
+    // One transaction: a file never keeps triggers without its seeded log. Were they apart, a
+    // write between the two would make the log non-empty and the existing rows would never be seeded.
+    s.transaction([&l](db::Session& s) {
+        s.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS sync_log "
+                                 "(seq INTEGER PRIMARY KEY AUTOINCREMENT, tbl TEXT NOT NULL, row_id TEXT NOT NULL)"));
+        s.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS sync_state (k TEXT PRIMARY KEY)"));
+        for (const db::TableSpec* t : l.replicated) {
+            s.execute(triggerSql(t->name, "i", "INSERT", "id"));
+            s.execute(triggerSql(t->name, "u", "UPDATE", "id"));
+        }
+        s.execute(triggerSql(QStringLiteral("settings"), "i", "INSERT", "key"));
+        s.execute(triggerSql(QStringLiteral("settings"), "u", "UPDATE", "key"));
+
+        if (s.queryOne(QStringLiteral("SELECT 1 FROM sync_log LIMIT 1"))) return;
+        for (const db::TableSpec* t : l.replicated) {
+            // rowid breaks ties of one second, so the seeded order is the same on every run.
+            s.execute(QStringLiteral("INSERT INTO sync_log(tbl, row_id) SELECT %1, id FROM %2 ORDER BY created_at, rowid")
+                          .arg(sqlLiteral(t->name), quoteIdent(t->name)));
+        }
+        s.execute(QStringLiteral("INSERT INTO sync_log(tbl, row_id) SELECT 'settings', key FROM settings"));
+    });
+}
+
+SyncBatch changesSinceIn(db::Session& s, const SyncService::Lookup& l, int64_t after, int limit) {
+    // One transaction around the reads: the batch is one consistent picture of the store, and the
+    // file is locked once instead of once per row read.
+    return s.transaction([&](db::Session& s) { return readChanges(s, l, after, limit); });
+}
+
+int64_t integerSetting(db::Session& s, const QString& key, int64_t fallback) {
+    const std::optional<QString> text = s.setting(key);
+    bool ok = false;
+    const qlonglong n = text ? text->toLongLong(&ok) : 0;
+    return ok ? n : fallback;
+}
+
+}  // namespace detail
+
 SyncService::SyncService(db::AppDatabase& db) : db_(db), lookup_(buildLookup()) {}
 
 QFuture<void> SyncService::ensureSetup() {
-    return db_.run([l = lookup_](db::Session& s) { ensureSetupIn(s, *l); });
+    return db_.run([l = lookup_](db::Session& s) { detail::ensureSetupIn(s, *l); });
 }
 
 QFuture<SyncBatch> SyncService::changesSince(int64_t after, int limit) {
-    limit = std::max(limit, 1);
-    // One transaction around the reads: the batch is one consistent picture of the store, and the
-    // file is locked once instead of once per row read.
-    return db_.run([l = lookup_, after, limit](db::Session& s) {
-        return s.transaction([&](db::Session& s) { return changesSinceIn(s, *l, after, limit); });
-    });
+    return db_.run([l = lookup_, after, limit](db::Session& s) { return detail::changesSinceIn(s, *l, after, limit); });
 }
 
 }  // namespace vantrel::sync

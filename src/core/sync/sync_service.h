@@ -1,13 +1,15 @@
 #pragma once
 // Replication of one store between the PCs of a business: sealed messages, the change log that
 // triggers keep inside the store file, reading batches of changes and applying received rows,
-// and the pairing and shop codes.
+// the exchanges with the main PC and through the relay, and the pairing and shop codes.
 //
 // Sealing and opening run on a pool thread (the key derivation costs 20 000 HMAC rounds the first
 // time a code is used); the change log runs on the store's database worker. Every function returns
-// a QFuture; continue with .then(context, …) on the UI thread.
+// a QFuture; continue with .then(context, …) on the UI thread. syncWith and syncOnline talk HTTP
+// from the thread that calls them, which must run an event loop (the UI thread).
 
 #include "core/db/column.h"
+#include "core/sync/sync_errors.h"
 #include "core/sync/sync_message.h"
 #include "core/sync/sync_refused.h"
 
@@ -28,6 +30,25 @@ class AppDatabase;
 }
 
 namespace vantrel::sync {
+
+// The main PC's replication port on the local network.
+inline constexpr quint16 kLanSyncPort = 8765;
+
+// How one sync with the main PC runs. The defaults are the program's; tests shorten them.
+struct LanSyncOptions {
+    int exchangeLimitMs = 12000;  // each exchange must be complete within this
+    int maxExchanges = 200;       // a sync stops here; the next one goes on from the cursors
+};
+
+// How one sync through the relay runs. The defaults are the program's; tests point elsewhere.
+struct RelaySyncOptions {
+    // The relay's address (scheme, host, port): https, or plain http to this machine only.
+    // Empty: the address this build was configured with (VANTREL_RELAY_URL).
+    QString relayUrl;
+    int exchangeLimitMs = 20000;
+    int maxPushes = 500;
+    int maxPulls = 1000;
+};
 
 class SyncService {
 public:
@@ -53,6 +74,35 @@ public:
     // `relog` the rows written are recorded in this store's log again (for its other peers).
     QFuture<int> apply(QJsonArray rows, bool relog);
 
+    // --- exchanges ---
+    // The main PC's side of one exchange: applies the request's "rows" (logging them again, so
+    // that they reach its other clients), then answers {"rows", "cursor", "more", "skipped",
+    // "company"} with up to 1000 log entries' worth of changes after the request's "since".
+    // Fails with SyncProtocolError for a "since" that is not a number.
+    QFuture<SyncMessage> handle(QJsonObject request);
+
+    // One sync with the main PC at `address` (host, host:port or with a scheme; see hostWithPort),
+    // sealed with the pairing `code`: exchanges until neither side has more. Gives the number of
+    // rows received, those not applied included. Fails with SyncRefused("code") when the main PC
+    // refuses the code or blocks this PC, SyncHttpError ("HTTP 500") for any other status,
+    // SyncUnreachable when it cannot be reached or does not answer in time, SyncProtocolError for
+    // an address that is no address or an answer that cannot be used, or the store's error.
+    // The cursors sync_pushed and sync_pulled move only after an answer was opened and applied.
+    QFuture<int> syncWith(QString address, QString code, LanSyncOptions options = {});
+    // "  http://192.168.1.10/ " → "192.168.1.10:8765"; a text with a ":" keeps it as it is.
+    static QString hostWithPort(const QString& address);
+
+    // One sync through the online relay for the shop code (as stored in sync_shop) and this PC's
+    // device id: pushes this PC's changes, then pulls and applies the other devices' batches.
+    // Gives the number of rows received from other devices. Fails with SyncNotConfigured when no
+    // usable relay address is set, SyncHttpError ("relay 500 quota"), SyncUnreachable (time-out,
+    // connection, "relay: unexpected answer") or the store's error.
+    QFuture<int> syncOnline(QString shopCode, QString deviceId, RelaySyncOptions options = {});
+    // The relay's name for a shop: 32 lower-case hex digits of PBKDF2-HMAC-SHA256 over the
+    // normalised shop code (salt "vantrel-shop:", 20 000 rounds), the same for every spelling of
+    // one code. Costs the 20 000 rounds: call it off the UI thread.
+    static QString shopIdFor(const QString& shopCode);
+
     // --- codes ---
     static QString newPairingCode();  // 8 symbols of the code alphabet
     static QString newShopCode();     // "VRL-XXXX-XXXX"
@@ -73,6 +123,7 @@ public:
         QHash<QString, const db::TableSpec*> specs;
     };
     const Lookup& lookup() const { return *lookup_; }
+    db::AppDatabase& database() const { return db_; }
 
 private:
     db::AppDatabase& db_;

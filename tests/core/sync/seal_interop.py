@@ -4,12 +4,20 @@
                                Opens the text and exits 0 when its plaintext is exactly the
                                compact dump of the object; otherwise prints both and exits 1.
   seal_interop.py seal CODE    stdin: a JSON object. Prints it sealed.
+  seal_interop.py exchange CODE URL
+                               stdin: a JSON object. POSTs it sealed to URL as a client would and
+                               prints the status, the content type and, for a 200, the opened
+                               answer exactly as its bytes are (else the body as received).
+  seal_interop.py shopid CODE  Prints the relay's shop id of a shop code.
 """
 import base64
 import hashlib
 import json
 import os
+import re
 import sys
+import urllib.error
+import urllib.request
 
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
 
@@ -38,6 +46,26 @@ def main():
         nonce = os.urandom(12)
         raw = nonce + AESGCM(key(code)).encrypt(nonce, compact(json.loads(data)), None)
         sys.stdout.write(base64.b64encode(raw).decode())
+        return 0
+    if action == "exchange":
+        nonce = os.urandom(12)
+        raw = nonce + AESGCM(key(code)).encrypt(nonce, compact(json.loads(data)), None)
+        request = urllib.request.Request(sys.argv[3], data=base64.b64encode(raw), method="POST",
+                                         headers={"Content-Type": "text/plain; charset=utf-8"})
+        direct = urllib.request.build_opener(urllib.request.ProxyHandler({}))  # loopback: no proxy
+        try:
+            with direct.open(request, timeout=20) as answer:
+                status, ctype, body = answer.status, answer.headers.get("Content-Type", ""), answer.read()
+        except urllib.error.HTTPError as error:
+            status, ctype, body = error.code, error.headers.get("Content-Type", ""), error.read()
+        if status == 200:
+            sealed = base64.b64decode(body.decode("utf-8").strip(), validate=True)
+            body = AESGCM(key(code)).decrypt(sealed[:12], sealed[12:], None)
+        sys.stdout.buffer.write(b"%d\n%s\n%s" % (status, ctype.encode(), body))
+        return 0
+    if action == "shopid":
+        normal = re.sub("[^A-Z0-9]", "", code.upper())
+        sys.stdout.write(hashlib.pbkdf2_hmac("sha256", normal.encode(), b"vantrel-shop:", 20000, 16).hex())
         return 0
     return 2
 

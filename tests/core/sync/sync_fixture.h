@@ -21,8 +21,9 @@
 namespace vantrel::test {
 
 struct SyncStore {
-    SyncStore(const QString& name, const QString& folder)
-        : db(std::make_unique<db::AppDatabase>(name, folder)), service(std::make_unique<sync::SyncService>(*db)) {}
+    SyncStore(const QString& name, const QString& folder, Clock clock = systemClock())
+        : db(std::make_unique<db::AppDatabase>(name, folder, std::move(clock))),
+          service(std::make_unique<sync::SyncService>(*db)) {}
     ~SyncStore() { await(db->close()); }
 
     template <class F>

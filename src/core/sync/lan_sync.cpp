@@ -1,0 +1,188 @@
+// The client PC's side of replication over the local network: exchanges with the main PC until
+// neither side has more.
+#include "core/db/app_database.h"
+#include "core/sync/http_exchange.h"
+#include "core/sync/sync_internal.h"
+#include "core/sync/sync_service.h"
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace vantrel::sync {
+namespace {
+
+using detail::succeeded;
+using detail::valueOr;
+using detail::whenDone;
+
+// http://host:port/sync for an address as the user typed it.
+QUrl exchangeUrl(const QString& typed) {
+    const QString hostPort = SyncService::hostWithPort(typed);
+    QString host = hostPort;
+    int port = kLanSyncPort;
+    QHostAddress bare;
+    // A bare IPv6 address keeps its colons: they are no port, and the URL needs it in brackets.
+    if (!(bare.setAddress(hostPort) && bare.protocol() == QAbstractSocket::IPv6Protocol)) {
+        const qsizetype colon = hostPort.lastIndexOf(QLatin1Char(':'));
+        host = hostPort.left(colon);
+        bool ok = false;
+        const QString portText = hostPort.mid(colon + 1);
+        port = portText.toInt(&ok);
+        const bool digits = !portText.isEmpty() && std::all_of(portText.begin(), portText.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        if (!ok || !digits || port < 1 || port > 65535) port = -1;
+        if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) host = host.mid(1, host.size() - 2);
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host, QUrl::StrictMode);
+    url.setPort(port);
+    url.setPath(QStringLiteral("/sync"));
+    if (port < 0 || host.isEmpty() || !url.isValid() || url.host().isEmpty())
+        throw SyncProtocolError(QStringLiteral("not a usable address: ") + typed.trimmed());
+    return url;
+}
+
+// This PC's side of one exchange, read in one unit of work.
+struct Round {
+    int64_t pushed = 0;  // own log position delivered so far
+    int64_t pulled = 0;  // the main PC's log position received so far
+    SyncBatch batch;     // own changes after `pushed`
+};
+
+class LanSync : public detail::SyncRun {
+public:
+    LanSync(db::AppDatabase& db, QUrl url, QString code, LanSyncOptions options)
+        : SyncRun(db), service_(db), url_(std::move(url)), code_(std::move(code)), options_(options) {
+        manager_.setProxy(QNetworkProxy::NoProxy);  // the main PC is on this network
+    }
+
+    QFuture<int> start() {
+        QFuture<int> future = begin();
+        whenDone(service_.ensureSetup(), this, [this](QFuture<void> done) {
+            if (succeeded(done, failWith())) nextExchange();
+        });
+        return future;
+    }
+
+private:
+
+    void nextExchange() {
+        if (exchanges_ >= options_.maxExchanges) return finish(received_);  // the next sync goes on from here
+        ++exchanges_;
+        if (storeGone()) return;
+        whenDone(db_->run([l = service_.lookup()](db::Session& s) {
+                     Round r;
+                     r.pushed = detail::integerSetting(s, QStringLiteral("sync_pushed"));
+                     r.pulled = detail::integerSetting(s, QStringLiteral("sync_pulled"));
+                     r.batch = detail::changesSinceIn(s, l, r.pushed, 500);
+                     return r;
+                 }),
+                 this, [this](QFuture<Round> done) {
+                     auto round = valueOr(done, failWith());
+                     if (!round) return;
+                     round_ = std::move(*round);
+                     SyncMessage request;
+                     request.add(QStringLiteral("since"), round_.pulled).add(QStringLiteral("rows"), round_.batch.rows);
+                     whenDone(SyncService::seal(std::move(request), code_), this,
+                              [this](QFuture<QString> sealed) {
+                                  if (auto text = valueOr(sealed, failWith())) send(text->toLatin1());
+                              });
+                 });
+    }
+
+    void send(const QByteArray& body) {
+        QNetworkRequest request(url_);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain; charset=utf-8"));
+        whenDone(postWithLimit(manager_, request, body, options_.exchangeLimitMs), this,
+                 [this](QFuture<HttpAnswer> done) {
+                     if (auto answer = valueOr(done, failWith())) onAnswer(*answer);
+                 });
+    }
+
+    void onAnswer(const HttpAnswer& answer) {
+        if (answer.status == 403 || answer.status == 429)
+            return fail(std::make_exception_ptr(SyncRefused(QStringLiteral("code"))));
+        if (answer.status != 200)
+            return fail(std::make_exception_ptr(
+                SyncHttpError(answer.status, QStringLiteral("HTTP ") + QString::number(answer.status))));
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(answer.body);
+        if (utf8.hasError())
+            return fail(std::make_exception_ptr(SyncProtocolError(QStringLiteral("the answer is not valid UTF-8"))));
+        whenDone(SyncService::open(text, code_), this, [this](QFuture<QJsonObject> opened) {
+            if (auto message = valueOr(opened, failWith())) take(*message);
+        });
+    }
+
+    void take(const QJsonObject& answer) {
+        const QJsonValue rows = answer.value(QLatin1String("rows"));
+        if (!rows.isArray())
+            return fail(std::make_exception_ptr(SyncProtocolError(QStringLiteral("the answer holds no row list"))));
+        const QJsonValue cursor = answer.value(QLatin1String("cursor"));
+        const qint64 cursorValue = cursor.toInteger(-1);
+        if (!cursor.isDouble() || cursorValue != cursor.toInteger(0))
+            return fail(std::make_exception_ptr(SyncProtocolError(QStringLiteral("the answer holds no cursor"))));
+        const bool theirMore = answer.value(QLatin1String("more")).toBool();
+        const QJsonArray records = rows.toArray();
+        if (storeGone()) return;
+        // The cursors move only once the rows are in: a lost answer or a failed apply sends the
+        // same changes again next time, which the later-updated_at rule makes harmless.
+        whenDone(db_->run([l = service_.lookup(), records, pushed = round_.pushed, newPushed = round_.batch.cursor,
+                           pulled = QString::number(round_.pulled),
+                           newPulled = QString::number(cursorValue)](db::Session& s) {
+                     detail::applyIn(s, l, records, false);
+                     if (newPushed != pushed) s.setSetting(QStringLiteral("sync_pushed"), QString::number(newPushed));
+                     if (newPulled != pulled) s.setSetting(QStringLiteral("sync_pulled"), newPulled);
+                 }),
+                 this, [this, count = records.size(), more = round_.batch.more || theirMore](QFuture<void> done) {
+                     if (!succeeded(done, failWith())) return;
+                     received_ += static_cast<int>(count);
+                     if (more) nextExchange();
+                     else finish(received_);
+                 });
+    }
+
+    SyncService service_;
+    QUrl url_;
+    QString code_;
+    LanSyncOptions options_;
+    QNetworkAccessManager manager_;  // one for the whole sync, gone with it
+    Round round_;
+    int exchanges_ = 0;
+    int received_ = 0;
+};
+
+}  // namespace
+
+QString SyncService::hostWithPort(const QString& address) {
+    static const QRegularExpression scheme(QStringLiteral("^[a-zA-Z]+://"));
+    QString text = address.trimmed();
+    text.remove(scheme);
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (slash >= 0) text.truncate(slash);
+    if (!text.contains(QLatin1Char(':'))) text += QLatin1Char(':') + QString::number(kLanSyncPort);
+    return text;
+}
+
+QFuture<int> SyncService::syncWith(QString address, QString code, LanSyncOptions options) {
+    QUrl url;
+    try {
+        url = exchangeUrl(address);
+    } catch (...) {
+        return QtFuture::makeExceptionalFuture<int>(std::current_exception());
+    }
+    // Deletes itself once the future is finished.
+    auto* run = new LanSync(db_, std::move(url), std::move(code), options);
+    return run->start();
+}
+
+}  // namespace vantrel::sync

@@ -1,0 +1,123 @@
+#pragma once
+// Pieces the replication files share and nobody else needs: the synchronous forms of the change
+// log's operations (for one unit of work that does several of them), and two small helpers for
+// chains of asynchronous steps.
+
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/sync/sync_service.h"
+
+#include <QFuture>
+#include <QJsonArray>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace vantrel::sync::detail {
+
+void ensureSetupIn(db::Session& s, const SyncService::Lookup& l);
+// Reads inside a transaction of its own, so that the batch is one consistent picture.
+SyncBatch changesSinceIn(db::Session& s, const SyncService::Lookup& l, int64_t after, int limit);
+int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& records, bool relog);
+
+// A setting read as a whole number; `fallback` when absent or not a number.
+int64_t integerSetting(db::Session& s, const QString& key, int64_t fallback = 0);
+
+// Runs f on the global thread pool; the future carries its result or whatever it threw, as thrown
+// (so that callers can catch SyncRefused itself).
+template <class F>
+auto offThread(F f) -> QFuture<std::invoke_result_t<F&>> {
+    using R = std::invoke_result_t<F&>;
+    auto promise = std::make_shared<QPromise<R>>();
+    promise->start();
+    QFuture<R> future = promise->future();
+    QThreadPool::globalInstance()->start([promise, f = std::move(f)]() mutable {
+        try {
+            if constexpr (std::is_void_v<R>) {
+                f();
+            } else {
+                promise->addResult(f());
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+// Calls next(finished future) on `context`'s thread once `future` has finished, failed or not;
+// nothing when `context` is gone by then.
+template <class T, class F>
+void whenDone(QFuture<T> future, QObject* context, F next) {
+    future.then(context, [next = std::move(next)](QFuture<T> done) mutable { next(std::move(done)); });
+}
+
+// The value of a finished future, or none with its exception handed to `fail`.
+template <class T, class Fail>
+std::optional<T> valueOr(QFuture<T>& done, Fail&& fail) {
+    try {
+        return done.result();
+    } catch (...) {
+        fail(std::current_exception());
+        return std::nullopt;
+    }
+}
+
+template <class Fail>
+bool succeeded(QFuture<void>& done, Fail&& fail) {
+    try {
+        done.waitForFinished();
+        return true;
+    } catch (...) {
+        fail(std::current_exception());
+        return false;
+    }
+}
+
+// One sync under way (with the main PC or through the relay): a chain of asynchronous steps on
+// the calling thread, ending in the number of rows received or a failure. Deletes itself once
+// settled. The store may be closed meanwhile; the next step then fails instead of touching it.
+class SyncRun : public QObject {
+protected:
+    explicit SyncRun(db::AppDatabase& db) : db_(&db) {}
+
+    QFuture<int> begin() {
+        promise_.start();
+        return promise_.future();
+    }
+    void finish(int received) {
+        promise_.addResult(received);
+        promise_.finish();
+        deleteLater();
+    }
+    void fail(std::exception_ptr error) {
+        promise_.setException(std::move(error));
+        promise_.finish();
+        deleteLater();
+    }
+    std::function<void(std::exception_ptr)> failWith() {
+        return [this](std::exception_ptr e) { fail(std::move(e)); };
+    }
+    // True (and failed) when the store is gone.
+    bool storeGone() {
+        if (db_) return false;
+        fail(std::make_exception_ptr(std::runtime_error("the store was closed during replication")));
+        return true;
+    }
+
+    QPointer<db::AppDatabase> db_;
+
+private:
+    QPromise<int> promise_;
+};
+
+}  // namespace vantrel::sync::detail
