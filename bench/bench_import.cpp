@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <memory>
 
 using namespace vantrel;
@@ -29,6 +30,14 @@ QByteArray productList() {
                QByteArray::number(i % 20) + ";pcs;19;" + QByteArray::number(i % 7) + "\r\n";
     }
     return csv;
+}
+
+// CPU time of every thread of the process: the import runs on the store's worker, so this is what
+// the machine spent whatever else it was running at the time.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // The store before the import, built once; every run imports into a copy of it.
@@ -68,6 +77,7 @@ void BM_ImportTenThousandRows(benchmark::State& state) {
         auto db = std::make_unique<db::AppDatabase>(id, dir.path());
         db->run([](db::Session& s) { return s.queryOne(QStringLiteral("SELECT 1 AS x")); }).waitForFinished();
         ImportService importer(*db, QStringLiteral("bench-device"));
+        const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
 
         const SheetData sheet = ImportService::read(csv, QStringLiteral("products.csv"));
@@ -76,14 +86,25 @@ void BM_ImportTenThousandRows(benchmark::State& state) {
         if (r.created != kRows) state.SkipWithError("not every row was created");
 
         state.PauseTiming();
+        state.counters["process_cpu_s"] = processCpuSeconds() - cpuBefore;
         db->close().waitForFinished();
         db.reset();
         state.ResumeTiming();
     }
 }
 
+// The reading and mapping alone, without the store.
+void BM_ReadTenThousandRows(benchmark::State& state) {
+    const QByteArray csv = productList();
+    for (auto _ : state) {
+        const SheetData sheet = ImportService::read(csv, QStringLiteral("products.csv"));
+        benchmark::DoNotOptimize(ImportService::guessMapping(sheet.header));
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadTenThousandRows)->Unit(benchmark::kMillisecond);
 // Wall time: the import runs on the store's worker thread, the reading on the caller's.
 BENCHMARK(BM_ImportTenThousandRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 

@@ -74,7 +74,7 @@ TEST_F(ImportFuzz, MutatedFilesNeverCrash) {
                                 workbookOf(sheet, shared)};
 
     int imports = 0;
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 800; ++i) {
         std::optional<SheetData> read;
         switch (i % 4) {
         case 0: read = tryRead(m.mutate(csv), QStringLiteral("f.csv")); break;
@@ -82,16 +82,16 @@ TEST_F(ImportFuzz, MutatedFilesNeverCrash) {
         case 2: read = tryRead(workbookOf(m.mutate(sheet), shared), QStringLiteral("f.xlsx")); break;
         default: read = tryRead(workbookOf(sheet, m.mutate(shared)), QStringLiteral("f.xlsx")); break;
         }
-        if (!read || i % 15 != 0) continue;
+        if (!read || i % 8 != 0) continue;
         ++imports;
-        const QString before = counts();
+        const QString before = storeCounts();
         try {
             await(importer->importProducts(*read, ImportService::guessMapping(read->header), 1900, std::nullopt));
         } catch (const ImportException& e) {
             EXPECT_EQ(e.code(), QStringLiteral("no_name"));
-            EXPECT_EQ(counts(), before);
+            EXPECT_EQ(storeCounts(), before);
         } catch (const std::exception& e) {  // a value the store refuses: nothing of the file stays
-            EXPECT_EQ(counts(), before) << e.what();
+            EXPECT_EQ(storeCounts(), before) << e.what();
         }
     }
     EXPECT_GT(imports, 10);

@@ -59,11 +59,17 @@ protected:
             ADD_FAILURE() << "sqlite3: " << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
-    QString counts() {
-        return sqlite(QStringLiteral(
+    // Rows of every table the import writes, as the sqlite3 program counts them.
+    QString counts() { return sqlite(countsSql()); }
+    // The same read through the store, without starting a program.
+    QString storeCounts() {
+        return await(db->run([](db::Session& s) { return s.queryOne(countsSql())->text(QStringLiteral("n")); }));
+    }
+    static QString countsSql() {
+        return (QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM products) || ' ' || (SELECT COUNT(*) FROM categories) || ' ' || "
             "(SELECT COUNT(*) FROM stock_movements) || ' ' || (SELECT COUNT(*) FROM price_history) || ' ' || "
-            "(SELECT COUNT(*) FROM audit_log)"));
+            "(SELECT COUNT(*) FROM audit_log) AS n"));
     }
 
     QTemporaryDir dir;
