@@ -4,16 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/db/app_database.h"
-#include "core/db/session.h"
-#include "core/money/money_text.h"
 #include "core/services/product_import.h"
-#include "core/services/shop_service.h"
-#include "support/test_support.h"
+#include "core/services/shop_fixture.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -30,19 +25,14 @@ inline QByteArray workbook(const QString& name) {
 
 inline QByteArray utf8(const char* text) { return QByteArray(text); }
 
-class ImportStore : public ::testing::Test {
+// A fresh store (ShopFixture's) with an ImportService on it.
+class ImportStore : public ShopFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        setCurrencySymbol(QStringLiteral("DA"));
-        db = std::make_unique<db::AppDatabase>(QStringLiteral("shop"), dir.path());
-        shop = std::make_unique<ShopService>(*db, QStringLiteral("dev-1"));
+        ShopFixture::SetUp();
         importer = std::make_unique<ImportService>(*db, QStringLiteral("dev-1"));
         // The store opens at its first statement: open it before the sqlite3 program looks at the file.
-        await(db->run([](db::Session& s) { s.queryOne(QStringLiteral("SELECT 1 AS one")); }));
-    }
-    void TearDown() override {
-        if (db) await(db->close());
+        sync([](db::Session& s) { s.queryOne(QStringLiteral("SELECT 1 AS one")); });
     }
 
     ImportResult importCsv(const QByteArray& csv, int64_t defaultVat = 0,
@@ -63,18 +53,15 @@ protected:
     QString counts() { return sqlite(countsSql()); }
     // The same read through the store, without starting a program.
     QString storeCounts() {
-        return await(db->run([](db::Session& s) { return s.queryOne(countsSql())->text(QStringLiteral("n")); }));
+        return sync([](db::Session& s) { return s.queryOne(countsSql())->text(QStringLiteral("n")); });
     }
     static QString countsSql() {
-        return (QStringLiteral(
+        return QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM products) || ' ' || (SELECT COUNT(*) FROM categories) || ' ' || "
             "(SELECT COUNT(*) FROM stock_movements) || ' ' || (SELECT COUNT(*) FROM price_history) || ' ' || "
-            "(SELECT COUNT(*) FROM audit_log) AS n"));
+            "(SELECT COUNT(*) FROM audit_log) AS n");
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<db::AppDatabase> db;
-    std::unique_ptr<ShopService> shop;
     std::unique_ptr<ImportService> importer;
 };
 
