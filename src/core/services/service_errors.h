@@ -36,6 +36,9 @@ enum class Refusal {
     CannotBeInvoiced,      // "cannot be invoiced"
     QuoteNeedsCustomer,    // "the quote needs a customer before invoicing"
     NothingReceived,       // "nothing received"
+    // import
+    SheetMalformed,        // "the sheet is malformed" + what is wrong with it
+    SheetTooLarge,         // "the sheet has too many cells"
 };
 
 // The English text of a refusal, as written to the log.

@@ -1,0 +1,195 @@
+// ImportService: the product import, and the readings of VAT and unit cells.
+#include "core/services/product_import.h"
+
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/db/tables/categories.h"
+#include "core/db/tables/products.h"
+#include "core/db/tables/stock_movements.h"
+#include "core/money/money_text.h"
+#include "core/services/shop_service.h"
+
+#include <QHash>
+#include <QPromise>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+// Longer names do not fit the products table: such rows are skipped, not the whole file refused.
+constexpr qsizetype kMaxNameLength = 120;
+
+struct UnitWords {
+    QString unit;
+    QStringList words;  // lower-case
+};
+
+// One data row's cell of a field: the trimmed text of its mapped column, none when the field is
+// not mapped, the row is too short or the text is empty.
+std::optional<QString> cellOf(const QStringList& row, const ImportMapping& mapping, ImportField field) {
+    const auto it = mapping.find(field);
+    if (it == mapping.end() || it->second < 0 || it->second >= row.size()) return std::nullopt;
+    QString text = row[it->second].trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+std::optional<int64_t> importVatRate(const QString& cell) {
+    QString text = cell;
+    text.remove(u'%');
+    text.replace(u',', u'.');
+    QByteArray ascii = text.trimmed().toLatin1();
+    if (ascii.size() > 1 && ascii[0] == '+' && ascii[1] != '-') ascii.remove(0, 1);  // from_chars takes no "+"
+    double value = 0;
+    const char* end = ascii.constData() + ascii.size();
+    const auto [ptr, ec] = std::from_chars(ascii.constData(), end, value, std::chars_format::general);
+    if (ascii.isEmpty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    // 1 is 100 %, not 1 %: only values strictly between 0 and 1, and 1 itself, are fractions.
+    const double bp = (value > 0 && value <= 1) ? value * 10000 : value * 100;
+    if (std::fabs(bp) > 1e15) return std::nullopt;  // no rate; far from the 64-bit limit
+    return static_cast<int64_t>(std::llround(bp));  // half away from zero
+}
+
+QString importUnit(const QString& cell) {
+    static const std::array<UnitWords, 4> table = {{
+        {units::kg, {QStringLiteral("kg"), QStringLiteral("kilo"), QStringLiteral("كغ"), QStringLiteral("كلغ")}},
+        {units::l,
+         {QStringLiteral("l"), QStringLiteral("litre"), QStringLiteral("liter"), QStringLiteral("لتر"),
+          QStringLiteral("ل")}},
+        {units::m,
+         {QStringLiteral("m"), QStringLiteral("mètre"), QStringLiteral("metre"), QStringLiteral("meter"),
+          QStringLiteral("متر")}},
+        {units::box,
+         {QStringLiteral("box"), QStringLiteral("boîte"), QStringLiteral("boite"), QStringLiteral("carton"),
+          QStringLiteral("علبة"), QStringLiteral("كرتون")}},
+    }};
+    const QString word = cell.toLower().trimmed();
+    for (const UnitWords& entry : table)
+        if (entry.words.contains(word)) return entry.unit;
+    return units::pcs;
+}
+
+ImportService::ImportService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+
+QFuture<ImportResult> ImportService::importProducts(SheetData sheet, ImportMapping mapping, int64_t defaultVat,
+                                                    std::optional<QString> userId) {
+    // Refused before the store is touched at all.
+    if (!mapping.contains(ImportField::name)) {
+        QPromise<ImportResult> refused;
+        refused.start();
+        refused.setException(std::make_exception_ptr(ImportException(QStringLiteral("no_name"))));
+        refused.finish();
+        return refused.future();
+    }
+    return db_.transaction([self = *this, sheet = std::move(sheet), mapping = std::move(mapping), defaultVat,
+                            userId = std::move(userId)](Session& s) mutable {
+        return self.importProductsIn(s, sheet, mapping, defaultVat, userId);
+    });
+}
+
+ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sheet, const ImportMapping& mapping,
+                                             int64_t defaultVat, const std::optional<QString>& userId) {
+    if (!mapping.contains(ImportField::name)) throw ImportException(QStringLiteral("no_name"));
+    return outer.transaction([&](Session& s) {
+        ShopService shop(db_, deviceId_);
+
+        // Live products by barcode and by lower-cased name, categories by lower-cased name; on
+        // duplicates the row read last wins.
+        QHash<QString, QString> byBarcode;
+        QHash<QString, QString> byName;
+        s.forEach(QStringLiteral("SELECT id, name, barcode FROM products WHERE deleted_at IS NULL ORDER BY rowid"), {},
+                  [&](const ResultRow& r) {
+                      const QString id = r.text(QStringLiteral("id"));
+                      const QString barcode = r.text(QStringLiteral("barcode"));  // null text for NULL
+                      if (!barcode.isEmpty()) byBarcode.insert(barcode, id);
+                      byName.insert(r.text(QStringLiteral("name")).toLower(), id);
+                      return true;
+                  });
+        QHash<QString, QString> categories;
+        s.forEach(QStringLiteral("SELECT id, name FROM categories WHERE deleted_at IS NULL ORDER BY rowid"), {},
+                  [&](const ResultRow& r) {
+                      categories.insert(r.text(QStringLiteral("name")).toLower(), r.text(QStringLiteral("id")));
+                      return true;
+                  });
+
+        ImportResult result;
+        for (const QStringList& row : sheet.rows) {
+            const auto cell = [&](ImportField f) { return cellOf(row, mapping, f); };
+            const auto name = cell(ImportField::name);
+            if (!name || name->size() > kMaxNameLength) {
+                ++result.skipped;
+                continue;
+            }
+            const auto barcode = cell(ImportField::barcode);
+            const auto sku = cell(ImportField::sku);
+            const auto readMoney = [&](ImportField f) {
+                const auto c = cell(f);
+                return c ? parseMoney(*c) : std::nullopt;
+            };
+            const auto readQty = [&](ImportField f) {
+                const auto c = cell(f);
+                return c ? parseQty(*c) : std::nullopt;
+            };
+            const auto price = readMoney(ImportField::price);
+            const auto cost = readMoney(ImportField::cost);
+            const auto stock = readQty(ImportField::stock);
+            const auto minStock = readQty(ImportField::minStock);
+            const auto vatCell = cell(ImportField::vat);
+            const auto vat = vatCell ? importVatRate(*vatCell) : std::nullopt;
+            const auto unitCell = cell(ImportField::unit);
+
+            std::optional<QString> categoryId;
+            if (const auto category = cell(ImportField::category)) {
+                const QString key = category->toLower();
+                auto it = categories.constFind(key);
+                if (it == categories.constEnd()) {
+                    CategoriesCompanion c = CategoriesCompanion::insert(*category);
+                    c.deviceId = deviceId_;
+                    it = categories.insert(key, s.categories().insertReturning(c).id);
+                }
+                categoryId = *it;
+            }
+
+            QString existing;  // the id of the product this row updates; empty: a new product
+            if (barcode) existing = byBarcode.value(*barcode);
+            if (existing.isEmpty()) existing = byName.value(name->toLower());
+
+            ProductsCompanion write = ProductsCompanion::insert(*name);
+            if (barcode) write.barcode = barcode;
+            if (sku) write.sku = sku;
+            if (price) write.price = *price;
+            if (cost) write.cost = *cost;
+            if (vat)
+                write.taxRate = *vat;
+            else if (existing.isEmpty())
+                write.taxRate = defaultVat;
+            if (minStock) write.minStock = *minStock;
+            if (categoryId) write.categoryId = categoryId;
+            if (unitCell) write.unit = importUnit(*unitCell);
+
+            if (existing.isEmpty()) {
+                const QString id = shop.saveProductIn(s, write, stock.value_or(0), userId);
+                // A later row of the same file naming this product updates it.
+                byName.insert(name->toLower(), id);
+                if (barcode) byBarcode.insert(*barcode, id);
+                ++result.created;
+            } else {
+                write.id = existing;
+                shop.saveProductIn(s, write, 0, userId);
+                if (stock) shop.adjustStockIn(s, existing, *stock, userId, movementNotes::import_);
+                ++result.updated;
+            }
+        }
+        return result;
+    });
+}
+
+}  // namespace vantrel

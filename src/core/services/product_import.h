@@ -1,0 +1,109 @@
+#pragma once
+// Product lists coming in from spreadsheet files: reading CSV and XLSX files into a sheet of text
+// cells, the CSV template users fill in, guessing which column holds which product field, and the
+// import itself, which creates and updates products, categories and stock in one transaction.
+//
+//   SheetData sheet = ImportService::read(bytes, fileName);        // static, no database
+//   ImportMapping mapping = ImportService::guessMapping(sheet.header);
+//   ImportService(db, deviceId).importProducts(sheet, mapping, profileVat, userId)
+//       .then(this, [](ImportResult r) { … r.created, r.updated, r.skipped … });
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace vantrel::db {
+class AppDatabase;
+class Session;
+}  // namespace vantrel::db
+
+namespace vantrel {
+
+// A file read into cells: the first non-blank row and every following non-blank row, each cell
+// trimmed, every list filled with empty texts to the width of the widest row.
+struct SheetData {
+    QStringList header;
+    std::vector<QStringList> rows;
+    bool operator==(const SheetData&) const = default;
+};
+
+// A file that cannot be imported; code() is "empty" (fewer than two non-blank rows), "not_xlsx"
+// (an .xlsx file that is no readable workbook) or "no_name" (no column mapped to the name).
+// Other reading failures are RefusedException: Refusal::SheetMalformed, Refusal::SheetTooLarge.
+class ImportException : public std::runtime_error {
+public:
+    explicit ImportException(const QString& code) : std::runtime_error(code.toStdString()), code_(code) {}
+    const QString& code() const { return code_; }
+
+private:
+    QString code_;
+};
+
+// The product fields a column can feed, in the order their columns are guessed.
+enum class ImportField { name, barcode, price, cost, stock, category, unit, vat, minStock, sku };
+inline constexpr ImportField kImportFields[] = {
+    ImportField::name,     ImportField::barcode, ImportField::price, ImportField::cost, ImportField::stock,
+    ImportField::category, ImportField::unit,    ImportField::vat,   ImportField::minStock, ImportField::sku};
+
+// Field → column index (from 0) of the sheet; a field without an entry is not imported.
+using ImportMapping = std::map<ImportField, int>;
+
+struct ImportResult {
+    int created = 0;
+    int updated = 0;
+    int skipped = 0;
+    bool operator==(const ImportResult&) const = default;
+};
+
+// The most cells a sheet may have once every row is filled to the widest row's width. A few MB of
+// file can otherwise ask for billions of cells (many rows plus one very wide one).
+inline constexpr qint64 kMaxSheetCells = 10'000'000;
+// The most bytes one workbook part may inflate to.
+inline constexpr qint64 kMaxWorkbookPartBytes = 200LL << 20;
+
+// Operations copy the service into their closure, so it may go out of scope before they complete.
+class ImportService {
+public:
+    // deviceId: this PC's id for the open store (empty when the store has none yet).
+    ImportService(db::AppDatabase& db, QString deviceId);
+
+    // The file's cells: a name ending in ".xlsx" (any case) is read as a workbook, anything else as
+    // CSV text. Throws ImportException "empty" or "not_xlsx", or RefusedException (see above).
+    static SheetData read(const QByteArray& bytes, const QString& fileName);
+
+    // The bytes of the CSV template ("vantrel-products.csv") for a language code: "ar" Arabic
+    // titles, "fr" French, anything else English. (`template` itself is a C++ keyword.)
+    static QByteArray templateCsv(const QString& lang);
+
+    // Which column holds which field, from the header's titles.
+    static ImportMapping guessMapping(const QStringList& header);
+
+    // Creates new products and updates existing ones (matched by barcode, then by name in any
+    // case), creates missing categories, sets stock levels: all in one transaction, so a failure
+    // leaves nothing of the file behind. defaultVat (basis points) goes to new products without a
+    // VAT cell. Fails with ImportException "no_name" when no column is mapped to the name.
+    QFuture<ImportResult> importProducts(SheetData sheet, ImportMapping mapping, int64_t defaultVat,
+                                         std::optional<QString> userId);
+    ImportResult importProductsIn(db::Session& s, const SheetData& sheet, const ImportMapping& mapping,
+                                  int64_t defaultVat, const std::optional<QString>& userId);
+
+private:
+    db::AppDatabase& db_;
+    QString deviceId_;
+};
+
+// The VAT rate of a cell in basis points: "%" dropped, "," read as ".", a value above 0 and at
+// most 1 is a fraction (0.19 → 1900), any other a percentage (19 → 1900, 1 → 10000); half away
+// from zero. None when the cell is no number.
+std::optional<int64_t> importVatRate(const QString& cell);
+// The unit key of a unit cell ("Kilo" → "kg"); anything unknown is "pcs".
+QString importUnit(const QString& cell);
+
+}  // namespace vantrel

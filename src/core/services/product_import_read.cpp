@@ -1,0 +1,67 @@
+// ImportService: reading a file into a sheet, and the CSV template.
+#include "core/services/product_import.h"
+
+#include "core/services/csv_reader.h"
+#include "core/services/service_errors.h"
+#include "core/services/xlsx_reader.h"
+
+#include "l10n/l10n.h"
+
+#include <array>
+
+namespace vantrel {
+namespace {
+
+// The template's titles; each is an exact alias of its field, so a filled-in template maps itself.
+constexpr std::array<Text, 9> kTemplateTitles = {{
+    {"الاسم", "Name", "Nom"},
+    {"الرمز الشريطي", "Barcode", "Code-barres"},
+    {"سعر البيع", "Selling price", "Prix de vente"},
+    {"سعر الشراء", "Purchase price", "Prix d'achat"},
+    {"الكمية", "Quantity", "Quantité"},
+    {"الفئة", "Category", "Catégorie"},
+    {"الوحدة", "Unit", "Unité"},
+    {"الضريبة", "VAT", "TVA"},
+    {"حد التنبيه", "Min stock", "Stock min"},
+}};
+
+}  // namespace
+
+SheetData ImportService::read(const QByteArray& bytes, const QString& fileName) {
+    std::vector<QStringList> rows = fileName.toLower().endsWith(QStringLiteral(".xlsx"))
+                                        ? readXlsx(bytes, kMaxSheetCells)
+                                        : readCsv(bytes, kMaxSheetCells);
+    // The readers already trimmed every cell and dropped blank rows.
+    if (rows.size() < 2) throw ImportException(QStringLiteral("empty"));
+    qsizetype width = 0;
+    for (const QStringList& row : rows) width = std::max(width, row.size());
+    // Filling every row to the widest one multiplies: many rows and one very wide row would
+    // otherwise ask for billions of cells.
+    if (static_cast<qint64>(width) > kMaxSheetCells / static_cast<qint64>(rows.size()))
+        throw RefusedException(Refusal::SheetTooLarge);
+    for (QStringList& row : rows) {
+        row.reserve(width);
+        while (row.size() < width) row.append(QString());
+    }
+    SheetData sheet;
+    sheet.header = std::move(rows.front());
+    sheet.rows.assign(std::make_move_iterator(rows.begin() + 1), std::make_move_iterator(rows.end()));
+    return sheet;
+}
+
+QByteArray ImportService::templateCsv(const QString& lang) {
+    // Unlike the interface texts, any code other than "ar" and "fr" gives English here.
+    const Lang language = lang == u"ar" ? Lang::Ar : lang == u"fr" ? Lang::Fr : Lang::En;
+    const L l(language);
+    QStringList titles;
+    for (const Text& t : kTemplateTitles) titles << l(t);
+    const QString category = language == Lang::Ar ? QStringLiteral("مواد غذائية") : QStringLiteral("Alimentation");
+    const QStringList example = {QStringLiteral("Café 250g"), QStringLiteral("6130001000012"), QStringLiteral("450"),
+                                 QStringLiteral("300"),       QStringLiteral("20"),            category,
+                                 QStringLiteral("pcs"),       QStringLiteral("0"),             QStringLiteral("5")};
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QChar(0xFEFF) + titles.join(u';') + crlf + example.join(u';') + crlf;
+    return text.toUtf8();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,44 @@
+#include "core/services/product_import_rows.h"
+
+#include "core/services/service_errors.h"
+
+namespace vantrel::importing {
+
+void SheetRows::reserveCells(qint64 count) {
+    if (count > maxCells_ - kept_) throw RefusedException(Refusal::SheetTooLarge);
+    kept_ += count;
+}
+
+void SheetRows::addCell(const QString& text) {
+    QString cell = text.trimmed();
+    if (current_.isEmpty()) {
+        if (cell.isEmpty()) {
+            ++pendingEmpty_;
+            return;
+        }
+        reserveCells(pendingEmpty_ + 1);
+        current_.reserve(pendingEmpty_ + 1);
+        for (; pendingEmpty_ > 0; --pendingEmpty_) current_.append(QString());
+    } else {
+        reserveCells(1);
+    }
+    current_.append(std::move(cell));
+}
+
+void SheetRows::addEmptyCells(qint64 count) {
+    if (count <= 0) return;
+    if (current_.isEmpty()) {
+        pendingEmpty_ += count;
+        return;
+    }
+    reserveCells(count);
+    for (qint64 i = 0; i < count; ++i) current_.append(QString());
+}
+
+void SheetRows::endRow() {
+    if (!current_.isEmpty()) rows_.push_back(std::move(current_));
+    current_ = QStringList();
+    pendingEmpty_ = 0;
+}
+
+}  // namespace vantrel::importing

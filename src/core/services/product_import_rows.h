@@ -1,0 +1,37 @@
+#pragma once
+// Rows of a file being read, as the CSV and XLSX readers hand them over cell by cell: every cell
+// trimmed, blank rows (no cell with a character left after trimming) dropped, under a cap on the
+// cells kept. Empty cells at the start of a row are only counted until a non-blank cell comes, so a
+// blank row of millions of separators or a lone cell far to the right costs no memory.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace vantrel::importing {
+
+class SheetRows {
+public:
+    explicit SheetRows(qint64 maxCells) : maxCells_(maxCells) {}
+
+    // Both throw RefusedException(SheetTooLarge) when the cells kept would pass the cap.
+    void addCell(const QString& text);
+    void addEmptyCells(qint64 count);
+    qint64 rowLength() const { return pendingEmpty_ + current_.size(); }
+    void endRow();  // a row with no cells, or only blank ones, is dropped
+
+    // The rows kept, in order.
+    std::vector<QStringList> take() { return std::move(rows_); }
+
+private:
+    void reserveCells(qint64 count);
+
+    qint64 maxCells_;
+    qint64 kept_ = 0;
+    qint64 pendingEmpty_ = 0;  // empty cells before the row's first non-blank one
+    QStringList current_;
+    std::vector<QStringList> rows_;
+};
+
+}  // namespace vantrel::importing

@@ -1,0 +1,29 @@
+#pragma once
+// Reads the first worksheet of an XLSX workbook (Office Open XML) as rows of text cells: shared and
+// inline strings, column letters placing each cell, numbers as plain text (12.0 → "12",
+// 0.30000000000000004 → "0.3"), any other value (a formula's text, an error) as written.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// Trimmed cells, blank rows dropped, at most maxCells cells. Throws ImportException "not_xlsx" (no
+// readable archive, no worksheet, a part that cannot be inflated or inflates past
+// kMaxWorkbookPartBytes), RefusedException SheetMalformed (XML errors, a shared-string index outside
+// the table, a column beyond XFD) or SheetTooLarge.
+std::vector<QStringList> readXlsx(const QByteArray& bytes, qint64 maxCells);
+
+// The text of a numeric cell value: an integral number as an integer ("20"), any other rounded to
+// 6 decimal places in its shortest form with "." ("2.5", "0.333333"); none when it is no number.
+std::optional<QString> xlsxNumberText(const QString& value);
+
+// The column (from 0) of a cell reference's leading capital letters ("C7" → 2); -1 without letters.
+// RefusedException SheetMalformed beyond XFD, the last column a sheet can have.
+int xlsxColumn(const QString& reference);
+
+}  // namespace vantrel

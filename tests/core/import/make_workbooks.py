@@ -1,0 +1,122 @@
+"""Writes the workbooks the import tests read into the folder given as the only argument.
+
+book.xlsx comes from openpyxl, as a spreadsheet program would write it; the others are assembled
+with zipfile, part by part, to hold what openpyxl never writes (inline strings, odd relationship
+targets) and what a damaged or hostile file may hold.
+"""
+import datetime
+import os
+import sys
+import zipfile
+
+import openpyxl
+
+out = sys.argv[1]
+
+
+def path(name):
+    return os.path.join(out, name)
+
+
+# --- openpyxl ---------------------------------------------------------------------------------
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Produits"
+ws.append(["Nom", "Prix", "Qté", "Date"])
+ws.append(["Café", 12.0, 0.30000000000000004, datetime.date(2024, 1, 31)])
+ws["A3"] = "Thé vert"
+ws["C3"] = 2.5
+ws.append([None, None, None, None])  # a blank row in the middle
+ws["A5"] = "  padded  "
+ws["B5"] = 1 / 3
+ws["C5"] = 6130001000012
+other = wb.create_sheet("Other")
+other.append(["not", "this", "sheet"])
+wb.save(path("book.xlsx"))
+
+# --- zipfile -------------------------------------------------------------------------------------
+CT = ('<?xml version="1.0" encoding="UTF-8"?>'
+      '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+WB = ('<?xml version="1.0" encoding="UTF-8"?>'
+      '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+      'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+      '<sheets><sheet name="S" sheetId="1" r:id="rId7"/></sheets></workbook>')
+
+
+def rels(target):
+    return ('<?xml version="1.0" encoding="UTF-8"?>'
+            '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            '<Relationship Id="rId1" Type="x" Target="wrong.xml"/>'
+            f'<Relationship Id="rId7" Type="x" Target="{target}"/></Relationships>')
+
+
+def sheet(rows_xml):
+    return ('<?xml version="1.0" encoding="UTF-8"?>'
+            '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+            f'<sheetData>{rows_xml}</sheetData></worksheet>')
+
+
+def book(name, parts):
+    with zipfile.ZipFile(path(name), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml", CT)
+        for part, text in parts.items():
+            z.writestr(part, text)
+
+
+INLINE = ('<row r="1"><c r="A1" t="inlineStr"><is><t>Name</t></is></c>'
+          '<c r="B1" t="inlineStr"><is><r><t>Pri</t></r><r><t>ce</t></r></is></c></row>'
+          '<row r="2"><c r="A2" t="inlineStr"><is><t>Tea</t></is></c><c r="B2"><v>3</v></c></row>')
+# Shared strings (one of rich-text runs, one under a namespace prefix) and numbers as stored.
+book("numbers.xlsx", {
+    "xl/sharedStrings.xml": '<x:sst xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                            '<x:si><x:t>Name</x:t></x:si><x:si><x:r><x:t>Val</x:t></x:r><x:r><x:t>ue</x:t></x:r></x:si>'
+                            '<x:si><x:t xml:space="preserve"> Café </x:t></x:si></x:sst>',
+    "xl/worksheets/sheet1.xml": sheet(
+        '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
+        '<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2"><v>12.0</v></c></row>'
+        '<row r="3"><c r="A3"><v>0.30000000000000004</v></c><c r="B3" t="n"><v>1E3</v></c></row>'
+        '<row r="4"><c r="A4"><v>-0.0000001</v></c><c r="B4" t="e"><v>#DIV/0!</v></c></row>'
+        '<row r="5"><c r="A5" t="b"><v>1</v></c><c r="B5"><v>2.0000004</v></c></row>'
+        '<row r="6"><c r="A6"><v>abc</v></c><c r="B6" t="s"><v>x</v></c></row>')})
+# Inline strings, the sheet found through the workbook's relationships (a target with a leading "/").
+book("inline.xlsx", {"xl/workbook.xml": WB, "xl/_rels/workbook.xml.rels": rels("/xl/worksheets/data.xml"),
+                     "xl/worksheets/data.xml": sheet(INLINE)})
+# A relative target, put under xl/.
+book("relative.xlsx", {"xl/workbook.xml": WB, "xl/_rels/workbook.xml.rels": rels("sheets/first.xml"),
+                       "xl/sheets/first.xml": sheet(INLINE)})
+# No workbook part: the default worksheet path; cells without "r"; a formula's text result.
+book("default_path.xlsx", {"xl/worksheets/sheet1.xml": sheet(
+    '<row><c t="inlineStr"><is><t>Name</t></is></c><c t="inlineStr"><is><t>Code</t></is></c></row>'
+    '<row><c t="str"><f>A1</f><v>#N/A</v></c><c><v>00123</v></c></row>')})
+# The relationship points at a part the archive does not have.
+book("missing_sheet.xlsx", {"xl/workbook.xml": WB, "xl/_rels/workbook.xml.rels": rels("worksheets/gone.xml")})
+# A column reference far beyond the last column a sheet can have.
+book("huge_column.xlsx", {"xl/worksheets/sheet1.xml": sheet(
+    '<row><c r="A1" t="inlineStr"><is><t>Name</t></is></c><c r="ZZZZZZZZZZ1"><v>1</v></c></row>'
+    '<row><c r="A2"><v>2</v></c></row>')})
+# The last column there is, XFD, is fine (a sheet of 2 × 16 384 cells).
+book("last_column.xlsx", {"xl/worksheets/sheet1.xml": sheet(
+    '<row><c r="A1" t="inlineStr"><is><t>Name</t></is></c><c r="XFD1"><v>1</v></c></row>'
+    '<row><c r="A2"><v>2</v></c></row>')})
+# A shared-string index past the table's end.
+book("bad_index.xlsx", {
+    "xl/sharedStrings.xml": '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                            '<si><t>Name</t></si></sst>',
+    "xl/worksheets/sheet1.xml": sheet('<row><c r="A1" t="s"><v>0</v></c></row><row><c r="A2" t="s"><v>5</v></c></row>')})
+# Only a header row.
+book("header_only.xlsx", {"xl/worksheets/sheet1.xml": sheet('<row><c t="inlineStr"><is><t>Name</t></is></c></row>')})
+# Broken XML.
+book("broken_xml.xlsx", {"xl/worksheets/sheet1.xml": sheet('<row><c r="A1"><v>1</v></row>')})
+# Many rows and one cell far to the right: filled to that width they would be 50 000 × 16 384 cells.
+wide = "".join(f'<row><c r="A{i}"><v>{i}</v></c></row>' for i in range(1, 50001))
+wide += '<row><c r="A50001"><v>1</v></c><c r="XFD50001"><v>1</v></c></row>'
+book("wide.xlsx", {"xl/worksheets/sheet1.xml": sheet(wide)})
+# A zip bomb: a worksheet part that inflates to more than 200 MiB from a few hundred KB.
+with zipfile.ZipFile(path("bomb.xlsx"), "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    z.writestr("[Content_Types].xml", CT)
+    with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as f:
+        f.write(b'<?xml version="1.0"?><worksheet><sheetData>')
+        chunk = b" " * (1 << 20)
+        for _ in range(201):
+            f.write(chunk)
+        f.write(b"</sheetData></worksheet>")
