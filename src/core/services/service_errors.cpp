@@ -14,6 +14,9 @@ QString refusalText(Refusal code) {
     case Refusal::NegativePrice: return QStringLiteral("price must not be negative");
     case Refusal::NegativeCost: return QStringLiteral("cost must not be negative");
     case Refusal::TooManyVariants: return QStringLiteral("too many variants");
+    // stock, batches
+    case Refusal::QuantityNotPositive: return QStringLiteral("quantity must be positive");
+    case Refusal::PercentageOutOfRange: return QStringLiteral("percentage out of range");
     }
     return QStringLiteral("refused");
 }

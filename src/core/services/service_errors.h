@@ -25,6 +25,9 @@ enum class Refusal {
     NegativePrice,         // "price must not be negative"
     NegativeCost,          // "cost must not be negative"
     TooManyVariants,       // "too many variants"
+    // stock, batches
+    QuantityNotPositive,   // "quantity must be positive"
+    PercentageOutOfRange,  // "percentage out of range"
 };
 
 // The English text of a refusal, as written to the log.
