@@ -1,17 +1,14 @@
 // The statement of a long-standing customer: 10 000 documents and 10 000 payments over five
 // years, in a store of 1 000 parties holding 100 000 documents and 100 000 payments in all,
 // built once per run.
-#include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/services/statement_service.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
 
 using namespace vantrel;
@@ -79,11 +76,15 @@ Store& store() {
 
 void runStatement(benchmark::State& state) {
     Store& st = store();
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = bench::workerCpuMs(*st.db);
         auto entries = st.statements->statement(st.customer).result();
+        cpu += bench::workerCpuMs(*st.db) - before;
         if (entries.size() != static_cast<size_t>(2 * kEntriesOfCustomer)) state.SkipWithError("wrong entry count");
         benchmark::DoNotOptimize(entries);
     }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Statement(benchmark::State& state) { runStatement(state); }
@@ -107,14 +108,5 @@ BENCHMARK(BM_StatementWithPartyIndex)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const auto start = std::chrono::steady_clock::now();
-    store();  // built before any timing
-    std::fprintf(stderr, "store built in %.1f s\n",
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::benchMain(argc, argv, [] { store(); });
 }

@@ -1,17 +1,14 @@
 // The reorder list of a busy shop: 100 000 tracked products, 1 000 000 stock movements and a
 // year of sales (100 000 receipts of 3 lines, whose 300 000 sale movements are among the
 // million), built once per run.
-#include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/services/stock_service.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
 
 using namespace vantrel;
@@ -78,16 +75,21 @@ Store& store() {
 
 void runLines(benchmark::State& state) {
     Store& st = store();
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = bench::workerCpuMs(*st.db);
         auto lines = st.stock->lines().result();
+        cpu += bench::workerCpuMs(*st.db) - before;
         if (lines.size() != static_cast<size_t>(kProducts)) state.SkipWithError("wrong line count");
         benchmark::DoNotOptimize(lines);
     }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Lines(benchmark::State& state) { runLines(state); }
 
-// The same with the indexes the reorder list could use, made in this throw-away store only.
+// The same with a covering index of the live movements by product, made in this throw-away
+// store only.
 void BM_LinesWithStockIndex(benchmark::State& state) {
     store().db->run([](db::Session& s) {
           s.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mov_live_product_qty ON stock_movements(product_id, qty) "
@@ -103,14 +105,5 @@ BENCHMARK(BM_Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5
 BENCHMARK(BM_LinesWithStockIndex)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const auto start = std::chrono::steady_clock::now();
-    store();  // built before any timing
-    std::fprintf(stderr, "store built in %.1f s\n",
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::benchMain(argc, argv, [] { store(); });
 }

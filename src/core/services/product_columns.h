@@ -6,8 +6,10 @@
 
 namespace vantrel {
 
-// "p"."id" AS "p.id", … for Product::read(row, alias); with no alias the plain column names,
-// for Product::read(row) on a select from products alone.
+// "p"."id" AS "p.id", … for Product::read(row, alias), beside another table's columns.
 QString productColumnsWithoutImage(const QString& alias);
+// "p"."id" AS "id", …: the plain column names, for Product::read(row) (no name is built per
+// row and column, which counts on long lists).
+QString plainProductColumnsWithoutImage(const QString& alias);
 
 }  // namespace vantrel

@@ -10,7 +10,7 @@
 #include "core/services/shop_service.h"
 #include "core/services/stock_rules.h"
 
-#include <QHash>
+#include <algorithm>
 
 namespace vantrel {
 
@@ -20,29 +20,27 @@ namespace {
 
 constexpr int64_t kSalesWindowSecs = 30 * 24 * 3600;  // the rate of sale is taken over 30 days
 
-// What the final receipts and invoices say of one product.
-struct SalesOf {
-    int64_t last = 0;  // the latest document date, UTC seconds
-    int64_t sold30 = 0;
-};
-
-// Per product: the latest sale and the quantity sold since `since`. Delivery notes, credit
-// notes, cancelled and deleted documents do not count.
-QHash<QString, SalesOf> salesByProduct(Session& s, int64_t since) {
-    const auto rows = s.query(QStringLiteral(
-        "SELECT l.product_id AS product_id, MAX(d.date) AS last, "
-        "COALESCE(SUM(CASE WHEN d.date >= ? THEN l.qty ELSE 0 END), 0) AS sold30 "
-        "FROM document_lines l JOIN documents d ON d.id = l.document_id "
-        "WHERE d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
-        "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL "
-        "GROUP BY l.product_id"),
-        {since});
-    QHash<QString, SalesOf> out;
-    out.reserve(static_cast<qsizetype>(rows.size()));
-    for (const ResultRow& r : rows)
-        out.insert(r.text(QStringLiteral("product_id")),
-                   SalesOf{r.integer(QStringLiteral("last")), r.integer(QStringLiteral("sold30"))});
-    return out;
+// One row per tracked, live product with its stock (the sum of its live movements, as in the
+// store's stock levels) and what the final receipts and invoices say of it: the latest date
+// and the quantity sold since the bound time. Delivery notes, credit notes, cancelled and
+// deleted documents do not count. One statement, so that only one row per product is built.
+const QString& linesSql() {
+    static const QString sql = QStringLiteral("SELECT ") + plainProductColumnsWithoutImage(QStringLiteral("p")) +
+                               QStringLiteral(
+                                   ", COALESCE(m.qty, 0) AS stock_qty, x.last AS last_sale, "
+                                   "COALESCE(x.sold30, 0) AS sold30 "
+                                   "FROM products p "
+                                   "LEFT JOIN (SELECT product_id, SUM(qty) AS qty FROM stock_movements "
+                                   "WHERE deleted_at IS NULL GROUP BY product_id) m ON m.product_id = p.id "
+                                   "LEFT JOIN (SELECT l.product_id AS product_id, MAX(d.date) AS last, "
+                                   "SUM(CASE WHEN d.date >= ? THEN l.qty ELSE 0 END) AS sold30 "
+                                   "FROM document_lines l JOIN documents d ON d.id = l.document_id "
+                                   "WHERE d.deleted_at IS NULL AND d.status = 'final' "
+                                   "AND d.kind IN ('receipt', 'invoice') "
+                                   "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL "
+                                   "GROUP BY l.product_id) x ON x.product_id = p.id "
+                                   "WHERE p.deleted_at IS NULL AND p.track_stock = 1");
+    return sql;
 }
 
 }  // namespace
@@ -51,23 +49,28 @@ StockService::StockService(AppDatabase& db, QString deviceId) : db_(db), deviceI
 
 std::vector<StockLine> StockService::linesIn(Session& s) {
     const int64_t since = s.now().toSecsSinceEpoch() - kSalesWindowSecs;
-    const QHash<QString, qint64> levels = s.stockLevels();
-    const QHash<QString, SalesOf> sales = salesByProduct(s, since);
-    // Ordered so that the list reads the same on every run and every PC.
-    const auto rows = s.query(QStringLiteral("SELECT ") + productColumnsWithoutImage(QString()) +
-                              QStringLiteral(" FROM products WHERE deleted_at IS NULL AND track_stock = 1 "
-                                             "ORDER BY created_at, id"));
+    const auto rows = s.query(linesSql(), {since});
+
+    // Oldest product first, ties by id, so that the list reads the same on every run and every
+    // PC. Sorted here on the raw keys: a sort in SQL would carry every column through the sorter.
+    std::vector<size_t> order(rows.size());
+    std::vector<std::pair<int64_t, QString>> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        order[i] = i;
+        keys[i] = {rows[i].integer(QStringLiteral("created_at")), rows[i].text(QStringLiteral("id"))};
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+
     std::vector<StockLine> out;
     out.reserve(rows.size());
-    for (const ResultRow& r : rows) {
+    for (const size_t i : order) {
+        const ResultRow& r = rows[i];
         StockLine line;
         line.product = Product::read(r);
-        line.stock = levels.value(line.product.id, 0);
-        int64_t sold30 = 0;
-        if (const auto it = sales.constFind(line.product.id); it != sales.constEnd()) {
-            line.lastSale = QDateTime::fromSecsSinceEpoch(it->last, Qt::LocalTime);
-            sold30 = it->sold30;
-        }
+        line.stock = r.integer(QStringLiteral("stock_qty"));
+        const int64_t sold30 = r.integer(QStringLiteral("sold30"));
+        if (!isNull(r.value(QStringLiteral("last_sale"))))
+            line.lastSale = QDateTime::fromSecsSinceEpoch(r.integer(QStringLiteral("last_sale")), Qt::LocalTime);
         line.perDay = static_cast<double>(sold30) / 30.0;
         line.toOrder = reorderQuantity(line.stock, line.product.minStock, sold30);
         out.push_back(std::move(line));
