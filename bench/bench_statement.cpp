@@ -79,7 +79,7 @@ void runStatement(benchmark::State& state) {
     double cpu = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(*st.db);
-        auto entries = st.statements->statement(st.customer).result();
+        auto entries = st.statements->statement(st.customer).takeResult();
         cpu += bench::workerCpuMs(*st.db) - before;
         if (entries.size() != static_cast<size_t>(2 * kEntriesOfCustomer)) state.SkipWithError("wrong entry count");
         benchmark::DoNotOptimize(entries);

@@ -78,7 +78,7 @@ void runLines(benchmark::State& state) {
     double cpu = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(*st.db);
-        auto lines = st.stock->lines().result();
+        auto lines = st.stock->lines().takeResult();
         cpu += bench::workerCpuMs(*st.db) - before;
         if (lines.size() != static_cast<size_t>(kProducts)) state.SkipWithError("wrong line count");
         benchmark::DoNotOptimize(lines);

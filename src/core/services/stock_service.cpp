@@ -10,6 +10,8 @@
 #include "core/services/shop_service.h"
 #include "core/services/stock_rules.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace vantrel {
@@ -20,27 +22,40 @@ namespace {
 
 constexpr int64_t kSalesWindowSecs = 30 * 24 * 3600;  // the rate of sale is taken over 30 days
 
-// One row per tracked, live product with its stock (the sum of its live movements, as in the
-// store's stock levels) and what the final receipts and invoices say of it: the latest date
-// and the quantity sold since the bound time. Delivery notes, credit notes, cancelled and
-// deleted documents do not count. One statement, so that only one row per product is built.
-const QString& linesSql() {
-    static const QString sql = QStringLiteral("SELECT ") + plainProductColumnsWithoutImage(QStringLiteral("p")) +
-                               QStringLiteral(
-                                   ", COALESCE(m.qty, 0) AS stock_qty, x.last AS last_sale, "
-                                   "COALESCE(x.sold30, 0) AS sold30 "
-                                   "FROM products p "
-                                   "LEFT JOIN (SELECT product_id, SUM(qty) AS qty FROM stock_movements "
-                                   "WHERE deleted_at IS NULL GROUP BY product_id) m ON m.product_id = p.id "
-                                   "LEFT JOIN (SELECT l.product_id AS product_id, MAX(d.date) AS last, "
-                                   "SUM(CASE WHEN d.date >= ? THEN l.qty ELSE 0 END) AS sold30 "
-                                   "FROM document_lines l JOIN documents d ON d.id = l.document_id "
-                                   "WHERE d.deleted_at IS NULL AND d.status = 'final' "
-                                   "AND d.kind IN ('receipt', 'invoice') "
-                                   "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL "
-                                   "GROUP BY l.product_id) x ON x.product_id = p.id "
-                                   "WHERE p.deleted_at IS NULL AND p.track_stock = 1");
+// The tracked, live products, each with its stock: the sum of its live movements, as in the
+// store's stock levels, taken per product so that an index of the live movements by product
+// and quantity answers it without reading the movements themselves.
+const QString& productsWithStockSql() {
+    static const QString sql =
+        QStringLiteral("SELECT ") + plainProductColumnsWithoutImage(QStringLiteral("p")) +
+        QStringLiteral(", COALESCE((SELECT SUM(m.qty) FROM stock_movements m "
+                       "WHERE m.product_id = p.id AND m.deleted_at IS NULL), 0) AS stock_qty "
+                       "FROM products p WHERE p.deleted_at IS NULL AND p.track_stock = 1");
     return sql;
+}
+
+// What the final receipts and invoices say of one product.
+struct SalesOf {
+    int64_t last = 0;    // the latest document date, UTC seconds
+    int64_t sold30 = 0;  // the quantity sold since the window's start
+};
+
+// Per product: the latest sale and the quantity sold since `since`. Delivery notes, credit
+// notes, cancelled and deleted documents do not count. Added up here rather than by a GROUP BY,
+// which would sort every sale line on its text product id.
+QHash<QString, SalesOf> salesByProduct(Session& s, int64_t since) {
+    QHash<QString, SalesOf> out;
+    for (const ResultRow& r : s.query(QStringLiteral(
+             "SELECT l.product_id AS product_id, d.date AS date, l.qty AS qty "
+             "FROM document_lines l JOIN documents d ON d.id = l.document_id "
+             "WHERE d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
+             "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL"))) {
+        SalesOf& sales = out[r.text(QStringLiteral("product_id"))];
+        const int64_t date = r.integer(QStringLiteral("date"));
+        sales.last = std::max(sales.last, date);
+        if (date >= since) sales.sold30 = checkedAdd(sales.sold30, r.integer(QStringLiteral("qty")));
+    }
+    return out;
 }
 
 }  // namespace
@@ -49,7 +64,8 @@ StockService::StockService(AppDatabase& db, QString deviceId) : db_(db), deviceI
 
 std::vector<StockLine> StockService::linesIn(Session& s) {
     const int64_t since = s.now().toSecsSinceEpoch() - kSalesWindowSecs;
-    const auto rows = s.query(linesSql(), {since});
+    const QHash<QString, SalesOf> sales = salesByProduct(s, since);
+    const auto rows = s.query(productsWithStockSql());
 
     // Oldest product first, ties by id, so that the list reads the same on every run and every
     // PC. Sorted here on the raw keys: a sort in SQL would carry every column through the sorter.
@@ -68,9 +84,11 @@ std::vector<StockLine> StockService::linesIn(Session& s) {
         StockLine line;
         line.product = Product::read(r);
         line.stock = r.integer(QStringLiteral("stock_qty"));
-        const int64_t sold30 = r.integer(QStringLiteral("sold30"));
-        if (!isNull(r.value(QStringLiteral("last_sale"))))
-            line.lastSale = QDateTime::fromSecsSinceEpoch(r.integer(QStringLiteral("last_sale")), Qt::LocalTime);
+        int64_t sold30 = 0;
+        if (const auto it = sales.constFind(line.product.id); it != sales.constEnd()) {
+            sold30 = it->sold30;
+            line.lastSale = QDateTime::fromSecsSinceEpoch(it->last, Qt::LocalTime);
+        }
         line.perDay = static_cast<double>(sold30) / 30.0;
         line.toOrder = reorderQuantity(line.stock, line.product.minStock, sold30);
         out.push_back(std::move(line));
