@@ -28,6 +28,9 @@ QString refusalText(Refusal code) {
     // import
     case Refusal::SheetMalformed: return QStringLiteral("the sheet is malformed");
     case Refusal::SheetTooLarge: return QStringLiteral("the sheet has too many cells");
+    // stock, batches
+    case Refusal::QuantityNotPositive: return QStringLiteral("quantity must be positive");
+    case Refusal::PercentageOutOfRange: return QStringLiteral("percentage out of range");
     }
     return QStringLiteral("refused");
 }

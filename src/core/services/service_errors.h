@@ -39,6 +39,9 @@ enum class Refusal {
     // import
     SheetMalformed,        // "the sheet is malformed" + what is wrong with it
     SheetTooLarge,         // "the sheet has too many cells"
+    // stock, batches
+    QuantityNotPositive,   // "quantity must be positive"
+    PercentageOutOfRange,  // "percentage out of range"
 };
 
 // The English text of a refusal, as written to the log.

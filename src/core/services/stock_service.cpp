@@ -1,0 +1,209 @@
+#include "core/services/stock_service.h"
+
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/db/tables/audit_log.h"
+#include "core/db/tables/stock_movements.h"
+#include "core/money/money_math.h"
+#include "core/services/product_columns.h"
+#include "core/services/service_errors.h"
+#include "core/services/shop_service.h"
+#include "core/services/stock_rules.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+constexpr int64_t kSalesWindowSecs = 30 * 24 * 3600;  // the rate of sale is taken over 30 days
+
+// The tracked, live products, each with its stock: the sum of its live movements, as in the
+// store's stock levels, taken per product so that an index of the live movements by product
+// and quantity answers it without reading the movements themselves.
+const QString& productsWithStockSql() {
+    static const QString sql =
+        QStringLiteral("SELECT ") + plainProductColumnsWithoutImage(QStringLiteral("p")) +
+        QStringLiteral(", COALESCE((SELECT SUM(m.qty) FROM stock_movements m "
+                       "WHERE m.product_id = p.id AND m.deleted_at IS NULL), 0) AS stock_qty "
+                       "FROM products p WHERE p.deleted_at IS NULL AND p.track_stock = 1");
+    return sql;
+}
+
+// What the final receipts and invoices say of one product.
+struct SalesOf {
+    int64_t last = 0;    // the latest document date, UTC seconds
+    int64_t sold30 = 0;  // the quantity sold since the window's start
+};
+
+// Per product: the latest sale and the quantity sold since `since`. Delivery notes, credit
+// notes, cancelled and deleted documents do not count. Added up here rather than by a GROUP BY,
+// which would sort every sale line on its text product id.
+QHash<QString, SalesOf> salesByProduct(Session& s, int64_t since) {
+    QHash<QString, SalesOf> out;
+    for (const ResultRow& r : s.query(QStringLiteral(
+             "SELECT l.product_id AS product_id, d.date AS date, l.qty AS qty "
+             "FROM document_lines l JOIN documents d ON d.id = l.document_id "
+             "WHERE d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
+             "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL"))) {
+        SalesOf& sales = out[r.text(QStringLiteral("product_id"))];
+        const int64_t date = r.integer(QStringLiteral("date"));
+        sales.last = std::max(sales.last, date);
+        if (date >= since) sales.sold30 = checkedAdd(sales.sold30, r.integer(QStringLiteral("qty")));
+    }
+    return out;
+}
+
+}  // namespace
+
+StockService::StockService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+
+std::vector<StockLine> StockService::linesIn(Session& s) {
+    const int64_t since = s.now().toSecsSinceEpoch() - kSalesWindowSecs;
+    const QHash<QString, SalesOf> sales = salesByProduct(s, since);
+    const auto rows = s.query(productsWithStockSql());
+
+    // Oldest product first, ties by id, so that the list reads the same on every run and every
+    // PC. Sorted here on the raw keys: a sort in SQL would carry every column through the sorter.
+    std::vector<size_t> order(rows.size());
+    std::vector<std::pair<int64_t, QString>> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        order[i] = i;
+        keys[i] = {rows[i].integer(QStringLiteral("created_at")), rows[i].text(QStringLiteral("id"))};
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+
+    std::vector<StockLine> out;
+    out.reserve(rows.size());
+    for (const size_t i : order) {
+        const ResultRow& r = rows[i];
+        StockLine line;
+        line.product = Product::read(r);
+        line.stock = r.integer(QStringLiteral("stock_qty"));
+        int64_t sold30 = 0;
+        if (const auto it = sales.constFind(line.product.id); it != sales.constEnd()) {
+            sold30 = it->sold30;
+            line.lastSale = QDateTime::fromSecsSinceEpoch(it->last, Qt::LocalTime);
+        }
+        line.perDay = static_cast<double>(sold30) / 30.0;
+        line.toOrder = reorderQuantity(line.stock, line.product.minStock, sold30);
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+QFuture<std::vector<StockLine>> StockService::lines() {
+    return db_.run([self = *this](Session& s) mutable { return self.linesIn(s); });
+}
+
+LiveQuery<std::vector<StockLine>>* StockService::watchLines(QObject* parent) {
+    return db_.watch<std::vector<StockLine>>(
+        {QStringLiteral("stock_movements"), QStringLiteral("products"), QStringLiteral("documents")},
+        [self = *this](Session& s) mutable { return self.linesIn(s); }, parent);
+}
+
+int StockService::bulkPriceChangeIn(Session& outer, const std::optional<QString>& categoryId, int64_t stepUnits,
+                                    const std::optional<QString>& userId, double percent) {
+    const auto millionths = percentInMillionths(percent);
+    if (!millionths) throw RefusedException(Refusal::PercentageOutOfRange);
+    return outer.transaction([&](Session& s) {
+        QString sql = QStringLiteral("SELECT id, price FROM products WHERE deleted_at IS NULL");
+        std::vector<SqlValue> binds;
+        if (categoryId) {
+            sql += QStringLiteral(" AND category_id = ?");
+            binds.emplace_back(*categoryId);
+        }
+        sql += QStringLiteral(" ORDER BY created_at, id");
+        ShopService shop(db_, deviceId_);
+        int changed = 0;
+        for (const ResultRow& r : s.query(sql, binds)) {
+            const int64_t price = r.integer(QStringLiteral("price"));
+            const int64_t next = changedPrice(price, *millionths, stepUnits);
+            if (next == price || next < 1) continue;
+            ProductsCompanion write;
+            write.id = r.text(QStringLiteral("id"));
+            write.price = next;
+            shop.saveProductIn(s, write, 0, userId);
+            ++changed;
+        }
+        return changed;
+    });
+}
+
+QFuture<int> StockService::bulkPriceChange(std::optional<QString> categoryId, int64_t stepUnits,
+                                           std::optional<QString> userId, double percent) {
+    return db_.transaction([self = *this, categoryId = std::move(categoryId), stepUnits, userId = std::move(userId),
+                            percent](Session& s) mutable {
+        return self.bulkPriceChangeIn(s, categoryId, stepUnits, userId, percent);
+    });
+}
+
+std::vector<PriceHistoryData> StockService::priceHistoryIn(Session& s, const QString& productId) {
+    return s.priceHistory().select(QStringLiteral("\"product_id\" = ? AND \"deleted_at\" IS NULL"), {productId},
+                                   QStringLiteral("\"created_at\" DESC, \"id\" DESC"));
+}
+
+QFuture<std::vector<PriceHistoryData>> StockService::priceHistory(QString productId) {
+    return db_.run([self = *this, productId = std::move(productId)](Session& s) mutable {
+        return self.priceHistoryIn(s, productId);
+    });
+}
+
+void StockService::recordLossIn(Session& outer, const QString& productId, int64_t qty,
+                                const std::optional<QString>& note, const std::optional<QString>& userId) {
+    if (qty < 1) throw RefusedException(Refusal::QuantityNotPositive);
+    // The movement and its audit row together: a loss never leaves stock without its record.
+    outer.transaction([&](Session& s) {
+        if (!s.queryOne(QStringLiteral("SELECT 1 AS found FROM products WHERE id = ?"), {productId}))
+            throw StateException(QStringLiteral("product not found"));
+        StockMovementsCompanion move = StockMovementsCompanion::insert(productId, -qty, movementKinds::loss);
+        move.deviceId = deviceId_;
+        move.note = note;
+        s.stockMovements().insert(move);
+        AuditLogCompanion row = AuditLogCompanion::insert(auditEntities::stock, productId, auditActions::loss);
+        row.deviceId = deviceId_;
+        row.userId = userId;
+        row.details = note;
+        s.auditLog().insert(row);
+    });
+}
+
+QFuture<void> StockService::recordLoss(QString productId, int64_t qty, std::optional<QString> note,
+                                       std::optional<QString> userId) {
+    return db_.transaction([self = *this, productId = std::move(productId), qty, note = std::move(note),
+                            userId = std::move(userId)](Session& s) mutable {
+        self.recordLossIn(s, productId, qty, note, userId);
+    });
+}
+
+QMap<QString, int64_t> StockService::applyCountIn(Session& outer, const StockCounts& counts,
+                                                  const std::optional<QString>& userId) {
+    return outer.transaction([&](Session& s) {
+        ShopService shop(db_, deviceId_);
+        QMap<QString, int64_t> applied;
+        for (const auto& [productId, counted] : counts) {
+            const int64_t before = shop.stockOfIn(s, productId);
+            if (counted == before) continue;
+            shop.adjustStockIn(s, productId, counted, userId, movementNotes::count);
+            // A product counted twice reports what both counts changed together.
+            const int64_t total = checkedAdd(applied.value(productId, 0), checkedSub(counted, before));
+            if (total == 0)
+                applied.remove(productId);
+            else
+                applied.insert(productId, total);
+        }
+        return applied;
+    });
+}
+
+QFuture<QMap<QString, int64_t>> StockService::applyCount(StockCounts counts, std::optional<QString> userId) {
+    return db_.transaction([self = *this, counts = std::move(counts), userId = std::move(userId)](Session& s) mutable {
+        return self.applyCountIn(s, counts, userId);
+    });
+}
+
+}  // namespace vantrel
