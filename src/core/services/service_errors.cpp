@@ -25,6 +25,8 @@ QString refusalText(Refusal code) {
     case Refusal::CannotBeInvoiced: return QStringLiteral("cannot be invoiced");
     case Refusal::QuoteNeedsCustomer: return QStringLiteral("the quote needs a customer before invoicing");
     case Refusal::NothingReceived: return QStringLiteral("nothing received");
+    // backups
+    case Refusal::InvalidStoreId: return QStringLiteral("invalid store id");
     }
     return QStringLiteral("refused");
 }

@@ -36,6 +36,8 @@ enum class Refusal {
     CannotBeInvoiced,      // "cannot be invoiced"
     QuoteNeedsCustomer,    // "the quote needs a customer before invoicing"
     NothingReceived,       // "nothing received"
+    // backups
+    InvalidStoreId,        // "invalid store id"
 };
 
 // The English text of a refusal, as written to the log.

@@ -1,4 +1,5 @@
 // Sealing and opening of replication messages, and the process-wide cache of sealing keys.
+#include "core/services/off_thread.h"
 #include "core/sync/sealed_box.h"
 #include "core/sync/sync_service.h"
 
@@ -7,9 +8,7 @@
 #include <QJsonParseError>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPromise>
 #include <QStringDecoder>
-#include <QThreadPool>
 
 #include <exception>
 #include <memory>
@@ -17,29 +16,6 @@
 
 namespace vantrel::sync {
 namespace {
-
-// Runs f on the global thread pool; the future carries its result or whatever it threw, as thrown
-// (so that callers can catch SyncRefused itself).
-template <class F>
-auto offThread(F f) -> QFuture<std::invoke_result_t<F&>> {
-    using R = std::invoke_result_t<F&>;
-    auto promise = std::make_shared<QPromise<R>>();
-    promise->start();
-    QFuture<R> future = promise->future();
-    QThreadPool::globalInstance()->start([promise, f = std::move(f)]() mutable {
-        try {
-            if constexpr (std::is_void_v<R>) {
-                f();
-            } else {
-                promise->addResult(f());
-            }
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    return future;
-}
 
 // Keys by code exactly as the caller wrote it. Two first uses of one code at once may both
 // derive; the results are equal, so whichever is stored last does no harm.
