@@ -31,6 +31,8 @@ QString refusalText(Refusal code) {
     // stock, batches
     case Refusal::QuantityNotPositive: return QStringLiteral("quantity must be positive");
     case Refusal::PercentageOutOfRange: return QStringLiteral("percentage out of range");
+    // backups
+    case Refusal::InvalidStoreId: return QStringLiteral("invalid store id");
     }
     return QStringLiteral("refused");
 }

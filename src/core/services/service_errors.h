@@ -42,6 +42,8 @@ enum class Refusal {
     // stock, batches
     QuantityNotPositive,   // "quantity must be positive"
     PercentageOutOfRange,  // "percentage out of range"
+    // backups
+    InvalidStoreId,        // "invalid store id"
 };
 
 // The English text of a refusal, as written to the log.

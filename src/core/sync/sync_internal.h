@@ -5,6 +5,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/services/off_thread.h"
 #include "core/sync/sync_service.h"
 
 #include <QFuture>
@@ -31,28 +32,8 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
 // A setting read as a whole number; `fallback` when absent or not a number.
 int64_t integerSetting(db::Session& s, const QString& key, int64_t fallback = 0);
 
-// Runs f on the global thread pool; the future carries its result or whatever it threw, as thrown
-// (so that callers can catch SyncRefused itself).
-template <class F>
-auto offThread(F f) -> QFuture<std::invoke_result_t<F&>> {
-    using R = std::invoke_result_t<F&>;
-    auto promise = std::make_shared<QPromise<R>>();
-    promise->start();
-    QFuture<R> future = promise->future();
-    QThreadPool::globalInstance()->start([promise, f = std::move(f)]() mutable {
-        try {
-            if constexpr (std::is_void_v<R>) {
-                f();
-            } else {
-                promise->addResult(f());
-            }
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    return future;
-}
+// Work off the calling thread, its typed exceptions kept: one helper for the whole program.
+using vantrel::offThread;
 
 // Calls next(finished future) on `context`'s thread once `future` has finished, failed or not;
 // nothing when `context` is gone by then.

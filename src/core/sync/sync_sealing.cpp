@@ -1,4 +1,5 @@
 // Sealing and opening of replication messages, and the process-wide cache of sealing keys.
+#include "core/services/off_thread.h"
 #include "core/sync/sealed_box.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
@@ -12,8 +13,6 @@
 
 namespace vantrel::sync {
 namespace {
-
-using detail::offThread;
 
 // Keys by code exactly as the caller wrote it. Two first uses of one code at once may both
 // derive; the results are equal, so whichever is stored last does no harm.

@@ -1,0 +1,23 @@
+#include "core/services/backup_exception.h"
+
+namespace vantrel {
+
+QString BackupException::messageOf(Kind kind) {
+    switch (kind) {
+    case Kind::NotABackup: return QStringLiteral("not a backup file");
+    case Kind::NewerVersion: return QStringLiteral("backup made by a newer version of the app");
+    case Kind::WrongPassword: return QStringLiteral("wrong password");
+    }
+    return QStringLiteral("not a backup file");
+}
+
+BackupException::BackupException(Kind kind, QString detail)
+    : std::runtime_error(messageOf(kind).toStdString()), kind_(kind), detail_(std::move(detail)) {}
+
+QString BackupException::message() const { return messageOf(kind_); }
+
+BackupFileException::BackupFileException(const QString& path, const QString& reason)
+    : std::runtime_error(QStringLiteral("the backup file %1 could not be written: %2").arg(path, reason).toStdString()),
+      path_(path) {}
+
+}  // namespace vantrel

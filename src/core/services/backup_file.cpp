@@ -1,0 +1,49 @@
+#include "core/services/backup_file.h"
+
+#include "core/services/backup_exception.h"
+
+#include <stdexcept>
+
+namespace vantrel::backup {
+
+SaveFileFactory plainSaveFiles() {
+    return [](const QString& path) { return std::make_unique<QSaveFile>(path); };
+}
+
+void writeFile(const QString& path, const std::function<void(QIODevice&)>& produce, const SaveFileFactory& files) {
+    const std::unique_ptr<QSaveFile> file = (files ? files : plainSaveFiles())(path);
+    if (!file->open(QIODevice::WriteOnly)) throw BackupFileException(path, file->errorString());
+    try {
+        produce(*file);
+    } catch (...) {
+        file->cancelWriting();
+        throw;
+    }
+    // A write that failed part-way is remembered by the save file, and commit() then refuses;
+    // the error is checked first so that its own reason is the one reported.
+    if (file->error() != QFileDevice::NoError) {
+        const QString reason = file->errorString();
+        file->cancelWriting();
+        throw BackupFileException(path, reason);
+    }
+    if (!file->commit()) throw BackupFileException(path, file->errorString());
+}
+
+namespace {
+
+[[noreturn]] void cannotRead(const QString& path, const QString& reason) {
+    throw std::runtime_error(QStringLiteral("the file %1 cannot be read: %2").arg(path, reason).toStdString());
+}
+
+}  // namespace
+
+MappedFile::MappedFile(const QString& path) : file_(path) {
+    if (!file_.open(QIODevice::ReadOnly)) cannotRead(path, file_.errorString());
+    const qint64 size = file_.size();
+    if (size == 0) return;
+    const uchar* data = file_.map(0, size);
+    if (!data) cannotRead(path, file_.errorString());
+    bytes_ = QByteArrayView(reinterpret_cast<const char*>(data), size);
+}
+
+}  // namespace vantrel::backup

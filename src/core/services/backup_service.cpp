@@ -1,0 +1,81 @@
+// Writing backups and reading their summary.
+#include "core/services/backup_service.h"
+
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/json/ordered_json.h"
+#include "core/services/backup_exception.h"
+#include "core/services/backup_format.h"
+#include "core/services/backup_writer.h"
+#include "core/services/off_thread.h"
+
+#include <QStandardPaths>
+#include <QIODevice>
+
+namespace vantrel {
+
+BackupService::BackupService(db::AppDatabase& db, QString documentsFolder, backup::SaveFileFactory files)
+    : db_(db),
+      documentsFolder_(documentsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                                 : std::move(documentsFolder)),
+      files_(files ? std::move(files) : backup::plainSaveFiles()) {}
+
+void BackupService::exportIn(db::Session& s, QIODevice& out, const QString& path) {
+    json::OrderedJsonWriter w(&out);
+    backup::writeBackup(s, w, path);
+}
+
+QFuture<QByteArray> BackupService::exportBackup() {
+    return db_.run([](db::Session& s) {
+        json::OrderedJsonWriter w;
+        backup::writeBackup(s, w);
+        return w.take();
+    });
+}
+
+QFuture<void> BackupService::exportBackupTo(QString path) {
+    return db_.run([path = std::move(path), files = files_](db::Session& s) {
+        backup::writeFile(path, [&](QIODevice& out) { exportIn(s, out, path); }, files);
+    });
+}
+
+void BackupService::recordLastBackupIn(db::Session& s, const QDateTime& at) {
+    s.setSetting(QStringLiteral("last_backup"), backup::localIsoText(at));
+}
+
+QFuture<void> BackupService::recordLastBackup() {
+    return db_.run([](db::Session& s) { recordLastBackupIn(s, s.now()); });
+}
+
+QFuture<void> BackupService::saveBackupFile(QString path, QByteArray bytes) {
+    return db_.run([path = std::move(path), bytes = std::move(bytes), files = files_](db::Session& s) {
+        backup::writeFile(path, [&](QIODevice& out) {
+            if (out.write(bytes) != bytes.size()) throw BackupFileException(path, out.errorString());
+        }, files);
+        recordLastBackupIn(s, s.now());
+    });
+}
+
+backup::DecodedBackup BackupService::_decode(QByteArrayView bytes) { return backup::decodeBackup(bytes); }
+
+BackupSummary BackupService::inspectNow(QByteArrayView bytes) {
+    const backup::DecodedBackup d = _decode(bytes);
+    BackupSummary out;
+    switch (d.company) {
+    case backup::Member::Text: out.company = d.companyText; break;
+    case backup::Member::Null:
+    case backup::Member::Absent: break;
+    case backup::Member::Other: throw std::runtime_error("backup: \"company\" is neither text nor null");
+    }
+    if (d.exportedAt != backup::Member::Text) throw std::runtime_error("backup: \"exported_at\" is not a text");
+    out.exportedAt = QDateTime::fromString(d.exportedAtText, Qt::ISODateWithMs);
+    if (!out.exportedAt.isValid()) throw std::runtime_error("backup: \"exported_at\" is not an ISO-8601 time");
+    out.rows = d.rows;
+    return out;
+}
+
+QFuture<BackupSummary> BackupService::inspect(QByteArray bytes) {
+    return offThread([bytes = std::move(bytes)] { return inspectNow(bytes); });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,104 @@
+#pragma once
+// Backups of the open store: writing the plain file, reading its summary, restoring it, and the
+// data check, repair and wipe. A plain object over the open store's AppDatabase: every operation
+// is one unit of work on the store's worker and returns a QFuture; nothing is shown.
+//
+// The backup panel's order: to save, exportBackup, then EncryptedBackup::encrypt when a password
+// was given, then saveBackupFile (which also records `last_backup`); to restore,
+// EncryptedBackup::isEncrypted, EncryptedBackup::decrypt when it is, inspect for the confirmation
+// question, then restore.
+
+#include "core/services/backup_file.h"
+#include "core/services/backup_reader.h"
+#include "core/services/data_check.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QIODevice;
+
+namespace vantrel::db {
+class AppDatabase;
+class Session;
+}  // namespace vantrel::db
+
+namespace vantrel {
+
+// What a backup file says of itself.
+struct BackupSummary {
+    std::optional<QString> company;  // "company", none when null or absent
+    QDateTime exportedAt;            // "exported_at"
+    int64_t rows = 0;                // the rows of every table in the file
+};
+
+class BackupService {
+public:
+    // `documentsFolder` takes the copy made before a restore when the automatic-backup folder is
+    // not set or does not exist (default: the user's Documents folder). `files` makes the save
+    // files every backup is written through (default: plain QSaveFile).
+    explicit BackupService(db::AppDatabase& db, QString documentsFolder = {}, backup::SaveFileFactory files = {});
+
+    // The bytes of a plain backup of the store (`export` in the file format's own words). It
+    // records nothing: `last_backup` is written once a file really was saved.
+    QFuture<QByteArray> exportBackup();
+    // The same, streamed straight into the file at `path` (no copy of it in memory); the file
+    // appears whole or not at all (BackupFileException, the previous file kept). Records nothing.
+    QFuture<void> exportBackupTo(QString path);
+    // Writes `bytes` (a plain or protected backup) to `path`, then records `last_backup`.
+    QFuture<void> saveBackupFile(QString path, QByteArray bytes);
+    // Records `last_backup` (now, local time) once a backup file was saved by other means.
+    QFuture<void> recordLastBackup();
+
+    // The summary of a plain backup, read on a pool thread. BackupException from _decode; a file
+    // whose "company" is neither text nor null, or whose "exported_at" is no ISO-8601 time,
+    // fails with std::runtime_error.
+    static QFuture<BackupSummary> inspect(QByteArray bytes);
+    static BackupSummary inspectNow(QByteArrayView bytes);
+
+    // Replaces all the store's data with the backup's. The file is checked whole first (_decode)
+    // and nothing changes when it fails. Then a plain export of the current data is written as
+    // vantrel-before-restore-yyyy-MM-dd-HHmmss.json (never over an existing file) into the
+    // automatic-backup folder, else the Documents folder; when that fails the restore stops,
+    // changing nothing. Then, with foreign keys off, one transaction empties the 28 tables and
+    // inserts the rows of the file's store tables (declared columns only, values bound), keeping
+    // this PC's own settings (backup::keptSettingKeys) as they were; foreign keys are switched
+    // on again in every case and, on success, all 28 tables are announced. Gives the path of the
+    // copy made before.
+    QFuture<QString> restore(QByteArray bytes);
+    // The same from a file, read through a memory map.
+    QFuture<QString> restoreFile(QString path);
+
+    // Checks `bytes` as a plain backup file (see backup::decodeBackup); never changes anything.
+    static backup::DecodedBackup _decode(QByteArrayView bytes);
+
+    // --- data care ---
+    // Four read-only queries: lines without their document, negative stock of tracked products,
+    // receipts whose total disagrees with their lines, invoices and purchases without their party.
+    QFuture<HealthReport> check();
+    // Deletes the document lines whose document row does not exist; gives how many.
+    QFuture<int> repair();
+    // Empties all 28 tables but keeps `device_id` and `lang` (each only when it had a value).
+    QFuture<void> wipe();
+
+    // The synchronous forms, for work already on the worker (outside any transaction where a
+    // restore or wipe must switch foreign keys).
+    static void exportIn(db::Session& s, QIODevice& out, const QString& path = {});
+    static QString restoreIn(db::Session& s, QByteArrayView bytes, const QString& documentsFolder,
+                             const backup::SaveFileFactory& files);
+    static HealthReport checkIn(db::Session& s);
+    static int repairIn(db::Session& s);
+    static void wipeIn(db::Session& s);
+    static void recordLastBackupIn(db::Session& s, const QDateTime& at);
+
+private:
+    db::AppDatabase& db_;
+    QString documentsFolder_;
+    backup::SaveFileFactory files_;
+};
+
+}  // namespace vantrel

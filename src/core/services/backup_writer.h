@@ -1,0 +1,24 @@
+#pragma once
+// Writing the plain backup of a store, row by row, straight from each statement into one output:
+// no table is ever held whole in memory.
+
+#include <QString>
+
+namespace vantrel::db {
+class Session;
+}
+namespace vantrel::json {
+class OrderedJsonWriter;
+}
+
+namespace vantrel::backup {
+
+// Writes the backup of the store `s` is open on: "format", "schema", "exported_at" (the
+// database clock, UTC), "company" (setting company_name or null) and "tables", the 28 store
+// tables in store order with every row as stored (soft-deleted rows included, columns as the
+// file has them). All tables are read in one transaction (a savepoint inside the caller's), so
+// the file is one consistent snapshot. Throws BackupFileException as soon as the writer's device
+// refuses a write, after flushing what it holds.
+void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& path = {});
+
+}  // namespace vantrel::backup

@@ -1,0 +1,25 @@
+// Start fresh: an empty store that keeps only this PC's identity and its interface language.
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/services/backup_service.h"
+#include "core/services/backup_tables.h"
+
+namespace vantrel {
+
+void BackupService::wipeIn(db::Session& s) {
+    const std::optional<QString> deviceId = s.setting(QStringLiteral("device_id"));
+    const std::optional<QString> lang = s.setting(QStringLiteral("lang"));
+    const backup::ForeignKeysOff foreignKeysOff(s);
+    s.transaction([&](db::Session& s) {
+        backup::emptyStoreTables(s);
+        if (deviceId) s.setSetting(QStringLiteral("device_id"), *deviceId);
+        if (lang) s.setSetting(QStringLiteral("lang"), *lang);
+        s.announce(backup::storeTableNames());  // delivered at commit
+    });
+}
+
+QFuture<void> BackupService::wipe() {
+    return db_.run([](db::Session& s) { wipeIn(s); });
+}
+
+}  // namespace vantrel

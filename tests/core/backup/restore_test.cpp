@@ -1,0 +1,237 @@
+// Restoring backups, checked with the sqlite3 tool: what is replaced, what is kept, the copy made
+// before, and files that must change nothing.
+#include "backup_fixture.h"
+
+#include "core/services/backup_encrypted.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace vantrel::test {
+namespace {
+
+class RestoreTest : public BackupFixture {
+protected:
+    // A plain backup whose "tables" holds `tables` (an object's JSON text) under the given header.
+    static QByteArray backupWith(const QByteArray& tables, const QByteArray& header = R"("schema":12,)") {
+        return QByteArray(R"({"format":"vantrel-backup",)") + header +
+               R"("exported_at":"2025-01-02T03:04:05.678Z","company":"Old shop","tables":)" + tables + '}';
+    }
+    BackupException::Kind refusal(const QByteArray& bytes) {
+        return failureOf<BackupException>(backups->restore(bytes)).kind();
+    }
+};
+
+TEST_F(RestoreTest, ExportRestoreExportGivesTheSameTables) {
+    fillShop();
+    const QByteArray first = exportNow();
+    const QString before = cliDump();
+    exec(QStringLiteral("DELETE FROM document_lines"));
+    insert(QStringLiteral("products"), {{"id", QStringLiteral("p-9")}, {"name", QStringLiteral("Later")}});
+
+    await(backups->restore(first));
+    EXPECT_EQ(tablesPart(exportNow()), tablesPart(first));
+    EXPECT_EQ(cliDump(), before);
+    EXPECT_EQ(cli(QStringLiteral("SELECT deleted_at FROM products WHERE id = 'p-2'")), QStringLiteral("1700000000"));
+    EXPECT_EQ(cli(QStringLiteral("SELECT typeof(price) || ' ' || price FROM products WHERE id = 'p-2'")),
+              QStringLiteral("real 12.5"));
+    EXPECT_EQ(run([](db::Session& s) { return s.queryOne(QStringLiteral("PRAGMA foreign_keys"))->integer(QStringLiteral("foreign_keys")); }), 1);
+}
+
+TEST_F(RestoreTest, ANewerSchemaIsRefusedBeforeAnythingChanges) {
+    fillShop();
+    const QString before = cliDump();
+    const QByteArray newer = backupWith(R"({"products":[]})", R"("schema":13,)");
+    EXPECT_EQ(refusal(newer), BackupException::Kind::NewerVersion);
+    EXPECT_EQ(failureOf<BackupException>(BackupService::inspect(newer)).kind(), BackupException::Kind::NewerVersion);
+    EXPECT_EQ(cliDump(), before);
+    EXPECT_TRUE(docsFiles().isEmpty());  // not even the copy of the current data
+}
+
+TEST_F(RestoreTest, WithoutSchemaExtraTablesAndColumnsAreIgnoredAndMissingTablesEndEmpty) {
+    fillShop();
+    const QByteArray file = backupWith(
+        R"({"attendance_2":[{"id":"x"}],)"
+        R"("categories":[{"id":"c-7","name":"Épices","colour_of_the_day":"red","created_at":5,"updated_at":6}],)"
+        R"("products":[{"id":"p-7","name":"Ras el hanout","category_id":"c-7","created_at":5,"updated_at":6,"x":{"y":[1]}}]})",
+        "");
+    await(backups->restore(file));
+    EXPECT_EQ(cli(QStringLiteral("SELECT categories.id || ' ' || products.name || ' ' || price || ' ' || color FROM categories "
+                                 "JOIN products ON category_id = categories.id")),
+              QStringLiteral("c-7 Ras el hanout 0 4284189695"));  // defaults for what the file lacks
+    for (const char* emptied : {"users", "document_lines", "documents", "stock_movements", "sequences"})
+        EXPECT_EQ(count(QString::fromLatin1(emptied)), 0) << emptied;
+    EXPECT_EQ(cli(QStringLiteral("SELECT count(*) FROM settings")), QStringLiteral("0"));
+}
+
+TEST_F(RestoreTest, ThisPcsOwnSettingsStayAsTheyWereWhateverTheFileHolds) {
+    exec(QStringLiteral("INSERT INTO settings (key, value, updated_at) VALUES ('device_id', 'pc-here', 111), "
+                        "('sync_role', 'main', 112), ('receipt_printer', 'EPSON', 113), ('company_name', 'Here', 114)"));
+    const QByteArray file = backupWith(
+        R"({"settings":[{"key":"device_id","value":"pc-there","updated_at":5},{"key":"number_suffix","value":"B","updated_at":5},)"
+        R"({"key":"sync_code","value":"ABCD2345","updated_at":5},{"key":"company_name","value":"There","updated_at":5},)"
+        R"({"key":"a4_printer","value":"HP","updated_at":5},{"key":"lang","value":"fr","updated_at":5}]})");
+    await(backups->restore(file));
+    EXPECT_EQ(cli(QStringLiteral("SELECT key || '=' || value || '@' || updated_at FROM settings ORDER BY key")),
+              QStringLiteral("company_name=There@5\ndevice_id=pc-here@111\nlang=fr@5\nreceipt_printer=EPSON@113\n"
+                             "sync_role=main@112"));
+}
+
+TEST_F(RestoreTest, TheCopyMadeBeforeRestoresThePreviousState) {
+    fillShop();
+    const QString before = cliDump();
+    const QString copy = await(backups->restore(backupWith("{}")));
+    EXPECT_EQ(copy, docs + QStringLiteral("/vantrel-before-restore-2025-03-07-090512.json"));
+    EXPECT_EQ(count(QStringLiteral("products")), 0);
+
+    const QString again = await(backups->restore(readFile(copy)));
+    EXPECT_EQ(again, docs + QStringLiteral("/vantrel-before-restore-2025-03-07-090512-2.json"));  // never over a file
+    EXPECT_EQ(readFile(copy).size() > 1000, true);
+    EXPECT_EQ(cliDump(), before);
+}
+
+TEST_F(RestoreTest, TheCopyGoesToTheAutomaticBackupFolderWhenItExists) {
+    const QString autoDir = dir.filePath(QStringLiteral("usb"));
+    setSetting(QStringLiteral("auto_backup_dir"), autoDir);
+    EXPECT_TRUE(await(backups->restore(backupWith("{}"))).startsWith(docs));  // not there: Documents
+    ASSERT_TRUE(QDir().mkpath(autoDir));
+    const QString copy = await(backups->restoreFile(BackupFixture::docs + QStringLiteral("/vantrel-before-restore-2025-03-07-090512.json")));
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), autoDir);
+    EXPECT_EQ(setting(QStringLiteral("auto_backup_dir")), autoDir);  // kept through both restores
+}
+
+TEST_F(RestoreTest, WhenTheCopyCannotBeWrittenNothingChanges) {
+    fillShop();
+    const QString before = cliDump();
+    BackupService failing(*db, docs, failingSaveFiles(1000));
+    EXPECT_THROW(await(failing.restore(backupWith("{}"))), BackupFileException);
+    EXPECT_EQ(cliDump(), before);
+    EXPECT_TRUE(docsFiles().isEmpty());
+    EXPECT_EQ(run([](db::Session& s) { return s.queryOne(QStringLiteral("PRAGMA foreign_keys"))->integer(QStringLiteral("foreign_keys")); }), 1);
+}
+
+TEST_F(RestoreTest, ARowTheStoreRefusesRollsEverythingBack) {
+    fillShop();
+    const QString before = cliDump();
+    // Two products with one id: the second insert fails half-way through the restore.
+    const QByteArray file = backupWith(R"({"products":[{"id":"p","created_at":1,"updated_at":1,"name":"a"},)"
+                                       R"({"id":"p","created_at":1,"updated_at":1,"name":"b"}],"parties":[]})");
+    EXPECT_THROW(await(backups->restore(file)), db::SqliteException);
+    EXPECT_EQ(cliDump(), before);
+    EXPECT_EQ(run([](db::Session& s) { return s.queryOne(QStringLiteral("PRAGMA foreign_keys"))->integer(QStringLiteral("foreign_keys")); }), 1);
+}
+
+TEST_F(RestoreTest, LiveQueriesSeeTheRestoredData) {
+    fillShop();
+    const QByteArray file = exportNow();
+    exec(QStringLiteral("DELETE FROM document_lines"));
+    exec(QStringLiteral("DELETE FROM stock_movements"));
+    auto* live = db->watchStockLevels(nullptr);
+    std::unique_ptr<QObject> owner(live);
+    ASSERT_TRUE(waitUntil([&] { return live->hasValue() && live->value().isEmpty(); }));
+    await(backups->restore(file));
+    EXPECT_TRUE(waitUntil([&] { return live->hasValue() && live->value().value(QStringLiteral("p-1")) == -9007199254740993; }));
+}
+
+TEST_F(RestoreTest, FilesThatAreNoBackupOfOursChangeNothing) {
+    fillShop();
+    const QString before = cliDump();
+    const QByteArray encrypted = await(EncryptedBackup::encrypt(exportNow(), QStringLiteral("pw")));
+#define T R"("created_at":1,"updated_at":1,)"  // the times every row must have
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"encrypted", encrypted},
+        {"empty", QByteArray()},
+        {"not UTF-8", backupWith(R"({"products":[{"id":"p",)" T R"("name":"\xff"}]})")},
+        {"byte-order mark", "\xef\xbb\xbf" + backupWith("{}")},
+        {"array", QByteArrayLiteral("[]")},
+        {"other format", QByteArrayLiteral(R"({"format":"vantrel-backup-v2","tables":{}})")},
+        {"no tables", QByteArrayLiteral(R"({"format":"vantrel-backup"})")},
+        {"tables a list", QByteArrayLiteral(R"({"format":"vantrel-backup","tables":[]})")},
+        {"schema a text", backupWith("{}", R"("schema":"12",)")},
+        {"schema a real", backupWith("{}", R"("schema":12.0,)")},
+        {"two tables members", QByteArrayLiteral(R"({"format":"vantrel-backup","tables":{},"tables":{}})")},
+        {"a table twice", backupWith(R"({"users":[],"users":[]})")},
+        {"table an object", backupWith(R"({"products":{"id":"p"}})")},
+        {"row a list", backupWith(R"({"products":[["p","name"]]})")},
+        {"row a number", backupWith(R"({"products":[1]})")},
+        {"value an object", backupWith(R"({"products":[{"id":"p",)" T R"("name":{"ar":"x"}}]})")},
+        {"text in a number", backupWith(R"({"products":[{"id":"p",)" T R"("name":"n","price":"12"}]})")},
+        {"number in a text", backupWith(R"({"products":[{"id":7,)" T R"("name":"n"}]})")},
+        {"null name", backupWith(R"({"products":[{"id":"p",)" T R"("name":null}]})")},
+        {"no name", backupWith(R"({"products":[{)" T R"("id":"p"}]})")},
+        {"no column at all", backupWith(R"({"products":[{"nom":"p"}]})")},
+        {"column twice", backupWith(R"({"products":[{"id":"p",)" T R"("name":"a","name":"b"}]})")},
+        {"trailing text", backupWith("{}") + "x"},
+        {"deep nesting", backupWith(QByteArray(100000, '[') + QByteArray(100000, ']'))},
+    };
+#undef T
+    for (const auto& [name, bytes] : cases) {
+        try {
+            await(backups->restore(bytes));
+            ADD_FAILURE() << name << ": restored";
+        } catch (const BackupException& e) {
+            EXPECT_EQ(e.kind(), BackupException::Kind::NotABackup) << name;
+        }
+    }
+    EXPECT_EQ(cliDump(), before);
+    EXPECT_TRUE(docsFiles().isEmpty());
+}
+
+TEST_F(RestoreTest, TruncatedAndCorruptedCopiesOfARealBackupChangeNothing) {
+    fillShop();
+    const QByteArray good = exportNow();
+    const QString before = cliDump();
+    QRandomGenerator random(20);
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        QByteArray bytes = good;
+        if (i % 2 == 0) {
+            bytes.truncate(random.bounded(good.size()));
+        } else {
+            for (int n = 0; n < 3; ++n) bytes[random.bounded(bytes.size())] = static_cast<char>(random.bounded(256));
+        }
+        try {
+            await(backups->restore(bytes));
+            // A change that still makes a valid backup (a digit changed, say) restores that
+            // backup: the real data goes back for the next round.
+            await(backups->restore(good));
+        } catch (const BackupException&) {
+            ++refused;
+        } catch (const db::SqliteException&) {
+            ++refused;  // a row the store refuses (a changed id now repeated): rolled back
+        }
+        ASSERT_EQ(tablesPart(exportNow()), tablesPart(good)) << "case " << i;
+    }
+    EXPECT_EQ(cliDump(), before);
+    EXPECT_GT(refused, 150);
+}
+
+TEST_F(RestoreTest, InspectTellsCompanyTimeAndRowsOfEveryTable) {
+    const BackupSummary s = await(BackupService::inspect(
+        backupWith(R"({"products":[{"id":"p","created_at":1,"updated_at":1,"name":"n"}],"settings":[],"old_table":[1,2,[3]]})")));
+    EXPECT_EQ(s.company, QStringLiteral("Old shop"));
+    EXPECT_EQ(s.exportedAt, QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 678), Qt::UTC));
+    EXPECT_EQ(s.rows, 4);
+
+    fillShop();
+    EXPECT_EQ(await(BackupService::inspect(exportNow())).rows, 11);
+    const QByteArray noCompany = QByteArrayLiteral(R"({"format":"vantrel-backup","exported_at":"2025-01-02T03:04:05Z","company":null,"tables":{}})");
+    EXPECT_FALSE(await(BackupService::inspect(noCompany)).company.has_value());
+
+    for (const QByteArray& odd : {QByteArrayLiteral(R"({"format":"vantrel-backup","tables":{}})"),
+                                  QByteArrayLiteral(R"({"format":"vantrel-backup","exported_at":"yesterday","tables":{}})"),
+                                  QByteArrayLiteral(R"({"format":"vantrel-backup","exported_at":"2025-01-02T03:04:05Z","company":1,"tables":{}})")}) {
+        try {
+            await(BackupService::inspect(odd));
+            ADD_FAILURE() << odd.toStdString();
+        } catch (const BackupException& e) {
+            ADD_FAILURE() << "BackupException for " << odd.toStdString();
+        } catch (const std::runtime_error&) {
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::test
