@@ -160,11 +160,11 @@ void BM_LiveStockAfterSale(benchmark::State& state) {
     }
 }
 
-// Item 12345 (found) or 99999 at a store whose skus stop below it at 100 000 products (not found).
+// Item 12345 (found) or item 00000, which no product carries (not found).
 void BM_ScaleScan(benchmark::State& state) {
     Shop& st = state.range(0) == 1000000 ? shop1m() : shop100k();
-    const QString code = state.range(1) ? QStringLiteral("2012345012509") : QStringLiteral("2099999912509");
-    const bool wantFound = state.range(1) != 0 || state.range(0) == 1000000;
+    const QString code = state.range(1) ? QStringLiteral("2012345012509") : QStringLiteral("2000000012509");
+    const bool wantFound = state.range(1) != 0;
     for (auto _ : state) {
         auto r = st.shop->findForScan(code, QStringLiteral("price")).result();
         if (r.has_value() != wantFound) state.SkipWithError("unexpected scan result");
@@ -215,7 +215,7 @@ void BM_Checkout5Lines(benchmark::State& state) {
 void BM_Checkout5LinesBareSql(benchmark::State& state) {
     Shop& st = shop1m();
     size_t next = 3000;
-    int64_t n = 0;
+    static int64_t n = 0;  // ids stay unique over repetitions
     for (auto _ : state) {
         Sale sale = st.sale(next);
         auto done = st.db->run([&sale, n = n++](db::Session& s) {
