@@ -173,6 +173,9 @@ const QStringList& queryIndexes() {
         QStringList out;
         for (const char* sql : kCreationIndexes) out << QString::fromLatin1(sql);
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_prod_sku ON products(sku)")  // scale-code scans
+            // The till's and the catalogue's list (live products by name) read from this index alone, never
+            // from rows that carry a picture.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_prod_list ON products(deleted_at, name, id, barcode, price)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_barcode_code ON product_barcodes(code)")  // scans
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_party ON documents(party_id)")  // balances
             // Documents: overdue sums, cancelling, look-up by number, returns and receipts, prices.
