@@ -5,7 +5,7 @@
 
 #include "core/money/money_text.h"
 #include "core/print/a4_pdf.h"
-#include "core/print/asset_dir.h"
+#include "core/assets/asset_dir.h"
 #include "core/print/doc_kind.h"
 #include "core/print/ean13.h"
 #include "core/print/pdf_fonts.h"

@@ -5,7 +5,7 @@
 
 #include "print_fixture.h"
 
-#include "core/print/asset_dir.h"
+#include "core/assets/asset_dir.h"
 #include "core/print/file_dialogs.h"
 #include "core/print/pdf_fonts.h"
 

@@ -1,6 +1,6 @@
 // Test entry point for printed output: the print fonts need a QGuiApplication (offscreen, no screen
 // needed), and are read from the source tree's assets.
-#include "core/print/asset_dir.h"
+#include "core/assets/asset_dir.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

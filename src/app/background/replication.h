@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include "app/scope/observable.h"
 #include "core/db/clock.h"
@@ -21,29 +20,11 @@ namespace db {
 class AppDatabase;
 }
 
-// The other side was not reached: time-out, socket or connection failure, a failure of the HTTP
-// client itself, or an unreadable answer of the relay.
-class ReplicationUnreachable : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The other side answered with an HTTP failure; what() is "HTTP " + the status code.
-class ReplicationHttpError : public std::runtime_error {
-public:
-    explicit ReplicationHttpError(int status)
-        : std::runtime_error("HTTP " + std::to_string(status)), status_(status) {}
-    int status() const { return status_; }
-
-private:
-    int status_;
-};
-
 class Replicator {
 public:
     virtual ~Replicator() = default;
-    // Each returns the number of rows exchanged; failures are sync::SyncRefused,
-    // ReplicationUnreachable, ReplicationHttpError or any other exception.
+    // Each returns the number of rows exchanged; failures are those of the replication service
+    // (core/sync/sync_errors.h: refused, HTTP, unreachable) or any other exception.
     virtual QFuture<int> syncOnline(const QString& shopCode, const QString& deviceId) = 0;
     virtual QFuture<int> syncWith(const QString& host, const QString& code, const QString& deviceId) = 0;
 };

@@ -5,7 +5,7 @@
 #include "app/background/replication.h"
 #include "app/platform/platform_services.h"
 #include "core/db/app_database.h"
-#include "core/sync/sync_refused.h"
+#include "core/sync/sync_errors.h"
 #include "modules/module_registry.h"
 #include "profiles/business_profiles.h"
 
@@ -17,17 +17,8 @@ const QString kDeliverySku = QStringLiteral("_delivery");
 
 // The status text of a failed replication, by the failure's type, never by its wording.
 QString replicationFailureText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const sync::SyncRefused& e) {
-        return e.word();
-    } catch (const ReplicationUnreachable&) {
-        return QStringLiteral("unreachable");
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
+    const sync::SyncFailure failure = sync::classifySyncFailure(error);
+    return failure.kind == sync::SyncFailureKind::unreachable ? QStringLiteral("unreachable") : failure.text;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/theme/ui_assets.h"
+#include "core/assets/asset_dir.h"
 
 namespace vantrel {
 
@@ -18,6 +18,6 @@ struct UiFontsResult {
 // Registers every font file of <assetsDir>/fonts/ui and <assetsDir>/fonts/icons with Qt, once per
 // run: later calls return the first result. Missing fonts only narrow the choice; Qt then falls
 // back to the system's families. Needs a QGuiApplication.
-const UiFontsResult& loadUiFonts(const QString& assetsDir = uiAssetsDir());
+const UiFontsResult& loadUiFonts(const QString& assetsDir = assetDir());
 
 }  // namespace vantrel

@@ -33,10 +33,9 @@ LiveTotals::Update LiveTotals::refresh(Session& s) {
         touched_->all = false;
         touched_->keys.clear();
         totals_ = readAll(s);
-        // One copy for the UI thread's value; from now on only changes travel.
-        Totals whole = totals_;
-        whole.detach();
-        return [whole = std::move(whole)](std::optional<Totals>& value) mutable { value = std::move(whole); };
+        // The UI thread's value shares this map until the worker first changes its own (one copy);
+        // from then on only changes travel.
+        return [whole = totals_](std::optional<Totals>& value) { value = whole; };
     }
     std::vector<std::pair<QString, std::optional<qint64>>> changes;
     const QSet<QString> keys = std::exchange(touched_->keys, {});

@@ -92,7 +92,8 @@ void validateWrite(const TableSpec& t, const ColumnValues& values, bool forInser
 
 namespace {
 
-// INSERT text for plain and returning inserts: the columns bound, in column order.
+// The INSERT text for the columns bound (present, or filled on insert), in column order; for an
+// upsert its conflict clause, which sets the present fields again.
 QString buildInsertText(const TableSpec& t, const ColumnValues& values, const std::optional<int64_t>& rowid,
                         InsertMode mode) {
     QStringList names, marks;
@@ -114,6 +115,23 @@ QString buildInsertText(const TableSpec& t, const ColumnValues& values, const st
         sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (mode == InsertMode::Returning) sql += QStringLiteral(" RETURNING *");
+    if (mode != InsertMode::Upsert) return sql;
+
+    QStringList keys;
+    for (int k : t.key) keys << quoteIdent(t.columns[static_cast<size_t>(k)].sqlName);
+    QStringList sets;
+    bool anyNonKey = false;
+    for (size_t i = 0; i < t.columns.size() && i < values.size(); ++i) {
+        if (!values[i]) continue;
+        anyNonKey = anyNonKey || !t.columns[i].opts.key;
+        sets << quoteIdent(t.columns[i].sqlName) + QStringLiteral(" = ?");
+    }
+    sql += QStringLiteral(" ON CONFLICT(") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+    // Nothing to change on an existing row: an empty SET (or one of the key alone) would be wrong.
+    if (!anyNonKey)
+        sql += QStringLiteral(" DO NOTHING");
+    else
+        sql += QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
     return sql;
 }
 
@@ -121,95 +139,45 @@ QString buildInsertText(const TableSpec& t, const ColumnValues& values, const st
 
 Statement buildInsert(const TableSpec& t, const ColumnValues& values, const std::optional<int64_t>& rowid,
                       InsertMode mode, const QDateTime& now) {
-    if (mode != InsertMode::Upsert) {
-        // The statement text depends only on which columns are bound: keep it, per thread (each
-        // store's worker has its own), instead of building the same text on every write.
-        thread_local QHash<QByteArray, QString> texts;
-        Statement st;
-        QByteArray key = t.name.toUtf8();
-        key.append(mode == InsertMode::Returning ? "|r|" : "|p|");
-        for (size_t i = 0; i < t.columns.size(); ++i) {
-            const ColumnSpec& c = t.columns[i];
-            const std::optional<SqlValue>& v = i < values.size() ? values[i] : std::nullopt;
-            if (v) {
-                st.binds.push_back(*v);
-            } else if (c.opts.onInsert == OnInsert::NewId) {
-                st.binds.emplace_back(newIdAt(now.toMSecsSinceEpoch()));
-            } else if (c.opts.onInsert == OnInsert::NowUtc) {
-                st.binds.emplace_back(static_cast<int64_t>(now.toSecsSinceEpoch()));
-            } else {
-                key.append('0');
-                continue;
-            }
-            key.append('1');
-        }
-        if (rowid) {
-            key.append('r');
-            st.binds.emplace_back(*rowid);
-        }
-        if (const auto it = texts.constFind(key); it != texts.constEnd()) {
-            st.sql = *it;
-            return st;
-        }
-        st.sql = buildInsertText(t, values, rowid, mode);
-        if (texts.size() > 512) texts.clear();
-        texts.insert(key, st.sql);
-        return st;
-    }
+    // The statement text depends only on the mode and on which columns are bound: keep it, per
+    // thread (each store's worker has its own), instead of building the same text on every write.
+    thread_local QHash<QByteArray, QString> texts;
     Statement st;
-    QStringList names, marks;
+    QByteArray key = t.name.toUtf8();
+    key.append(mode == InsertMode::Returning ? "|r|" : mode == InsertMode::Upsert ? "|u|" : "|p|");
+    bool anyNonKey = false;
     for (size_t i = 0; i < t.columns.size(); ++i) {
         const ColumnSpec& c = t.columns[i];
         const std::optional<SqlValue>& v = i < values.size() ? values[i] : std::nullopt;
-        SqlValue bound;
         if (v) {
-            bound = *v;
+            st.binds.push_back(*v);
+            anyNonKey = anyNonKey || !c.opts.key;
         } else if (c.opts.onInsert == OnInsert::NewId) {
-            bound = newIdAt(now.toMSecsSinceEpoch());
+            st.binds.emplace_back(newIdAt(now.toMSecsSinceEpoch()));
         } else if (c.opts.onInsert == OnInsert::NowUtc) {
-            bound = static_cast<int64_t>(now.toSecsSinceEpoch());
+            st.binds.emplace_back(static_cast<int64_t>(now.toSecsSinceEpoch()));
         } else {
-            continue;  // the schema default or null applies
+            key.append('0');
+            continue;
         }
-        names << quoteIdent(c.sqlName);
-        marks << QStringLiteral("?");
-        st.binds.push_back(std::move(bound));
+        key.append(v ? '1' : 'd');
     }
     if (rowid) {
-        names << QStringLiteral("rowid");
-        marks << QStringLiteral("?");
+        key.append('r');
         st.binds.emplace_back(*rowid);
     }
-    st.sql = QStringLiteral("INSERT INTO ") + quoteIdent(t.name);
-    if (names.isEmpty())
-        st.sql += QStringLiteral(" DEFAULT VALUES");
-    else
-        st.sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                  marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    if (mode == InsertMode::Upsert) {
-        QStringList keys;
-        for (int k : t.key) keys << quoteIdent(t.columns[static_cast<size_t>(k)].sqlName);
-        QStringList sets;
-        std::vector<SqlValue> setBinds;
-        bool anyNonKey = false;
-        for (size_t i = 0; i < t.columns.size(); ++i) {
-            if (i >= values.size() || !values[i]) continue;
-            anyNonKey = anyNonKey || !t.columns[i].opts.key;
-            sets << quoteIdent(t.columns[i].sqlName) + QStringLiteral(" = ?");
-            setBinds.push_back(*values[i]);
-        }
-        if (!anyNonKey) sets.clear();
-        st.sql += QStringLiteral(" ON CONFLICT(") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
-        if (sets.isEmpty()) {
-            // Nothing to change on an existing row: an empty SET would be a syntax error.
-            st.sql += QStringLiteral(" DO NOTHING");
-        } else {
-            st.sql += QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
-            for (auto& b : setBinds) st.binds.push_back(std::move(b));
-        }
-    } else if (mode == InsertMode::Returning) {
-        st.sql += QStringLiteral(" RETURNING *");
+    if (mode == InsertMode::Upsert && anyNonKey) {
+        // The conflict clause sets the present fields again, in column order.
+        for (size_t i = 0; i < t.columns.size() && i < values.size(); ++i)
+            if (values[i]) st.binds.push_back(*values[i]);
     }
+    if (const auto it = texts.constFind(key); it != texts.constEnd()) {
+        st.sql = *it;
+        return st;
+    }
+    st.sql = buildInsertText(t, values, rowid, mode);
+    if (texts.size() > 512) texts.clear();
+    texts.insert(key, st.sql);
     return st;
 }
 

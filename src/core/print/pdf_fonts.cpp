@@ -1,6 +1,6 @@
 #include "core/print/pdf_fonts.h"
 
-#include "core/print/asset_dir.h"
+#include "core/assets/asset_dir.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/theme/ui_assets.h"
+#include "core/assets/asset_dir.h"
 
 namespace vantrel {
 
@@ -52,7 +52,7 @@ public:
             effect = new QSoundEffect(QCoreApplication::instance());
             // A missing or unreadable file leaves the effect in its error state: it then plays nothing.
             effect->setSource(
-                QUrl::fromLocalFile(uiAssetsDir() + QStringLiteral("/sounds/") + soundName(sound) + QStringLiteral(".wav")));
+                QUrl::fromLocalFile(assetDir() + QStringLiteral("/sounds/") + soundName(sound) + QStringLiteral(".wav")));
         }
         effect->stop();
         effect->setVolume(static_cast<float>(volume));

@@ -4,7 +4,7 @@
 #include "app/background/replication.h"
 #include "app/background/sync_runner.h"
 #include "app/idle/idle_lock.h"
-#include "core/sync/sync_refused.h"
+#include "core/sync/sync_errors.h"
 #include "core/window/full_screen.h"
 #include "frame_fixture.h"
 
@@ -123,8 +123,9 @@ TEST_F(RunnerTest, SyncNowClassifiesFailuresByType) {
     };
     const Case cases[] = {
         {[] { throw sync::SyncRefused(QStringLiteral("code")); }, QStringLiteral("code")},
-        {[] { throw ReplicationUnreachable("Connection refused"); }, QStringLiteral("unreachable")},
-        {[] { throw ReplicationHttpError(500); }, QStringLiteral("HTTP 500")},
+        {[] { throw sync::SyncUnreachable(sync::SyncUnreachable::Reason::connection, QStringLiteral("Connection refused")); },
+         QStringLiteral("unreachable")},
+        {[] { throw sync::SyncHttpError(500, QStringLiteral("HTTP 500")); }, QStringLiteral("HTTP 500")},
         {[] { throw std::runtime_error("Socket went away"); }, QStringLiteral("Socket went away")},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,7 @@
 #include "app/printing/pdf_printer.h"
 #include "app/printing/qt_file_dialogs.h"
 #include "app/printing/qt_printing_service.h"
-#include "core/print/asset_dir.h"
+#include "core/assets/asset_dir.h"
 #include "core/print/pdf_fonts.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"

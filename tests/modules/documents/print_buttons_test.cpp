@@ -1,6 +1,6 @@
 // The document view's print and share buttons, driven as a user would, on a real store with fake
 // printing and file dialogs.
-#include "core/print/asset_dir.h"
+#include "core/assets/asset_dir.h"
 #include "core/services/document_service.h"
 #include "modules/documents/print_button.h"
 #include "modules/documents/share_button.h"

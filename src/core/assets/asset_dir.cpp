@@ -1,4 +1,4 @@
-#include "core/print/asset_dir.h"
+#include "core/assets/asset_dir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +14,7 @@ QString chosenAssetDir;
 QString assetDir() {
     QMutexLocker lock(&assetDirMutex);
     if (!chosenAssetDir.isEmpty()) return chosenAssetDir;
+    if (const QString fromEnv = qEnvironmentVariable("VANTREL_ASSETS"); !fromEnv.isEmpty()) return fromEnv;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets"));
 }
 
