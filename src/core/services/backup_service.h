@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -87,7 +88,8 @@ public:
 
     // The synchronous forms, for work already on the worker (outside any transaction where a
     // restore or wipe must switch foreign keys).
-    static void exportIn(db::Session& s, QIODevice& out, const QString& path = {});
+    static void exportIn(db::Session& s, QIODevice& out, const QString& path = {},
+                         const std::function<bool()>& proceed = {});
     static QString restoreIn(db::Session& s, QByteArrayView bytes, const QString& documentsFolder,
                              const backup::SaveFileFactory& files);
     static HealthReport checkIn(db::Session& s);
