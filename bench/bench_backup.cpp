@@ -70,10 +70,26 @@ Store& store() {
     return s;
 }
 
+// CPU seconds of the whole process (the store's worker and pool threads included): on a shared
+// machine the wall time varies with the other load, this much less.
+double processCpu() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+double systemCpu() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) / 1e6;
+}
+
 void BM_ExportToMemory(benchmark::State& state) {
     Store& st = store();
     for (auto _ : state) {
+        const double cpu = processCpu();
         QByteArray bytes = st.backups->exportBackup().result();
+        state.counters["cpu_s"] = processCpu() - cpu;
         state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
         benchmark::DoNotOptimize(bytes);
     }
@@ -82,13 +98,21 @@ void BM_ExportToMemory(benchmark::State& state) {
 void BM_ExportToFile(benchmark::State& state) {
     Store& st = store();
     const QString path = st.dir.filePath(QStringLiteral("export.json"));
-    for (auto _ : state) st.backups->exportBackupTo(path).waitForFinished();
+    for (auto _ : state) {
+        const double cpu = processCpu();
+        st.backups->exportBackupTo(path).waitForFinished();
+        state.counters["cpu_s"] = processCpu() - cpu;
+    }
 }
 
 void BM_RestoreFile(benchmark::State& state) {
     Store& st = store();
     for (auto _ : state) {
+        const double cpu = processCpu();
+        const double sys = systemCpu();
         st.backups->restoreFile(st.file).waitForFinished();
+        state.counters["cpu_s"] = processCpu() - cpu;
+        state.counters["sys_s"] = systemCpu() - sys;
         state.PauseTiming();
         st.dropCopies();
         state.ResumeTiming();

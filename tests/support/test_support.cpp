@@ -1,8 +1,35 @@
 #include "test_support.h"
 
+#include "core/db/app_database.h"
+
+#include <QStringList>
 #include <QThread>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace vantrel::test {
+
+db::Statement rowInsert(const QString& table, std::vector<std::pair<QString, db::SqlValue>> columns, int64_t time) {
+    const auto& tables = db::AppDatabase::allTables();
+    const auto spec = std::find_if(tables.begin(), tables.end(), [&](const db::TableSpec* t) { return t->name == table; });
+    if (spec == tables.end()) throw std::invalid_argument("not a store table: " + table.toStdString());
+    for (const char* stamp : {"created_at", "updated_at"}) {
+        const QString name = QString::fromUtf8(stamp);
+        const bool given = std::any_of(columns.begin(), columns.end(), [&](const auto& c) { return c.first == name; });
+        if (!given && (*spec)->hasColumn(name)) columns.emplace_back(name, time);
+    }
+    QStringList names, marks;
+    db::Statement out;
+    for (auto& [name, value] : columns) {
+        names << db::quoteIdent(name);
+        marks << QStringLiteral("?");
+        out.binds.push_back(std::move(value));
+    }
+    out.sql = QStringLiteral("INSERT INTO ") + db::quoteIdent(table) + QStringLiteral(" (") + names.join(u',') +
+              QStringLiteral(") VALUES (") + marks.join(u',') + QLatin1Char(')');
+    return out;
+}
 
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);

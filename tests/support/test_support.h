@@ -7,9 +7,19 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "core/db/table_sql.h"
+
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vantrel::test {
+
+// The INSERT of one row of a store table from column/value pairs, every value bound, so that a
+// test writes ids and times of its own; created_at and updated_at that the table has and the
+// pairs lack are `time`.
+db::Statement rowInsert(const QString& table, std::vector<std::pair<QString, db::SqlValue>> columns,
+                        int64_t time = 100);
 
 // Runs the event loop until pred() holds or the timeout passes; returns pred().
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);

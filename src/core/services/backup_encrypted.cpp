@@ -36,8 +36,10 @@ QByteArray randomBytes(int n) {
     return out;
 }
 
-QByteArray strictBase64(const QByteArray& text, const char* member) {
-    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+QByteArray strictBase64(QByteArrayView text, const char* member) {
+    // Decoded straight from the reader's buffer: the data of a large backup is not copied first.
+    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), text.size()),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) throw std::runtime_error(std::string("encrypted backup: bad Base64 in \"") + member + "\"");
     return std::move(*decoded);
 }
@@ -78,19 +80,18 @@ QByteArray EncryptedBackup::encryptNow(const QByteArray& plain, const QString& p
 
 QByteArray EncryptedBackup::decryptNow(QByteArrayView file, const QString& password) {
     QByteArray salt, nonce, mac, data;
+    const char* names[4] = {"salt", "nonce", "mac", "data"};
+    QByteArray* targets[4] = {&salt, &nonce, &mac, &data};
     bool has[4] = {false, false, false, false};
-    for (auto& [key, value] : backup::topLevelStrings(file)) {
-        const char* names[4] = {"salt", "nonce", "mac", "data"};
-        QByteArray* targets[4] = {&salt, &nonce, &mac, &data};
+    backup::forEachTopLevelString(file, [&](QByteArrayView key, QByteArrayView value) {
         for (int i = 0; i < 4; ++i) {
-            if (key == names[i]) {
-                *targets[i] = strictBase64(value, names[i]);
-                has[i] = true;
-            }
+            if (key != names[i]) continue;
+            *targets[i] = strictBase64(value, names[i]);
+            has[i] = true;
         }
-    }
+    });
     for (int i = 0; i < 4; ++i)
-        if (!has[i]) throw std::runtime_error("encrypted backup: a member is missing");
+        if (!has[i]) throw std::runtime_error(std::string("encrypted backup: \"") + names[i] + "\" is missing");
     if (nonce.size() != kSealNonceBytes) throw std::runtime_error("encrypted backup: the nonce has the wrong size");
     if (mac.size() != kSealTagBytes) throw std::runtime_error("encrypted backup: the tag has the wrong size");
 

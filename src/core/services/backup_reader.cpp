@@ -492,18 +492,17 @@ bool hasFormat(QByteArrayView bytes, const char* format) {
     return ok && h.rootIsObject && matches;
 }
 
-std::vector<std::pair<QByteArray, QByteArray>> topLevelStrings(QByteArrayView bytes) {
+void forEachTopLevelString(QByteArrayView bytes,
+                           const std::function<void(QByteArrayView key, QByteArrayView value)>& onString) {
     TopLevel h;
-    std::vector<std::pair<QByteArray, QByteArray>> out;
     h.onString = [&](QByteArrayView key, QByteArrayView value) {
-        out.emplace_back(key.toByteArray(), value.toByteArray());
+        onString(key, value);
         return true;
     };
     const rapidjson::ParseResult ok = parse<rapidjson::kParseValidateEncodingFlag>(bytes, h);
     if (!ok || !h.rootIsObject)
         throw std::runtime_error(ok ? "not a JSON object"
                                     : std::string("not JSON: ") + rapidjson::GetParseError_En(ok.Code()));
-    return out;
 }
 
 }  // namespace vantrel::backup

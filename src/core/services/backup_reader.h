@@ -57,8 +57,10 @@ DecodedBackup decodeBackup(QByteArrayView bytes, const RowSink* sink = nullptr);
 // whose first "format" member differs is answered without reading the rest.
 bool hasFormat(QByteArrayView bytes, const char* format);
 
-// The string members of a small JSON object at its top level (other members are skipped).
-// Throws std::runtime_error naming the fault for text that is not a JSON object.
-std::vector<std::pair<QByteArray, QByteArray>> topLevelStrings(QByteArrayView bytes);
+// Calls `onString` with each string member at the top level of a JSON object, its value
+// unescaped and valid only during the call (other members are skipped). Throws
+// std::runtime_error naming the fault for text that is not a JSON object.
+void forEachTopLevelString(QByteArrayView bytes,
+                           const std::function<void(QByteArrayView key, QByteArrayView value)>& onString);
 
 }  // namespace vantrel::backup

@@ -5,13 +5,17 @@
 #include "core/db/table_sql.h"
 #include "core/services/backup_exception.h"
 #include "core/services/backup_format.h"
+#include "core/services/backup_row_pipe.h"
 #include "core/services/backup_service.h"
 #include "core/services/backup_tables.h"
+#include "core/services/off_thread.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
+#include <span>
 #include <utility>
 
 namespace vantrel {
@@ -40,62 +44,96 @@ class Inserter {
 public:
     explicit Inserter(db::Session& s) : s_(s) {}
 
-    void insert(const backup::BackupRow& row) {
-        if (row.table->name == QLatin1String("settings") && isKeptSetting(row)) return;
+    void insert(const db::TableSpec& table, std::span<const int> columns, std::span<db::SqlValue> values) {
+        if (table.name == QLatin1String("settings") && isKeptSetting(table, columns, values)) return;
         // Rows of one table nearly always share their shape: the last statement is tried first.
-        if (!last_ || last_->first.first != row.table || last_->first.second != row.columns) {
-            auto key = std::make_pair(row.table, row.columns);
+        if (!last_ || last_->first.first != &table ||
+            !std::equal(columns.begin(), columns.end(), last_->first.second.begin(), last_->first.second.end())) {
+            Shape key(&table, std::vector<int>(columns.begin(), columns.end()));
             auto it = sql_.find(key);
-            if (it == sql_.end()) it = sql_.emplace(std::move(key), insertSql(row)).first;
+            if (it == sql_.end()) it = sql_.emplace(key, insertSql(table, columns)).first;
             last_ = &*it;
         }
-        s_.execute(last_->second, row.values);
+        binds_.clear();
+        for (db::SqlValue& v : values) binds_.push_back(std::move(v));
+        s_.execute(last_->second, binds_);
     }
 
 private:
-    static bool isKeptSetting(const backup::BackupRow& row) {
-        const int keyColumn = row.table->indexOf(QStringLiteral("key"));
-        for (size_t i = 0; i < row.columns.size(); ++i) {
-            if (row.columns[i] != keyColumn) continue;
-            const auto* key = std::get_if<QString>(&row.values[i]);
+    using Shape = std::pair<const db::TableSpec*, std::vector<int>>;
+
+    static bool isKeptSetting(const db::TableSpec& table, std::span<const int> columns,
+                              std::span<const db::SqlValue> values) {
+        const int keyColumn = table.indexOf(QStringLiteral("key"));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i] != keyColumn) continue;
+            const auto* key = std::get_if<QString>(&values[i]);
             return key && backup::keptSettingKeys().contains(*key);
         }
         return false;
     }
 
-    static QString insertSql(const backup::BackupRow& row) {
+    static QString insertSql(const db::TableSpec& table, std::span<const int> columns) {
         QStringList names, marks;
-        for (int c : row.columns) {
-            names << db::quoteIdent(row.table->columns[static_cast<size_t>(c)].sqlName);
+        for (int c : columns) {
+            names << db::quoteIdent(table.columns[static_cast<size_t>(c)].sqlName);
             marks << QStringLiteral("?");
         }
-        return QStringLiteral("INSERT INTO ") + db::quoteIdent(row.table->name) + QStringLiteral(" (") +
+        return QStringLiteral("INSERT INTO ") + db::quoteIdent(table.name) + QStringLiteral(" (") +
                names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
                QLatin1Char(')');
     }
 
     db::Session& s_;
-    using Shape = std::pair<const db::TableSpec*, std::vector<int>>;
     std::map<Shape, QString> sql_;
     const std::pair<const Shape, QString>* last_ = nullptr;
+    std::vector<db::SqlValue> binds_;
 };
 
 }  // namespace
 
 QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QString& documentsFolder,
                                  const backup::SaveFileFactory& files) {
-    backup::decodeBackup(bytes);  // the whole file is checked before anything is touched
+    // The whole file is checked on a pool thread while the copy of the current data is being
+    // written: the copy is kept only once the file passed, and nothing is deleted before. `bytes`
+    // must outlive that check, so every way out of here waits for it first.
+    QFuture<backup::DecodedBackup> checked = offThread([bytes] { return backup::decodeBackup(bytes); });
+    struct WaitForCheck {
+        QFuture<backup::DecodedBackup>& f;
+        ~WaitForCheck() {
+            try {
+                f.waitForFinished();
+            } catch (...) {  // already reported, or not needed any more
+            }
+        }
+    } waitForCheck{checked};
+    // A check that failed is reported as such, whatever the copy was doing meanwhile.
+    const auto rethrowCheck = [&checked] {
+        if (checked.isCanceled()) checked.waitForFinished();  // throws the check's own error
+    };
 
     const backup::ForeignKeysOff foreignKeysOff(s);
+    const backup::LargeCache cache(s, 256 * 1024);
     return s.transaction([&](db::Session& s) {
         // Inside the transaction, so the copy is exactly the data about to be replaced.
         const QString copy = freeSafetyPath(safetyFolder(s, documentsFolder), s.now());
-        backup::writeFile(copy, [&](QIODevice& out) { exportIn(s, out, copy); }, files);
+        backup::writeFile(
+            copy,
+            [&](QIODevice& out) {
+                try {
+                    exportIn(s, out, copy, [&checked] { return !checked.isCanceled(); });
+                } catch (...) {
+                    rethrowCheck();
+                    throw;
+                }
+                checked.waitForFinished();  // throws the check's error: the copy is then dropped
+            },
+            files);
 
         backup::emptyStoreTables(s, backup::keptSettingKeys());
         Inserter inserter(s);
-        const backup::RowSink sink = [&](const backup::BackupRow& row) { inserter.insert(row); };
-        backup::decodeBackup(bytes, &sink);
+        backup::pipeRows(bytes, [&](const db::TableSpec& table, std::span<const int> columns,
+                                    std::span<db::SqlValue> values) { inserter.insert(table, columns, values); });
         s.announce(backup::storeTableNames());  // delivered at commit
         return copy;
     });

@@ -20,17 +20,14 @@ BackupService::BackupService(db::AppDatabase& db, QString documentsFolder, backu
                                                  : std::move(documentsFolder)),
       files_(files ? std::move(files) : backup::plainSaveFiles()) {}
 
-void BackupService::exportIn(db::Session& s, QIODevice& out, const QString& path) {
+void BackupService::exportIn(db::Session& s, QIODevice& out, const QString& path,
+                             const std::function<bool()>& proceed) {
     json::OrderedJsonWriter w(&out);
-    backup::writeBackup(s, w, path);
+    backup::writeBackup(s, w, path, proceed);
 }
 
 QFuture<QByteArray> BackupService::exportBackup() {
-    return db_.run([](db::Session& s) {
-        json::OrderedJsonWriter w;
-        backup::writeBackup(s, w);
-        return w.take();
-    });
+    return db_.run([](db::Session& s) { return backup::backupBytes(s); });
 }
 
 QFuture<void> BackupService::exportBackupTo(QString path) {

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -60,15 +61,15 @@ public:
     static QFuture<BackupSummary> inspect(QByteArray bytes);
     static BackupSummary inspectNow(QByteArrayView bytes);
 
-    // Replaces all the store's data with the backup's. The file is checked whole first (_decode)
-    // and nothing changes when it fails. Then a plain export of the current data is written as
-    // vantrel-before-restore-yyyy-MM-dd-HHmmss.json (never over an existing file) into the
-    // automatic-backup folder, else the Documents folder; when that fails the restore stops,
-    // changing nothing. Then, with foreign keys off, one transaction empties the 28 tables and
-    // inserts the rows of the file's store tables (declared columns only, values bound), keeping
-    // this PC's own settings (backup::keptSettingKeys) as they were; foreign keys are switched
-    // on again in every case and, on success, all 28 tables are announced. Gives the path of the
-    // copy made before.
+    // Replaces all the store's data with the backup's. The file is checked whole (_decode) and
+    // nothing changes when it fails. A plain export of the current data is kept as
+    // vantrel-before-restore-yyyy-MM-dd-HHmmss.json (never over an existing file) in the
+    // automatic-backup folder, else the Documents folder, once the check passed (the two run side
+    // by side); when that copy cannot be written the restore stops, changing nothing. Then, with
+    // foreign keys off, one transaction empties the 28 tables and inserts the rows of the file's
+    // store tables (declared columns only, values bound), keeping this PC's own settings
+    // (backup::keptSettingKeys) as they were; foreign keys are switched on again in every case
+    // and, on success, all 28 tables are announced. Gives the path of the copy made before.
     QFuture<QString> restore(QByteArray bytes);
     // The same from a file, read through a memory map.
     QFuture<QString> restoreFile(QString path);
@@ -87,7 +88,8 @@ public:
 
     // The synchronous forms, for work already on the worker (outside any transaction where a
     // restore or wipe must switch foreign keys).
-    static void exportIn(db::Session& s, QIODevice& out, const QString& path = {});
+    static void exportIn(db::Session& s, QIODevice& out, const QString& path = {},
+                         const std::function<bool()>& proceed = {});
     static QString restoreIn(db::Session& s, QByteArrayView bytes, const QString& documentsFolder,
                              const backup::SaveFileFactory& files);
     static HealthReport checkIn(db::Session& s);

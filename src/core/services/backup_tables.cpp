@@ -30,6 +30,19 @@ ForeignKeysOff::~ForeignKeysOff() {
     }
 }
 
+LargeCache::LargeCache(db::Session& s, int kib)
+    : s_(s), previous_(s.queryOne(QStringLiteral("PRAGMA cache_size"))->integer(QStringLiteral("cache_size"))) {
+    s.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kib));
+}
+
+LargeCache::~LargeCache() {
+    try {
+        s_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(previous_));
+    } catch (...) {
+        // The larger cache then stays until the store is closed: memory, not data.
+    }
+}
+
 void emptyStoreTables(db::Session& s, const QStringList& keptSettings) {
     for (const QString& name : storeTableNames()) {
         if (name == QLatin1String("settings") && !keptSettings.isEmpty()) {

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <cstdint>
+
 namespace vantrel::db {
 class Session;
 }
@@ -23,6 +25,21 @@ public:
 
 private:
     db::Session& s_;
+};
+
+// A page cache of `kib` KiB for the object's lifetime, the previous size again when it goes. A
+// restore rewrites the whole file in one transaction: with the default cache of a few megabytes
+// SQLite keeps spilling pages to the file half-way and reading them back.
+class LargeCache {
+public:
+    LargeCache(db::Session& s, int kib);
+    ~LargeCache();
+    LargeCache(const LargeCache&) = delete;
+    LargeCache& operator=(const LargeCache&) = delete;
+
+private:
+    db::Session& s_;
+    int64_t previous_;
 };
 
 // Deletes every row of the store tables, in store order (real deletes, not soft ones), keeping

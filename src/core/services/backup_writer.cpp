@@ -1,6 +1,7 @@
 #include "core/services/backup_writer.h"
 
 #include "core/db/app_database.h"
+#include "core/db/db_errors.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/json/ordered_json.h"
@@ -8,7 +9,9 @@
 #include "core/services/backup_format.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
+#include <charconv>
 #include <variant>
 #include <vector>
 
@@ -22,7 +25,9 @@ void appendValue(QByteArray& out, const db::SqlValue& v) {
             if constexpr (std::is_same_v<T, std::monostate>) {
                 out.append("null");
             } else if constexpr (std::is_same_v<T, int64_t>) {
-                out.append(QByteArray::number(static_cast<qlonglong>(x)));
+                char digits[24];  // a million rows of integers without a million small allocations
+                const auto end = std::to_chars(digits, digits + sizeof digits, x).ptr;
+                out.append(digits, end - digits);
             } else if constexpr (std::is_same_v<T, double>) {
                 out.append(json::jsonReal(x));
             } else {
@@ -32,9 +37,29 @@ void appendValue(QByteArray& out, const db::SqlValue& v) {
         v);
 }
 
+// Appends to one QByteArray whose capacity doubles when full.
+class GrowingBuffer : public QIODevice {
+public:
+    GrowingBuffer() { open(QIODevice::WriteOnly); }
+    QByteArray take() { return std::move(bytes_); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        if (bytes_.size() + len > bytes_.capacity())
+            bytes_.reserve(std::max<qsizetype>(2 * bytes_.capacity(), bytes_.size() + len + (1 << 20)));
+        bytes_.append(data, len);
+        return len;
+    }
+
+private:
+    QByteArray bytes_;
+};
+
 }  // namespace
 
-void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& path) {
+void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& path,
+                 const std::function<bool()>& proceed) {
     const auto refused = [&] { return BackupFileException(path, QStringLiteral("the device refused a write")); };
     s.transaction([&](db::Session& s) {
         const std::optional<QString> company = s.setting(QStringLiteral("company_name"));
@@ -55,6 +80,8 @@ void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& pa
             // Each row is one piece of JSON built here, with the keys encoded once per table:
             // a million rows are a million small appends, not ten million key calls.
             std::vector<QByteArray> keys;
+            int sinceAsked = 0;
+            bool stopped = false;
             s.forEach(QStringLiteral("SELECT * FROM ") + db::quoteIdent(t->name), {},
                       [&](const db::ResultRow& r) {
                           if (keys.empty()) {
@@ -75,15 +102,27 @@ void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& pa
                           }
                           row.append('}');
                           out.raw(row);
-                          return out.ok();  // a device that refused a write ends the reading
+                          if (proceed && ++sinceAsked == 4096) {
+                              sinceAsked = 0;
+                              stopped = !proceed();
+                          }
+                          return out.ok() && !stopped;  // a device that refused a write ends the reading
                       });
             if (!out.ok()) throw refused();
+            if (stopped) throw StateException(QStringLiteral("the backup was stopped"));
             out.endArray();
         }
         out.endObject();
         out.endObject();
     });
     if (!out.flush()) throw refused();
+}
+
+QByteArray backupBytes(db::Session& s) {
+    GrowingBuffer buffer;
+    json::OrderedJsonWriter w(&buffer);
+    writeBackup(s, w);
+    return buffer.take();
 }
 
 }  // namespace vantrel::backup

@@ -2,7 +2,10 @@
 // Writing the plain backup of a store, row by row, straight from each statement into one output:
 // no table is ever held whole in memory.
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace vantrel::db {
 class Session;
@@ -17,8 +20,14 @@ namespace vantrel::backup {
 // database clock, UTC), "company" (setting company_name or null) and "tables", the 28 store
 // tables in store order with every row as stored (soft-deleted rows included, columns as the
 // file has them). All tables are read in one transaction (a savepoint inside the caller's), so
-// the file is one consistent snapshot. Throws BackupFileException as soon as the writer's device
-// refuses a write, after flushing what it holds.
-void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& path = {});
+// the file is one consistent snapshot. Throws BackupFileException (naming `path`) as soon as the
+// writer's device refuses a write. `proceed`, when given, is asked now and then; once it says no
+// the writing stops with StateException, so that work found useless meanwhile ends early.
+void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& path = {},
+                 const std::function<bool()>& proceed = {});
+
+// The same into memory, the buffer grown by doubling (growing a QByteArray a few kilobytes at a
+// time costs several times more on a file of hundreds of megabytes).
+QByteArray backupBytes(db::Session& s);
 
 }  // namespace vantrel::backup

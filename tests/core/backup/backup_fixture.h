@@ -19,7 +19,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -115,25 +114,8 @@ protected:
 
     // A row of `table` from column/value pairs; created_at and updated_at not given are 100.
     void insert(const QString& table, std::vector<std::pair<QString, db::SqlValue>> columns) {
-        const db::TableSpec* spec = nullptr;
-        for (const db::TableSpec* t : db::AppDatabase::allTables())
-            if (t->name == table) spec = t;
-        ASSERT_NE(spec, nullptr) << table.toStdString();
-        for (const char* time : {"created_at", "updated_at"}) {
-            const QString name = QString::fromUtf8(time);
-            const bool given = std::any_of(columns.begin(), columns.end(), [&](const auto& c) { return c.first == name; });
-            if (!given && spec->hasColumn(name)) columns.emplace_back(name, int64_t{100});
-        }
-        QStringList names, marks;
-        std::vector<db::SqlValue> values;
-        for (const auto& [name, value] : columns) {
-            names << db::quoteIdent(name);
-            marks << QStringLiteral("?");
-            values.push_back(value);
-        }
-        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(db::quoteIdent(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-             values);
+        const db::Statement insert = rowInsert(table, std::move(columns));
+        exec(insert.sql, insert.binds);
     }
 
     // A small shop: texts that need escaping, a soft-deleted product, a real where an integer

@@ -123,6 +123,29 @@ TEST_F(RestoreTest, ARowTheStoreRefusesRollsEverythingBack) {
     EXPECT_EQ(run([](db::Session& s) { return s.queryOne(QStringLiteral("PRAGMA foreign_keys"))->integer(QStringLiteral("foreign_keys")); }), 1);
 }
 
+TEST_F(RestoreTest, AFailureEarlyInALongFileStopsTheReadingAndChangesNothing) {
+    fillShop();
+    const QString before = cliDump();
+    // Far more rows than the reading thread hands over before it must wait; the second repeats
+    // the first's id, so the inserts fail while the reading is held up.
+    const auto products = [](bool repeat) {
+        QByteArray rows;
+        for (int i = 0; i < 20000; ++i) {
+            if (i > 0) rows += ',';
+            rows += QStringLiteral(R"({"id":"p-%1","created_at":1,"updated_at":1,"name":"n"})")
+                        .arg(repeat && i == 1 ? 0 : i)
+                        .toUtf8();
+        }
+        return backupWith("{\"products\":[" + rows + "]}");
+    };
+    EXPECT_THROW(await(backups->restore(products(true))), db::SqliteException);
+    EXPECT_EQ(cliDump(), before);
+
+    // The same rows without the repeat all arrive.
+    await(backups->restore(products(false)));
+    EXPECT_EQ(count(QStringLiteral("products")), 20000);
+}
+
 TEST_F(RestoreTest, LiveQueriesSeeTheRestoredData) {
     fillShop();
     const QByteArray file = exportNow();

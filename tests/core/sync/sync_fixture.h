@@ -49,21 +49,8 @@ struct SyncStore {
     }
     // Inserts a row of `table` from column/value pairs; times not given are 100.
     void insert(const QString& table, std::vector<std::pair<QString, db::SqlValue>> columns) {
-        for (const char* time : {"created_at", "updated_at"}) {
-            const QString name = QString::fromUtf8(time);
-            const bool given = std::any_of(columns.begin(), columns.end(), [&](const auto& c) { return c.first == name; });
-            if (!given && service->lookup().specs.value(table)->hasColumn(name)) columns.emplace_back(name, int64_t{100});
-        }
-        QStringList names, marks;
-        std::vector<db::SqlValue> values;
-        for (const auto& [name, value] : columns) {
-            names << db::quoteIdent(name);
-            marks << QStringLiteral("?");
-            values.push_back(value);
-        }
-        exec(QStringLiteral("INSERT INTO ") + db::quoteIdent(table) + QStringLiteral(" (") + names.join(u',') +
-                 QStringLiteral(") VALUES (") + marks.join(u',') + QLatin1Char(')'),
-             values);
+        const db::Statement insert = rowInsert(table, std::move(columns));
+        exec(insert.sql, insert.binds);
     }
     // One row in every replicated table, id "<table>-1", each required reference pointing at the
     // row of the referenced table, every other required column a plain value.
