@@ -5,10 +5,13 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include "support/crash_report.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     vantrel::setAssetDir(QStringLiteral(VANTREL_SOURCE_ASSETS));
     ::testing::InitGoogleTest(&argc, argv);
+    vantrel::test::installCrashReport();
     return RUN_ALL_TESTS();
 }

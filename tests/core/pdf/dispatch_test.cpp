@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
@@ -177,11 +178,16 @@ TEST_F(DispatchTest, ShareAlwaysSendsTheA4PageUnderTheNumber) {
 
 TEST_F(DispatchTest, AViewClosedBeforeTheNextStepStopsWithoutOutputOrFailure) {
     auto* gone = new QObject;
+    // The store's worker waits until the view is gone, so no answer can come back before.
+    QSemaphore viewGone;
+    QFuture<void> held = db->run([&viewGone](db::Session&) { viewGone.acquire(); });
     QFuture<void> printed = printDocument(context(), gone, receipt, true);
     QFuture<bool> saved = saveDocumentPdf(context(), gone, receipt, true);
     QFuture<void> shared = shareDocument(context(), gone, receipt);
     QFuture<PrintData> data = printDataFor(context(), gone, receipt);
-    delete gone;  // before the lines come back from the store
+    delete gone;
+    viewGone.release();
+    await(held);
     EXPECT_NO_THROW(await(printed));
     EXPECT_FALSE(await(saved));
     EXPECT_NO_THROW(await(shared));
