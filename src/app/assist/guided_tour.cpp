@@ -202,7 +202,7 @@ QFuture<void> checkWhatsNew(AppScope* scope, QWidget* context, const QString& ve
                           body->setFixedWidth(420);
                           column->addWidget(body);
                       }
-                      auto* close = makeButton(l(texts::closeAction), ButtonVariant::Filled, dialog);
+                      auto* close = makeButton(l(texts::close), ButtonVariant::Filled, dialog);
                       close->setObjectName(QStringLiteral("whatsNewClose"));
                       QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
                       column->addWidget(close, 0, Qt::AlignRight);

@@ -69,10 +69,10 @@ QLabel* attachNoticesBadge(QAbstractButton* button, AppScope* scope) {
 NoticesSheet::NoticesSheet(AppScope* scope, QWidget* parent) : QDialog(parent), scope_(scope) {
     setObjectName(QStringLiteral("noticesSheet"));
     const L l = currentL();
-    setWindowTitle(l(texts::noticesTitle));
+    setWindowTitle(l(texts::notifications));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = plainLabel(l(texts::noticesTitle), TextStyle::PageTitle, this);
+    auto* title = plainLabel(l(texts::notifications), TextStyle::PageTitle, this);
     QFont f = title->font();
     f.setWeight(QFont::ExtraBold);
     title->setFont(f);

@@ -83,7 +83,7 @@ QString noticeSentence(const QString& key, const L& l) {
     if (kind == QLatin1String("cheques")) return number + l(texts::noticeCheques);
     if (kind == QLatin1String("held")) return number + l(texts::noticeHeld);
     if (kind == QLatin1String("update"))
-        return l(texts::noticeUpdatePrefix) + isolate(value) + l(texts::noticeUpdateSuffix);
+        return l(texts::newVersionPrefix) + isolate(value) + l(texts::newVersionSuffix);
     if (kind == QLatin1String("backup"))
         return ok && n >= 0 ? number + l(texts::noticeBackupDays) : l(texts::noticeBackupNever);
     return key;
