@@ -51,9 +51,7 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
     recompute();
 }
 
-void NoticesModel::setUpdate(const std::optional<AppUpdate>& update) {
-    std::optional<QString> version;
-    if (update && update->windows) version = update->version;
+void NoticesModel::setUpdateVersion(const std::optional<QString>& version) {
     if (version == updateVersion_) return;
     updateVersion_ = version;
     recompute();

@@ -6,7 +6,7 @@
 //   model.notices().follow(this, [this](const std::vector<Notice>& list) { … });
 //
 // Sales on hold are not counted: the store keeps no held sales yet. The update notice appears
-// once the update check hands its result to setUpdate().
+// once the update check hands its result to setUpdateVersion().
 
 #include <QObject>
 
@@ -15,7 +15,6 @@
 
 #include "app/scope/observable.h"
 #include "core/services/notices.h"
-#include "core/services/update_check.h"
 
 namespace vantrel {
 
@@ -28,8 +27,9 @@ public:
     static NoticesModel& of(AppScope* scope);
 
     Observable<std::vector<Notice>>& notices() { return notices_; }
-    // The last result of the update check (none: no newer version or no check).
-    void setUpdate(const std::optional<AppUpdate>& update);
+    // The version the update check found newer, when it has a download address; none otherwise
+    // (no newer version, no address, no check or a failed one).
+    void setUpdateVersion(const std::optional<QString>& version);
 
 private:
     explicit NoticesModel(AppScope* scope);

@@ -128,14 +128,21 @@ ShortcutCaptureDialog::ShortcutCaptureDialog(AppAction action, QWidget* parent) 
     buttons->addWidget(cancel);
     column->addLayout(buttons);
     setFocusPolicy(Qt::StrongFocus);
-    shortcut_keys::setCapturing(true);
 }
 
-ShortcutCaptureDialog::~ShortcutCaptureDialog() { shortcut_keys::setCapturing(false); }
+ShortcutCaptureDialog::~ShortcutCaptureDialog() {
+    if (isVisible()) shortcut_keys::setCapturing(false);
+}
 
 void ShortcutCaptureDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    shortcut_keys::setCapturing(true);
     setFocus(Qt::OtherFocusReason);
+}
+
+void ShortcutCaptureDialog::hideEvent(QHideEvent* event) {
+    shortcut_keys::setCapturing(false);
+    QDialog::hideEvent(event);
 }
 
 bool ShortcutCaptureDialog::handleKey(QEvent* event) {
