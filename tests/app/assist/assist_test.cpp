@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPromise>
 #include <QTest>
 #include <QToolButton>
 
@@ -179,7 +180,7 @@ TEST_F(AssistTest, WhatsNewOnlyAfterARealVersionChange) {
         ++asked;
         QPromise<QMap<QString, QString>> p;
         p.start();
-        p.setException(std::make_exception_ptr(UpdateException(QStringLiteral("timed out"))));
+        p.setException(std::make_exception_ptr(std::runtime_error("timed out")));
         p.finish();
         return p.future();
     };
