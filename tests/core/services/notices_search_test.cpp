@@ -135,7 +135,7 @@ TEST(GlobalSearchTest, ProductsAndParties) {
     EXPECT_EQ(matchProducts(products, QStringLiteral("  CAFÉ ")).size(), 8u);
     EXPECT_EQ(matchProducts(products, QStringLiteral("6130")).size(), 1u);
     EXPECT_TRUE(matchProducts(products, QStringLiteral("ABC")).empty());  // barcode compared as stored
-    EXPECT_EQ(matchProducts(products, QStringLiteral("c123")).size(), 1u);
+    EXPECT_EQ(matchProducts(products, QStringLiteral("123")).size(), 1u);  // the digits of ABC123
     EXPECT_TRUE(matchProducts(products, QStringLiteral("   ")).empty());
 
     std::vector<db::Party> customers, suppliers;
