@@ -55,7 +55,7 @@ QString UpdateBanner::lineText() const {
 }
 
 void UpdateBanner::refresh() {
-    const bool shown = update_ && update_->downloadUrl.isValid() && !update_->downloadUrl.isEmpty();
+    const bool shown = update_ && update_->windows && !update_->windows->isEmpty();
     setVisible(shown);
     if (!shown) return;
     line_->setText(lineText());
@@ -63,7 +63,7 @@ void UpdateBanner::refresh() {
 }
 
 void UpdateBanner::mouseReleaseEvent(QMouseEvent* event) {
-    if (update_ && event->button() == Qt::LeftButton) platform_.openUrl(update_->downloadUrl);
+    if (update_ && update_->windows && event->button() == Qt::LeftButton) platform_.openUrl(QUrl(*update_->windows));
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -8,17 +8,13 @@
 
 #include <optional>
 
+#include "core/services/update_check.h"
+
 class QLabel;
 
 namespace vantrel {
 
 class PlatformServices;
-
-struct AppUpdate {
-    QString version;
-    QUrl downloadUrl;
-    QHash<QString, QString> notes;  // language code → note
-};
 
 class UpdateBanner : public QWidget {
     Q_OBJECT
