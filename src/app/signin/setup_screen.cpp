@@ -1,0 +1,181 @@
+#include "app/signin/setup_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/signin/join_dialog.h"
+#include "app/signin/centred_column.h"
+#include "app/signin/language_switch.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/users/pending_recovery_code.h"
+#include "app/users/pin_field.h"
+#include "app/widgets/brand_mark.h"
+#include "app/widgets/labels.h"
+#include "app/platform/platform_services.h"
+#include "app/widgets/toast.h"
+#include "core/db/app_database.h"
+#include "core/services/presets.h"
+#include "l10n/user_texts.h"
+#include "profiles/business_profiles.h"
+
+namespace vantrel {
+
+namespace {
+
+QLabel* errorLabel(const char* name, QWidget* parent) {
+    auto* label = plainLabel(QString(), TextStyle::Error, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->hide();
+    return label;
+}
+
+void showError(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+}  // namespace
+
+SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("setupScreen"));
+    const L l = currentL();
+    QWidget* body = centredColumn(this, 460);
+    auto* column = static_cast<QVBoxLayout*>(body->layout());
+    column->setSpacing(8);
+    column->addStretch(1);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(new BrandMark(44, body));
+    header->addStretch(1);
+    header->addWidget(new LanguageSwitch(scope_, body));
+    column->addLayout(header);
+    column->addWidget(plainLabel(l(texts::welcomeTitle), TextStyle::PageTitle, body));
+    auto* line = plainLabel(l(texts::welcomeLine), body);
+    line->setWordWrap(true);
+    column->addWidget(line);
+
+    const auto field = [&](const Text& label, QWidget* input, QLabel* error) {
+        column->addWidget(plainLabel(l(label), TextStyle::FieldLabel, body));
+        column->addWidget(input);
+        if (error) column->addWidget(error);
+    };
+    business_ = new QLineEdit(body);
+    business_->setObjectName(QStringLiteral("setupBusiness"));
+    businessError_ = errorLabel("setupBusinessError", body);
+    field(texts::businessName, business_, businessError_);
+
+    profile_ = new QComboBox(body);
+    profile_->setObjectName(QStringLiteral("setupProfile"));
+    for (const BusinessProfile& p : businessProfiles()) {
+        QString name = p.name(l.code());
+        if (name.isEmpty()) name = p.name(QStringLiteral("fr"));
+        if (name.isEmpty()) name = p.id;
+        profile_->addItem(name, p.id);
+    }
+    profile_->setCurrentIndex(std::max(0, profile_->findData(QStringLiteral("shop"))));
+    field(texts::businessType, profile_, nullptr);
+
+    presets_ = new QCheckBox(l(texts::readyMadeProducts), body);
+    presets_->setObjectName(QStringLiteral("setupPresets"));
+    presets_->setChecked(true);
+    column->addWidget(presets_);
+
+    owner_ = new QLineEdit(body);
+    owner_->setObjectName(QStringLiteral("setupOwner"));
+    ownerError_ = errorLabel("setupOwnerError", body);
+    field(texts::ownerName, owner_, ownerError_);
+
+    pin_ = makePinField(false, body);
+    pin_->setObjectName(QStringLiteral("setupPin"));
+    pinError_ = errorLabel("setupPinError", body);
+    field(texts::pinFourOrMore, pin_, pinError_);
+    repeat_ = makePinField(false, body);
+    repeat_->setObjectName(QStringLiteral("setupRepeat"));
+    repeatError_ = errorLabel("setupRepeatError", body);
+    field(texts::repeatPin, repeat_, repeatError_);
+
+    start_ = makeButton(l(texts::start), ButtonVariant::Filled, body);
+    start_->setObjectName(QStringLiteral("setupStart"));
+    column->addSpacing(8);
+    column->addWidget(start_);
+    auto* join = makeButton(l(texts::joinMainPc), ButtonVariant::Outlined, body);
+    join->setObjectName(QStringLiteral("setupJoin"));
+    join->setIcon(materialIcon(QStringLiteral("wifi")));
+    column->addWidget(join);
+    column->addStretch(2);
+
+    // Enter moves on through the fields; on the repeated PIN it submits.
+    connect(business_, &QLineEdit::returnPressed, owner_, qOverload<>(&QWidget::setFocus));
+    connect(owner_, &QLineEdit::returnPressed, pin_, qOverload<>(&QWidget::setFocus));
+    connect(pin_, &QLineEdit::returnPressed, repeat_, qOverload<>(&QWidget::setFocus));
+    connect(repeat_, &QLineEdit::returnPressed, this, &SetupScreen::submit);
+    connect(start_, &QPushButton::clicked, this, &SetupScreen::submit);
+    connect(join, &QPushButton::clicked, this, [this] {
+        auto* dialog = new JoinDialog(scope_, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+}
+
+bool SetupScreen::validate() {
+    const L l = currentL();
+    const QString required = l(texts::fieldRequired);
+    showError(businessError_, business_->text().trimmed().isEmpty() ? required : QString());
+    showError(ownerError_, owner_->text().trimmed().isEmpty() ? required : QString());
+    showError(pinError_, pin_->text().size() < kMinPinLength ? l(texts::pinTooShort) : QString());
+    showError(repeatError_, repeat_->text() != pin_->text() ? l(texts::pinsDontMatch) : QString());
+    return businessError_->isHidden() && ownerError_->isHidden() && pinError_->isHidden() && repeatError_->isHidden();
+}
+
+void SetupScreen::setBusy(bool busy) {
+    busy_ = busy;
+    start_->setEnabled(!busy);
+}
+
+void SetupScreen::submit() {
+    if (busy_ || !validate()) return;
+    setBusy(true);
+    const QString lang = langCode(scope_->locale().value());
+    const QString profileId = profile_->currentData().toString();
+    const bool withPresets = presets_->isChecked();
+    db::AppDatabase& db = scope_->db();
+    AppScope* scope = scope_;
+    // After the owner's row exists the router may replace this screen at any moment: the steps
+    // after it hang on the scope, not on the screen.
+    scope_->shopService()
+        .setup(business_->text().trimmed(), lang, owner_->text().trimmed(), pin_->text(), profileId)
+        .then(scope,
+              [&db, scope, lang, profileId, withPresets](const db::User& owner) {
+                  // The examples and the recovery code are steps of their own: a failure of the
+                  // examples still leaves the owner signed in with his code.
+                  db.setting(QStringLiteral("device_id"))
+                      .then(scope, [&db, scope, lang, profileId, withPresets, owner](const std::optional<QString>& d) {
+                          const QString device = d.value_or(QString());
+                          QFuture<int> examples = withPresets ? applyPreset(db, profileId, lang, device)
+                                                              : QtFuture::makeReadyFuture(0);
+                          examples.then(scope, [&db, scope, owner, device](QFuture<int>) {
+                              UserService(db, device, [scope] { return scope->platform().now(); })
+                                  .newRecoveryCode()
+                                  .then(scope, [scope, owner](QFuture<QString> code) {
+                                      if (code.isValid() && code.resultCount() > 0)
+                                          pendingRecoveryCode(scope).set(code.result());
+                                      scope->signIn(owner);
+                                  });
+                          });
+                      });
+              })
+        .onFailed(this, [this](const std::exception&) {
+            setBusy(false);
+            toast(this, currentL()(texts::setupFailed), true);
+        });
+}
+
+}  // namespace vantrel
