@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/scope/app_scope.h"
+#include "app/widgets/labels.h"
 #include "core/db/app_database.h"
 
 namespace vantrel {
@@ -27,6 +28,8 @@ LanguageSwitch::LanguageSwitch(AppScope* scope, QWidget* parent) : QWidget(paren
     }
     scope_->locale().follow(this, [this](Lang lang) {
         if (auto* b = group_->button(int(lang))) b->setChecked(true);
+        for (QAbstractButton* b : group_->buttons())
+            setButtonVariant(static_cast<QPushButton*>(b), b->isChecked() ? ButtonVariant::Filled : ButtonVariant::Outlined);
     });
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         const Lang chosen = Lang(id);

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/scope/app_scope.h"
@@ -26,11 +26,12 @@ namespace {
 constexpr int kCardWidth = 150;
 constexpr int kCardsPerRow = 3;
 
-QPushButton* userCard(const db::User& user, const L& l, QWidget* parent) {
-    auto* card = new QPushButton(parent);
+QToolButton* userCard(const db::User& user, const L& l, QWidget* parent) {
+    // A tool button: the push buttons' style sheet fixes a height that a card must not have.
+    auto* card = new QToolButton(parent);
     card->setObjectName(QStringLiteral("userCard"));
     card->setProperty("userId", user.id);
-    card->setProperty("card", true);
+    card->setStyleSheet(QStringLiteral("QToolButton#userCard { border: 1px solid palette(mid); border-radius: 12px; }"));
     card->setFixedSize(kCardWidth, 130);
     auto* column = new QVBoxLayout(card);
     auto* badge = plainLabel(user.name.isEmpty() ? QString() : user.name.left(1).toUpper(), TextStyle::Title, card);
@@ -111,7 +112,7 @@ void LoginScreen::buildCards() {
     for (const db::User& user : scope_->users().value()) {
         auto* card = userCard(user, l, cardsBox_);
         const QString id = user.id;
-        connect(card, &QPushButton::clicked, this, [this, id] { openPin(id); });
+        connect(card, &QToolButton::clicked, this, [this, id] { openPin(id); });
         cards_->addWidget(card, i / kCardsPerRow, i % kCardsPerRow, Qt::AlignLeading);
         ++i;
     }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 #include "app/root/store_app.h"
 #include "app/router/router.h"
@@ -28,9 +29,9 @@ TEST_F(SignInScreenTest, TypingThePinOnACardLandsOnTheHomeRoute) {
     app->show();
     LoginScreen* login = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (login = app->findChild<LoginScreen*>()) != nullptr; }));
-    QPushButton* aliCard = nullptr;
+    QToolButton* aliCard = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        for (auto* card : login->findChildren<QPushButton*>(QStringLiteral("userCard")))
+        for (auto* card : login->findChildren<QToolButton*>(QStringLiteral("userCard")))
             if (card->findChild<QLabel*>(QStringLiteral("userName"))->text() == QStringLiteral("Ali")) aliCard = card;
         return aliCard != nullptr;
     }));
