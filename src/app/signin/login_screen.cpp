@@ -15,6 +15,7 @@
 #include "app/signin/recover_dialog.h"
 #include "app/theme/ui_language.h"
 #include "app/users/role_names.h"
+#include "app/users/screen_parts.h"
 #include "app/widgets/brand_mark.h"
 #include "app/widgets/labels.h"
 #include "l10n/user_texts.h"
@@ -100,13 +101,7 @@ LoginScreen::LoginScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 }
 
 void LoginScreen::buildCards() {
-    while (QLayoutItem* item = cards_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();  // it may be the sender of the signal being handled
-        }
-        delete item;
-    }
+    removeRows(cards_);
     const L l = currentL();
     int i = 0;
     for (const db::User& user : scope_->users().value()) {

@@ -17,6 +17,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/pending_recovery_code.h"
 #include "app/users/pin_field.h"
+#include "app/users/screen_parts.h"
 #include "app/widgets/brand_mark.h"
 #include "app/widgets/labels.h"
 #include "app/platform/platform_services.h"
@@ -27,22 +28,6 @@
 #include "profiles/business_profiles.h"
 
 namespace vantrel {
-
-namespace {
-
-QLabel* errorLabel(const char* name, QWidget* parent) {
-    auto* label = plainLabel(QString(), TextStyle::Error, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->hide();
-    return label;
-}
-
-void showError(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
-}
-
-}  // namespace
 
 SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("setupScreen"));
@@ -69,7 +54,7 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     };
     business_ = new QLineEdit(body);
     business_->setObjectName(QStringLiteral("setupBusiness"));
-    businessError_ = errorLabel("setupBusinessError", body);
+    businessError_ = fieldErrorLabel("setupBusinessError", body);
     field(texts::businessName, business_, businessError_);
 
     profile_ = new QComboBox(body);
@@ -90,16 +75,16 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 
     owner_ = new QLineEdit(body);
     owner_->setObjectName(QStringLiteral("setupOwner"));
-    ownerError_ = errorLabel("setupOwnerError", body);
+    ownerError_ = fieldErrorLabel("setupOwnerError", body);
     field(texts::ownerName, owner_, ownerError_);
 
     pin_ = makePinField(false, body);
     pin_->setObjectName(QStringLiteral("setupPin"));
-    pinError_ = errorLabel("setupPinError", body);
+    pinError_ = fieldErrorLabel("setupPinError", body);
     field(texts::pinFourOrMore, pin_, pinError_);
     repeat_ = makePinField(false, body);
     repeat_->setObjectName(QStringLiteral("setupRepeat"));
-    repeatError_ = errorLabel("setupRepeatError", body);
+    repeatError_ = fieldErrorLabel("setupRepeatError", body);
     field(texts::repeatPin, repeat_, repeatError_);
 
     start_ = makeButton(l(texts::start), ButtonVariant::Filled, body);
@@ -128,10 +113,10 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 bool SetupScreen::validate() {
     const L l = currentL();
     const QString required = l(texts::fieldRequired);
-    showError(businessError_, business_->text().trimmed().isEmpty() ? required : QString());
-    showError(ownerError_, owner_->text().trimmed().isEmpty() ? required : QString());
-    showError(pinError_, pin_->text().size() < kMinPinLength ? l(texts::pinTooShort) : QString());
-    showError(repeatError_, repeat_->text() != pin_->text() ? l(texts::pinsDontMatch) : QString());
+    showFieldError(businessError_, business_->text().trimmed().isEmpty() ? required : QString());
+    showFieldError(ownerError_, owner_->text().trimmed().isEmpty() ? required : QString());
+    showFieldError(pinError_, pin_->text().size() < kMinPinLength ? l(texts::pinTooShort) : QString());
+    showFieldError(repeatError_, repeat_->text() != pin_->text() ? l(texts::pinsDontMatch) : QString());
     return businessError_->isHidden() && ownerError_->isHidden() && pinError_->isHidden() && repeatError_->isHidden();
 }
 

@@ -12,6 +12,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/role_names.h"
+#include "app/users/screen_parts.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
 #include "core/db/app_database.h"
@@ -23,30 +24,15 @@ namespace vantrel {
 RolesSection::RolesSection(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("rolesSection"));
     const L l = currentL();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* section = new Section(l(texts::rolesSection), this);
-    outer->addWidget(section);
-    auto* list = new QWidget(section);
-    rows_ = new QVBoxLayout(list);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    section->contentLayout()->addWidget(list);
-    auto* add = makeButton(l(texts::newRole), ButtonVariant::Outlined, section);
-    add->setObjectName(QStringLiteral("newRole"));
-    section->contentLayout()->addWidget(add, 0, Qt::AlignLeading);
-    connect(add, &QPushButton::clicked, this, &RolesSection::askNewRole);
+    const RowsSection parts = makeRowsSection(this, l(texts::rolesSection), l(texts::newRole), "newRole");
+    rows_ = parts.rows;
+    connect(parts.add, &QPushButton::clicked, this, &RolesSection::askNewRole);
     connect(&scope_->rolePerms(), &ObservableBase::changed, this, &RolesSection::rebuild);
     rebuild();
 }
 
 void RolesSection::rebuild() {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();  // it may be the sender of the signal being handled
-        }
-        delete item;
-    }
+    removeRows(rows_);
     const L l = currentL();
     const RolePermissions& map = scope_->rolePerms().value();
     for (const auto& [role, rights] : map.entries()) {

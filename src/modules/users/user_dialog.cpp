@@ -12,6 +12,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/pin_field.h"
+#include "app/users/screen_parts.h"
 #include "app/users/role_names.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/toast.h"
@@ -19,17 +20,6 @@
 #include "l10n/user_texts.h"
 
 namespace vantrel {
-
-namespace {
-
-QLabel* errorLabel(const char* name, QWidget* parent) {
-    auto* label = plainLabel(QString(), TextStyle::Error, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->hide();
-    return label;
-}
-
-}  // namespace
 
 UserDialog::UserDialog(AppScope* scope, std::optional<db::User> user, bool usesPassword, QWidget* parent)
     : QDialog(parent), scope_(scope), user_(std::move(user)) {
@@ -44,7 +34,7 @@ UserDialog::UserDialog(AppScope* scope, std::optional<db::User> user, bool usesP
     name_ = new QLineEdit(user_ ? user_->name : QString(), this);
     name_->setObjectName(QStringLiteral("userName"));
     column->addWidget(name_);
-    nameError_ = errorLabel("userNameError", this);
+    nameError_ = fieldErrorLabel("userNameError", this);
     column->addWidget(nameError_);
 
     column->addWidget(plainLabel(l(texts::roleField), TextStyle::FieldLabel, this));
@@ -62,7 +52,7 @@ UserDialog::UserDialog(AppScope* scope, std::optional<db::User> user, bool usesP
     pin_ = makePinField(false, this);
     pin_->setObjectName(QStringLiteral("userPin"));
     column->addWidget(pin_);
-    pinError_ = errorLabel("userPinError", this);
+    pinError_ = fieldErrorLabel("userPinError", this);
     column->addWidget(pinError_);
 
     password_ = new QCheckBox(l(texts::usePassword), this);

@@ -9,6 +9,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "app/users/role_names.h"
+#include "app/users/screen_parts.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/pill.h"
 #include "app/widgets/section.h"
@@ -21,31 +22,16 @@ namespace vantrel {
 UsersSection::UsersSection(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("usersSection"));
     const L l = currentL();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* section = new Section(l(texts::usersSection), this);
-    outer->addWidget(section);
-    auto* list = new QWidget(section);
-    rows_ = new QVBoxLayout(list);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    section->contentLayout()->addWidget(list);
-    auto* add = makeButton(l(texts::newUser), ButtonVariant::Outlined, section);
-    add->setObjectName(QStringLiteral("newUser"));
-    section->contentLayout()->addWidget(add, 0, Qt::AlignLeading);
-    connect(add, &QPushButton::clicked, this, [this] { open(std::nullopt); });
+    const RowsSection parts = makeRowsSection(this, l(texts::usersSection), l(texts::newUser), "newUser");
+    rows_ = parts.rows;
+    connect(parts.add, &QPushButton::clicked, this, [this] { open(std::nullopt); });
 
     auto* live = scope_->userService().watchAllUsers(this);
     live->onValue(this, [this](const std::vector<db::User>& users) { showUsers(users); });
 }
 
 void UsersSection::showUsers(const std::vector<db::User>& users) {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();  // it may be the sender of the signal being handled
-        }
-        delete item;
-    }
+    removeRows(rows_);
     const L l = currentL();
     for (const db::User& user : users) {
         auto* row = new QPushButton(this);
