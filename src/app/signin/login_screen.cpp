@@ -1,6 +1,7 @@
 #include "app/signin/login_screen.h"
 
 #include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -61,7 +62,6 @@ QToolButton* userCard(const db::User& user, const L& l, QWidget* parent) {
 
 LoginScreen::LoginScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("loginScreen"));
-    const L l = currentL();
     QWidget* body = centredColumn(this, 520);
     auto* column = static_cast<QVBoxLayout*>(body->layout());
     column->setSpacing(16);
@@ -78,14 +78,15 @@ LoginScreen::LoginScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     header->addWidget(new LanguageSwitch(scope_, body));
     column->addLayout(header);
 
-    column->addWidget(plainLabel(l(texts::chooseUser), TextStyle::Title, body));
+    column->addWidget(liveLabel(texts::chooseUser, TextStyle::Title, body));
     cardsBox_ = new QWidget(body);
     cards_ = new QGridLayout(cardsBox_);
     cards_->setContentsMargins(0, 0, 0, 0);
     cards_->setSpacing(12);
     column->addWidget(cardsBox_);
 
-    auto* forgot = makeButton(l(texts::forgotPin), ButtonVariant::Text, body);
+    auto* forgot = makeButton(QString(), ButtonVariant::Text, body);
+    setLiveText(forgot, texts::forgotPin);
     forgot->setObjectName(QStringLiteral("forgotPin"));
     column->addWidget(forgot, 0, Qt::AlignLeading);
     column->addStretch(2);
@@ -98,6 +99,13 @@ LoginScreen::LoginScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     scope_->companyName().follow(this, [this](const QString& name) { company_->setText(name); });
     connect(&scope_->users(), &ObservableBase::changed, this, &LoginScreen::buildCards);
     buildCards();
+}
+
+void LoginScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    retranslate(this);
+    buildCards();  // the role names
 }
 
 void LoginScreen::buildCards() {

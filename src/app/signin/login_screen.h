@@ -16,6 +16,9 @@ class LoginScreen : public QWidget {
 public:
     explicit LoginScreen(AppScope* scope, QWidget* parent = nullptr);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildCards();
     void openPin(const QString& userId);

@@ -1,6 +1,7 @@
 #include "app/signin/setup_screen.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +32,6 @@ namespace vantrel {
 
 SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("setupScreen"));
-    const L l = currentL();
     QWidget* body = centredColumn(this, 460);
     auto* column = static_cast<QVBoxLayout*>(body->layout());
     column->setSpacing(8);
@@ -42,13 +42,13 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     header->addStretch(1);
     header->addWidget(new LanguageSwitch(scope_, body));
     column->addLayout(header);
-    column->addWidget(plainLabel(l(texts::welcomeTitle), TextStyle::PageTitle, body));
-    auto* line = plainLabel(l(texts::welcomeLine), body);
+    column->addWidget(liveLabel(texts::welcomeTitle, TextStyle::PageTitle, body));
+    auto* line = liveLabel(texts::welcomeLine, TextStyle::Body, body);
     line->setWordWrap(true);
     column->addWidget(line);
 
     const auto field = [&](const Text& label, QWidget* input, QLabel* error) {
-        column->addWidget(plainLabel(l(label), TextStyle::FieldLabel, body));
+        column->addWidget(liveLabel(label, TextStyle::FieldLabel, body));
         column->addWidget(input);
         if (error) column->addWidget(error);
     };
@@ -59,16 +59,13 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 
     profile_ = new QComboBox(body);
     profile_->setObjectName(QStringLiteral("setupProfile"));
-    for (const BusinessProfile& p : businessProfiles()) {
-        QString name = p.name(l.code());
-        if (name.isEmpty()) name = p.name(QStringLiteral("fr"));
-        if (name.isEmpty()) name = p.id;
-        profile_->addItem(name, p.id);
-    }
+    for (const BusinessProfile& p : businessProfiles()) profile_->addItem(QString(), p.id);
+    nameProfiles();
     profile_->setCurrentIndex(std::max(0, profile_->findData(QStringLiteral("shop"))));
     field(texts::businessType, profile_, nullptr);
 
-    presets_ = new QCheckBox(l(texts::readyMadeProducts), body);
+    presets_ = new QCheckBox(body);
+    setLiveText(presets_, texts::readyMadeProducts);
     presets_->setObjectName(QStringLiteral("setupPresets"));
     presets_->setChecked(true);
     column->addWidget(presets_);
@@ -87,11 +84,13 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     repeatError_ = fieldErrorLabel("setupRepeatError", body);
     field(texts::repeatPin, repeat_, repeatError_);
 
-    start_ = makeButton(l(texts::start), ButtonVariant::Filled, body);
+    start_ = makeButton(QString(), ButtonVariant::Filled, body);
+    setLiveText(start_, texts::start);
     start_->setObjectName(QStringLiteral("setupStart"));
     column->addSpacing(8);
     column->addWidget(start_);
-    auto* join = makeButton(l(texts::joinMainPc), ButtonVariant::Outlined, body);
+    auto* join = makeButton(QString(), ButtonVariant::Outlined, body);
+    setLiveText(join, texts::joinMainPc);
     join->setObjectName(QStringLiteral("setupJoin"));
     join->setIcon(materialIcon(QStringLiteral("wifi")));
     column->addWidget(join);
@@ -108,6 +107,27 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
+}
+
+void SetupScreen::nameProfiles() {
+    const QString lang = currentL().code();
+    for (int i = 0; i < profile_->count(); ++i) {
+        const BusinessProfile& p = profileById(profile_->itemData(i).toString());
+        QString name = p.name(lang);
+        if (name.isEmpty()) name = p.name(QStringLiteral("fr"));
+        if (name.isEmpty()) name = p.id;
+        profile_->setItemText(i, name);
+    }
+}
+
+void SetupScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    retranslate(this);
+    nameProfiles();
+    const bool checked = !businessError_->isHidden() || !ownerError_->isHidden() || !pinError_->isHidden() ||
+                         !repeatError_->isHidden();
+    if (checked) validate();  // the messages shown, in the new language
 }
 
 bool SetupScreen::validate() {

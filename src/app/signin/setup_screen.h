@@ -19,7 +19,11 @@ class SetupScreen : public QWidget {
 public:
     explicit SetupScreen(AppScope* scope, QWidget* parent = nullptr);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void nameProfiles();
     // Every check at once; true when all pass.
     bool validate();
     void submit();

@@ -1,14 +1,53 @@
 #include "app/users/screen_parts.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
 
 namespace vantrel {
+
+namespace {
+
+const char* const kLiveText = "vantrelLiveText";
+
+void showText(QWidget* widget, const Text& text) {
+    const QString shown = currentL()(text);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(shown);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(shown);
+    } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        field->setPlaceholderText(shown);
+    }
+}
+
+}  // namespace
+
+void setLiveText(QWidget* widget, const Text& text) {
+    // The texts are constants of the text tables: their address stays valid for the whole run.
+    widget->setProperty(kLiveText, QVariant::fromValue(quintptr(&text)));
+    showText(widget, text);
+}
+
+QLabel* liveLabel(const Text& text, TextStyle style, QWidget* parent) {
+    QLabel* label = plainLabel(QString(), style, parent);
+    setLiveText(label, text);
+    return label;
+}
+
+void retranslate(QWidget* root) {
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const QVariant held = w->property(kLiveText);
+        if (held.isValid()) showText(w, *reinterpret_cast<const Text*>(held.value<quintptr>()));
+    }
+}
 
 QLabel* fieldErrorLabel(const char* objectName, QWidget* parent) {
     auto* label = plainLabel(QString(), TextStyle::Error, parent);

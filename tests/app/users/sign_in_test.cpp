@@ -166,3 +166,30 @@ TEST_F(SetupScreenTest, WithoutReadyMadeProductsTheCatalogueStaysEmpty) {
 
 }  // namespace
 }  // namespace vantrel::test
+
+namespace vantrel::test {
+namespace {
+
+TEST_F(SignInScreenTest, TheLanguageSwitchWritesTheSettingAndTheScreenFollows) {
+    userWithPin(QStringLiteral("Ali"), QStringLiteral("cashier"), QStringLiteral("2468"));
+    auto* login = new LoginScreen(scope.get());
+    login->show();
+    auto* heading = [&]() -> QLabel* {
+        for (QLabel* label : login->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Choose the user")) return label;
+        return nullptr;
+    }();
+    ASSERT_TRUE(heading);
+    login->findChild<QPushButton*>(QStringLiteral("lang_fr"))->click();
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("lang")) == QStringLiteral("fr"); }));
+    applyLanguage(scope->locale().value());  // what the application view does on a settings change
+    ASSERT_TRUE(waitUntil([&] { return heading->text() == QStringLiteral("Choisissez l’utilisateur"); }));
+    EXPECT_EQ(login->findChild<QPushButton*>(QStringLiteral("forgotPin"))->text(), QStringLiteral("Code oublié ?"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* role = login->findChild<QLabel*>(QStringLiteral("userRole"));
+        return role && role->isVisible() && role->text() == QStringLiteral("Caissier");
+    }));
+}
+
+}  // namespace
+}  // namespace vantrel::test
