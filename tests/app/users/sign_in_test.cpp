@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include "app/root/store_app.h"
 #include "app/router/router.h"
+#include "app/signin/join_dialog.h"
 #include "app/signin/login_screen.h"
 #include "app/signin/setup_screen.h"
 #include "app/signin/sign_in_pages.h"
@@ -164,11 +166,6 @@ TEST_F(SetupScreenTest, WithoutReadyMadeProductsTheCatalogueStaysEmpty) {
     EXPECT_EQ(count(QStringLiteral("categories")), 0);
 }
 
-}  // namespace
-}  // namespace vantrel::test
-
-namespace vantrel::test {
-namespace {
 
 TEST_F(SignInScreenTest, TheLanguageSwitchWritesTheSettingAndTheScreenFollows) {
     userWithPin(QStringLiteral("Ali"), QStringLiteral("cashier"), QStringLiteral("2468"));
@@ -189,6 +186,31 @@ TEST_F(SignInScreenTest, TheLanguageSwitchWritesTheSettingAndTheScreenFollows) {
         auto* role = login->findChild<QLabel*>(QStringLiteral("userRole"));
         return role && role->isVisible() && role->text() == QStringLiteral("Caissier");
     }));
+}
+
+
+TEST_F(SignInScreenTest, JoiningWritesTheSettingsOfItsModeOnly) {
+    setSetting(QStringLiteral("sync_shop"), QStringLiteral("VRL-OLD"));
+    auto* host = new QWidget;
+    host->show();
+    auto* dialog = new JoinDialog(scope.get(), host);
+    dialog->open();
+    dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi"))->click();
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("joinHost")), QStringLiteral(" 192.168.1.10 "));
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("joinPairing")), QStringLiteral("123456"));
+    auto* letter = dialog->findChild<QLineEdit*>(QStringLiteral("joinLetter"));
+    letter->clear();
+    type(letter, QStringLiteral("c"));
+    dialog->findChild<QPushButton*>(QStringLiteral("joinConnect"))->click();
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")) == QStringLiteral("device"); }));
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_host")), QStringLiteral("192.168.1.10"));
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_code")), QStringLiteral("123456"));
+    EXPECT_EQ(scope->setting(QStringLiteral("number_suffix")), QStringLiteral("C"));
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_shop")), QStringLiteral("VRL-OLD"));  // untouched
+    // Replication is not part of this build: said so, and the dialog stays.
+    auto* status = dialog->findChild<QLabel*>(QStringLiteral("joinStatus"));
+    ASSERT_TRUE(waitUntil([&] { return status->text() == QStringLiteral("Sync is not available yet."); }));
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 }  // namespace
