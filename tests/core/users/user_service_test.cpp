@@ -24,7 +24,9 @@ TEST_F(SignInTest, WrongPinsCountDownThenLockForGrowingTimes) {
         const SignInResult r = await(users->signIn(ali, QStringLiteral("9999")));
         ASSERT_TRUE(std::holds_alternative<WrongPin>(r));
         EXPECT_EQ(std::get<WrongPin>(r).attemptsLeft, left);
-        if (left == 4) EXPECT_EQ(setting(key), QStringLiteral("1|0|"));
+        if (left == 4) {
+            EXPECT_EQ(setting(key), QStringLiteral("1|0|"));
+        }
     }
     EXPECT_EQ(auditCount(QStringLiteral("locked")), 0);
     QDateTime end = localEnd(await(users->signIn(ali, QStringLiteral("9999"))));
