@@ -2,6 +2,7 @@
 
 #include "app/platform/platform_services.h"
 #include "app/root/store_app.h"
+#include "app/signin/sign_in_pages.h"
 #include "app/theme/ui_fonts.h"
 #include "core/db/app_database.h"
 #include "core/stores/store_host.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     // Date texts take their patterns from QLocale, which carries every locale's data built in.
     loadUiFonts();
+    installSignInPages();
 
     StoreHost host(StoreRegistry::load());
     // "0" asks for a normal window; anything else, or nothing, for full screen. A store file that

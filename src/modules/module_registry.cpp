@@ -6,6 +6,7 @@
 #include "app/widgets/section.h"
 #include "l10n/module_texts.h"
 #include "modules/placeholder_screen.h"
+#include "modules/users/users_settings_page.h"
 
 namespace vantrel {
 
@@ -38,6 +39,11 @@ VantrelModule module(const char* id, const Text& title, const char* icon, std::o
     return m;
 }
 
+VantrelModule withScreen(VantrelModule m, ModuleViewFactory screen) {
+    m.screen = std::move(screen);
+    return m;
+}
+
 }  // namespace
 
 const std::vector<VantrelModule>& moduleRegistry() {
@@ -61,7 +67,8 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("jobs", moduleJobs, "build", P::sell, 5, true),
         module("expiry", moduleExpiry, "event_busy", P::manageProducts, 25, true),
         module("activity", moduleActivity, "history", P::manageUsers, 88, false, true),
-        module("settings", moduleSettings, "settings", std::nullopt, 90),
+        withScreen(module("settings", moduleSettings, "settings", std::nullopt, 90),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new UsersSettingsPage(scope, parent); }),
     };
     return all;
 }

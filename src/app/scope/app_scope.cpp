@@ -101,6 +101,9 @@ RestaurantService AppScope::restaurantService() const {
     return RestaurantService(db_, deviceId(), systemClock(), QStringLiteral("Livraison"));
 }
 WorkshopService AppScope::workshopService() const { return WorkshopService(db_, deviceId()); }
+UserService AppScope::userService() const {
+    return UserService(db_, deviceId(), [&platform = platform_] { return platform.now(); });
+}
 
 template <class T>
 Observable<T>& AppScope::feedInto(Observable<T>* out, db::LiveQuery<T>* live) {

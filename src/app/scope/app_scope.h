@@ -29,6 +29,7 @@
 #include "core/services/open_order.h"
 #include "core/services/restaurant_service.h"
 #include "core/services/shop_service.h"
+#include "core/services/user_service.h"
 #include "core/services/voucher_service.h"
 #include "core/services/workshop_service.h"
 #include "l10n/l10n.h"
@@ -94,6 +95,7 @@ public:
     VoucherService voucherService() const;
     RestaurantService restaurantService() const;  // delivery label "Livraison"
     WorkshopService workshopService() const;
+    UserService userService() const;  // on platform().now()
 
     // --- live lists, created at first use and kept for the life of the scope ---
     Observable<std::vector<db::Product>>& products();  // without the restaurant's delivery item

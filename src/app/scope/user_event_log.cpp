@@ -1,6 +1,7 @@
 #include "app/scope/user_event_log.h"
 
 #include "core/db/app_database.h"
+#include "core/services/user_service.h"
 
 namespace vantrel {
 
@@ -8,11 +9,7 @@ AuditLogUserEvents::AuditLogUserEvents(db::AppDatabase& db, std::function<QStrin
     : db_(db), deviceId_(std::move(deviceId)) {}
 
 QFuture<void> AuditLogUserEvents::log(const QString& action, const QString& userId) {
-    db::AuditLogCompanion row = db::AuditLogCompanion::insert(db::auditEntities::user, userId, action);
-    row.userId = userId;
-    const QString device = deviceId_ ? deviceId_() : QString();
-    if (!device.isEmpty()) row.deviceId = device;
-    return db_.table<db::AuditLogTable>().insert(std::move(row));
+    return UserService(db_, deviceId_ ? deviceId_() : QString()).log(action, userId, userId);
 }
 
 }  // namespace vantrel

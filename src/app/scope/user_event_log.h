@@ -1,7 +1,6 @@
 #pragma once
 // Where the frame records the user events it causes itself (an automatic lock, a sign-out from
-// the shell). The user service takes this place once it exists; until then the rows go straight
-// into audit_log.
+// the shell). The program's own writes them through the user service.
 
 #include <QFuture>
 #include <QString>
@@ -19,7 +18,7 @@ public:
     virtual QFuture<void> log(const QString& action, const QString& userId) = 0;
 };
 
-// Writes the rows into the store's audit_log with the store's device id.
+// Writes the rows through UserService::log with the store's device id.
 class AuditLogUserEvents : public UserEventLog {
 public:
     AuditLogUserEvents(db::AppDatabase& db, std::function<QString()> deviceId);

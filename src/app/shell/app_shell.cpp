@@ -1,3 +1,5 @@
+#include <QTimer>
+
 #include "app/shell/app_shell.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/brand_mark.h"
+#include "app/users/recovery_code_dialog.h"
 #include "app/widgets/labels.h"
 #include "core/module/vantrel_module.h"
 #include "l10n/shell_texts.h"
@@ -173,6 +176,8 @@ AppShell::AppShell(AppScope* scope, Router* router, QWidget* parent)
     qApp->installEventFilter(this);
     wide_ = width() >= kWideFrom;
     rebuild();
+    // The recovery code made at first-run setup, shown once as soon as the shell is on screen.
+    QTimer::singleShot(0, this, [this] { showPendingRecoveryCode(this, scope_); });
 }
 
 AppShell::~AppShell() { qApp->removeEventFilter(this); }

@@ -1,0 +1,186 @@
+#include "app/signin/join_dialog.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/background/replication.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "l10n/user_texts.h"
+
+namespace vantrel {
+
+namespace {
+
+QLineEdit* codeField(const char* name, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    keepLeftToRight(field);
+    return field;
+}
+
+}  // namespace
+
+JoinDialog::JoinDialog(AppScope* scope, QWidget* parent) : QDialog(parent), scope_(scope) {
+    const L l = currentL();
+    setObjectName(QStringLiteral("joinDialog"));
+    setWindowTitle(l(texts::joinMainPc));
+    setMinimumWidth(400);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(plainLabel(l(texts::joinMainPc), TextStyle::Title, this));
+
+    auto* modes = new QHBoxLayout;
+    byCode_ = new QRadioButton(l(texts::withShopCode), this);
+    byCode_->setObjectName(QStringLiteral("joinByCode"));
+    byCode_->setIcon(materialIcon(QStringLiteral("cloud")));
+    byWifi_ = new QRadioButton(l(texts::sameWifi), this);
+    byWifi_->setObjectName(QStringLiteral("joinByWifi"));
+    byWifi_->setIcon(materialIcon(QStringLiteral("wifi")));
+    auto* group = new QButtonGroup(this);
+    group->addButton(byCode_);
+    group->addButton(byWifi_);
+    byCode_->setChecked(true);
+    modes->addWidget(byCode_);
+    modes->addWidget(byWifi_);
+    column->addLayout(modes);
+
+    codeBox_ = new QWidget(this);
+    auto* codeColumn = new QVBoxLayout(codeBox_);
+    codeColumn->setContentsMargins(0, 0, 0, 0);
+    codeColumn->addWidget(plainLabel(l(texts::shopCode), TextStyle::FieldLabel, codeBox_));
+    shopCode_ = codeField("joinShopCode", codeBox_);
+    shopCode_->setPlaceholderText(QStringLiteral("VRL-XXXX-XXXX"));
+    codeColumn->addWidget(shopCode_);
+    column->addWidget(codeBox_);
+
+    wifiBox_ = new QWidget(this);
+    auto* wifiColumn = new QVBoxLayout(wifiBox_);
+    wifiColumn->setContentsMargins(0, 0, 0, 0);
+    auto* explain = plainLabel(l(texts::wifiExplain), wifiBox_);
+    explain->setWordWrap(true);
+    wifiColumn->addWidget(explain);
+    wifiColumn->addWidget(plainLabel(l(texts::mainPcAddress), TextStyle::FieldLabel, wifiBox_));
+    host_ = codeField("joinHost", wifiBox_);
+    wifiColumn->addWidget(host_);
+    wifiColumn->addWidget(plainLabel(l(texts::pairingCode), TextStyle::FieldLabel, wifiBox_));
+    pairing_ = codeField("joinPairing", wifiBox_);
+    wifiColumn->addWidget(pairing_);
+    column->addWidget(wifiBox_);
+
+    column->addWidget(plainLabel(l(texts::letter), TextStyle::FieldLabel, this));
+    letter_ = codeField("joinLetter", this);
+    letter_->setMaxLength(2);
+    letter_->setText(QStringLiteral("B"));
+    letter_->setFixedWidth(80);
+    column->addWidget(letter_);
+
+    status_ = plainLabel(QString(), TextStyle::BodySmall, this);
+    status_->setObjectName(QStringLiteral("joinStatus"));
+    status_->setWordWrap(true);
+    column->addWidget(status_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
+    connect_ = buttons->addButton(l(texts::connect), QDialogButtonBox::AcceptRole);
+    connect_->setObjectName(QStringLiteral("joinConnect"));
+    connect_->setIcon(materialIcon(QStringLiteral("sync")));
+    setButtonVariant(connect_, ButtonVariant::Filled);
+    column->addWidget(buttons);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(connect_, &QPushButton::clicked, this, &JoinDialog::connectNow);
+    connect(byCode_, &QRadioButton::toggled, this, &JoinDialog::showMode);
+    connect(&scope_->syncStatus(), &ObservableBase::changed, this, &JoinDialog::showStatus);
+    showMode();
+    showStatus();
+}
+
+void JoinDialog::showMode() {
+    codeBox_->setVisible(byCode_->isChecked());
+    wifiBox_->setVisible(!byCode_->isChecked());
+}
+
+void JoinDialog::showStatus() {
+    const L l = currentL();
+    const SyncStatus& status = scope_->syncStatus().value();
+    connect_->setEnabled(!status.busy && !writing_);
+    if (status.busy) {
+        status_->setText(l(texts::syncRunning));
+    } else if (status.error) {
+        status_->setText(*status.error == QLatin1String("unreachable") ? l(texts::syncUnreachable) : *status.error);
+    } else {
+        status_->clear();
+    }
+}
+
+void JoinDialog::connectNow() {
+    if (scope_->syncStatus().value().busy || writing_) return;
+    const bool cloud = byCode_->isChecked();
+    const QString letter = letter_->text().trimmed().toUpper();
+    // The order in which the settings are written is part of what the other PCs expect.
+    std::vector<std::pair<QString, QString>> writes;
+    if (cloud) {
+        writes = {{QStringLiteral("number_suffix"), letter},
+                  {QStringLiteral("sync_shop"), shopCode_->text().trimmed().toUpper()},
+                  {QStringLiteral("sync_role"), QStringLiteral("cloud")}};
+    } else {
+        writes = {{QStringLiteral("sync_host"), host_->text().trimmed()},
+                  {QStringLiteral("sync_code"), pairing_->text().trimmed()},
+                  {QStringLiteral("number_suffix"), letter},
+                  {QStringLiteral("sync_role"), QStringLiteral("device")}};
+    }
+    writing_ = true;
+    showStatus();
+    const QString role = writes.back().second;
+    scope_->db()
+        .transaction([writes](db::Session& s) {
+            for (const auto& [key, value] : writes) s.setSetting(key, value);
+        })
+        .then(this, [this, role] { syncWhenSettingsArrive(role); })
+        .onFailed(this, [this](const std::exception& e) {
+            writing_ = false;
+            status_->setText(QString::fromUtf8(e.what()));
+            showStatus();
+        });
+}
+
+void JoinDialog::syncWhenSettingsArrive(const QString& role) {
+    // The sync reads the settings the scope follows: wait until they show what was written.
+    if (scope_->setting(QStringLiteral("sync_role")) != role) {
+        auto* once = new QObject(this);
+        connect(&scope_->settings(), &ObservableBase::changed, once, [this, once, role] {
+            if (scope_->setting(QStringLiteral("sync_role")) != role) return;
+            once->deleteLater();
+            syncWhenSettingsArrive(role);
+        });
+        return;
+    }
+    writing_ = false;
+    if (!backgroundServices().replicator) {
+        // Replication is not part of this build: the settings stay written for when it is.
+        status_->setText(currentL()(texts::syncNotAvailable));
+        connect_->setEnabled(true);
+        return;
+    }
+    scope_->syncNow().then(this, [this](const std::optional<QString>& error) {
+        if (!error) {
+            accept();
+            return;
+        }
+        showStatus();
+    });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,41 @@
+#pragma once
+// A further PC joins an existing business: by the shop code through the relay, or from the main
+// PC on the same Wi-Fi. Writes the sync settings, then asks for a synchronisation at once.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vantrel {
+
+class AppScope;
+
+class JoinDialog : public QDialog {
+    Q_OBJECT
+public:
+    JoinDialog(AppScope* scope, QWidget* parent);
+
+private:
+    void showMode();
+    void showStatus();
+    void connectNow();
+    void syncWhenSettingsArrive(const QString& role);
+
+    AppScope* scope_;
+    QRadioButton* byCode_;
+    QRadioButton* byWifi_;
+    QWidget* codeBox_;
+    QWidget* wifiBox_;
+    QLineEdit* shopCode_;
+    QLineEdit* host_;
+    QLineEdit* pairing_;
+    QLineEdit* letter_;
+    QLabel* status_;
+    QPushButton* connect_;
+    bool writing_ = false;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,41 @@
+#include "app/signin/language_switch.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "app/scope/app_scope.h"
+#include "app/widgets/labels.h"
+#include "core/db/app_database.h"
+
+namespace vantrel {
+
+LanguageSwitch::LanguageSwitch(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("languageSwitch"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    group_ = new QButtonGroup(this);
+    group_->setExclusive(true);
+    const std::pair<Lang, QString> segments[] = {
+        {Lang::Ar, QStringLiteral("عربي")}, {Lang::Fr, QStringLiteral("FR")}, {Lang::En, QStringLiteral("EN")}};
+    for (const auto& [lang, caption] : segments) {
+        auto* button = new QPushButton(caption, this);
+        button->setCheckable(true);
+        button->setObjectName(QStringLiteral("lang_") + langCode(lang));
+        group_->addButton(button, int(lang));
+        row->addWidget(button);
+    }
+    scope_->locale().follow(this, [this](Lang lang) {
+        if (auto* b = group_->button(int(lang))) b->setChecked(true);
+        for (QAbstractButton* b : group_->buttons())
+            setButtonVariant(static_cast<QPushButton*>(b), b->isChecked() ? ButtonVariant::Filled : ButtonVariant::Outlined);
+    });
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        const Lang chosen = Lang(id);
+        if (chosen == scope_->locale().value()) return;
+        scope_->db().setSetting(QStringLiteral("lang"), langCode(chosen));
+    });
+}
+
+}  // namespace vantrel

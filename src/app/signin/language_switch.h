@@ -1,0 +1,23 @@
+#pragma once
+// Three segments "عربي", "FR", "EN": the open store's language, written to the setting "lang"
+// when another is chosen (every screen follows the setting).
+
+#include <QWidget>
+
+class QButtonGroup;
+
+namespace vantrel {
+
+class AppScope;
+
+class LanguageSwitch : public QWidget {
+    Q_OBJECT
+public:
+    explicit LanguageSwitch(AppScope* scope, QWidget* parent = nullptr);
+
+private:
+    AppScope* scope_;
+    QButtonGroup* group_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,81 @@
+#include "app/signin/pin_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/users/pin_field.h"
+#include "app/users/sign_in_messages.h"
+#include "app/widgets/labels.h"
+#include "l10n/user_texts.h"
+
+namespace vantrel {
+
+PinDialog::PinDialog(AppScope* scope, db::User user, bool password, QWidget* parent)
+    : QDialog(parent), scope_(scope), user_(std::move(user)) {
+    const L l = currentL();
+    setObjectName(QStringLiteral("pinDialog"));
+    setWindowTitle(user_.name);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(plainLabel(user_.name, TextStyle::Title, this));
+    pin_ = makePinField(password, this);
+    pin_->setObjectName(QStringLiteral("pinField"));
+    pin_->setPlaceholderText(l(texts::enterPin));
+    QFont font = pin_->font();
+    if (password) {
+        font.setPointSizeF(font.pointSizeF() * 1.1);
+    } else {
+        font.setPointSizeF(font.pointSizeF() * 1.8);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    }
+    pin_->setFont(font);
+    column->addWidget(pin_);
+    error_ = plainLabel(QString(), TextStyle::Error, this);
+    error_->setObjectName(QStringLiteral("pinError"));
+    error_->setWordWrap(true);
+    error_->hide();
+    column->addWidget(error_);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
+    confirm_ = buttons->addButton(l(texts::confirm), QDialogButtonBox::AcceptRole);
+    confirm_->setObjectName(QStringLiteral("pinConfirm"));
+    setButtonVariant(confirm_, ButtonVariant::Filled);
+    column->addWidget(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirm_, &QPushButton::clicked, this, &PinDialog::tryPin);
+    connect(pin_, &QLineEdit::returnPressed, this, &PinDialog::tryPin);
+    setMinimumWidth(320);
+    pin_->setFocus();
+}
+
+void PinDialog::tryPin() {
+    confirm_->setEnabled(false);
+    scope_->userService()
+        .signIn(user_, pin_->text())
+        .then(this,
+              [this](const SignInResult& r) {
+                  confirm_->setEnabled(true);
+                  const L l = currentL();
+                  if (const auto* in = std::get_if<SignedIn>(&r)) {
+                      const db::User user = in->user;
+                      AppScope* scope = scope_;
+                      accept();
+                      scope->signIn(user);  // the router leaves the sign-in screen
+                      return;
+                  }
+                  if (const auto* wrong = std::get_if<WrongPin>(&r)) {
+                      error_->setText(wrongPinMessage(l, wrong->attemptsLeft));
+                  } else {
+                      error_->setText(lockedOutMessage(l, std::get<LockedOut>(r).until));
+                  }
+                  error_->show();
+                  pin_->clear();
+              })
+        .onFailed(this, [this] { confirm_->setEnabled(true); });
+}
+
+}  // namespace vantrel

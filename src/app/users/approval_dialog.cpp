@@ -1,0 +1,117 @@
+#include "app/users/approval_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/users/pin_field.h"
+#include "app/users/sign_in_messages.h"
+#include "app/widgets/labels.h"
+#include "l10n/user_texts.h"
+
+namespace vantrel {
+
+ApprovalDialog::ApprovalDialog(AppScope* scope, Permission permission, std::vector<db::User> candidates,
+                               QWidget* parent)
+    : QDialog(parent),
+      scope_(scope),
+      permission_(permission),
+      candidates_(std::move(candidates)),
+      promise_(std::make_shared<QPromise<bool>>()) {
+    promise_->start();
+    const L l = currentL();
+    setObjectName(QStringLiteral("approvalDialog"));
+    setWindowTitle(l(texts::approvalTitle));
+    setWindowIcon(materialIcon(QStringLiteral("admin_panel_settings")));
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(plainLabel(l(texts::approvalTitle), TextStyle::Title, this));
+    auto* right = plainLabel(permissionLabel(l.code(), permission_), this);
+    QFont bold = right->font();
+    bold.setBold(true);
+    right->setFont(bold);
+    right->setObjectName(QStringLiteral("approvalRight"));
+    column->addWidget(right);
+
+    column->addWidget(plainLabel(l(texts::approvedBy), TextStyle::FieldLabel, this));
+    approver_ = new QComboBox(this);
+    approver_->setObjectName(QStringLiteral("approvalApprover"));
+    for (const db::User& u : candidates_) approver_->addItem(u.name, u.id);
+    column->addWidget(approver_);
+
+    // No filter: an owner's password may be typed here too.
+    pin_ = makePinField(true, this);
+    pin_->setObjectName(QStringLiteral("approvalPin"));
+    pin_->setPlaceholderText(l(texts::enterPin));
+    column->addWidget(pin_);
+    error_ = plainLabel(QString(), TextStyle::Error, this);
+    error_->setObjectName(QStringLiteral("approvalError"));
+    error_->setWordWrap(true);
+    error_->hide();
+    column->addWidget(error_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("approvalCancel"));
+    confirm_ = buttons->addButton(l(texts::confirm), QDialogButtonBox::AcceptRole);
+    confirm_->setObjectName(QStringLiteral("approvalConfirm"));
+    setButtonVariant(confirm_, ButtonVariant::Filled);
+    column->addWidget(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirm_, &QPushButton::clicked, this, &ApprovalDialog::check);
+    connect(pin_, &QLineEdit::returnPressed, this, &ApprovalDialog::check);
+    setFixedWidth(360);
+    pin_->setFocus();
+}
+
+ApprovalDialog::~ApprovalDialog() {
+    if (!promise_->future().isFinished()) {
+        promise_->addResult(false);
+        promise_->finish();
+    }
+}
+
+void ApprovalDialog::done(int r) {
+    if (!promise_->future().isFinished()) {
+        promise_->addResult(r == QDialog::Accepted);
+        promise_->finish();
+    }
+    QDialog::done(r);
+}
+
+void ApprovalDialog::check() {
+    const int index = approver_->currentIndex();
+    if (index < 0 || index >= int(candidates_.size())) return;
+    const db::User approver = candidates_[std::size_t(index)];
+    confirm_->setEnabled(false);
+    scope_->userService()
+        .signIn(approver, pin_->text())
+        .then(this,
+              [this, approver](const SignInResult& r) {
+                  confirm_->setEnabled(true);
+                  const L l = currentL();
+                  if (std::holds_alternative<SignedIn>(r)) {
+                      const auto& session = scope_->session().value();
+                      const QString details = permissionName(permission_) + QStringLiteral(" \u00B7 ") +
+                                              (session ? session->name : QString());
+                      scope_->userService().log(db::auditActions::approval, QString(), approver.id, details);
+                      accept();
+                      return;
+                  }
+                  if (const auto* wrong = std::get_if<WrongPin>(&r)) {
+                      error_->setText(wrongPinMessage(l, wrong->attemptsLeft));
+                      pin_->clear();
+                  } else {
+                      error_->setText(lockedOutMessage(l, std::get<LockedOut>(r).until));
+                  }
+                  error_->show();
+              })
+        .onFailed(this, [this] { confirm_->setEnabled(true); });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,50 @@
+#pragma once
+// The dialog in which another user who holds a right approves an action with his own PIN. The
+// PIN goes through the normal sign-in check, so wrong PINs count toward his own lock; the
+// signed-in session is not touched.
+
+#include <QDialog>
+#include <QFuture>
+#include <QPromise>
+
+#include <memory>
+#include <vector>
+
+#include "core/auth/permission.h"
+#include "core/db/tables/users.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vantrel {
+
+class AppScope;
+
+class ApprovalDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `candidates` must not be empty; the first is chosen at the start.
+    ApprovalDialog(AppScope* scope, Permission permission, std::vector<db::User> candidates, QWidget* parent);
+    ~ApprovalDialog() override;
+
+    // True once an approver was accepted; false on Cancel or any other close.
+    QFuture<bool> result() const { return promise_->future(); }
+
+    void done(int r) override;
+
+private:
+    void check();
+
+    AppScope* scope_;
+    Permission permission_;
+    std::vector<db::User> candidates_;
+    QComboBox* approver_;
+    QLineEdit* pin_;
+    QLabel* error_;
+    QPushButton* confirm_;
+    std::shared_ptr<QPromise<bool>> promise_;
+};
+
+}  // namespace vantrel

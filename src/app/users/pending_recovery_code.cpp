@@ -1,0 +1,19 @@
+#include "app/users/pending_recovery_code.h"
+
+#include "app/scope/app_scope.h"
+
+namespace vantrel {
+
+Observable<std::optional<QString>>& pendingRecoveryCode(AppScope* scope) {
+    static const QString kName = QStringLiteral("pendingRecoveryCode");
+    using Pending = Observable<std::optional<QString>>;
+    // Kept as a child of the scope, so it starts empty in every store scope and goes with it.
+    for (QObject* child : scope->children()) {
+        if (child->objectName() == kName) return *static_cast<Pending*>(child);
+    }
+    auto* pending = new Pending(scope);
+    pending->setObjectName(kName);
+    return *pending;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,89 @@
+#include "app/users/recovery_code_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/users/pending_recovery_code.h"
+#include "app/widgets/labels.h"
+#include "l10n/user_texts.h"
+
+namespace vantrel {
+
+RecoveryCodeDialog::RecoveryCodeDialog(AppScope* scope, const QString& code, QWidget* parent)
+    : QDialog(parent), scope_(scope), code_(code) {
+    const L l = currentL();
+    setObjectName(QStringLiteral("recoveryCodeDialog"));
+    setWindowTitle(l(texts::recoveryTitle));
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowIcon(materialIcon(QStringLiteral("key")));
+    setFixedWidth(380);
+    auto* column = new QVBoxLayout(this);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(materialIcon(QStringLiteral("key")).pixmap(36, 36));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(plainLabel(l(texts::recoveryTitle), TextStyle::Title, this));
+    auto* explain = plainLabel(l(texts::recoveryExplain), this);
+    explain->setWordWrap(true);
+    column->addWidget(explain);
+    auto* shown = plainLabel(code_, this);
+    shown->setObjectName(QStringLiteral("recoveryCodeText"));
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setLayoutDirection(Qt::LeftToRight);
+    shown->setAlignment(Qt::AlignCenter);
+    QFont big = shown->font();
+    big.setPointSize(26);
+    big.setWeight(QFont::ExtraBold);
+    big.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    shown->setFont(big);
+    column->addWidget(shown);
+
+    auto* row = new QHBoxLayout;
+    auto* copy = makeButton(l(texts::copyButton), ButtonVariant::Outlined, this);
+    copy->setObjectName(QStringLiteral("recoveryCopy"));
+    auto* done = makeButton(l(texts::wroteItDown), ButtonVariant::Filled, this);
+    done->setObjectName(QStringLiteral("recoveryDone"));
+    row->addWidget(copy);
+    row->addStretch(1);
+    row->addWidget(done);
+    column->addLayout(row);
+    connect(copy, &QPushButton::clicked, this, [this] { scope_->platform().copyText(code_); });
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void RecoveryCodeDialog::reject() {}
+
+namespace {
+
+void openDialog(QWidget* context, AppScope* scope, const QString& code) {
+    auto* dialog = new RecoveryCodeDialog(scope, code, context->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+}  // namespace
+
+void showRecoveryCode(QWidget* context, AppScope* scope, std::optional<QString> code) {
+    if (!context || !scope) return;
+    if (code) return openDialog(context, scope, *code);
+    QPointer<QWidget> guard(context);
+    scope->userService().newRecoveryCode().then(scope, [guard, scope](const QString& made) {
+        if (guard) openDialog(guard, scope, made);
+    });
+}
+
+void showPendingRecoveryCode(QWidget* context, AppScope* scope) {
+    if (!context || !scope) return;
+    const std::optional<QString> code = pendingRecoveryCode(scope).value();
+    if (!code) return;
+    pendingRecoveryCode(scope).set(std::nullopt);
+    showRecoveryCode(context, scope, code);
+}
+
+}  // namespace vantrel

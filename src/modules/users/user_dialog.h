@@ -1,0 +1,46 @@
+#pragma once
+// Adds a user or edits one: name, role, PIN (or an owner's password) and, for an existing
+// user, the active flag. Saving runs addUser → update → setPin one after the other.
+
+#include <QDialog>
+
+#include <optional>
+
+#include "core/db/tables/users.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vantrel {
+
+class AppScope;
+
+class UserDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `user` none: a new user. `usesPassword`: the user's current mode.
+    UserDialog(AppScope* scope, std::optional<db::User> user, bool usesPassword, QWidget* parent);
+
+private:
+    QString chosenRole() const;
+    bool passwordMode() const;
+    void updateMode();
+    void save();
+
+    AppScope* scope_;
+    std::optional<db::User> user_;
+    QLineEdit* name_;
+    QLabel* nameError_;
+    QComboBox* role_;
+    QLineEdit* pin_;
+    QLabel* pinError_;
+    QCheckBox* password_;
+    QCheckBox* active_ = nullptr;
+    QPushButton* saveButton_;
+    int initialRoleIndex_ = -1;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,41 @@
+// Pictures of the sign-in and first-run screens in Arabic and French, to look at by eye:
+// VANTREL_SHOTS_DIR=<folder> (for example under xvfb-run with QT_QPA_PLATFORM=xcb). Skipped otherwise.
+
+#include "users_fixture.h"
+
+#include <QDir>
+
+#include "app/signin/login_screen.h"
+#include "app/signin/setup_screen.h"
+
+namespace vantrel::test {
+namespace {
+
+class ScreenshotTest : public UsersTest {};
+
+TEST_F(ScreenshotTest, SetupAndSignInInArabicAndFrench) {
+    const QString dir = qEnvironmentVariable("VANTREL_SHOTS_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "VANTREL_SHOTS_DIR not set";
+    QDir().mkpath(dir);
+    setSetting(QStringLiteral("company_name"), QStringLiteral("Chez Omar"));
+    userWithPin(QStringLiteral("عمر"), QStringLiteral("owner"), QStringLiteral("1111"));
+    userWithPin(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2222"));
+    userWithPin(QStringLiteral("Karim"), QStringLiteral("waiter"), QStringLiteral("3333"));
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        setSetting(QStringLiteral("lang"), langCode(lang));
+        const auto shoot = [&](QWidget* screen, const QString& name) {
+            screen->resize(1000, 700);
+            screen->show();
+            QTest::qWait(100);
+            const QString file = dir + QLatin1Char('/') + name + QLatin1Char('_') + langCode(lang) + ".png";
+            EXPECT_TRUE(screen->grab().save(file)) << file.toStdString();
+            delete screen;
+        };
+        shoot(new SetupScreen(scope.get()), QStringLiteral("setup"));
+        shoot(new LoginScreen(scope.get()), QStringLiteral("login"));
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::test

@@ -1,0 +1,217 @@
+#include "users_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "app/root/store_app.h"
+#include "app/router/router.h"
+#include "app/signin/join_dialog.h"
+#include "app/signin/login_screen.h"
+#include "app/signin/setup_screen.h"
+#include "app/signin/sign_in_pages.h"
+#include "app/users/pending_recovery_code.h"
+#include "app/users/pin_field.h"
+#include "app/users/sign_in_messages.h"
+
+namespace vantrel::test {
+namespace {
+
+class SignInScreenTest : public UsersTest {};
+
+TEST_F(SignInScreenTest, TypingThePinOnACardLandsOnTheHomeRoute) {
+    installSignInPages();
+    setSetting(QStringLiteral("lang"), QStringLiteral("en"));  // the view follows the store's language
+    userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));
+    userWithPin(QStringLiteral("Ali"), QStringLiteral("cashier"), QStringLiteral("2468"));
+    auto* app = new VantrelApp(scope.get());
+    app->resize(1000, 700);
+    app->show();
+    LoginScreen* login = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (login = app->findChild<LoginScreen*>()) != nullptr; }));
+    QToolButton* aliCard = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* card : login->findChildren<QToolButton*>(QStringLiteral("userCard")))
+            if (card->findChild<QLabel*>(QStringLiteral("userName"))->text() == QStringLiteral("Ali")) aliCard = card;
+        return aliCard != nullptr;
+    }));
+    EXPECT_EQ(aliCard->findChild<QLabel*>(QStringLiteral("userRole"))->text(), QStringLiteral("Cashier"));
+    aliCard->click();
+    auto* dialog = waitDialog(QStringLiteral("pinDialog"));
+    ASSERT_TRUE(dialog);
+    auto* pin = dialog->findChild<QLineEdit*>(QStringLiteral("pinField"));
+    type(pin, QStringLiteral("1357"));
+    QTest::keyClick(pin, Qt::Key_Return);
+    auto* error = dialog->findChild<QLabel*>(QStringLiteral("pinError"));
+    ASSERT_TRUE(waitUntil([&] { return error->isVisible(); }));
+    EXPECT_EQ(error->text(), wrongPinMessage(L(Lang::En), 4));
+    EXPECT_TRUE(pin->text().isEmpty());
+
+    type(pin, QStringLiteral("2468"));
+    QTest::keyClick(pin, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }));
+    auto* router = app->findChild<Router*>();
+    ASSERT_TRUE(router);
+    EXPECT_TRUE(waitUntil([&] { return router->location() == QStringLiteral("/pos"); }));
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'sign_in'")), 1);
+}
+
+TEST_F(SignInScreenTest, RecoveryRefusesAShortPinThenAcceptsTheCodeAnyHowTyped) {
+    const db::User owner = userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));
+    const QString code = await(scope->userService().newRecoveryCode());
+    auto* login = new LoginScreen(scope.get());
+    login->show();
+    login->findChild<QPushButton*>(QStringLiteral("forgotPin"))->click();
+    auto* dialog = waitDialog(QStringLiteral("recoverDialog"));
+    ASSERT_TRUE(dialog);
+    auto* codeField = dialog->findChild<QPlainTextEdit*>(QStringLiteral("recoverCode"));
+    auto* pin = dialog->findChild<QLineEdit*>(QStringLiteral("recoverPin"));
+    auto* error = dialog->findChild<QLabel*>(QStringLiteral("recoverError"));
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("recoverConfirm"));
+    codeField->setPlainText(code.toLower().remove(QLatin1Char('-')));
+    type(pin, QStringLiteral("987"));
+    confirm->click();
+    EXPECT_EQ(error->text(), QStringLiteral("PIN is too short"));
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'recovery_failed'")), 0);
+    type(pin, QStringLiteral("6"));
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("audit_log"), QStringLiteral("action = 'recovered_with_code'")) == 1; }));
+    const auto row = await(db->table<db::UsersTable>().byId(owner.id));
+    EXPECT_TRUE(checkPin(QStringLiteral("9876"), row->pinHash));
+}
+
+TEST(PinFieldTest, PinModeDropsSymbolsAndStopsAtTwelvePasswordModeTakesForty) {
+    QLineEdit* field = makePinField(false);
+    QTest::keyClicks(field, QStringLiteral("12-34 ab#CD5678901234"));
+    EXPECT_EQ(field->text(), QStringLiteral("1234abCD5678"));
+    field->clear();
+    field->insert(QStringLiteral("  9-8-7  "));  // pasted
+    EXPECT_EQ(field->text(), QStringLiteral("987"));
+    setPinFieldMode(field, true);
+    field->clear();
+    QTest::keyClicks(field, QString(45, QLatin1Char('x')).replace(3, 2, QStringLiteral(" -")));
+    EXPECT_EQ(field->text().size(), 40);
+    EXPECT_TRUE(field->text().contains(QStringLiteral(" -")));
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    delete field;
+}
+
+class SetupScreenTest : public UsersTest {
+protected:
+    SetupScreen* open() {
+        auto* screen = new SetupScreen(scope.get());
+        screen->show();
+        return screen;
+    }
+    template <class T>
+    static T* child(QWidget* w, const char* name) {
+        return w->findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(SetupScreenTest, EveryCheckShowsAtOnceAndNothingIsWritten) {
+    SetupScreen* screen = open();
+    type(child<QLineEdit>(screen, "setupBusiness"), QStringLiteral("   "));
+    type(child<QLineEdit>(screen, "setupPin"), QStringLiteral("123"));
+    type(child<QLineEdit>(screen, "setupRepeat"), QStringLiteral("124"));
+    child<QPushButton>(screen, "setupStart")->click();
+    EXPECT_EQ(child<QLabel>(screen, "setupBusinessError")->text(), QStringLiteral("This field is required"));
+    EXPECT_EQ(child<QLabel>(screen, "setupOwnerError")->text(), QStringLiteral("This field is required"));
+    EXPECT_EQ(child<QLabel>(screen, "setupPinError")->text(), QStringLiteral("PIN is too short"));
+    EXPECT_EQ(child<QLabel>(screen, "setupRepeatError")->text(), QStringLiteral("The PINs don’t match"));
+    for (const char* name : {"setupBusinessError", "setupOwnerError", "setupPinError", "setupRepeatError"})
+        EXPECT_TRUE(child<QLabel>(screen, name)->isVisible()) << name;
+    QTest::qWait(50);
+    EXPECT_EQ(count(QStringLiteral("users")), 0);
+    EXPECT_EQ(count(QStringLiteral("settings"), QStringLiteral("key IN ('company_name', 'device_id', 'profile')")), 0);
+}
+
+TEST_F(SetupScreenTest, StartSetsUpSignsTheOwnerInAndLeavesTheCodeToShow) {
+    SetupScreen* screen = open();
+    type(child<QLineEdit>(screen, "setupBusiness"), QStringLiteral("  Chez Omar "));
+    auto* profile = child<QComboBox>(screen, "setupProfile");
+    profile->setCurrentIndex(profile->findData(QStringLiteral("restaurant")));
+    type(child<QLineEdit>(screen, "setupOwner"), QStringLiteral(" Omar "));
+    type(child<QLineEdit>(screen, "setupPin"), QStringLiteral("aB12"));
+    type(child<QLineEdit>(screen, "setupRepeat"), QStringLiteral("aB12"));
+    QTest::keyClick(child<QLineEdit>(screen, "setupRepeat"), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }, 15000));
+    const db::User owner = *scope->session().value();
+    EXPECT_EQ(owner.name, QStringLiteral("Omar"));
+    EXPECT_EQ(owner.role, QStringLiteral("owner"));
+    EXPECT_TRUE(checkPin(QStringLiteral("aB12"), owner.pinHash));
+    EXPECT_EQ(await(db->setting(QStringLiteral("company_name"))), QStringLiteral("Chez Omar"));
+    EXPECT_EQ(await(db->setting(QStringLiteral("profile"))), QStringLiteral("restaurant"));
+    const QString device = *await(db->setting(QStringLiteral("device_id")));
+    EXPECT_EQ(count(QStringLiteral("products")), 21);
+    EXPECT_EQ(count(QStringLiteral("products"), QStringLiteral("device_id = '") + device + QStringLiteral("'")), 21);
+    EXPECT_EQ(count(QStringLiteral("dining_tables")), 10);
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'recovery_code_created'")), 1);
+    ASSERT_TRUE(pendingRecoveryCode(scope.get()).value().has_value());
+    EXPECT_EQ(pendingRecoveryCode(scope.get()).value()->size(), 14);
+}
+
+TEST_F(SetupScreenTest, WithoutReadyMadeProductsTheCatalogueStaysEmpty) {
+    SetupScreen* screen = open();
+    type(child<QLineEdit>(screen, "setupBusiness"), QStringLiteral("Shop"));
+    child<QCheckBox>(screen, "setupPresets")->setChecked(false);
+    type(child<QLineEdit>(screen, "setupOwner"), QStringLiteral("Omar"));
+    type(child<QLineEdit>(screen, "setupPin"), QStringLiteral("1234"));
+    type(child<QLineEdit>(screen, "setupRepeat"), QStringLiteral("1234"));
+    child<QPushButton>(screen, "setupStart")->click();
+    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }, 15000));
+    EXPECT_EQ(count(QStringLiteral("products")), 0);
+    EXPECT_EQ(count(QStringLiteral("categories")), 0);
+}
+
+
+TEST_F(SignInScreenTest, TheLanguageSwitchWritesTheSettingAndTheScreenFollows) {
+    userWithPin(QStringLiteral("Ali"), QStringLiteral("cashier"), QStringLiteral("2468"));
+    auto* login = new LoginScreen(scope.get());
+    login->show();
+    auto* heading = [&]() -> QLabel* {
+        for (QLabel* label : login->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Choose the user")) return label;
+        return nullptr;
+    }();
+    ASSERT_TRUE(heading);
+    login->findChild<QPushButton*>(QStringLiteral("lang_fr"))->click();
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("lang")) == QStringLiteral("fr"); }));
+    applyLanguage(scope->locale().value());  // what the application view does on a settings change
+    ASSERT_TRUE(waitUntil([&] { return heading->text() == QStringLiteral("Choisissez l’utilisateur"); }));
+    EXPECT_EQ(login->findChild<QPushButton*>(QStringLiteral("forgotPin"))->text(), QStringLiteral("Code oublié ?"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* role = login->findChild<QLabel*>(QStringLiteral("userRole"));
+        return role && role->isVisible() && role->text() == QStringLiteral("Caissier");
+    }));
+}
+
+
+TEST_F(SignInScreenTest, JoiningWritesTheSettingsOfItsModeOnly) {
+    setSetting(QStringLiteral("sync_shop"), QStringLiteral("VRL-OLD"));
+    auto* host = new QWidget;
+    host->show();
+    auto* dialog = new JoinDialog(scope.get(), host);
+    dialog->open();
+    dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi"))->click();
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("joinHost")), QStringLiteral(" 192.168.1.10 "));
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("joinPairing")), QStringLiteral("123456"));
+    auto* letter = dialog->findChild<QLineEdit*>(QStringLiteral("joinLetter"));
+    letter->clear();
+    type(letter, QStringLiteral("c"));
+    dialog->findChild<QPushButton*>(QStringLiteral("joinConnect"))->click();
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")) == QStringLiteral("device"); }));
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_host")), QStringLiteral("192.168.1.10"));
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_code")), QStringLiteral("123456"));
+    EXPECT_EQ(scope->setting(QStringLiteral("number_suffix")), QStringLiteral("C"));
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_shop")), QStringLiteral("VRL-OLD"));  // untouched
+    // Replication is not part of this build: said so, and the dialog stays.
+    auto* status = dialog->findChild<QLabel*>(QStringLiteral("joinStatus"));
+    ASSERT_TRUE(waitUntil([&] { return status->text() == QStringLiteral("Sync is not available yet."); }));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace vantrel::test
