@@ -2,6 +2,7 @@
 // Texts of the till: the screen, its product area, scanning, held sales and the cart panel.
 
 #include "l10n/l10n.h"
+#include "l10n/pos_texts.h"  // shared till words: Pay, Total, Amount, Calculator, customer levels
 
 namespace vantrel::texts {
 
@@ -10,9 +11,7 @@ inline constexpr Text checkout{"الصندوق", "Checkout", "Caisse"};
 inline constexpr Text hold{"تعليق", "Hold", "En attente"};
 inline constexpr Text clearCart{"إفراغ السلة", "Clear cart", "Vider le panier"};
 inline constexpr Text openRegister{"فتح الخزينة", "Open the register", "Ouvrir la caisse"};
-inline constexpr Text returnExchange{"إرجاع / استبدال", "Return / exchange", "Retour / échange"};
 inline constexpr Text productBoxes{"شكل المنتجات", "Product boxes", "Affichage des produits"};
-inline constexpr Text calculator{"الآلة الحاسبة", "Calculator", "Calculatrice"};
 inline constexpr Text sellGiftVoucher{"بيع قسيمة هدية", "Sell a gift voucher", "Vendre un bon cadeau"};
 inline constexpr Text keyboardShortcuts{"اختصارات لوحة المفاتيح", "Keyboard shortcuts", "Raccourcis clavier"};
 inline constexpr Text noProductsYet{"لا توجد منتجات بعد. أضف أول منتج.", "No products yet. Add the first one.",
@@ -22,7 +21,6 @@ inline constexpr Text tileList{"قائمة مع التفاصيل", "List with de
 inline constexpr Text tileCompact{"مضغوط", "Compact", "Compact"};
 inline constexpr Text tilePhotos{"صور كبيرة", "Large photos", "Grandes photos"};
 inline constexpr Text tileButtons{"أزرار كبيرة", "Big buttons", "Gros boutons"};
-inline constexpr Text amount{"المبلغ", "Amount", "Montant"};
 inline constexpr Text moreActions{"المزيد", "More", "Plus"};
 
 // --- scanning and search ---
@@ -40,13 +38,7 @@ inline constexpr Text cartEmpty{"السلة فارغة. اختر منتجًا أ
                                 "Panier vide. Choisissez un produit ou scannez son code."};
 inline constexpr Text saleDiscount{"تخفيض على البيع", "Discount on the sale", "Remise sur la vente"};
 inline constexpr Text discount{"تخفيض", "Discount", "Remise"};
-inline constexpr Text total{"المجموع", "Total", "Total"};
-inline constexpr Text pay{"دفع", "Pay", "Encaisser"};
-inline constexpr Text walkInCustomer{"زبون عابر", "Walk-in customer", "Client de passage"};
 inline constexpr Text customer{"الزبون", "Customer", "Client"};
-inline constexpr Text levelRetail{"تجزئة", "Retail", "Détail"};
-inline constexpr Text levelSemiWholesale{"نصف الجملة", "Semi-wholesale", "Demi-gros"};
-inline constexpr Text levelWholesale{"جملة", "Wholesale", "Gros"};
 inline constexpr Text quantity{"الكمية", "Quantity", "Quantité"};
 inline constexpr Text unitPrice{"سعر الوحدة", "Unit price", "Prix unitaire"};
 inline constexpr Text save{"حفظ", "Save", "Enregistrer"};
