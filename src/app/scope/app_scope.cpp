@@ -7,6 +7,7 @@
 #include "core/db/app_database.h"
 #include "core/sync/sync_errors.h"
 #include "modules/module_registry.h"
+#include "modules/pos/cart/pos_cart.h"
 #include "profiles/business_profiles.h"
 
 namespace vantrel {
@@ -186,6 +187,11 @@ Observable<QHash<QString, qint64>>& AppScope::stock() {
 Observable<QHash<QString, qint64>>& AppScope::balances() {
     if (!balances_) balances_ = &feed(db_.watchBalances(this));
     return *balances_;
+}
+
+PosCart& AppScope::cart() {
+    if (!cart_) cart_ = new PosCart(this);
+    return *cart_;
 }
 
 Observable<std::vector<OpenOrder>>& AppScope::openOrders() {

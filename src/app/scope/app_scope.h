@@ -41,6 +41,7 @@ class LiveQueryBase;
 }
 
 class PlatformServices;
+class PosCart;
 class StoreHost;
 struct VantrelModule;
 
@@ -106,6 +107,9 @@ public:
     Observable<std::vector<db::Reservation>>& reservations();
     Observable<std::vector<db::Job>>& jobs();
 
+    // The till's cart, customer, sale discount and pending voucher; created at first use.
+    PosCart& cart();
+
     // --- replication status ---
     Observable<SyncStatus>& syncStatus() { return syncStatus_; }
     // One client replication now, unless one is running or the settings name none. Resolves
@@ -146,6 +150,7 @@ private:
     Observable<std::vector<db::DiningTable>>* tables_ = nullptr;
     Observable<std::vector<db::Reservation>>* reservations_ = nullptr;
     Observable<std::vector<db::Job>>* jobs_ = nullptr;
+    PosCart* cart_ = nullptr;
 };
 
 }  // namespace vantrel

@@ -1,0 +1,108 @@
+#pragma once
+// Texts of the till: cart, calculator, unit and price-level names, payment and returns.
+
+#include "l10n/l10n.h"
+
+namespace vantrel::texts {
+
+// --- cart ---
+inline QString cashiersMaxDiscount(const L& l, int64_t max) {
+    const QString n = QString::number(max);
+    return l.pick(QStringLiteral("يمكن للصراف منح تخفيض لا يتجاوز %1 %.").arg(isolate(n)),
+                  QStringLiteral("Cashiers can give at most %1 % discount.").arg(n),
+                  QStringLiteral("Les caissiers peuvent accorder au plus %1 % de remise.").arg(n));
+}
+
+// --- unit and price-level names ---
+inline constexpr Text unitKg{"كغ", "kg", "kg"};
+inline constexpr Text unitL{"لتر", "L", "L"};
+inline constexpr Text unitM{"متر", "m", "m"};
+inline constexpr Text unitBox{"علبة", "box", "boîte"};
+inline constexpr Text unitPcs{"قطعة", "pcs", "pcs"};
+inline constexpr Text levelWholesale{"جملة", "Wholesale", "Gros"};
+inline constexpr Text levelSemiWholesale{"نصف الجملة", "Semi-wholesale", "Demi-gros"};
+inline constexpr Text levelRetail{"تجزئة", "Retail", "Détail"};
+
+// --- calculator ---
+inline constexpr Text calculator{"الآلة الحاسبة", "Calculator", "Calculatrice"};
+inline constexpr Text calculatorHide{"إخفاء", "Hide", "Masquer"};
+
+// --- payment methods ---
+inline constexpr Text methodCash{"نقدًا", "Cash", "Espèces"};
+inline constexpr Text methodCcp{"CCP", "CCP", "CCP"};
+inline constexpr Text methodBaridimob{"بريدي موب", "BaridiMob", "BaridiMob"};
+inline constexpr Text methodCheque{"صك", "Cheque", "Chèque"};
+inline constexpr Text methodCard{"بطاقة", "Card", "Carte"};
+inline constexpr Text methodTransfer{"تحويل", "Transfer", "Virement"};
+inline constexpr Text methodVoucher{"قسيمة", "Voucher", "Bon"};
+
+// --- payment dialog ---
+inline constexpr Text pay{"دفع", "Pay", "Encaisser"};
+inline constexpr Text customerOptional{"الزبون (اختياري)", "Customer (optional)", "Client (facultatif)"};
+inline constexpr Text walkInCustomer{"زبون عابر", "Walk-in customer", "Client de passage"};
+inline QString owesLimit(const L& l, const QString& owes, const QString& limit) {
+    return l.pick(QStringLiteral("عليه %1 · الحد %2").arg(isolate(owes), isolate(limit)),
+                  QStringLiteral("Owes %1 · limit %2").arg(owes, limit),
+                  QStringLiteral("Doit %1 · plafond %2").arg(owes, limit));
+}
+inline constexpr Text paymentMethod{"طريقة الدفع", "Payment method", "Mode de paiement"};
+inline constexpr Text amount{"المبلغ", "Amount", "Montant"};
+inline constexpr Text voucherCode{"رمز القسيمة", "Voucher code", "Code du bon"};
+inline constexpr Text addMethod{"إضافة طريقة", "Add a method", "Ajouter un mode"};
+inline constexpr Text leftToPay{"المتبقي للدفع", "Left to pay", "Reste à payer"};
+inline constexpr Text onCredit{"بالكريدي (دين على الزبون)", "On credit (customer owes)", "À crédit (dette du client)"};
+inline constexpr Text amountReceived{"المبلغ المستلم", "Amount received", "Montant reçu"};
+inline constexpr Text change{"الباقي", "Change", "Rendu"};
+inline constexpr Text payWithSeveral{"الدفع بعدة طرق", "Pay with several methods", "Payer avec plusieurs modes"};
+inline constexpr Text pickCustomerForCredit{"اختر زبونًا للبيع بالكريدي", "Pick a customer to sell on credit",
+                                            "Choisissez un client pour vendre à crédit"};
+inline constexpr Text notEnoughStock{"المخزون غير كافٍ", "Not enough stock", "Stock insuffisant"};
+inline constexpr Text creditLimitReached{"حد الكريدي (0 = بدون حد)", "Credit limit (0 = no limit)",
+                                         "Plafond de crédit (0 = sans limite)"};
+inline constexpr Text voucherExpired{"انتهت صلاحية هذه القسيمة", "This voucher has expired", "Ce bon a expiré"};
+inline constexpr Text voucherEmpty{"رصيد القسيمة غير كاف", "Not enough left on this voucher", "Solde du bon insuffisant"};
+inline constexpr Text voucherUnknown{"قسيمة غير معروفة", "Unknown voucher", "Bon inconnu"};
+inline constexpr Text saleRecorded{"تمت عملية البيع", "Sale recorded", "Vente enregistrée"};
+inline constexpr Text total{"المجموع", "Total", "Total"};
+inline constexpr Text changeToGive{"الباقي للزبون", "Change to give", "Monnaie à rendre"};
+inline constexpr Text ticket80{"وصل 80 مم", "80 mm ticket", "Ticket 80 mm"};
+inline constexpr Text a4Page{"فاتورة A4", "A4 page", "Format A4"};
+inline constexpr Text savePdf{"حفظ PDF", "Save PDF", "Enregistrer en PDF"};
+inline constexpr Text newSale{"بيع جديد", "New sale", "Nouvelle vente"};
+
+// --- returns and exchanges ---
+inline constexpr Text returnExchange{"إرجاع / استبدال", "Return / exchange", "Retour / échange"};
+inline constexpr Text receiptNumberOrScan{"رقم الوصل (أو امسح رمز QR)", "Receipt number (or scan its QR code)",
+                                          "N° du ticket (ou scannez son QR code)"};
+inline constexpr Text find{"بحث", "Find", "Chercher"};
+inline constexpr Text refundCash{"إرجاع المبلغ نقدا", "Refund in cash", "Rembourser en espèces"};
+inline constexpr Text refundCredit{"منح قسيمة رصيد", "Give a store credit voucher", "Donner un bon d'avoir"};
+inline constexpr Text refundExchange{"استبدال: استعماله الآن في بيع جديد", "Exchange: use it on a new sale now",
+                                     "Échange : l'utiliser tout de suite sur une nouvelle vente"};
+inline constexpr Text noSaleWithNumber{"لا يوجد بيع بهذا الرقم.", "No sale with this number.",
+                                       "Aucune vente avec ce numéro."};
+inline constexpr Text returnRecorded{"تم تسجيل الإرجاع", "Return recorded", "Retour enregistré"};
+inline constexpr Text storeCredit{"رصيد المتجر", "Store credit", "Avoir"};
+inline constexpr Text giftVoucher{"قسيمة هدية", "Gift voucher", "Bon cadeau"};
+
+}  // namespace vantrel::texts
+
+namespace vantrel {
+
+// The display name of a unit code; codes the program does not know by name show as pieces.
+inline QString unitLabel(const L& l, const QString& code) {
+    if (code == QLatin1String("kg")) return l(texts::unitKg);
+    if (code == QLatin1String("l")) return l(texts::unitL);
+    if (code == QLatin1String("m")) return l(texts::unitM);
+    if (code == QLatin1String("box")) return l(texts::unitBox);
+    return l(texts::unitPcs);
+}
+
+// The display name of a customer's price level; any level but 2 and 3 is retail.
+inline QString priceLevelLabel(const L& l, int64_t level) {
+    if (level == 3) return l(texts::levelWholesale);
+    if (level == 2) return l(texts::levelSemiWholesale);
+    return l(texts::levelRetail);
+}
+
+}  // namespace vantrel

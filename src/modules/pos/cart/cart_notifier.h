@@ -1,0 +1,66 @@
+#pragma once
+// The sale being put together on the till: its lines, in the order they were first added. Every
+// operation that changes the lines emits `changed` once; one that changes nothing emits nothing.
+// The customer and the sale discount live beside it (PosCart); `clear` resets them too.
+
+#include "app/scope/observable.h"
+#include "core/db/tables/parties.h"
+#include "core/services/shop_types.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+class CartDiscountApprover;
+
+// The customer's price for a product at a price level: 3 wholesale, 2 semi-wholesale, anything
+// else retail; a level's price of 0 or below falls back to the level beneath.
+int64_t priceAtLevel(const db::Product& product, int64_t level);
+// The step of the quantity buttons and shortcuts: one piece for "pcs" and "box", a quarter otherwise.
+int64_t quantityStep(const db::Product& product);
+
+class CartNotifier : public QObject {
+    Q_OBJECT
+public:
+    CartNotifier(Observable<std::optional<db::Party>>& customer, Observable<int64_t>& discount,
+                 CartDiscountApprover& approver, QObject* parent = nullptr);
+
+    const std::vector<CartLine>& lines() const { return lines_; }
+    bool isEmpty() const { return lines_.empty(); }
+    // Σ line totals − the sale discount.
+    int64_t total() const;
+
+    // A product already in the cart grows by `qty` (its price and discount stay); a new one is
+    // appended at the price of the current customer's level.
+    void add(const db::Product& product, int64_t qty = 1000);
+    // Every line of the product takes `qty`; 0 or less removes them.
+    void setQty(const QString& productId, int64_t qty);
+    // The line at `index` takes the three values; a quantity of 0 or less removes it.
+    void editLine(int index, int64_t qty, int64_t unitPrice, int64_t discount);
+    // Every line at the product's price for `level`; quantities and discounts stay.
+    void reprice(int64_t level);
+    // The last line's product by one step up (+1) or down (−1); nothing on an empty cart.
+    void bumpLast(int direction);
+    void removeLast();
+    // The cart becomes a copy of `lines`; customer and discount stay.
+    void setAll(std::vector<CartLine> lines);
+    // No lines, no customer, no sale discount, no discount approval.
+    void clear();
+
+signals:
+    void changed();
+
+private:
+    void publish() { emit changed(); }
+
+    std::vector<CartLine> lines_;
+    Observable<std::optional<db::Party>>& customer_;
+    Observable<int64_t>& discount_;
+    CartDiscountApprover& approver_;
+};
+
+}  // namespace vantrel
