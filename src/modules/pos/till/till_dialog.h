@@ -1,0 +1,19 @@
+#pragma once
+// The till's small dialogs open without blocking: a dialog is built, opened window-modal over the
+// till and answers through a future when it closes.
+
+#include <QDialog>
+#include <QFuture>
+#include <QPromise>
+
+#include <memory>
+
+namespace vantrel {
+
+// A new dialog over `context`'s window, deleted when closed.
+QDialog* makeTillDialog(QWidget* context, const QString& objectName);
+
+// Opens `dialog`; the future gives its result code (QDialog::Rejected, Accepted, or a done(n)).
+QFuture<int> openTillDialog(QDialog* dialog);
+
+}  // namespace vantrel
