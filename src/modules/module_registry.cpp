@@ -6,6 +6,7 @@
 #include "app/widgets/section.h"
 #include "l10n/module_texts.h"
 #include "modules/placeholder_screen.h"
+#include "modules/pos/till/pos_screen.h"
 
 namespace vantrel {
 
@@ -38,6 +39,11 @@ VantrelModule module(const char* id, const Text& title, const char* icon, std::o
     return m;
 }
 
+VantrelModule withScreen(VantrelModule m, ModuleViewFactory screen) {
+    m.screen = std::move(screen);
+    return m;
+}
+
 }  // namespace
 
 const std::vector<VantrelModule>& moduleRegistry() {
@@ -45,7 +51,8 @@ const std::vector<VantrelModule>& moduleRegistry() {
     using P = Permission;
     static const std::vector<VantrelModule> all{
         module("dashboard", moduleDashboard, "space_dashboard", P::viewReports, 0),
-        module("pos", modulePos, "point_of_sale", P::sell, 10),
+        withScreen(module("pos", modulePos, "point_of_sale", P::sell, 10),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new PosScreen(scope, parent); }),
         module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
         module("stock", moduleStock, "warehouse", P::manageProducts, 22),
         module("customers", moduleCustomers, "people_alt", P::manageParties, 30),

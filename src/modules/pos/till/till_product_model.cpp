@@ -37,6 +37,14 @@ QModelIndex TillProductModel::indexOfProduct(const QString& productId) const {
     return it == rowOfId_.constEnd() ? QModelIndex() : index(*it);
 }
 
+// A scan of the list: asked only when a held sale or the last sale comes back, never per row.
+const db::Product* TillProductModel::findProduct(const QString& productId) const {
+    for (const TillProduct& p : *all_) {
+        if (p.product.id == productId) return &p.product;
+    }
+    return nullptr;
+}
+
 void TillProductModel::setProducts(TillProducts products) {
     auto fresh = std::make_shared<const TillProducts>(std::move(products));
     ProductSearchIndex freshIndex(*fresh);

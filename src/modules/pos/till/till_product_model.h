@@ -47,6 +47,8 @@ public:
     std::vector<const db::Product*> shownProducts() const;
     int64_t stockOf(const QString& productId) const { return stock_.value(productId, 0); }
     QModelIndex indexOfProduct(const QString& productId) const;
+    // Any listed product (shown or not, active or not) by id; nullptr when it is not listed.
+    const db::Product* findProduct(const QString& productId) const;
 
     // The picture of the product at `row` for a square of `side` pixels: the kept one, or null
     // while it is fetched (the fetch starts now, once) or when the product has none.
