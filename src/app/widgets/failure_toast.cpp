@@ -1,0 +1,63 @@
+#include "app/widgets/failure_toast.h"
+
+#include "app/theme/ui_language.h"
+#include "app/widgets/toast.h"
+#include "core/services/service_errors.h"
+#include "l10n/failure_texts.h"
+
+#include <QDebug>
+#include <QWidget>
+
+namespace vantrel {
+
+QString refusalMessage(const L& l, Refusal code) {
+    switch (code) {
+    case Refusal::EmptyCart: return l(texts::refusedEmptyCart);
+    case Refusal::CreditNeedsCustomer: return l(texts::refusedCreditNeedsCustomer);
+    case Refusal::DiscountTooLarge: return l(texts::refusedDiscountTooLarge);
+    case Refusal::PaymentsDontAddUp: return l(texts::refusedPaymentsDontAddUp);
+    case Refusal::VoucherCodeMissing: return l(texts::refusedVoucherCodeMissing);
+    case Refusal::AmountNotPositive: return l(texts::refusedAmountNotPositive);
+    case Refusal::NegativeTaxRate: return l(texts::refusedNegativeTaxRate);
+    case Refusal::NegativePrice: return l(texts::refusedNegativePrice);
+    case Refusal::NegativeCost: return l(texts::refusedNegativeCost);
+    case Refusal::TooManyVariants: return l(texts::refusedTooManyVariants);
+    case Refusal::UnknownJobStatus: return l(texts::refusedUnknownJobStatus);
+    case Refusal::NoLines: return l(texts::refusedNoLines);
+    case Refusal::NeedsParty: return l(texts::refusedNeedsParty);
+    case Refusal::UnknownDocumentKind: return l(texts::refusedUnknownDocumentKind);
+    case Refusal::PaidOnNegativeTotal: return l(texts::refusedPaidOnNegativeTotal);
+    case Refusal::AmountTooLarge: return l(texts::refusedAmountTooLarge);
+    case Refusal::CannotBeInvoiced: return l(texts::refusedCannotBeInvoiced);
+    case Refusal::QuoteNeedsCustomer: return l(texts::refusedQuoteNeedsCustomer);
+    case Refusal::NothingReceived: return l(texts::refusedNothingReceived);
+    case Refusal::SheetMalformed: return l(texts::refusedSheetMalformed);
+    case Refusal::SheetTooLarge: return l(texts::refusedSheetTooLarge);
+    case Refusal::QuantityNotPositive: return l(texts::refusedQuantityNotPositive);
+    case Refusal::PercentageOutOfRange: return l(texts::refusedPercentageOutOfRange);
+    case Refusal::InvalidStoreId: return l(texts::refusedInvalidStoreId);
+    }
+    return l(texts::somethingWentWrong);
+}
+
+QString failureMessage(const L& l, std::exception_ptr error, const char* where) {
+    const char* place = where ? where : "an action";
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const RefusedException& refused) {
+        qInfo().noquote() << place << "refused:" << refused.what();
+        return refusalMessage(l, refused.code());
+    } catch (const std::exception& e) {
+        qWarning().noquote() << place << "failed:" << e.what();
+    } catch (...) {
+        qWarning().noquote() << place << "failed with an unknown error";
+    }
+    return l(texts::somethingWentWrong);
+}
+
+Toast* failureToast(QWidget* context, std::exception_ptr error, const char* where) {
+    const QString message = failureMessage(currentL(), std::move(error), where);
+    return context ? toast(context, message, true) : nullptr;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,31 @@
+#pragma once
+// The one way a screen reports a failure it did not word itself. A refusal of a service shows the
+// sentence of its code; anything else goes to the log and shows "Something went wrong. Nothing was
+// saved." Either way as an error notice, and the screen stays as it was.
+//
+//   service.save(…).then(this, [this](QFuture<Document> f) {
+//       try { show(f.result()); } catch (...) { failureToast(this, std::current_exception()); }
+//   });
+
+#include "l10n/l10n.h"
+
+#include <exception>
+
+class QWidget;
+
+namespace vantrel {
+
+class Toast;
+enum class Refusal;
+
+// The sentence shown for a refusal code.
+QString refusalMessage(const L& l, Refusal code);
+
+// The sentence for `error`: a refusal's own, else the general one (logging `error` with `where`).
+QString failureMessage(const L& l, std::exception_ptr error, const char* where = nullptr);
+
+// failureMessage as an error notice on `context`'s window; nothing when context is null (the view
+// is gone), though the failure is still logged.
+Toast* failureToast(QWidget* context, std::exception_ptr error, const char* where = nullptr);
+
+}  // namespace vantrel

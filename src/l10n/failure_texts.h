@@ -1,0 +1,60 @@
+#pragma once
+// What a screen says when a request is refused or fails: one sentence per refusal code of the
+// services, and the words for everything else.
+
+#include "l10n/l10n.h"
+
+namespace vantrel::texts {
+
+inline constexpr Text somethingWentWrong{"حدث خطأ. لم يُحفظ شيء.", "Something went wrong. Nothing was saved.",
+                                         "Une erreur est survenue. Rien n'a été enregistré."};
+inline constexpr Text refusedEmptyCart{"السلة فارغة.", "The cart is empty.", "Le panier est vide."};
+inline constexpr Text refusedCreditNeedsCustomer{"اختر زبونًا للبيع بالكريدي", "Pick a customer to sell on credit",
+                                                 "Choisissez un client pour vendre à crédit"};
+inline constexpr Text refusedDiscountTooLarge{"التخفيض أكبر من المبلغ.", "The discount is larger than the amount.",
+                                              "La remise dépasse le montant."};
+inline constexpr Text refusedPaymentsDontAddUp{"مجموع المبالغ لا يساوي المجموع الكلي.",
+                                               "The amounts do not add up to the total.",
+                                               "Les montants ne font pas le total."};
+inline constexpr Text refusedVoucherCodeMissing{"أدخل رمز القسيمة.", "Enter the voucher code.",
+                                                "Saisissez le code du bon."};
+inline constexpr Text refusedAmountNotPositive{"يجب أن يكون المبلغ أكبر من صفر.", "The amount must be above zero.",
+                                               "Le montant doit être supérieur à zéro."};
+inline constexpr Text refusedNegativeTaxRate{"لا يمكن أن تكون نسبة الضريبة سالبة.", "The tax rate cannot be negative.",
+                                             "Le taux de TVA ne peut pas être négatif."};
+inline constexpr Text refusedNegativePrice{"لا يمكن أن يكون السعر سالبًا.", "The price cannot be negative.",
+                                           "Le prix ne peut pas être négatif."};
+inline constexpr Text refusedNegativeCost{"لا يمكن أن تكون التكلفة سالبة.", "The cost cannot be negative.",
+                                          "Le coût ne peut pas être négatif."};
+inline constexpr Text refusedTooManyVariants{"عدد المتغيرات كبير جدًا.", "Too many variants.",
+                                             "Trop de variantes."};
+inline constexpr Text refusedUnknownJobStatus{"حالة غير معروفة.", "Unknown status.", "Statut inconnu."};
+inline constexpr Text refusedNoLines{"لا توجد أسطر.", "There are no lines.", "Il n'y a aucune ligne."};
+inline constexpr Text refusedNeedsParty{"اختر زبونًا أو مورّدًا.", "Pick a customer or supplier.",
+                                        "Choisissez un client ou un fournisseur."};
+inline constexpr Text refusedUnknownDocumentKind{"نوع وثيقة غير معروف.", "Unknown document kind.",
+                                                 "Type de document inconnu."};
+inline constexpr Text refusedPaidOnNegativeTotal{"لا يمكن دفع شيء على مجموع سالب.",
+                                                 "Nothing can be paid on a negative total.",
+                                                 "Rien ne peut être payé sur un total négatif."};
+inline constexpr Text refusedAmountTooLarge{"المبلغ كبير جدًا.", "The amount is too large.",
+                                            "Le montant est trop grand."};
+inline constexpr Text refusedCannotBeInvoiced{"لا يمكن فوترة هذه الوثيقة.", "This document cannot be invoiced.",
+                                              "Ce document ne peut pas être facturé."};
+inline constexpr Text refusedQuoteNeedsCustomer{"يحتاج العرض إلى زبون قبل الفوترة.",
+                                                "The quote needs a customer before invoicing.",
+                                                "Le devis doit avoir un client avant facturation."};
+inline constexpr Text refusedNothingReceived{"لم يُستلم شيء.", "Nothing was received.", "Rien n'a été reçu."};
+inline constexpr Text refusedSheetMalformed{"الملف غير صالح.", "The sheet is malformed.",
+                                            "Le fichier est mal formé."};
+inline constexpr Text refusedSheetTooLarge{"الملف كبير جدًا.", "The sheet is too large.",
+                                           "Le fichier est trop grand."};
+inline constexpr Text refusedQuantityNotPositive{"يجب أن تكون الكمية أكبر من صفر.",
+                                                 "The quantity must be above zero.",
+                                                 "La quantité doit être supérieure à zéro."};
+inline constexpr Text refusedPercentageOutOfRange{"النسبة خارج المجال.", "The percentage is out of range.",
+                                                  "Le pourcentage est hors limites."};
+inline constexpr Text refusedInvalidStoreId{"معرّف المتجر غير صالح.", "Invalid store id.",
+                                            "Identifiant de magasin invalide."};
+
+}  // namespace vantrel::texts

@@ -1,0 +1,43 @@
+#pragma once
+// What the payment dialog is opened with, and the payment methods it offers.
+
+#include "core/services/shop_types.h"
+#include "l10n/l10n.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+class CartDiscountApprover;
+
+struct PayDialog {
+    std::vector<CartLine> lines;          // never changed by the dialog
+    std::optional<QString> customerId;    // chosen beforehand
+    int64_t discount = 0;                 // on the whole sale, hundredths
+    bool credit = false;                  // the caller asks for a sale on credit
+    // The cart's approval of its discounts; none for a bill that is not the till's cart.
+    CartDiscountApprover* approver = nullptr;
+
+    // Σ line totals − discount.
+    int64_t total() const;
+    // Σ line gross amounts, and the line discounts plus the sale discount given on them.
+    int64_t gross() const;
+    int64_t discountGiven() const;
+};
+
+// The method keys in their order: a single payment offers the first six, split rows all seven.
+const QStringList& paymentMethods();
+inline constexpr int kSingleMethodCount = 6;
+// The display name of a method key; an unknown key shows as cash.
+QString methodLabel(const L& l, const QString& key);
+
+// The part of `total` given up so that a single cash payment owes a multiple of the
+// `cash_rounding` step (whole currency units; missing, not whole or 0: none).
+int64_t cashRounding(const QString& setting, int64_t total);
+
+}  // namespace vantrel

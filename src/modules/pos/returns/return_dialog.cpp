@@ -1,0 +1,307 @@
+#include "modules/pos/returns/return_dialog.h"
+
+#include "app/scope/app_scope.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/money_text.h"
+#include "app/widgets/toast.h"
+#include "core/money/money_text.h"
+#include "l10n/common_texts.h"
+#include "l10n/pos_texts.h"
+#include "l10n/print_texts.h"
+#include "modules/pos/cart/pos_cart.h"
+#include "modules/pos/pos_print_context.h"
+#include "modules/pos/returns/print_voucher.h"
+#include "modules/pos/returns/return_lookup.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPromise>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+constexpr int64_t kUnit = 1000;
+
+}  // namespace
+
+ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, PrintContext print, QWidget* parent)
+    : QDialog(parent), scope_(scope), print_(std::move(print)), lookupOnShow_(number.has_value()) {
+    setObjectName(QStringLiteral("returnDialog"));
+    setModal(true);
+    const L l = currentL();
+    setWindowTitle(l(texts::returnExchange));
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    column->addWidget(plainLabel(l(texts::returnExchange), TextStyle::Title, content));
+    auto* findRow = new QHBoxLayout();
+    number_ = new QLineEdit(content);
+    number_->setPlaceholderText(l(texts::receiptNumberOrScan));
+    number_->setLayoutDirection(Qt::LeftToRight);
+    number_->setText(number.value_or(QString()));
+    connect(number_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int at = number_->cursorPosition();
+        number_->setText(text.toUpper());
+        number_->setCursorPosition(at);
+    });
+    connect(number_, &QLineEdit::returnPressed, this, &ReturnDialog::find);
+    find_ = makeButton(l(texts::find), ButtonVariant::Outlined, content);
+    find_->setAutoDefault(false);
+    connect(find_, &QPushButton::clicked, this, &ReturnDialog::find);
+    findRow->addWidget(number_, 1);
+    findRow->addWidget(find_);
+    column->addLayout(findRow);
+
+    saleBox_ = new QWidget(content);
+    auto* saleColumn = new QVBoxLayout(saleBox_);
+    saleColumn->setContentsMargins(0, 0, 0, 0);
+    saleLabel_ = plainLabel(QString(), saleBox_);
+    saleLabel_->setLayoutDirection(Qt::LeftToRight);
+    QFont bold = saleLabel_->font();
+    bold.setBold(true);
+    saleLabel_->setFont(bold);
+    saleColumn->addWidget(saleLabel_);
+    linesBox_ = new QVBoxLayout();
+    saleColumn->addLayout(linesBox_);
+    auto* totalRow = new QHBoxLayout();
+    totalRow->addWidget(plainLabel(l(texts::total), saleBox_));
+    totalRow->addStretch(1);
+    total_ = new MoneyText(0, saleBox_);
+    QFont large = total_->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    total_->setFont(large);
+    totalRow->addWidget(total_);
+    saleColumn->addLayout(totalRow);
+    cash_ = new QRadioButton(l(texts::refundCash), saleBox_);
+    credit_ = new QRadioButton(l(texts::refundCredit), saleBox_);
+    exchange_ = new QRadioButton(l(texts::refundExchange), saleBox_);
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* b : {cash_, credit_, exchange_}) {
+        group->addButton(b);
+        saleColumn->addWidget(b);
+    }
+    cash_->setChecked(true);
+    saleBox_->setVisible(false);
+    column->addWidget(saleBox_);
+    column->addStretch(1);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cancel_ = makeButton(l(texts::cancel), ButtonVariant::Text, this);
+    confirm_ = makeButton(l(texts::confirm), ButtonVariant::Filled, this);
+    for (QPushButton* b : {cancel_, confirm_}) b->setAutoDefault(false);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(confirm_);
+    outer->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &ReturnDialog::reject);
+    connect(confirm_, &QPushButton::clicked, this, &ReturnDialog::confirm);
+    refresh();
+}
+
+QRadioButton* ReturnDialog::refundButton(Refund refund) const {
+    switch (refund) {
+    case Refund::cash: return cash_;
+    case Refund::credit: return credit_;
+    case Refund::exchange: return exchange_;
+    }
+    return cash_;
+}
+
+void ReturnDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (lookupOnShow_) {
+        lookupOnShow_ = false;
+        QTimer::singleShot(0, this, &ReturnDialog::find);
+    } else if (!sale_) {
+        number_->setFocus();
+    }
+}
+
+void ReturnDialog::find() {
+    if (busy_) return;
+    const int lookup = ++lookups_;
+    lookupReturn(scope_->documentService(), number_->text()).then(this, [this, lookup](QFuture<ReturnLookup> f) {
+        if (lookup != lookups_) return;
+        try {
+            ReturnLookup found = f.result();
+            if (!found.sale) {
+                showSale(std::nullopt, {}, {});
+                toast(this, currentL()(texts::noSaleWithNumber), true);
+                return;
+            }
+            showSale(std::move(found.sale), std::move(found.lines), std::move(found.returned));
+        } catch (...) {
+            failureToast(this, std::current_exception(), "return lookup");
+        }
+    });
+}
+
+void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines,
+                            QtyByProduct returned) {
+    sale_ = std::move(sale);
+    lines_ = std::move(lines);
+    returned_ = std::move(returned);
+    chosen_.clear();
+    for (const LineRow& row : rows_) delete row.qty->parentWidget();
+    rows_.clear();
+    if (sale_) {
+        saleLabel_->setText(sale_->number + QStringLiteral(" · ") + moneyInText(sale_->total));
+        for (const db::DocumentLine& line : lines_) {
+            auto* row = new QWidget(saleBox_);
+            auto* box = new QHBoxLayout(row);
+            box->setContentsMargins(0, 0, 0, 0);
+            box->addWidget(plainLabel(line.label, row), 1);
+            LineRow r{new QToolButton(row), plainLabel(QString(), row), new QToolButton(row)};
+            r.minus->setIcon(materialIcon(QStringLiteral("remove")));
+            r.plus->setIcon(materialIcon(QStringLiteral("add")));
+            r.qty->setAlignment(Qt::AlignCenter);
+            r.qty->setLayoutDirection(Qt::LeftToRight);
+            r.qty->setMinimumWidth(90);
+            box->addWidget(r.minus);
+            box->addWidget(r.qty);
+            box->addWidget(r.plus);
+            const QString id = line.id;
+            connect(r.minus, &QToolButton::clicked, this, [this, id] {
+                chosen_[id] = std::max<int64_t>(chosen_.value(id) - kUnit, 0);
+                refresh();
+            });
+            connect(r.plus, &QToolButton::clicked, this, [this, id] {
+                chosen_[id] = chosen_.value(id) + kUnit;
+                refresh();
+            });
+            linesBox_->addWidget(row);
+            rows_.push_back(r);
+        }
+    }
+    saleBox_->setVisible(sale_.has_value());
+    refresh();
+}
+
+int64_t ReturnDialog::available(const db::DocumentLine& line) const {
+    return line.qty - (line.productId ? returned_.value(*line.productId, 0) : 0);
+}
+
+std::vector<DocLine> ReturnDialog::chosenLines() const {
+    std::vector<DocLine> out;
+    for (const db::DocumentLine& line : lines_) {
+        const int64_t qty = chosen_.value(line.id, 0);
+        // What the customer paid for these pieces: the line's own discount shared in proportion.
+        if (qty >= 1) out.push_back(DocLine::returnOf(line, qty, true));
+    }
+    return out;
+}
+
+int64_t ReturnDialog::value() const {
+    int64_t sum = 0;
+    for (const DocLine& line : chosenLines()) sum += line.amount();
+    return sum;
+}
+
+void ReturnDialog::refresh() {
+    for (std::size_t i = 0; i < rows_.size() && i < lines_.size(); ++i) {
+        const db::DocumentLine& line = lines_[i];
+        const int64_t chosen = chosen_.value(line.id, 0);
+        const int64_t left = available(line);
+        rows_[i].qty->setText(formatQty(chosen) + QStringLiteral(" / ") + formatQty(std::max<int64_t>(left, 0)));
+        rows_[i].minus->setEnabled(!busy_ && chosen > 0);
+        rows_[i].plus->setEnabled(!busy_ && left >= chosen + kUnit);
+    }
+    total_->setAmount(sale_ ? value() : 0);
+    confirm_->setEnabled(sale_.has_value() && !busy_ && value() >= 1);
+    cancel_->setEnabled(!busy_);
+    find_->setEnabled(!busy_);
+}
+
+void ReturnDialog::confirm() {
+    if (busy_ || !sale_) return;
+    std::vector<DocLine> lines = chosenLines();
+    if (lines.empty()) return;
+    const Refund refund = credit_->isChecked() ? Refund::credit : exchange_->isChecked() ? Refund::exchange : Refund::cash;
+    busy_ = true;
+    refresh();
+    const int64_t paid = linesAmount(lines);
+    std::optional<QString> userId;
+    if (const auto& user = scope_->session().value()) userId = user->id;
+    // The voucher of a store credit or an exchange is written in the credit note's transaction.
+    scope_->documentService()
+        .creditNoteFor(sale_->id, std::move(lines),
+                       refund == Refund::cash ? QStringLiteral("cash") : QStringLiteral("voucher"), paid, userId,
+                       refund != Refund::cash)
+        .then(this, [this, refund](QFuture<CreditNote> f) {
+            try {
+                finish(f.result(), refund);
+            } catch (...) {
+                busy_ = false;
+                refresh();
+                failureToast(this, std::current_exception(), "return");
+            }
+        });
+}
+
+void ReturnDialog::finish(const CreditNote& note, Refund refund) {
+    QWidget* notice = parentWidget() ? parentWidget() : this;
+    const auto done = [this, notice] {
+        busy_ = false;
+        QPointer<QWidget> where(notice);
+        accept();
+        if (where) toast(where, currentL()(texts::returnRecorded));
+    };
+    if (refund == Refund::exchange && note.voucher) scope_->cart().cartVoucher().set(note.voucher);
+    if (refund != Refund::credit || !note.voucher) {
+        done();
+        return;
+    }
+    QPointer<ReturnDialog> self(this);
+    printVoucher(this, scope_, *note.voucher, print_).then(this, [self, done, notice](QFuture<void> f) {
+        bool printed = true;
+        try {
+            f.waitForFinished();
+        } catch (const ViewClosedException&) {
+        } catch (...) {
+            printed = false;
+        }
+        if (!self) return;
+        QPointer<QWidget> where(notice);
+        done();
+        // The return and its voucher stay recorded; only the slip is missing.
+        if (!printed && where) toast(where, currentL()(texts::printFailed), true);
+    });
+}
+
+void ReturnDialog::reject() {
+    if (busy_) return;  // the return is being saved
+    QDialog::reject();
+}
+
+QFuture<void> showReturnDialog(QWidget* context, AppScope* scope, std::optional<QString> number,
+                               std::optional<PrintContext> print) {
+    auto* dialog = new ReturnDialog(scope, std::move(number), print ? *print : posPrintContext(scope), context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QObject::connect(dialog, &QObject::destroyed, [promise] { promise->finish(); });
+    dialog->open();
+    return promise->future();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,104 @@
+#pragma once
+// Goods brought back: finds the sale by its receipt or invoice number, lets the cashier choose
+// whole units of each line up to what is left to return, and records one credit note with its
+// refund: cash paid out, a store-credit voucher printed on a slip, or an exchange whose voucher
+// waits in the cart for the next payment. The credit note and its voucher are stored together or
+// not at all, and the dialog cannot be closed while they are being saved.
+
+#include "core/db/tables/document_lines.h"
+#include "core/db/tables/documents.h"
+#include "core/print/printer_dispatch.h"
+#include "core/services/document_service.h"
+
+#include <QDialog>
+#include <QFuture>
+#include <QMap>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vantrel {
+
+class AppScope;
+class MoneyText;
+
+enum class Refund { cash, credit, exchange };
+
+class ReturnDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReturnDialog(AppScope* scope, std::optional<QString> number, PrintContext print, QWidget* parent = nullptr);
+
+    // Runs the lookup of the number field.
+    void find();
+    bool isBusy() const { return busy_; }
+    const std::optional<db::Document>& sale() const { return sale_; }
+    // The refund of the chosen quantities, the line discounts shared in proportion.
+    int64_t value() const;
+
+    // --- what a test drives and reads ---
+    QLineEdit* numberEdit() const { return number_; }
+    QPushButton* findButton() const { return find_; }
+    QLabel* saleLabel() const { return saleLabel_; }
+    struct LineRow {
+        QToolButton* minus;
+        QLabel* qty;
+        QToolButton* plus;
+    };
+    const std::vector<LineRow>& lineRows() const { return rows_; }
+    MoneyText* totalText() const { return total_; }
+    QRadioButton* refundButton(Refund refund) const;
+    QPushButton* confirmButton() const { return confirm_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines, QtyByProduct returned);
+    int64_t available(const db::DocumentLine& line) const;
+    std::vector<DocLine> chosenLines() const;
+    void refresh();
+    void confirm();
+    void finish(const CreditNote& note, Refund refund);
+
+    AppScope* scope_;
+    PrintContext print_;
+    bool lookupOnShow_;
+    bool busy_ = false;
+    int lookups_ = 0;  // a later lookup wins over an earlier one still under way
+    std::optional<db::Document> sale_;
+    std::vector<db::DocumentLine> lines_;
+    QtyByProduct returned_;
+    QMap<QString, int64_t> chosen_;  // line id → thousandths
+
+    QLineEdit* number_ = nullptr;
+    QPushButton* find_ = nullptr;
+    QWidget* saleBox_ = nullptr;
+    QLabel* saleLabel_ = nullptr;
+    QVBoxLayout* linesBox_ = nullptr;
+    std::vector<LineRow> rows_;
+    MoneyText* total_ = nullptr;
+    QRadioButton* cash_ = nullptr;
+    QRadioButton* credit_ = nullptr;
+    QRadioButton* exchange_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* confirm_ = nullptr;
+};
+
+// Opens the return dialog (modal, not blocking) and looks `number` up at once when given; the
+// future finishes when it closes. `print` defaults to posPrintContext of the scope.
+QFuture<void> showReturnDialog(QWidget* context, AppScope* scope, std::optional<QString> number = std::nullopt,
+                               std::optional<PrintContext> print = std::nullopt);
+
+}  // namespace vantrel

@@ -1,0 +1,27 @@
+#pragma once
+// The sale a return is made against: found by number, with its lines and what earlier credit
+// notes already took back, read in one visit to the store.
+
+#include "core/db/tables/document_lines.h"
+#include "core/db/tables/documents.h"
+#include "core/services/document_service.h"
+
+#include <QFuture>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+struct ReturnLookup {
+    std::optional<db::Document> sale;  // none: no live receipt or invoice, or a cancelled one
+    std::vector<db::DocumentLine> lines;
+    QtyByProduct returned;
+};
+
+// Only receipts and invoices that are not cancelled can be returned against.
+bool isReturnable(const db::Document& document);
+
+QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number);
+
+}  // namespace vantrel

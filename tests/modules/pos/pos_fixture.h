@@ -1,0 +1,106 @@
+#pragma once
+// The till's dialogs on a real shared state over a temporary store: fake platform services and
+// sounds, recording printers and save dialog, products with stock, customers and users of a role.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/scope/app_scope.h"
+#include "app/widgets/toast.h"
+#include "core/assets/asset_dir.h"
+#include "core/db/app_database.h"
+#include "modules/pos/cart/pos_cart.h"
+#include "modules/pos/pos_print_context.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_platform_services.h"
+#include "support/fake_printing_service.h"
+#include "support/test_support.h"
+#include "support/ui_setup.h"
+
+namespace vantrel::test {
+
+class PosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setAssetDir(sourceAssetsDir());
+        useLook(Lang::En);
+        db = std::make_unique<db::AppDatabase>(QStringLiteral("pos"), dir.path());
+        scope = std::make_unique<AppScope>(*db, platform);
+        ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
+        print.settings = [this]() -> std::optional<SettingsMap> { return scope->settingsMap(); };
+        print.languageCode = [] { return QStringLiteral("en"); };
+        print.documents = std::make_shared<DocumentService>(*db, QString());
+        print.printing = printing;
+        print.fileDialogs = files;
+        setPosPrintContextFactory([this](AppScope*) { return print; });
+    }
+    void TearDown() override {
+        setPosPrintContextFactory({});
+        if (Toast* t = Toast::current()) t->dismiss();
+        scope.reset();
+        db.reset();
+    }
+
+    void setSetting(const QString& key, const QString& value) {
+        await(db->setSetting(key, value));
+        ASSERT_TRUE(waitUntil([&] { return scope->setting(key) == value; }));
+    }
+
+    // A user of `role` ("owner", "manager", "cashier"), signed in.
+    db::User signInAs(const QString& role) {
+        db::UsersCompanion rest;
+        rest.role = role;
+        db::User u = await(db->table<db::UsersTable>().insertReturning(
+            db::UsersCompanion::insert(role + QStringLiteral(" user"), QStringLiteral("x"), rest)));
+        scope->signIn(u);
+        return u;
+    }
+
+    db::Product addProduct(const QString& name, int64_t price, int64_t stock = 100000,
+                           const QString& unit = db::units::pcs) {
+        db::ProductsCompanion p = db::ProductsCompanion::insert(name);
+        p.price = price;
+        p.unit = unit;
+        const QString id = await(scope->shopService().saveProduct(p, stock));
+        return await(db->run([id](db::Session& s) { return *s.products().byId(id); }));
+    }
+
+    db::Party addCustomer(const QString& name, int64_t creditLimit = 0) {
+        db::PartiesCompanion c = db::PartiesCompanion::insert(db::partyKinds::customer, name);
+        c.creditLimit = creditLimit;
+        const db::Party party = await(db->table<db::PartiesTable>().insertReturning(c));
+        waitUntil([&] {
+            for (const auto& p : scope->parties(db::partyKinds::customer).value())
+                if (p.id == party.id) return true;
+            return false;
+        });
+        return party;
+    }
+
+    int64_t count(const QString& sql) {
+        return await(db->run([sql](db::Session& s) { return s.queryOne(sql)->integer(QStringLiteral("n")); }));
+    }
+
+    // The store as the sqlite3 tool reads it.
+    QString sqlite(const QString& sql) {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {db->filePath(), sql});
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    static QString toastText() { return Toast::current() ? Toast::current()->message() : QString(); }
+
+    QTemporaryDir dir;
+    FakePlatformServices platform;
+    std::unique_ptr<db::AppDatabase> db;
+    std::unique_ptr<AppScope> scope;
+    std::shared_ptr<FakePrintingService> printing = std::make_shared<FakePrintingService>();
+    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
+    PrintContext print;
+};
+
+}  // namespace vantrel::test

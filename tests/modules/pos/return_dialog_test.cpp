@@ -1,0 +1,182 @@
+// Returns and exchanges against a stored receipt: the lookup, the quantities left to return, the
+// three refunds, and a failure that leaves nothing half written.
+#include "modules/pos/payment/payment_dialog.h"
+#include "modules/pos/returns/print_voucher.h"
+#include "modules/pos/returns/return_dialog.h"
+#include "pos_fixture.h"
+
+#include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
+#include "core/money/money_text.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+class ReturnDialogTest : public PosTest {
+protected:
+    void SetUp() override {
+        PosTest::SetUp();
+        shirt = addProduct(QStringLiteral("Shirt"), 50000);
+        sale = await(db->transaction([this](db::Session& s) {
+            db::DocumentsCompanion d = db::DocumentsCompanion::insert(db::documentKinds::receipt,
+                                                                      QStringLiteral("TK-2025-0042"));
+            d.total = 90000 + 2500;
+            const db::Document doc = s.documents().insertReturning(d);
+            db::DocumentLinesCompanion rest;
+            rest.productId = shirt.id;
+            rest.discount = 10000;  // 100 DA on the two pieces
+            s.documentLines().insert(
+                db::DocumentLinesCompanion::insert(doc.id, QStringLiteral("Shirt"), 2000, 50000, 90000, rest));
+            db::DocumentLinesCompanion free;
+            free.position = 1;
+            s.documentLines().insert(
+                db::DocumentLinesCompanion::insert(doc.id, QStringLiteral("Bag"), 1000, 2500, 2500, free));
+            return doc;
+        }));
+    }
+
+    std::unique_ptr<ReturnDialog> open(const QString& number) {
+        auto d = std::make_unique<ReturnDialog>(scope.get(), std::nullopt, print);
+        d->show();
+        d->numberEdit()->setText(number);
+        QTest::mouseClick(d->findButton(), Qt::LeftButton);
+        waitUntil([&] { return d->sale().has_value() || !toastText().isEmpty(); });
+        return d;
+    }
+
+    void returnEarlier(int64_t qty) {
+        const auto lines = await(scope->documentService().linesOf(sale.id));
+        await(scope->documentService().creditNoteFor(sale.id, {DocLine::returnOf(lines[0], qty)},
+                                                     QStringLiteral("cash"), 0, std::nullopt));
+    }
+
+    db::Product shirt;
+    db::Document sale;
+};
+
+TEST_F(ReturnDialogTest, LookupShowsWhatIsLeftToReturnAndTheNetRefund) {
+    returnEarlier(1000);
+    auto d = open(QStringLiteral("  tk-2025-0042 "));
+    ASSERT_TRUE(d->sale().has_value());
+    ASSERT_EQ(d->lineRows().size(), 2u);
+    EXPECT_EQ(d->saleLabel()->text(), "TK-2025-0042 · " + moneyInText(92500));
+    const auto& shirtRow = d->lineRows()[0];
+    EXPECT_EQ(shirtRow.qty->text(), "0 / 1");
+    EXPECT_FALSE(shirtRow.minus->isEnabled());
+    EXPECT_FALSE(d->confirmButton()->isEnabled());
+    QTest::mouseClick(shirtRow.plus, Qt::LeftButton);
+    EXPECT_EQ(shirtRow.qty->text(), "1 / 1");
+    EXPECT_FALSE(shirtRow.plus->isEnabled());
+    EXPECT_EQ(d->totalText()->amount(), 45000);  // 500 DA less its share of the line discount
+    EXPECT_TRUE(d->confirmButton()->isEnabled());
+}
+
+TEST_F(ReturnDialogTest, OnlyLiveReceiptsAndInvoicesCanBeReturned) {
+    auto d = open(QStringLiteral("TK-2025-0042"));
+    QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);
+    EXPECT_TRUE(d->confirmButton()->isEnabled());
+    await(db->run([](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE documents SET status = 'cancelled'"));
+    }));
+    QTest::mouseClick(d->findButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "No sale with this number."; }));
+    EXPECT_FALSE(d->sale().has_value());
+    EXPECT_FALSE(d->confirmButton()->isEnabled());
+
+    Toast::current()->dismiss();
+    auto unknown = open(QStringLiteral("TK-9999"));
+    EXPECT_EQ(toastText(), "No sale with this number.");
+}
+
+TEST_F(ReturnDialogTest, AnExchangeLeavesItsVoucherForTheNextPayment) {
+    signInAs(QStringLiteral("cashier"));
+    QWidget till;
+    till.show();
+    QFuture<void> closed = showReturnDialog(&till, scope.get(), QStringLiteral("TK-2025-0042"));
+    auto* d = till.findChild<ReturnDialog*>();
+    ASSERT_TRUE(waitUntil([&] { return d->sale().has_value(); }));  // looked up without a click
+    QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
+    d->refundButton(Refund::exchange)->setChecked(true);
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(d->isBusy());
+    QTest::keyClick(d, Qt::Key_Escape);  // cannot close while saving
+    ASSERT_TRUE(waitUntil([&] { return closed.isFinished(); }));
+    EXPECT_EQ(toastText(), "Return recorded");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT note || '|' || total FROM documents WHERE kind = 'credit_note'")),
+              "TK-2025-0042|45000");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT method || '|' || direction || '|' || amount FROM payments")),
+              "voucher|out|45000");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT kind || '|' || amount || '|' || balance FROM vouchers")),
+              "credit|45000|45000");
+    ASSERT_TRUE(scope->cart().cartVoucher().value().has_value());
+    EXPECT_TRUE(printing->asked.empty());
+
+    const db::Product p = addProduct(QStringLiteral("Coat"), 100000);
+    PayDialog next;
+    next.lines.push_back(CartLine{p, 1000, 100000, 0});
+    PaymentDialog pay(scope.get(), next, print);
+    ASSERT_EQ(pay.splitRows().size(), 2u);
+    EXPECT_EQ(pay.splitRows()[0].method->currentData().toString(), "voucher");
+    EXPECT_EQ(pay.splitRows()[0].amount->text(), formatMoney(45000, false));
+    EXPECT_EQ(pay.splitRows()[1].method->currentData().toString(), "cash");
+}
+
+TEST_F(ReturnDialogTest, AStoreCreditPrintsItsSlip) {
+    auto d = open(QStringLiteral("TK-2025-0042"));
+    QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);
+    d->refundButton(Refund::credit)->setChecked(true);
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }));
+    const QString code = sqlite(QStringLiteral("SELECT code FROM vouchers"));
+    EXPECT_EQ(printing->asked[0].jobName, code);
+    EXPECT_FALSE(scope->cart().cartVoucher().value().has_value());
+
+    db::Voucher v;
+    v.code = code;
+    v.amount = 2500;
+    v.kind = db::voucherKinds::credit;
+    const SlipContent slip = voucherSlip(v);
+    EXPECT_EQ(slip.title, "Store credit");
+    EXPECT_EQ(slip.rows[1].second, formatMoney(2500));
+    v.kind = db::voucherKinds::gift;
+    EXPECT_EQ(voucherSlip(v).title, "Gift voucher");
+}
+
+TEST_F(ReturnDialogTest, ACashRefundWritesNoVoucher) {
+    auto d = open(QStringLiteral("TK-2025-0042"));
+    QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
+    QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT method || '|' || amount FROM payments")), "cash|90000");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM vouchers")), "0");
+}
+
+TEST_F(ReturnDialogTest, AFailedVoucherLeavesNoCreditNote) {
+    await(db->run([](db::Session& s) {
+        s.execute(QStringLiteral(
+            "CREATE TEMP TRIGGER refuse_vouchers BEFORE INSERT ON vouchers BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }));
+    auto d = open(QStringLiteral("TK-2025-0042"));
+    QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
+    d->refundButton(Refund::credit)->setChecked(true);
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Something went wrong. Nothing was saved."; }));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->isBusy());
+    EXPECT_TRUE(d->confirmButton()->isEnabled());
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents WHERE kind = 'credit_note'")), "0");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM payments")), "0");
+}
+
+}  // namespace
