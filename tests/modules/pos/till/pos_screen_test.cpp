@@ -71,6 +71,46 @@ TEST_F(TillTest, BodyWidthDecidesBetweenThePanelAndTheCartButton) {
     EXPECT_TRUE(till->clearButton()->isVisible());
 }
 
+// Arabic puts the cart panel on the left, French on the right. With VANTREL_SCREENSHOT_DIR set (a
+// run under Xvfb) each layout is also saved as a picture to look at.
+TEST_F(TillTest, CartPanelStandsAtTheEndSideOfEachLanguage) {
+    const db::Product cola = product("Cola", 15000);
+    const db::Product lait = product("Lait", 9999, db::units::kg);
+    struct Case {
+        Lang lang;
+        const char* title;
+        const char* pay;
+        bool panelLeft;
+    } cases[] = {{Lang::Ar, "الصندوق", "دفع (F12)", true}, {Lang::Fr, "Caisse", "Encaisser (F12)", false}};
+    for (const Case& c : cases) {
+        useLook(c.lang);
+        scope->cart().cartNotifier().clear();
+        openTill(1280, 720);
+        scope->cart().cartNotifier().add(cola, 2000);
+        scope->cart().cartNotifier().add(lait, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(till->titleLabel()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(till->cartPanel()->payButton()->text(), QString::fromUtf8(c.pay));
+        const int panelX = till->cartPanel()->mapTo(till.get(), QPoint(0, 0)).x();
+        const int areaX = till->productArea()->mapTo(till.get(), QPoint(0, 0)).x();
+        EXPECT_EQ(panelX < areaX, c.panelLeft) << langCode(c.lang).toStdString();
+        if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(300);
+            till->grab().save(QString::fromUtf8(dir) + QStringLiteral("/till_%1.png").arg(langCode(c.lang)));
+        }
+        till->resize(859 + 24, 720);
+        QApplication::processEvents();
+        EXPECT_FALSE(till->cartPanel()->isVisible());
+        EXPECT_TRUE(till->cartButton()->text().startsWith(L(c.lang).items(2))) << till->cartButton()->text().toStdString();
+        if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(300);
+            till->grab().save(QString::fromUtf8(dir) + QStringLiteral("/till_%1_859.png").arg(langCode(c.lang)));
+        }
+        till.reset();
+    }
+    useLook(Lang::En);
+}
+
 TEST_F(TillTest, AnUnknownCodeSoundsAndOffersToCreateTheProductOnlyForSixToFourteenDigits) {
     product("Cola", 15000);
     QStringList opened;
