@@ -27,7 +27,9 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
+#include "app/router/router.h"
 #include "core/db/app_database.h"
+#include "core/services/cash_service.h"
 #include "core/money/money_text.h"
 #include "core/print/printer_dispatch.h"
 #include "core/sound/sounds.h"
@@ -92,6 +94,10 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     title_->setObjectName(QStringLiteral("tillTitle"));
     bar->addWidget(title_);
     bar->addStretch(1);
+    register_ = makeButton(QString(), ButtonVariant::Text, content);
+    register_->setObjectName(QStringLiteral("openRegisterButton"));
+    register_->setIcon(materialIcon(QStringLiteral("lock")));
+    bar->addWidget(register_);
     hold_ = barButton(QStringLiteral("pause_circle_outline"), content, QStringLiteral("holdButton"));
     clear_ = barButton(QStringLiteral("remove_shopping_cart"), content, QStringLiteral("clearCartButton"));
     returns_ = barButton(QStringLiteral("assignment_return"), content, QStringLiteral("returnButton"));
@@ -185,6 +191,7 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
         products_->setCurrentIndex(model_->rowCount() == 0 ? 1 : 0);
     });
     connect(cartButton_, &QPushButton::clicked, this, &PosScreen::openSheet);
+    connect(register_, &QPushButton::clicked, this, &PosScreen::openRegister);
     connect(hold_, &QToolButton::clicked, this, &PosScreen::holdCart);
     connect(clear_, &QToolButton::clicked, this, &PosScreen::clearCart);
     connect(returns_, &QToolButton::clicked, this, [this] { showReturnDialog(this, scope_); });
@@ -204,10 +211,33 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     connect(&cart.cartDiscount(), &ObservableBase::changed, this, &PosScreen::refreshCart);
     connect(&scope->settings(), &ObservableBase::changed, this, &PosScreen::applySettings);
     connect(&shortcutsOf(scope), &ObservableBase::changed, this, &PosScreen::retranslate);
+    connect(&scope->profile(), &ObservableBase::changed, this, &PosScreen::refreshRegister);
+    auto* cash = CashService(scope->db(), QString()).watchOpen(this);
+    cash->onValue(this, [this](const std::optional<db::CashSession>& open) {
+        registerOpen_ = open.has_value();
+        refreshRegister();
+    });
 
     retranslate();
     applySettings();
+    refreshRegister();
     search_->setFocus();
+}
+
+// Shown where the business keeps a register, once it is known that none is open.
+void PosScreen::refreshRegister() {
+    const BusinessProfile* profile = scope_->profile().value();
+    const bool hasCash = profile && profile->modules.contains(QStringLiteral("cash"));
+    register_->setVisible(hasCash && registerOpen_.has_value() && !*registerOpen_);
+}
+
+void PosScreen::openRegister() {
+    for (QObject* o = this; o; o = o->parent()) {
+        if (auto* router = o->findChild<Router*>(QString(), Qt::FindDirectChildrenOnly)) {
+            router->go(QStringLiteral("/cash"));
+            return;
+        }
+    }
 }
 
 PosScreen::~PosScreen() = default;
@@ -215,6 +245,7 @@ PosScreen::~PosScreen() = default;
 void PosScreen::retranslate() {
     const L l = currentL();
     title_->setText(l(texts::checkout));
+    register_->setText(l(texts::openRegister));
     search_->setPlaceholderText(l(texts::scanOrSearch));
     empty_->setText(l(texts::noProductsYet));
     hold_->setToolTip(withKey(scope_, l(texts::hold), AppAction::hold));

@@ -49,6 +49,7 @@ public:
     CartPanel* cartPanel() const { return panel_; }
     QPushButton* cartButton() const { return cartButton_; }
     QWidget* quickBar() const { return quickBar_; }
+    QPushButton* openRegisterButton() const { return register_; }
     QToolButton* holdButton() const { return hold_; }
     QToolButton* clearButton() const { return clear_; }
     QToolButton* calculatorButton() const { return calc_; }
@@ -86,6 +87,8 @@ private:
     void applySettings();
     void retranslate();
     void focusSearch();
+    void refreshRegister();
+    void openRegister();
 
     AppScope* scope_;
     TillProductModel* model_;
@@ -100,6 +103,7 @@ private:
     QWidget* body_;
     CartPanel* panel_;
     QPushButton* cartButton_;
+    QPushButton* register_;
     QToolButton* hold_;
     QToolButton* clear_;
     QToolButton* returns_;
@@ -116,6 +120,8 @@ private:
     bool scanning_ = false;
     int fieldEdits_ = 0;  // counts changes of the field, so a late "not found" never overwrites typing
     bool paying_ = false;
+    // The open cash session: unknown until first read (outer none), then none or the session.
+    std::optional<bool> registerOpen_;
 };
 
 }  // namespace vantrel

@@ -44,6 +44,9 @@ TEST_F(TillTest, BodyWidthDecidesBetweenThePanelAndTheCartButton) {
     product("Lait", 9999);
     openTill(1280, 720);
     EXPECT_EQ(till->titleLabel()->text(), "Checkout");
+    // A shop keeps a register; none is open yet.
+    EXPECT_TRUE(waitUntil([&] { return till->openRegisterButton()->isVisible(); }));
+    EXPECT_EQ(till->openRegisterButton()->text(), "Open the register");
     for (const auto& p : {"Cola", "Lait"}) {
         const db::Product* found = nullptr;
         for (const auto& tp : till->productModel()->allProducts())
