@@ -389,7 +389,7 @@ void PosScreen::submit(const QString& raw) {
         });
         return;
     }
-    scans_.push_back({code, query});
+    scans_.push_back({code, query, fieldEdits_});
     if (!scanning_) nextScan();
 }
 
@@ -402,25 +402,24 @@ void PosScreen::nextScan() {
     scanning_ = true;
     const Scan scan = scans_.front();
     scans_.pop_front();
-    const int epoch = fieldEdits_;
     const QString mode = scope_->settingsMap().value(QStringLiteral("scale_mode"), QStringLiteral("weight"));
     QPointer<PosScreen> self(this);
     scope_->shopService()
         .findForScan(scan.code, mode)
         .then(this,
-              [self, scan, epoch](const std::optional<ScanResult>& found) {
+              [self, scan](const std::optional<ScanResult>& found) {
                   if (!self) return;
-                  if (found) self->scanDone(scan, found->product, found->qty, epoch);
-                  else self->scanDone(scan, std::nullopt, std::nullopt, epoch);
+                  if (found) self->scanDone(scan, found->product, found->qty, false);
+                  else self->scanDone(scan, std::nullopt, std::nullopt, false);
               })
-        .onFailed(this, [self, scan, epoch] {
+        .onFailed(this, [self, scan] {
             if (!self) return;
             failureToast(self, std::current_exception(), "scan lookup");
-            self->scanDone(scan, std::nullopt, std::nullopt, -1);
+            self->scanDone(scan, std::nullopt, std::nullopt, true);
         });
 }
 
-void PosScreen::scanDone(const Scan& scan, std::optional<db::Product> product, std::optional<int64_t> qty, int epoch) {
+void PosScreen::scanDone(const Scan& scan, std::optional<db::Product> product, std::optional<int64_t> qty, bool failed) {
     if (!product) {
         // Exactly one product shown for the text typed: that one.
         const std::vector<int> rows = filteredProducts(model_->allProducts(), scan.query);
@@ -429,11 +428,11 @@ void PosScreen::scanDone(const Scan& scan, std::optional<db::Product> product, s
     if (product) {
         scope_->cart().cartNotifier().add(*product, qty.value_or(1000));
         Sounds::play(AppSound::scan, scope_->settingsMap());
-    } else if (epoch >= 0) {
+    } else if (!failed) {
         Sounds::play(AppSound::error, scope_->settingsMap());
         notFound(scan.code);
         // The code comes back to the field only when nothing was typed since.
-        if (epoch == fieldEdits_ && search_->text().isEmpty()) search_->setText(scan.code);
+        if (scan.epoch == fieldEdits_ && search_->text().isEmpty()) search_->setText(scan.code);
     }
     focusSearch();
     nextScan();

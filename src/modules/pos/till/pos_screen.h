@@ -76,9 +76,10 @@ private:
     struct Scan {
         QString code;   // trimmed, ASCII digits
         QString query;  // the filter as it stood when Enter was pressed
+        int epoch = 0;  // the field's change count right after it was emptied for this code
     };
     void nextScan();
-    void scanDone(const Scan& scan, std::optional<db::Product> product, std::optional<int64_t> qty, int epoch);
+    void scanDone(const Scan& scan, std::optional<db::Product> product, std::optional<int64_t> qty, bool failed);
     void notFound(const QString& code);
     void openSheet();
     void relayout();

@@ -260,6 +260,24 @@ TEST_F(TillTest, AnUnreadableHeldSaleIsKeptAsideBeforeItIsReplaced) {
     EXPECT_TRUE(bar->chips()[1]->text().startsWith("Customer 2 · "));
 }
 
+// A write that fails shows the failure notice and leaves the cart as it was.
+TEST_F(TillTest, AFailedHoldOrRemovalLeavesTheCart) {
+    const db::Product cola = product("Cola", 15000);
+    openTill();
+    scope->cart().cartNotifier().add(cola);
+    await(db->close());
+    till->holdCart();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Something went wrong. Nothing was saved."; }));
+    EXPECT_EQ(lines().size(), 1u);
+    Toast::current()->dismiss();
+    till->clearCart();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    for (QPushButton* b : QApplication::activeModalWidget()->findChildren<QPushButton*>())
+        if (b->text() == "Entry mistake") b->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Something went wrong. Nothing was saved."; }));
+    EXPECT_EQ(lines().size(), 1u);
+}
+
 TEST_F(TillTest, RemovingTheLastPieceAsksWhyAndLogsIt) {
     const db::Product cola = product("Cola", 15000);
     const db::User cashier = signInAs("cashier");
