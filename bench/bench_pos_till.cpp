@@ -2,8 +2,8 @@
 // new stock map after a sale, a new product list.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 
+#include "bench_support.h"
 #include "modules/pos/till/till_product_model.h"
 
 namespace vantrel {
@@ -36,10 +36,17 @@ QHash<QString, qint64> makeStock(const TillProducts& products) {
     return stock;
 }
 
-const TillProducts& catalogue() {
+}  // namespace
+
+// Built before any timing.
+const TillProducts& catalogueForBench() {
     static const TillProducts all = makeProducts(100000);
     return all;
 }
+
+namespace {
+
+const TillProducts& catalogue() { return catalogueForBench(); }
 
 // One keystroke at a time, from an empty field; the time is per keystroke.
 void typeInto(benchmark::State& state, const QString& word) {
@@ -118,11 +125,4 @@ BENCHMARK(BM_ApplyNewProductList)->Unit(benchmark::kMillisecond)->Repetitions(5)
 }  // namespace
 }  // namespace vantrel
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::benchMain(argc, argv, [] { vantrel::catalogueForBench(); }); }

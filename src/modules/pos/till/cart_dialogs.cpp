@@ -31,23 +31,7 @@ namespace {
 
 QString amountText(int64_t amount) { return amount == 0 ? QString() : formatMoney(amount, false); }
 
-// Cancel and Save at the bottom of `dialog`.
-void addButtons(QDialog* dialog, QVBoxLayout* layout) {
-    const L l = currentL();
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
-    cancel->setObjectName(QStringLiteral("dialogCancel"));
-    cancel->setAutoDefault(false);
-    QPushButton* save = makeButton(l(texts::save), ButtonVariant::Filled, dialog);
-    save->setObjectName(QStringLiteral("dialogSave"));
-    save->setDefault(true);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
-    row->addWidget(cancel);
-    row->addWidget(save);
-    layout->addLayout(row);
-}
+void addButtons(QDialog* dialog, QVBoxLayout* layout) { addDialogButtons(dialog, layout, currentL()(texts::save)); }
 
 // q × p / 1000, or none when it does not fit (such a line is refused like any other fault).
 std::optional<int64_t> grossOf(int64_t q, int64_t p) {

@@ -544,17 +544,8 @@ void PosScreen::sellVoucher() {
     amount->setObjectName(QStringLiteral("voucherAmount"));
     amount->setAutoFocus(true);
     layout->addWidget(amount);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
-    cancel->setObjectName(QStringLiteral("voucherCancel"));
-    cancel->setAutoDefault(false);
-    QPushButton* confirm = makeButton(l(texts::confirm), ButtonVariant::Filled, dialog);
+    QPushButton* confirm = addDialogButtons(dialog, layout, l(texts::confirm));
     confirm->setObjectName(QStringLiteral("voucherConfirm"));
-    confirm->setDefault(true);
-    row->addWidget(cancel);
-    row->addWidget(confirm);
-    layout->addLayout(row);
     // Confirm only for an amount above 0: a zero or unreadable amount sells nothing.
     const auto sellable = [amount] { return parseMoney(amount->text()).value_or(0) > 0; };
     confirm->setEnabled(false);
@@ -562,8 +553,6 @@ void PosScreen::sellVoucher() {
     connect(amount, &MoneyField::submitted, dialog, [dialog, sellable] {
         if (sellable()) dialog->accept();
     });
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     auto value = std::make_shared<int64_t>(0);
     connect(dialog, &QDialog::accepted, dialog, [value, amount] { *value = parseMoney(amount->text()).value_or(0); });
 

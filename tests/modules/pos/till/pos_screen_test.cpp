@@ -131,28 +131,20 @@ TEST_F(TillTest, AnUnknownCodeSoundsAndOffersToCreateTheProductOnlyForSixToFourt
     Toast::current()->actionButton()->click();
     EXPECT_EQ(opened, QStringList{"123456"});
 
-    till->searchField()->clear();
-    focusTile();
-    type("12345");
-    enter();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "Product not found"; }));
-    EXPECT_EQ(Toast::current()->actionButton(), nullptr);
-}
-
-TEST_F(TillTest, WithoutAnOpenerTheNoticeHasNoAction) {
-    openTill();
-    focusTile();
-    type("123456");
-    enter();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "Product not found"; }));
-    EXPECT_EQ(Toast::current()->actionButton(), nullptr);
+    // Five digits, or no opener registered: the notice carries no action.
+    for (const bool withOpener : {true, false}) {
+        if (!withOpener) scope->productFormOpener = nullptr;
+        if (Toast::current()) Toast::current()->dismiss();
+        till->searchField()->clear();
+        scanOnTile(withOpener ? "12345" : "123456");
+        ASSERT_TRUE(waitUntil([&] { return toastText() == "Product not found"; }));
+        EXPECT_EQ(Toast::current()->actionButton(), nullptr);
+    }
 }
 
 TEST_F(TillTest, AReceiptNumberOpensTheReturnDialogAndEmptiesTheField) {
     openTill();
-    focusTile();
-    type("tk-2025-0042");
-    enter();
+    scanOnTile("tk-2025-0042");
     ASSERT_TRUE(waitUntil([&] { return modal<ReturnDialog>() != nullptr; }));
     EXPECT_EQ(modal<ReturnDialog>()->numberEdit()->text(), "tk-2025-0042");
     EXPECT_EQ(till->searchField()->text(), "");
@@ -192,11 +184,7 @@ TEST_F(TillTest, ArabicIndicDigitsOfAScannerFindTheProduct) {
 TEST_F(TillTest, AScaleCodeAddsItsWeightAndTwiceMakesOneLine) {
     addProductWithSku("Viande", 120000, "12345");
     openTill();
-    for (int i = 0; i < 2; ++i) {
-        focusTile();
-        type("2012345012508");
-        enter();
-    }
+    for (int i = 0; i < 2; ++i) scanOnTile("2012345012508");
     ASSERT_TRUE(waitUntil([&] { return !lines().empty() && lines()[0].qty == 2500; }));
     EXPECT_EQ(lines().size(), 1u);
 }
@@ -310,7 +298,7 @@ TEST_F(TillTest, CashierDiscountLimitAndPercentageChips) {
         EXPECT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
         QWidget* d = QApplication::activeModalWidget();
         d->findChild<MoneyField*>("discountField")->setText(text);
-        d->findChild<QPushButton*>("dialogSave")->click();
+        d->findChild<QPushButton*>("dialogOk")->click();
     };
     discountDialog("100");
     ASSERT_TRUE(waitUntil([&] { return scope->cart().cartDiscount().value() == 10000; }));
@@ -342,7 +330,7 @@ TEST_F(TillTest, ADiscountAboveTheAmountSaysSo) {
     ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
     QWidget* d = QApplication::activeModalWidget();
     d->findChild<MoneyField*>("discountField")->setText("11");
-    d->findChild<QPushButton*>("dialogSave")->click();
+    d->findChild<QPushButton*>("dialogOk")->click();
     ASSERT_TRUE(waitUntil([&] { return toastText() == "The discount is larger than the amount."; }));
     EXPECT_EQ(scope->cart().cartDiscount().value(), 0);
 }

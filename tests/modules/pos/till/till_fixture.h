@@ -50,6 +50,12 @@ protected:
         till->productArea()->setFocus();
         ASSERT_TRUE(till->productArea()->hasFocus());
     }
+    // A code typed (or scanned) while a tile has the focus, then Enter.
+    void scanOnTile(const QString& code) {
+        focusTile();
+        type(code);
+        enter();
+    }
     const std::vector<CartLine>& lines() { return scope->cart().cartNotifier().lines(); }
     std::vector<AppSound> played() const {
         std::vector<AppSound> out;
