@@ -32,7 +32,7 @@
 #include "core/services/cash_service.h"
 #include "core/money/money_text.h"
 #include "core/print/printer_dispatch.h"
-#include "core/sound/sounds.h"
+#include "app/platform/platform_services.h"
 #include "l10n/common_texts.h"
 #include "l10n/till_texts.h"
 #include "modules/pos/calculator/calculator_pad.h"
@@ -156,6 +156,7 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     panel_->setOnPay([this] { pay(false); });
     bodyRow->addWidget(panel_);
     outer->addWidget(body_, 1);
+    body_->installEventFilter(this);  // the width rules follow the body's own width
 
     // --- keys: the shortcut map's actions, and the keyboard wedge ---
     auto* shortcuts = new ActionShortcuts(scope,
@@ -351,6 +352,11 @@ void PosScreen::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
+bool PosScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::Resize) relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
 void PosScreen::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) retranslate();
@@ -371,7 +377,7 @@ void PosScreen::focusSearch() { search_->setFocus(Qt::ShortcutFocusReason); }
 
 void PosScreen::addProduct(const db::Product& product) {
     scope_->cart().cartNotifier().add(product);
-    Sounds::play(AppSound::add, scope_->settingsMap());
+    scope_->platform().playSound(AppSound::add, scope_->settingsMap());
 }
 
 // --- scanning ---
@@ -427,9 +433,9 @@ void PosScreen::scanDone(const Scan& scan, std::optional<db::Product> product, s
     }
     if (product) {
         scope_->cart().cartNotifier().add(*product, qty.value_or(1000));
-        Sounds::play(AppSound::scan, scope_->settingsMap());
+        scope_->platform().playSound(AppSound::scan, scope_->settingsMap());
     } else if (!failed) {
-        Sounds::play(AppSound::error, scope_->settingsMap());
+        scope_->platform().playSound(AppSound::error, scope_->settingsMap());
         notFound(scan.code);
         // The code comes back to the field only when nothing was typed since.
         if (scan.epoch == fieldEdits_ && search_->text().isEmpty()) search_->setText(scan.code);

@@ -57,13 +57,12 @@ TEST_F(TillTest, BodyWidthDecidesBetweenThePanelAndTheCartButton) {
     EXPECT_TRUE(till->cartPanel()->isVisible());
     EXPECT_FALSE(till->cartButton()->isVisible());
     EXPECT_EQ(till->cartPanel()->payButton()->text(), "Pay (F12)");
-    // The body is the screen less its 12 px margins on both sides.
-    till->resize(859 + 24, 720);
+    till->resize(859, 720);
     QApplication::processEvents();
     EXPECT_FALSE(till->cartPanel()->isVisible());
     EXPECT_TRUE(till->cartButton()->isVisible());
     EXPECT_TRUE(till->cartButton()->text().startsWith("2 items"));
-    till->resize(860 + 24, 720);
+    till->resize(860, 720);
     QApplication::processEvents();
     EXPECT_TRUE(till->cartPanel()->isVisible());
     till->resize(699, 720);
@@ -101,7 +100,7 @@ TEST_F(TillTest, CartPanelStandsAtTheEndSideOfEachLanguage) {
             QTest::qWait(300);
             till->grab().save(QString::fromUtf8(dir) + QStringLiteral("/till_%1.png").arg(langCode(c.lang)));
         }
-        till->resize(859 + 24, 720);
+        till->resize(859, 720);
         QApplication::processEvents();
         EXPECT_FALSE(till->cartPanel()->isVisible());
         EXPECT_TRUE(till->cartButton()->text().startsWith(L(c.lang).items(2))) << till->cartButton()->text().toStdString();
@@ -143,6 +142,7 @@ TEST_F(TillTest, AnUnknownCodeSoundsAndOffersToCreateTheProductOnlyForSixToFourt
 }
 
 TEST_F(TillTest, AReceiptNumberOpensTheReturnDialogAndEmptiesTheField) {
+    product("Cola", 15000);
     openTill();
     scanOnTile("tk-2025-0042");
     ASSERT_TRUE(waitUntil([&] { return modal<ReturnDialog>() != nullptr; }));
@@ -302,8 +302,10 @@ TEST_F(TillTest, CashierDiscountLimitAndPercentageChips) {
     };
     discountDialog("100");
     ASSERT_TRUE(waitUntil([&] { return scope->cart().cartDiscount().value() == 10000; }));
+    EXPECT_TRUE(toasts.shown.isEmpty());  // within the limit: no notice, no approval
     discountDialog("100,01");
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "Cashiers can give at most 10 % discount."; }));
+    // The limit's notice, then the approval (refused here: nobody can approve yet).
+    ASSERT_TRUE(waitUntil([&] { return toasts.shown.contains("Cashiers can give at most 10 % discount."); }));
     QTest::qWait(50);
     while (QWidget* m = QApplication::activeModalWidget()) {  // the approval, declined
         m->close();

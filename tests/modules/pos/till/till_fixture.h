@@ -8,7 +8,7 @@
 #include "modules/pos/pos_fixture.h"
 #include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/pos_screen.h"
-#include "support/fake_sound_player.h"
+#include "app/widgets/toast.h"
 
 namespace vantrel::test {
 
@@ -16,7 +16,7 @@ class TillTest : public PosTest {
 protected:
     void SetUp() override {
         PosTest::SetUp();
-        Sounds::setPlayer(&sounds);
+        qApp->installEventFilter(&toasts);
     }
     void TearDown() override {
         while (QWidget* modal = QApplication::activeModalWidget()) {
@@ -24,7 +24,7 @@ protected:
             QApplication::processEvents();
         }
         till.reset();
-        Sounds::setPlayer(nullptr);
+        qApp->removeEventFilter(&toasts);
         PosTest::TearDown();
     }
 
@@ -59,7 +59,7 @@ protected:
     const std::vector<CartLine>& lines() { return scope->cart().cartNotifier().lines(); }
     std::vector<AppSound> played() const {
         std::vector<AppSound> out;
-        for (const auto& [s, v] : sounds.played) out.push_back(s);
+        for (const auto& [s, v] : platform.sounds) out.push_back(s);
         return out;
     }
 
@@ -85,7 +85,15 @@ protected:
         return addProduct(name, price, 100000, unit);
     }
 
-    FakeSoundPlayer sounds;
+    // Every notice shown, also those replaced at once by the next one.
+    struct ToastRecorder : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                if (auto* t = qobject_cast<Toast*>(o)) shown << t->message();
+            return false;
+        }
+        QStringList shown;
+    } toasts;
     std::unique_ptr<PosScreen> till;
     int expectedProducts = 0;
 };

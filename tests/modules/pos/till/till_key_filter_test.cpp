@@ -90,7 +90,7 @@ TEST(TillKeyFilter, LeavesModifiedControlAndTextFieldKeysAlone) {
     QTest::keyClick(h.handle(), Qt::Key_Backspace);
     EXPECT_EQ(h.field->text(), "");
     h.tile->setFocus();
-    QTest::keyClick(h.handle(), Qt::Key_A, Qt::ShiftModifier);  // Shift is allowed
+    QTest::sendKeyEvent(QTest::Click, h.handle(), Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);  // Shift is allowed
     EXPECT_EQ(h.field->text(), "A");
     h.other->setFocus();
     QTest::keyClick(h.handle(), Qt::Key_B);
