@@ -93,7 +93,7 @@ void ProductTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
     bool danger = false;
     const QString stock = stockLine(product, &danger);
-    const QString price = formatMoney(product.price);
+    const QString price = moneyInText(product.price);  // keeps "150 DA" in order inside Arabic
 
     if (style_ == TileStyle::List) {
         const QRect r = option.rect.adjusted(0, 0, 0, -1);
