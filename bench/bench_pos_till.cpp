@@ -87,6 +87,7 @@ void BM_ApplyStockAfterFiveLineSale(benchmark::State& state) {
     const QHash<QString, qint64> before = makeStock(catalogue());
     QHash<QString, qint64> after = before;
     for (int i = 0; i < 5; ++i) after[catalogue()[static_cast<size_t>(i * 1000 + 1)].product.id] -= 1000;
+    model.setStock(before);  // the levels shown before the sale
     int repaints = 0;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&repaints] { ++repaints; });
     bool flip = false;

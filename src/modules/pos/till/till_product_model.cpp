@@ -3,6 +3,8 @@
 #include <QFutureWatcher>
 #include <QPointer>
 
+#include <limits>
+
 namespace vantrel {
 
 TillProductModel::TillProductModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -33,6 +35,12 @@ std::vector<const db::Product*> TillProductModel::shownProducts() const {
 }
 
 QModelIndex TillProductModel::indexOfProduct(const QString& productId) const {
+    if (rowOfIdStale_) {
+        rowOfId_.clear();
+        rowOfId_.reserve(static_cast<qsizetype>(shown_.size()));
+        for (size_t r = 0; r < shown_.size(); ++r) rowOfId_.insert((*all_)[static_cast<size_t>(shown_[r])].product.id, static_cast<int>(r));
+        rowOfIdStale_ = false;
+    }
     const auto it = rowOfId_.constFind(productId);
     return it == rowOfId_.constEnd() ? QModelIndex() : index(*it);
 }
@@ -66,16 +74,16 @@ void TillProductModel::setProducts(TillProducts products) {
         all_ = std::move(fresh);
         index_ = std::move(freshIndex);
         shown_ = std::move(freshShown);
+        levels_.clear();
         for (int r : changed) emit dataChanged(index(r), index(r));
         return;
     }
     beginResetModel();
+    levels_.clear();
     all_ = std::move(fresh);
     index_ = std::move(freshIndex);
     shown_ = std::move(freshShown);
-    rowOfId_.clear();
-    rowOfId_.reserve(static_cast<qsizetype>(shown_.size()));
-    for (size_t r = 0; r < shown_.size(); ++r) rowOfId_.insert((*all_)[static_cast<size_t>(shown_[r])].product.id, static_cast<int>(r));
+    rowOfIdStale_ = true;
     endResetModel();
 }
 
@@ -91,19 +99,23 @@ void TillProductModel::setQuery(const QString& query) {
 void TillProductModel::refilter(bool narrowing) {
     beginResetModel();
     shown_ = index_.filter(query_, narrowing ? &shown_ : nullptr);
-    rowOfId_.clear();
-    rowOfId_.reserve(static_cast<qsizetype>(shown_.size()));
-    for (size_t r = 0; r < shown_.size(); ++r) rowOfId_.insert((*all_)[static_cast<size_t>(shown_[r])].product.id, static_cast<int>(r));
+    rowOfIdStale_ = true;
     endResetModel();
 }
 
 void TillProductModel::setStock(QHash<QString, qint64> stock) {
     // Only tracked products draw a stock line, so only their changes repaint.
+    constexpr int64_t kUnknown = std::numeric_limits<int64_t>::min();
+    if (levels_.size() != all_->size()) levels_.assign(all_->size(), kUnknown);
     std::vector<int> changed;
     for (size_t r = 0; r < shown_.size(); ++r) {
-        const db::Product& p = (*all_)[static_cast<size_t>(shown_[r])].product;
+        const size_t i = static_cast<size_t>(shown_[r]);
+        const db::Product& p = (*all_)[i].product;
         if (!p.trackStock) continue;
-        if (stock_.value(p.id, 0) != stock.value(p.id, 0)) changed.push_back(static_cast<int>(r));
+        const int64_t now = stock.value(p.id, 0);
+        const int64_t before = levels_[i] == kUnknown ? stock_.value(p.id, 0) : levels_[i];
+        levels_[i] = now;
+        if (now != before) changed.push_back(static_cast<int>(r));
     }
     stock_ = std::move(stock);
     for (int r : changed) emit dataChanged(index(r), index(r));

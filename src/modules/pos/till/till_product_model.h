@@ -61,11 +61,15 @@ private:
 
     std::shared_ptr<const TillProducts> all_ = std::make_shared<TillProducts>();
     ProductSearchIndex index_;
-    QHash<QString, int> rowOfId_;  // into the shown rows
+    mutable QHash<QString, int> rowOfId_;  // into the shown rows; built when first asked after a change
+    mutable bool rowOfIdStale_ = true;
     std::vector<int> shown_;       // indices into *all_
     QString query_;
     QString lowerQuery_;
     QHash<QString, qint64> stock_;
+    // The level each listed product was last drawn with (by index into the list), so a new map
+    // costs one lookup per product; emptied with each new list.
+    std::vector<int64_t> levels_;
     PictureFetcher fetch_;
     mutable QHash<QString, QImage> pictures_;  // by id, update time and side; a null image: none
     mutable QSet<QString> pending_;
