@@ -95,7 +95,7 @@ TEST_F(PaymentDialogTest, SplitRowsMustAddUpToTheTotal) {
     auto d = open(sale(500000));
     QTest::mouseClick(d->severalButton(), Qt::LeftButton);
     ASSERT_EQ(d->splitRows().size(), 2u);
-    EXPECT_EQ(d->splitRows()[0].amount->text(), formatMoney(500000, false));
+    EXPECT_EQ(d->splitRows()[0].amount->text(), "5 000");
     EXPECT_EQ(d->splitRows()[1].amount->text(), "0");
     EXPECT_EQ(d->splitRows()[1].method->currentData().toString(), "baridimob");
     EXPECT_FALSE(d->receivedField()->isVisibleTo(d.get()));
@@ -107,7 +107,7 @@ TEST_F(PaymentDialogTest, SplitRowsMustAddUpToTheTotal) {
     QTest::mouseClick(d->addMethodButton(), Qt::LeftButton);
     ASSERT_EQ(d->splitRows().size(), 3u);
     EXPECT_EQ(d->splitRows()[2].method->currentData().toString(), "ccp");
-    EXPECT_EQ(d->splitRows()[2].amount->text(), formatMoney(200000, false));
+    EXPECT_EQ(d->splitRows()[2].amount->text(), "2 000");
     EXPECT_TRUE(d->confirmButton()->isEnabled());
 
     type(d->splitRows()[2].amount, QStringLiteral("2001"));  // 5 001 DA
@@ -194,7 +194,7 @@ TEST_F(PaymentDialogTest, FailuresAreWordedAndTheEntryViewStays) {
     ASSERT_TRUE(waitUntil([&] { return toastText() == "Not enough stock: Scarce"; }));
     EXPECT_FALSE(d->isBusy());
     EXPECT_TRUE(d->confirmButton()->isEnabled());
-    EXPECT_EQ(d->receivedField()->text(), formatMoney(1000, false));
+    EXPECT_EQ(d->receivedField()->text(), "10");
 
     // A sale discount above the lines: the service's refusal, in words.
     signInAs(QStringLiteral("owner"));
@@ -248,9 +248,9 @@ TEST_F(PaymentDialogTest, APendingExchangeVoucherPaysFirstAndIsClearedBySale) {
     auto d = open(sale(500000));
     ASSERT_EQ(d->splitRows().size(), 2u);
     EXPECT_EQ(d->splitRows()[0].method->currentData().toString(), "voucher");
-    EXPECT_EQ(d->splitRows()[0].amount->text(), formatMoney(200000, false));
+    EXPECT_EQ(d->splitRows()[0].amount->text(), "2 000");
     EXPECT_EQ(d->splitRows()[1].method->currentData().toString(), "cash");
-    EXPECT_EQ(d->splitRows()[1].amount->text(), formatMoney(300000, false));
+    EXPECT_EQ(d->splitRows()[1].amount->text(), "3 000");
     EXPECT_EQ(d->voucherCodeEdit()->text(), credit.code);
     QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(recorded(*d));

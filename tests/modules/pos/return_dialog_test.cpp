@@ -51,6 +51,7 @@ protected:
         d->numberEdit()->setText(number);
         QTest::mouseClick(d->findButton(), Qt::LeftButton);
         waitUntil([&] { return d->sale().has_value() || !toastText().isEmpty(); });
+        QCoreApplication::processEvents();  // the new line rows are shown
         return d;
     }
 
@@ -105,6 +106,7 @@ TEST_F(ReturnDialogTest, AnExchangeLeavesItsVoucherForTheNextPayment) {
     QFuture<void> closed = showReturnDialog(&till, scope.get(), QStringLiteral("TK-2025-0042"));
     auto* d = till.findChild<ReturnDialog*>();
     ASSERT_TRUE(waitUntil([&] { return d->sale().has_value(); }));  // looked up without a click
+    QCoreApplication::processEvents();
     QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
     d->refundButton(Refund::exchange)->setChecked(true);
     QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
@@ -127,7 +129,7 @@ TEST_F(ReturnDialogTest, AnExchangeLeavesItsVoucherForTheNextPayment) {
     PaymentDialog pay(scope.get(), next, print);
     ASSERT_EQ(pay.splitRows().size(), 2u);
     EXPECT_EQ(pay.splitRows()[0].method->currentData().toString(), "voucher");
-    EXPECT_EQ(pay.splitRows()[0].amount->text(), formatMoney(45000, false));
+    EXPECT_EQ(pay.splitRows()[0].amount->text(), "450");
     EXPECT_EQ(pay.splitRows()[1].method->currentData().toString(), "cash");
 }
 

@@ -43,6 +43,10 @@ const QString kVoucher = QStringLiteral("voucher");
 
 int64_t amountOf(const MoneyField* field) { return parseMoney(field->text()).value_or(0); }
 
+// An amount as the cashier would type it: formatMoney without the symbol, grouped by plain spaces
+// (the amount fields take no no-break space).
+QString amountText(int64_t amount) { return formatMoney(amount, false).replace(QChar(0x00A0), QLatin1Char(' ')); }
+
 QComboBox* methodCombo(int count, QWidget* parent) {
     auto* box = new QComboBox(parent);
     const L l = currentL();
@@ -137,7 +141,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     connect(method_, &QComboBox::currentIndexChanged, this, &PaymentDialog::refresh);
     single->addWidget(credit_);
     received_ = new MoneyField(l(texts::amountReceived), single_);
-    received_->setText(formatMoney(total_, false));
+    received_->setText(amountText(total_));
     received_->setSelectAllOnFocus(true);
     received_->setAutoFocus(true);
     QFont large = received_->edit()->font();
@@ -178,7 +182,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     addMethod_->setAutoDefault(false);
     connect(addMethod_, &QPushButton::clicked, this, [this] {
         const int64_t rest = std::clamp<int64_t>(total_ - splitSum(), 0, std::max<int64_t>(total_, 0));
-        addSplitRow(QStringLiteral("ccp"), formatMoney(rest, false));
+        addSplitRow(QStringLiteral("ccp"), amountText(rest));
         refresh();
     });
     addRow->addWidget(addMethod_);
@@ -333,7 +337,7 @@ void PaymentDialog::refresh() {
 void PaymentDialog::enterSplit(std::vector<std::pair<QString, int64_t>> rows) {
     if (isSplit()) return;
     for (const auto& [key, amount] : rows)
-        addSplitRow(key, amount == 0 ? QStringLiteral("0") : formatMoney(amount, false));
+        addSplitRow(key, amount == 0 ? QStringLiteral("0") : amountText(amount));
     single_->setVisible(false);
     // The credit switch moves below the rows.
     splitBox_->addWidget(credit_);

@@ -1,0 +1,36 @@
+// The one failure notice: a refusal in its own words, anything else in the general sentence.
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/toast.h"
+#include "core/services/service_errors.h"
+#include "support/ui_setup.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+
+TEST(FailureToastTest, RefusalsAreWordedAndTheRestSaysNothingWasSaved) {
+    const L en(Lang::En), fr(Lang::Fr), ar(Lang::Ar);
+    const auto refused = [](Refusal r) { return std::make_exception_ptr(RefusedException(r)); };
+    EXPECT_EQ(failureMessage(en, refused(Refusal::PaymentsDontAddUp)), "The amounts do not add up to the total.");
+    EXPECT_EQ(failureMessage(fr, refused(Refusal::DiscountTooLarge)), QString::fromUtf8("La remise dépasse le montant."));
+    EXPECT_EQ(failureMessage(en, std::make_exception_ptr(std::runtime_error("disk I/O error"))),
+              "Something went wrong. Nothing was saved.");
+    EXPECT_EQ(failureMessage(fr, std::make_exception_ptr(42)), QString::fromUtf8("Une erreur est survenue. Rien n'a été enregistré."));
+    EXPECT_EQ(failureMessage(ar, nullptr), QString::fromUtf8("حدث خطأ. لم يُحفظ شيء."));
+    // Every code has its own sentence, different from the general one.
+    for (int code = 0; code <= static_cast<int>(Refusal::InvalidStoreId); ++code)
+        EXPECT_NE(refusalMessage(en, static_cast<Refusal>(code)), "Something went wrong. Nothing was saved.") << code;
+}
+
+TEST(FailureToastTest, ShownAsAnErrorNotice) {
+    test::useLook(Lang::En);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    Toast* shown = failureToast(&window, std::make_exception_ptr(RefusedException(Refusal::EmptyCart)));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isError());
+    EXPECT_EQ(shown->message(), "The cart is empty.");
+    EXPECT_EQ(failureToast(nullptr, std::make_exception_ptr(std::runtime_error("x"))), nullptr);
+    shown->dismiss();
+}
