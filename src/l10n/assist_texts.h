@@ -2,7 +2,9 @@
 // Texts of the assistance around the screens: keyboard shortcuts, notices, the global search,
 // the guided tour and the notice of what is new.
 
+#include "l10n/common_texts.h"
 #include "l10n/l10n.h"
+#include "l10n/shell_texts.h"
 
 namespace vantrel::texts {
 
@@ -23,12 +25,9 @@ inline constexpr Text actionNewItem{"جديد (منتج، زبون\u2026)", "New
 inline constexpr Text keyboardShortcuts{"اختصارات لوحة المفاتيح", "Keyboard shortcuts", "Raccourcis clavier"};
 inline constexpr Text pressNewKey{"اضغط على المفتاح أو التركيبة الجديدة\u2026", "Press the new key or combination\u2026",
                                   "Appuyez sur la nouvelle touche ou combinaison\u2026"};
-inline constexpr Text cancelAction{"إلغاء", "Cancel", "Annuler"};
 inline constexpr Text backToDefault{"الإعدادات الافتراضية", "Back to default", "Par défaut"};
-inline constexpr Text closeAction{"إغلاق", "Close", "Fermer"};
 
-// --- notices ---
-inline constexpr Text noticesTitle{"الإشعارات", "Notifications", "Notifications"};
+// --- notices (title: `notifications`; the update sentence: `newVersionPrefix`/`newVersionSuffix`) ---
 inline constexpr Text allGood{"كل شيء على ما يرام: لا شيء يحتاج انتباهك.", "All good: nothing needs your attention.",
                               "Tout va bien : rien à signaler."};
 inline constexpr Text noticeLowStock{" منتجات مخزونها منخفض", " products are low on stock", " produits en stock bas"};
@@ -38,8 +37,6 @@ inline constexpr Text noticeOverdue{" فواتير متأخرة", " invoices are
 inline constexpr Text noticeCheques{" شيكات للصرف قريبا", " cheques to cash soon", " chèques à encaisser bientôt"};
 inline constexpr Text noticeHeld{" مبيعات معلّقة في الصندوق", " sales on hold at the checkout",
                                  " ventes en attente à la caisse"};
-inline constexpr Text noticeUpdatePrefix{"إصدار جديد ", "New version ", "Nouvelle version "};
-inline constexpr Text noticeUpdateSuffix{" متوفر", " available", " disponible"};
 // The backup reminder: with a known age the count of days is written first, as in the others.
 inline constexpr Text noticeBackupDays{" يوما دون نسخة احتياطية: احفظ بياناتك الآن",
                                        " days without a backup: save your data now",

@@ -7,6 +7,7 @@
 #include "app/root/frame_pages.h"
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
+#include "app/assist/assist_hooks.h"
 #include "app/shell/app_shell.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/theme_settings.h"
@@ -104,6 +105,7 @@ void VantrelApp::showLocation(const QString& location) {
     if (!module) return;  // the router only settles on module routes
     if (!shell_) {
         shell_ = new AppShell(scope_, router_, this);
+        attachAssist(shell_, scope_, router_);
         setPage(shell_);
     }
     // Every module screen is built fresh when its page is shown.

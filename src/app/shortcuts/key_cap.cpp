@@ -19,9 +19,11 @@ KeyCap::KeyCap(const QString& label, QWidget* parent) : QLabel(label, parent) {
 
 void KeyCap::restyle() {
     const ColorScheme& s = currentTheme().scheme;
-    setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 6px; background: %2; color: %3; "
+    const QString sheet = QStringLiteral("QLabel { border: 1px solid %1; border-radius: 6px; background: %2; color: %3; "
                                  "padding: 3px 8px; }")
-                      .arg(s.outline.name(), s.surfaceContainerHigh.name(), s.onSurface.name()));
+                      .arg(s.outline.name(), s.surfaceContainerHigh.name(), s.onSurface.name());
+    // Setting a style sheet changes the palette again: only a new look is applied.
+    if (styleSheet() != sheet) setStyleSheet(sheet);
 }
 
 void KeyCap::changeEvent(QEvent* event) {

@@ -120,7 +120,7 @@ ShortcutCaptureDialog::ShortcutCaptureDialog(AppAction action, QWidget* parent) 
     column->addLayout(line);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = makeButton(l(texts::cancelAction), ButtonVariant::Text, this);
+    auto* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, this);
     cancel->setObjectName(QStringLiteral("captureCancel"));
     cancel->setFocusPolicy(Qt::NoFocus);  // the keyboard stays with the dialog
     cancel->setAutoDefault(false);
@@ -128,14 +128,21 @@ ShortcutCaptureDialog::ShortcutCaptureDialog(AppAction action, QWidget* parent) 
     buttons->addWidget(cancel);
     column->addLayout(buttons);
     setFocusPolicy(Qt::StrongFocus);
-    shortcut_keys::setCapturing(true);
 }
 
-ShortcutCaptureDialog::~ShortcutCaptureDialog() { shortcut_keys::setCapturing(false); }
+ShortcutCaptureDialog::~ShortcutCaptureDialog() {
+    if (isVisible()) shortcut_keys::setCapturing(false);
+}
 
 void ShortcutCaptureDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    shortcut_keys::setCapturing(true);
     setFocus(Qt::OtherFocusReason);
+}
+
+void ShortcutCaptureDialog::hideEvent(QHideEvent* event) {
+    shortcut_keys::setCapturing(false);
+    QDialog::hideEvent(event);
 }
 
 bool ShortcutCaptureDialog::handleKey(QEvent* event) {
@@ -205,7 +212,7 @@ QDialog* showShortcutsHelp(AppScope* scope, QWidget* context) {
     column->addWidget(area, 1);
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
-    auto* close = makeButton(l(texts::closeAction), ButtonVariant::Filled, dialog);
+    auto* close = makeButton(l(texts::close), ButtonVariant::Filled, dialog);
     close->setObjectName(QStringLiteral("helpClose"));
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
     foot->addWidget(close);

@@ -143,7 +143,9 @@ TEST_F(ActionShortcutsTest, EditorCapturesSwapsAndResets) {
     QApplication::processEvents();
 
     editor.rowButton(AppAction::hold)->click();
-    capture = editor.findChild<ShortcutCaptureDialog*>();
+    capture = nullptr;
+    for (auto* d : editor.findChildren<ShortcutCaptureDialog*>())
+        if (d->isVisible()) capture = d;
     ASSERT_TRUE(capture);
     // While capturing, the till's F12 does not pay.
     QTest::keyClick(capture, Qt::Key_F12);

@@ -1,0 +1,54 @@
+#include "app/assist/assist_hooks.h"
+
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/assist/global_search_dialog.h"
+#include "app/assist/guided_tour.h"
+#include "app/assist/notices_sheet.h"
+#include "app/router/router.h"
+#include "app/scope/app_scope.h"
+#include "app/shell/app_shell.h"
+
+namespace vantrel {
+
+namespace {
+
+// Never reset during a run: a second store or another sign-in gets neither dialog again.
+bool tourScheduled = false;
+bool whatsNewScheduled = false;
+
+}  // namespace
+
+void resetAssistRunFlags() {
+    tourScheduled = false;
+    whatsNewScheduled = false;
+}
+
+void attachAssist(AppShell* shell, AppScope* scope, Router* router) {
+    QObject::connect(shell, &AppShell::searchRequested, shell, [shell, scope, router] {
+        auto* dialog = showGlobalSearch(scope, shell);
+        QObject::connect(dialog, &GlobalSearchDialog::chosen, router,
+                         [router](const SearchChoice& choice) { router->go(choice.route); });
+    });
+    QObject::connect(shell, &AppShell::noticesRequested, shell, [shell, scope, router] {
+        auto* sheet = showNotices(scope, shell);
+        QObject::connect(sheet, &NoticesSheet::routeChosen, router, [router](const QString& route) { router->go(route); });
+    });
+    if (auto* bell = shell->findChild<QToolButton*>(QStringLiteral("noticesButton"))) attachNoticesBadge(bell, scope);
+
+    if (!scope->settings().isLoaded()) return;
+    const bool tourDone = scope->setting(QStringLiteral("tour_done")) == QLatin1String("1");
+    if (tourDone && !whatsNewScheduled) {
+        whatsNewScheduled = true;
+        QTimer::singleShot(0, shell, [shell, scope] {
+            checkWhatsNew(scope, shell, AppScope::appVersion(), updateFeedNotes(scope, shell));
+        });
+    }
+    if (!tourDone && !tourScheduled) {
+        tourScheduled = true;
+        QTimer::singleShot(0, shell, [shell, scope] { showTour(scope, shell); });
+    }
+}
+
+}  // namespace vantrel

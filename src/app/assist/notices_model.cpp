@@ -1,0 +1,94 @@
+#include "app/assist/notices_model.h"
+
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "core/db/live_query.h"
+#include "core/module/vantrel_module.h"
+#include "core/services/overdue_invoices.h"
+#include "core/services/pharmacy_service.h"
+
+namespace vantrel {
+
+namespace {
+
+QStringList moduleIds(const std::vector<const VantrelModule*>& modules) {
+    QStringList ids;
+    for (const VantrelModule* m : modules) ids << m->id;
+    return ids;
+}
+
+}  // namespace
+
+NoticesModel& NoticesModel::of(AppScope* scope) {
+    auto* model = scope->findChild<NoticesModel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!model) model = new NoticesModel(scope);
+    return *model;
+}
+
+NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), notices_(this) {
+    const auto again = [this] { recompute(); };
+    connect(&scope_->activeModules(), &ObservableBase::changed, this, [this] {
+        watchBatches();
+        recompute();
+    });
+    connect(&scope_->products(), &ObservableBase::changed, this, again);
+    connect(&scope_->stock(), &ObservableBase::changed, this, again);
+    connect(&scope_->settings(), &ObservableBase::changed, this, again);
+
+    // Overdue invoices: the list follows documents and payments by itself.
+    auto* overdue = OverdueInvoices(scope_->db()).watchOverdue(this);
+    overdue->onValue(this, [this](const std::vector<Overdue>& list) {
+        overdue_ = int64_t(list.size());
+        recompute();
+    });
+    // Cheques counted against the moment each new list arrives; time alone does not recount.
+    auto* cheques = scope_->shopService().cheques().watchPendingCheques(this);
+    cheques->onValue(this, [this](const std::vector<db::Payment>& list) {
+        cheques_ = chequesSoonCount(list, scope_->platform().now());
+        recompute();
+    });
+    watchBatches();
+    recompute();
+}
+
+void NoticesModel::setUpdateVersion(const std::optional<QString>& version) {
+    if (version == updateVersion_) return;
+    updateVersion_ = version;
+    recompute();
+}
+
+void NoticesModel::watchBatches() {
+    // Batches are only read while the expiry module is active for the user.
+    const bool wanted = moduleIds(scope_->activeModules().value()).contains(QStringLiteral("expiry"));
+    if (wanted == (batchWatch_ != nullptr)) return;
+    if (!wanted) {
+        delete batchWatch_;
+        batchWatch_ = nullptr;
+        expiring_ = 0;
+        return;
+    }
+    auto* live = PharmacyService(scope_->db(), scope_->deviceId()).watchBatches(this);
+    live->onValue(this, [this](const std::vector<BatchStatus>& list) {
+        expiring_ = expiringCount(list);
+        recompute();
+    });
+    batchWatch_ = live;
+}
+
+void NoticesModel::recompute() {
+    NoticeCounts c;
+    const auto& products = scope_->products().value();
+    c.hasProducts = !products.empty();
+    c.lowStock = lowStockCount(products, scope_->stock().value());
+    c.expiring = batchWatch_ ? expiring_ : 0;
+    c.overdue = overdue_;
+    c.cheques = cheques_;
+    const SettingsMap& settings = scope_->settingsMap();
+    std::optional<QString> lastBackup;
+    if (auto it = settings.constFind(QStringLiteral("last_backup")); it != settings.constEnd()) lastBackup = *it;
+    c.backupAgeDays = backupAgeDays(lastBackup, scope_->platform().now());
+    c.updateVersion = updateVersion_;
+    notices_.set(buildNotices(moduleIds(scope_->activeModules().value()), c));
+}
+
+}  // namespace vantrel

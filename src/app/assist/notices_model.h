@@ -1,0 +1,48 @@
+#pragma once
+// The live notices of one open store: recomputed whenever the active modules, products, stock,
+// settings, batches, overdue invoices or pending cheques change; never on a timer.
+//
+//   NoticesModel& model = NoticesModel::of(scope);
+//   model.notices().follow(this, [this](const std::vector<Notice>& list) { … });
+//
+// Sales on hold are not counted: the store keeps no held sales yet. The update notice appears
+// once the update check hands its result to setUpdateVersion().
+
+#include <QObject>
+
+#include <optional>
+#include <vector>
+
+#include "app/scope/observable.h"
+#include "core/services/notices.h"
+
+namespace vantrel {
+
+class AppScope;
+
+class NoticesModel : public QObject {
+    Q_OBJECT
+public:
+    // The model of `scope`, made on first use and kept beside it.
+    static NoticesModel& of(AppScope* scope);
+
+    Observable<std::vector<Notice>>& notices() { return notices_; }
+    // The version the update check found newer, when it has a download address; none otherwise
+    // (no newer version, no address, no check or a failed one).
+    void setUpdateVersion(const std::optional<QString>& version);
+
+private:
+    explicit NoticesModel(AppScope* scope);
+    void watchBatches();
+    void recompute();
+
+    AppScope* scope_;
+    Observable<std::vector<Notice>> notices_;
+    QObject* batchWatch_ = nullptr;
+    int64_t expiring_ = 0;
+    int64_t overdue_ = 0;
+    int64_t cheques_ = 0;
+    std::optional<QString> updateVersion_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,151 @@
+#include "app/assist/notices_sheet.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/assist/notices_model.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "l10n/assist_texts.h"
+
+namespace vantrel {
+
+namespace {
+
+// Keeps the badge in the button's top corner as the button resizes.
+class BadgePlacer : public QObject {
+public:
+    BadgePlacer(QAbstractButton* button, QLabel* badge) : QObject(badge), button_(button), badge_(badge) {
+        button->installEventFilter(this);
+        place();
+    }
+    void place() {
+        badge_->adjustSize();
+        const int w = qMax(badge_->width(), badge_->height());
+        badge_->resize(w, badge_->height());
+        badge_->move(button_->width() - w, 0);
+        badge_->raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && event->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    QAbstractButton* button_;
+    QLabel* badge_;
+};
+
+}  // namespace
+
+QLabel* attachNoticesBadge(QAbstractButton* button, AppScope* scope) {
+    auto* badge = new QLabel(button);
+    badge->setObjectName(QStringLiteral("noticesBadge"));
+    badge->setTextFormat(Qt::PlainText);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const ColorScheme& s = currentTheme().scheme;
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 0 4px; "
+                                        "font-size: 10px; font-weight: 700; min-height: 16px; }")
+                             .arg(s.error.name(), s.onError.name()));
+    auto* placer = new BadgePlacer(button, badge);
+    NoticesModel::of(scope).notices().follow(badge, [badge, placer](const std::vector<Notice>& list) {
+        badge->setText(QString::number(list.size()));
+        badge->setVisible(!list.empty());
+        placer->place();
+    });
+    return badge;
+}
+
+NoticesSheet::NoticesSheet(AppScope* scope, QWidget* parent) : QDialog(parent), scope_(scope) {
+    setObjectName(QStringLiteral("noticesSheet"));
+    const L l = currentL();
+    setWindowTitle(l(texts::notifications));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* title = plainLabel(l(texts::notifications), TextStyle::PageTitle, this);
+    QFont f = title->font();
+    f.setWeight(QFont::ExtraBold);
+    title->setFont(f);
+    column->addWidget(title);
+    column->addSpacing(8);
+    rows_ = new QVBoxLayout;
+    rows_->setSpacing(2);
+    column->addLayout(rows_);
+    column->addStretch(1);
+    NoticesModel::of(scope_).notices().follow(this, [this](const std::vector<Notice>&) { rebuild(); });
+}
+
+void NoticesSheet::rebuild() {
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const L l = currentL();
+    const auto& list = NoticesModel::of(scope_).notices().value();
+    if (list.empty()) {
+        auto* good = plainLabel(l(texts::allGood), this);
+        good->setObjectName(QStringLiteral("noticesAllGood"));
+        good->setAlignment(Qt::AlignCenter);
+        good->setContentsMargins(24, 24, 24, 24);
+        rows_->addWidget(good);
+        return;
+    }
+    const Theme& theme = currentTheme();
+    for (const Notice& n : list) {
+        auto* row = new QPushButton(this);
+        row->setObjectName(QStringLiteral("notice_") + n.key.section(QLatin1Char(':'), 0, 0));
+        row->setFlat(true);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setMinimumHeight(44);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(8, 4, 8, 4);
+        auto* icon = new QLabel(row);
+        icon->setPixmap(materialIcon(n.icon, n.urgent ? theme.scheme.error : theme.iconColor).pixmap(22, 22));
+        auto* text = plainLabel(noticeSentence(n.key, l), row);
+        text->setObjectName(QStringLiteral("noticeText"));
+        auto* chevron = new QLabel(row);
+        chevron->setPixmap(materialIcon(l.rightToLeft() ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"),
+                                        theme.iconColor)
+                               .pixmap(20, 20));
+        for (QWidget* w : {static_cast<QWidget*>(icon), static_cast<QWidget*>(text), static_cast<QWidget*>(chevron)})
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(icon);
+        h->addWidget(text, 1);
+        h->addWidget(chevron);
+        const QString route = n.route;
+        connect(row, &QPushButton::clicked, this, [this, route] {
+            accept();
+            emit routeChosen(route);
+        });
+        rows_->addWidget(row);
+    }
+}
+
+NoticesSheet* showNotices(AppScope* scope, QWidget* context) {
+    auto* sheet = new NoticesSheet(scope, context);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget* window = context ? context->window() : nullptr) {
+        // Rises from the bottom of the window, 16 px in from the sides and the bottom.
+        const QRect area = window->geometry();
+        const int width = qMax(320, area.width() - 32);
+        sheet->resize(width, qMin(sheet->sizeHint().height(), area.height() * 85 / 100));
+        sheet->move(area.left() + 16, area.bottom() - 16 - sheet->height());
+    }
+    sheet->open();
+    return sheet;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,39 @@
+#pragma once
+// The notices on screen: the count badge on the shell's bell button, and the sheet that lists
+// the notices (or says all is well) and leads to the module that deals with one.
+
+#include <QDialog>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QVBoxLayout;
+
+namespace vantrel {
+
+class AppScope;
+class NoticesModel;
+
+// A round count on the top corner of `button`, following the notices; hidden when there are none.
+QLabel* attachNoticesBadge(QAbstractButton* button, AppScope* scope);
+
+class NoticesSheet : public QDialog {
+    Q_OBJECT
+public:
+    NoticesSheet(AppScope* scope, QWidget* parent = nullptr);
+
+signals:
+    // A notice was chosen (the sheet is closing): go to its module.
+    void routeChosen(const QString& route);
+
+private:
+    void rebuild();
+
+    AppScope* scope_;
+    QVBoxLayout* rows_ = nullptr;
+};
+
+// Opens the sheet at the bottom of `context`'s window; a chosen notice is announced by routeChosen.
+NoticesSheet* showNotices(AppScope* scope, QWidget* context);
+
+}  // namespace vantrel

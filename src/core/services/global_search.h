@@ -1,0 +1,49 @@
+#pragma once
+// The global search: products and parties matched in the live lists already in memory, documents
+// matched by number in the database. Only reads.
+//
+//   auto products = matchProducts(scope->products().value(), typed);
+//   auto parties = matchParties(customers, suppliers, typed);
+//   db.run([typed](db::Session& s) { return findDocumentsIn(s, typed); }).then(…);
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/db/tables/all_tables.h"
+
+namespace vantrel {
+
+namespace db {
+class Session;
+}
+
+inline constexpr int kSearchGroupLimit = 8;
+inline constexpr int kDocumentSearchMinLength = 3;
+
+// Products whose name contains the lower-cased, trimmed text (letter case ignored) or whose
+// barcode, as stored, contains it; the first `limit` in list order. Empty text: none.
+std::vector<const db::Product*> matchProducts(const std::vector<db::Product>& products, const QString& typed,
+                                              int limit = kSearchGroupLimit);
+// Customers, then suppliers, whose name contains the text (case ignored) or whose phone contains
+// it with all spaces removed on both sides; the first `limit` of the joined list.
+std::vector<const db::Party*> matchParties(const std::vector<db::Party>& customers,
+                                           const std::vector<db::Party>& suppliers, const QString& typed,
+                                           int limit = kSearchGroupLimit);
+
+struct DocumentHit {
+    QString id;
+    QString kind;
+    QString number;
+    int64_t total = 0;
+    QString partyId;  // empty: none
+    bool operator==(const DocumentHit&) const = default;
+};
+
+// Live documents whose number contains the trimmed text (LIKE, the text upper-cased and bound as
+// a value; ASCII letter case ignored), at most `limit`, in the table's order. Fewer than 3
+// characters: none, without a query.
+std::vector<DocumentHit> findDocumentsIn(db::Session& s, const QString& typed, int limit = kSearchGroupLimit);
+
+}  // namespace vantrel

@@ -1,0 +1,92 @@
+#include "core/services/notices.h"
+
+#include "core/services/pharmacy_service.h"
+#include "l10n/assist_texts.h"
+
+namespace vantrel {
+
+namespace {
+
+QString count(int64_t n) { return QString::number(n); }
+
+}  // namespace
+
+std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& c) {
+    std::vector<Notice> out;
+    const auto active = [&](const char* id) { return activeModules.contains(QLatin1String(id)); };
+    if (c.lowStock > 0)
+        out.push_back({QStringLiteral("inventory"), QStringLiteral("lowStock:") + count(c.lowStock),
+                       QStringLiteral("/products"), true});
+    if (active("expiry") && c.expiring > 0)
+        out.push_back({QStringLiteral("event_busy"), QStringLiteral("expiring:") + count(c.expiring),
+                       QStringLiteral("/expiry"), true});
+    if (active("sales") && c.overdue > 0)
+        out.push_back({QStringLiteral("receipt_long"), QStringLiteral("overdue:") + count(c.overdue),
+                       QStringLiteral("/sales"), true});
+    if (c.cheques > 0)
+        out.push_back({QStringLiteral("payments"), QStringLiteral("cheques:") + count(c.cheques),
+                       QStringLiteral("/cash"), false});
+    if (active("pos") && c.held && *c.held > 0)
+        out.push_back({QStringLiteral("pause_circle"), QStringLiteral("held:") + count(*c.held),
+                       QStringLiteral("/pos"), false});
+    if (c.hasProducts && (!c.backupAgeDays || *c.backupAgeDays > 6)) {
+        const bool urgent = !c.backupAgeDays || *c.backupAgeDays > 13;
+        out.push_back({QStringLiteral("backup"), QStringLiteral("backup:") + count(c.backupAgeDays.value_or(-1)),
+                       QStringLiteral("/settings"), urgent});
+    }
+    if (c.updateVersion)
+        out.push_back({QStringLiteral("system_update"), QStringLiteral("update:") + *c.updateVersion,
+                       QStringLiteral("/settings"), false});
+    return out;
+}
+
+int64_t lowStockCount(const std::vector<db::Product>& products, const QHash<QString, qint64>& stock) {
+    int64_t n = 0;
+    for (const db::Product& p : products)
+        if (p.trackStock && p.active && stock.value(p.id, 0) <= p.minStock) ++n;
+    return n;
+}
+
+int64_t expiringCount(const std::vector<BatchStatus>& batches) {
+    int64_t n = 0;
+    for (const BatchStatus& b : batches)
+        if (b.daysLeft < 31) ++n;
+    return n;
+}
+
+int64_t chequesSoonCount(const std::vector<db::Payment>& pendingCheques, const QDateTime& now) {
+    const QDateTime limit = now.addSecs(72 * 3600);
+    int64_t n = 0;
+    for (const db::Payment& p : pendingCheques)
+        if (!p.dueDate || *p.dueDate < limit) ++n;
+    return n;
+}
+
+std::optional<int64_t> backupAgeDays(const std::optional<QString>& lastBackup, const QDateTime& now) {
+    if (!lastBackup) return std::nullopt;
+    // Written as local time without a zone; a text with a zone or offset is read with it.
+    const QDateTime at = QDateTime::fromString(lastBackup->trimmed(), Qt::ISODateWithMs);
+    if (!at.isValid()) return std::nullopt;
+    return at.secsTo(now) / 86400;
+}
+
+QString noticeSentence(const QString& key, const L& l) {
+    const qsizetype colon = key.lastIndexOf(QLatin1Char(':'));
+    const QString kind = key.left(qMax<qsizetype>(colon, 0));
+    const QString value = colon < 0 ? QString() : key.mid(colon + 1);
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    const QString number = isolate(QString::number(ok ? n : 0));
+    if (kind == QLatin1String("lowStock")) return number + l(texts::noticeLowStock);
+    if (kind == QLatin1String("expiring")) return number + l(texts::noticeExpiring);
+    if (kind == QLatin1String("overdue")) return number + l(texts::noticeOverdue);
+    if (kind == QLatin1String("cheques")) return number + l(texts::noticeCheques);
+    if (kind == QLatin1String("held")) return number + l(texts::noticeHeld);
+    if (kind == QLatin1String("update"))
+        return l(texts::newVersionPrefix) + isolate(value) + l(texts::newVersionSuffix);
+    if (kind == QLatin1String("backup"))
+        return ok && n >= 0 ? number + l(texts::noticeBackupDays) : l(texts::noticeBackupNever);
+    return key;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,63 @@
+#pragma once
+// The notices: a short list of what needs the user's attention (low stock, expiring batches,
+// overdue invoices, cheques to cash, an overdue backup, a new version), built from counts that
+// the caller takes from the live lists. Reads nothing itself and changes nothing.
+//
+//   NoticeCounts c;
+//   c.lowStock = lowStockCount(products, stock);
+//   c.backupAgeDays = backupAgeDays(settings.value("last_backup"), clock.now());
+//   for (const Notice& n : buildNotices(activeModuleIds, c)) show(noticeSentence(n.key, l));
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/db/tables/all_tables.h"
+#include "l10n/l10n.h"
+
+namespace vantrel {
+
+struct BatchStatus;
+
+struct Notice {
+    QString icon;   // Material icon name
+    QString key;    // kind ":" value, e.g. "lowStock:3", "backup:-1", "update:1.2.0"
+    QString route;  // the module that deals with it
+    bool urgent = false;
+    bool operator==(const Notice&) const = default;
+};
+
+struct NoticeCounts {
+    int64_t lowStock = 0;
+    int64_t expiring = 0;
+    int64_t overdue = 0;
+    int64_t cheques = 0;
+    // Sales on hold at the checkout; none while the store keeps no held sales to count.
+    std::optional<int64_t> held;
+    bool hasProducts = false;
+    std::optional<int64_t> backupAgeDays;  // none: no valid `last_backup`
+    std::optional<QString> updateVersion;  // a newer version that has a download address
+};
+
+// In the fixed order: low stock, expiring (module "expiry"), overdue (module "sales"), cheques,
+// held (module "pos"), backup, update.
+std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& counts);
+
+// Tracked, active products whose level (0 when none) is at most their minimum.
+int64_t lowStockCount(const std::vector<db::Product>& products, const QHash<QString, qint64>& stock);
+// Batches that expire within 30 days or have expired.
+int64_t expiringCount(const std::vector<BatchStatus>& batches);
+// Pending cheques without a due date or due before now + 72 hours.
+int64_t chequesSoonCount(const std::vector<db::Payment>& pendingCheques, const QDateTime& now);
+// Whole days since `last_backup` (truncated), none when absent or not a date and time.
+std::optional<int64_t> backupAgeDays(const std::optional<QString>& lastBackup, const QDateTime& now);
+
+// The sentence of a notice's key in the language of `l`.
+QString noticeSentence(const QString& key, const L& l);
+
+}  // namespace vantrel
