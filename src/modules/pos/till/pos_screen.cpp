@@ -343,7 +343,7 @@ void PosScreen::refreshCart() {
     const CartNotifier& cart = scope_->cart().cartNotifier();
     hold_->setVisible(!cart.isEmpty());
     clear_->setVisible(!cart.isEmpty());
-    cartButton_->setText(l.items(static_cast<int64_t>(cart.lines().size())) + QStringLiteral(" · ") + formatMoney(cart.total()));
+    cartButton_->setText(l.items(static_cast<int64_t>(cart.lines().size())) + QStringLiteral(" · ") + moneyInText(cart.total()));
     relayout();
 }
 
