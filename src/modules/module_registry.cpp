@@ -7,6 +7,7 @@
 #include "l10n/module_texts.h"
 #include "modules/placeholder_screen.h"
 #include "modules/users/users_settings_page.h"
+#include "modules/pos/till/pos_screen.h"
 
 namespace vantrel {
 
@@ -51,7 +52,8 @@ const std::vector<VantrelModule>& moduleRegistry() {
     using P = Permission;
     static const std::vector<VantrelModule> all{
         module("dashboard", moduleDashboard, "space_dashboard", P::viewReports, 0),
-        module("pos", modulePos, "point_of_sale", P::sell, 10),
+        withScreen(module("pos", modulePos, "point_of_sale", P::sell, 10),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new PosScreen(scope, parent); }),
         module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
         module("stock", moduleStock, "warehouse", P::manageProducts, 22),
         module("customers", moduleCustomers, "people_alt", P::manageParties, 30),

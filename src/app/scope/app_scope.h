@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@
 #include "core/services/voucher_service.h"
 #include "core/services/workshop_service.h"
 #include "l10n/l10n.h"
+
+class QWidget;
 
 namespace vantrel {
 
@@ -111,6 +114,10 @@ public:
 
     // The till's cart, customer, sale discount and pending voucher; created at first use.
     PosCart& cart();
+
+    // Opens the product form for a new product with the given barcode; registered by the
+    // catalogue screens, empty until then (the till then offers no "Create product").
+    std::function<void(QWidget* context, const QString& barcode)> productFormOpener;
 
     // --- replication status ---
     Observable<SyncStatus>& syncStatus() { return syncStatus_; }

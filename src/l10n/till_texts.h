@@ -1,0 +1,51 @@
+#pragma once
+// Texts of the till: the screen, its product area, scanning, held sales and the cart panel.
+
+#include "l10n/l10n.h"
+#include "l10n/pos_texts.h"  // shared till words: Pay, Total, Amount, Calculator, customer levels
+
+namespace vantrel::texts {
+
+// --- the screen ---
+inline constexpr Text checkout{"الصندوق", "Checkout", "Caisse"};
+inline constexpr Text hold{"تعليق", "Hold", "En attente"};
+inline constexpr Text clearCart{"إفراغ السلة", "Clear cart", "Vider le panier"};
+inline constexpr Text openRegister{"فتح الخزينة", "Open the register", "Ouvrir la caisse"};
+inline constexpr Text productBoxes{"شكل المنتجات", "Product boxes", "Affichage des produits"};
+inline constexpr Text sellGiftVoucher{"بيع قسيمة هدية", "Sell a gift voucher", "Vendre un bon cadeau"};
+inline constexpr Text keyboardShortcuts{"اختصارات لوحة المفاتيح", "Keyboard shortcuts", "Raccourcis clavier"};
+inline constexpr Text noProductsYet{"لا توجد منتجات بعد. أضف أول منتج.", "No products yet. Add the first one.",
+                                    "Aucun produit. Ajoutez le premier."};
+inline constexpr Text tileCards{"بطاقات", "Cards", "Cartes"};
+inline constexpr Text tileList{"قائمة مع التفاصيل", "List with details", "Liste avec détails"};
+inline constexpr Text tileCompact{"مضغوط", "Compact", "Compact"};
+inline constexpr Text tilePhotos{"صور كبيرة", "Large photos", "Grandes photos"};
+inline constexpr Text tileButtons{"أزرار كبيرة", "Big buttons", "Gros boutons"};
+inline constexpr Text moreActions{"المزيد", "More", "Plus"};
+
+// --- scanning and search ---
+inline constexpr Text scanOrSearch{"امسح الرمز الشريطي أو ابحث", "Scan a barcode or search",
+                                   "Scannez le code-barres ou recherchez"};
+inline constexpr Text productNotFound{"لم يتم العثور على المنتج", "Product not found", "Produit introuvable"};
+inline constexpr Text createProduct{"إنشاء المنتج", "Create product", "Créer le produit"};
+
+// --- held sales ("Customer " + n) ---
+inline constexpr Text heldCustomer{"زبون ", "Customer ", "Client "};
+inline constexpr Text deleteThisItem{"هل تريد الحذف؟", "Delete this item?", "Supprimer cet élément ?"};
+
+// --- the cart panel ---
+inline constexpr Text cartEmpty{"السلة فارغة. اختر منتجًا أو امسح رمزه.", "Cart is empty. Pick a product or scan its code.",
+                                "Panier vide. Choisissez un produit ou scannez son code."};
+inline constexpr Text saleDiscount{"تخفيض على البيع", "Discount on the sale", "Remise sur la vente"};
+inline constexpr Text discount{"تخفيض", "Discount", "Remise"};
+inline constexpr Text customer{"الزبون", "Customer", "Client"};
+inline constexpr Text quantity{"الكمية", "Quantity", "Quantité"};
+inline constexpr Text unitPrice{"سعر الوحدة", "Unit price", "Prix unitaire"};
+inline constexpr Text save{"حفظ", "Save", "Enregistrer"};
+inline constexpr Text whyRemoved{"لماذا تُحذف؟", "Why is it removed?", "Pourquoi le retirer ?"};
+inline constexpr Text reasonChangedMind{"غيّر الزبون رأيه", "Customer changed their mind", "Le client a changé d'avis"};
+inline constexpr Text reasonEntryMistake{"خطأ في الإدخال", "Entry mistake", "Erreur de saisie"};
+inline constexpr Text reasonTooExpensive{"غالٍ جدا", "Too expensive", "Trop cher"};
+inline constexpr Text reasonDamaged{"سلعة تالفة", "Damaged item", "Article abîmé"};
+
+}  // namespace vantrel::texts

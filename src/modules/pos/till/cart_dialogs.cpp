@@ -1,0 +1,185 @@
+#include "modules/pos/till/cart_dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/users/require_permission.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/toast.h"
+#include "core/money/money_math.h"
+#include "core/money/money_text.h"
+#include "core/services/service_errors.h"
+#include "l10n/common_texts.h"
+#include "l10n/till_texts.h"
+#include "modules/pos/cart/pos_cart.h"
+#include "modules/pos/till/discount_field.h"
+#include "modules/pos/till/till_dialog.h"
+
+namespace vantrel {
+
+namespace {
+
+QString amountText(int64_t amount) { return amount == 0 ? QString() : formatMoney(amount, false); }
+
+void addButtons(QDialog* dialog, QVBoxLayout* layout) { addDialogButtons(dialog, layout, currentL()(texts::save)); }
+
+// q × p / 1000, or none when it does not fit (such a line is refused like any other fault).
+std::optional<int64_t> grossOf(int64_t q, int64_t p) {
+    try {
+        return mulDiv(q, p, 1000);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void refuseTooLarge(QWidget* context) {
+    toast(context, refusalMessage(currentL(), Refusal::DiscountTooLarge), true);
+}
+
+}  // namespace
+
+QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const CartLine& line) {
+    const L l = currentL();
+    QDialog* dialog = makeTillDialog(context, QStringLiteral("lineEditor"));
+    dialog->setWindowTitle(line.product.name);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    QLabel* title = plainLabel(line.product.name, TextStyle::Title, dialog);
+    layout->addWidget(title);
+    layout->addWidget(plainLabel(l(texts::quantity), TextStyle::FieldLabel, dialog));
+    auto* qty = new QLineEdit(formatQty(line.qty), dialog);
+    qty->setObjectName(QStringLiteral("lineQty"));
+    keepLeftToRight(qty);
+    layout->addWidget(qty);
+    auto* price = new MoneyField(l(texts::unitPrice), dialog);
+    price->setObjectName(QStringLiteral("linePrice"));
+    price->setText(formatMoney(line.unitPrice, false));
+    layout->addWidget(price);
+    auto* discount = new DiscountField(
+        [qty, price] {
+            const auto g = grossOf(parseQty(qty->text()).value_or(0), parseMoney(price->text()).value_or(0));
+            return g.value_or(0);
+        },
+        false, dialog);
+    discount->setObjectName(QStringLiteral("lineDiscount"));
+    discount->setText(amountText(line.discount));
+    layout->addWidget(discount);
+    addButtons(dialog, layout);
+    qty->setFocus();
+    qty->selectAll();
+
+    QPointer<QWidget> ctx(context);
+    auto read = std::make_shared<std::tuple<QString, QString, QString>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [read, qty, price, discount] {
+        *read = {qty->text(), price->text(), discount->text()};
+    });
+    return openTillDialog(dialog).then(scope, [ctx, scope, index, line, read](int result) {
+        if (result != QDialog::Accepted || !ctx) return;
+        const auto& [qtyText, priceText, discountText] = *read;
+        const int64_t q = parseQty(qtyText).value_or(line.qty);
+        const int64_t p = parseMoney(priceText).value_or(line.unitPrice);
+        const int64_t d = parseMoney(discountText).value_or(0);
+        const std::optional<int64_t> g = grossOf(q, p);
+        if (!g) return;
+        if (d > *g) {
+            // A quantity below zero lands here too; the message says why nothing changed.
+            if (d > 0) refuseTooLarge(ctx);
+            return;
+        }
+        QFuture<bool> priceOk = p == line.unitPrice ? QtFuture::makeReadyFuture(true)
+                                                    : requirePermission(ctx, scope, Permission::changePrices);
+        PosCart* cart = &scope->cart();
+        priceOk.then(ctx.data(), [ctx, scope, cart, index, q, p, d, g](bool allowed) {
+            if (!allowed || !ctx) return;
+            discountAllowed(scope, ctx, d, *g, &cart->discountApprover()).then(ctx.data(), [cart, index, q, p, d](bool ok) {
+                if (ok) cart->cartNotifier().editLine(index, q, p, d);
+            });
+        });
+    });
+}
+
+QFuture<void> editSaleDiscount(QWidget* context, AppScope* scope) {
+    const L l = currentL();
+    PosCart* cart = &scope->cart();
+    int64_t subtotal = 0, gross = 0, lineDiscounts = 0;
+    for (const CartLine& line : cart->cartNotifier().lines()) {
+        subtotal += line.total();
+        gross += line.gross();
+        lineDiscounts += line.discount;
+    }
+    QDialog* dialog = makeTillDialog(context, QStringLiteral("saleDiscountDialog"));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->addWidget(plainLabel(l(texts::saleDiscount), TextStyle::Title, dialog));
+    auto* field = new DiscountField([subtotal] { return subtotal; }, true, dialog);
+    field->setText(amountText(cart->cartDiscount().value()));
+    layout->addWidget(field);
+    addButtons(dialog, layout);
+    auto text = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [text, field] { *text = field->text(); });
+
+    QPointer<QWidget> ctx(context);
+    return openTillDialog(dialog).then(scope, [ctx, scope, cart, text, subtotal, gross, lineDiscounts](int result) {
+        if (result != QDialog::Accepted || !ctx) return;
+        const int64_t a = parseMoney(*text).value_or(0);
+        if (a > subtotal) {
+            refuseTooLarge(ctx);
+            return;
+        }
+        discountAllowed(scope, ctx, a + lineDiscounts, gross, &cart->discountApprover()).then(ctx.data(), [cart, a](bool ok) {
+            if (ok) cart->cartDiscount().set(a);
+        });
+    });
+}
+
+QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
+    const L l = currentL();
+    QDialog* dialog = makeTillDialog(context, QStringLiteral("customerDialog"));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->addWidget(plainLabel(l(texts::customer), TextStyle::Title, dialog));
+    auto* list = new QListWidget(dialog);
+    list->setObjectName(QStringLiteral("customerList"));
+    list->addItem(l(texts::walkInCustomer));
+    const std::vector<db::Party> customers = scope->parties(QStringLiteral("customer")).value();
+    for (const db::Party& c : customers) {
+        QString label = c.name;
+        if (c.priceLevel > 1) label += QStringLiteral(" · ") + priceLevelLabel(l, c.priceLevel);
+        list->addItem(label);
+    }
+    layout->addWidget(list);
+    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    layout->addWidget(cancel);
+    QObject::connect(list, &QListWidget::itemActivated, dialog,
+                     [dialog, list](QListWidgetItem* item) { dialog->done(100 + list->row(item)); });
+    QObject::connect(list, &QListWidget::itemClicked, dialog,
+                     [dialog, list](QListWidgetItem* item) { dialog->done(100 + list->row(item)); });
+
+    QPointer<QWidget> ctx(context);
+    PosCart* cart = &scope->cart();
+    return openTillDialog(dialog).then(scope, [ctx, cart, customers](int result) {
+        const int row = result - 100;
+        if (!ctx || row < 0 || row > static_cast<int>(customers.size())) return;
+        if (row == 0) {
+            cart->cartCustomer().set(std::nullopt);
+            cart->cartNotifier().reprice(1);
+        } else {
+            const db::Party& c = customers[static_cast<size_t>(row - 1)];
+            cart->cartCustomer().set(c);
+            cart->cartNotifier().reprice(c.priceLevel);
+        }
+    });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,107 @@
+#pragma once
+// The till's view of the sale: the customer chip and the number of lines, the held-sales strip,
+// one row per cart line (name and price opening the line editor, minus, quantity, plus, line
+// total), the sale discount, the optional calculator pad, the total and "Pay". It shows the shared
+// cart and changes it only through the cart's operations.
+
+#include <QFrame>
+
+#include <functional>
+
+#include "core/services/shop_types.h"
+#include "modules/pos/till/held_sales.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vantrel {
+
+class AppScope;
+class CalculatorPad;
+class EmptyState;
+class HeldBar;
+class MoneyText;
+
+class CartLineRow : public QFrame {
+    Q_OBJECT
+public:
+    CartLineRow(QWidget* parent = nullptr);
+    void setLine(int index, const CartLine& line);
+
+    QPushButton* nameButton() const { return name_; }
+    QToolButton* minusButton() const { return minus_; }
+    QToolButton* plusButton() const { return plus_; }
+    QLabel* qtyLabel() const { return qty_; }
+    QLabel* totalLabel() const { return total_; }
+    QLabel* priceLabel() const { return price_; }
+
+signals:
+    void editRequested(int index);
+    void minusRequested(int index);
+    void plusRequested(int index);
+
+private:
+    int index_ = 0;
+    QPushButton* name_;
+    QLabel* price_;
+    QToolButton* minus_;
+    QLabel* qty_;
+    QToolButton* plus_;
+    QLabel* total_;
+};
+
+class CartPanel : public QFrame {
+    Q_OBJECT
+public:
+    CartPanel(AppScope* scope, HeldSales::ProductLookup lookup, QWidget* parent = nullptr);
+
+    void setOnPay(std::function<void()> onPay) { onPay_ = std::move(onPay); }
+    // Whether the till wants the calculator pad here (shown only on windows at least 720 high).
+    void setWithCalculator(bool on);
+
+    QPushButton* customerChip() const { return customer_; }
+    QLabel* countLabel() const { return count_; }
+    HeldBar* heldBar() const { return held_; }
+    QPushButton* discountButton() const { return discount_; }
+    QPushButton* payButton() const { return pay_; }
+    MoneyText* totalText() const { return total_; }
+    CalculatorPad* calculator() const { return pad_; }
+    QList<CartLineRow*> rows() const;
+
+    // The minus button of a line: one step down, asking why when that removes the line.
+    void stepDown(int index);
+    void stepUp(int index);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void retranslate();
+    void placeCalculator();
+
+    AppScope* scope_;
+    std::function<void()> onPay_;
+    bool withCalculator_ = false;
+    QPushButton* customer_;
+    QLabel* count_;
+    HeldBar* held_;
+    QStackedWidget* body_;
+    EmptyState* empty_;
+    QWidget* rowsBox_;
+    QVBoxLayout* rowsLayout_;
+    QList<CartLineRow*> rows_;
+    QPushButton* discount_;
+    QVBoxLayout* padSlot_;
+    CalculatorPad* pad_ = nullptr;
+    QLabel* totalTitle_;
+    MoneyText* total_;
+    QPushButton* pay_;
+};
+
+}  // namespace vantrel

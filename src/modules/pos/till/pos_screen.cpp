@@ -1,0 +1,600 @@
+#include "modules/pos/till/pos_screen.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/shortcuts/action_shortcuts.h"
+#include "app/shortcuts/shortcut_map.h"
+#include "app/shortcuts/shortcuts_editor.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/empty_state.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/toast.h"
+#include "app/router/router.h"
+#include "core/db/app_database.h"
+#include "core/services/cash_service.h"
+#include "core/money/money_text.h"
+#include "core/print/printer_dispatch.h"
+#include "app/platform/platform_services.h"
+#include "l10n/common_texts.h"
+#include "l10n/till_texts.h"
+#include "modules/pos/calculator/calculator_pad.h"
+#include "modules/pos/cart/pos_cart.h"
+#include "modules/pos/payment/payment_dialog.h"
+#include "modules/pos/pos_print_context.h"
+#include "modules/pos/returns/print_voucher.h"
+#include "modules/pos/returns/return_dialog.h"
+#include "modules/pos/till/cart_panel.h"
+#include "modules/pos/till/held_sales.h"
+#include "modules/pos/till/product_area.h"
+#include "modules/pos/till/remove_reason.h"
+#include "modules/pos/till/till_catalog.h"
+#include "modules/pos/till/till_dialog.h"
+#include "modules/pos/till/till_key_filter.h"
+#include "modules/pos/till/till_product_model.h"
+
+namespace vantrel {
+
+namespace {
+
+// A receipt or invoice number of a plain series: the return dialog opens with it.
+const QRegularExpression& returnNumberPattern() {
+    static const QRegularExpression re(QStringLiteral("^(TK|FA)-\\d{4}-\\d+$"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool offersCreate(const QString& code) {
+    static const QRegularExpression re(QStringLiteral("^\\d{6,14}$"));
+    return re.match(code).hasMatch();
+}
+
+QToolButton* barButton(const QString& icon, QWidget* parent, const QString& name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(materialIcon(icon));
+    b->setIconSize(QSize(22, 22));
+    b->setAutoRaise(true);
+    return b;
+}
+
+}  // namespace
+
+PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("posScreen"));
+    model_ = new TillProductModel(this);
+    db::AppDatabase* db = &scope->db();
+    model_->setPictureFetcher([db](const QString& id, int side) { return fetchProductPicture(*db, id, side); });
+
+    auto* content = new QWidget;
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // --- app bar ---
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 8, 8, 8);
+    title_ = plainLabel(QString(), TextStyle::PageTitle, content);
+    title_->setObjectName(QStringLiteral("tillTitle"));
+    bar->addWidget(title_);
+    bar->addStretch(1);
+    register_ = makeButton(QString(), ButtonVariant::Text, content);
+    register_->setObjectName(QStringLiteral("openRegisterButton"));
+    register_->setIcon(materialIcon(QStringLiteral("lock")));
+    bar->addWidget(register_);
+    hold_ = barButton(QStringLiteral("pause_circle_outline"), content, QStringLiteral("holdButton"));
+    clear_ = barButton(QStringLiteral("remove_shopping_cart"), content, QStringLiteral("clearCartButton"));
+    returns_ = barButton(QStringLiteral("assignment_return"), content, QStringLiteral("returnButton"));
+    boxes_ = barButton(QStringLiteral("grid_view"), content, QStringLiteral("productBoxesButton"));
+    boxesMenu_ = new QMenu(boxes_);
+    boxes_->setMenu(boxesMenu_);
+    boxes_->setPopupMode(QToolButton::InstantPopup);
+    calc_ = barButton(QStringLiteral("calculate"), content, QStringLiteral("calculatorButton"));
+    calc_->setCheckable(true);
+    voucher_ = barButton(QStringLiteral("card_giftcard"), content, QStringLiteral("giftVoucherButton"));
+    help_ = barButton(QStringLiteral("keyboard"), content, QStringLiteral("shortcutsButton"));
+    overflow_ = barButton(QStringLiteral("more_vert"), content, QStringLiteral("overflowButton"));
+    overflow_->setPopupMode(QToolButton::InstantPopup);
+    overflow_->setMenu(new QMenu(overflow_));
+    for (QToolButton* b : {hold_, clear_, returns_, boxes_, calc_, voucher_, help_, overflow_}) bar->addWidget(b);
+    outer->addLayout(bar);
+
+    // --- body ---
+    body_ = new QWidget(content);
+    auto* bodyRow = new QHBoxLayout(body_);
+    bodyRow->setContentsMargins(12, 0, 12, 12);
+    bodyRow->setSpacing(12);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    search_ = new QLineEdit(body_);
+    search_->setObjectName(QStringLiteral("tillSearch"));
+    search_->addAction(materialIcon(QStringLiteral("qr_code_scanner")), QLineEdit::LeadingPosition);
+    search_->setClearButtonEnabled(true);
+    search_->setMinimumHeight(40);
+    left->addWidget(search_);
+    quickScroll_ = new QScrollArea(body_);
+    quickScroll_->setObjectName(QStringLiteral("quickBar"));
+    quickScroll_->setFrameShape(QFrame::NoFrame);
+    quickScroll_->setWidgetResizable(true);
+    quickScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    quickBar_ = new QWidget;
+    quickRow_ = new QHBoxLayout(quickBar_);
+    quickRow_->setContentsMargins(0, 0, 0, 0);
+    quickScroll_->setWidget(quickBar_);
+    left->addWidget(quickScroll_);
+    products_ = new QStackedWidget(body_);
+    area_ = new ProductArea(model_, products_);
+    area_->tileDelegate()->setUnitText([](const QString& unit) { return unitLabel(currentL(), unit); });
+    empty_ = new EmptyState(QStringLiteral("inventory_2"), QString(), nullptr, products_);
+    products_->addWidget(area_);
+    products_->addWidget(empty_);
+    left->addWidget(products_, 1);
+    cartButton_ = makeButton(QString(), ButtonVariant::Filled, body_);
+    cartButton_->setObjectName(QStringLiteral("cartButton"));
+    cartButton_->setIcon(materialIcon(QStringLiteral("shopping_cart")));
+    cartButton_->setMinimumHeight(48);
+    left->addWidget(cartButton_);
+    bodyRow->addLayout(left, 1);
+    panel_ = new CartPanel(scope, [this](const QString& id) { return model_->findProduct(id); }, body_);
+    panel_->setFixedWidth(kPanelWidth);
+    panel_->setOnPay([this] { pay(false); });
+    bodyRow->addWidget(panel_);
+    outer->addWidget(body_, 1);
+    body_->installEventFilter(this);  // the width rules follow the body's own width
+
+    // --- keys: the shortcut map's actions, and the keyboard wedge ---
+    auto* shortcuts = new ActionShortcuts(scope,
+                                          {
+                                              {AppAction::focusSearch, [this] { focusSearch(); }},
+                                              {AppAction::pay, [this] { pay(false); }},
+                                              {AppAction::payCredit, [this] { pay(true); }},
+                                              {AppAction::hold, [this] { holdCart(); }},
+                                              {AppAction::removeLast, [this] { removeLast(); }},
+                                              {AppAction::qtyUp, [this] { scope_->cart().cartNotifier().bumpLast(+1); }},
+                                              {AppAction::qtyDown, [this] { scope_->cart().cartNotifier().bumpLast(-1); }},
+                                              {AppAction::clearCart, [this] { clearCart(); }},
+                                              {AppAction::printLast, [this] { printLast(); }},
+                                              {AppAction::repeatLast, [this] { repeatLast(); }},
+                                          },
+                                          content, this);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(shortcuts);
+    keys_ = new TillKeyFilter(this, search_, [this](const QString& text) { submit(text); }, this);
+
+    // --- wiring ---
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        ++fieldEdits_;
+        model_->setQuery(text);
+        products_->setCurrentIndex(model_->rowCount() == 0 ? 1 : 0);
+    });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { submit(search_->text()); });
+    connect(area_, &ProductArea::productChosen, this, [this](const QString& id) {
+        if (const db::Product* p = model_->findProduct(id)) addProduct(*p);
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        products_->setCurrentIndex(model_->rowCount() == 0 ? 1 : 0);
+    });
+    connect(cartButton_, &QPushButton::clicked, this, &PosScreen::openSheet);
+    connect(register_, &QPushButton::clicked, this, &PosScreen::openRegister);
+    connect(hold_, &QToolButton::clicked, this, &PosScreen::holdCart);
+    connect(clear_, &QToolButton::clicked, this, &PosScreen::clearCart);
+    connect(returns_, &QToolButton::clicked, this, [this] { showReturnDialog(this, scope_); });
+    connect(calc_, &QToolButton::clicked, this, &PosScreen::toggleCalculator);
+    connect(voucher_, &QToolButton::clicked, this, &PosScreen::sellVoucher);
+    connect(help_, &QToolButton::clicked, this, [this] { showShortcutsHelp(scope_, this); });
+
+    auto* live = watchTillProducts(scope->db(), this);
+    live->onValue(this, [this](const TillProducts& list) {
+        model_->setProducts(list);
+        products_->setCurrentIndex(model_->rowCount() == 0 ? 1 : 0);
+        refreshQuickBar();
+    });
+    scope->stock().follow(this, [this](const QHash<QString, qint64>& stock) { model_->setStock(stock); });
+    PosCart& cart = scope->cart();
+    connect(&cart.cartNotifier(), &CartNotifier::changed, this, &PosScreen::refreshCart);
+    connect(&cart.cartDiscount(), &ObservableBase::changed, this, &PosScreen::refreshCart);
+    connect(&scope->settings(), &ObservableBase::changed, this, &PosScreen::applySettings);
+    connect(&shortcutsOf(scope), &ObservableBase::changed, this, &PosScreen::retranslate);
+    connect(&scope->profile(), &ObservableBase::changed, this, &PosScreen::refreshRegister);
+    auto* cash = CashService(scope->db(), QString()).watchOpen(this);
+    cash->onValue(this, [this](const std::optional<db::CashSession>& open) {
+        registerOpen_ = open.has_value();
+        refreshRegister();
+    });
+
+    retranslate();
+    applySettings();
+    refreshRegister();
+    search_->setFocus();
+}
+
+// Shown where the business keeps a register, once it is known that none is open.
+void PosScreen::refreshRegister() {
+    const BusinessProfile* profile = scope_->profile().value();
+    const bool hasCash = profile && profile->modules.contains(QStringLiteral("cash"));
+    register_->setVisible(hasCash && registerOpen_.has_value() && !*registerOpen_);
+}
+
+void PosScreen::openRegister() {
+    for (QObject* o = this; o; o = o->parent()) {
+        if (auto* router = o->findChild<Router*>(QString(), Qt::FindDirectChildrenOnly)) {
+            router->go(QStringLiteral("/cash"));
+            return;
+        }
+    }
+}
+
+PosScreen::~PosScreen() = default;
+
+void PosScreen::retranslate() {
+    const L l = currentL();
+    title_->setText(l(texts::checkout));
+    register_->setText(l(texts::openRegister));
+    search_->setPlaceholderText(l(texts::scanOrSearch));
+    empty_->setText(l(texts::noProductsYet));
+    hold_->setToolTip(withKey(scope_, l(texts::hold), AppAction::hold));
+    clear_->setToolTip(withKey(scope_, l(texts::clearCart), AppAction::clearCart));
+    returns_->setToolTip(l(texts::returnExchange));
+    boxes_->setToolTip(l(texts::productBoxes));
+    calc_->setToolTip(l(texts::calculator));
+    voucher_->setToolTip(l(texts::sellGiftVoucher));
+    help_->setToolTip(l(texts::keyboardShortcuts));
+    overflow_->setToolTip(l(texts::moreActions));
+    QMenu* more = overflow_->menu();
+    more->clear();
+    more->addAction(l(texts::returnExchange), this, [this] { showReturnDialog(this, scope_); });
+    more->addAction(l(texts::calculator), this, [this] { showCalculator(this); });
+    more->addAction(l(texts::sellGiftVoucher), this, &PosScreen::sellVoucher);
+    applySettings();  // the boxes menu carries the labels
+    refreshCart();
+}
+
+void PosScreen::applySettings() {
+    const SettingsMap& s = scope_->settingsMap();
+    const bool touch = s.value(QStringLiteral("touch_mode")) == QLatin1String("1");
+    const QString styleKey = s.value(QStringLiteral("pos_tile_style"), QStringLiteral("cards"));
+    const TileStyle style = tileStyleFromKey(styleKey);
+    if (area_->tileStyle() != style || area_->property("touch").toBool() != touch) {
+        area_->setProperty("touch", touch);
+        area_->setTileStyle(style, touch);
+    }
+    quickScroll_->setFixedHeight(touch ? 72 : 56);
+
+    boxesMenu_->clear();
+    auto* group = new QActionGroup(boxesMenu_);
+    for (const TileStyleEntry& e : tileStyles(currentL())) {
+        QAction* a = boxesMenu_->addAction(materialIcon(e.icon), e.label);
+        a->setCheckable(true);
+        a->setChecked(e.key == styleKey);  // an unknown value checks nothing
+        a->setData(e.key);
+        group->addAction(a);
+        const QString key = e.key;
+        connect(a, &QAction::triggered, this, [this, key] {
+            scope_->db().setSetting(QStringLiteral("pos_tile_style"), key).onFailed(this, [this] {
+                failureToast(this, std::current_exception(), "choosing the tile style");
+            });
+        });
+    }
+    const bool calcOn = s.value(QStringLiteral("pos_calculator")) != QLatin1String("0") &&
+                        s.value(QStringLiteral("pos_calc_hidden")) != QLatin1String("1");
+    calc_->setChecked(calcOn);
+    panel_->setWithCalculator(calcOn);
+}
+
+void PosScreen::toggleCalculator() {
+    const SettingsMap& s = scope_->settingsMap();
+    const bool allowed = s.value(QStringLiteral("pos_calculator")) != QLatin1String("0");
+    calc_->setChecked(allowed && s.value(QStringLiteral("pos_calc_hidden")) != QLatin1String("1"));
+    if (allowed && window()->width() >= kWideBody && window()->height() >= 720) {
+        const bool hidden = s.value(QStringLiteral("pos_calc_hidden")) == QLatin1String("1");
+        scope_->db()
+            .setSetting(QStringLiteral("pos_calc_hidden"), hidden ? QStringLiteral("0") : QStringLiteral("1"))
+            .onFailed(this, [this] { failureToast(this, std::current_exception(), "showing the calculator"); });
+    } else {
+        showCalculator(this);
+    }
+}
+
+void PosScreen::refreshQuickBar() {
+    while (QLayoutItem* item = quickRow_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const bool touch = scope_->settingsMap().value(QStringLiteral("touch_mode")) == QLatin1String("1");
+    int count = 0;
+    for (const TillProduct& tp : model_->allProducts()) {
+        if (!tp.product.active || !tp.product.quick) continue;
+        QPushButton* b = makeButton(tp.product.name, ButtonVariant::Outlined, quickBar_);
+        b->setObjectName(QStringLiteral("quickButton"));
+        QFont f = b->font();
+        f.setBold(true);
+        if (touch) f.setPointSizeF(f.pointSizeF() * 1.15);
+        b->setFont(f);
+        const QString id = tp.product.id;
+        connect(b, &QPushButton::clicked, this, [this, id] {
+            if (const db::Product* p = model_->findProduct(id)) addProduct(*p);
+        });
+        quickRow_->addWidget(b);
+        ++count;
+    }
+    quickRow_->addStretch(1);
+    quickScroll_->setVisible(count > 0);
+}
+
+void PosScreen::refreshCart() {
+    const L l = currentL();
+    const CartNotifier& cart = scope_->cart().cartNotifier();
+    hold_->setVisible(!cart.isEmpty());
+    clear_->setVisible(!cart.isEmpty());
+    cartButton_->setText(l.items(static_cast<int64_t>(cart.lines().size())) + QStringLiteral(" · ") + moneyInText(cart.total()));
+    relayout();
+}
+
+void PosScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+bool PosScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::Resize) relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PosScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) retranslate();
+}
+
+// The width rules: the panel beside the products from a body 860 wide, the icon buttons from a
+// window 700 wide.
+void PosScreen::relayout() {
+    const bool wide = body_->width() >= kWideBody;
+    panel_->setVisible(wide);
+    cartButton_->setVisible(!wide && !scope_->cart().cartNotifier().isEmpty());
+    const bool wideBar = window()->width() >= kWideBar;
+    for (QToolButton* b : {returns_, boxes_, calc_, voucher_, help_}) b->setVisible(wideBar);
+    overflow_->setVisible(!wideBar);
+}
+
+void PosScreen::focusSearch() { search_->setFocus(Qt::ShortcutFocusReason); }
+
+void PosScreen::addProduct(const db::Product& product) {
+    scope_->cart().cartNotifier().add(product);
+    scope_->platform().playSound(AppSound::add, scope_->settingsMap());
+}
+
+// --- scanning ---
+
+void PosScreen::submit(const QString& raw) {
+    const QString code = asciiDigits(raw).trimmed();
+    if (code.isEmpty()) return;
+    const QString query = model_->query();
+    // The field empties at once, so the next scan of a burst starts on an empty field.
+    search_->clear();
+    if (returnNumberPattern().match(code).hasMatch()) {
+        QPointer<PosScreen> self(this);
+        showReturnDialog(this, scope_, code).then(this, [self] {
+            if (self) self->focusSearch();
+        });
+        return;
+    }
+    scans_.push_back({code, query, fieldEdits_});
+    if (!scanning_) nextScan();
+}
+
+// One lookup at a time, in the order the codes came.
+void PosScreen::nextScan() {
+    if (scans_.empty()) {
+        scanning_ = false;
+        return;
+    }
+    scanning_ = true;
+    const Scan scan = scans_.front();
+    scans_.pop_front();
+    const QString mode = scope_->settingsMap().value(QStringLiteral("scale_mode"), QStringLiteral("weight"));
+    QPointer<PosScreen> self(this);
+    scope_->shopService()
+        .findForScan(scan.code, mode)
+        .then(this,
+              [self, scan](const std::optional<ScanResult>& found) {
+                  if (!self) return;
+                  if (found) self->scanDone(scan, found->product, found->qty, false);
+                  else self->scanDone(scan, std::nullopt, std::nullopt, false);
+              })
+        .onFailed(this, [self, scan] {
+            if (!self) return;
+            failureToast(self, std::current_exception(), "scan lookup");
+            self->scanDone(scan, std::nullopt, std::nullopt, true);
+        });
+}
+
+void PosScreen::scanDone(const Scan& scan, std::optional<db::Product> product, std::optional<int64_t> qty, bool failed) {
+    if (!product) {
+        // Exactly one product shown for the text typed: that one.
+        const std::vector<int> rows = filteredProducts(model_->allProducts(), scan.query);
+        if (rows.size() == 1) product = model_->allProducts()[static_cast<size_t>(rows.front())].product;
+    }
+    if (product) {
+        scope_->cart().cartNotifier().add(*product, qty.value_or(1000));
+        scope_->platform().playSound(AppSound::scan, scope_->settingsMap());
+    } else if (!failed) {
+        scope_->platform().playSound(AppSound::error, scope_->settingsMap());
+        notFound(scan.code);
+        // The code comes back to the field only when nothing was typed since.
+        if (scan.epoch == fieldEdits_ && search_->text().isEmpty()) search_->setText(scan.code);
+    }
+    focusSearch();
+    nextScan();
+}
+
+void PosScreen::notFound(const QString& code) {
+    const L l = currentL();
+    if (offersCreate(code) && scope_->productFormOpener) {
+        QPointer<PosScreen> self(this);
+        toastUndo(this, l(texts::productNotFound), l(texts::createProduct), [self, code] {
+            if (self && self->scope_->productFormOpener) self->scope_->productFormOpener(self, code);
+        });
+    } else {
+        toast(this, l(texts::productNotFound), true);
+    }
+}
+
+// --- the actions of a sale ---
+
+void PosScreen::pay(bool credit) {
+    PosCart& cart = scope_->cart();
+    if (cart.cartNotifier().isEmpty() || paying_) return;
+    paying_ = true;
+    PayDialog input;
+    input.lines = cart.cartNotifier().lines();
+    if (const auto& c = cart.cartCustomer().value()) input.customerId = c->id;
+    input.discount = cart.cartDiscount().value();
+    input.credit = credit;
+    input.approver = &cart.discountApprover();
+    QPointer<PosScreen> self(this);
+    showPaymentDialog(this, scope_, std::move(input))
+        .then(this,
+              [self](const std::optional<db::Document>& sale) {
+                  if (!self) return;
+                  self->paying_ = false;
+                  if (sale) {
+                      self->scope_->cart().cartNotifier().clear();
+                      self->lastSale_ = *sale;
+                  }
+                  self->focusSearch();
+              })
+        .onFailed(this, [self] {
+            if (!self) return;
+            self->paying_ = false;
+            failureToast(self, std::current_exception(), "payment");
+        });
+}
+
+void PosScreen::clearCart() {
+    if (scope_->cart().cartNotifier().isEmpty()) return;
+    QPointer<PosScreen> self(this);
+    askRemoveReason(this, scope_, currentL()(texts::clearCart)).then(this, [self](bool removed) {
+        if (!self) return;
+        if (removed) self->scope_->cart().cartNotifier().clear();
+        self->focusSearch();
+    });
+}
+
+void PosScreen::removeLast() {
+    const auto& lines = scope_->cart().cartNotifier().lines();
+    if (lines.empty()) return;
+    QPointer<PosScreen> self(this);
+    askRemoveReason(this, scope_, lines.back().product.name).then(this, [self](bool removed) {
+        if (self && removed) self->scope_->cart().cartNotifier().removeLast();
+    });
+}
+
+void PosScreen::holdCart() {
+    QPointer<PosScreen> self(this);
+    HeldSales::of(scope_).holdCart().onFailed(this, [self] {
+        failureToast(self, std::current_exception(), "holding the cart");
+    });
+}
+
+void PosScreen::repeatLast() {
+    if (!lastSale_) return;
+    QPointer<PosScreen> self(this);
+    scope_->documentService()
+        .linesOf(lastSale_->id)
+        .then(this,
+              [self](const std::vector<db::DocumentLine>& lines) {
+                  if (!self) return;
+                  for (const db::DocumentLine& line : lines) {
+                      if (!line.productId) continue;
+                      if (const db::Product* p = self->model_->findProduct(*line.productId)) {
+                          self->scope_->cart().cartNotifier().add(*p, line.qty);
+                      }
+                  }
+              })
+        .onFailed(this, [self] { failureToast(self, std::current_exception(), "repeating the last sale"); });
+}
+
+void PosScreen::printLast() {
+    if (!lastSale_) return;
+    QPointer<PosScreen> self(this);
+    printDocument(posPrintContext(scope_), this, *lastSale_, true).onFailed(this, [self] {
+        failureToast(self, std::current_exception(), "printing the last ticket");
+    });
+}
+
+void PosScreen::sellVoucher() {
+    const L l = currentL();
+    QDialog* dialog = makeTillDialog(this, QStringLiteral("giftVoucherDialog"));
+    dialog->setWindowTitle(l(texts::sellGiftVoucher));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->addWidget(plainLabel(l(texts::sellGiftVoucher), TextStyle::Title, dialog));
+    auto* amount = new MoneyField(l(texts::amount), dialog);
+    amount->setObjectName(QStringLiteral("voucherAmount"));
+    amount->setAutoFocus(true);
+    layout->addWidget(amount);
+    QPushButton* confirm = addDialogButtons(dialog, layout, l(texts::confirm));
+    confirm->setObjectName(QStringLiteral("voucherConfirm"));
+    // Confirm only for an amount above 0: a zero or unreadable amount sells nothing.
+    const auto sellable = [amount] { return parseMoney(amount->text()).value_or(0) > 0; };
+    confirm->setEnabled(false);
+    connect(amount, &MoneyField::textChanged, confirm, [confirm, sellable] { confirm->setEnabled(sellable()); });
+    connect(amount, &MoneyField::submitted, dialog, [dialog, sellable] {
+        if (sellable()) dialog->accept();
+    });
+    auto value = std::make_shared<int64_t>(0);
+    connect(dialog, &QDialog::accepted, dialog, [value, amount] { *value = parseMoney(amount->text()).value_or(0); });
+
+    QPointer<PosScreen> self(this);
+    openTillDialog(dialog).then(this, [self, value](int result) {
+        if (!self || result != QDialog::Accepted || *value <= 0) return;
+        self->scope_->voucherService()
+            .sell(*value)
+            .then(self.data(),
+                  [self](const db::Voucher& voucher) {
+                      if (!self) return;
+                      printVoucher(self, self->scope_, voucher).onFailed(self.data(), [self] {
+                          failureToast(self, std::current_exception(), "printing a gift voucher");
+                      });
+                  })
+            .onFailed(self.data(), [self] { failureToast(self, std::current_exception(), "selling a gift voucher"); });
+    });
+}
+
+// The narrow body's cart: the panel in a sheet 85 % of the screen high, without the calculator.
+void PosScreen::openSheet() {
+    QDialog* sheet = makeTillDialog(this, QStringLiteral("cartSheet"));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new CartPanel(scope_, [this](const QString& id) { return model_->findProduct(id); }, sheet);
+    panel->setWithCalculator(false);
+    QPointer<PosScreen> self(this);
+    panel->setOnPay([sheet, self] {
+        sheet->close();
+        if (self) self->pay(false);
+    });
+    layout->addWidget(panel);
+    const QWidget* top = window();
+    sheet->resize(top->width(), static_cast<int>(top->height() * 0.85));
+    sheet->move(top->mapToGlobal(QPoint(0, top->height() - sheet->height())));
+    sheet->open();
+}
+
+}  // namespace vantrel

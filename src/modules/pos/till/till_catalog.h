@@ -1,0 +1,39 @@
+#pragma once
+// What the till reads of the catalogue: the live list of products without their pictures (a busy
+// shop lists 100 000 of them, and a picture is tens of kilobytes of Base64), and one picture at a
+// time by product id, fetched only for a tile that is being drawn.
+
+#include <QFuture>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "core/db/tables/products.h"
+
+namespace vantrel {
+
+namespace db {
+class AppDatabase;
+template <class T>
+class LiveQuery;
+}  // namespace db
+
+struct TillProduct {
+    db::Product product;    // `image` is always none here
+    bool hasImage = false;  // whether the row carries a picture to fetch
+    bool operator==(const TillProduct&) const = default;
+};
+
+using TillProducts = std::vector<TillProduct>;
+
+// Live products not deleted, without the restaurant's delivery item, by name; owned by `parent`.
+db::LiveQuery<TillProducts>* watchTillProducts(db::AppDatabase& db, QObject* parent);
+
+// The picture of one product decoded on the worker, scaled to cover a `side` square; none when the
+// product has no picture (or it cannot be decoded).
+QFuture<std::optional<QImage>> fetchProductPicture(db::AppDatabase& db, QString productId, int side);
+
+}  // namespace vantrel

@@ -1,0 +1,48 @@
+#include "modules/pos/till/till_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QWidget>
+
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "l10n/common_texts.h"
+
+namespace vantrel {
+
+QDialog* makeTillDialog(QWidget* context, const QString& objectName) {
+    auto* dialog = new QDialog(context ? context->window() : nullptr);
+    dialog->setObjectName(objectName);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    return dialog;
+}
+
+QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& okText) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* cancel = makeButton(currentL()(texts::cancel), ButtonVariant::Text, dialog);
+    cancel->setObjectName(QStringLiteral("dialogCancel"));
+    cancel->setAutoDefault(false);
+    QPushButton* ok = makeButton(okText, ButtonVariant::Filled, dialog);
+    ok->setObjectName(QStringLiteral("dialogOk"));
+    ok->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    row->addWidget(cancel);
+    row->addWidget(ok);
+    layout->addLayout(row);
+    return ok;
+}
+
+QFuture<int> openTillDialog(QDialog* dialog) {
+    auto promise = std::make_shared<QPromise<int>>();
+    promise->start();
+    QObject::connect(dialog, &QDialog::finished, dialog, [promise](int result) {
+        promise->addResult(result);
+        promise->finish();
+    });
+    dialog->open();
+    return promise->future();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,160 @@
+#include "modules/pos/till/till_product_model.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+
+#include <limits>
+
+namespace vantrel {
+
+TillProductModel::TillProductModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int TillProductModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+QVariant TillProductModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const db::Product& p = productAt(index.row()).product;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return p.name;
+    case ProductRowRole:
+        return index.row();
+    default:
+        return {};
+    }
+}
+
+std::vector<const db::Product*> TillProductModel::shownProducts() const {
+    std::vector<const db::Product*> out;
+    out.reserve(shown_.size());
+    for (int i : shown_) out.push_back(&(*all_)[static_cast<size_t>(i)].product);
+    return out;
+}
+
+QModelIndex TillProductModel::indexOfProduct(const QString& productId) const {
+    if (rowOfIdStale_) {
+        rowOfId_.clear();
+        rowOfId_.reserve(static_cast<qsizetype>(shown_.size()));
+        for (size_t r = 0; r < shown_.size(); ++r) rowOfId_.insert((*all_)[static_cast<size_t>(shown_[r])].product.id, static_cast<int>(r));
+        rowOfIdStale_ = false;
+    }
+    const auto it = rowOfId_.constFind(productId);
+    return it == rowOfId_.constEnd() ? QModelIndex() : index(*it);
+}
+
+// A scan of the list: asked only when a held sale or the last sale comes back, never per row.
+const db::Product* TillProductModel::findProduct(const QString& productId) const {
+    for (const TillProduct& p : *all_) {
+        if (p.product.id == productId) return &p.product;
+    }
+    return nullptr;
+}
+
+void TillProductModel::setProducts(TillProducts products) {
+    auto fresh = std::make_shared<const TillProducts>(std::move(products));
+    ProductSearchIndex freshIndex(*fresh);
+    std::vector<int> freshShown = freshIndex.filter(query_);
+    // The same products in the same places (prices, stock flags or pictures changed): update the
+    // rows that differ, keeping the view's current tile and scroll position.
+    bool samePlaces = freshShown.size() == shown_.size();
+    for (size_t r = 0; samePlaces && r < shown_.size(); ++r) {
+        samePlaces = (*fresh)[static_cast<size_t>(freshShown[r])].product.id ==
+                     (*all_)[static_cast<size_t>(shown_[r])].product.id;
+    }
+    if (samePlaces) {
+        std::vector<int> changed;
+        for (size_t r = 0; r < shown_.size(); ++r) {
+            if (!((*fresh)[static_cast<size_t>(freshShown[r])] == (*all_)[static_cast<size_t>(shown_[r])])) {
+                changed.push_back(static_cast<int>(r));
+            }
+        }
+        all_ = std::move(fresh);
+        index_ = std::move(freshIndex);
+        shown_ = std::move(freshShown);
+        levels_.clear();
+        for (int r : changed) emit dataChanged(index(r), index(r));
+        return;
+    }
+    beginResetModel();
+    levels_.clear();
+    all_ = std::move(fresh);
+    index_ = std::move(freshIndex);
+    shown_ = std::move(freshShown);
+    rowOfIdStale_ = true;
+    endResetModel();
+}
+
+void TillProductModel::setQuery(const QString& query) {
+    if (query == query_) return;
+    const QString lower = query.toLower();
+    const bool narrowing = !lowerQuery_.isEmpty() ? lower.startsWith(lowerQuery_) : false;
+    query_ = query;
+    lowerQuery_ = lower;
+    refilter(narrowing);
+}
+
+void TillProductModel::refilter(bool narrowing) {
+    beginResetModel();
+    shown_ = index_.filter(query_, narrowing ? &shown_ : nullptr);
+    rowOfIdStale_ = true;
+    endResetModel();
+}
+
+void TillProductModel::setStock(QHash<QString, qint64> stock) {
+    // Only tracked products draw a stock line, so only their changes repaint.
+    constexpr int64_t kUnknown = std::numeric_limits<int64_t>::min();
+    if (levels_.size() != all_->size()) levels_.assign(all_->size(), kUnknown);
+    std::vector<int> changed;
+    for (size_t r = 0; r < shown_.size(); ++r) {
+        const size_t i = static_cast<size_t>(shown_[r]);
+        const db::Product& p = (*all_)[i].product;
+        if (!p.trackStock) continue;
+        const int64_t now = stock.value(p.id, 0);
+        const int64_t before = levels_[i] == kUnknown ? stock_.value(p.id, 0) : levels_[i];
+        levels_[i] = now;
+        if (now != before) changed.push_back(static_cast<int>(r));
+    }
+    stock_ = std::move(stock);
+    for (int r : changed) emit dataChanged(index(r), index(r));
+}
+
+QString TillProductModel::pictureKey(const db::Product& p, int side) const {
+    return p.id + QLatin1Char('|') + QString::number(p.updatedAt.toSecsSinceEpoch()) + QLatin1Char('|') + QString::number(side);
+}
+
+const QImage* TillProductModel::picture(int row, int side) const {
+    if (row < 0 || row >= rowCount() || side <= 0) return nullptr;
+    const TillProduct& tp = productAt(row);
+    if (!tp.hasImage || !fetch_) return nullptr;
+    const QString key = pictureKey(tp.product, side);
+    if (const auto it = pictures_.constFind(key); it != pictures_.constEnd()) return it->isNull() ? nullptr : &*it;
+    if (pending_.contains(key)) return nullptr;
+    pending_.insert(key);
+    ++fetches_;
+    QPointer<const TillProductModel> self(this);
+    const QString id = tp.product.id;
+    fetch_(id, side)
+        .then(const_cast<TillProductModel*>(this),
+              [self, key, id](const std::optional<QImage>& image) {
+                  if (!self) return;
+                  auto* model = const_cast<TillProductModel*>(self.data());
+                  model->pending_.remove(key);
+                  model->pictures_.insert(key, image.value_or(QImage()));
+                  const QModelIndex at = model->indexOfProduct(id);
+                  if (at.isValid()) emit model->dataChanged(at, at);
+              })
+        .onFailed(const_cast<TillProductModel*>(this), [self, key] {
+            // A failed read draws the tile without its picture until the product changes.
+            if (self) {
+                auto* model = const_cast<TillProductModel*>(self.data());
+                model->pending_.remove(key);
+                model->pictures_.insert(key, QImage());
+            }
+        });
+    return nullptr;
+}
+
+}  // namespace vantrel

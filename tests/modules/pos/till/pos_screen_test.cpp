@@ -1,0 +1,393 @@
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/widgets/money_field.h"
+#include "app/widgets/toast.h"
+#include "modules/pos/payment/payment_dialog.h"
+#include "modules/pos/returns/return_dialog.h"
+#include "modules/pos/till/held_bar.h"
+#include "modules/pos/till/product_area.h"
+#include "modules/pos/till/till_product_model.h"
+#include "modules/pos/till/till_fixture.h"
+
+namespace vantrel::test {
+namespace {
+
+// The text of a PDF as poppler's pdftotext reads it.
+QString pdfText(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ticket.pdf"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(pdf);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+template <class T>
+T* modal() {
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+TEST_F(TillTest, BodyWidthDecidesBetweenThePanelAndTheCartButton) {
+    product("Cola", 15000);
+    product("Lait", 9999);
+    openTill(1280, 720);
+    EXPECT_EQ(till->titleLabel()->text(), "Checkout");
+    // A shop keeps a register; none is open yet.
+    EXPECT_TRUE(waitUntil([&] { return till->openRegisterButton()->isVisible(); }));
+    EXPECT_EQ(till->openRegisterButton()->text(), "Open the register");
+    for (const auto& p : {"Cola", "Lait"}) {
+        const db::Product* found = nullptr;
+        for (const auto& tp : till->productModel()->allProducts())
+            if (tp.product.name == p) found = &tp.product;
+        ASSERT_TRUE(found);
+        till->addProduct(*found);
+    }
+    EXPECT_TRUE(till->cartPanel()->isVisible());
+    EXPECT_FALSE(till->cartButton()->isVisible());
+    EXPECT_EQ(till->cartPanel()->payButton()->text(), "Pay (F12)");
+    till->resize(859, 720);
+    QApplication::processEvents();
+    EXPECT_FALSE(till->cartPanel()->isVisible());
+    EXPECT_TRUE(till->cartButton()->isVisible());
+    EXPECT_TRUE(till->cartButton()->text().startsWith("2 items"));
+    till->resize(860, 720);
+    QApplication::processEvents();
+    EXPECT_TRUE(till->cartPanel()->isVisible());
+    till->resize(699, 720);
+    QApplication::processEvents();
+    EXPECT_TRUE(till->overflowButton()->isVisible());
+    EXPECT_FALSE(till->calculatorButton()->isVisible());
+    EXPECT_TRUE(till->holdButton()->isVisible());
+    EXPECT_TRUE(till->clearButton()->isVisible());
+}
+
+// Arabic puts the cart panel on the left, French on the right. With VANTREL_SCREENSHOT_DIR set (a
+// run under Xvfb) each layout is also saved as a picture to look at.
+TEST_F(TillTest, CartPanelStandsAtTheEndSideOfEachLanguage) {
+    const db::Product cola = product("Cola", 15000);
+    const db::Product lait = product("Lait", 9999, db::units::kg);
+    struct Case {
+        Lang lang;
+        const char* title;
+        const char* pay;
+        bool panelLeft;
+    } cases[] = {{Lang::Ar, "الصندوق", "دفع (F12)", true}, {Lang::Fr, "Caisse", "Encaisser (F12)", false}};
+    for (const Case& c : cases) {
+        useLook(c.lang);
+        scope->cart().cartNotifier().clear();
+        openTill(1280, 720);
+        scope->cart().cartNotifier().add(cola, 2000);
+        scope->cart().cartNotifier().add(lait, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(till->titleLabel()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(till->cartPanel()->payButton()->text(), QString::fromUtf8(c.pay));
+        const int panelX = till->cartPanel()->mapTo(till.get(), QPoint(0, 0)).x();
+        const int areaX = till->productArea()->mapTo(till.get(), QPoint(0, 0)).x();
+        EXPECT_EQ(panelX < areaX, c.panelLeft) << langCode(c.lang).toStdString();
+        if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(300);
+            till->grab().save(QString::fromUtf8(dir) + QStringLiteral("/till_%1.png").arg(langCode(c.lang)));
+        }
+        till->resize(859, 720);
+        QApplication::processEvents();
+        EXPECT_FALSE(till->cartPanel()->isVisible());
+        EXPECT_TRUE(till->cartButton()->text().startsWith(L(c.lang).items(2))) << till->cartButton()->text().toStdString();
+        if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(300);
+            till->grab().save(QString::fromUtf8(dir) + QStringLiteral("/till_%1_859.png").arg(langCode(c.lang)));
+        }
+        till.reset();
+    }
+    useLook(Lang::En);
+}
+
+TEST_F(TillTest, AnUnknownCodeSoundsAndOffersToCreateTheProductOnlyForSixToFourteenDigits) {
+    product("Cola", 15000);
+    QStringList opened;
+    scope->productFormOpener = [&opened](QWidget*, const QString& code) { opened << code; };
+    openTill();
+    focusTile();
+    type("123456");
+    EXPECT_TRUE(till->searchField()->hasFocus());
+    enter();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Product not found"; }));
+    EXPECT_EQ(played(), std::vector<AppSound>{AppSound::error});
+    ASSERT_TRUE(Toast::current()->actionButton());
+    EXPECT_EQ(Toast::current()->actionButton()->text(), "Create product");
+    EXPECT_EQ(till->searchField()->text(), "123456");  // back, since nothing was typed since
+    Toast::current()->actionButton()->click();
+    EXPECT_EQ(opened, QStringList{"123456"});
+
+    // Five digits, or no opener registered: the notice carries no action.
+    for (const bool withOpener : {true, false}) {
+        if (!withOpener) scope->productFormOpener = nullptr;
+        if (Toast::current()) Toast::current()->dismiss();
+        till->searchField()->clear();
+        scanOnTile(withOpener ? "12345" : "123456");
+        ASSERT_TRUE(waitUntil([&] { return toastText() == "Product not found"; }));
+        EXPECT_EQ(Toast::current()->actionButton(), nullptr);
+    }
+}
+
+TEST_F(TillTest, AReceiptNumberOpensTheReturnDialogAndEmptiesTheField) {
+    product("Cola", 15000);
+    openTill();
+    scanOnTile("tk-2025-0042");
+    ASSERT_TRUE(waitUntil([&] { return modal<ReturnDialog>() != nullptr; }));
+    EXPECT_EQ(modal<ReturnDialog>()->numberEdit()->text(), "tk-2025-0042");
+    EXPECT_EQ(till->searchField()->text(), "");
+    // Typing under the dialog never reaches the till's field.
+    QTest::keyClick(modal<ReturnDialog>()->windowHandle(), Qt::Key_X);
+    EXPECT_EQ(till->searchField()->text(), "");
+}
+
+TEST_F(TillTest, ScansInOneBurstGiveOneLineEachAndCtrlRTypesNothing) {
+    productWithBarcode("Cola", 15000, "6130000000011");
+    productWithBarcode("Lait", 9999, "6130000000028");
+    openTill();
+    focusTile();
+    type("6130000000011");
+    enter();
+    type("6130000000028");
+    enter();
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 2; }));
+    EXPECT_EQ(lines()[0].product.name, "Cola");
+    EXPECT_EQ(lines()[1].product.name, "Lait");
+    EXPECT_EQ(played(), (std::vector<AppSound>{AppSound::scan, AppSound::scan}));
+    EXPECT_EQ(till->searchField()->text(), "");
+    focusTile();
+    QTest::keyClick(window(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(till->searchField()->text(), "");
+}
+
+TEST_F(TillTest, ArabicIndicDigitsOfAScannerFindTheProduct) {
+    productWithBarcode("Cola", 15000, "6130000000011");
+    openTill();
+    focusTile();
+    type(QStringLiteral("٦١٣٠٠٠٠٠٠٠٠١١"));
+    enter();
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }));
+}
+
+TEST_F(TillTest, AScaleCodeAddsItsWeightAndTwiceMakesOneLine) {
+    addProductWithSku("Viande", 120000, "12345");
+    openTill();
+    for (int i = 0; i < 2; ++i) scanOnTile("2012345012508");
+    ASSERT_TRUE(waitUntil([&] { return !lines().empty() && lines()[0].qty == 2500; }));
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(TillTest, OneMatchingProductIsTakenOnEnter) {
+    product("Coca Cola", 15000);
+    product("Pepsi", 12000);
+    openTill();
+    focusTile();
+    type("coca");
+    EXPECT_EQ(productsShown(), 1);
+    enter();
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }));
+    EXPECT_EQ(lines()[0].product.name, "Coca Cola");
+}
+
+TEST_F(TillTest, HoldsAreNumberedAndKeptByteExact) {
+    const db::Product cola = product("Cola", 15000);
+    const db::Product lait = product("Lait", 9999, db::units::kg);
+    openTill();
+    CartNotifier& cart = scope->cart().cartNotifier();
+    cart.add(cola, 2000);
+    cart.add(lait, 500);
+    till->holdCart();
+    ASSERT_TRUE(waitUntil([&] { return cart.isEmpty(); }));
+    const QString stored = sqlite("SELECT value FROM settings WHERE key = 'held_sales'");
+    EXPECT_TRUE(QRegularExpression(
+                    R"(^\[\{"id":"[0-9a-f-]{36}","n":1,"at":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?","l":\[\["[^"]+",2000,15000\],\["[^"]+",500,9999\]\]\}\]$)")
+                    .match(stored)
+                    .hasMatch())
+        << stored.toStdString();
+    HeldBar* bar = till->cartPanel()->heldBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 1; }));
+    EXPECT_EQ(bar->chips()[0]->text(), QStringLiteral("Customer 1 · \u2066350\u00a0DA\u2069"));
+
+    cart.add(cola);
+    till->holdCart();
+    ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 2; }));
+    EXPECT_TRUE(bar->chips()[1]->text().startsWith("Customer 2 · "));
+    bar->chips()[0]->click();  // resume 1 on an empty cart
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 2 && bar->chips().size() == 1; }));
+    EXPECT_EQ(lines()[1].qty, 500);
+    till->holdCart();
+    ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 2; }));
+    EXPECT_TRUE(bar->chips()[1]->text().startsWith("Customer 3 · "));
+}
+
+// A bad element hides only itself, and the next write keeps the unreadable value aside.
+TEST_F(TillTest, AnUnreadableHeldSaleIsKeptAsideBeforeItIsReplaced) {
+    const db::Product cola = product("Cola", 15000);
+    const QString bad = QStringLiteral(
+        R"([{"id":"a","n":1,"at":"2026-12-14T09:05:07.042","l":[]},{"id":"b","n":"2","at":"2026-12-14T09:05:07.042","l":[]}])");
+    setSetting("held_sales", bad);
+    openTill();
+    HeldBar* bar = till->cartPanel()->heldBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 1; }));
+    scope->cart().cartNotifier().add(cola);
+    till->holdCart();
+    ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 2; }));
+    EXPECT_EQ(sqlite("SELECT value FROM settings WHERE key = 'held_sales_unreadable'"), bad);
+    EXPECT_TRUE(bar->chips()[1]->text().startsWith("Customer 2 · "));
+}
+
+// A write that fails shows the failure notice and leaves the cart as it was.
+TEST_F(TillTest, AFailedHoldOrRemovalLeavesTheCart) {
+    const db::Product cola = product("Cola", 15000);
+    openTill();
+    scope->cart().cartNotifier().add(cola);
+    await(db->close());
+    till->holdCart();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Something went wrong. Nothing was saved."; }));
+    EXPECT_EQ(lines().size(), 1u);
+    Toast::current()->dismiss();
+    till->clearCart();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    for (QPushButton* b : QApplication::activeModalWidget()->findChildren<QPushButton*>())
+        if (b->text() == "Entry mistake") b->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Something went wrong. Nothing was saved."; }));
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(TillTest, RemovingTheLastPieceAsksWhyAndLogsIt) {
+    const db::Product cola = product("Cola", 15000);
+    const db::User cashier = signInAs("cashier");
+    openTill();
+    scope->cart().cartNotifier().add(cola);
+    ASSERT_EQ(till->cartPanel()->rows().size(), 1);
+    till->cartPanel()->rows()[0]->minusButton()->click();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    QApplication::activeModalWidget()->findChild<QPushButton*>("removeReasonCancel")->click();
+    QTest::qWait(50);
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM audit_log WHERE entity = 'cart'"), 0);
+
+    till->cartPanel()->rows()[0]->minusButton()->click();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    for (QPushButton* b : QApplication::activeModalWidget()->findChildren<QPushButton*>())
+        if (b->text() == "Entry mistake") b->click();
+    ASSERT_TRUE(waitUntil([&] { return lines().empty(); }));
+    EXPECT_EQ(sqlite("SELECT action, entity, entity_id, details, user_id FROM audit_log WHERE entity = 'cart'"),
+              "remove|cart|Cola|Entry mistake|" + cashier.id);
+}
+
+TEST_F(TillTest, CashierDiscountLimitAndPercentageChips) {
+    const db::Product a = product("A", 100000);
+    signInAs("cashier");
+    openTill();
+    scope->cart().cartNotifier().add(a);
+    auto discountDialog = [&](const QString& text) {
+        till->cartPanel()->discountButton()->click();
+        EXPECT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+        QWidget* d = QApplication::activeModalWidget();
+        d->findChild<MoneyField*>("discountField")->setText(text);
+        d->findChild<QPushButton*>("dialogOk")->click();
+    };
+    discountDialog("100");
+    ASSERT_TRUE(waitUntil([&] { return scope->cart().cartDiscount().value() == 10000; }));
+    EXPECT_TRUE(toasts.shown.isEmpty());  // within the limit: no notice, no approval
+    discountDialog("100,01");
+    // The limit's notice, then the approval (refused here: nobody can approve yet).
+    ASSERT_TRUE(waitUntil([&] { return toasts.shown.contains("Cashiers can give at most 10 % discount."); }));
+    QTest::qWait(50);
+    while (QWidget* m = QApplication::activeModalWidget()) {  // the approval, declined
+        m->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(scope->cart().cartDiscount().value(), 10000);
+
+    scope->cart().cartNotifier().clear();
+    const db::Product b = product("B", 123456);
+    scope->cart().cartNotifier().add(b);
+    till->cartPanel()->discountButton()->click();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    QWidget* d = QApplication::activeModalWidget();
+    d->findChild<QPushButton*>("discountChip15")->click();
+    EXPECT_EQ(d->findChild<MoneyField*>("discountField")->text(), QStringLiteral("185,18"));
+}
+
+TEST_F(TillTest, ADiscountAboveTheAmountSaysSo) {
+    const db::Product a = product("A", 1000);
+    signInAs("owner");
+    openTill();
+    scope->cart().cartNotifier().add(a);
+    till->cartPanel()->discountButton()->click();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    QWidget* d = QApplication::activeModalWidget();
+    d->findChild<MoneyField*>("discountField")->setText("11");
+    d->findChild<QPushButton*>("dialogOk")->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "The discount is larger than the amount."; }));
+    EXPECT_EQ(scope->cart().cartDiscount().value(), 0);
+}
+
+TEST_F(TillTest, AGiftVoucherIsSoldOnlyForAnAmountAboveZero) {
+    openTill();
+    till->sellVoucher();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    QWidget* d = QApplication::activeModalWidget();
+    auto* confirm = d->findChild<QPushButton*>("voucherConfirm");
+    auto* amount = d->findChild<MoneyField*>("voucherAmount");
+    EXPECT_FALSE(confirm->isEnabled());
+    amount->setText("0");
+    EXPECT_FALSE(confirm->isEnabled());
+    amount->setText("abc");
+    EXPECT_FALSE(confirm->isEnabled());
+    amount->setText("500");
+    EXPECT_TRUE(confirm->isEnabled());
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) AS n FROM vouchers") == 1; }));
+}
+
+TEST_F(TillTest, ScanPayAndPrintEndToEnd) {
+    productWithBarcode("Cola", 15000, "6130000000011");
+    productWithBarcode("Lait", 9999, "6130000000028");
+    setSetting("auto_print_receipt", "1");
+    openTill();
+    focusTile();
+    type("6130000000011");
+    enter();
+    type("6130000000028");
+    enter();
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 2; }));
+    QTest::keyClick(window(), Qt::Key_F12);
+    ASSERT_TRUE(waitUntil([] { return modal<PaymentDialog>() != nullptr; }));
+    PaymentDialog* pay = modal<PaymentDialog>();
+    pay->receivedField()->setText("500");
+    QTest::keyClick(pay->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return pay->recorded().has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return printing->printed().size() == 1; }, 10000));
+    const QString number = pay->recorded()->number;
+    pay->newSaleButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return lines().empty(); }));
+    EXPECT_TRUE(till->lastSale().has_value());
+    EXPECT_EQ(played(), (std::vector<AppSound>{AppSound::scan, AppSound::scan, AppSound::pay}));
+
+    const QString text = pdfText(printing->printed()[0].pdf);
+    EXPECT_TRUE(text.contains("Cola")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Lait"));
+    EXPECT_TRUE(text.contains(number));
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM documents WHERE kind = 'receipt'"), "1");
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM document_lines"), "2");
+    EXPECT_EQ(sqlite("SELECT method || ':' || amount FROM payments"), "cash:24999");
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM stock_movements WHERE kind = 'sale'"), "2");
+}
+
+}  // namespace
+}  // namespace vantrel::test
