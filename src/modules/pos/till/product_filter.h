@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "modules/pos/till/till_catalog.h"
+#include "core/services/till_catalog.h"
 
 namespace vantrel {
 

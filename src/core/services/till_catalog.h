@@ -1,10 +1,9 @@
 #pragma once
 // What the till reads of the catalogue: the live list of products without their pictures (a busy
 // shop lists 100 000 of them, and a picture is tens of kilobytes of Base64), and one picture at a
-// time by product id, fetched only for a tile that is being drawn.
+// time by product id, read only for a tile that is being drawn.
 
 #include <QFuture>
-#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -32,8 +31,7 @@ using TillProducts = std::vector<TillProduct>;
 // Live products not deleted, without the restaurant's delivery item, by name; owned by `parent`.
 db::LiveQuery<TillProducts>* watchTillProducts(db::AppDatabase& db, QObject* parent);
 
-// The picture of one product decoded on the worker, scaled to cover a `side` square; none when the
-// product has no picture (or it cannot be decoded).
-QFuture<std::optional<QImage>> fetchProductPicture(db::AppDatabase& db, QString productId, int side);
+// The stored picture of one product (its Base64 text); none when it has none.
+QFuture<std::optional<QString>> productPictureText(db::AppDatabase& db, QString productId);
 
 }  // namespace vantrel

@@ -1,9 +1,8 @@
-#include "modules/pos/till/till_catalog.h"
+#include "core/services/till_catalog.h"
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/services/product_columns.h"
-#include "core/widgets/product_image.h"
 
 namespace vantrel {
 
@@ -35,18 +34,11 @@ db::LiveQuery<TillProducts>* watchTillProducts(db::AppDatabase& db, QObject* par
         parent);
 }
 
-QFuture<std::optional<QImage>> fetchProductPicture(db::AppDatabase& db, QString productId, int side) {
-    return db.run([productId = std::move(productId), side](db::Session& s) -> std::optional<QImage> {
+QFuture<std::optional<QString>> productPictureText(db::AppDatabase& db, QString productId) {
+    return db.run([productId = std::move(productId)](db::Session& s) -> std::optional<QString> {
         const auto row = s.queryOne(QStringLiteral("SELECT image AS image FROM products WHERE id = ?"), {productId});
         if (!row || row->isNull(QStringLiteral("image"))) return std::nullopt;
-        // Decoded here rather than through the UI's shared picture cache, which is not for threads.
-        const auto bytes = QByteArray::fromBase64Encoding(row->text(QStringLiteral("image")).toLatin1(),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
-        if (!bytes || bytes.decoded.isEmpty()) return std::nullopt;
-        std::optional<QImage> image = decodeImageBytes(*bytes);
-        if (!image || image->isNull()) return std::nullopt;
-        // Scaled here, off the UI thread, to cover the tile's square.
-        return image->scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        return row->text(QStringLiteral("image"));
     });
 }
 
