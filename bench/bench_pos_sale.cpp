@@ -10,6 +10,7 @@
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_fonts.h"
+#include "bench_support.h"
 #include "core/db/app_database.h"
 #include "modules/pos/payment/payment_dialog.h"
 #include "modules/pos/returns/return_lookup.h"
@@ -61,17 +62,11 @@ void makeStore() {
     db.close().waitForFinished();
 }
 
-bool waitFor(const std::function<bool()>& pred) {
-    QDeadlineTimer deadline(60000);
-    while (!pred() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pred();
-}
-
 struct OpenStore {
     db::AppDatabase db{QStringLiteral("pos"), storeDir().path()};
     AppScope scope{db, systemPlatformServices()};
     OpenStore() {
-        waitFor([&] {
+        bench::waitFor([&] {
             return scope.settings().isLoaded() && scope.parties(db::partyKinds::customer).isLoaded() &&
                    scope.balances().isLoaded();
         });

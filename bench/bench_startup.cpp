@@ -11,6 +11,7 @@
 #include "app/scope/app_scope.h"
 #include "app/shell/app_shell.h"
 #include "app/theme/ui_fonts.h"
+#include "bench_support.h"
 #include "core/db/app_database.h"
 #include "core/stores/store_host.h"
 #include "runner/main_window.h"
@@ -41,12 +42,6 @@ void makeStore() {
     db.close().waitForFinished();
 }
 
-bool waitFor(const std::function<bool()>& pred) {
-    QDeadlineTimer deadline(20000);
-    while (!pred() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pred();
-}
-
 void BM_ColdStartToShell(benchmark::State& state) {
     for (auto _ : state) {
         StoreRegistry registry = StoreRegistry::load(std::nullopt);
@@ -60,9 +55,8 @@ void BM_ColdStartToShell(benchmark::State& state) {
             });
         });
         window.show();
-        const bool shown = waitFor([&] {
-            return root->app() && root->app()->shell() && root->app()->shell()->isVisible();
-        });
+        const bool shown = bench::waitFor(
+            [&] { return root->app() && root->app()->shell() && root->app()->shell()->isVisible(); }, 20000);
         window.repaint();  // the first frame of the shell, painted
         if (!shown) state.SkipWithError("the shell did not open");
         state.PauseTiming();

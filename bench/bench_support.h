@@ -7,10 +7,12 @@
 #include "core/db/app_database.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 namespace vantrel::bench {
 
@@ -23,6 +25,13 @@ inline double workerCpuMs(db::AppDatabase& db) {
                  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
              })
         .result();
+}
+
+// Runs the event loop until pred() holds or the time is up; returns pred().
+inline bool waitFor(const std::function<bool()>& pred, int timeoutMs = 60000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
 }
 
 // Runs the registered benchmarks after `build` has made the store.
