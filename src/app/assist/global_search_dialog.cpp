@@ -57,13 +57,11 @@ GlobalSearchDialog::GlobalSearchDialog(AppScope* scope, QWidget* parent) : QDial
 
 void GlobalSearchDialog::onTextChanged(const QString& text) {
     text_ = text;
-    redraw();
     const QString trimmed = text.trimmed();
-    if (trimmed.size() < kDocumentSearchMinLength || !canSeeDocuments(scope_)) {
-        documents_.clear();
-        redraw();
-        return;
-    }
+    const bool withDocuments = trimmed.size() >= kDocumentSearchMinLength && canSeeDocuments(scope_);
+    if (!withDocuments) documents_.clear();
+    redraw();  // products and parties now; documents again when their lookup answers
+    if (!withDocuments) return;
     // Lookups are not cancelled: each answer replaces the list when it arrives.
     QPointer<GlobalSearchDialog> self(this);
     scope_->db()

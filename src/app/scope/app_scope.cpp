@@ -5,6 +5,7 @@
 #include "app/background/replication.h"
 #include "app/platform/platform_services.h"
 #include "core/db/app_database.h"
+#include "core/services/till_catalog.h"
 #include "core/sync/sync_errors.h"
 #include "modules/module_registry.h"
 #include "modules/pos/cart/pos_cart.h"
@@ -13,8 +14,6 @@
 namespace vantrel {
 
 namespace {
-
-const QString kDeliverySku = QStringLiteral("_delivery");
 
 // The status text of a failed replication, by the failure's type, never by its wording.
 QString replicationFailureText(const std::exception_ptr& error) {
@@ -121,14 +120,9 @@ Observable<T>& AppScope::feed(db::LiveQuery<T>* live) {
 
 Observable<std::vector<db::Product>>& AppScope::products() {
     if (!products_) {
-        products_ = &feed(db_.watch<std::vector<db::Product>>(
-            {QStringLiteral("products")},
-            [](db::Session& s) {
-                return s.table<db::ProductsTable>().select(
-                    QStringLiteral("deleted_at IS NULL AND (sku IS NULL OR sku <> ?)"), {kDeliverySku},
-                    QStringLiteral("name ASC"));
-            },
-            this));
+        // Without pictures: a busy shop's 100 000 products carry hundreds of megabytes of them,
+        // and a screen that shows one reads it by id.
+        products_ = &feed(db_.watch<std::vector<db::Product>>({QStringLiteral("products")}, listedProductsIn, this));
     }
     return *products_;
 }

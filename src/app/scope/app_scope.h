@@ -101,7 +101,7 @@ public:
     UserService userService() const;  // on platform().now()
 
     // --- live lists, created at first use and kept for the life of the scope ---
-    Observable<std::vector<db::Product>>& products();  // without the restaurant's delivery item
+    Observable<std::vector<db::Product>>& products();  // without the delivery item, without pictures
     Observable<std::vector<db::ProductCategory>>& categories();
     Observable<std::vector<db::Party>>& parties(const QString& kind);
     Observable<std::vector<db::Document>>& documents(const QStringList& kinds);  // newest 500

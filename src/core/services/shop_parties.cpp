@@ -127,12 +127,15 @@ QFuture<User> ShopService::setup(QString companyName, QString lang, QString owne
 
 QFuture<User> ShopService::addUser(QString name, QString pin) {
     return db_.run([self = *this, name = std::move(name), pin = std::move(pin)](Session& s) mutable {
-        const QString pinHash = hashPin(pin);
-        UsersCompanion user = UsersCompanion::insert(name, pinHash);
-        user.deviceId = self.deviceId_;
-        user.role = roles::cashier;
-        return s.users().insertReturning(user);
+        return self.addUserIn(s, name, pin);
     });
+}
+
+User ShopService::addUserIn(Session& s, const QString& name, const QString& pin) const {
+    UsersCompanion user = UsersCompanion::insert(name, hashPin(pin));
+    user.deviceId = deviceId_;
+    user.role = roles::cashier;
+    return s.users().insertReturning(user);
 }
 
 LiveQuery<SalesSummary>* ShopService::watchSalesSince(QDateTime start, QObject* parent) {

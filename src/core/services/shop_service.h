@@ -106,6 +106,7 @@ public:
     QFuture<db::User> setup(QString companyName, QString lang, QString ownerName, QString pin, QString profileId);
     // A new cashier; the role and the rest are changed afterwards by the user service.
     QFuture<db::User> addUser(QString name, QString pin);
+    db::User addUserIn(db::Session& s, const QString& name, const QString& pin) const;
 
     // Live count and total of final receipts and invoices dated at or after `start`.
     db::LiveQuery<SalesSummary>* watchSalesSince(QDateTime start, QObject* parent);

@@ -19,6 +19,15 @@ const QString& listSql() {
 
 }  // namespace
 
+std::vector<db::Product> listedProductsIn(db::Session& s) {
+    std::vector<db::Product> out;
+    s.forEach(listSql(), {db::deliveryProductSku}, [&](const db::ResultRow& r) {
+        out.push_back(db::Product::read(r));
+        return true;
+    });
+    return out;
+}
+
 db::LiveQuery<TillProducts>* watchTillProducts(db::AppDatabase& db, QObject* parent) {
     return db.watch<TillProducts>(
         {QStringLiteral("products")},

@@ -16,6 +16,7 @@ namespace vantrel {
 
 namespace db {
 class AppDatabase;
+class Session;
 template <class T>
 class LiveQuery;
 }  // namespace db
@@ -28,7 +29,11 @@ struct TillProduct {
 
 using TillProducts = std::vector<TillProduct>;
 
-// Live products not deleted, without the restaurant's delivery item, by name; owned by `parent`.
+// The products not deleted, without the restaurant's delivery item, by name, read without their
+// pictures (`image` is always none): the list the whole program shares.
+std::vector<db::Product> listedProductsIn(db::Session& s);
+
+// The same list live, each product with whether it has a picture to fetch; owned by `parent`.
 db::LiveQuery<TillProducts>* watchTillProducts(db::AppDatabase& db, QObject* parent);
 
 // The stored picture of one product (its Base64 text); none when it has none.

@@ -6,6 +6,7 @@
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/services/recovery_code.h"
+#include "core/services/shop_service.h"
 
 #include <algorithm>
 
@@ -183,6 +184,17 @@ QFuture<void> UserService::changeOwnPin(User user, QString current, QString newP
 }
 
 // --- users ---
+
+QFuture<db::User> UserService::addUser(QString name, QString pin, QString role, bool password,
+                                       std::optional<QString> byUserId) {
+    return db_->transaction([self = *this, name = std::move(name), pin = std::move(pin), role = std::move(role), password,
+                             byUserId = std::move(byUserId)](Session& s) mutable {
+        const db::User added = ShopService(*self.db_, self.deviceId_).addUserIn(s, name, pin);
+        self.updateIn(s, added.id, byUserId, role, std::nullopt, std::nullopt);
+        if (password) self.setPinIn(s, added.id, pin, true, byUserId);
+        return s.users().byId(added.id).value_or(added);
+    });
+}
 
 QFuture<void> UserService::update(QString userId, std::optional<QString> byUserId, QString role,
                                   std::optional<QString> name, std::optional<bool> active) {

@@ -97,6 +97,10 @@ public:
                   const std::optional<QString>& byUserId) const;
     // The user's own PIN, after the current one was checked (a wrong one is not counted).
     QFuture<void> changeOwnPin(db::User user, QString current, QString newPin, bool password);
+    // A new active user with its role and PIN (or password), in one transaction: a refused role
+    // (say, an owner made by a non-owner) leaves no user behind.
+    QFuture<db::User> addUser(QString name, QString pin, QString role, bool password,
+                              std::optional<QString> byUserId = std::nullopt);
     // Role always written; name (trimmed) and active only when given. One transaction.
     QFuture<void> update(QString userId, std::optional<QString> byUserId, QString role,
                          std::optional<QString> name = std::nullopt, std::optional<bool> active = std::nullopt);

@@ -114,16 +114,7 @@ void UserDialog::save() {
 
     QFuture<void> steps;
     if (!user_) {
-        steps = scope_->shopService()
-                    .addUser(name_->text().trimmed(), pin)
-                    .then(scope, [scope, users, by, role, password, pin](const db::User& added) mutable {
-                        QFuture<void> next = users.update(added.id, by, role);
-                        if (!password) return next;
-                        return next.then(scope, [users, id = added.id, pin, by]() mutable {
-                            return users.setPin(id, pin, true, by);
-                        }).unwrap();
-                    })
-                    .unwrap();
+        steps = users.addUser(name_->text().trimmed(), pin, role, password, by).then([](const db::User&) {});
     } else {
         const QString id = user_->id;
         const bool active = active_->isChecked();

@@ -1,6 +1,7 @@
 #pragma once
 // Adds a user or edits one: name, role, PIN (or an owner's password) and, for an existing
-// user, the active flag. Saving runs addUser → update → setPin one after the other.
+// user, the active flag. A new user is saved in one step (user, role, PIN);
+// an edit runs update, then setPin when a PIN was typed.
 
 #include <QDialog>
 

@@ -218,6 +218,25 @@ TEST_F(PinAndUserTest, OnlyAnOwnerMakesOrChangesAnOwner) {
     EXPECT_EQ(reload(ali).role, db::roles::owner);
 }
 
+TEST_F(PinAndUserTest, ANewUserComesWithRoleAndPinOrNotAtAll) {
+    const db::User omar = addUser(QStringLiteral("Omar"), QStringLiteral("1111"), db::roles::owner);
+    const db::User mina = addUser(QStringLiteral("Mina"), QStringLiteral("3333"), db::roles::manager);
+    const int64_t before = count(QStringLiteral("users"));
+    // A manager may not make an owner: refused, and no cashier is left behind.
+    try {
+        await(users->addUser(QStringLiteral("Sami"), QStringLiteral("5555"), db::roles::owner, false, mina.id));
+        ADD_FAILURE() << "a manager made an owner";
+    } catch (const UserException& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("owner_only"));
+    }
+    EXPECT_EQ(count(QStringLiteral("users")), before);
+
+    const db::User sami = await(users->addUser(QStringLiteral("Sami"), QStringLiteral("secret-pass"), db::roles::owner, true, omar.id));
+    EXPECT_EQ(reload(sami).role, db::roles::owner);
+    EXPECT_TRUE(await(users->usesPassword(sami.id)));
+    EXPECT_TRUE(std::holds_alternative<SignedIn>(await(users->signIn(sami, QStringLiteral("secret-pass")))));
+}
+
 TEST_F(PinAndUserTest, OwnerIsAnActiveOwner) {
     EXPECT_FALSE(await(users->owner()).has_value());
     addUser(QStringLiteral("Old"), QStringLiteral("1111"), db::roles::owner, false);

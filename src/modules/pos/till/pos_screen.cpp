@@ -220,8 +220,7 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
         refreshRegister();
     });
 
-    retranslate();
-    applySettings();
+    retranslate();  // applies the settings too
     refreshRegister();
     search_->setFocus();
 }
@@ -278,7 +277,8 @@ void PosScreen::applySettings() {
     }
     quickScroll_->setFixedHeight(touch ? 72 : 56);
 
-    boxesMenu_->clear();
+    boxesMenu_->clear();  // deletes the menu's actions, not their group
+    qDeleteAll(boxesMenu_->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     auto* group = new QActionGroup(boxesMenu_);
     for (const TileStyleEntry& e : tileStyles(currentL())) {
         QAction* a = boxesMenu_->addAction(materialIcon(e.icon), e.label);
@@ -386,7 +386,8 @@ void PosScreen::addProduct(const db::Product& product) {
 void PosScreen::submit(const QString& raw) {
     const QString code = asciiDigits(raw).trimmed();
     if (code.isEmpty()) return;
-    const QString query = model_->query();
+    // Taken before the field empties: the filter shows what was typed.
+    const QString soleMatch = model_->rowCount() == 1 ? model_->productAt(0).product.id : QString();
     // The field empties at once, so the next scan of a burst starts on an empty field.
     search_->clear();
     if (returnNumberPattern().match(code).hasMatch()) {
@@ -396,7 +397,7 @@ void PosScreen::submit(const QString& raw) {
         });
         return;
     }
-    scans_.push_back({code, query, fieldEdits_});
+    scans_.push_back({code, soleMatch, fieldEdits_});
     if (!scanning_) nextScan();
 }
 
@@ -429,8 +430,8 @@ void PosScreen::nextScan() {
 void PosScreen::scanDone(const Scan& scan, std::optional<db::Product> product, std::optional<int64_t> qty, bool failed) {
     if (!product) {
         // Exactly one product shown for the text typed: that one.
-        const std::vector<int> rows = filteredProducts(model_->allProducts(), scan.query);
-        if (rows.size() == 1) product = model_->allProducts()[static_cast<size_t>(rows.front())].product;
+        if (const db::Product* sole = scan.soleMatch.isEmpty() ? nullptr : model_->findProduct(scan.soleMatch))
+            product = *sole;
     }
     if (product) {
         scope_->cart().cartNotifier().add(*product, qty.value_or(1000));

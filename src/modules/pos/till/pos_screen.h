@@ -76,7 +76,7 @@ protected:
 private:
     struct Scan {
         QString code;   // trimmed, ASCII digits
-        QString query;  // the filter as it stood when Enter was pressed
+        QString soleMatch;  // the id of the only product the filter showed when Enter was pressed
         int epoch = 0;  // the field's change count right after it was emptied for this code
     };
     void nextScan();

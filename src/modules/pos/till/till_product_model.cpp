@@ -20,8 +20,6 @@ QVariant TillProductModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return p.name;
-    case ProductRowRole:
-        return index.row();
     default:
         return {};
     }
@@ -99,6 +97,8 @@ void TillProductModel::setQuery(const QString& query) {
 void TillProductModel::refilter(bool narrowing) {
     beginResetModel();
     shown_ = index_.filter(query_, narrowing ? &shown_ : nullptr);
+    // Levels are kept for shown rows only: a row that was hidden holds an old one.
+    levels_.clear();
     rowOfIdStale_ = true;
     endResetModel();
 }

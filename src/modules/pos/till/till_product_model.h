@@ -24,8 +24,6 @@ public:
     // How a picture is fetched: by product id, scaled to cover a square of `side` pixels.
     using PictureFetcher = std::function<QFuture<std::optional<QImage>>(const QString& id, int side)>;
 
-    enum Role { ProductRowRole = Qt::UserRole + 1 };
-
     explicit TillProductModel(QObject* parent = nullptr);
 
     void setPictureFetcher(PictureFetcher fetch) { fetch_ = std::move(fetch); }

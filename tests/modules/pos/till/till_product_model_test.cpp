@@ -79,6 +79,20 @@ TEST(TillProductModel, OnlyChangedRowsRepaint) {
     EXPECT_EQ(shownIds(model), QStringList{"b"});
 }
 
+// A level that changed while its tile was filtered out, and changed back after, still repaints.
+TEST(TillProductModel, ALevelChangedWhileHiddenRepaintsWhenItChangesBack) {
+    TillProductModel model;
+    model.setProducts({product("a", "Apple"), product("b", "Bread")});
+    model.setStock({{"a", 1000}, {"b", 1000}});
+    model.setQuery(QStringLiteral("bread"));
+    model.setStock({{"a", 2000}, {"b", 1000}});  // a is hidden
+    model.setQuery(QString());                   // a shows 2000 again
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setStock({{"a", 1000}, {"b", 1000}});
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
+}
+
 // Pictures come by id for the tiles that are painted, once each.
 TEST(TillProductModel, FirstFrameFetchesOnlyTheVisibleTilesPictures) {
     TillProducts list;
