@@ -1,5 +1,7 @@
 // Costs of the store database's two everyday paths: a read that goes through the worker and
-// back, and a small write transaction (BEGIN IMMEDIATE, one insert, COMMIT to disk).
+// back, a small write transaction (BEGIN IMMEDIATE, one insert, COMMIT to disk), and the hand-off of
+// an empty unit of work back to the UI thread.
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 
 #include <QCoreApplication>
@@ -50,6 +52,32 @@ void BM_OneRowWriteTransaction(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneRowWriteTransaction)->Unit(benchmark::kMicrosecond);
+
+// An empty unit of work on the worker, continued on this thread: the cost every screen pays after
+// each read or write, through the program's hand-off.
+void BM_EmptyRoundTripHandOff(benchmark::State& state) {
+    Store store;
+    QObject context;
+    for (auto _ : state) {
+        bool done = false;
+        (void)vantrel::continueOn(&context, store.db->run([](Session&) {})).then([&done] { done = true; });
+        while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+BENCHMARK(BM_EmptyRoundTripHandOff)->Unit(benchmark::kMicrosecond);
+
+// The same through Qt's own continuation with a context, which the hand-off replaced (it can crash
+// on Qt 6.4 under load): the yardstick for the hand-off's cost.
+void BM_EmptyRoundTripQtThen(benchmark::State& state) {
+    Store store;
+    QObject context;
+    for (auto _ : state) {
+        bool done = false;
+        store.db->run([](Session&) {}).then(&context, [&done] { done = true; });
+        while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+BENCHMARK(BM_EmptyRoundTripQtThen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

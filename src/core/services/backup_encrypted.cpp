@@ -4,7 +4,7 @@
 #include "core/services/backup_exception.h"
 #include "core/services/backup_format.h"
 #include "core/services/backup_reader.h"
-#include "core/services/off_thread.h"
+#include "core/async/off_thread.h"
 #include "core/sync/sealed_box.h"
 
 

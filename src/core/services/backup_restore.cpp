@@ -8,7 +8,7 @@
 #include "core/services/backup_row_pipe.h"
 #include "core/services/backup_service.h"
 #include "core/services/backup_tables.h"
-#include "core/services/off_thread.h"
+#include "core/async/off_thread.h"
 
 #include <QDir>
 #include <QFileInfo>

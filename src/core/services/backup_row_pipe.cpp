@@ -1,7 +1,7 @@
 #include "core/services/backup_row_pipe.h"
 
 #include "core/services/backup_reader.h"
-#include "core/services/off_thread.h"
+#include "core/async/off_thread.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "core/services/backup_exception.h"
 #include "core/services/backup_format.h"
 #include "core/services/backup_writer.h"
-#include "core/services/off_thread.h"
+#include "core/async/off_thread.h"
 
 #include <QStandardPaths>
 #include <QIODevice>

@@ -5,7 +5,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
-#include "core/services/off_thread.h"
+#include "core/async/off_thread.h"
 #include "core/sync/sync_service.h"
 
 #include <QFuture>

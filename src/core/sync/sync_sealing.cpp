@@ -1,5 +1,5 @@
 // Sealing and opening of replication messages, and the process-wide cache of sealing keys.
-#include "core/services/off_thread.h"
+#include "core/async/off_thread.h"
 #include "core/sync/sealed_box.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
