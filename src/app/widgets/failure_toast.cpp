@@ -2,13 +2,35 @@
 
 #include "app/theme/ui_language.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "core/services/service_errors.h"
 #include "l10n/failure_texts.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QWidget>
 
 namespace vantrel {
+
+namespace {
+
+// The widget a failure after a future shows on: the context itself or its nearest widget parent,
+// else the active window (a chain hung on the scope outlives the screen that began it).
+QWidget* widgetFor(QObject* context) {
+    for (QObject* o = context; o; o = o->parent())
+        if (auto* w = qobject_cast<QWidget*>(o)) return w;
+    return context ? QApplication::activeWindow() : nullptr;
+}
+
+// A failure that no step after a future handled is shown like any other failure, never lost.
+const bool reportsUnhandledFailures = [] {
+    setUnhandledFailureReporter([](QObject* context, std::exception_ptr error) {
+        failureToast(widgetFor(context), std::move(error), "a step after a future");
+    });
+    return true;
+}();
+
+}  // namespace
 
 QString refusalMessage(const L& l, Refusal code) {
     switch (code) {

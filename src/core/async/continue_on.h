@@ -320,4 +320,11 @@ Continued<T> continueOn(QObject* context, QFuture<T> future) {
     return Continued<T>(context, std::move(future));
 }
 
+// Goes on with a chain on another context: continueOn(this, continueOn(scope, work).then(f)).onFailed(g)
+// runs f while scope lives and g while this lives.
+template <class T>
+Continued<T> continueOn(QObject* context, Continued<T>&& chain) {
+    return Continued<T>(context, std::move(chain).future());
+}
+
 }  // namespace vantrel
