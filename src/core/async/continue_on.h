@@ -205,7 +205,7 @@ std::shared_ptr<Step<R>> makeStep(QObject* context) {
 
 // A future continued on a context's thread; see the top of this file.
 template <class T>
-class [[nodiscard]] Continued {
+class Continued {
 public:
     Continued(QObject* context, QFuture<T> future) : context_(context), future_(std::move(future)) {}
 
@@ -316,14 +316,14 @@ public:
 
 // Continues `future` on `context`'s thread: see the top of this file.
 template <class T>
-Continued<T> continueOn(QObject* context, QFuture<T> future) {
+[[nodiscard]] Continued<T> continueOn(QObject* context, QFuture<T> future) {
     return Continued<T>(context, std::move(future));
 }
 
 // Goes on with a chain on another context: continueOn(this, continueOn(scope, work).then(f)).onFailed(g)
 // runs f while scope lives and g while this lives.
 template <class T>
-Continued<T> continueOn(QObject* context, Continued<T>&& chain) {
+[[nodiscard]] Continued<T> continueOn(QObject* context, Continued<T>&& chain) {
     return Continued<T>(context, std::move(chain).future());
 }
 

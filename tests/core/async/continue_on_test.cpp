@@ -274,14 +274,14 @@ TEST(ContinueOnTest, AFailureNobodyFollowsIsReportedOnceWithItsContext) {
     ReporterSpy spy;
     QObject context;
     // A step that throws, at the chain's end.
-    (void)continueOn(&context, QtFuture::makeReadyFuture(1)).then([](int) { throw Refused("thrown in a step"); });
+    continueOn(&context, QtFuture::makeReadyFuture(1)).then([](int) { throw Refused("thrown in a step"); });
     // A failure of the work itself that nobody handles.
-    (void)continueOn(&context, failed<int>("work failed")).then([](int) {});
+    continueOn(&context, failed<int>("work failed")).then([](int) {});
     // Handled ones and taken ones are not reported.
-    (void)continueOn(&context, failed<int>("handled")).then([](int) {}).onFailed([] {});
+    continueOn(&context, failed<int>("handled")).then([](int) {}).onFailed([] {});
     QFuture<void> taken = continueOn(&context, failed<int>("taken")).then([](int) {});
     // A failure of another type than the handler's goes on to the end and is reported there.
-    (void)continueOn(&context, failed<int>("other type")).onFailed([](const std::logic_error&) { return 0; });
+    continueOn(&context, failed<int>("other type")).onFailed([](const std::logic_error&) { return 0; });
 
     ASSERT_TRUE(waitUntil([&] { return spy.reports.size() >= 3 && taken.isFinished(); }));
     QCoreApplication::processEvents();
@@ -417,11 +417,11 @@ TEST(ContinueOnStressTest, TwoHundredThousandHandOffsEachRunOnceWhileTheWorkerFi
     stress(200000, [](QObject* context, bool isVoid, QFuture<int> value, QFuture<void> done, std::function<void(int)> onValue,
                       std::function<void()> onFailure, std::function<void()> onVoid) {
         if (!isVoid) {
-            (void)continueOn(context, value).then([onValue](int v) { onValue(v); }).onFailed([onFailure] {
+            continueOn(context, value).then([onValue](int v) { onValue(v); }).onFailed([onFailure] {
                 onFailure();
             });
         } else {
-            (void)continueOn(context, done).then([onVoid] { onVoid(); });
+            continueOn(context, done).then([onVoid] { onVoid(); });
         }
     });
 }
