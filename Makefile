@@ -17,10 +17,10 @@ build: configure
 run: build
 	$(BUILD)/src/vantrel
 
-# A failing test runs once more before the run fails, so that one rare crash on a loaded build
-# machine does not hide the rest; both attempts' output stays in the log, a crash with its stack.
+# Each test runs once: a test that fails once is a fault to find. A crashing test prints its name
+# and stack.
 test: build
-	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 --repeat until-pass:2
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(TEST_ENV) $$b; done

@@ -1,7 +1,7 @@
 #pragma once
 // AppDatabase: the database of one open store. It starts its own worker thread, which owns
 // the only connection to <storeId>.sqlite; every statement runs there, one at a time, and
-// callers get a QFuture (continue with .then(context, …) on the UI thread).
+// callers get a QFuture (continue with continueOn(context, …) on the UI thread, core/async/continue_on.h).
 //
 // States: Created (worker started, file not yet opened) → Open (the first work opened the
 // file and set the schema up) → Closed. A failed opening is tried again by the next work; a

@@ -1,5 +1,6 @@
 #include "core/print/printer_dispatch.h"
 
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/print/a4_pdf.h"
 #include "core/print/doc_kind.h"
@@ -40,7 +41,7 @@ T& use(const std::shared_ptr<T>& service, const char* what) {
 // never the bytes) and fails the future.
 template <class T>
 QFuture<T> endQuietlyOrLog(QFuture<T> future, QString operation) {
-    return future.onFailed(ui(), [operation]() -> T {
+    return continueOn(ui(), std::move(future)).onFailed([operation]() -> T {
         try {
             throw;
         } catch (const ViewClosedException&) {
@@ -73,17 +74,14 @@ QFuture<void> send(const PrintContext& context, const QString& jobName, const QB
     } catch (...) {
         return dialog();  // a failed attempt falls back like a refusal
     }
-    return direct
-        .then(ui(),
-              [dialog](QFuture<bool> answer) {
-                  bool accepted = false;
-                  try {
-                      accepted = answer.result();
-                  } catch (...) {
-                  }
-                  return accepted ? QtFuture::makeReadyFuture() : dialog();
-              })
-        .unwrap();
+    return continueOn(ui(), direct).then([dialog](QFuture<bool> answer) {
+        bool accepted = false;
+        try {
+            accepted = answer.result();
+        } catch (...) {
+        }
+        return accepted ? QtFuture::makeReadyFuture() : dialog();
+    });
 }
 
 QByteArray documentPdf(const PrintData& data, bool thermal) {
@@ -108,22 +106,22 @@ QString pdfFileName(const QString& number) {
 QFuture<PrintData> printDataFor(const PrintContext& context, QObject* view, const db::Document& document) {
     const QPointer<QObject> shown(view);
     DocumentService& documents = use(context.documents, "document service");
-    return documents.linesOf(document.id)
-        .then(ui(),
-              [context, shown, document](std::vector<db::DocumentLine> lines) {
-                  checkShown(shown);
-                  QFuture<std::optional<db::Party>> party =
-                      document.partyId ? context.documents->database().parties().byId(*document.partyId)
-                                       : QtFuture::makeReadyFuture(std::optional<db::Party>());
-                  return party.then(ui(), [context, shown, document, lines = std::move(lines)](std::optional<db::Party> party) {
-                      const SettingsMap settings = currentSettings(context);
-                      checkShown(shown);
-                      const QString code = context.languageCode ? context.languageCode() : QString();
-                      const L l = L::lookup(code);
-                      return PrintData{document, lines, std::move(party), settings, l, l.code(), kindLabel(l, document.kind)};
-                  });
-              })
-        .unwrap();
+    return continueOn(ui(), documents.linesOf(document.id))
+        .then([context, shown, document](std::vector<db::DocumentLine> lines) {
+            checkShown(shown);
+            QFuture<std::optional<db::Party>> party =
+                document.partyId ? context.documents->database().parties().byId(*document.partyId)
+                                 : QtFuture::makeReadyFuture(std::optional<db::Party>());
+            return continueOn(ui(), party)
+                .then([context, shown, document, lines = std::move(lines)](std::optional<db::Party> party) {
+                    const SettingsMap settings = currentSettings(context);
+                    checkShown(shown);
+                    const QString code = context.languageCode ? context.languageCode() : QString();
+                    const L l = L::lookup(code);
+                    return PrintData{document, lines, std::move(party), settings, l, l.code(), kindLabel(l, document.kind)};
+                })
+                .future();
+        });
 }
 
 namespace {
@@ -133,14 +131,11 @@ template <class T>
 QFuture<T> withDocumentPdf(const PrintContext& context, QObject* view, const db::Document& document, bool thermal,
                            const QString& operation, std::function<QFuture<T>(const QString&, const QByteArray&)> handOver) {
     const QPointer<QObject> shown(view);
-    QFuture<T> done = printDataFor(context, view, document)
-                          .then(ui(),
-                                [shown, thermal, handOver](PrintData data) {
-                                    const QByteArray pdf = documentPdf(data, thermal);
-                                    checkShown(shown);
-                                    return handOver(data.document.number, pdf);
-                                })
-                          .unwrap();
+    QFuture<T> done = continueOn(ui(), printDataFor(context, view, document)).then([shown, thermal, handOver](PrintData data) {
+        const QByteArray pdf = documentPdf(data, thermal);
+        checkShown(shown);
+        return handOver(data.document.number, pdf);
+    });
     return endQuietlyOrLog(std::move(done), operation.arg(document.number));
 }
 
@@ -170,22 +165,19 @@ QFuture<void> shareDocument(const PrintContext& context, QObject* view, const db
 
 QFuture<void> printSlip(const PrintContext& context, QObject* view, const SlipContent& slip, bool withCompany) {
     const QPointer<QObject> shown(view);
-    QFuture<void> done = loadPdfFonts()
-                             .then(ui(),
-                                   [context, shown, slip, withCompany](PdfFonts fonts) {
-                                       checkShown(shown);
-                                       const QString code = L::lookup(context.languageCode ? context.languageCode() : QString()).code();
-                                       const SettingsMap settings = withCompany ? currentSettings(context) : SettingsMap();
-                                       return send(context, slip.reference, buildSlip(settings, fonts, code, slip), true);
-                                   })
-                             .unwrap();
+    QFuture<void> done = continueOn(ui(), loadPdfFonts()).then([context, shown, slip, withCompany](PdfFonts fonts) {
+        checkShown(shown);
+        const QString code = L::lookup(context.languageCode ? context.languageCode() : QString()).code();
+        const SettingsMap settings = withCompany ? currentSettings(context) : SettingsMap();
+        return send(context, slip.reference, buildSlip(settings, fonts, code, slip), true);
+    });
     return endQuietlyOrLog(std::move(done), QStringLiteral("printing slip %1").arg(slip.reference));
 }
 
 QFuture<void> sendToPrinter(const PrintContext& context, const QString& jobName, const QByteArray& pdf, bool receipt) {
-    QFuture<void> done = QtFuture::makeReadyFuture()
-                             .then(ui(), [context, jobName, pdf, receipt] { return send(context, jobName, pdf, receipt); })
-                             .unwrap();
+    QFuture<void> done = continueOn(ui(), QtFuture::makeReadyFuture()).then([context, jobName, pdf, receipt] {
+        return send(context, jobName, pdf, receipt);
+    });
     return endQuietlyOrLog(std::move(done), QStringLiteral("printing %1").arg(jobName));
 }
 

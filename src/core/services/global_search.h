@@ -4,7 +4,7 @@
 //
 //   auto products = matchProducts(scope->products().value(), typed);
 //   auto parties = matchParties(customers, suppliers, typed);
-//   db.run([typed](db::Session& s) { return findDocumentsIn(s, typed); }).then(…);
+//   continueOn(this, db.run([typed](db::Session& s) { return findDocumentsIn(s, typed); })).then(…);
 
 #include <QString>
 

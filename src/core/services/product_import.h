@@ -5,8 +5,8 @@
 //
 //   SheetData sheet = ImportService::read(bytes, fileName);        // static, no database
 //   ImportMapping mapping = ImportService::guessMapping(sheet.header);
-//   ImportService(db, deviceId).importProducts(sheet, mapping, profileVat, userId)
-//       .then(this, [](ImportResult r) { … r.created, r.updated, r.skipped … });
+//   continueOn(this, ImportService(db, deviceId).importProducts(sheet, mapping, profileVat, userId))
+//       .then([](ImportResult r) { … r.created, r.updated, r.skipped … });
 
 #include <QByteArray>
 #include <QFuture>

@@ -1,5 +1,7 @@
 #include "core/services/update_check.h"
 
+#include "core/async/continue_on.h"
+
 #include "core/endpoints.h"
 
 #include <QHostAddress>
@@ -165,7 +167,8 @@ UpdateService::UpdateService(QNetworkAccessManager& http, QUrl feed, std::chrono
     : http_(http), feed_(std::move(feed)), timeLimit_(timeLimit) {}
 
 QFuture<std::optional<AppUpdate>> UpdateService::check(QString currentVersion) {
-    return fetch(http_, feed_, timeLimit_).then([current = std::move(currentVersion)](const FeedAnswer& answer) {
+    // The answer arrives on the network manager's thread; the manager outlives its requests.
+    return continueOn(&http_, fetch(http_, feed_, timeLimit_)).then([current = std::move(currentVersion)](const FeedAnswer& answer) {
         if (answer.status != 200) throw UpdateException(QStringLiteral("HTTP %1").arg(answer.status));
         const QJsonObject feed = feedObject(answer.body);
         QJsonValue version = feed.value(QStringLiteral("windows_version"));
@@ -178,7 +181,7 @@ QFuture<std::optional<AppUpdate>> UpdateService::check(QString currentVersion) {
 }
 
 QFuture<QMap<QString, QString>> UpdateService::notes() {
-    return fetch(http_, feed_, timeLimit_).then([](const FeedAnswer& answer) {
+    return continueOn(&http_, fetch(http_, feed_, timeLimit_)).then([](const FeedAnswer& answer) {
         if (answer.status != 200) return QMap<QString, QString>();
         return feedNotes(feedObject(answer.body));
     });

@@ -3,7 +3,7 @@
 // whether a newer version exists (`check`) and to fetch the release notes (`notes`).
 //
 //   UpdateService updates(networkManager, updateFeedUrl(settings.value("update_feed_url")));
-//   updates.check(QStringLiteral("0.1.8.2")).then(this, [](std::optional<AppUpdate> u) { … });
+//   continueOn(this, updates.check(QStringLiteral("0.1.8.2"))).then([](std::optional<AppUpdate> u) { … });
 //
 // Both calls run on the thread of the QNetworkAccessManager and complete there; neither blocks.
 // Nothing downloaded is ever run: the feed only names a version, an address and texts.

@@ -1,5 +1,7 @@
 #include "core/stores/store_host.h"
 
+#include "core/async/continue_on.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -34,7 +36,7 @@ void StoreHost::retire(std::unique_ptr<db::AppDatabase> old) {
     db::AppDatabase* raw = old.get();
     retired_.push_back(std::move(old));
     QTimer::singleShot(kCloseDelayMs, this, [this, raw] {
-        raw->close().then(this, [this, raw] {
+        continueOn(this, raw->close()).then([this, raw] {
             std::erase_if(retired_, [raw](const auto& p) { return p.get() == raw; });
         });
     });

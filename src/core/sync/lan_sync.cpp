@@ -20,7 +20,6 @@ namespace {
 
 using detail::succeeded;
 using detail::valueOr;
-using detail::whenDone;
 
 // http://host:port/sync for an address as the user typed it.
 QUrl exchangeUrl(const QString& typed) {
@@ -67,7 +66,7 @@ public:
 
     QFuture<int> start() {
         QFuture<int> future = begin();
-        whenDone(service_.ensureSetup(), this, [this](QFuture<void> done) {
+        continueOn(this, service_.ensureSetup()).then([this](QFuture<void> done) {
             if (succeeded(done, failWith())) nextExchange();
         });
         return future;
@@ -79,20 +78,19 @@ private:
         if (exchanges_ >= options_.maxExchanges) return finish(received_);  // the next sync goes on from here
         ++exchanges_;
         if (storeGone()) return;
-        whenDone(db_->run([l = service_.lookup()](db::Session& s) {
+        continueOn(this, db_->run([l = service_.lookup()](db::Session& s) {
                      Round r;
                      r.pushed = detail::integerSetting(s, QStringLiteral("sync_pushed"));
                      r.pulled = detail::integerSetting(s, QStringLiteral("sync_pulled"));
                      r.batch = detail::changesSinceIn(s, l, r.pushed, 500);
                      return r;
-                 }),
-                 this, [this](QFuture<Round> done) {
+                 })).then([this](QFuture<Round> done) {
                      auto round = valueOr(done, failWith());
                      if (!round) return;
                      round_ = std::move(*round);
                      SyncMessage request;
                      request.add(QStringLiteral("since"), round_.pulled).add(QStringLiteral("rows"), round_.batch.rows);
-                     whenDone(SyncService::seal(std::move(request), code_), this,
+                     continueOn(this, SyncService::seal(std::move(request), code_)).then(
                               [this](QFuture<QString> sealed) {
                                   if (auto text = valueOr(sealed, failWith())) send(text->toLatin1());
                               });
@@ -102,7 +100,7 @@ private:
     void send(const QByteArray& body) {
         QNetworkRequest request(url_);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain; charset=utf-8"));
-        whenDone(postWithLimit(manager_, request, body, options_.exchangeLimitMs), this,
+        continueOn(this, postWithLimit(manager_, request, body, options_.exchangeLimitMs)).then(
                  [this](QFuture<HttpAnswer> done) {
                      if (auto answer = valueOr(done, failWith())) onAnswer(*answer);
                  });
@@ -118,7 +116,7 @@ private:
         const QString text = utf8.decode(answer.body);
         if (utf8.hasError())
             return fail(std::make_exception_ptr(SyncProtocolError(QStringLiteral("the answer is not valid UTF-8"))));
-        whenDone(SyncService::open(text, code_), this, [this](QFuture<QJsonObject> opened) {
+        continueOn(this, SyncService::open(text, code_)).then([this](QFuture<QJsonObject> opened) {
             if (auto message = valueOr(opened, failWith())) take(*message);
         });
     }
@@ -136,14 +134,13 @@ private:
         if (storeGone()) return;
         // The cursors move only once the rows are in: a lost answer or a failed apply sends the
         // same changes again next time, which the later-updated_at rule makes harmless.
-        whenDone(db_->run([l = service_.lookup(), records, pushed = round_.pushed, newPushed = round_.batch.cursor,
+        continueOn(this, db_->run([l = service_.lookup(), records, pushed = round_.pushed, newPushed = round_.batch.cursor,
                            pulled = QString::number(round_.pulled),
                            newPulled = QString::number(cursorValue)](db::Session& s) {
                      detail::applyIn(s, l, records, false);
                      if (newPushed != pushed) s.setSetting(QStringLiteral("sync_pushed"), QString::number(newPushed));
                      if (newPulled != pulled) s.setSetting(QStringLiteral("sync_pulled"), newPulled);
-                 }),
-                 this, [this, count = records.size(), more = round_.batch.more || theirMore](QFuture<void> done) {
+                 })).then([this, count = records.size(), more = round_.batch.more || theirMore](QFuture<void> done) {
                      if (!succeeded(done, failWith())) return;
                      received_ += static_cast<int>(count);
                      if (more) nextExchange();

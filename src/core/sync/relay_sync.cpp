@@ -20,7 +20,6 @@ namespace {
 
 using detail::succeeded;
 using detail::valueOr;
-using detail::whenDone;
 
 // The shop id's salt: 13 ASCII characters, the same on every installation.
 constexpr char kShopSalt[] = "vantrel-shop:";
@@ -97,12 +96,12 @@ public:
 
     QFuture<int> start() {
         QFuture<int> future = begin();
-        whenDone(detail::offThread([code = code_] { return SyncService::shopIdFor(code); }), this,
+        continueOn(this, detail::offThread([code = code_] { return SyncService::shopIdFor(code); })).then(
                  [this](QFuture<QString> id) {
                      auto shop = valueOr(id, failWith());
                      if (!shop) return;
                      shopId_ = *shop;
-                     whenDone(service_.ensureSetup(), this, [this](QFuture<void> done) {
+                     continueOn(this, service_.ensureSetup()).then([this](QFuture<void> done) {
                          if (succeeded(done, failWith())) nextPush();
                      });
                  });
@@ -117,7 +116,7 @@ private:
         request.add(QStringLiteral("shop"), shopId_).add(QStringLiteral("device"), deviceId_);
         QNetworkRequest http(url_);
         http.setRawHeader("Content-Type", "application/json");
-        whenDone(postWithLimit(manager_, http, request.toJson(), options_.exchangeLimitMs), this,
+        continueOn(this, postWithLimit(manager_, http, request.toJson(), options_.exchangeLimitMs)).then(
                  [this, then = std::move(then)](QFuture<HttpAnswer> done) mutable {
                      auto answer = valueOr(done, failWith());
                      if (!answer) return;
@@ -145,20 +144,19 @@ private:
 
     void readPush() {
         if (storeGone()) return;
-        whenDone(db_->run([l = service_.lookup(), limit = limit_](db::Session& s) {
+        continueOn(this, db_->run([l = service_.lookup(), limit = limit_](db::Session& s) {
                      PushRound r;
                      r.pushed = detail::integerSetting(s, QStringLiteral("sync_cpushed"));
                      r.batch = detail::changesSinceIn(s, l, r.pushed, limit);
                      return r;
-                 }),
-                 this, [this](QFuture<PushRound> done) {
+                 })).then([this](QFuture<PushRound> done) {
                      auto round = valueOr(done, failWith());
                      if (!round) return;
                      round_ = std::move(*round);
                      if (round_.batch.rows.empty()) return pushed();  // nothing to send; the cursor still moves
                      SyncMessage batch;
                      batch.add(QStringLiteral("rows"), round_.batch.rows);
-                     whenDone(SyncService::seal(std::move(batch), code_), this, [this](QFuture<QString> sealed) {
+                     continueOn(this, SyncService::seal(std::move(batch), code_)).then([this](QFuture<QString> sealed) {
                          auto text = valueOr(sealed, failWith());
                          if (!text) return;
                          if (text->size() > kMaxSealedChars && limit_ > 1) {
@@ -177,7 +175,7 @@ private:
         const bool more = round_.batch.more;
         if (round_.batch.cursor == round_.pushed) return more ? nextPush() : nextPull();
         if (storeGone()) return;
-        whenDone(db_->setSetting(QStringLiteral("sync_cpushed"), QString::number(round_.batch.cursor)), this,
+        continueOn(this, db_->setSetting(QStringLiteral("sync_cpushed"), QString::number(round_.batch.cursor))).then(
                  [this, more](QFuture<void> done) {
                      if (!succeeded(done, failWith())) return;
                      more ? nextPush() : nextPull();
@@ -189,7 +187,7 @@ private:
         if (pulls_ >= options_.maxPulls) return finish(received_);
         ++pulls_;
         if (storeGone()) return;
-        whenDone(db_->setting(QStringLiteral("sync_cpulled")), this, [this](QFuture<std::optional<QString>> done) {
+        continueOn(this, db_->setting(QStringLiteral("sync_cpulled"))).then([this](QFuture<std::optional<QString>> done) {
             auto after = valueOr(done, failWith());
             if (!after) return;
             SyncMessage request;
@@ -212,7 +210,7 @@ private:
         const QJsonObject entry = entries_.at(i).toObject();
         const QJsonValue id = entry.value(QLatin1String("id"));
         if (entry.value(QLatin1String("d")).toString() == deviceId_) return passOver(i, id);  // our own batch
-        whenDone(SyncService::open(entry.value(QLatin1String("b")).toString(), code_), this,
+        continueOn(this, SyncService::open(entry.value(QLatin1String("b")).toString(), code_)).then(
                  [this, i, id](QFuture<QJsonObject> opened) {
                      QJsonObject batch;
                      try {
@@ -229,11 +227,10 @@ private:
     // Applies an entry's rows and moves the pull cursor past it, in one unit of work.
     void apply(qsizetype i, const QJsonValue& id, const QJsonArray& rows) {
         if (storeGone()) return;
-        whenDone(db_->run([l = service_.lookup(), rows, cursor = cursorOf(id)](db::Session& s) {
+        continueOn(this, db_->run([l = service_.lookup(), rows, cursor = cursorOf(id)](db::Session& s) {
                      detail::applyIn(s, l, rows, false);
                      if (cursor) s.setSetting(QStringLiteral("sync_cpulled"), *cursor);
-                 }),
-                 this, [this, i, count = rows.size()](QFuture<void> done) {
+                 })).then([this, i, count = rows.size()](QFuture<void> done) {
                      if (!succeeded(done, failWith())) return;
                      received_ += static_cast<int>(count);
                      take(i + 1);

@@ -5,6 +5,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
 #include "core/sync/sync_service.h"
 
@@ -39,7 +40,7 @@ using vantrel::offThread;
 // nothing when `context` is gone by then.
 template <class T, class F>
 void whenDone(QFuture<T> future, QObject* context, F next) {
-    future.then(context, [next = std::move(next)](QFuture<T> done) mutable { next(std::move(done)); });
+    continueOn(context, std::move(future)).then([next = std::move(next)](QFuture<T> done) mutable { next(std::move(done)); });
 }
 
 // The value of a finished future, or none with its exception handed to `fail`.

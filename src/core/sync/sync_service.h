@@ -5,7 +5,7 @@
 //
 // Sealing and opening run on a pool thread (the key derivation costs 20 000 HMAC rounds the first
 // time a code is used); the change log runs on the store's database worker. Every function returns
-// a QFuture; continue with .then(context, …) on the UI thread. syncWith and syncOnline talk HTTP
+// a QFuture; continue with continueOn(context, …) on the UI thread. syncWith and syncOnline talk HTTP
 // from the thread that calls them, which must run an event loop (the UI thread).
 
 #include "core/db/column.h"

@@ -3,6 +3,8 @@
 #include "http_test_support.h"
 #include "sync_fixture.h"
 
+#include "core/async/continue_on.h"
+
 #include "core/sync/sync_server.h"
 
 #include <QElapsedTimer>
@@ -56,16 +58,15 @@ protected:
         a.setup();
         return [this](const HttpRequestIn& request, HttpReply reply) {
             auto failed = [reply] { reply({500, {}, "stub failed"}); };
-            SyncService::open(QString::fromLatin1(request.body), kCode)
-                .then(qApp,
-                      [this, reply, failed](QJsonObject opened) {
-                          sentRows.push_back(static_cast<int>(opened.value(QLatin1String("rows")).toArray().size()));
-                          a.service->handle(opened)
-                              .then(qApp, [](SyncMessage answer) { return await(SyncService::seal(answer, kCode)); })
-                              .then(qApp, [reply](QString text) { reply({200, "text/plain; charset=utf-8", text.toLatin1()}); })
-                              .onFailed(qApp, failed);
-                      })
-                .onFailed(qApp, failed);
+            continueOn(qApp, SyncService::open(QString::fromLatin1(request.body), kCode))
+                .then([this, reply, failed](QJsonObject opened) {
+                    sentRows.push_back(static_cast<int>(opened.value(QLatin1String("rows")).toArray().size()));
+                    continueOn(qApp, a.service->handle(opened))
+                        .then([](SyncMessage answer) { return SyncService::seal(answer, kCode); })
+                        .then([reply](QString text) { reply({200, "text/plain; charset=utf-8", text.toLatin1()}); })
+                        .onFailed(failed);
+                })
+                .onFailed(failed);
         };
     }
 
