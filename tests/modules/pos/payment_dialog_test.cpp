@@ -170,6 +170,23 @@ TEST_F(PaymentDialogTest, ACashiersDiscountBeyondTheLimitNeedsAnApproval) {
     EXPECT_FALSE(scope->cart().discountApprover().hasApproval());  // used up by the sale
 }
 
+TEST_F(PaymentDialogTest, AnApprovalThatCannotBeAskedLeavesTheDialogUsable) {
+    signInAs(QStringLiteral("cashier"));
+    // The users who could approve cannot be read: every row of the table fails to come back.
+    await(db->run([](db::Session& s) {
+        s.execute(QStringLiteral("CREATE TEMP VIEW users AS SELECT * FROM main.users WHERE json('x') IS NOT NULL"));
+    }));
+    auto d = open(sale(100000, 0, 10010));  // beyond the cashier's 10 %
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Something went wrong. Nothing was saved."; }));
+    EXPECT_FALSE(d->isBusy());
+    EXPECT_TRUE(d->confirmButton()->isEnabled());
+    EXPECT_EQ(receipts(), 0);
+    QTest::keyClick(d.get(), Qt::Key_Escape);  // the way out stays open
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(d->recorded().has_value());
+}
+
 TEST_F(PaymentDialogTest, DiscountLimitWithinTheSettingAndForAManager) {
     setSetting(QStringLiteral("cashier_max_discount"), QStringLiteral("20"));
     signInAs(QStringLiteral("cashier"));

@@ -4,6 +4,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "l10n/pos_texts.h"
 
 #include <QWidget>
@@ -44,9 +45,12 @@ QFuture<bool> discountAllowed(AppScope* scope, QWidget* context, int64_t discoun
     if (approver && approver->covers(discount, gross)) return QtFuture::makeReadyFuture(true);
 
     if (context) toast(context, texts::cashiersMaxDiscount(currentL(), max), true);
-    // The approver belongs to the cart of the scope, which outlives the dialogs asking here.
-    return requirePermission(context, scope, Permission::giveDiscounts).then([=](bool granted) {
-        if (granted && approver) approver->grant(discount, gross);
+    QFuture<bool> asked = requirePermission(context, scope, Permission::giveDiscounts);
+    if (!approver || !scope) return asked;  // nothing to keep (without a scope the answer is no)
+    // The approver belongs to the cart of the scope, which outlives the dialogs asking here: the
+    // approval is kept on the scope's thread while the scope lives.
+    return continueOn(scope, std::move(asked)).then([=](bool granted) {
+        if (granted) approver->grant(discount, gross);
         return granted;
     });
 }

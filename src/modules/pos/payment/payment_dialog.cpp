@@ -11,6 +11,7 @@
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "core/money/money_text.h"
 #include "core/services/voucher_service.h"
 #include "l10n/common_texts.h"
@@ -377,7 +378,7 @@ void PaymentDialog::onCreditToggled(bool on) {
         credit_->setChecked(false);
     }
     QPointer<PaymentDialog> self(this);
-    requirePermission(this, scope_, Permission::sellOnCredit).then(this, [self](bool granted) {
+    continueOn(this, requirePermission(this, scope_, Permission::sellOnCredit)).then([self](bool granted) {
         if (!self || !granted) return;
         QSignalBlocker block(self->credit_);
         self->credit_->setChecked(true);
@@ -406,13 +407,20 @@ void PaymentDialog::confirm() {
     // A cashier's discount beyond the limit needs an approval, kept with the cart, before any
     // write; the restaurant's bills pass through the same gate.
     QPointer<PaymentDialog> self(this);
-    discountAllowed(scope_, this, input_.discountGiven(), input_.gross(), input_.approver)
-        .then(this, [self](bool allowed) {
+    continueOn(this, discountAllowed(scope_, this, input_.discountGiven(), input_.gross(), input_.approver))
+        .then([self](bool allowed) {
             if (!self) return;
             if (allowed)
                 self->checkout();
             else
                 self->setBusy(false);
+        })
+        .onFailed([self] {
+            // The approval could not be asked (the users could not be read): nothing was written,
+            // and a dialog left busy could not even be closed.
+            if (!self) return;
+            self->setBusy(false);
+            self->showFailure(std::current_exception());
         });
 }
 
@@ -434,7 +442,7 @@ void PaymentDialog::checkout() {
     if (const auto& user = scope_->session().value()) sale.userId = user->id;
     if (usesVoucher()) sale.voucherCode = voucherCode_->text().trimmed();
 
-    scope_->shopService().checkout(std::move(sale)).then(this, [this](QFuture<db::Document> f) {
+    continueOn(this, scope_->shopService().checkout(std::move(sale))).then([this](QFuture<db::Document> f) {
         try {
             onRecorded(f.result());
         } catch (...) {
@@ -481,7 +489,7 @@ void PaymentDialog::showFailure(std::exception_ptr error) {
 
 void PaymentDialog::print(QFuture<void> operation) {
     // The sale stays recorded whatever happens to its paper.
-    operation.then(this, [this](QFuture<void> f) {
+    continueOn(this, std::move(operation)).then([this](QFuture<void> f) {
         try {
             f.waitForFinished();
         } catch (const ViewClosedException&) {

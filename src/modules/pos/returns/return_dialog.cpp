@@ -7,6 +7,7 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "core/money/money_text.h"
 #include "l10n/common_texts.h"
 #include "l10n/pos_texts.h"
@@ -140,7 +141,7 @@ void ReturnDialog::showEvent(QShowEvent* event) {
 void ReturnDialog::find() {
     if (busy_) return;
     const int lookup = ++lookups_;
-    lookupReturn(scope_->documentService(), number_->text()).then(this, [this, lookup](QFuture<ReturnLookup> f) {
+    continueOn(this, lookupReturn(scope_->documentService(), number_->text())).then([this, lookup](QFuture<ReturnLookup> f) {
         if (lookup != lookups_) return;
         try {
             ReturnLookup found = f.result();
@@ -243,19 +244,18 @@ void ReturnDialog::confirm() {
     std::optional<QString> userId;
     if (const auto& user = scope_->session().value()) userId = user->id;
     // The voucher of a store credit or an exchange is written in the credit note's transaction.
-    scope_->documentService()
-        .creditNoteFor(sale_->id, std::move(lines),
-                       refund == Refund::cash ? QStringLiteral("cash") : QStringLiteral("voucher"), paid, userId,
-                       refund != Refund::cash)
-        .then(this, [this, refund](QFuture<CreditNote> f) {
-            try {
-                finish(f.result(), refund);
-            } catch (...) {
-                busy_ = false;
-                refresh();
-                failureToast(this, std::current_exception(), "return");
-            }
-        });
+    QFuture<CreditNote> written = scope_->documentService().creditNoteFor(
+        sale_->id, std::move(lines), refund == Refund::cash ? QStringLiteral("cash") : QStringLiteral("voucher"), paid,
+        userId, refund != Refund::cash);
+    continueOn(this, std::move(written)).then([this, refund](QFuture<CreditNote> f) {
+        try {
+            finish(f.result(), refund);
+        } catch (...) {
+            busy_ = false;
+            refresh();
+            failureToast(this, std::current_exception(), "return");
+        }
+    });
 }
 
 void ReturnDialog::finish(const CreditNote& note, Refund refund) {
@@ -272,7 +272,7 @@ void ReturnDialog::finish(const CreditNote& note, Refund refund) {
         return;
     }
     QPointer<ReturnDialog> self(this);
-    printVoucher(this, scope_, *note.voucher, print_).then(this, [self, done, notice](QFuture<void> f) {
+    continueOn(this, printVoucher(this, scope_, *note.voucher, print_)).then([self, done, notice](QFuture<void> f) {
         bool printed = true;
         try {
             f.waitForFinished();

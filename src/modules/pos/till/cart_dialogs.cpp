@@ -16,6 +16,7 @@
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
 #include "core/services/service_errors.h"
@@ -83,7 +84,7 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
     QObject::connect(dialog, &QDialog::accepted, dialog, [read, qty, price, discount] {
         *read = {qty->text(), price->text(), discount->text()};
     });
-    return openTillDialog(dialog).then(scope, [ctx, scope, index, line, read](int result) {
+    return continueOn(scope, openTillDialog(dialog)).then([ctx, scope, index, line, read](int result) {
         if (result != QDialog::Accepted || !ctx) return;
         const auto& [qtyText, priceText, discountText] = *read;
         const int64_t q = parseQty(qtyText).value_or(line.qty);
@@ -99,11 +100,12 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
         QFuture<bool> priceOk = p == line.unitPrice ? QtFuture::makeReadyFuture(true)
                                                     : requirePermission(ctx, scope, Permission::changePrices);
         PosCart* cart = &scope->cart();
-        priceOk.then(ctx.data(), [ctx, scope, cart, index, q, p, d, g](bool allowed) {
+        continueOn(ctx.data(), std::move(priceOk)).then([ctx, scope, cart, index, q, p, d, g](bool allowed) {
             if (!allowed || !ctx) return;
-            discountAllowed(scope, ctx, d, *g, &cart->discountApprover()).then(ctx.data(), [cart, index, q, p, d](bool ok) {
-                if (ok) cart->cartNotifier().editLine(index, q, p, d);
-            });
+            continueOn(ctx.data(), discountAllowed(scope, ctx, d, *g, &cart->discountApprover()))
+                .then([cart, index, q, p, d](bool ok) {
+                    if (ok) cart->cartNotifier().editLine(index, q, p, d);
+                });
         });
     });
 }
@@ -129,16 +131,17 @@ QFuture<void> editSaleDiscount(QWidget* context, AppScope* scope) {
     QObject::connect(dialog, &QDialog::accepted, dialog, [text, field] { *text = field->text(); });
 
     QPointer<QWidget> ctx(context);
-    return openTillDialog(dialog).then(scope, [ctx, scope, cart, text, subtotal, gross, lineDiscounts](int result) {
+    return continueOn(scope, openTillDialog(dialog)).then([ctx, scope, cart, text, subtotal, gross, lineDiscounts](int result) {
         if (result != QDialog::Accepted || !ctx) return;
         const int64_t a = parseMoney(*text).value_or(0);
         if (a > subtotal) {
             refuseTooLarge(ctx);
             return;
         }
-        discountAllowed(scope, ctx, a + lineDiscounts, gross, &cart->discountApprover()).then(ctx.data(), [cart, a](bool ok) {
-            if (ok) cart->cartDiscount().set(a);
-        });
+        continueOn(ctx.data(), discountAllowed(scope, ctx, a + lineDiscounts, gross, &cart->discountApprover()))
+            .then([cart, a](bool ok) {
+                if (ok) cart->cartDiscount().set(a);
+            });
     });
 }
 
@@ -168,7 +171,7 @@ QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
 
     QPointer<QWidget> ctx(context);
     PosCart* cart = &scope->cart();
-    return openTillDialog(dialog).then(scope, [ctx, cart, customers](int result) {
+    return continueOn(scope, openTillDialog(dialog)).then([ctx, cart, customers](int result) {
         const int row = result - 100;
         if (!ctx || row < 0 || row > static_cast<int>(customers.size())) return;
         if (row == 0) {

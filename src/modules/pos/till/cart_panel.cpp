@@ -19,6 +19,7 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "l10n/till_texts.h"
@@ -191,7 +192,8 @@ void CartPanel::placeCalculator() {
         pad_ = new CalculatorPad(
             [self] {
                 if (!self) return;
-                self->scope_->db().setSetting(QStringLiteral("pos_calc_hidden"), QStringLiteral("1")).onFailed(self.data(), [self] {
+                QFuture<void> saved = self->scope_->db().setSetting(QStringLiteral("pos_calc_hidden"), QStringLiteral("1"));
+                continueOn(self.data(), std::move(saved)).onFailed([self] {
                     failureToast(self, std::current_exception(), "hiding the calculator");
                 });
             },
@@ -273,7 +275,7 @@ void CartPanel::stepDown(int index) {
         cart->setQty(id, next);
         return;
     }
-    askRemoveReason(this, scope_, line.product.name).then(this, [cart, id, next](bool removed) {
+    continueOn(this, askRemoveReason(this, scope_, line.product.name)).then([cart, id, next](bool removed) {
         if (removed) cart->setQty(id, next);
     });
 }

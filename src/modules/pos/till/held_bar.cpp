@@ -9,6 +9,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
+#include "core/async/continue_on.h"
 #include "core/money/money_text.h"
 #include "l10n/till_texts.h"
 
@@ -59,14 +60,14 @@ void HeldBar::rebuild() {
         remove->setAutoRaise(true);
         QPointer<HeldBar> self(this);
         connect(chip, &QToolButton::clicked, this, [this, self, sale] {
-            held_.resumeHeld(sale, lookup_).onFailed(this, [self] {
+            continueOn(this, held_.resumeHeld(sale, lookup_)).onFailed([self] {
                 failureToast(self, std::current_exception(), "resuming a held sale");
             });
         });
         connect(remove, &QToolButton::clicked, this, [this, self, sale] {
-            confirmDialog(this, currentL()(texts::deleteThisItem)).then(this, [this, self, sale](bool yes) {
+            continueOn(this, confirmDialog(this, currentL()(texts::deleteThisItem))).then([this, self, sale](bool yes) {
                 if (!yes || !self) return;
-                held_.dropHeld(sale).onFailed(this, [self] {
+                continueOn(this, held_.dropHeld(sale)).onFailed([self] {
                     failureToast(self, std::current_exception(), "deleting a held sale");
                 });
             });

@@ -2,9 +2,11 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/ids.h"
 #include "core/db/session.h"
@@ -58,18 +60,26 @@ HeldSale HeldSales::fromCart(int n) const {
 
 QFuture<void> HeldSales::refused() const { return QtFuture::makeReadyFuture(); }
 
-QFuture<void> HeldSales::save(std::vector<HeldSale> sales) {
+QFuture<void> HeldSales::save(std::vector<HeldSale> sales, std::function<void()> andThen) {
     const QString text = QString::fromUtf8(encodeHeldSales(sales));
     const std::optional<QString> keep = rawUnreadable_ ? raw_ : std::nullopt;
+    QFuture<void> written = scope_->db().transaction([text, keep](db::Session& s) {
+        if (keep) s.setSetting(kUnreadableKey, *keep);
+        s.setSetting(kKey, text);
+    });
+    // The list, the cart and the busy flag change in one step, so that nothing sees the cart
+    // changed while the operation still refuses the next one. `andThen` runs only here, while
+    // this object lives.
     QPointer<HeldSales> self(this);
-    return scope_->db()
-        .transaction([text, keep](db::Session& s) {
-            if (keep) s.setSetting(kUnreadableKey, *keep);
-            s.setSetting(kKey, text);
-        })
-        .then(this, [self, text, sales = std::move(sales)]() mutable {
-            // What was written is the list from now on, before the settings map catches up, so
-            // an operation right after this one starts from it.
+    return continueOn(this, std::move(written))
+        .then([self, text, sales = std::move(sales), andThen = std::move(andThen)](QFuture<void> done) mutable {
+            // The busy flag ends with the operation, whether it succeeded or failed.
+            const auto idle = qScopeGuard([self] {
+                if (self) self->busy_ = false;
+            });
+            done.waitForFinished();  // a failure carries on to the caller, who shows it
+            // What was written is the list from now on, before the settings map catches up, so an
+            // operation right after this one starts from it.
             if (!self) return;
             self->raw_ = text;
             self->rawUnreadable_ = false;
@@ -77,17 +87,8 @@ QFuture<void> HeldSales::save(std::vector<HeldSale> sales) {
                 self->sales_ = std::move(sales);
                 emit self->changed();
             }
+            if (self && andThen) andThen();
         });
-}
-
-// The busy flag ends with the operation, whether it succeeded or failed; a failure carries on to
-// the caller, who shows it.
-QFuture<void> HeldSales::finish(QFuture<void> work) {
-    QPointer<HeldSales> self(this);
-    return work.then(this, [self](QFuture<void> done) {
-        if (self) self->busy_ = false;
-        done.waitForFinished();  // rethrows the failure, if any
-    });
 }
 
 QFuture<void> HeldSales::holdCart() {
@@ -96,10 +97,7 @@ QFuture<void> HeldSales::holdCart() {
     busy_ = true;
     std::vector<HeldSale> next = sales_;
     next.push_back(fromCart(nextHeldNumber(sales_)));
-    QPointer<HeldSales> self(this);
-    return finish(save(std::move(next)).then(this, [self] {
-        if (self) self->scope_->cart().cartNotifier().clear();
-    }));
+    return save(std::move(next), [this] { scope_->cart().cartNotifier().clear(); });
 }
 
 QFuture<void> HeldSales::resumeHeld(const HeldSale& sale, const ProductLookup& lookup) {
@@ -119,10 +117,9 @@ QFuture<void> HeldSales::resumeHeld(const HeldSale& sale, const ProductLookup& l
     for (const HeldLine& l : sale.lines) {
         if (const db::Product* p = lookup ? lookup(l.productId) : nullptr) lines.push_back(CartLine{*p, l.qty, l.unitPrice, 0});
     }
-    QPointer<HeldSales> self(this);
-    return finish(save(std::move(rest)).then(this, [self, lines = std::move(lines)]() mutable {
-        if (self) self->scope_->cart().cartNotifier().setAll(std::move(lines));
-    }));
+    return save(std::move(rest), [this, lines = std::move(lines)]() mutable {
+        scope_->cart().cartNotifier().setAll(std::move(lines));
+    });
 }
 
 QFuture<void> HeldSales::dropHeld(const HeldSale& sale) {
@@ -132,7 +129,7 @@ QFuture<void> HeldSales::dropHeld(const HeldSale& sale) {
     for (const HeldSale& s : sales_) {
         if (s.id != sale.id) rest.push_back(s);
     }
-    return finish(save(std::move(rest)));
+    return save(std::move(rest), {});
 }
 
 }  // namespace vantrel

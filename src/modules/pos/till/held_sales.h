@@ -47,10 +47,10 @@ private:
     void onSettings();
     HeldSale fromCart(int n) const;
     // Writes `sales`; when the value read held unreadable elements, that value is first kept in
-    // `held_sales_unreadable`, so a write never silently destroys what it could not read.
-    QFuture<void> save(std::vector<HeldSale> sales);
+    // `held_sales_unreadable`, so a write never silently destroys what it could not read. Once
+    // written, `sales` is the list and `andThen` changes the cart; the operation ends either way.
+    QFuture<void> save(std::vector<HeldSale> sales, std::function<void()> andThen);
     QFuture<void> refused() const;
-    QFuture<void> finish(QFuture<void> work);
 
     AppScope* scope_;
     std::optional<QString> raw_;  // the setting's text as last seen (none: missing)

@@ -28,6 +28,7 @@
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
 #include "app/router/router.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/cash_service.h"
 #include "core/money/money_text.h"
@@ -288,7 +289,7 @@ void PosScreen::applySettings() {
         group->addAction(a);
         const QString key = e.key;
         connect(a, &QAction::triggered, this, [this, key] {
-            scope_->db().setSetting(QStringLiteral("pos_tile_style"), key).onFailed(this, [this] {
+            continueOn(this, scope_->db().setSetting(QStringLiteral("pos_tile_style"), key)).onFailed([this] {
                 failureToast(this, std::current_exception(), "choosing the tile style");
             });
         });
@@ -305,9 +306,9 @@ void PosScreen::toggleCalculator() {
     calc_->setChecked(allowed && s.value(QStringLiteral("pos_calc_hidden")) != QLatin1String("1"));
     if (allowed && window()->width() >= kWideBody && window()->height() >= 720) {
         const bool hidden = s.value(QStringLiteral("pos_calc_hidden")) == QLatin1String("1");
-        scope_->db()
-            .setSetting(QStringLiteral("pos_calc_hidden"), hidden ? QStringLiteral("0") : QStringLiteral("1"))
-            .onFailed(this, [this] { failureToast(this, std::current_exception(), "showing the calculator"); });
+        const QString next = hidden ? QStringLiteral("0") : QStringLiteral("1");
+        continueOn(this, scope_->db().setSetting(QStringLiteral("pos_calc_hidden"), next))
+            .onFailed([this] { failureToast(this, std::current_exception(), "showing the calculator"); });
     } else {
         showCalculator(this);
     }
@@ -392,7 +393,7 @@ void PosScreen::submit(const QString& raw) {
     search_->clear();
     if (returnNumberPattern().match(code).hasMatch()) {
         QPointer<PosScreen> self(this);
-        showReturnDialog(this, scope_, code).then(this, [self] {
+        continueOn(this, showReturnDialog(this, scope_, code)).then([self] {
             if (self) self->focusSearch();
         });
         return;
@@ -412,15 +413,13 @@ void PosScreen::nextScan() {
     scans_.pop_front();
     const QString mode = scope_->settingsMap().value(QStringLiteral("scale_mode"), QStringLiteral("weight"));
     QPointer<PosScreen> self(this);
-    scope_->shopService()
-        .findForScan(scan.code, mode)
-        .then(this,
-              [self, scan](const std::optional<ScanResult>& found) {
-                  if (!self) return;
-                  if (found) self->scanDone(scan, found->product, found->qty, false);
-                  else self->scanDone(scan, std::nullopt, std::nullopt, false);
-              })
-        .onFailed(this, [self, scan] {
+    continueOn(this, scope_->shopService().findForScan(scan.code, mode))
+        .then([self, scan](const std::optional<ScanResult>& found) {
+            if (!self) return;
+            if (found) self->scanDone(scan, found->product, found->qty, false);
+            else self->scanDone(scan, std::nullopt, std::nullopt, false);
+        })
+        .onFailed([self, scan] {
             if (!self) return;
             failureToast(self, std::current_exception(), "scan lookup");
             self->scanDone(scan, std::nullopt, std::nullopt, true);
@@ -471,18 +470,17 @@ void PosScreen::pay(bool credit) {
     input.credit = credit;
     input.approver = &cart.discountApprover();
     QPointer<PosScreen> self(this);
-    showPaymentDialog(this, scope_, std::move(input))
-        .then(this,
-              [self](const std::optional<db::Document>& sale) {
-                  if (!self) return;
-                  self->paying_ = false;
-                  if (sale) {
-                      self->scope_->cart().cartNotifier().clear();
-                      self->lastSale_ = *sale;
-                  }
-                  self->focusSearch();
-              })
-        .onFailed(this, [self] {
+    continueOn(this, showPaymentDialog(this, scope_, std::move(input)))
+        .then([self](const std::optional<db::Document>& sale) {
+            if (!self) return;
+            self->paying_ = false;
+            if (sale) {
+                self->scope_->cart().cartNotifier().clear();
+                self->lastSale_ = *sale;
+            }
+            self->focusSearch();
+        })
+        .onFailed([self] {
             if (!self) return;
             self->paying_ = false;
             failureToast(self, std::current_exception(), "payment");
@@ -492,7 +490,7 @@ void PosScreen::pay(bool credit) {
 void PosScreen::clearCart() {
     if (scope_->cart().cartNotifier().isEmpty()) return;
     QPointer<PosScreen> self(this);
-    askRemoveReason(this, scope_, currentL()(texts::clearCart)).then(this, [self](bool removed) {
+    continueOn(this, askRemoveReason(this, scope_, currentL()(texts::clearCart))).then([self](bool removed) {
         if (!self) return;
         if (removed) self->scope_->cart().cartNotifier().clear();
         self->focusSearch();
@@ -503,14 +501,14 @@ void PosScreen::removeLast() {
     const auto& lines = scope_->cart().cartNotifier().lines();
     if (lines.empty()) return;
     QPointer<PosScreen> self(this);
-    askRemoveReason(this, scope_, lines.back().product.name).then(this, [self](bool removed) {
+    continueOn(this, askRemoveReason(this, scope_, lines.back().product.name)).then([self](bool removed) {
         if (self && removed) self->scope_->cart().cartNotifier().removeLast();
     });
 }
 
 void PosScreen::holdCart() {
     QPointer<PosScreen> self(this);
-    HeldSales::of(scope_).holdCart().onFailed(this, [self] {
+    continueOn(this, HeldSales::of(scope_).holdCart()).onFailed([self] {
         failureToast(self, std::current_exception(), "holding the cart");
     });
 }
@@ -518,25 +516,23 @@ void PosScreen::holdCart() {
 void PosScreen::repeatLast() {
     if (!lastSale_) return;
     QPointer<PosScreen> self(this);
-    scope_->documentService()
-        .linesOf(lastSale_->id)
-        .then(this,
-              [self](const std::vector<db::DocumentLine>& lines) {
-                  if (!self) return;
-                  for (const db::DocumentLine& line : lines) {
-                      if (!line.productId) continue;
-                      if (const db::Product* p = self->model_->findProduct(*line.productId)) {
-                          self->scope_->cart().cartNotifier().add(*p, line.qty);
-                      }
-                  }
-              })
-        .onFailed(this, [self] { failureToast(self, std::current_exception(), "repeating the last sale"); });
+    continueOn(this, scope_->documentService().linesOf(lastSale_->id))
+        .then([self](const std::vector<db::DocumentLine>& lines) {
+            if (!self) return;
+            for (const db::DocumentLine& line : lines) {
+                if (!line.productId) continue;
+                if (const db::Product* p = self->model_->findProduct(*line.productId)) {
+                    self->scope_->cart().cartNotifier().add(*p, line.qty);
+                }
+            }
+        })
+        .onFailed([self] { failureToast(self, std::current_exception(), "repeating the last sale"); });
 }
 
 void PosScreen::printLast() {
     if (!lastSale_) return;
     QPointer<PosScreen> self(this);
-    printDocument(posPrintContext(scope_), this, *lastSale_, true).onFailed(this, [self] {
+    continueOn(this, printDocument(posPrintContext(scope_), this, *lastSale_, true)).onFailed([self] {
         failureToast(self, std::current_exception(), "printing the last ticket");
     });
 }
@@ -565,18 +561,16 @@ void PosScreen::sellVoucher() {
     connect(dialog, &QDialog::accepted, dialog, [value, amount] { *value = parseMoney(amount->text()).value_or(0); });
 
     QPointer<PosScreen> self(this);
-    openTillDialog(dialog).then(this, [self, value](int result) {
+    continueOn(this, openTillDialog(dialog)).then([self, value](int result) {
         if (!self || result != QDialog::Accepted || *value <= 0) return;
-        self->scope_->voucherService()
-            .sell(*value)
-            .then(self.data(),
-                  [self](const db::Voucher& voucher) {
-                      if (!self) return;
-                      printVoucher(self, self->scope_, voucher).onFailed(self.data(), [self] {
-                          failureToast(self, std::current_exception(), "printing a gift voucher");
-                      });
-                  })
-            .onFailed(self.data(), [self] { failureToast(self, std::current_exception(), "selling a gift voucher"); });
+        continueOn(self.data(), self->scope_->voucherService().sell(*value))
+            .then([self](const db::Voucher& voucher) {
+                if (!self) return;
+                continueOn(self.data(), printVoucher(self, self->scope_, voucher)).onFailed([self] {
+                    failureToast(self, std::current_exception(), "printing a gift voucher");
+                });
+            })
+            .onFailed([self] { failureToast(self, std::current_exception(), "selling a gift voucher"); });
     });
 }
 

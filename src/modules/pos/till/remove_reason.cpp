@@ -9,6 +9,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "l10n/common_texts.h"
 #include "l10n/till_texts.h"
@@ -41,7 +42,7 @@ QFuture<bool> askRemoveReason(QWidget* context, AppScope* scope, const QString& 
     QPointer<AppScope> sc(scope);
     QStringList wording;
     for (const Text& r : reasons) wording << l(r);
-    return openTillDialog(dialog).then(scope, [ctx, sc, subject, wording](int result) -> QFuture<bool> {
+    return continueOn(scope, openTillDialog(dialog)).then([ctx, sc, subject, wording](int result) -> QFuture<bool> {
         const int reason = result - 10;
         if (!sc || reason < 0 || reason >= wording.size()) return QtFuture::makeReadyFuture(false);
         db::AuditLogCompanion row =
@@ -49,15 +50,13 @@ QFuture<bool> askRemoveReason(QWidget* context, AppScope* scope, const QString& 
         if (const auto& user = sc->session().value()) row.userId = user->id;
         row.details = wording[reason];
         // The row is written, and awaited, before anything is removed.
-        return sc->db()
-            .table<db::AuditLogTable>()
-            .insert(std::move(row))
-            .then(sc.data(), [] { return true; })
-            .onFailed(sc.data(), [ctx] {
+        return continueOn(sc.data(), sc->db().table<db::AuditLogTable>().insert(std::move(row)))
+            .then([] { return true; })
+            .onFailed([ctx] {
                 failureToast(ctx, std::current_exception(), "till line removal");
                 return false;
             });
-    }).unwrap();
+    });
 }
 
 }  // namespace vantrel

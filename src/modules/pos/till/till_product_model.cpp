@@ -1,9 +1,10 @@
 #include "modules/pos/till/till_product_model.h"
 
-#include <QFutureWatcher>
 #include <QPointer>
 
 #include <limits>
+
+#include "core/async/continue_on.h"
 
 namespace vantrel {
 
@@ -136,17 +137,16 @@ const QImage* TillProductModel::picture(int row, int side) const {
     ++fetches_;
     QPointer<const TillProductModel> self(this);
     const QString id = tp.product.id;
-    fetch_(id, side)
-        .then(const_cast<TillProductModel*>(this),
-              [self, key, id](const std::optional<QImage>& image) {
-                  if (!self) return;
-                  auto* model = const_cast<TillProductModel*>(self.data());
-                  model->pending_.remove(key);
-                  model->pictures_.insert(key, image.value_or(QImage()));
-                  const QModelIndex at = model->indexOfProduct(id);
-                  if (at.isValid()) emit model->dataChanged(at, at);
-              })
-        .onFailed(const_cast<TillProductModel*>(this), [self, key] {
+    continueOn(const_cast<TillProductModel*>(this), fetch_(id, side))
+        .then([self, key, id](const std::optional<QImage>& image) {
+            if (!self) return;
+            auto* model = const_cast<TillProductModel*>(self.data());
+            model->pending_.remove(key);
+            model->pictures_.insert(key, image.value_or(QImage()));
+            const QModelIndex at = model->indexOfProduct(id);
+            if (at.isValid()) emit model->dataChanged(at, at);
+        })
+        .onFailed([self, key] {
             // A failed read draws the tile without its picture until the product changes.
             if (self) {
                 auto* model = const_cast<TillProductModel*>(self.data());
