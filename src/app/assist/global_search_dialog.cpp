@@ -12,6 +12,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "core/print/doc_kind.h"
@@ -64,15 +65,13 @@ void GlobalSearchDialog::onTextChanged(const QString& text) {
     if (!withDocuments) return;
     // Lookups are not cancelled: each answer replaces the list when it arrives.
     QPointer<GlobalSearchDialog> self(this);
-    scope_->db()
-        .run([trimmed](db::Session& s) { return findDocumentsIn(s, trimmed); })
-        .then(this,
-              [self](const std::vector<DocumentHit>& hits) {
-                  if (!self) return;
-                  self->documents_ = hits;
-                  self->redraw();
-              })
-        .onFailed(this, [] {});  // a failed lookup leaves the previous documents in place
+    continueOn(this, scope_->db().run([trimmed](db::Session& s) { return findDocumentsIn(s, trimmed); }))
+        .then([self](const std::vector<DocumentHit>& hits) {
+            if (!self) return;
+            self->documents_ = hits;
+            self->redraw();
+        })
+        .onFailed([] {});  // a failed lookup leaves the previous documents in place
 }
 
 void GlobalSearchDialog::redraw() {

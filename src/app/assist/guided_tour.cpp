@@ -17,6 +17,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/update_check.h"
 #include "l10n/assist_texts.h"
@@ -38,13 +39,6 @@ constexpr std::array<TourPage, 5> kPages{{
     {"people_alt", &texts::tourTitle4, &texts::tourText4},
     {"insights", &texts::tourTitle5, &texts::tourText5},
 }};
-
-QFuture<void> finished() {
-    QPromise<void> p;
-    p.start();
-    p.finish();
-    return p.future();
-}
 
 }  // namespace
 
@@ -140,10 +134,9 @@ QFuture<void> showTour(AppScope* scope, QWidget* context) {
             return;
         }
         // A failed write is not reported: the tour is offered again at the next run.
-        guard->db()
-            .setSetting(QStringLiteral("tour_done"), QStringLiteral("1"))
-            .then(guard.data(), [promise] { promise->finish(); })
-            .onFailed(guard.data(), [promise] { promise->finish(); });
+        continueOn(guard.data(), guard->db().setSetting(QStringLiteral("tour_done"), QStringLiteral("1")))
+            .then([promise] { promise->finish(); })
+            .onFailed([promise] { promise->finish(); });
     });
     dialog->open();
     return promise->future();
@@ -165,60 +158,59 @@ QFuture<void> checkWhatsNew(AppScope* scope, QWidget* context, const QString& ve
     db::AppDatabase& db = scope->db();
     const QString key = QStringLiteral("last_version_seen");
     const auto done = [promise] { promise->finish(); };
-    db.run([key, version](db::Session& s) {
-          const std::optional<QString> previous = s.setting(key);
-          s.setSetting(key, version);  // written on every check, before anything is shown
-          return previous;
-      })
-        .then(context,
-              [=](const std::optional<QString>& previous) {
-                  if (!previous || *previous == version || !shell) return done();
-                  QFuture<QMap<QString, QString>> asked;
-                  try {
-                      asked = notes ? notes() : QFuture<QMap<QString, QString>>();
-                  } catch (...) {
-                  }
-                  const auto show = [=](const QString& note) {
-                      if (!shell) return done();
-                      const L l = currentL();
-                      auto* dialog = new QDialog(shell);
-                      dialog->setObjectName(QStringLiteral("whatsNew"));
-                      dialog->setAttribute(Qt::WA_DeleteOnClose);
-                      dialog->setWindowTitle(l(texts::whatsNewPrefix) + version);
-                      auto* column = new QVBoxLayout(dialog);
-                      auto* head = new QHBoxLayout;
-                      auto* icon = new QLabel(dialog);
-                      icon->setPixmap(materialIcon(QStringLiteral("celebration"), currentTheme().scheme.primary)
-                                          .pixmap(32, 32));
-                      head->addWidget(icon);
-                      auto* title = plainLabel(l(texts::whatsNewPrefix) + isolate(version), TextStyle::Title, dialog);
-                      title->setObjectName(QStringLiteral("whatsNewTitle"));
-                      head->addWidget(title, 1);
-                      column->addLayout(head);
-                      if (!note.isEmpty()) {
-                          auto* body = plainLabel(note, dialog);
-                          body->setObjectName(QStringLiteral("whatsNewNote"));
-                          body->setWordWrap(true);
-                          body->setFixedWidth(420);
-                          column->addWidget(body);
-                      }
-                      auto* close = makeButton(l(texts::close), ButtonVariant::Filled, dialog);
-                      close->setObjectName(QStringLiteral("whatsNewClose"));
-                      QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-                      column->addWidget(close, 0, Qt::AlignRight);
-                      QObject::connect(dialog, &QDialog::finished, dialog, [done](int) { done(); });
-                      dialog->open();
-                  };
-                  if (!asked.isValid()) return show(QString());
-                  asked
-                      .then(shell.data(),
-                            [show](const QMap<QString, QString>& byLang) {
-                                const QString code = currentL().code();
-                                show(byLang.value(code, byLang.value(QStringLiteral("fr"))));
-                            })
-                      .onFailed(shell.data(), [show] { show(QString()); });
-              })
-        .onFailed(context, [done] { done(); });
+    QFuture<std::optional<QString>> seen = db.run([key, version](db::Session& s) {
+        const std::optional<QString> previous = s.setting(key);
+        s.setSetting(key, version);  // written on every check, before anything is shown
+        return previous;
+    });
+    continueOn(context, std::move(seen))
+        .then([=](const std::optional<QString>& previous) {
+            if (!previous || *previous == version || !shell) return done();
+            QFuture<QMap<QString, QString>> asked;
+            try {
+                asked = notes ? notes() : QFuture<QMap<QString, QString>>();
+            } catch (...) {
+            }
+            const auto show = [=](const QString& note) {
+                if (!shell) return done();
+                const L l = currentL();
+                auto* dialog = new QDialog(shell);
+                dialog->setObjectName(QStringLiteral("whatsNew"));
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->setWindowTitle(l(texts::whatsNewPrefix) + version);
+                auto* column = new QVBoxLayout(dialog);
+                auto* head = new QHBoxLayout;
+                auto* icon = new QLabel(dialog);
+                icon->setPixmap(materialIcon(QStringLiteral("celebration"), currentTheme().scheme.primary)
+                                    .pixmap(32, 32));
+                head->addWidget(icon);
+                auto* title = plainLabel(l(texts::whatsNewPrefix) + isolate(version), TextStyle::Title, dialog);
+                title->setObjectName(QStringLiteral("whatsNewTitle"));
+                head->addWidget(title, 1);
+                column->addLayout(head);
+                if (!note.isEmpty()) {
+                    auto* body = plainLabel(note, dialog);
+                    body->setObjectName(QStringLiteral("whatsNewNote"));
+                    body->setWordWrap(true);
+                    body->setFixedWidth(420);
+                    column->addWidget(body);
+                }
+                auto* close = makeButton(l(texts::close), ButtonVariant::Filled, dialog);
+                close->setObjectName(QStringLiteral("whatsNewClose"));
+                QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+                column->addWidget(close, 0, Qt::AlignRight);
+                QObject::connect(dialog, &QDialog::finished, dialog, [done](int) { done(); });
+                dialog->open();
+            };
+            if (!asked.isValid()) return show(QString());
+            continueOn(shell.data(), asked)
+                .then([show](const QMap<QString, QString>& byLang) {
+                    const QString code = currentL().code();
+                    show(byLang.value(code, byLang.value(QStringLiteral("fr"))));
+                })
+                .onFailed([show] { show(QString()); });
+        })
+        .onFailed([done] { done(); });
     return promise->future();
 }
 

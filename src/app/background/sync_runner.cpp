@@ -3,6 +3,7 @@
 #include "app/background/replication.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
+#include "core/async/continue_on.h"
 #include "core/stores/store_host.h"
 
 namespace vantrel {
@@ -36,7 +37,7 @@ void SyncRunner::start() {
         server_ = factory(scope_->db(), code);
         hubState().set(std::nullopt);
         HubServer* started = server_.get();
-        server_->start().then(this, [this, started](QFuture<void> f) {
+        continueOn(this, server_->start()).then([this, started](QFuture<void> f) {
             if (server_.get() != started) return;  // stopped meanwhile
             try {
                 f.waitForFinished();
@@ -85,7 +86,7 @@ void AutoBackupRunner::tick() {
         std::shared_ptr<AutoBackupJob> job =
             factory(scope_->db(), storeId, [platform] { return platform->now(); });
         // Failures stay here: the next tick tries again.
-        job->runIfDue().then(this, [job](QFuture<void> f) {
+        continueOn(this, job->runIfDue()).then([job](QFuture<void> f) {
             try {
                 f.waitForFinished();
             } catch (...) {

@@ -12,6 +12,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/theme_settings.h"
 #include "app/theme/ui_language.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/module/vantrel_module.h"
 #include "core/money/money_text.h"
@@ -147,16 +148,15 @@ void StoreApp::rebuild() {
     }
     db::AppDatabase& db = host_.db();
     // The first work opens the file; a file that cannot be opened gets a page that says so.
-    db.setting(QStringLiteral("start_fullscreen"))
-        .then(this,
-              [this, generation, &db](const std::optional<QString>&) {
-                  if (generation != generation_) return;
-                  scope_ = new AppScope(db, platform_, &host_, this);
-                  app_ = new VantrelApp(scope_, this);
-                  showWidget(app_);
-                  emit scopeReady(scope_);
-              })
-        .onFailed(this, [this, generation, &db](const std::exception& e) {
+    continueOn(this, db.setting(QStringLiteral("start_fullscreen")))
+        .then([this, generation, &db](const std::optional<QString>&) {
+            if (generation != generation_) return;
+            scope_ = new AppScope(db, platform_, &host_, this);
+            app_ = new VantrelApp(scope_, this);
+            showWidget(app_);
+            emit scopeReady(scope_);
+        })
+        .onFailed([this, generation, &db](const std::exception& e) {
             if (generation != generation_) return;
             showWidget(makeStoreErrorPage(db.filePath(), QString::fromUtf8(e.what()), this));
         });

@@ -4,6 +4,7 @@
 
 #include "app/background/replication.h"
 #include "app/platform/platform_services.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/till_catalog.h"
 #include "core/sync/sync_errors.h"
@@ -233,17 +234,15 @@ QFuture<std::optional<QString>> AppScope::syncNow() {
     QString id = deviceId();
     if (id.isEmpty()) {
         id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        idReady = db_.setSetting(QStringLiteral("device_id"), id).then([id] { return id; });
+        idReady = continueOn(this, db_.setSetting(QStringLiteral("device_id"), id)).then([id] { return id; });
     } else {
         idReady = QtFuture::makeReadyFuture(id);
     }
-    return idReady
-        .then(this,
-              [replicator, cloud, shop, host, code](const QString& device) {
-                  return cloud ? replicator->syncOnline(shop, device) : replicator->syncWith(host, code, device);
-              })
-        .unwrap()
-        .then(this, [this, last, replicator](QFuture<int> done) -> Result {
+    return continueOn(this, std::move(idReady))
+        .then([replicator, cloud, shop, host, code](const QString& device) {
+            return cloud ? replicator->syncOnline(shop, device) : replicator->syncWith(host, code, device);
+        })
+        .then([this, last, replicator](QFuture<int> done) -> Result {
             try {
                 done.waitForFinished();  // finished already; rethrows its failure
             } catch (...) {

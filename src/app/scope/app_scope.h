@@ -5,7 +5,7 @@
 //
 //   scope->settings().follow(this, [this](const auto& map) { … });        // value now and on change
 //   connect(&scope->products(), &ObservableBase::changed, this, …);       // a live list
-//   scope->shopService().checkout(sale).then(this, …);                    // a service, built fresh
+//   continueOn(this, scope->shopService().checkout(sale)).then(…);        // a service, built fresh
 //
 // Values still loading, and lists whose query failed, read as empty.
 

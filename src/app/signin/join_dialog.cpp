@@ -15,6 +15,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "l10n/user_texts.h"
@@ -144,12 +145,12 @@ void JoinDialog::connectNow() {
     writing_ = true;
     showStatus();
     const QString role = writes.back().second;
-    scope_->db()
-        .transaction([writes](db::Session& s) {
-            for (const auto& [key, value] : writes) s.setSetting(key, value);
-        })
-        .then(this, [this, role] { syncWhenSettingsArrive(role); })
-        .onFailed(this, [this](const std::exception& e) {
+    QFuture<void> written = scope_->db().transaction([writes](db::Session& s) {
+        for (const auto& [key, value] : writes) s.setSetting(key, value);
+    });
+    continueOn(this, std::move(written))
+        .then([this, role] { syncWhenSettingsArrive(role); })
+        .onFailed([this](const std::exception& e) {
             writing_ = false;
             status_->setText(QString::fromUtf8(e.what()));
             showStatus();
@@ -174,7 +175,7 @@ void JoinDialog::syncWhenSettingsArrive(const QString& role) {
         connect_->setEnabled(true);
         return;
     }
-    scope_->syncNow().then(this, [this](const std::optional<QString>& error) {
+    continueOn(this, scope_->syncNow()).then([this](const std::optional<QString>& error) {
         if (!error) {
             accept();
             return;

@@ -19,6 +19,7 @@
 #include "app/users/screen_parts.h"
 #include "app/widgets/brand_mark.h"
 #include "app/widgets/labels.h"
+#include "core/async/continue_on.h"
 #include "l10n/user_texts.h"
 
 namespace vantrel {
@@ -126,7 +127,7 @@ void LoginScreen::openPin(const QString& userId) {
     for (const db::User& u : scope_->users().value())
         if (u.id == userId) user = u;
     if (!user) return;
-    scope_->userService().usesPassword(userId).then(this, [this, user = *user](bool password) {
+    continueOn(this, scope_->userService().usesPassword(userId)).then([this, user = *user](bool password) {
         auto* dialog = new PinDialog(scope_, user, password, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();

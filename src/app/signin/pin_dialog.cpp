@@ -11,6 +11,7 @@
 #include "app/users/pin_field.h"
 #include "app/users/sign_in_messages.h"
 #include "app/widgets/labels.h"
+#include "core/async/continue_on.h"
 #include "l10n/user_texts.h"
 
 namespace vantrel {
@@ -54,28 +55,26 @@ PinDialog::PinDialog(AppScope* scope, db::User user, bool password, QWidget* par
 
 void PinDialog::tryPin() {
     confirm_->setEnabled(false);
-    scope_->userService()
-        .signIn(user_, pin_->text())
-        .then(this,
-              [this](const SignInResult& r) {
-                  confirm_->setEnabled(true);
-                  const L l = currentL();
-                  if (const auto* in = std::get_if<SignedIn>(&r)) {
-                      const db::User user = in->user;
-                      AppScope* scope = scope_;
-                      accept();
-                      scope->signIn(user);  // the router leaves the sign-in screen
-                      return;
-                  }
-                  if (const auto* wrong = std::get_if<WrongPin>(&r)) {
-                      error_->setText(wrongPinMessage(l, wrong->attemptsLeft));
-                  } else {
-                      error_->setText(lockedOutMessage(l, std::get<LockedOut>(r).until));
-                  }
-                  error_->show();
-                  pin_->clear();
-              })
-        .onFailed(this, [this] { confirm_->setEnabled(true); });
+    continueOn(this, scope_->userService().signIn(user_, pin_->text()))
+        .then([this](const SignInResult& r) {
+            confirm_->setEnabled(true);
+            const L l = currentL();
+            if (const auto* in = std::get_if<SignedIn>(&r)) {
+                const db::User user = in->user;
+                AppScope* scope = scope_;
+                accept();
+                scope->signIn(user);  // the router leaves the sign-in screen
+                return;
+            }
+            if (const auto* wrong = std::get_if<WrongPin>(&r)) {
+                error_->setText(wrongPinMessage(l, wrong->attemptsLeft));
+            } else {
+                error_->setText(lockedOutMessage(l, std::get<LockedOut>(r).until));
+            }
+            error_->show();
+            pin_->clear();
+        })
+        .onFailed([this] { confirm_->setEnabled(true); });
 }
 
 }  // namespace vantrel

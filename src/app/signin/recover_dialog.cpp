@@ -13,6 +13,7 @@
 #include "app/users/pin_field.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "core/services/user_service.h"
 #include "l10n/user_texts.h"
 
@@ -64,19 +65,17 @@ void RecoverDialog::confirm() {
         error_->show();
         return;
     }
-    scope_->userService()
-        .recover(code_->toPlainText(), pin_->text())
-        .then(this, [this](bool done) {
-            const L l = currentL();
-            if (done) {
-                QPointer<QWidget> where = parentWidget();
-                accept();
-                if (where) toast(where, l(texts::pinChanged));
-                return;
-            }
-            error_->setText(l(texts::codeNotValid));
-            error_->show();
-        });
+    continueOn(this, scope_->userService().recover(code_->toPlainText(), pin_->text())).then([this](bool done) {
+        const L l = currentL();
+        if (done) {
+            QPointer<QWidget> where = parentWidget();
+            accept();
+            if (where) toast(where, l(texts::pinChanged));
+            return;
+        }
+        error_->setText(l(texts::codeNotValid));
+        error_->show();
+    });
 }
 
 }  // namespace vantrel

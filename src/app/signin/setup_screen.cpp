@@ -23,6 +23,7 @@
 #include "app/widgets/labels.h"
 #include "app/platform/platform_services.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/presets.h"
 #include "l10n/user_texts.h"
@@ -154,33 +155,30 @@ void SetupScreen::submit() {
     db::AppDatabase& db = scope_->db();
     AppScope* scope = scope_;
     // After the owner's row exists the router may replace this screen at any moment: the steps
-    // after it hang on the scope, not on the screen.
-    scope_->shopService()
-        .setup(business_->text().trimmed(), lang, owner_->text().trimmed(), pin_->text(), profileId)
-        .then(scope,
-              [&db, scope, lang, profileId, withPresets](const db::User& owner) {
-                  // The examples and the recovery code are steps of their own: a failure of the
-                  // examples still leaves the owner signed in with his code.
-                  db.setting(QStringLiteral("device_id"))
-                      .then(scope, [&db, scope, lang, profileId, withPresets, owner](const std::optional<QString>& d) {
-                          const QString device = d.value_or(QString());
-                          QFuture<int> examples = withPresets ? applyPreset(db, profileId, lang, device)
-                                                              : QtFuture::makeReadyFuture(0);
-                          examples.then(scope, [&db, scope, owner, device](QFuture<int>) {
-                              UserService(db, device, [scope] { return scope->platform().now(); })
-                                  .newRecoveryCode()
-                                  .then(scope, [scope, owner](QFuture<QString> code) {
-                                      if (code.isValid() && code.resultCount() > 0)
-                                          pendingRecoveryCode(scope).set(code.result());
-                                      scope->signIn(owner);
-                                  });
-                          });
-                      });
-              })
-        .onFailed(this, [this](const std::exception&) {
-            setBusy(false);
-            toast(this, currentL()(texts::setupFailed), true);
-        });
+    // after it hang on the scope, not on the screen; only a failed setup comes back to the screen.
+    QFuture<db::User> created =
+        scope_->shopService().setup(business_->text().trimmed(), lang, owner_->text().trimmed(), pin_->text(), profileId);
+    const auto finish = [&db, scope, lang, profileId, withPresets](const db::User& owner) {
+        // The examples and the recovery code are steps of their own: a failure of the examples
+        // still leaves the owner signed in with his code.
+        continueOn(scope, db.setting(QStringLiteral("device_id")))
+            .then([&db, scope, lang, profileId, withPresets, owner](const std::optional<QString>& d) {
+                const QString device = d.value_or(QString());
+                QFuture<int> examples =
+                    withPresets ? applyPreset(db, profileId, lang, device) : QtFuture::makeReadyFuture(0);
+                continueOn(scope, std::move(examples)).then([&db, scope, owner, device](QFuture<int>) {
+                    UserService users(db, device, [scope] { return scope->platform().now(); });
+                    continueOn(scope, users.newRecoveryCode()).then([scope, owner](QFuture<QString> code) {
+                        if (code.isValid() && code.resultCount() > 0) pendingRecoveryCode(scope).set(code.result());
+                        scope->signIn(owner);
+                    });
+                });
+            });
+    };
+    continueOn(this, continueOn(scope, std::move(created)).then(finish)).onFailed([this](const std::exception&) {
+        setBusy(false);
+        toast(this, currentL()(texts::setupFailed), true);
+    });
 }
 
 }  // namespace vantrel

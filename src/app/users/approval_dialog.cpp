@@ -13,6 +13,7 @@
 #include "app/users/pin_field.h"
 #include "app/users/sign_in_messages.h"
 #include "app/widgets/labels.h"
+#include "core/async/continue_on.h"
 #include "l10n/user_texts.h"
 
 namespace vantrel {
@@ -89,29 +90,27 @@ void ApprovalDialog::check() {
     if (index < 0 || index >= int(candidates_.size())) return;
     const db::User approver = candidates_[std::size_t(index)];
     confirm_->setEnabled(false);
-    scope_->userService()
-        .signIn(approver, pin_->text())
-        .then(this,
-              [this, approver](const SignInResult& r) {
-                  confirm_->setEnabled(true);
-                  const L l = currentL();
-                  if (std::holds_alternative<SignedIn>(r)) {
-                      const auto& session = scope_->session().value();
-                      const QString details = permissionName(permission_) + QStringLiteral(" \u00B7 ") +
-                                              (session ? session->name : QString());
-                      scope_->userService().log(db::auditActions::approval, QString(), approver.id, details);
-                      accept();
-                      return;
-                  }
-                  if (const auto* wrong = std::get_if<WrongPin>(&r)) {
-                      error_->setText(wrongPinMessage(l, wrong->attemptsLeft));
-                      pin_->clear();
-                  } else {
-                      error_->setText(lockedOutMessage(l, std::get<LockedOut>(r).until));
-                  }
-                  error_->show();
-              })
-        .onFailed(this, [this] { confirm_->setEnabled(true); });
+    continueOn(this, scope_->userService().signIn(approver, pin_->text()))
+        .then([this, approver](const SignInResult& r) {
+            confirm_->setEnabled(true);
+            const L l = currentL();
+            if (std::holds_alternative<SignedIn>(r)) {
+                const auto& session = scope_->session().value();
+                const QString details = permissionName(permission_) + QStringLiteral(" \u00B7 ") +
+                                        (session ? session->name : QString());
+                scope_->userService().log(db::auditActions::approval, QString(), approver.id, details);
+                accept();
+                return;
+            }
+            if (const auto* wrong = std::get_if<WrongPin>(&r)) {
+                error_->setText(wrongPinMessage(l, wrong->attemptsLeft));
+                pin_->clear();
+            } else {
+                error_->setText(lockedOutMessage(l, std::get<LockedOut>(r).until));
+            }
+            error_->show();
+        })
+        .onFailed([this] { confirm_->setEnabled(true); });
 }
 
 }  // namespace vantrel

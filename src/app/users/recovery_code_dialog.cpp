@@ -12,6 +12,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/pending_recovery_code.h"
 #include "app/widgets/labels.h"
+#include "core/async/continue_on.h"
 #include "l10n/user_texts.h"
 
 namespace vantrel {
@@ -73,7 +74,7 @@ void showRecoveryCode(QWidget* context, AppScope* scope, std::optional<QString> 
     if (!context || !scope) return;
     if (code) return openDialog(context, scope, *code);
     QPointer<QWidget> guard(context);
-    scope->userService().newRecoveryCode().then(scope, [guard, scope](const QString& made) {
+    continueOn(scope, scope->userService().newRecoveryCode()).then([guard, scope](const QString& made) {
         if (guard) openDialog(guard, scope, made);
     });
 }

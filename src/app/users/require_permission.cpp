@@ -1,13 +1,13 @@
 #include "app/users/require_permission.h"
 
 #include <QPointer>
-#include <QPromise>
 #include <QWidget>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/approval_dialog.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "l10n/user_texts.h"
 
@@ -19,44 +19,30 @@ QFuture<bool> requirePermission(QWidget* context, AppScope* scope, Permission pe
         if (context) toast(context, currentL()(texts::notAllowed), true);
         return QtFuture::makeReadyFuture(false);
     }
-    auto promise = std::make_shared<QPromise<bool>>();
-    promise->start();
-    const auto finish = [promise](bool v) {
-        promise->addResult(v);
-        promise->finish();
-    };
     QPointer<QWidget> guard(context);
     // The map of the moment the gate was asked; the query decides who is active now.
     const RolePermissions map = scope->rolePerms().value();
-    scope->db()
-        .table<db::UsersTable>()
-        .select(QStringLiteral("deleted_at IS NULL AND active = 1"))
-        .then(scope,
-              [guard, scope, permission, map, promise, finish](QFuture<std::vector<db::User>> read) {
-                  std::vector<db::User> users;
-                  try {
-                      users = read.result();
-                  } catch (...) {
-                      // A database error reaches the caller.
-                      promise->setException(std::current_exception());
-                      promise->finish();
-                      return;
-                  }
-                  if (!guard) return finish(false);
-                  std::vector<db::User> candidates;
-                  for (const db::User& u : users) {
-                      if (u.active && can(u.role, permission, map)) candidates.push_back(u);
-                  }
-                  if (candidates.empty()) {
-                      toast(guard, currentL()(texts::notAllowed), true);
-                      return finish(false);
-                  }
-                  auto* dialog = new ApprovalDialog(scope, permission, std::move(candidates), guard->window());
-                  dialog->setAttribute(Qt::WA_DeleteOnClose);
-                  dialog->result().then([promise, finish](bool ok) { finish(ok); });
-                  dialog->open();
-              });
-    return promise->future();
+    // On the scope, not on the dialog: the dialog closes (and is deleted) as it answers.
+    return continueOn(scope, scope->db()
+                                 .table<db::UsersTable>()
+                                 .select(QStringLiteral("deleted_at IS NULL AND active = 1")))
+        .then([guard, scope, permission, map](const std::vector<db::User>& users) -> QFuture<bool> {
+            // A database error skips this step and reaches the caller.
+            if (!guard) return QtFuture::makeReadyFuture(false);
+            std::vector<db::User> candidates;
+            for (const db::User& u : users) {
+                if (u.active && can(u.role, permission, map)) candidates.push_back(u);
+            }
+            if (candidates.empty()) {
+                toast(guard, currentL()(texts::notAllowed), true);
+                return QtFuture::makeReadyFuture(false);
+            }
+            auto* dialog = new ApprovalDialog(scope, permission, std::move(candidates), guard->window());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            QFuture<bool> answer = dialog->result();
+            dialog->open();
+            return answer;
+        });
 }
 
 }  // namespace vantrel

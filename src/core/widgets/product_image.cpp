@@ -1,6 +1,7 @@
 #include "core/widgets/product_image.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileDialog>
@@ -16,7 +17,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/theme/ui_language.h"
+#include "core/async/continue_on.h"
 #include "l10n/common_texts.h"
 
 namespace vantrel {
@@ -74,11 +75,10 @@ QFuture<std::optional<QString>> readProductImage(const QString& path) {
     });
 }
 
-QFuture<std::optional<QString>> pickProductImage(QWidget* parent) {
+QFuture<std::optional<QString>> pickProductImage(QWidget* parent, const L& l) {
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
     QFuture<std::optional<QString>> chosen = promise->future();
-    const L l = currentL();
     auto* dialog = new QFileDialog(parent, l(texts::chooseImage));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -86,10 +86,13 @@ QFuture<std::optional<QString>> pickProductImage(QWidget* parent) {
                           QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.PNG *.JPG *.JPEG)"));
     // Exactly one of the two answers finishes the promise: a chosen file, or a closed dialog.
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [promise](const QString& path) {
-        readProductImage(path).then([promise](const std::optional<QString>& image) {
-            promise->addResult(image);
-            promise->finish();
-        });
+        // Continued on the application, not on the dialog: the dialog closes (and is deleted) as
+        // the file is chosen, and the step touches only the promise.
+        continueOn(QCoreApplication::instance(), readProductImage(path))
+            .then([promise](const std::optional<QString>& image) {
+                promise->addResult(image);
+                promise->finish();
+            });
     });
     QObject::connect(dialog, &QFileDialog::rejected, dialog, [promise] {
         promise->addResult(std::nullopt);

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include "l10n/l10n.h"
+
 class QWidget;
 
 namespace vantrel {
@@ -33,9 +35,10 @@ std::optional<QString> encodeProductImage(const QByteArray& bytes);
 // Reads the file and encodes it (encodeProductImage) off the UI thread; none when it cannot be read.
 QFuture<std::optional<QString>> readProductImage(const QString& path);
 
-// Opens the system's file-open dialog for image files (modeless for the rest of the program) and
-// gives the encoded picture; none when the user cancels or the file is not a picture.
-QFuture<std::optional<QString>> pickProductImage(QWidget* parent);
+// Opens the system's file-open dialog for image files (modeless for the rest of the program), its
+// title and filter worded in `l` (the caller's view language), and gives the encoded picture; none
+// when the user cancels or the file is not a picture.
+QFuture<std::optional<QString>> pickProductImage(QWidget* parent, const L& l);
 
 // The bytes of a stored picture's Base64 text, decoded once per run and kept (keyed by a hash of
 // the text); empty when the text is empty or not valid Base64.

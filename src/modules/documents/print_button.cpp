@@ -3,6 +3,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "l10n/print_texts.h"
 
 #include <QEvent>
@@ -46,7 +47,7 @@ void PrintButton::retranslate() {
 
 void PrintButton::watch(QFuture<void> operation) {
     // Runs only while the button is still here: a print whose view is gone stays silent.
-    operation.onFailed(this, [this] { toast(this, currentL()(texts::printFailed), true); });
+    continueOn(this, std::move(operation)).onFailed([this] { toast(this, currentL()(texts::printFailed), true); });
 }
 
 }  // namespace vantrel

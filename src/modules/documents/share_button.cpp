@@ -3,6 +3,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "l10n/print_texts.h"
 
 #include <QEvent>
@@ -22,7 +23,9 @@ void ShareButton::changeEvent(QEvent* event) {
 }
 
 void ShareButton::share() {
-    shareDocument(context_, this, document_).onFailed(this, [this] { toast(this, currentL()(texts::printFailed), true); });
+    continueOn(this, shareDocument(context_, this, document_)).onFailed([this] {
+        toast(this, currentL()(texts::printFailed), true);
+    });
 }
 
 }  // namespace vantrel

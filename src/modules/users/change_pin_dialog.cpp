@@ -12,6 +12,7 @@
 #include "app/users/pin_field.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/user_service.h"
 #include "l10n/user_texts.h"
@@ -68,23 +69,17 @@ void ChangePinDialog::save() {
     const bool password = password_;
     QPointer<QWidget> where = parentWidget();
     // The stored row, read again: the dialog may have been open for a while.
-    scope_->db()
-        .table<db::UsersTable>()
-        .byId(user_.id)
-        .then(this,
-              [this, scope, current, next, password, where](const std::optional<db::User>& fresh) {
-                  if (!fresh) return;
-                  scope->userService()
-                      .changeOwnPin(*fresh, current, next, password)
-                      .then(this, [this, where] {
-                          const L l = currentL();
-                          accept();
-                          if (where) toast(where, l(texts::pinChanged));
-                      })
-                      .onFailed(this, [this](const UserException&) {
-                          toast(this, currentL()(texts::codeNotValid), true);
-                      });
-              });
+    continueOn(this, scope_->db().table<db::UsersTable>().byId(user_.id))
+        .then([this, scope, current, next, password, where](const std::optional<db::User>& fresh) {
+            if (!fresh) return;
+            continueOn(this, scope->userService().changeOwnPin(*fresh, current, next, password))
+                .then([this, where] {
+                    const L l = currentL();
+                    accept();
+                    if (where) toast(where, l(texts::pinChanged));
+                })
+                .onFailed([this](const UserException&) { toast(this, currentL()(texts::codeNotValid), true); });
+        });
 }
 
 void changeMyPin(QWidget* context, AppScope* scope) {
@@ -92,7 +87,7 @@ void changeMyPin(QWidget* context, AppScope* scope) {
     const std::optional<db::User> user = scope->session().value();
     if (!user) return;
     QPointer<QWidget> guard(context);
-    scope->userService().usesPassword(user->id).then(scope, [guard, scope, user = *user](bool password) {
+    continueOn(scope, scope->userService().usesPassword(user->id)).then([guard, scope, user = *user](bool password) {
         if (!guard) return;
         auto* dialog = new ChangePinDialog(scope, user, password, guard);
         dialog->setAttribute(Qt::WA_DeleteOnClose);

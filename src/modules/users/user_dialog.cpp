@@ -16,6 +16,7 @@
 #include "app/users/role_names.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
 #include "core/services/user_service.h"
 #include "l10n/user_texts.h"
 
@@ -114,23 +115,25 @@ void UserDialog::save() {
 
     QFuture<void> steps;
     if (!user_) {
-        steps = users.addUser(name_->text().trimmed(), pin, role, password, by).then([](const db::User&) {});
+        // The new row itself is not needed here: only that it was saved.
+        steps = QFuture<void>(users.addUser(name_->text().trimmed(), pin, role, password, by));
     } else {
         const QString id = user_->id;
         const bool active = active_->isChecked();
-        steps = users.update(id, by, role, name_->text(), active)
-                    .then(scope, [users, id, pin, password, by]() mutable {
+        // The PIN follows the update even when the dialog is closed meanwhile.
+        steps = continueOn(scope, users.update(id, by, role, name_->text(), active))
+                    .then([users, id, pin, password, by]() mutable {
                         if (pin.isEmpty()) return QtFuture::makeReadyFuture();
                         return users.setPin(id, pin, password, by);
-                    })
-                    .unwrap();
+                    });
     }
-    steps.then(this, [this, where] {
-             const L done = currentL();
-             accept();
-             if (where) toast(where, done(texts::savedNotice));
-         })
-        .onFailed(this, [this](const UserException& e) {
+    continueOn(this, std::move(steps))
+        .then([this, where] {
+            const L done = currentL();
+            accept();
+            if (where) toast(where, done(texts::savedNotice));
+        })
+        .onFailed([this](const UserException& e) {
             const L l = currentL();
             saveButton_->setEnabled(true);
             const Text& message = e.code() == userRefusals::lastOwner   ? texts::lastOwner

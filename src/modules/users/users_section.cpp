@@ -13,6 +13,7 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/pill.h"
 #include "app/widgets/section.h"
+#include "core/async/continue_on.h"
 #include "core/db/live_query.h"
 #include "l10n/user_texts.h"
 #include "modules/users/user_dialog.h"
@@ -67,7 +68,7 @@ void UsersSection::open(std::optional<db::User> user) {
         dialog->open();
     };
     if (!user) return openWith(false);
-    scope_->userService().usesPassword(user->id).then(this, openWith);
+    continueOn(this, scope_->userService().usesPassword(user->id)).then(openWith);
 }
 
 }  // namespace vantrel

@@ -129,13 +129,17 @@ TEST(ProductImage, ReadAndPickFromAFile) {
             if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
         return static_cast<QFileDialog*>(nullptr);
     };
-    QFuture<std::optional<QString>> cancelled = pickProductImage(nullptr);
+    // The dialog speaks the language it is given.
+    QFuture<std::optional<QString>> cancelled = pickProductImage(nullptr, L(Lang::En));
     ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Choose a picture"));
+    EXPECT_TRUE(dialog()->nameFilters().value(0).startsWith(QStringLiteral("Images (*.png")));
     dialog()->reject();
     EXPECT_FALSE(test::await(cancelled).has_value());
 
-    QFuture<std::optional<QString>> chosen = pickProductImage(nullptr);
+    QFuture<std::optional<QString>> chosen = pickProductImage(nullptr, L(Lang::Fr));
     ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Choisir une image"));
     dialog()->selectFile(png);
     QMetaObject::invokeMethod(dialog(), "accept");
     const std::optional<QString> picked = test::await(chosen);
