@@ -3,7 +3,7 @@
 // sentence of its code; anything else goes to the log and shows "Something went wrong. Nothing was
 // saved." Either way as an error notice, and the screen stays as it was.
 //
-//   service.save(…).then(this, [this](QFuture<Document> f) {
+//   continueOn(this, service.save(…)).then([this](QFuture<Document> f) {
 //       try { show(f.result()); } catch (...) { failureToast(this, std::current_exception()); }
 //   });
 
