@@ -1,5 +1,6 @@
 #include "core/sync/sync_server.h"
 
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/json/ordered_json.h"
 #include "core/sync/sync_internal.h"
@@ -50,7 +51,7 @@ SyncServer::~SyncServer() { stop(); }
 
 QFuture<void> SyncServer::start() {
     const int token = ++startToken_;
-    return service_.ensureSetup().then(this, [this, token] {
+    return continueOn(this, service_.ensureSetup()).then([this, token] {
         if (token != startToken_) throw std::runtime_error("the server was stopped before it listened");
         if (endpoint_) return;
         auto endpoint = std::make_unique<HttpEndpoint>(
