@@ -6,6 +6,8 @@
 //   POST /sync   429 (blocked address) · 403 (does not open with the code) · 200 text/plain;
 //                charset=utf-8 (the sealed answer) · 500 (any other failure, its text)
 //   a body above 64 MiB: 413 · anything else: 404
+//   a body that does not fit in what bodies may hold at once, or a client beyond the caps on
+//   connections: 503 (the caps and times are HttpEndpoint::Limits; the port faces the internet)
 //
 // Requests are served strictly one after another, in the order they arrive, on the thread that
 // made the server (its SQL runs on the store's worker). Lives on the UI thread.
