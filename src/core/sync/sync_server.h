@@ -18,6 +18,7 @@
 
 #include <QFuture>
 #include <QHostAddress>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -66,9 +67,11 @@ private:
 
     void take(HttpRequestIn request, HttpReply reply);
     void serveNext();
-    void serve(const HttpRequestIn& request, Done done);
+    void serve(HttpRequestIn request, Done done);
     void ping(Done done);
-    void exchange(const HttpRequestIn& request, Done done);
+    void exchange(HttpRequestIn request, Done done);
+    // The rest of an exchange once the body has opened: apply, read, seal, answer.
+    void handleOpened(const QString& client, QJsonObject message, Done done);
 
     SyncService& service_;
     QString code_;

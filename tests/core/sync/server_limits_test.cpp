@@ -9,6 +9,7 @@
 #include "core/sync/sync_server.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -172,6 +173,19 @@ struct HoldingEndpoint {
     std::vector<sync::HttpReply> replies;
     HttpEndpoint endpoint;
 };
+
+// Resident memory of this process, in MB: now, and the peak since the last resetPeak().
+double statusMb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
 
 }  // namespace
 
@@ -339,4 +353,48 @@ TEST(HttpEndpointLimits, BodiesBeyondTheSharedBudgetGet503) {
     EXPECT_TRUE(test::waitUntil([&] { return server.endpoint.connectionCount() == 0; }));
     EXPECT_EQ(server.endpoint.bodyBytesHeld(), 0);
     EXPECT_EQ(server.requests.size(), 3u);
+}
+
+// Eight clients upload 60 MB each of base64 text that is not sealed with the code, all at once,
+// to the server with the program's caps (held whole, they would take some 480 MB).
+TEST_F(LanServerLimits, EightLargeUploadsWithoutTheCodeStayUnder150MB) {
+    start();
+    constexpr qint64 kUpload = 60'000'000;
+    const QByteArray chunk(1 << 20, 'A');  // valid base64: each body reaches the cipher's check
+    std::vector<int> statuses(8, 0);
+
+    test::waitUntil([] { return false; }, 50);
+    const double before = statusMb("VmRSS:");
+    ASSERT_TRUE(resetPeak());
+    ASSERT_TRUE(runBeside(
+        [&] {
+            std::vector<std::thread> uploads;
+            for (int i = 0; i < 8; ++i) {
+                uploads.emplace_back([&, i] {
+                    const int fd = connectFrom("127.0.0.1", server->port());
+                    if (fd < 0) return;
+                    const QByteArray head = post(kUpload);
+                    bool sent = sendAll(fd, head.constData(), static_cast<size_t>(head.size()));
+                    for (qint64 left = kUpload; sent && left > 0; left -= chunk.size())
+                        sent = sendAll(fd, chunk.constData(), static_cast<size_t>(std::min<qint64>(left, chunk.size())));
+                    statuses[i] = parseResponse(receiveAll(fd)).status;
+                    ::close(fd);
+                });
+            }
+            for (auto& t : uploads) t.join();
+        },
+        60000));
+    const double peak = statusMb("VmHWM:");
+    std::cout << "[ memory   ] resident before " << before << " MB, peak during the uploads " << peak << " MB (+"
+              << peak - before << " MB)\n";
+
+    int opened = 0;
+    for (int status : statuses) {
+        EXPECT_TRUE(status == 403 || status == 503) << status;
+        opened += status == 403;
+    }
+    EXPECT_GE(opened, 1);  // at least one was read whole and opened (and refused)
+    // The server idles at 26 MB on its own; here the process also holds what earlier tests left.
+    EXPECT_LT(peak - before, 150.0 - 26.0);
+    EXPECT_EQ(parseResponse(rawExchange(server->port(), "GET /ping HTTP/1.1\r\n\r\n")).status, 200);
 }
