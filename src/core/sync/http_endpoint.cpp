@@ -180,8 +180,6 @@ private:
         if (head_.bodyLength > listener_.room()) return refuseBody(503, head_.bodyLength);
         stage_ = Stage::Body;
         restartIdle();
-        // Only address space: pages are taken as the bytes arrive, and the budget counts those.
-        body_.reserve(head_.bodyLength);
         readBody();
     }
 
