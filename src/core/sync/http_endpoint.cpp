@@ -69,7 +69,9 @@ public:
     Listener(HttpEndpoint::Handler* handler, HttpEndpoint::Limits limits) : handler_(handler), limits_(limits) {
         connect(this, &QTcpServer::acceptError, this, [this] {
             pauseAccepting();
-            QTimer::singleShot(kAcceptRetryMs, this, [this] { resumeAccepting(); });
+            QTimer::singleShot(kAcceptRetryMs, this, [this] {
+                if (isListening()) resumeAccepting();  // not after a close
+            });
         });
     }
 

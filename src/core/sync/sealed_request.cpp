@@ -55,6 +55,7 @@ OpenedRequest openSealedRequest(QByteArray body, const QByteArray& key) {
         auto decoded = QByteArray::fromBase64Encoding(std::move(body), QByteArray::Base64Encoding |
                                                                            QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded || decoded.decoded.size() < kSealNonceBytes + kSealTagBytes) return {Outcome::Refused, {}};
+        decoded.decoded.squeeze();  // a quarter of the buffer is no longer used
         plain = openBytes(key, decoded.decoded);
     }  // the sealed bytes go before the message is parsed
     // QJsonDocument would quietly replace a malformed UTF-8 sequence; the format says strict.

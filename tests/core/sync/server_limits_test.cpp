@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -353,6 +354,28 @@ TEST(HttpEndpointLimits, BodiesBeyondTheSharedBudgetGet503) {
     EXPECT_TRUE(test::waitUntil([&] { return server.endpoint.connectionCount() == 0; }));
     EXPECT_EQ(server.endpoint.bodyBytesHeld(), 0);
     EXPECT_EQ(server.requests.size(), 3u);
+}
+
+// A process out of descriptors cannot take a connection; once some are free again the server
+// takes the waiting client and answers it.
+TEST(HttpEndpointLimits, AcceptingGoesOnOnceDescriptorsAreFreeAgain) {
+    DescriptorLimit limit(512);
+    ASSERT_TRUE(limit.ok());
+    HoldingEndpoint server({});
+    std::vector<int> hoard;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) hoard.push_back(fd);
+    ASSERT_FALSE(hoard.empty());
+    ::close(hoard.back());  // one for the client's socket, none for the server's side of it
+    hoard.pop_back();
+    Client client(server.port(), "GET /late HTTP/1.1\r\n\r\n");
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(server.requests.empty());
+
+    for (int fd : hoard) ::close(fd);
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 1; }, 3000));
+    server.answerAll();
+    EXPECT_TRUE(client.closedWithin(2000));
+    EXPECT_EQ(client.status(), 200);
 }
 
 // Eight clients upload 60 MB each of base64 text that is not sealed with the code, all at once,
