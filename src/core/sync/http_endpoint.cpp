@@ -1,17 +1,33 @@
-// The HTTP adapter: a gate per connection in front of Qt's request parser, and answers written
-// whenever the handler gives them.
+// The HTTP adapter: a listener that admits connections within the caps, and a reader per
+// connection that takes one request's head and body within their times and the shared body
+// budget, hands the request on and writes the answer whenever the handler gives it.
+//
+// Qt's HTTP server is not used here: in Qt 6.4 it has no time limits and no caps, and handing it a
+// request means two more whole copies of the body (its read of the socket and its own body
+// buffer) while the head, the only part it would still read, is already read and checked here.
 #include "core/sync/http_endpoint.h"
 
-#include <QAbstractHttpServer>
-#include <QHttpServerRequest>
+#include "core/sync/http_head.h"
+
+#include <QHash>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace vantrel::sync {
 namespace {
+
+// What a connection's socket reads ahead of us: also what one read may add to a body at most.
+constexpr qint64 kReadChunk = 256 * 1024;
+// Connections the system may queue before we take them: a flood queues rather than having the
+// system drop the next client's first packet (which that client resends only a second later).
+constexpr int kListenBacklog = 1024;
+// After a failed accept (say the process is out of descriptors), listening resumes after this.
+constexpr int kAcceptRetryMs = 200;
 
 const char* reasonPhrase(int status) {
     switch (status) {
@@ -25,6 +41,7 @@ const char* reasonPhrase(int status) {
     case 429: return "Too Many Requests";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
     }
 }
@@ -37,22 +54,6 @@ void writeResponse(QTcpSocket& socket, const HttpResponseOut& out) {
     socket.write(out.body);
 }
 
-QByteArray methodName(QHttpServerRequest::Method m) {
-    using M = QHttpServerRequest::Method;
-    switch (m) {
-    case M::Get: return "GET";
-    case M::Put: return "PUT";
-    case M::Delete: return "DELETE";
-    case M::Post: return "POST";
-    case M::Head: return "HEAD";
-    case M::Options: return "OPTIONS";
-    case M::Patch: return "PATCH";
-    case M::Connect: return "CONNECT";
-    case M::Trace: return "TRACE";
-    default: return "UNKNOWN";
-    }
-}
-
 QString addressText(const QHostAddress& address) {
     if (address.isNull()) return QStringLiteral("?");
     bool isV4 = false;
@@ -60,221 +61,279 @@ QString addressText(const QHostAddress& address) {
     return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
-// What the head of a request says about its body.
-struct Head {
-    qint64 length = 0;      // bytes of the request line and headers, the blank line included
-    qint64 bodyLength = 0;  // Content-Length, 0 when absent
-    bool chunked = false;
-    bool expectsContinue = false;
-    bool valid = true;
-};
+class Connection;
 
-// "METHOD /target HTTP/1.x": anything else is no request the parser should see.
-bool isRequestLine(const QByteArray& line) {
-    const QList<QByteArray> parts = line.split(' ');
-    if (parts.size() != 3 || parts[0].isEmpty() || parts[1].isEmpty()) return false;
-    const bool upper = std::all_of(parts[0].begin(), parts[0].end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    return upper && (parts[2] == "HTTP/1.1" || parts[2] == "HTTP/1.0");
-}
-
-Head readHead(const QByteArray& bytes, qint64 headLength) {
-    Head h;
-    h.length = headLength;
-    std::optional<qint64> length;
-    const QList<QByteArray> lines = bytes.left(headLength - 4).split('\n');
-    const QByteArray first = lines.value(0);
-    if (!isRequestLine(first.endsWith('\r') ? first.chopped(1) : first)) h.valid = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {  // line 0 is the request line
-        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) continue;
-        const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name == "content-length") {
-            // Digits only (no sign, no spaces inside) and at most 18 of them, so it fits.
-            const bool digits = !value.isEmpty() && value.size() <= 18 &&
-                                std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (!digits) {
-                h.valid = false;
-                continue;
-            }
-            const qint64 n = value.toLongLong();
-            if (length && *length != n) h.valid = false;  // two lengths that disagree
-            length = n;
-        } else if (name == "transfer-encoding") {
-            h.chunked = true;
-        } else if (name == "expect" && value.toLower() == "100-continue") {
-            h.expectsContinue = true;
-        }
-    }
-    h.bodyLength = length.value_or(0);
-    return h;
-}
-
-// How many requests the parser has taken from a connection (a property of its socket).
-const char* const kRequestsProperty = "vantrel_requests";
-
-class GatedTcpServer;
-
-// Reads the head of a connection's request and holds the connection until its body is complete,
-// then hands it to the parser. Lives as a child of its socket.
-class Gate : public QObject {
+class Listener : public QTcpServer {
 public:
-    Gate(QTcpSocket* socket, GatedTcpServer* server, HttpEndpoint::Limits limits)
-        : QObject(socket), socket_(socket), server_(server), limits_(limits) {
-        readyRead_ = connect(socket, &QIODevice::readyRead, this, [this] { onData(); });
-        disconnected_ = connect(socket, &QAbstractSocket::disconnected, this, [this] {
-            if (!handedOver_) socket_->deleteLater();
+    // `handler` stays the endpoint's: a close from inside it must not destroy it while it runs.
+    Listener(HttpEndpoint::Handler* handler, HttpEndpoint::Limits limits) : handler_(handler), limits_(limits) {
+        connect(this, &QTcpServer::acceptError, this, [this] {
+            pauseAccepting();
+            QTimer::singleShot(kAcceptRetryMs, this, [this] {
+                if (isListening()) resumeAccepting();  // not after a close
+            });
         });
     }
 
-    void onData();
+    const HttpEndpoint::Limits& limits() const { return limits_; }
+    // The handler, none once the endpoint is closed.
+    HttpEndpoint::Handler* handler() { return handler_; }
 
-private:
-    void refuse(int status) {
-        writeResponse(*socket_, HttpResponseOut{status, {}, {}});
-        QObject::disconnect(readyRead_);
-        // Whatever still comes is read and dropped; the connection closes once the answer is out.
-        connect(socket_, &QIODevice::readyRead, this, [this] { socket_->skip(socket_->bytesAvailable()); });
-        socket_->skip(socket_->bytesAvailable());
-        socket_->disconnectFromHost();
-    }
-    void drain() {
-        remaining_ -= socket_->skip(std::min(remaining_, socket_->bytesAvailable()));
-        if (remaining_ <= 0) {
-            QObject::disconnect(readyRead_);
-            socket_->disconnectFromHost();
-        }
-    }
-    void handOver();
-
-    QTcpSocket* socket_;
-    GatedTcpServer* server_;
-    HttpEndpoint::Limits limits_;
-    QMetaObject::Connection readyRead_;
-    QMetaObject::Connection disconnected_;
-    std::optional<Head> head_;
-    bool continueSent_ = false;
-    bool draining_ = false;
-    bool handedOver_ = false;
-    qint64 remaining_ = 0;
-};
-
-class GatedTcpServer : public QTcpServer {
-public:
-    GatedTcpServer(HttpEndpoint::Limits limits, QObject* parent) : QTcpServer(parent), limits_(limits) {}
-
-    // The request of this connection is complete: the parser may take it.
-    void handOver(QTcpSocket* socket) { addPendingConnection(socket); }
-
-protected:
-    void incomingConnection(qintptr handle) override {
-        auto* socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(handle)) {
-            delete socket;
-            return;
-        }
-        new Gate(socket, this, limits_);  // owned by the socket
-    }
-
-private:
-    HttpEndpoint::Limits limits_;
-};
-
-void Gate::onData() {
-    if (draining_) return drain();
-    const qint64 available = socket_->bytesAvailable();
-    if (!head_) {
-        const QByteArray bytes = socket_->peek(std::min(available, limits_.maxHead));
-        const qsizetype end = bytes.indexOf("\r\n\r\n");
-        if (end < 0) {
-            if (available >= limits_.maxHead) refuse(431);
-            return;
-        }
-        head_ = readHead(bytes, end + 4);
-        if (!head_->valid) return refuse(400);
-        if (head_->chunked) return refuse(411);
-        if (head_->bodyLength > limits_.maxBody) {
-            // Answered at once, so that a client waiting for "100 Continue" sends nothing; a
-            // client that sends anyway has its body read and dropped, never kept.
-            writeResponse(*socket_, HttpResponseOut{413, {}, {}});
-            socket_->skip(head_->length);
-            draining_ = true;
-            remaining_ = head_->bodyLength;
-            return drain();
-        }
-    }
-    const qint64 whole = head_->length + head_->bodyLength;
-    if (available < whole) {
-        if (head_->expectsContinue && !continueSent_) {
-            socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
-            continueSent_ = true;
-        }
-        return;
-    }
-    if (available > whole) return refuse(400);  // a second request on this connection
-    handOver();
-}
-
-void Gate::handOver() {
-    handedOver_ = true;
-    QObject::disconnect(readyRead_);
-    QObject::disconnect(disconnected_);
-    server_->handOver(socket_);  // the parser connects to the socket here
-    // The request is already buffered: tell the parser, as the socket would have.
-    Q_EMIT socket_->readyRead();
-    if (socket_->state() != QAbstractSocket::ConnectedState) return;
-    if (socket_->property(kRequestsProperty).toInt() == 0) {
-        // The parser could not read it (no HTTP request line, say) and has let the connection be.
-        writeResponse(*socket_, HttpResponseOut{400, {}, {}});
-        socket_->disconnectFromHost();
-        connect(socket_, &QAbstractSocket::disconnected, socket_, &QObject::deleteLater);
-        return;
-    }
-    // One request per connection: anything arriving afterwards ends it.
-    connect(socket_, &QIODevice::readyRead, this, [this] { socket_->abort(); });
-}
-
-class ParsingServer : public QAbstractHttpServer {
-public:
-    ParsingServer(HttpEndpoint::Handler* handler, QObject* parent) : QAbstractHttpServer(parent), handler_(handler) {}
-    void detach() { handler_ = nullptr; }
-
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
-        const int seen = socket->property(kRequestsProperty).toInt();
-        socket->setProperty(kRequestsProperty, seen + 1);
-        if (seen > 0 || !handler_) {
-            socket->abort();
-            return true;
-        }
-        HttpRequestIn in{methodName(request.method()), request.url().path(), addressText(request.remoteAddress()),
-                         request.body()};
-        auto answered = std::make_shared<bool>(false);
-        QPointer<QTcpSocket> guarded(socket);
-        HttpReply reply = [guarded, answered](HttpResponseOut out) {
-            if (*answered) return;
-            *answered = true;
-            if (!guarded || guarded->state() != QAbstractSocket::ConnectedState) return;
-            writeResponse(*guarded, out);
-            guarded->disconnectFromHost();  // after what was written has gone out
-        };
-        (*handler_)(std::move(in), std::move(reply));
+    // Body bytes: taken when read, given back when the request is answered or its connection goes.
+    qint64 held() const { return held_; }
+    qint64 room() const { return limits_.maxBodiesHeld - held_; }
+    bool take(qint64 bytes) {
+        if (bytes > room()) return false;
+        held_ += bytes;
         return true;
     }
-    void missingHandler(const QHttpServerRequest&, QTcpSocket* socket) override { socket->abort(); }
+    void giveBack(qint64 bytes) { held_ -= bytes; }
+
+    int connectionCount() const { return static_cast<int>(connections_.size()); }
+    void forget(Connection* c, const QString& address);
+    void shutDown();
+
+protected:
+    void incomingConnection(qintptr handle) override;
 
 private:
+    Connection* oldestWaitingForHead(const QString* address) const;
+
     HttpEndpoint::Handler* handler_;
+    HttpEndpoint::Limits limits_;
+    std::vector<Connection*> connections_;  // in the order they came
+    QHash<QString, int> perAddress_;
+    qint64 held_ = 0;
 };
+
+// One client connection, from its first byte to its close. A child of the listener; owns its socket.
+class Connection : public QObject {
+public:
+    enum class Stage {
+        Head,      // waiting for the request line and headers
+        Body,      // reading the body into memory
+        Handled,   // the handler has the request; waiting for its answer
+        Draining,  // answered already; reading the rest of a refused body away
+        Closing,   // answered; the connection closes once the answer is out
+    };
+
+    Connection(QTcpSocket* socket, QString address, Listener& listener)
+        : QObject(&listener), socket_(socket), address_(std::move(address)), listener_(listener) {
+        socket_->setParent(this);
+        socket_->setReadBufferSize(std::max(kReadChunk, listener.limits().maxHead));
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, [this] { drop(); });
+        connect(socket_, &QIODevice::readyRead, this, [this] { onData(); });
+        connect(socket_, &QIODevice::bytesWritten, this, [this] {
+            if (stage_ == Stage::Closing || stage_ == Stage::Draining) restartIdle();
+        });
+        connect(socket_, &QAbstractSocket::disconnected, this, [this] { finish(); });
+        timer_.start(listener.limits().headTimeoutMs);  // not restarted: the whole head counts
+    }
+
+    Stage stage() const { return stage_; }
+    const QString& address() const { return address_; }
+
+    // Closes at once, whatever it was doing.
+    void drop() {
+        if (finished_) return;
+        socket_->abort();
+        finish();
+    }
+
+    void answer(const HttpResponseOut& out) {
+        if (finished_ || stage_ != Stage::Handled) return;
+        if (socket_->state() != QAbstractSocket::ConnectedState) return finish();
+        giveBackBody();
+        writeResponse(*socket_, out);
+        closeAfterWriting();
+    }
+
+private:
+    const HttpEndpoint::Limits& limits() const { return listener_.limits(); }
+    void restartIdle() { timer_.start(limits().idleTimeoutMs); }
+
+    void onData() {
+        if (finished_) return;
+        switch (stage_) {
+        case Stage::Head: return readHead();
+        case Stage::Body: return readBody();
+        case Stage::Handled: return drop();  // one request per connection: anything more ends it
+        case Stage::Draining: return drain();
+        case Stage::Closing: socket_->skip(socket_->bytesAvailable()); return;
+        }
+    }
+
+    void readHead() {
+        const qint64 available = socket_->bytesAvailable();
+        const QByteArray bytes = socket_->peek(std::min(available, limits().maxHead));
+        const qsizetype end = httpHeadEnd(bytes);
+        if (end < 0) {
+            if (available >= limits().maxHead) refuse(431);
+            return;
+        }
+        head_ = readHttpHead(bytes, end);
+        if (!head_.valid) return refuse(400);
+        if (head_.chunked) return refuse(411);
+        socket_->skip(head_.length);
+        // Answered before the body is read, so that a client waiting for "100 Continue" sends
+        // nothing; a client that sends anyway has its body read and dropped, never kept.
+        if (head_.bodyLength > limits().maxBody) return refuseBody(413, head_.bodyLength);
+        if (head_.bodyLength > listener_.room()) return refuseBody(503, head_.bodyLength);
+        stage_ = Stage::Body;
+        restartIdle();
+        readBody();
+    }
+
+    void readBody() {
+        const qint64 remaining = head_.bodyLength - body_.size();
+        const qint64 n = std::min(remaining, socket_->bytesAvailable());
+        if (n > 0) {
+            if (!listener_.take(n)) return refuseBody(503, remaining);
+            held_ += n;
+            const qsizetype at = body_.size();
+            body_.resize(at + n);
+            socket_->read(body_.data() + at, n);
+            restartIdle();
+        }
+        if (body_.size() < head_.bodyLength) {
+            if (head_.expectsContinue && !continueSent_) {
+                socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+                continueSent_ = true;
+            }
+            return;
+        }
+        if (socket_->bytesAvailable() > 0) return refuse(400);  // a second request on this connection
+        handOver();
+    }
+
+    void handOver() {
+        HttpEndpoint::Handler* handler = listener_.handler();
+        if (!handler) return drop();
+        stage_ = Stage::Handled;
+        timer_.stop();  // the server's own work takes what it takes
+        HttpRequestIn in{head_.method, head_.path, address_, std::move(body_)};
+        body_ = QByteArray();
+        auto answered = std::make_shared<bool>(false);
+        QPointer<Connection> self(this);
+        (*handler)(std::move(in), [self, answered](HttpResponseOut out) {
+            if (std::exchange(*answered, true)) return;
+            if (self) self->answer(out);
+        });
+    }
+
+    // Answers a request that will not be handled, and closes once the answer is out.
+    void refuse(int status) {
+        giveBackBody();
+        writeResponse(*socket_, HttpResponseOut{status, {}, {}});
+        socket_->skip(socket_->bytesAvailable());
+        closeAfterWriting();
+    }
+
+    // Answers at once and reads the rest of the announced body away, keeping none of it.
+    void refuseBody(int status, qint64 remaining) {
+        giveBackBody();
+        writeResponse(*socket_, HttpResponseOut{status, {}, {}});
+        stage_ = Stage::Draining;
+        remaining_ = remaining;
+        restartIdle();
+        drain();
+    }
+
+    void drain() {
+        const qint64 skipped = socket_->skip(std::min(remaining_, socket_->bytesAvailable()));
+        if (skipped > 0) {
+            remaining_ -= skipped;
+            restartIdle();
+        }
+        if (remaining_ <= 0) closeAfterWriting();
+    }
+
+    void closeAfterWriting() {
+        stage_ = Stage::Closing;
+        restartIdle();
+        socket_->disconnectFromHost();  // after what was written has gone out
+    }
+
+    void giveBackBody() {
+        listener_.giveBack(held_);
+        held_ = 0;
+        body_ = QByteArray();
+    }
+
+    void finish() {
+        if (finished_) return;
+        finished_ = true;
+        timer_.stop();
+        giveBackBody();
+        listener_.forget(this, address_);
+        deleteLater();  // not now: this may be deep inside one of the socket's signals
+    }
+
+    QTcpSocket* socket_;
+    QString address_;
+    Listener& listener_;
+    QTimer timer_;
+    Stage stage_ = Stage::Head;
+    HttpHead head_;
+    QByteArray body_;
+    qint64 held_ = 0;       // body bytes this connection counts in the listener's budget
+    qint64 remaining_ = 0;  // while draining: bytes of the refused body still to read away
+    bool continueSent_ = false;
+    bool finished_ = false;
+};
+
+void Listener::incomingConnection(qintptr handle) {
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(handle)) {
+        delete socket;
+        return;
+    }
+    const QString address = addressText(socket->peerAddress());
+    // Room is made by the connection that has waited longest for its head: of the same address
+    // when that address is at its cap, else of anyone when the server is full. When everyone is
+    // past the head, the newcomer is turned away at once, told why if it listens.
+    const bool addressFull = perAddress_.value(address) >= limits_.maxConnectionsPerAddress;
+    const bool full = connectionCount() >= limits_.maxConnections;
+    Connection* victim = addressFull ? oldestWaitingForHead(&address) : full ? oldestWaitingForHead(nullptr) : nullptr;
+    if ((addressFull || full) && !victim) {
+        writeResponse(*socket, HttpResponseOut{503, {}, {}});
+        socket->flush();
+        socket->abort();
+        delete socket;
+        return;
+    }
+    if (victim) victim->drop();
+    connections_.push_back(new Connection(socket, address, *this));
+    ++perAddress_[address];
+}
+
+Connection* Listener::oldestWaitingForHead(const QString* address) const {
+    for (Connection* c : connections_)
+        if (c->stage() == Connection::Stage::Head && (!address || c->address() == *address)) return c;
+    return nullptr;
+}
+
+void Listener::forget(Connection* c, const QString& address) {
+    const auto it = std::find(connections_.begin(), connections_.end(), c);
+    if (it == connections_.end()) return;
+    connections_.erase(it);
+    if (--perAddress_[address] <= 0) perAddress_.remove(address);
+}
+
+void Listener::shutDown() {
+    close();
+    handler_ = nullptr;
+    const std::vector<Connection*> open = connections_;
+    for (Connection* c : open) c->drop();
+}
 
 }  // namespace
 
 struct HttpEndpoint::Impl {
     Handler handler;
     Limits limits;
-    ParsingServer* server = nullptr;  // owns the listener, which owns the connections
-    GatedTcpServer* listener = nullptr;
+    Listener* listener = nullptr;  // owns the connections
 };
 
 HttpEndpoint::HttpEndpoint(Handler handler, QObject* parent) : HttpEndpoint(std::move(handler), Limits{}, parent) {}
@@ -288,15 +347,14 @@ HttpEndpoint::HttpEndpoint(Handler handler, Limits limits, QObject* parent)
 HttpEndpoint::~HttpEndpoint() { close(); }
 
 std::optional<QString> HttpEndpoint::listen(const QHostAddress& address, quint16 port) {
-    if (d_->server) return QStringLiteral("already listening");
-    auto* listener = new GatedTcpServer(d_->limits, nullptr);
+    if (d_->listener) return QStringLiteral("already listening");
+    auto* listener = new Listener(&d_->handler, d_->limits);
+    listener->setListenBacklogSize(kListenBacklog);
     if (!listener->listen(address, port)) {
         const QString error = listener->errorString();
         delete listener;
         return error;
     }
-    d_->server = new ParsingServer(&d_->handler, nullptr);
-    d_->server->bind(listener);  // takes it as a child
     d_->listener = listener;
     return std::nullopt;
 }
@@ -306,14 +364,15 @@ bool HttpEndpoint::isListening() const { return d_->listener && d_->listener->is
 quint16 HttpEndpoint::port() const { return isListening() ? d_->listener->serverPort() : 0; }
 
 void HttpEndpoint::close() {
-    if (!d_->server) return;
-    d_->listener->close();
-    for (QTcpSocket* socket : d_->listener->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) socket->abort();
-    d_->server->detach();
-    // Later, not now: a close may come from inside a request being parsed or answered.
-    d_->server->deleteLater();
-    d_->server = nullptr;
+    if (!d_->listener) return;
+    d_->listener->shutDown();
+    // Later, not now: a close may come from inside a request being read or answered.
+    d_->listener->deleteLater();
     d_->listener = nullptr;
 }
+
+int HttpEndpoint::connectionCount() const { return d_->listener ? d_->listener->connectionCount() : 0; }
+
+qint64 HttpEndpoint::bodyBytesHeld() const { return d_->listener ? d_->listener->held() : 0; }
 
 }  // namespace vantrel::sync

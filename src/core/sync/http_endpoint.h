@@ -3,11 +3,19 @@
 // and are answered with (status, content type, body) whenever the handler is ready, also long
 // after it returned (when the store's work ends).
 //
-// Qt's HTTP server parses the requests. In front of it a listener of ours reads each request's
-// head and holds the connection until the whole body is there, so that a body above the limit is
-// answered 413 and thrown away as it arrives instead of being buffered whole. Every connection
-// carries one request: answers say "Connection: close" and the connection is closed after them.
-// Bodies must come with a Content-Length (chunked bodies get 411).
+// The port is forwarded by shops, so it faces the internet: it reads the small part of HTTP/1.1
+// replication needs itself and gives nobody more than its share before the handler sees a byte.
+//   - One request per connection: answers say "Connection: close" and the connection is closed
+//     after them. Bodies must come with a Content-Length (chunked bodies get 411).
+//   - The head must be complete within a few seconds of connecting; a body (and an answer going
+//     out, and a refused body being read away) that moves no byte for a few seconds is dropped.
+//   - At most so many connections at once, overall and from one address. When full, the
+//     connection that has waited longest for its head (of that address, or overall) makes room,
+//     so that a flood of half-sent requests never keeps a real client out; when none is waiting
+//     for its head, the newcomer gets 503 and is closed.
+//   - Bodies are read into memory only within one budget shared by all connections, counted
+//     until the request is answered or its connection goes: a body that does not fit gets 503 and
+//     is read away as it arrives, never kept. A body above the limit gets 413 the same way.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -41,9 +49,17 @@ class HttpEndpoint : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<void(HttpRequestIn, HttpReply)>;
+    // The program's caps; tests shorten the times and the budget.
     struct Limits {
         qint64 maxBody = qint64{64} * 1024 * 1024;
         qint64 maxHead = 64 * 1024;  // request line and headers
+        int headTimeoutMs = 5000;    // the whole head, from the moment the connection opened
+        int idleTimeoutMs = 5000;    // a body, an answer or a drained body that does not move
+        int maxConnections = 128;
+        int maxConnectionsPerAddress = 16;
+        // Body bytes held in memory across all connections at once: as much as one body may be,
+        // so that an allowed body always fits when nothing else is held.
+        qint64 maxBodiesHeld = qint64{64} * 1024 * 1024;
     };
 
     explicit HttpEndpoint(Handler handler, QObject* parent = nullptr);
@@ -56,6 +72,9 @@ public:
     quint16 port() const;  // 0 when not listening
     // Stops listening and drops every open connection at once. Answers still due go nowhere.
     void close();
+    // Connections open now, and body bytes held for them (what the caps count).
+    int connectionCount() const;
+    qint64 bodyBytesHeld() const;
 
 private:
     struct Impl;

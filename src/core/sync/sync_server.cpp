@@ -3,11 +3,11 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/json/ordered_json.h"
+#include "core/sync/sealed_request.h"
 #include "core/sync/sync_internal.h"
 
 #include <QMetaObject>
 #include <QNetworkInterface>
-#include <QStringDecoder>
 
 #include <stdexcept>
 
@@ -86,7 +86,7 @@ void SyncServer::serveNext() {
     serving_ = true;
     Pending next = std::move(queue_.front());
     queue_.pop_front();
-    serve(next.request, [this, reply = std::move(next.reply)](HttpResponseOut out) {
+    serve(std::move(next.request), [this, reply = std::move(next.reply)](HttpResponseOut out) {
         reply(std::move(out));
         serving_ = false;
         // From the event loop, not from inside this answer: a long queue never deepens the stack.
@@ -94,10 +94,11 @@ void SyncServer::serveNext() {
     });
 }
 
-void SyncServer::serve(const HttpRequestIn& request, Done done) {
+void SyncServer::serve(HttpRequestIn request, Done done) {
     try {
         if (request.method == "GET" && request.path == QLatin1String("/ping")) return ping(std::move(done));
-        if (request.method == "POST" && request.path == QLatin1String("/sync")) return exchange(request, std::move(done));
+        if (request.method == "POST" && request.path == QLatin1String("/sync"))
+            return exchange(std::move(request), std::move(done));
         done(status(404));
     } catch (...) {
         done(failure(std::current_exception()));
@@ -115,33 +116,39 @@ void SyncServer::ping(Done done) {
              });
 }
 
-void SyncServer::exchange(const HttpRequestIn& request, Done done) {
+void SyncServer::exchange(HttpRequestIn request, Done done) {
     const QString client = request.remoteAddress;
     if (failures_.isBlocked(client)) return done(status(429));
 
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(request.body);
-    if (utf8.hasError()) return done(HttpResponseOut{500, {}, QByteArrayLiteral("request body is not valid UTF-8")});
-
     auto fail = [done](std::exception_ptr e) { done(failure(e)); };
-    whenDone(SyncService::open(text, code_), this, [this, client, done, fail](QFuture<QJsonObject> opened) {
-        QJsonObject message;
-        try {
-            message = opened.result();
-        } catch (const SyncRefused&) {
-            failures_.recordRefusal(client);
-            return done(status(403));
-        } catch (...) {
-            return fail(std::current_exception());
-        }
-        failures_.clear(client);  // one good exchange forgives earlier refusals
-        whenDone(service_.handle(std::move(message)), this, [this, done, fail](QFuture<SyncMessage> handled) {
-            auto answer = detail::valueOr(handled, fail);
-            if (!answer) return;
-            whenDone(SyncService::seal(std::move(*answer), code_), this, [done, fail](QFuture<QString> sealed) {
-                if (auto text = detail::valueOr(sealed, fail))
-                    done(HttpResponseOut{200, QByteArrayLiteral("text/plain; charset=utf-8"), text->toLatin1()});
-            });
+    // Moved all the way from the connection, so that nothing else shares the body and its buffer
+    // is decoded in place.
+    auto body = std::make_shared<QByteArray>(std::move(request.body));
+    continueOn(this, SyncService::_key(code_))
+        .then([body](const QByteArray& key) {
+            return offThread([body, key] { return openSealedRequest(std::move(*body), key); });
+        })
+        .then([this, client, done, fail](const OpenedRequest& opened) {
+            if (opened.outcome == OpenedRequest::Outcome::NotUtf8)
+                return done(HttpResponseOut{500, {}, QByteArrayLiteral("request body is not valid UTF-8")});
+            if (opened.outcome == OpenedRequest::Outcome::Refused) {
+                failures_.recordRefusal(client);
+                return done(status(403));
+            }
+            handleOpened(client, opened.message, done);
+        })
+        .onFailed([fail] { fail(std::current_exception()); });
+}
+
+void SyncServer::handleOpened(const QString& client, QJsonObject message, Done done) {
+    failures_.clear(client);  // one good exchange forgives earlier refusals
+    auto fail = [done](std::exception_ptr e) { done(failure(e)); };
+    whenDone(service_.handle(std::move(message)), this, [this, done, fail](QFuture<SyncMessage> handled) {
+        auto answer = detail::valueOr(handled, fail);
+        if (!answer) return;
+        whenDone(SyncService::seal(std::move(*answer), code_), this, [done, fail](QFuture<QString> sealed) {
+            if (auto text = detail::valueOr(sealed, fail))
+                done(HttpResponseOut{200, QByteArrayLiteral("text/plain; charset=utf-8"), text->toLatin1()});
         });
     });
 }

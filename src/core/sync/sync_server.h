@@ -6,6 +6,8 @@
 //   POST /sync   429 (blocked address) · 403 (does not open with the code) · 200 text/plain;
 //                charset=utf-8 (the sealed answer) · 500 (any other failure, its text)
 //   a body above 64 MiB: 413 · anything else: 404
+//   a body that does not fit in what bodies may hold at once, or a client beyond the caps on
+//   connections: 503 (the caps and times are HttpEndpoint::Limits; the port faces the internet)
 //
 // Requests are served strictly one after another, in the order they arrive, on the thread that
 // made the server (its SQL runs on the store's worker). Lives on the UI thread.
@@ -16,6 +18,7 @@
 
 #include <QFuture>
 #include <QHostAddress>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -64,9 +67,11 @@ private:
 
     void take(HttpRequestIn request, HttpReply reply);
     void serveNext();
-    void serve(const HttpRequestIn& request, Done done);
+    void serve(HttpRequestIn request, Done done);
     void ping(Done done);
-    void exchange(const HttpRequestIn& request, Done done);
+    void exchange(HttpRequestIn request, Done done);
+    // The rest of an exchange once the body has opened: apply, read, seal, answer.
+    void handleOpened(const QString& client, QJsonObject message, Done done);
 
     SyncService& service_;
     QString code_;
