@@ -36,13 +36,6 @@ int64_t integerSetting(db::Session& s, const QString& key, int64_t fallback = 0)
 // Work off the calling thread, its typed exceptions kept: one helper for the whole program.
 using vantrel::offThread;
 
-// Calls next(finished future) on `context`'s thread once `future` has finished, failed or not;
-// nothing when `context` is gone by then.
-template <class T, class F>
-void whenDone(QFuture<T> future, QObject* context, F next) {
-    continueOn(context, std::move(future)).then([next = std::move(next)](QFuture<T> done) mutable { next(std::move(done)); });
-}
-
 // The value of a finished future, or none with its exception handed to `fail`.
 template <class T, class Fail>
 std::optional<T> valueOr(QFuture<T>& done, Fail&& fail) {

@@ -14,7 +14,6 @@
 namespace vantrel::sync {
 namespace {
 
-using detail::whenDone;
 
 HttpResponseOut status(int code) { return HttpResponseOut{code, {}, {}}; }
 
@@ -106,7 +105,7 @@ void SyncServer::serve(HttpRequestIn request, Done done) {
 }
 
 void SyncServer::ping(Done done) {
-    whenDone(service_.database().setting(QStringLiteral("company_name")), this,
+    continueOn(this, service_.database().setting(QStringLiteral("company_name"))).then(
              [done](QFuture<std::optional<QString>> f) {
                  try {
                      done(HttpResponseOut{200, QByteArrayLiteral("application/json; charset=utf-8"), probeAnswer(f.result())});
@@ -143,10 +142,10 @@ void SyncServer::exchange(HttpRequestIn request, Done done) {
 void SyncServer::handleOpened(const QString& client, QJsonObject message, Done done) {
     failures_.clear(client);  // one good exchange forgives earlier refusals
     auto fail = [done](std::exception_ptr e) { done(failure(e)); };
-    whenDone(service_.handle(std::move(message)), this, [this, done, fail](QFuture<SyncMessage> handled) {
+    continueOn(this, service_.handle(std::move(message))).then([this, done, fail](QFuture<SyncMessage> handled) {
         auto answer = detail::valueOr(handled, fail);
         if (!answer) return;
-        whenDone(SyncService::seal(std::move(*answer), code_), this, [done, fail](QFuture<QString> sealed) {
+        continueOn(this, SyncService::seal(std::move(*answer), code_)).then([done, fail](QFuture<QString> sealed) {
             if (auto text = detail::valueOr(sealed, fail))
                 done(HttpResponseOut{200, QByteArrayLiteral("text/plain; charset=utf-8"), text->toLatin1()});
         });
