@@ -21,6 +21,10 @@
 #include "core/print/print_text.h"
 #include "l10n/print_texts.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -246,6 +250,57 @@ TEST(TextLayer, APdfThatDoesNotPairWithTheTraceIsLeftAsWritten) {
     EXPECT_EQ(pdf::withTextLayer(pdf, pdf::TextTrace()), pdf);  // the glyphs shown have no drawing noted
     qInstallMessageHandler(previous);
     EXPECT_THROW(pdf::withTextLayer(QByteArray("not a PDF"), pdf::TextTrace()), std::runtime_error);
+}
+
+// The pixels of page 1 at 150 dpi.
+QImage pagePicture(const PdfFolder& folder, const QString& name, const QByteArray& pdf) {
+    const QString file = folder.write(name, pdf);
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), file, file});
+    return QImage(file + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(TextLayerTest, TheTextLayerLeavesThePictureAsDrawn) {
+    // Painted as renderPdf paints, then kept with and without its text layer.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    pdf::TextTrace trace;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QSizeF(227, 160), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        const pdf::Canvas canvas{&writer, true, &trace};
+        QPainter painter(&writer);
+        painter.scale(canvas.deviceScale(), canvas.deviceScale());
+        qreal top = 10;
+        // Glyphs drawn with other widths or texts in other places (ي after ر and alone, the box of a
+        // character the font lacks) are shown with codes of their own.
+        for (const QString& t : {QStringLiteral("متجر الأمل للتوزيع"), QStringLiteral("كريم يوم ريم — التاريخ"),
+                                 QStringLiteral("-1 275,50\u00a0دج"), QStringLiteral("Épicerie ☕ 😀, 2 × 120,50 DA")}) {
+            const pdf::TextBlock block(t, pdf::TextStyle::of(pdfFonts().bold, 12), Qt::AlignRight, pdf::textDirection(t));
+            block.paint(canvas, painter, QRectF(10, top, 207, block.height(canvas, 207)));
+            top += 30;
+        }
+    }
+    const QByteArray asDrawn = buffer.data();
+    const QByteArray withLayer = pdf::withTextLayer(asDrawn, trace);
+    ASSERT_NE(withLayer, asDrawn);
+
+    const QImage before = pagePicture(folder, QStringLiteral("before"), asDrawn);
+    const QImage after = pagePicture(folder, QStringLiteral("after"), withLayer);
+    ASSERT_EQ(before.size(), after.size());
+    int inked = 0, differing = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
+            if (qGray(a) < 128) ++inked;
+            // Glyphs shown in another order may blend their shared edge pixels one level apart.
+            const int delta = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            if (delta > 1) ++differing;
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
