@@ -259,7 +259,8 @@ void readContent(PageContent& content) {
     for (size_t i = 0; i < content.ops.size(); ++i) {
         const Op& o = content.ops[i];
         if (o.name == "Tf" && !o.operands.empty() && o.operands.front().getType() == QPDFTokenizer::tt_name) {
-            QPDFObjectHandle f = fonts.isDictionary() ? fonts.getKey(o.operands.front().getValue()) : QPDFObjectHandle::newNull();
+            QPDFObjectHandle f =
+                fonts.isDictionary() ? fonts.getKey(o.operands.front().getValue()) : QPDFObjectHandle::newNull();
             if (!f.isDictionary() || !f.getKey("/Subtype").isNameAndEquals("/Type0"))
                 throw std::runtime_error("a font that is not a CID font");
             font = f.getObjGen();
@@ -277,7 +278,8 @@ void readContent(PageContent& content) {
             for (const auto& t : o.operands) {
                 if (t.getType() != QPDFTokenizer::tt_string) continue;
                 const std::string bytes = t.getValue();
-                for (size_t b = 0; b + 1 < bytes.size(); b += 2) s.codes.push_back((uchar(bytes[b]) << 8) | uchar(bytes[b + 1]));
+                for (size_t b = 0; b + 1 < bytes.size(); b += 2)
+                    s.codes.push_back((uchar(bytes[b]) << 8) | uchar(bytes[b + 1]));
             }
             shownAt[i] = content.shown.size();
             content.shown.push_back(std::move(s));
@@ -294,8 +296,9 @@ void readContent(PageContent& content) {
                 object.fontSize = numberOf(ops[j].operands[1]);
         object.firstMove = j;
         double x = 0, y = 0;
-        while (j + 1 < ops.size() && ops[j].name == "Td" && ops[j].operands.size() == 2 && isNumber(ops[j].operands[0]) &&
-               isNumber(ops[j].operands[1]) && ops[j + 1].name == "Tj" && ops[j + 1].operands.size() == 1) {
+        while (j + 1 < ops.size() && ops[j].name == "Td" && ops[j].operands.size() == 2 &&
+               isNumber(ops[j].operands[0]) && isNumber(ops[j].operands[1]) && ops[j + 1].name == "Tj" &&
+               ops[j + 1].operands.size() == 1) {
             x += numberOf(ops[j].operands[0]);
             y += numberOf(ops[j].operands[1]);
             const Shown& s = content.shown[shownAt[j + 1]];
@@ -316,7 +319,8 @@ FontCodes readFontCodes(QPDF& pdf, const QPDFObjGen& font) {
     FontCodes f;
     f.type0 = pdf.getObject(font);
     QPDFObjectHandle descendants = f.type0.getKey("/DescendantFonts");
-    if (!descendants.isArray() || descendants.getArrayNItems() != 1) throw std::runtime_error("a font without one CID font");
+    if (!descendants.isArray() || descendants.getArrayNItems() != 1)
+        throw std::runtime_error("a font without one CID font");
     f.cidFont = descendants.getArrayItem(0);
     if (!f.cidFont.isDictionary() || !f.cidFont.getKey("/Subtype").isNameAndEquals("/CIDFontType2") ||
         !f.type0.getKey("/Encoding").isNameAndEquals("/Identity-H"))
@@ -330,10 +334,12 @@ FontCodes readFontCodes(QPDF& pdf, const QPDFObjGen& font) {
             const int first = items[i].getIntValueAsInt();
             if (items[i + 1].isArray()) {
                 std::vector<QPDFObjectHandle> widths = items[i + 1].getArrayAsVector();
-                for (size_t k = 0; k < widths.size(); ++k) f.widths[first + int(k)] = int(std::lround(widths[k].getNumericValue()));
+                for (size_t k = 0; k < widths.size(); ++k)
+                    f.widths[first + int(k)] = int(std::lround(widths[k].getNumericValue()));
                 i += 2;
             } else if (i + 2 < items.size() && items[i + 1].isInteger() && items[i + 2].isNumber()) {
-                for (int c = first; c <= items[i + 1].getIntValueAsInt(); ++c) f.widths[c] = int(std::lround(items[i + 2].getNumericValue()));
+                for (int c = first; c <= items[i + 1].getIntValueAsInt(); ++c)
+                    f.widths[c] = int(std::lround(items[i + 2].getNumericValue()));
                 i += 3;
             } else {
                 throw std::runtime_error("an unreadable /W");
@@ -344,7 +350,8 @@ FontCodes readFontCodes(QPDF& pdf, const QPDFObjGen& font) {
     QPDFObjectHandle map = f.cidFont.getKey("/CIDToGIDMap");
     if (map.isStream()) {
         const std::shared_ptr<Buffer> data = map.getStreamData();
-        for (size_t i = 0; i + 1 < data->getSize(); i += 2) f.gids.push_back((data->getBuffer()[i] << 8) | data->getBuffer()[i + 1]);
+        for (size_t i = 0; i + 1 < data->getSize(); i += 2)
+            f.gids.push_back((data->getBuffer()[i] << 8) | data->getBuffer()[i + 1]);
         f.count = std::max(f.count, int(f.gids.size()));
     } else if (!map.isNull() && !map.isNameAndEquals("/Identity")) {
         throw std::runtime_error("an unreadable /CIDToGIDMap");
@@ -367,9 +374,8 @@ std::string utf16Hex(const QString& text) {
 }
 
 bool rightToLeft(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
-    });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
 }
 
 // The text a code is mapped to. Readers place the characters of one glyph from left to right, which
@@ -402,7 +408,8 @@ std::string toUnicodeCMap(const std::map<int, QString>& texts) {
     for (size_t i = 0; i < entries.size(); i += 100) {
         const size_t n = std::min<size_t>(100, entries.size() - i);
         out += std::to_string(n) + " beginbfchar\n";
-        for (size_t j = i; j < i + n; ++j) out += "<" + hex4(entries[j].first) + "> <" + utf16Hex(entries[j].second) + ">\n";
+        for (size_t j = i; j < i + n; ++j)
+            out += "<" + hex4(entries[j].first) + "> <" + utf16Hex(entries[j].second) + ">\n";
         out += "endbfchar\n";
     }
     out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
@@ -424,10 +431,12 @@ std::string showCodes(const std::vector<int>& codes) {
 
 // The order to show an object's glyphs in: left to right by clusters, each cluster's glyphs in their
 // own order (a letter before its marks, which readers then join to it).
-std::vector<size_t> showingOrder(const PageContent& content, const TextObject& object, const std::vector<DrawnGlyph>& drawn) {
+std::vector<size_t> showingOrder(const PageContent& content, const TextObject& object,
+                                 const std::vector<DrawnGlyph>& drawn) {
     std::vector<std::vector<size_t>> clusters;
     for (size_t k = 0; k < object.shown.size(); ++k) {
-        if (clusters.empty() || !drawn[content.shown[object.shown[k]].traceIndexes[0]].sameCluster) clusters.emplace_back();
+        if (clusters.empty() || !drawn[content.shown[object.shown[k]].traceIndexes[0]].sameCluster)
+            clusters.emplace_back();
         clusters.back().push_back(k);
     }
     if (object.leftwards) std::reverse(clusters.begin(), clusters.end());
@@ -458,7 +467,8 @@ QByteArray withTextLayer(const QByteArray& bytes, const TextTrace& trace) {
             Pl_Buffer buffer("content");
             page.pipeContents(&buffer);
             std::unique_ptr<Buffer> data(buffer.getBuffer());
-            PageContent content{page, std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), {}, {}, {}};
+            PageContent content{
+                page, std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), {}, {}, {}};
             readContent(content);
             for (const Shown& s : content.shown)
                 if (!fonts.count(s.font)) fonts.emplace(s.font, readFontCodes(pdf, s.font));
@@ -502,7 +512,8 @@ QByteArray withTextLayer(const QByteArray& bytes, const TextTrace& trace) {
             object.order = showingOrder(content, object, drawn);
             std::vector<size_t> starts;  // of clusters, in showing order
             for (const size_t k : object.order)
-                if (!drawn[content.shown[object.shown[k]].traceIndexes[0]].sameCluster || starts.empty()) starts.push_back(k);
+                if (!drawn[content.shown[object.shown[k]].traceIndexes[0]].sameCluster || starts.empty())
+                    starts.push_back(k);
             for (size_t k = 0; k + 1 < starts.size(); ++k) {
                 const QPointF& here = object.at[starts[k]];
                 const QPointF& there = object.at[starts[k + 1]];
@@ -517,7 +528,7 @@ QByteArray withTextLayer(const QByteArray& bytes, const TextTrace& trace) {
     }
 
     // Each code keeps the width and text it has most often; its other widths and texts get new codes.
-    using Usage = std::pair<int, QString>;  // width, text
+    using Usage = std::pair<int, QString>;                                                // width, text
     std::map<std::pair<QPDFObjGen, int>, std::vector<std::pair<Usage, int>>> usesOfCode;  // first-seen order, counts
     for (const PageContent& content : pages)
         for (const Shown& s : content.shown)
@@ -533,7 +544,8 @@ QByteArray withTextLayer(const QByteArray& bytes, const TextTrace& trace) {
     std::map<QPDFObjGen, std::map<int, int>> sourceOfNewCode;
     for (const auto& [key, uses] : usesOfCode) {
         FontCodes& f = fonts.at(key.first);
-        const auto best = std::max_element(uses.begin(), uses.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto best = std::max_element(uses.begin(), uses.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
         for (const auto& [use, count] : uses) {
             int code = key.second;
             if (use != best->first) {
@@ -564,7 +576,9 @@ QByteArray withTextLayer(const QByteArray& bytes, const TextTrace& trace) {
         const std::map<int, int>& sources = sourceOfNewCode[font];
         if (sources.empty()) continue;
         // New codes draw the glyphs of the codes they come from.
-        auto gidOf = [&](int code) { return f.gids.empty() ? code : (code < int(f.gids.size()) ? f.gids[size_t(code)] : 0); };
+        auto gidOf = [&](int code) {
+            return f.gids.empty() ? code : (code < int(f.gids.size()) ? f.gids[size_t(code)] : 0);
+        };
         std::string map;
         for (int code = 0; code < f.count; ++code) {
             const auto source = sources.find(code);
@@ -578,7 +592,8 @@ QByteArray withTextLayer(const QByteArray& bytes, const TextTrace& trace) {
             const std::shared_ptr<Buffer> old = descriptor.getKey("/CIDSet").getStreamData();
             std::string set(reinterpret_cast<const char*>(old->getBuffer()), old->getSize());
             set.resize(size_t(f.count + 7) / 8, '\0');
-            for (const auto& [code, source] : sources) set[size_t(code) / 8] = char(uchar(set[size_t(code) / 8]) | (0x80 >> (code % 8)));
+            for (const auto& [code, source] : sources)
+                set[size_t(code) / 8] = char(uchar(set[size_t(code) / 8]) | (0x80 >> (code % 8)));
             descriptor.replaceKey("/CIDSet", pdf.newStream(set));
         }
     }

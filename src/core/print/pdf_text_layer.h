@@ -4,9 +4,9 @@
 // Qt 6.4's PDF writer maps each embedded glyph back to text through the font's character map only,
 // so the glyphs that shaping picks (Arabic joining forms, the digits an Arabic run takes, ligatures)
 // read back as nothing. While text is painted, the layout notes what each glyph it draws stands
-// for; once the PDF is written, each font's ToUnicode map is rewritten from those notes, and a
-// glyph that stands for different texts in different places gets the text of each place as a
-// marked-content /ActualText span around it.
+// for; once the PDF is written, each font's ToUnicode map is rewritten from those notes and the
+// text objects are reshown so that readers rebuild the words (see the .cpp). What is drawn, and
+// where, stays as Qt wrote it.
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +30,7 @@ struct DrawnGlyph {
 class TextTrace {
 public:
     // Notes a line about to be drawn with QTextLine::draw: its glyphs in the order Qt draws them, each
-    // with the characters of its cluster.
+    // with the characters of its cluster. `text` is the whole text of the line's layout.
     void noteLine(const QTextLine& line, const QString& text);
 
     const std::vector<DrawnGlyph>& glyphs() const { return glyphs_; }
@@ -41,7 +41,8 @@ private:
 
 // The text layer rebuilt from the trace of everything painted into `pdf`. The glyphs shown in the
 // content are paired with the trace in order; when they do not pair up (a PDF drawn some other way),
-// the bytes come back unchanged. Throws std::runtime_error when the bytes are not a PDF.
+// the bytes come back unchanged and a warning is logged. Throws std::runtime_error when the bytes
+// are not a PDF.
 QByteArray withTextLayer(const QByteArray& pdf, const TextTrace& trace);
 
 }  // namespace vantrel::pdf

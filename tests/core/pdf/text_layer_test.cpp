@@ -38,7 +38,8 @@ namespace {
 // between words), no-break spaces as spaces, and runs of blanks as one.
 QString readable(const QString& text) {
     QString t = text.normalized(QString::NormalizationForm_KC);
-    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}\\x{00A0}\\t]"));
+    static const QRegularExpression marks(
+        QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}\\x{00A0}\\t]"));
     t.replace(marks, QStringLiteral(" "));
     static const QRegularExpression blanks(QStringLiteral(" +"));
     return t.replace(blanks, QStringLiteral(" ")).trimmed();
@@ -48,7 +49,8 @@ QStringList textLines(const QString& file, bool layout) {
     QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")};
     if (layout) args.prepend(QStringLiteral("-layout"));
     QStringList lines;
-    for (const QString& raw : QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args)).split(QRegularExpression("[\n\f]"))) {
+    for (const QString& raw :
+         QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args)).split(QRegularExpression("[\n\f]"))) {
         const QString line = readable(raw);
         if (!line.isEmpty()) lines << line;
     }
@@ -107,7 +109,8 @@ QStringList unread(const QString& file, const QStringList& texts) {
     for (const bool layout : {true, false}) {
         const QStringList lines = textLines(file, layout);
         for (const QString& t : texts)
-            if (!readsBack(lines, t, layout)) missing << (layout ? QStringLiteral("[layout] ") : QStringLiteral("[reading order] ")) + t;
+            if (!readsBack(lines, t, layout))
+                missing << (layout ? QStringLiteral("[layout] ") : QStringLiteral("[reading order] ")) + t;
         if (!missing.isEmpty()) missing << QStringLiteral("--- read:") << lines;
     }
     return missing;
@@ -192,8 +195,8 @@ protected:
 };
 
 TEST_F(TextLayerTest, ArabicOutputsReadBackEveryNameAndAmount) {
-    for (const char* name : {"ticket_receipt_ar_dj", "a4_invoice_ar", "statement_ar", "labels_sheet_ar", "ticket_receipt_ar",
-                             "a4_purchase_ar", "slip_deposit_ar"}) {
+    for (const char* name : {"ticket_receipt_ar_dj", "a4_invoice_ar", "statement_ar", "labels_sheet_ar",
+                             "ticket_receipt_ar", "a4_purchase_ar", "slip_deposit_ar"}) {
         const fixture::PrintFixture f = printFixture(QString::fromLatin1(name));
         const QString file = renderInto(folder, QString::fromLatin1(name), f);
         const QStringList texts = printedTexts(f);
@@ -204,8 +207,9 @@ TEST_F(TextLayerTest, ArabicOutputsReadBackEveryNameAndAmount) {
 }
 
 TEST_F(TextLayerTest, FrenchAndEnglishOutputsStillReadBack) {
-    for (const char* name : {"ticket_receipt_en", "ticket_quote_fr", "a4_invoice_fr", "a4_lines_en", "statement_karim_fr",
-                             "statement_ali_en", "labels_sheet_25", "labels_roll_copies", "slip_voucher_large"}) {
+    for (const char* name :
+         {"ticket_receipt_en", "ticket_quote_fr", "a4_invoice_fr", "a4_lines_en", "statement_karim_fr",
+          "statement_ali_en", "labels_sheet_25", "labels_roll_copies", "slip_voucher_large"}) {
         const fixture::PrintFixture f = printFixture(QString::fromLatin1(name));
         const QString file = renderInto(folder, QString::fromLatin1(name), f);
         const QStringList missing = unread(file, printedTexts(f));
@@ -216,17 +220,18 @@ TEST_F(TextLayerTest, FrenchAndEnglishOutputsStillReadBack) {
 TEST_F(TextLayerTest, LineBreaksLigaturesSharedGlyphsAndMissingGlyphsReadBack) {
     const QFont font = pdfFonts().regular;
     const QStringList texts{
-        QStringLiteral("شارع الحرية\nبجاية"),                 // a typed line break
-        QStringLiteral("لا إله إلا الله"),                    // lam-alef ligatures
-        QStringLiteral("office fiche ﬂeur"),                 // Latin ligatures, one typed as such
-        QStringLiteral("2\u00a0000\u00a0دج et 2 000 DA"),    // a no-break space and a space share a glyph
+        QStringLiteral("شارع الحرية\nبجاية"),              // a typed line break
+        QStringLiteral("لا إله إلا الله"),                 // lam-alef ligatures
+        QStringLiteral("office fiche ﬂeur"),               // Latin ligatures, one typed as such
+        QStringLiteral("2\u00a0000\u00a0دج et 2 000 DA"),  // a no-break space and a space share a glyph
     };
     std::vector<pdf::ColumnItem> items;
     for (const QString& t : texts)
         items.push_back({pdf::text(t, pdf::TextStyle::of(font, 11), Qt::AlignRight, pdf::textDirection(t))});
-    const QString file = folder.write(QStringLiteral("mixed"),
-                                      pdf::renderPdf({.format = pdf::rollPageFormat(), .rightToLeft = true,
-                                                      .title = QStringLiteral("mixed"), .content = std::move(items)}));
+    const QString file = folder.write(QStringLiteral("mixed"), pdf::renderPdf({.format = pdf::rollPageFormat(),
+                                                                               .rightToLeft = true,
+                                                                               .title = QStringLiteral("mixed"),
+                                                                               .content = std::move(items)}));
     QStringList wanted;
     for (const QString& t : texts) wanted << t.split(QLatin1Char('\n'));
     const QStringList missing = unread(file, wanted);
@@ -234,18 +239,21 @@ TEST_F(TextLayerTest, LineBreaksLigaturesSharedGlyphsAndMissingGlyphsReadBack) {
 
     // Characters the fonts lack print as the same empty box; each still reads back as itself.
     const QString lacking = QStringLiteral("Café ☕ 咖啡 😀 𝄞 and more");
-    const QString other = folder.write(QStringLiteral("lacking"),
-                                       pdf::renderPdf({.format = pdf::rollPageFormat(), .title = QStringLiteral("lacking"),
-                                                       .content = {{pdf::text(lacking, pdf::TextStyle::of(font, 11),
-                                                                              Qt::AlignLeft, Qt::LeftToRight)}}}));
+    const QString other = folder.write(
+        QStringLiteral("lacking"),
+        pdf::renderPdf(
+            {.format = pdf::rollPageFormat(),
+             .title = QStringLiteral("lacking"),
+             .content = {{pdf::text(lacking, pdf::TextStyle::of(font, 11), Qt::AlignLeft, Qt::LeftToRight)}}}));
     EXPECT_TRUE(unread(other, {lacking}).isEmpty()) << unread(other, {lacking}).join('\n').toStdString();
 }
 
 TEST(TextLayer, APdfThatDoesNotPairWithTheTraceIsLeftAsWritten) {
-    const QByteArray pdf = pdf::renderPdf({.format = pdf::rollPageFormat(), .title = QStringLiteral("t"),
-                                           .content = {{pdf::text(QStringLiteral("طازج 1 250 دج"),
-                                                                  pdf::TextStyle::of(pdfFonts().regular, 9),
-                                                                  Qt::AlignRight, Qt::RightToLeft)}}});
+    const QByteArray pdf = pdf::renderPdf(
+        {.format = pdf::rollPageFormat(),
+         .title = QStringLiteral("t"),
+         .content = {{pdf::text(QStringLiteral("طازج 1 250 دج"), pdf::TextStyle::of(pdfFonts().regular, 9),
+                                Qt::AlignRight, Qt::RightToLeft)}}});
     QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     EXPECT_EQ(pdf::withTextLayer(pdf, pdf::TextTrace()), pdf);  // the glyphs shown have no drawing noted
     qInstallMessageHandler(previous);
@@ -278,7 +286,8 @@ TEST_F(TextLayerTest, TheTextLayerLeavesThePictureAsDrawn) {
         // character the font lacks) are shown with codes of their own.
         for (const QString& t : {QStringLiteral("متجر الأمل للتوزيع"), QStringLiteral("كريم يوم ريم — التاريخ"),
                                  QStringLiteral("-1 275,50\u00a0دج"), QStringLiteral("Épicerie ☕ 😀, 2 × 120,50 DA")}) {
-            const pdf::TextBlock block(t, pdf::TextStyle::of(pdfFonts().bold, 12), Qt::AlignRight, pdf::textDirection(t));
+            const pdf::TextBlock block(t, pdf::TextStyle::of(pdfFonts().bold, 12), Qt::AlignRight,
+                                       pdf::textDirection(t));
             block.paint(canvas, painter, QRectF(10, top, 207, block.height(canvas, 207)));
             top += 30;
         }
@@ -296,7 +305,8 @@ TEST_F(TextLayerTest, TheTextLayerLeavesThePictureAsDrawn) {
             const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
             if (qGray(a) < 128) ++inked;
             // Glyphs shown in another order may blend their shared edge pixels one level apart.
-            const int delta = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            const int delta =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             if (delta > 1) ++differing;
         }
     EXPECT_GT(inked, 500);
