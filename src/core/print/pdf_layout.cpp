@@ -1,6 +1,6 @@
 #include "core/print/pdf_layout.h"
 
-#include "core/print/pdf_text_layer.h"
+#include "core/print/pdf_text_trace.h"
 
 #include <QPaintDevice>
 #include <QPainter>
