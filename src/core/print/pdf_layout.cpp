@@ -1,5 +1,7 @@
 #include "core/print/pdf_layout.h"
 
+#include "core/print/pdf_text_trace.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,7 +93,14 @@ void TextBlock::paint(const Canvas& canvas, QPainter& painter, const QRectF& rec
     painter.scale(1 / k, 1 / k);
     // Lines wholly outside the clip (a text cut at the foot of a page) are left out of the PDF.
     const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
-    layout.draw(&painter, QPointF(rect.x() * k, rect.y() * k), {}, clip);
+    const QPointF origin(rect.x() * k, rect.y() * k);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qreal top = origin.y() + line.y();
+        if (clip.isValid() && (top + line.height() < clip.top() || top > clip.bottom())) continue;
+        if (canvas.textTrace) canvas.textTrace->noteLine(line, text_);
+        line.draw(&painter, origin);
+    }
     painter.restore();
 }
 

@@ -25,10 +25,15 @@ class QTextLayout;
 
 namespace vantrel::pdf {
 
+class TextTrace;
+
 // What blocks measure against: the device whose resolution the fonts take, and the page direction.
 struct Canvas {
     QPaintDevice* device = nullptr;
     bool rtl = false;
+    // Where text blocks note the glyphs they draw, so that the PDF's text layer can be written from
+    // them (pdf_text_layer.h); none: nothing is noted.
+    TextTrace* textTrace = nullptr;
     // Device units per point (the device's resolution / 72).
     qreal deviceScale() const;
 };

@@ -1,6 +1,7 @@
 #include "core/print/pdf_page.h"
 
 #include "core/print/pdf_metadata.h"
+#include "core/print/pdf_text_layer.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -79,7 +80,8 @@ QByteArray renderPdf(const PdfSpec& spec) {
     writer.setTitle(spec.title);
     writer.setCreator(QStringLiteral("Vantrel"));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    const Canvas canvas{&writer, spec.rightToLeft};
+    TextTrace trace;
+    const Canvas canvas{&writer, spec.rightToLeft, &trace};
     const PageFormat& format = spec.format;
     const QMarginsF& m = format.margins;
     const qreal width = format.width - m.left() - m.right();
@@ -122,7 +124,9 @@ QByteArray renderPdf(const PdfSpec& spec) {
         }
     }
     painter.end();
-    return spec.author ? withPdfAuthor(buffer.data(), *spec.author) : buffer.data();
+    // Qt's writer maps shaped glyphs to no text: a search or a copy would miss Arabic words and amounts.
+    const QByteArray pdf = withTextLayer(buffer.data(), trace);
+    return spec.author ? withPdfAuthor(pdf, *spec.author) : pdf;
 }
 
 }  // namespace vantrel::pdf
