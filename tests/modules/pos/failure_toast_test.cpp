@@ -1,7 +1,9 @@
 // The one failure notice: a refusal in its own words, anything else in the general sentence.
 #include "app/widgets/failure_toast.h"
+#include "core/async/continue_on.h"
 #include "app/widgets/toast.h"
 #include "core/services/service_errors.h"
+#include "support/test_support.h"
 #include "support/ui_setup.h"
 
 #include <gtest/gtest.h>
@@ -33,4 +35,26 @@ TEST(FailureToastTest, ShownAsAnErrorNotice) {
     EXPECT_EQ(shown->message(), "The cart is empty.");
     EXPECT_EQ(failureToast(nullptr, std::make_exception_ptr(std::runtime_error("x"))), nullptr);
     shown->dismiss();
+}
+
+// A failure after a future that no step handled reaches the same notice, on the widget the chain
+// was continued on (or its nearest widget): a step that throws is never lost.
+TEST(FailureToastTest, AFailureNobodyHandledAfterAFutureIsShownOnItsWidget) {
+    test::useLook(Lang::En);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QObject* helper = new QObject(&window);  // a non-widget context finds the window above it
+    const auto shownError = [&window](const QString& message) {
+        return test::waitUntil([&] {
+            for (Toast* t : window.findChildren<Toast*>())
+                if (t->isError() && t->message() == message) return true;
+            return false;
+        });
+    };
+    continueOn(&window, QtFuture::makeReadyFuture(1)).then([](int) { throw RefusedException(Refusal::EmptyCart); });
+    EXPECT_TRUE(shownError("The cart is empty."));
+    continueOn(helper, QtFuture::makeReadyFuture()).then([] { throw std::runtime_error("disk I/O error"); });
+    EXPECT_TRUE(shownError("Something went wrong. Nothing was saved."));
+    for (Toast* t : window.findChildren<Toast*>()) t->dismiss();
 }
