@@ -66,8 +66,9 @@ void BM_EmptyRoundTripHandOff(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyRoundTripHandOff)->Unit(benchmark::kMicrosecond);
 
-// The same through Qt's own continuation with a context, which the hand-off replaced (it can crash
-// on Qt 6.4 under load): the yardstick for the hand-off's cost.
+// The same through Qt's own continuation with a context, which the hand-off replaced: the yardstick
+// for the hand-off's cost. On Qt 6.4 it crashes the program within thousands of round trips (a
+// continuation started twice), so it runs only when VANTREL_BENCH_QT_THEN is set.
 void BM_EmptyRoundTripQtThen(benchmark::State& state) {
     Store store;
     QObject context;
@@ -77,7 +78,6 @@ void BM_EmptyRoundTripQtThen(benchmark::State& state) {
         while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
-BENCHMARK(BM_EmptyRoundTripQtThen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (qEnvironmentVariableIsSet("VANTREL_BENCH_QT_THEN"))
+        benchmark::RegisterBenchmark("BM_EmptyRoundTripQtThen", BM_EmptyRoundTripQtThen)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,11 +1,11 @@
 #include "core/print/pdf_metadata.h"
 
+#include "core/print/qpdf_bytes.h"
+
 // No use of qpdf's old PointerHolder: silence its transition notice.
 #define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 
 namespace vantrel::pdf {
 
@@ -21,11 +21,7 @@ QByteArray withPdfAuthor(const QByteArray& bytes, const QString& author) {
             trailer.replaceKey("/Info", info);
         }
         info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(author.toStdString()));
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
+        return qpdfBytes(pdf);
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("cannot set the PDF author: ") + e.what());
     }

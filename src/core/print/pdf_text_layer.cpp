@@ -1,5 +1,7 @@
 #include "core/print/pdf_text_layer.h"
 
+#include "core/print/qpdf_bytes.h"
+
 #include <QHash>
 #include <QPointF>
 #include <QtDebug>
@@ -14,7 +16,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFTokenizer.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <cmath>
@@ -524,11 +525,7 @@ QByteArray withTextLayer(const QByteArray& bytes, const TextTrace& trace) {
     }
 
     try {
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
+        return qpdfBytes(pdf);
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("cannot write the PDF text layer: ") + e.what());
     }
