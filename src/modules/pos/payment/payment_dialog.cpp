@@ -20,6 +20,7 @@
 #include "modules/pos/cart/discount_approval.h"
 #include "modules/pos/cart/pos_cart.h"
 #include "modules/pos/pos_print_context.h"
+#include "modules/pos/scaled_font.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,7 +110,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     dueText_ = new MoneyText(0, page);
     QFont bold = dueText_->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    bold = scaledFont(bold, 1.6);
     dueText_->setFont(bold);
     title->addWidget(dueText_);
     column->addLayout(title);
@@ -147,7 +148,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     received_->setAutoFocus(true);
     QFont large = received_->edit()->font();
     large.setBold(true);
-    large.setPointSizeF(large.pointSizeF() * 1.5);
+    large = scaledFont(large, 1.5);
     received_->edit()->setFont(large);
     single->addWidget(received_);
     connect(received_, &MoneyField::textChanged, this, &PaymentDialog::refresh);
@@ -225,7 +226,7 @@ void PaymentDialog::buildDone(QWidget* page) {
     doneChange_ = new MoneyText(0, page);
     QFont large = doneChange_->font();
     large.setBold(true);
-    large.setPointSizeF(large.pointSizeF() * 1.8);
+    large = scaledFont(large, 1.8);
     doneChange_->setFont(large);
     doneChange_->setColor(appColors().ok);
     doneChangeRow_ = amountRow(l(texts::changeToGive), doneChange_, page);
