@@ -274,11 +274,12 @@ void ProductArea::relayout() {
         setGridSize(QSize());
     } else {
         // The tiles share the width equally, 10 pixels between them both ways: each grid cell
-        // carries its tile and the gap after it, and every cell of a row fits in the width (one
-        // pixel more and the view wraps a column early, leaving a band empty).
+        // carries its tile and the gap after it. The view starts a new row once a cell would
+        // reach the last pixel of the width, so a row's cells keep short of it (one pixel more
+        // and a column is lost, leaving a band empty).
         const int width = gridWidth();
         columns_ = tileColumns(width, m.maxWidth);
-        const int cell = std::max(1, width / columns_);
+        const int cell = std::max(1, (width - 1) / columns_);
         delegate_->setCell(QSize(cell, m.height + kTileGap));
         setGridSize(QSize(cell, m.height + kTileGap));
     }

@@ -33,6 +33,16 @@ protected:
             const db::Product p = product(names[i], 15000 + 1000 * i);
             scope->cart().cartNotifier().add(p, 1000 * (i + 1));
         }
+        for (int i = 0; i < 9; ++i) product(QStringLiteral("Article %1").arg(i), 1000);  // a second row of tiles
+    }
+
+    // Tiles on the product grid's first row.
+    int firstRowTiles() const {
+        ProductArea* area = till->productArea();
+        const int top = area->visualRect(area->model()->index(0, 0)).top();
+        int n = 0;
+        for (int i = 0; i < area->model()->rowCount(); ++i) n += area->visualRect(area->model()->index(i, 0)).top() == top;
+        return n;
     }
 
     // Rows of the cart whose whole height shows in the line list's viewport.
@@ -56,7 +66,8 @@ protected:
 
 TEST_F(TillLayoutTest, FiveLinesShowWholeAtEachScreenSizeWithNamesCutAtTheirEnd) {
     fillCart();
-    const QSize sizes[] = {{1280, 720}, {1366, 768}, {1920, 1080}};
+    // 1180 wide: a 1280 screen less the side rail of the program's frame.
+    const QSize sizes[] = {{1280, 720}, {1180, 720}, {1366, 768}, {1920, 1080}};
     for (Lang lang : {Lang::Ar, Lang::Fr}) {
         useLook(lang);
         for (const QSize size : sizes) {
@@ -85,10 +96,12 @@ TEST_F(TillLayoutTest, FiveLinesShowWholeAtEachScreenSizeWithNamesCutAtTheirEnd)
                 EXPECT_GE(shown.size(), 8);
             }
             EXPECT_FALSE(panel->rows()[4]->nameLabel()->isElided());  // "Cola"
-            // The grid leaves no more than a tile gap and the scroll bar's room unused.
+            // The grid's rows hold every column counted for the width, leaving no more than a tile
+            // gap and the scroll bar's room unused.
             ProductArea* area = till->productArea();
-            EXPECT_GT(area->gridWidth() - area->columns() * area->gridSize().width(), -1);
-            EXPECT_LT(area->viewport()->width() - area->columns() * area->gridSize().width(), area->gridSize().width() / 2);
+            EXPECT_EQ(firstRowTiles(), area->columns());
+            EXPECT_GE(area->columns(), 4);
+            EXPECT_LT(area->viewport()->width() - area->columns() * area->gridSize().width(), area->gridSize().width() / 4);
             screenshot(QStringLiteral("till_5lines_%1_%2x%3").arg(langCode(lang)).arg(size.width()).arg(size.height()));
             till.reset();
         }
