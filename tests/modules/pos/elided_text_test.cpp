@@ -44,8 +44,14 @@ QImage canvas(QSize size) {
     return image;
 }
 
-TEST(ElidedText, ANameIsCutAtItsOwnEndWithAnEllipsis) {
-    test::useLook(Lang::Fr);
+// Metrics of the program's own fonts, in one look for every case; the next tests get English back.
+class ElidedText : public ::testing::Test {
+protected:
+    void SetUp() override { test::useLook(Lang::Fr); }
+    void TearDown() override { test::useLook(Lang::En); }
+};
+
+TEST_F(ElidedText, ANameIsCutAtItsOwnEndWithAnEllipsis) {
     const QFontMetrics fm(bodyFont());
     struct Case {
         QString name;
@@ -63,7 +69,7 @@ TEST(ElidedText, ANameIsCutAtItsOwnEndWithAnEllipsis) {
     EXPECT_EQ(textDirectionOf(QStringLiteral("1 L")), Qt::LeftToRight);
 }
 
-TEST(ElidedText, AWidgetTextIsIsolatedWhenCutOrAgainstItsLayout) {
+TEST_F(ElidedText, AWidgetTextIsIsolatedWhenCutOrAgainstItsLayout) {
     const QFontMetrics fm(bodyFont());
     const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
     EXPECT_EQ(fitName(QStringLiteral("Cola"), fm, 200, Qt::LeftToRight), "Cola");
@@ -74,12 +80,15 @@ TEST(ElidedText, AWidgetTextIsIsolatedWhenCutOrAgainstItsLayout) {
     EXPECT_TRUE(cut.endsWith(QString(kEllipsis) + pdi)) << cut.toStdString();
 }
 
-TEST(ElidedText, TwoLinesBreakAtWordsAndTheLastIsCut) {
+TEST_F(ElidedText, TwoLinesBreakAtWordsAndTheLastIsCut) {
     const QFont font = bodyFont();
     const QFontMetrics fm(font);
     const QStringList lines = nameLines(kFrench, font, 120, 2);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(kFrench.startsWith(lines[0] + QLatin1Char(' '))) << lines[0].toStdString();
+    // The first line ends where a word (or a hyphenated part) does.
+    ASSERT_TRUE(kFrench.startsWith(lines[0])) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QLatin1Char('-')) || kFrench.at(lines[0].size()) == QLatin1Char(' '))
+        << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(kEllipsis)) << lines[1].toStdString();
     for (const QString& l : lines) EXPECT_LE(fm.horizontalAdvance(l), 120);
     EXPECT_EQ(nameLines(QStringLiteral("Cola"), font, 120, 2), QStringList{"Cola"});
@@ -92,7 +101,7 @@ TEST(ElidedText, TwoLinesBreakAtWordsAndTheLastIsCut) {
 // The box's side comes from the layout around the name, the order of its letters from the name:
 // a French name in the Arabic layout sits at the right and reads left to right, its ellipsis
 // after its last kept letter; an Arabic name in the French layout the other way round.
-TEST(ElidedText, EachNameIsPaintedInItsOwnDirectionAtTheLayoutsStartSide) {
+TEST_F(ElidedText, EachNameIsPaintedInItsOwnDirectionAtTheLayoutsStartSide) {
     const QFont font = bodyFont();
     const QSize size(160, 24);
     struct Case {
@@ -125,7 +134,7 @@ TEST(ElidedText, EachNameIsPaintedInItsOwnDirectionAtTheLayoutsStartSide) {
     }
 }
 
-TEST(ElidedText, ALabelShrinksWithItsLayoutAndKeepsTheWholeName) {
+TEST_F(ElidedText, ALabelShrinksWithItsLayoutAndKeepsTheWholeName) {
     test::useLook(Lang::Ar);
     QWidget window;
     auto* row = new QHBoxLayout(&window);
