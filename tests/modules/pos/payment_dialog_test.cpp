@@ -333,4 +333,18 @@ TEST_F(PaymentDialogTest, TheAmountDueIsPaintedLargerThanBodyText) {
     useLook(Lang::En);
 }
 
+// A customer's long name is cut at its own end in the list, and kept whole in its tooltip.
+TEST_F(PaymentDialogTest, ALongCustomerNameIsCutAtItsEnd) {
+    const QString name = QStringLiteral("Société de distribution alimentaire du Grand Alger et de sa région");
+    const db::Party party = addCustomer(name);
+    auto d = open(sale(1000));
+    const int row = d->customerBox()->findData(party.id);
+    ASSERT_GT(row, 0);
+    const QString shown = d->customerBox()->itemText(row);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Société de"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(d->customerBox()->fontMetrics().horizontalAdvance(shown), 340);
+    EXPECT_EQ(d->customerBox()->itemData(row, Qt::ToolTipRole).toString(), name);
+}
+
 }  // namespace

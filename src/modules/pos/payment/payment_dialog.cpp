@@ -6,6 +6,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -41,6 +42,7 @@ namespace vantrel {
 namespace {
 
 const QString kCash = QStringLiteral("cash");
+constexpr int kCustomerNameWidth = 320;
 const QString kVoucher = QStringLiteral("voucher");
 
 int64_t amountOf(const MoneyField* field) { return parseMoney(field->text()).value_or(0); }
@@ -263,7 +265,10 @@ void PaymentDialog::fillCustomers() {
     customer_->addItem(l(texts::walkInCustomer), QString());
     int shown = 0;
     for (const db::Party& party : scope_->parties(db::partyKinds::customer).value()) {
-        customer_->addItem(party.name, party.id);
+        // A long name is cut at its own end rather than widening the dialog or being clipped.
+        customer_->addItem(fitName(party.name, customer_->fontMetrics(), kCustomerNameWidth, layoutDirection()),
+                           party.id);
+        customer_->setItemData(customer_->count() - 1, party.name, Qt::ToolTipRole);
         if (customerId_ && party.id == *customerId_) shown = customer_->count() - 1;
     }
     customer_->setCurrentIndex(shown);
