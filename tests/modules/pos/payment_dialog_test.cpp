@@ -8,7 +8,10 @@
 #include "core/money/money_text.h"
 #include "core/services/voucher_service.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -289,6 +292,59 @@ TEST_F(PaymentDialogTest, AFailedAutomaticPrintLeavesTheSaleRecorded) {
     QTest::mouseClick(d->ticketButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }));
     EXPECT_EQ(printing->asked[0].jobName, d->recorded()->number);
+}
+
+// The height of what is painted: rows holding a pixel other than the background's.
+int inkHeight(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The amount to pay stands out: its figures are painted at least half as tall again as the same
+// amount in body text; the received amount and the change to give are enlarged too.
+TEST_F(PaymentDialogTest, TheAmountDueIsPaintedLargerThanBodyText) {
+    for (Lang lang : {Lang::En, Lang::Ar}) {
+        useLook(lang);
+        auto d = open(sale(123450));
+        auto* body = new MoneyText(d->dueText()->amount(), d.get());
+        body->adjustSize();
+        body->show();
+        QCoreApplication::processEvents();
+        const int bodyInk = inkHeight(body);
+        ASSERT_GT(bodyInk, 5);
+        EXPECT_GE(inkHeight(d->dueText()), 1.5 * bodyInk) << inkHeight(d->dueText()) << " vs " << bodyInk;
+        const int bodyPx = QFontInfo(QApplication::font()).pixelSize();
+        EXPECT_GE(QFontInfo(d->receivedField()->edit()->font()).pixelSize(), 1.4 * bodyPx);
+        EXPECT_GE(QFontInfo(d->doneChangeText()->font()).pixelSize(), 1.7 * bodyPx);
+        if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            delete body;
+            d->grab().save(QString::fromUtf8(dir) + QStringLiteral("/payment_%1.png").arg(langCode(lang)));
+        }
+    }
+    useLook(Lang::En);
+}
+
+// A customer's long name is cut at its own end in the list, and kept whole in its tooltip.
+TEST_F(PaymentDialogTest, ALongCustomerNameIsCutAtItsEnd) {
+    const QString name = QStringLiteral("Société de distribution alimentaire du Grand Alger et de sa région");
+    const db::Party party = addCustomer(name);
+    auto d = open(sale(1000));
+    const int row = d->customerBox()->findData(party.id);
+    ASSERT_GT(row, 0);
+    const QString shown = d->customerBox()->itemText(row);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Société de"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(d->customerBox()->fontMetrics().horizontalAdvance(shown), 340);
+    EXPECT_EQ(d->customerBox()->itemData(row, Qt::ToolTipRole).toString(), name);
 }
 
 }  // namespace

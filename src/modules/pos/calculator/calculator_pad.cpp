@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace vantrel {
@@ -37,7 +38,7 @@ CalculatorPad::CalculatorPad(std::function<void()> onHide, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* displayBox = new QWidget(this);
+    auto* displayBox = displayBox_ = new QWidget(this);
     // Figures read left to right and sit at the end in every language.
     displayBox->setLayoutDirection(Qt::LeftToRight);
     auto* displayColumn = new QVBoxLayout(displayBox);
@@ -61,6 +62,14 @@ CalculatorPad::CalculatorPad(std::function<void()> onHide, QWidget* parent)
         header->addWidget(icon);
         header->addWidget(title_);
         header->addWidget(displayBox, 1);
+        header->addStretch();  // takes the display's room while the pad is folded
+        open_ = new QToolButton(this);
+        open_->setObjectName(QStringLiteral("calculatorOpen"));
+        open_->setIcon(materialIcon(QStringLiteral("open_in_new")));
+        open_->setAutoRaise(true);
+        open_->setVisible(false);
+        connect(open_, &QToolButton::clicked, this, [this] { showCalculator(this); });
+        header->addWidget(open_);
         hide_ = new QToolButton(this);
         hide_->setIcon(materialIcon(QStringLiteral("keyboard_arrow_down")));
         hide_->setAutoRaise(true);
@@ -82,9 +91,18 @@ CalculatorPad::CalculatorPad(std::function<void()> onHide, QWidget* parent)
         kClear,              QStringLiteral("0"), QStringLiteral("."), QStringLiteral("+"),
         kBack,               kEquals,
     };
-    auto* keypad = new QWidget(this);
+    auto* keypad = keypad_ = new QWidget(this);
     keypad->setLayoutDirection(Qt::LeftToRight);  // the keys keep their places in every language
     keypad->setLayout(grid);
+    // Beside the cart lines the keys keep to their own height, below the form buttons' usual one.
+    if (compact) {
+        keypad->setStyleSheet(QStringLiteral("QPushButton { min-height: 32px; padding: 0px; }"));
+        // The open keys never hold the panel (and the window) taller than it is: the panel folds
+        // the pad when there is no room for it, so its keys count for nothing in the least height.
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        keypad->setMinimumHeight(1);
+        keypad->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    }
     int index = 0;
     for (const QString& label : layout) {
         auto* button = makeButton(label, label == kEquals ? ButtonVariant::Filled : ButtonVariant::Outlined, keypad);
@@ -99,6 +117,23 @@ CalculatorPad::CalculatorPad(std::function<void()> onHide, QWidget* parent)
     retranslate();
     refresh();
 }
+
+void CalculatorPad::setFolded(bool folded) {
+    if (!onHide_ || folded == folded_) return;
+    folded_ = folded;
+    keypad_->setVisible(!folded);
+    displayBox_->setVisible(!folded);
+    open_->setVisible(folded);
+}
+
+int CalculatorPad::unfoldedExtra() const {
+    keypad_->ensurePolished();
+    return keypad_->sizeHint().height() + keysSpacing();
+}
+
+int CalculatorPad::unfoldedLeast() const { return keypad_->minimumHeight() + keysSpacing(); }
+
+int CalculatorPad::keysSpacing() const { return layout() ? std::max(0, layout()->spacing()) : 0; }
 
 QPushButton* CalculatorPad::key(const QString& label) const {
     for (QPushButton* k : keys_)
@@ -143,6 +178,7 @@ void CalculatorPad::retranslate() {
     const L l = currentL();
     if (title_) title_->setText(l(texts::calculator));
     if (hide_) hide_->setToolTip(l(texts::calculatorHide));
+    if (open_) open_->setToolTip(l(texts::calculator));
 }
 
 QFuture<void> showCalculator(QWidget* context) {

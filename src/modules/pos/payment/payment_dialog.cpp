@@ -6,6 +6,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -20,6 +21,7 @@
 #include "modules/pos/cart/discount_approval.h"
 #include "modules/pos/cart/pos_cart.h"
 #include "modules/pos/pos_print_context.h"
+#include "modules/pos/scaled_font.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +42,7 @@ namespace vantrel {
 namespace {
 
 const QString kCash = QStringLiteral("cash");
+constexpr int kCustomerNameWidth = 320;
 const QString kVoucher = QStringLiteral("voucher");
 
 int64_t amountOf(const MoneyField* field) { return parseMoney(field->text()).value_or(0); }
@@ -109,7 +112,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     dueText_ = new MoneyText(0, page);
     QFont bold = dueText_->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    bold = scaledFont(bold, 1.6);
     dueText_->setFont(bold);
     title->addWidget(dueText_);
     column->addLayout(title);
@@ -147,7 +150,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     received_->setAutoFocus(true);
     QFont large = received_->edit()->font();
     large.setBold(true);
-    large.setPointSizeF(large.pointSizeF() * 1.5);
+    large = scaledFont(large, 1.5);
     received_->edit()->setFont(large);
     single->addWidget(received_);
     connect(received_, &MoneyField::textChanged, this, &PaymentDialog::refresh);
@@ -225,7 +228,7 @@ void PaymentDialog::buildDone(QWidget* page) {
     doneChange_ = new MoneyText(0, page);
     QFont large = doneChange_->font();
     large.setBold(true);
-    large.setPointSizeF(large.pointSizeF() * 1.8);
+    large = scaledFont(large, 1.8);
     doneChange_->setFont(large);
     doneChange_->setColor(appColors().ok);
     doneChangeRow_ = amountRow(l(texts::changeToGive), doneChange_, page);
@@ -262,7 +265,10 @@ void PaymentDialog::fillCustomers() {
     customer_->addItem(l(texts::walkInCustomer), QString());
     int shown = 0;
     for (const db::Party& party : scope_->parties(db::partyKinds::customer).value()) {
-        customer_->addItem(party.name, party.id);
+        // A long name is cut at its own end rather than widening the dialog or being clipped.
+        customer_->addItem(fitName(party.name, customer_->fontMetrics(), kCustomerNameWidth, layoutDirection()),
+                           party.id);
+        customer_->setItemData(customer_->count() - 1, party.name, Qt::ToolTipRole);
         if (customerId_ && party.id == *customerId_) shown = customer_->count() - 1;
     }
     customer_->setCurrentIndex(shown);

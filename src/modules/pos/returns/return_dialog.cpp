@@ -3,6 +3,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
@@ -16,6 +17,7 @@
 #include "modules/pos/pos_print_context.h"
 #include "modules/pos/returns/print_voucher.h"
 #include "modules/pos/returns/return_lookup.h"
+#include "modules/pos/scaled_font.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -89,7 +91,7 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, Print
     total_ = new MoneyText(0, saleBox_);
     QFont large = total_->font();
     large.setBold(true);
-    large.setPointSizeF(large.pointSizeF() * 1.5);
+    large = scaledFont(large, 1.5);
     total_->setFont(large);
     totalRow->addWidget(total_);
     saleColumn->addLayout(totalRow);
@@ -171,7 +173,7 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
             auto* row = new QWidget(saleBox_);
             auto* box = new QHBoxLayout(row);
             box->setContentsMargins(0, 0, 0, 0);
-            box->addWidget(plainLabel(line.label, row), 1);
+            box->addWidget(new ElidedLabel(line.label, row), 1);
             LineRow r{new QToolButton(row), plainLabel(QString(), row), new QToolButton(row)};
             r.minus->setIcon(materialIcon(QStringLiteral("remove")));
             r.plus->setIcon(materialIcon(QStringLiteral("add")));

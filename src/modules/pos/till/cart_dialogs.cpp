@@ -11,6 +11,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
@@ -29,6 +30,9 @@
 namespace vantrel {
 
 namespace {
+
+// A long name is cut in these dialogs rather than widening them past this.
+constexpr int kDialogWidth = 520;
 
 QString amountText(int64_t amount) { return amount == 0 ? QString() : formatMoney(amount, false); }
 
@@ -55,7 +59,10 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
     dialog->setWindowTitle(line.product.name);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
-    QLabel* title = plainLabel(line.product.name, TextStyle::Title, dialog);
+    dialog->setMaximumWidth(kDialogWidth);
+    auto* title = new ElidedLabel(line.product.name, dialog);
+    title->setObjectName(QStringLiteral("lineEditorTitle"));
+    setTextStyle(title, TextStyle::Title);
     layout->addWidget(title);
     layout->addWidget(plainLabel(l(texts::quantity), TextStyle::FieldLabel, dialog));
     auto* qty = new QLineEdit(formatQty(line.qty), dialog);
@@ -151,8 +158,10 @@ QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
     layout->addWidget(plainLabel(l(texts::customer), TextStyle::Title, dialog));
+    dialog->setMaximumWidth(kDialogWidth);
     auto* list = new QListWidget(dialog);
     list->setObjectName(QStringLiteral("customerList"));
+    list->setItemDelegate(new ElidedNameDelegate(list));
     list->addItem(l(texts::walkInCustomer));
     const std::vector<db::Party> customers = scope->parties(QStringLiteral("customer")).value();
     for (const db::Party& c : customers) {

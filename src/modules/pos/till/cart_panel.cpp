@@ -10,11 +10,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/shortcut_map.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
@@ -27,7 +30,9 @@
 #include "modules/pos/cart/pos_cart.h"
 #include "modules/pos/till/cart_dialogs.h"
 #include "modules/pos/till/held_bar.h"
+#include "modules/pos/till/icon_text_button.h"
 #include "modules/pos/till/remove_reason.h"
+#include "modules/pos/scaled_font.h"
 
 namespace vantrel {
 
@@ -46,17 +51,31 @@ QToolButton* iconButton(const QString& icon, QWidget* parent) {
 CartLineRow::CartLineRow(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("cartLine"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 6, 8, 6);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(0);
+    row->setContentsMargins(8, 4, 8, 4);
+    // The name area is one flat button (it opens the line editor) holding the name, cut at its own
+    // end to the width left by the quantity and total, and the unit price under it.
     name_ = new QPushButton(this);
     name_->setObjectName(QStringLiteral("cartLineName"));
     name_->setFlat(true);
-    name_->setStyleSheet(QStringLiteral("text-align: left; font-weight: 600; padding: 0; border: none;"));
-    price_ = plainLabel(QString(), TextStyle::BodySmall, this);
-    texts->addWidget(name_);
-    texts->addWidget(price_);
-    row->addLayout(texts, 1);
+    name_->setStyleSheet(QStringLiteral("QPushButton { padding: 0; border: none; min-height: 0; min-width: 0; }"));
+    name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* texts = new QVBoxLayout(name_);
+    texts->setContentsMargins(4, 2, 4, 2);
+    texts->setSpacing(0);
+    nameText_ = new ElidedLabel(QString(), name_);
+    nameText_->setObjectName(QStringLiteral("cartLineNameText"));
+    QFont semi = nameText_->font();
+    semi.setWeight(QFont::DemiBold);
+    nameText_->setFont(semi);
+    // Painted at the start side whatever way its figures read (a plain label would push a left-to-
+    // right amount to the left in the Arabic layout).
+    price_ = new ElidedLabel(QString(), name_);
+    setTextStyle(price_, TextStyle::BodySmall);
+    for (QLabel* label : {static_cast<QLabel*>(nameText_), price_}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(label);
+    }
+    row->addWidget(name_, 1);
     minus_ = iconButton(QStringLiteral("remove_circle_outline"), this);
     minus_->setObjectName(QStringLiteral("cartLineMinus"));
     qty_ = plainLabel(QString(), this);
@@ -85,7 +104,8 @@ CartLineRow::CartLineRow(QWidget* parent) : QFrame(parent) {
 
 void CartLineRow::setLine(int index, const CartLine& line) {
     index_ = index;
-    name_->setText(line.product.name);
+    nameText_->setText(line.product.name);
+    name_->setToolTip(line.product.name);
     QString price = moneyInText(line.unitPrice);
     if (line.discount > 0) price += QStringLiteral("  − ") + moneyInText(line.discount);
     price_->setText(price);
@@ -134,6 +154,8 @@ CartPanel::CartPanel(AppScope* scope, HeldSales::ProductLookup lookup, QWidget* 
     scroll->setWidget(rowsBox_);
     body_->addWidget(empty_);
     body_->addWidget(scroll);
+    // The lines take what the rest leaves, and never less than kMinLines rows (keepLinesRoom).
+    body_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     layout->addWidget(body_, 1);
 
     layout->addWidget(makeDivider(this));
@@ -151,15 +173,15 @@ CartPanel::CartPanel(AppScope* scope, HeldSales::ProductLookup lookup, QWidget* 
     total_->setObjectName(QStringLiteral("cartTotal"));
     QFont big = total_->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big = scaledFont(big, 1.6);
     total_->setFont(big);
     totalRow->addWidget(totalTitle_);
     totalRow->addStretch(1);
     totalRow->addWidget(total_);
     bottom->addLayout(totalRow);
-    pay_ = makeButton(QString(), ButtonVariant::Filled, this);
+    pay_ = new IconTextButton(QStringLiteral("payments"), QString(), this);
+    setButtonVariant(pay_, ButtonVariant::Filled);
     pay_->setObjectName(QStringLiteral("payButton"));
-    pay_->setIcon(materialIcon(QStringLiteral("payments")));
     pay_->setMinimumHeight(48);
     bottom->addWidget(pay_);
     layout->addLayout(bottom);
@@ -175,6 +197,7 @@ CartPanel::CartPanel(AppScope* scope, HeldSales::ProductLookup lookup, QWidget* 
     connect(&cart.cartDiscount(), &ObservableBase::changed, this, &CartPanel::refresh);
     connect(&shortcutsOf(scope), &ObservableBase::changed, this, &CartPanel::retranslate);
     retranslate();
+    keepLinesRoom();
 }
 
 QList<CartLineRow*> CartPanel::rows() const { return rows_; }
@@ -184,7 +207,8 @@ void CartPanel::setWithCalculator(bool on) {
     placeCalculator();
 }
 
-// The pad only where there is room for it: a window at least 720 high.
+// The pad only on a window at least 720 high, and open only while the lines keep room for
+// kMinLines rows beside it; otherwise it folds to its header.
 void CartPanel::placeCalculator() {
     const bool show = withCalculator_ && window()->height() >= 720;
     if (show && !pad_) {
@@ -198,11 +222,37 @@ void CartPanel::placeCalculator() {
                 });
             },
             this);
+        pad_->setObjectName(QStringLiteral("cartCalculator"));
+        pad_->setFolded(true);  // opened below once the room for it is known
         padSlot_->addWidget(pad_);
     } else if (!show && pad_) {
+        pad_->hide();
         pad_->deleteLater();
         pad_ = nullptr;
     }
+    if (!pad_) return;
+    // The panel's least height with the pad folded (the lines at kMinLines rows), the rows of the
+    // cart's further lines, then the keys: the lines come first, the pad is an aid.
+    const int rows = std::max<int>(kMinLines, static_cast<int>(scope_->cart().cartNotifier().lines().size()));
+    const int folded = layout()->minimumSize().height() - (pad_->isFolded() ? 0 : pad_->unfoldedLeast());
+    pad_->setFolded(height() < folded + (rows - kMinLines) * lineHeight() + pad_->unfoldedExtra());
+}
+
+int CartPanel::lineHeight() const {
+    if (lineHeight_ <= 0) {
+        CartLineRow probe;
+        probe.setFont(font());
+        probe.setLine(0, CartLine{});
+        probe.ensurePolished();
+        lineHeight_ = std::max(1, probe.sizeHint().height());
+    }
+    return lineHeight_;
+}
+
+void CartPanel::keepLinesRoom() {
+    lineHeight_ = 0;
+    body_->setMinimumHeight(kMinLines * lineHeight());
+    placeCalculator();
 }
 
 void CartPanel::resizeEvent(QResizeEvent* event) {
@@ -213,6 +263,14 @@ void CartPanel::resizeEvent(QResizeEvent* event) {
 void CartPanel::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) retranslate();
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange)
+        keepLinesRoom();
+}
+
+void CartPanel::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    keepLinesRoom();
 }
 
 void CartPanel::retranslate() {
@@ -233,7 +291,7 @@ void CartPanel::refresh() {
         who = customer->name;
         if (customer->priceLevel > 1) who += QStringLiteral(" · ") + priceLevelLabel(l, customer->priceLevel);
     }
-    customer_->setText(customer_->fontMetrics().elidedText(who, Qt::ElideRight, 200));
+    customer_->setText(fitName(who, customer_->fontMetrics(), 200, layoutDirection()));
     customer_->setToolTip(who);
     count_->setText(l.items(static_cast<int64_t>(lines.size())));
 
@@ -262,6 +320,7 @@ void CartPanel::refresh() {
     discount_->setEnabled(!lines.empty());
     total_->setAmount(cart.cartNotifier().total());
     pay_->setEnabled(!lines.empty());
+    placeCalculator();
 }
 
 void CartPanel::stepDown(int index) {

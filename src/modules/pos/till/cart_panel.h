@@ -22,6 +22,7 @@ namespace vantrel {
 
 class AppScope;
 class CalculatorPad;
+class ElidedLabel;
 class EmptyState;
 class HeldBar;
 class MoneyText;
@@ -33,6 +34,7 @@ public:
     void setLine(int index, const CartLine& line);
 
     QPushButton* nameButton() const { return name_; }
+    ElidedLabel* nameLabel() const { return nameText_; }
     QToolButton* minusButton() const { return minus_; }
     QToolButton* plusButton() const { return plus_; }
     QLabel* qtyLabel() const { return qty_; }
@@ -47,6 +49,7 @@ signals:
 private:
     int index_ = 0;
     QPushButton* name_;
+    ElidedLabel* nameText_;
     QLabel* price_;
     QToolButton* minus_;
     QLabel* qty_;
@@ -57,6 +60,9 @@ private:
 class CartPanel : public QFrame {
     Q_OBJECT
 public:
+    // The line list always has room for this many rows; the calculator pad folds to make it.
+    static constexpr int kMinLines = 4;
+
     CartPanel(AppScope* scope, HeldSales::ProductLookup lookup, QWidget* parent = nullptr);
 
     void setOnPay(std::function<void()> onPay) { onPay_ = std::move(onPay); }
@@ -70,6 +76,8 @@ public:
     QPushButton* payButton() const { return pay_; }
     MoneyText* totalText() const { return total_; }
     CalculatorPad* calculator() const { return pad_; }
+    // The line list (or the empty cart's notice).
+    QStackedWidget* linesView() const { return body_; }
     QList<CartLineRow*> rows() const;
 
     // The minus button of a line: one step down, asking why when that removes the line.
@@ -79,15 +87,20 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
     void retranslate();
     void placeCalculator();
+    // The height of one line row in the current font and style.
+    int lineHeight() const;
+    void keepLinesRoom();
 
     AppScope* scope_;
     std::function<void()> onPay_;
     bool withCalculator_ = false;
+    mutable int lineHeight_ = 0;
     QPushButton* customer_;
     QLabel* count_;
     HeldBar* held_;

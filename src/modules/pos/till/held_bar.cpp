@@ -8,12 +8,20 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/confirm_dialog.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
 #include "l10n/till_texts.h"
 
 namespace vantrel {
+
+namespace {
+
+// The widest a chip's text grows before it is cut: three chips stand side by side in the panel.
+constexpr int kChipTextWidth = 200;
+
+}  // namespace
 
 HeldBar::HeldBar(AppScope* scope, HeldSales::ProductLookup lookup, QWidget* parent)
     : QScrollArea(parent), scope_(scope), held_(HeldSales::of(scope)), lookup_(std::move(lookup)) {
@@ -52,7 +60,9 @@ void HeldBar::rebuild() {
         chip->setObjectName(QStringLiteral("heldChip"));
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setIcon(materialIcon(QStringLiteral("pause_circle")));
-        chip->setText(chipText(l, sale));
+        const QString text = chipText(l, sale);
+        chip->setText(fitName(text, chip->fontMetrics(), kChipTextWidth, layoutDirection()));
+        chip->setToolTip(text);
         chip->setAutoRaise(false);
         auto* remove = new QToolButton(strip_);
         remove->setObjectName(QStringLiteral("heldDelete"));

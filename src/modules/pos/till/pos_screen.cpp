@@ -22,6 +22,7 @@
 #include "app/shortcuts/shortcuts_editor.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
@@ -44,13 +45,16 @@
 #include "modules/pos/returns/return_dialog.h"
 #include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/held_sales.h"
+#include "modules/pos/till/icon_text_button.h"
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/remove_reason.h"
+#include "modules/pos/till/scan_field.h"
 #include "core/services/till_catalog.h"
 #include "modules/pos/till/tile_picture.h"
 #include "modules/pos/till/till_dialog.h"
 #include "modules/pos/till/till_key_filter.h"
 #include "modules/pos/till/till_product_model.h"
+#include "modules/pos/scaled_font.h"
 
 namespace vantrel {
 
@@ -61,6 +65,9 @@ const QRegularExpression& returnNumberPattern() {
     static const QRegularExpression re(QStringLiteral("^(TK|FA)-\\d{4}-\\d+$"), QRegularExpression::CaseInsensitiveOption);
     return re;
 }
+
+// The widest a quick button's name grows before it is cut.
+constexpr int kQuickNameWidth = 180;
 
 bool offersCreate(const QString& code) {
     static const QRegularExpression re(QStringLiteral("^\\d{6,14}$"));
@@ -124,7 +131,7 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     bodyRow->setSpacing(12);
     auto* left = new QVBoxLayout;
     left->setSpacing(8);
-    search_ = new QLineEdit(body_);
+    search_ = new ScanField(body_);
     search_->setObjectName(QStringLiteral("tillSearch"));
     search_->addAction(materialIcon(QStringLiteral("qr_code_scanner")), QLineEdit::LeadingPosition);
     search_->setClearButtonEnabled(true);
@@ -147,9 +154,9 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     products_->addWidget(area_);
     products_->addWidget(empty_);
     left->addWidget(products_, 1);
-    cartButton_ = makeButton(QString(), ButtonVariant::Filled, body_);
+    cartButton_ = new IconTextButton(QStringLiteral("shopping_cart"), QString(), body_);
+    setButtonVariant(cartButton_, ButtonVariant::Filled);
     cartButton_->setObjectName(QStringLiteral("cartButton"));
-    cartButton_->setIcon(materialIcon(QStringLiteral("shopping_cart")));
     cartButton_->setMinimumHeight(48);
     left->addWidget(cartButton_);
     bodyRow->addLayout(left, 1);
@@ -323,12 +330,14 @@ void PosScreen::refreshQuickBar() {
     int count = 0;
     for (const TillProduct& tp : model_->allProducts()) {
         if (!tp.product.active || !tp.product.quick) continue;
-        QPushButton* b = makeButton(tp.product.name, ButtonVariant::Outlined, quickBar_);
+        QPushButton* b = makeButton(QString(), ButtonVariant::Outlined, quickBar_);
         b->setObjectName(QStringLiteral("quickButton"));
         QFont f = b->font();
         f.setBold(true);
-        if (touch) f.setPointSizeF(f.pointSizeF() * 1.15);
+        if (touch) f = scaledFont(f, 1.15);
         b->setFont(f);
+        b->setText(fitName(tp.product.name, QFontMetrics(f), kQuickNameWidth, layoutDirection()));
+        b->setToolTip(tp.product.name);
         const QString id = tp.product.id;
         connect(b, &QPushButton::clicked, this, [this, id] {
             if (const db::Product* p = model_->findProduct(id)) addProduct(*p);
@@ -438,8 +447,9 @@ void PosScreen::scanDone(const Scan& scan, std::optional<db::Product> product, s
     } else if (!failed) {
         scope_->platform().playSound(AppSound::error, scope_->settingsMap());
         notFound(scan.code);
-        // The code comes back to the field only when nothing was typed since.
-        if (scan.epoch == fieldEdits_ && search_->text().isEmpty()) search_->setText(scan.code);
+        // The code comes back to the field, selected so that the next key replaces it, only when
+        // nothing was typed since (the answer may come before the next key, or after the next code).
+        if (scan.epoch == fieldEdits_ && search_->text().isEmpty()) search_->showUnfound(scan.code);
     }
     focusSearch();
     nextScan();

@@ -10,6 +10,7 @@
 
 #include "core/db/tables/documents.h"
 #include "core/services/shop_types.h"
+#include "modules/pos/till/scan_field.h"
 
 class QLabel;
 class QLineEdit;
@@ -95,7 +96,7 @@ private:
     AppScope* scope_;
     TillProductModel* model_;
     QLabel* title_;
-    QLineEdit* search_;
+    ScanField* search_;
     QScrollArea* quickScroll_;
     QWidget* quickBar_;
     QHBoxLayout* quickRow_;

@@ -4,9 +4,15 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
 
 #include "app/theme/apply_theme.h"
+#include "app/widgets/elided_text.h"
 #include "core/money/money_text.h"
+#include "modules/pos/scaled_font.h"
 
 namespace vantrel {
 
@@ -14,15 +20,8 @@ namespace {
 
 QString initial(const QString& name) { return name.isEmpty() ? QString() : name.left(1).toUpper(); }
 
-// Up to `lines` lines of `text` in `box`, the last one cut with an ellipsis.
-void drawWrapped(QPainter* p, const QRect& box, const QString& text, int lines, Qt::Alignment align) {
-    const QFontMetrics fm(p->font());
-    QString shown = text;
-    const int maxWidth = box.width() * lines;
-    if (fm.horizontalAdvance(text) > maxWidth) shown = fm.elidedText(text, Qt::ElideRight, maxWidth - fm.averageCharWidth());
-    const QRect r(box.left(), box.top(), box.width(), std::min(box.height(), fm.lineSpacing() * lines));
-    p->drawText(r, static_cast<int>(align) | Qt::TextWordWrap, shown);
-}
+// How many lines of a name (at most two) fit in `box`.
+int linesIn(const QRect& box, int lineSpacing) { return std::clamp(box.height() / std::max(1, lineSpacing), 1, 2); }
 
 }  // namespace
 
@@ -87,8 +86,9 @@ void ProductTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
+    p->setLayoutDirection(option.direction);
     QFont base = option.font;
-    if (touch_) base.setPointSizeF(base.pointSizeF() * 1.15);
+    if (touch_) base = scaledFont(base, 1.15);
     p->setFont(base);
 
     bool danger = false;
@@ -124,14 +124,12 @@ void ProductTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->setPen(scheme.onSurface);
         p->drawText(priceBox, end, price);
         p->setFont(base);
-        const QFontMetrics fm(base);
-        p->drawText(QRect(text.left(), text.top(), text.width(), text.height() / 2), Qt::AlignLeading | Qt::AlignBottom,
-                    fm.elidedText(product.name, Qt::ElideRight, text.width()));
+        drawName(p, QRect(text.left(), text.top(), text.width(), text.height() / 2), Qt::AlignLeading | Qt::AlignBottom,
+                 product.name);
         QStringList detail;
         if (product.barcode && !product.barcode->isEmpty()) detail << *product.barcode;
         if (!stock.isEmpty()) detail << stock;
-        QFont small = base;
-        small.setPointSizeF(base.pointSizeF() * 0.85);
+        const QFont small = scaledFont(base, 0.85);
         p->setFont(small);
         p->setPen(danger && !stock.isEmpty() ? c.danger : scheme.onSurfaceVariant);
         p->drawText(QRect(text.left(), text.center().y(), text.width(), text.height() / 2), Qt::AlignLeading | Qt::AlignTop,
@@ -154,18 +152,19 @@ void ProductTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     switch (style_) {
     case TileStyle::Compact: {
         p->setPen(scheme.onSurface);
-        drawWrapped(p, in, product.name, 2, Qt::AlignLeading | Qt::AlignTop);
+        const QRect nameBox = in.adjusted(0, 0, 0, -line);
+        drawName(p, nameBox, Qt::AlignLeading | Qt::AlignTop, product.name, linesIn(nameBox, line));
         p->setFont(bold);
         p->drawText(in, Qt::AlignLeading | Qt::AlignBottom, price);
         break;
     }
     case TileStyle::Buttons: {
         QFont big = bold;
-        if (touch_) big.setPointSizeF(big.pointSizeF() * 1.1);
+        if (touch_) big = scaledFont(big, 1.1);
         p->setFont(big);
         p->setPen(scheme.onSurface);
         const QRect nameBox = in.adjusted(0, 0, 0, -line);
-        drawWrapped(p, nameBox, product.name, 2, Qt::AlignCenter);
+        drawName(p, nameBox, Qt::AlignCenter, product.name, linesIn(nameBox, QFontMetrics(big).lineSpacing()));
         p->setFont(base);
         p->drawText(in, Qt::AlignHCenter | Qt::AlignBottom, price);
         break;
@@ -175,7 +174,7 @@ void ProductTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         paintPicture(p, pic.adjusted(1, 1, -1, 0), row, product, true);
         p->setPen(scheme.onSurface);
         const QRect nameBox(in.left(), pic.bottom() + 6, in.width(), line);
-        p->drawText(nameBox, start, fm.elidedText(product.name, Qt::ElideRight, nameBox.width()));
+        drawName(p, nameBox, start, product.name);
         const QRect rowBox(in.left(), nameBox.bottom() + 2, in.width(), line);
         p->setFont(bold);
         p->drawText(rowBox, start, price);
@@ -195,7 +194,7 @@ void ProductTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
             nameBox = rtl ? nameBox.adjusted(0, 0, -(side + 8), 0) : nameBox.adjusted(side + 8, 0, 0, 0);
         }
         p->setPen(scheme.onSurface);
-        drawWrapped(p, nameBox, product.name, 2, Qt::AlignLeading | Qt::AlignTop);
+        drawName(p, nameBox, Qt::AlignLeading | Qt::AlignTop, product.name, linesIn(nameBox, line));
         p->setFont(bold);
         p->drawText(QRect(in.left(), in.bottom() - 2 * line, in.width(), line), start, price);
         p->setFont(base);
@@ -252,17 +251,35 @@ void ProductArea::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
+// The width QListView lays a wrapping grid out in: the viewport as if the vertical scroll bar were
+// shown, so that its appearing never re-wraps the tiles.
+int ProductArea::gridWidth() const {
+    int width = maximumViewportSize().width();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+        !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, verticalScrollBar())) {
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this)) {
+            QStyleOption option;
+            option.initFrom(this);
+            width -= 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        }
+    }
+    return std::max(1, width);
+}
+
 void ProductArea::relayout() {
     const TileMetrics m = tileMetrics(style_, touch_);
-    const int width = viewport()->width();
     if (style_ == TileStyle::List) {
         columns_ = 1;
         setGridSize(QSize());
     } else {
-        // The tiles share the width equally, 10 pixels between them both ways (each grid cell
-        // carries its tile and the gap after it).
+        // The tiles share the width equally, 10 pixels between them both ways: each grid cell
+        // carries its tile and the gap after it. The view starts a new row once a cell would
+        // reach the last pixel of the width, so a row's cells keep short of it (one pixel more
+        // and a column is lost, leaving a band empty).
+        const int width = gridWidth();
         columns_ = tileColumns(width, m.maxWidth);
-        const int cell = std::max(1, (width + kTileGap) / columns_);
+        const int cell = std::max(1, (width - 1) / columns_);
         delegate_->setCell(QSize(cell, m.height + kTileGap));
         setGridSize(QSize(cell, m.height + kTileGap));
     }

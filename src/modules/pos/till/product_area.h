@@ -49,6 +49,8 @@ public:
     TileStyle tileStyle() const { return style_; }
     ProductTileDelegate* tileDelegate() const { return delegate_; }
     int columns() const { return columns_; }
+    // The width the grid's rows are laid out in.
+    int gridWidth() const;
 
 signals:
     void productChosen(const QString& productId);

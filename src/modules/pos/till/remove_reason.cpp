@@ -7,6 +7,7 @@
 
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
@@ -24,9 +25,15 @@ QFuture<bool> askRemoveReason(QWidget* context, AppScope* scope, const QString& 
     QDialog* dialog = makeTillDialog(context, QStringLiteral("removeReasonDialog"));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
-    QLabel* title = plainLabel(l(texts::whyRemoved) + QLatin1Char('\n') + subject, TextStyle::Title, dialog);
+    // The subject is a product's name: one line, cut at its own end when long.
+    dialog->setMaximumWidth(520);
+    QLabel* title = plainLabel(l(texts::whyRemoved), TextStyle::Title, dialog);
     title->setWordWrap(true);
     layout->addWidget(title);
+    auto* what = new ElidedLabel(subject, dialog);
+    what->setObjectName(QStringLiteral("removeReasonSubject"));
+    setTextStyle(what, TextStyle::Title);
+    layout->addWidget(what);
     for (int i = 0; i < 4; ++i) {
         QPushButton* b = makeButton(l(reasons[i]), ButtonVariant::Text, dialog);
         b->setAutoDefault(false);

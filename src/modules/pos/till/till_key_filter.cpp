@@ -80,7 +80,10 @@ bool TillKeyFilter::onKey(QObject* receiver, QKeyEvent* event) {
     }
     const QString typed = event->text();  // 7
     if (typed.isEmpty() || typed.at(0).unicode() < 32 || typed.at(0).unicode() == 0x7f) return false;
-    field_->setText(field_->text() + asciiDigits(typed));
+    // A code left selected in the field (one that found nothing) gives way to the key, as it would
+    // to a key typed in the field itself.
+    const bool replace = field_->hasSelectedText() && field_->selectedText() == field_->text();
+    field_->setText((replace ? QString() : field_->text()) + asciiDigits(typed));
     field_->setCursorPosition(static_cast<int>(field_->text().size()));
     field_->setFocus(Qt::OtherFocusReason);
     return true;
