@@ -121,7 +121,8 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
             copy,
             [&](QIODevice& out) {
                 try {
-                    exportIn(s, out, copy, [&checked] { return !checked.isCanceled(); });
+                    exportIn(s, out, copy, [&checked] { return !checked.isCanceled(); },
+                             backup::StoredValues::AsTheyAre);
                 } catch (...) {
                     rethrowCheck();
                     throw;

@@ -35,8 +35,8 @@ TEST_F(RestoreTest, ExportRestoreExportGivesTheSameTables) {
     EXPECT_EQ(tablesPart(exportNow()), tablesPart(first));
     EXPECT_EQ(cliDump(), before);
     EXPECT_EQ(cli(QStringLiteral("SELECT deleted_at FROM products WHERE id = 'p-2'")), QStringLiteral("1700000000"));
-    EXPECT_EQ(cli(QStringLiteral("SELECT typeof(price) || ' ' || price FROM products WHERE id = 'p-2'")),
-              QStringLiteral("real 12.5"));
+    EXPECT_EQ(cli(QStringLiteral("SELECT typeof(qty) || ' ' || qty FROM stock_movements WHERE id = 'm-1'")),
+              QStringLiteral("integer -9007199254740993"));
     EXPECT_EQ(run([](db::Session& s) { return s.queryOne(QStringLiteral("PRAGMA foreign_keys"))->integer(QStringLiteral("foreign_keys")); }), 1);
 }
 
