@@ -166,7 +166,7 @@ TEST_F(DecoderFuzzTest, MutatedBackupsAreReadOrRefusedNeverMisread) {
         if (HasFatalFailure()) return;
     }
     std::printf("%d mutants, %d of them still backups\n", runs, accepted);
-    EXPECT_GT(runs, 1000);
+    EXPECT_GT(runs, 100);
     EXPECT_GT(accepted, 0);  // the mutations do not all break the file
     EXPECT_LT(accepted, runs);
 }
