@@ -20,4 +20,8 @@ BackupFileException::BackupFileException(const QString& path, const QString& rea
     : std::runtime_error(QStringLiteral("the backup file %1 could not be written: %2").arg(path, reason).toStdString()),
       path_(path) {}
 
+BackupDataException::BackupDataException(const QString& place)
+    : std::runtime_error(QStringLiteral("the store holds a value no restore would take back: %1").arg(place).toStdString()),
+      place_(place) {}
+
 }  // namespace vantrel

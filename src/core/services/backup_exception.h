@@ -41,4 +41,17 @@ private:
     QString path_;
 };
 
+// A store value that no restore would take back (see backup::refusal): a decimal or a text in a
+// number column, a number in a text column. Only an edit of the store file by another program
+// puts one there; a backup holding it could never be restored, so none is written. The message
+// gives the place: table, row (with its key) and column.
+class BackupDataException : public std::runtime_error {
+public:
+    explicit BackupDataException(const QString& place);
+    const QString& place() const { return place_; }
+
+private:
+    QString place_;
+};
+
 }  // namespace vantrel

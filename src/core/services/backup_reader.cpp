@@ -1,6 +1,7 @@
 #include "core/services/backup_reader.h"
 
 #include "core/db/app_database.h"
+#include "core/services/backup_columns.h"
 #include "core/services/backup_exception.h"
 #include "core/services/backup_format.h"
 
@@ -12,6 +13,8 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -26,8 +29,6 @@ struct TableInfo {
     const db::TableSpec* spec = nullptr;
     std::vector<QByteArray> names;  // UTF-8 column names, declared order
     QHash<QByteArray, int> index;
-    std::vector<char> text;      // a TEXT column (others are INTEGER)
-    std::vector<char> nullable;
     std::vector<char> required;  // NOT NULL without a schema default: a row must name it
 };
 
@@ -45,8 +46,6 @@ const Schema& schema() {
             for (const db::ColumnSpec& c : t->columns) {
                 info.index.insert(c.sqlName.toUtf8(), static_cast<int>(info.names.size()));
                 info.names.push_back(c.sqlName.toUtf8());
-                info.text.push_back(c.kind == db::ColumnKind::Text);
-                info.nullable.push_back(c.nullable);
                 info.required.push_back(!c.nullable && c.opts.schemaDefault == nullptr);
             }
             out.index.insert(t->name.toUtf8(), static_cast<int>(out.tables.size()));
@@ -68,15 +67,34 @@ TopKey topKeyOf(QByteArrayView k) {
     return TopKey::Other;
 }
 
-// A scalar as the reader delivers it.
+// A scalar as the reader delivers it. Numbers are never turned into doubles: a whole number is
+// read exactly or found to be beyond 64 bits, and any other number is only known to be one.
 struct Scalar {
-    enum class Type { Null, Bool, Integer, Real, Text } type = Type::Null;
-    bool b = false;
+    enum class Type { Null, Bool, Integer, BeyondInteger, Decimal, Text } type = Type::Null;
+    bool b = false;         // Bool; for BeyondInteger, whether it is negative
     int64_t i = 0;
-    double d = 0;
     const char* s = nullptr;
     rapidjson::SizeType n = 0;
 };
+
+// The number text `s` as the reader found it, its grammar already checked:
+// -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+Scalar numberOf(const char* s, rapidjson::SizeType n) {
+    Scalar v;
+    const char* end = s + n;
+    if (std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) != end) {
+        v.type = Scalar::Type::Decimal;
+        return v;
+    }
+    const auto [stop, error] = std::from_chars(s, end, v.i);
+    if (error == std::errc() && stop == end) {
+        v.type = Scalar::Type::Integer;
+        return v;
+    }
+    v.type = Scalar::Type::BeyondInteger;  // the only way digits alone can fail
+    v.b = n > 0 && s[0] == '-';
+    return v;
+}
 
 // The SAX handler. Depth 1 is the root object, 2 the "tables" object, 3 one table's array, 4 one
 // row object. Containers that matter to nobody are skipped whole (skip_ counts their nesting).
@@ -100,20 +118,14 @@ public:
         v.b = b;
         return scalar(v);
     }
-    bool Int(int i) { return integer(i); }
-    bool Uint(unsigned u) { return integer(u); }
-    bool Int64(int64_t i) { return integer(i); }
-    bool Uint64(uint64_t u) {
-        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return integer(static_cast<int64_t>(u));
-        return Double(static_cast<double>(u));  // beyond 64-bit integers SQLite keeps a real too
-    }
-    bool Double(double d) {
-        Scalar v;
-        v.type = Scalar::Type::Real;
-        v.d = d;
-        return scalar(v);
-    }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // not asked for
+    // Numbers arrive as their text only (the reader's own conversion of long decimals reads
+    // wrong values and past its buffers): the typed forms are never called.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return scalar(numberOf(s, n)); }
     bool String(const char* s, rapidjson::SizeType n, bool) {
         Scalar v;
         v.type = Scalar::Type::Text;
@@ -156,13 +168,6 @@ public:
     }
 
 private:
-    bool integer(int64_t i) {
-        Scalar v;
-        v.type = Scalar::Type::Integer;
-        v.i = i;
-        return scalar(v);
-    }
-
     void noteFault(const QString& what) {
         if (fault.isEmpty()) fault = what;
     }
@@ -293,7 +298,7 @@ private:
             if (v.type == T::Integer) {
                 schemaOk = true;
                 result.schema = v.i;
-            } else if (v.type == T::Real && v.d > static_cast<double>(std::numeric_limits<int64_t>::max())) {
+            } else if (v.type == T::BeyondInteger && !v.b) {
                 schemaOk = true;  // an integer too large for 64 bits: surely newer than this program
                 result.schema = std::numeric_limits<int64_t>::max();
             }
@@ -340,32 +345,26 @@ private:
 
     void columnValue(const Scalar& v) {
         if (column_ < 0) return;  // not a declared column: ignored
-        const TableInfo& t = schema_.tables[static_cast<size_t>(table_)];
-        const auto c = static_cast<size_t>(column_);
+        const db::ColumnSpec& spec = schema_.tables[static_cast<size_t>(table_)].spec->columns[static_cast<size_t>(column_)];
         using T = Scalar::Type;
+        ValueKind kind = ValueKind::Null;
+        switch (v.type) {
+        case T::Null: kind = ValueKind::Null; break;
+        case T::Bool: kind = ValueKind::Bool; break;
+        case T::Integer: kind = ValueKind::Whole; break;
+        case T::BeyondInteger: kind = ValueKind::BeyondWhole; break;
+        case T::Decimal: kind = ValueKind::Decimal; break;
+        case T::Text: kind = ValueKind::Text; break;
+        }
+        if (const char* why = refusal(spec, kind)) return noteFault(columnPlace() + QLatin1Char(' ') + QLatin1String(why));
+        if (!sink_) return;
         db::SqlValue value;
         switch (v.type) {
-        case T::Null:
-            if (!t.nullable[c]) return noteFault(columnPlace() + QStringLiteral(" is null"));
-            break;
-        case T::Text:
-            if (!t.text[c]) return noteFault(columnPlace() + QStringLiteral(" holds a text"));
-            if (sink_) value = QString::fromUtf8(v.s, static_cast<qsizetype>(v.n));
-            break;
-        case T::Integer:
-            if (t.text[c]) return noteFault(columnPlace() + QStringLiteral(" holds a number"));
-            value = v.i;
-            break;
-        case T::Real:
-            if (t.text[c]) return noteFault(columnPlace() + QStringLiteral(" holds a number"));
-            value = v.d;  // kept as stored
-            break;
-        case T::Bool:
-            if (t.text[c]) return noteFault(columnPlace() + QStringLiteral(" holds a number"));
-            value = int64_t{v.b ? 1 : 0};
-            break;
+        case T::Bool: value = int64_t{v.b ? 1 : 0}; break;
+        case T::Integer: value = v.i; break;
+        case T::Text: value = QString::fromUtf8(v.s, static_cast<qsizetype>(v.n)); break;
+        default: break;  // null; nothing else passes the column's rule
         }
-        if (!sink_) return;
         row_.columns.push_back(column_);
         row_.values.push_back(std::move(value));
     }
@@ -422,6 +421,7 @@ public:
         if (depth_ == 0) return false;
         return true;
     }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return Default(); }
     bool String(const char* s, rapidjson::SizeType n, bool) {
         if (depth_ == 0) return false;
         if (depth_ == 1 && onString) return onString(key_, QByteArrayView(s, n));
@@ -461,8 +461,8 @@ DecodedBackup decodeBackup(QByteArrayView bytes, const RowSink* sink) {
     Walker w(sink);
     // The second walk of a restore reads bytes the first one already found to be valid UTF-8.
     const rapidjson::ParseResult ok =
-        sink ? parse<rapidjson::kParseFullPrecisionFlag>(bytes, w)
-             : parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(bytes, w);
+        sink ? parse<rapidjson::kParseNumbersAsStringsFlag>(bytes, w)
+             : parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag>(bytes, w);
     if (w.sinkError) std::rethrow_exception(w.sinkError);
     if (!ok) {
         throw BackupException(Kind::NotABackup,
@@ -488,7 +488,8 @@ bool hasFormat(QByteArrayView bytes, const char* format) {
         matches = value == QByteArrayView(format);
         return matches;  // any other format settles the answer
     };
-    const rapidjson::ParseResult ok = parse<rapidjson::kParseValidateEncodingFlag>(bytes, h);
+    const rapidjson::ParseResult ok =
+        parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag>(bytes, h);
     return ok && h.rootIsObject && matches;
 }
 
@@ -499,7 +500,8 @@ void forEachTopLevelString(QByteArrayView bytes,
         onString(key, value);
         return true;
     };
-    const rapidjson::ParseResult ok = parse<rapidjson::kParseValidateEncodingFlag>(bytes, h);
+    const rapidjson::ParseResult ok =
+        parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag>(bytes, h);
     if (!ok || !h.rootIsObject)
         throw std::runtime_error(ok ? "not a JSON object"
                                     : std::string("not JSON: ") + rapidjson::GetParseError_En(ok.Code()));

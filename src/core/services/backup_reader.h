@@ -46,9 +46,12 @@ using RowSink = std::function<void(const BackupRow&)>;
 // - "schema" above the store's schema version: "backup made by a newer version of the app"
 //   ("schema" that is not an integer or null: "not a backup file");
 // - in a table of the store: a value that is not a list of objects, a row repeating a column, a
-//   declared column holding a list, an object, null where the column refuses it, text in a number
-//   column or a number in a text column, or a row without a required column: "not a backup file",
-//   with the place in the detail.
+//   declared column holding a list, an object, null where the column refuses it, text, a decimal
+//   or a whole number beyond 64 bits in a number column, a number in a text column, or a row
+//   without a required column: "not a backup file", with the place in the detail
+//   (backup::refusal is the rule for one value).
+// Numbers are read from their text: a whole number exactly, any other only as "a decimal"; a
+// number too long for the JSON reader at all is refused with its byte offset.
 // Columns and tables the store does not declare are ignored. With `sink`, every row of a store
 // table is handed to it as it is read; an exception from the sink ends the walk and reaches the caller.
 DecodedBackup decodeBackup(QByteArrayView bytes, const RowSink* sink = nullptr);

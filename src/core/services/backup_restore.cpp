@@ -39,28 +39,63 @@ QString freeSafetyPath(const QString& folder, const QDateTime& now) {
     return path;
 }
 
-// One INSERT per shape of row (table and columns named, in the file's order), built once.
+// The page cache a restore of `fileBytes` of JSON works in. The whole new content stays in it
+// until the commit (the rows take a little less room in the store than in the file, their indexes
+// a little more); a cache that overflows spills pages to the store file half-way, which costs a
+// sync of the journal and a second write of each page. Bounded, so that a huge file costs time
+// rather than all the memory of the PC.
+int restoreCacheKib(qsizetype fileBytes) {
+    constexpr qint64 kMinKib = 256 * 1024, kMaxKib = 1024 * 1024;
+    return static_cast<int>(std::clamp<qint64>(fileBytes / 1024 * 5 / 4 + 64 * 1024, kMinKib, kMaxKib));
+}
+
+// Rows of one shape (table and columns named, in the file's order) are inserted several at a time,
+// by one statement with as many lists of values: a restore writes a million rows, and running a
+// statement costs about as much again as the row it writes. Statements are built once per shape.
+// flush() writes the rows still held.
 class Inserter {
 public:
     explicit Inserter(db::Session& s) : s_(s) {}
 
     void insert(const db::TableSpec& table, std::span<const int> columns, std::span<db::SqlValue> values) {
         if (table.name == QLatin1String("settings") && isKeptSetting(table, columns, values)) return;
-        // Rows of one table nearly always share their shape: the last statement is tried first.
-        if (!last_ || last_->first.first != &table ||
-            !std::equal(columns.begin(), columns.end(), last_->first.second.begin(), last_->first.second.end())) {
+        // Rows of one table nearly always share their shape: the current one is tried first.
+        if (!shape_ || shape_->first.first != &table ||
+            !std::equal(columns.begin(), columns.end(), shape_->first.second.begin(), shape_->first.second.end())) {
+            flush();
             Shape key(&table, std::vector<int>(columns.begin(), columns.end()));
-            auto it = sql_.find(key);
-            if (it == sql_.end()) it = sql_.emplace(key, insertSql(table, columns)).first;
-            last_ = &*it;
+            auto it = statements_.find(key);
+            if (it == statements_.end()) it = statements_.emplace(key, statementsFor(table, columns)).first;
+            shape_ = &*it;
+        }
+        for (db::SqlValue& v : values) binds_.push_back(std::move(v));
+        if (++rows_ == shape_->second.rows) flush();
+    }
+
+    void flush() {
+        if (rows_ == 0) return;
+        const Statements& st = shape_->second;
+        if (rows_ == st.rows) {
+            s_.execute(st.many, binds_);
+        } else {  // the last few rows of a shape, one by one
+            const size_t width = shape_->first.second.size();
+            std::vector<db::SqlValue> one(width);
+            for (int r = 0; r < rows_; ++r) {
+                std::move(binds_.begin() + static_cast<qsizetype>(r * width),
+                          binds_.begin() + static_cast<qsizetype>((r + 1) * width), one.begin());
+                s_.execute(st.one, one);
+            }
         }
         binds_.clear();
-        for (db::SqlValue& v : values) binds_.push_back(std::move(v));
-        s_.execute(last_->second, binds_);
+        rows_ = 0;
     }
 
 private:
     using Shape = std::pair<const db::TableSpec*, std::vector<int>>;
+    struct Statements {
+        int rows = 1;  // rows per statement in `many`
+        QString one, many;
+    };
 
     static bool isKeptSetting(const db::TableSpec& table, std::span<const int> columns,
                               std::span<const db::SqlValue> values) {
@@ -73,21 +108,32 @@ private:
         return false;
     }
 
-    static QString insertSql(const db::TableSpec& table, std::span<const int> columns) {
+    static Statements statementsFor(const db::TableSpec& table, std::span<const int> columns) {
+        // Up to 32 rows, and no more than 999 values: the least number of bound values any
+        // SQLite build allows.
+        const int width = std::max<int>(1, static_cast<int>(columns.size()));
+        Statements out;
+        out.rows = std::clamp(999 / width, 1, 32);
         QStringList names, marks;
         for (int c : columns) {
             names << db::quoteIdent(table.columns[static_cast<size_t>(c)].sqlName);
             marks << QStringLiteral("?");
         }
-        return QStringLiteral("INSERT INTO ") + db::quoteIdent(table.name) + QStringLiteral(" (") +
-               names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
-               QLatin1Char(')');
+        const QString head = QStringLiteral("INSERT INTO ") + db::quoteIdent(table.name) + QStringLiteral(" (") +
+                             names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+        const QString list = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        out.one = head + list;
+        QStringList lists;
+        for (int r = 0; r < out.rows; ++r) lists << list;
+        out.many = head + lists.join(QStringLiteral(", "));
+        return out;
     }
 
     db::Session& s_;
-    std::map<Shape, QString> sql_;
-    const std::pair<const Shape, QString>* last_ = nullptr;
+    std::map<Shape, Statements> statements_;
+    const std::pair<const Shape, Statements>* shape_ = nullptr;
     std::vector<db::SqlValue> binds_;
+    int rows_ = 0;
 };
 
 }  // namespace
@@ -113,7 +159,8 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
     };
 
     const backup::ForeignKeysOff foreignKeysOff(s);
-    const backup::LargeCache cache(s, 256 * 1024);
+    const backup::LargeCache cache(s, restoreCacheKib(bytes.size()));
+    const backup::FastDelete fastDelete(s);
     return s.transaction([&](db::Session& s) {
         // Inside the transaction, so the copy is exactly the data about to be replaced.
         const QString copy = freeSafetyPath(safetyFolder(s, documentsFolder), s.now());
@@ -121,7 +168,8 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
             copy,
             [&](QIODevice& out) {
                 try {
-                    exportIn(s, out, copy, [&checked] { return !checked.isCanceled(); });
+                    exportIn(s, out, copy, [&checked] { return !checked.isCanceled(); },
+                             backup::StoredValues::AsTheyAre);
                 } catch (...) {
                     rethrowCheck();
                     throw;
@@ -130,10 +178,13 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
             },
             files);
 
+        backup::dropTouchTriggers(s);
         backup::emptyStoreTables(s, backup::keptSettingKeys());
         Inserter inserter(s);
         backup::pipeRows(bytes, [&](const db::TableSpec& table, std::span<const int> columns,
                                     std::span<db::SqlValue> values) { inserter.insert(table, columns, values); });
+        inserter.flush();
+        s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit
         return copy;
     });

@@ -21,9 +21,9 @@ BackupService::BackupService(db::AppDatabase& db, QString documentsFolder, backu
       files_(files ? std::move(files) : backup::plainSaveFiles()) {}
 
 void BackupService::exportIn(db::Session& s, QIODevice& out, const QString& path,
-                             const std::function<bool()>& proceed) {
+                             const std::function<bool()>& proceed, backup::StoredValues values) {
     json::OrderedJsonWriter w(&out);
-    backup::writeBackup(s, w, path, proceed);
+    backup::writeBackup(s, w, path, proceed, values);
 }
 
 QFuture<QByteArray> BackupService::exportBackup() {

@@ -10,6 +10,7 @@
 
 #include "core/services/backup_file.h"
 #include "core/services/backup_reader.h"
+#include "core/services/backup_writer.h"
 #include "core/services/data_check.h"
 
 #include <QByteArray>
@@ -45,10 +46,13 @@ public:
     explicit BackupService(db::AppDatabase& db, QString documentsFolder = {}, backup::SaveFileFactory files = {});
 
     // The bytes of a plain backup of the store (`export` in the file format's own words). It
-    // records nothing: `last_backup` is written once a file really was saved.
+    // records nothing: `last_backup` is written once a file really was saved. A store value that
+    // its restore would refuse (put there by another program) fails it with BackupDataException
+    // naming the place: no backup is better than one that cannot be restored.
     QFuture<QByteArray> exportBackup();
     // The same, streamed straight into the file at `path` (no copy of it in memory); the file
-    // appears whole or not at all (BackupFileException, the previous file kept). Records nothing.
+    // appears whole or not at all (BackupFileException or BackupDataException, the previous file
+    // kept). Records nothing.
     QFuture<void> exportBackupTo(QString path);
     // Writes `bytes` (a plain or protected backup) to `path`, then records `last_backup`.
     QFuture<void> saveBackupFile(QString path, QByteArray bytes);
@@ -65,7 +69,9 @@ public:
     // nothing changes when it fails. A plain export of the current data is kept as
     // vantrel-before-restore-yyyy-MM-dd-HHmmss.json (never over an existing file) in the
     // automatic-backup folder, else the Documents folder, once the check passed (the two run side
-    // by side); when that copy cannot be written the restore stops, changing nothing. Then, with
+    // by side); when that copy cannot be written the restore stops, changing nothing. The copy
+    // holds the current values as they are, also one no restore would take back: it keeps the
+    // data about to be replaced, and a store damaged from outside must stay restorable. Then, with
     // foreign keys off, one transaction empties the 28 tables and inserts the rows of the file's
     // store tables (declared columns only, values bound), keeping this PC's own settings
     // (backup::keptSettingKeys) as they were; foreign keys are switched on again in every case
@@ -89,7 +95,8 @@ public:
     // The synchronous forms, for work already on the worker (outside any transaction where a
     // restore or wipe must switch foreign keys).
     static void exportIn(db::Session& s, QIODevice& out, const QString& path = {},
-                         const std::function<bool()>& proceed = {});
+                         const std::function<bool()>& proceed = {},
+                         backup::StoredValues values = backup::StoredValues::Checked);
     static QString restoreIn(db::Session& s, QByteArrayView bytes, const QString& documentsFolder,
                              const backup::SaveFileFactory& files);
     static HealthReport checkIn(db::Session& s);

@@ -43,6 +43,27 @@ LargeCache::~LargeCache() {
     }
 }
 
+FastDelete::FastDelete(db::Session& s)
+    : s_(s), previous_(s.queryOne(QStringLiteral("PRAGMA secure_delete"))->integer(QStringLiteral("secure_delete"))) {
+    if (previous_ == 1) s.execute(QStringLiteral("PRAGMA secure_delete = FAST"));
+}
+
+FastDelete::~FastDelete() {
+    try {
+        if (previous_ == 1) s_.execute(QStringLiteral("PRAGMA secure_delete = ON"));
+    } catch (...) {
+        // The setting is this connection's only: the next opening of the store starts afresh.
+    }
+}
+
+void dropTouchTriggers(db::Session& s) {
+    if (!s.inTransaction()) throw StateException(QStringLiteral("the touch triggers may only be dropped inside a transaction"));
+    const auto rows = s.query(QStringLiteral(
+        "SELECT name FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'vt\\_%' ESCAPE '\\'"));
+    for (const db::ResultRow& r : rows)
+        s.execute(QStringLiteral("DROP TRIGGER temp.") + db::quoteIdent(r.text(QStringLiteral("name"))));
+}
+
 void emptyStoreTables(db::Session& s, const QStringList& keptSettings) {
     for (const QString& name : storeTableNames()) {
         if (name == QLatin1String("settings") && !keptSettings.isEmpty()) {

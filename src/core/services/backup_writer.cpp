@@ -5,11 +5,13 @@
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/json/ordered_json.h"
+#include "core/services/backup_columns.h"
 #include "core/services/backup_exception.h"
 #include "core/services/backup_format.h"
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QStringList>
 
 #include <charconv>
 #include <variant>
@@ -56,10 +58,26 @@ private:
     QByteArray bytes_;
 };
 
+// Where a refused value stands: table "products", row 2 (id "p-2"), column "price".
+QString placeOf(const db::TableSpec& t, int64_t rowNumber, const db::ResultRow& r, const QString& column) {
+    QStringList key;
+    for (int k : t.key) {
+        const QString& name = t.columns[static_cast<size_t>(k)].sqlName;
+        const db::SqlValue* v = r.find(name);
+        if (!v) continue;
+        const QString value = db::sqlValueText(*v).left(80);
+        key << name + QLatin1Char(' ') +
+                   (std::holds_alternative<QString>(*v) ? QLatin1Char('"') + value + QLatin1Char('"') : value);
+    }
+    QString place = QStringLiteral("table \"%1\", row %2").arg(t.name).arg(rowNumber);
+    if (!key.isEmpty()) place += QStringLiteral(" (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return place + QStringLiteral(", column \"%1\"").arg(column);
+}
+
 }  // namespace
 
 void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& path,
-                 const std::function<bool()>& proceed) {
+                 const std::function<bool()>& proceed, StoredValues check) {
     const auto refused = [&] { return BackupFileException(path, QStringLiteral("the device refused a write")); };
     s.transaction([&](db::Session& s) {
         const std::optional<QString> company = s.setting(QStringLiteral("company_name"));
@@ -80,6 +98,8 @@ void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& pa
             // Each row is one piece of JSON built here, with the keys encoded once per table:
             // a million rows are a million small appends, not ten million key calls.
             std::vector<QByteArray> keys;
+            std::vector<const db::ColumnSpec*> specs;  // null for a column the store does not declare
+            int64_t rowNumber = 0;
             int sinceAsked = 0;
             bool stopped = false;
             s.forEach(QStringLiteral("SELECT * FROM ") + db::quoteIdent(t->name), {},
@@ -90,9 +110,17 @@ void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& pa
                                   json::appendJsonString(key, name);
                                   key.append(':');
                                   keys.push_back(std::move(key));
+                                  specs.push_back(check == StoredValues::Checked ? t->column(name) : nullptr);
                               }
                           }
                           const std::vector<db::SqlValue>& values = r.values();
+                          ++rowNumber;
+                          for (size_t i = 0; i < specs.size(); ++i) {
+                              if (!specs[i]) continue;
+                              if (const char* why = refusal(*specs[i], kindOf(values[i])))
+                                  throw BackupDataException(placeOf(*t, rowNumber, r, specs[i]->sqlName) +
+                                                            QLatin1Char(' ') + QLatin1String(why));
+                          }
                           row.clear();
                           row.append('{');
                           for (size_t i = 0; i < values.size(); ++i) {

@@ -118,8 +118,8 @@ protected:
         exec(insert.sql, insert.binds);
     }
 
-    // A small shop: texts that need escaping, a soft-deleted product, a real where an integer
-    // usually stands, nulls, and rows in a dozen tables.
+    // A small shop: texts that need escaping, a soft-deleted product, integers beyond a double's
+    // exact range, nulls, and rows in a dozen tables.
     void fillShop() {
         setSetting(QStringLiteral("company_name"), QStringLiteral("متجر \"النور\" ✓"));
         setSetting(QStringLiteral("lang"), QStringLiteral("ar"));
@@ -129,7 +129,7 @@ protected:
         insert(QStringLiteral("products"), {{"id", QStringLiteral("p-1")}, {"name", QStringLiteral("Thé vert\n\"menthe\" \\ 😀")},
                                             {"category_id", QStringLiteral("c-1")}, {"price", int64_t{45000}}});
         insert(QStringLiteral("products"), {{"id", QStringLiteral("p-2")}, {"name", QStringLiteral("Café\t\x01")},
-                                            {"price", 12.5}, {"deleted_at", int64_t{1700000000}}});
+                                            {"price", int64_t{1250}}, {"deleted_at", int64_t{1700000000}}});
         insert(QStringLiteral("stock_movements"), {{"id", QStringLiteral("m-1")}, {"product_id", QStringLiteral("p-1")},
                                                    {"qty", int64_t{-9007199254740993}}, {"kind", QStringLiteral("sale")}});
         insert(QStringLiteral("parties"), {{"id", QStringLiteral("pa-1")}, {"kind", QStringLiteral("customer")},

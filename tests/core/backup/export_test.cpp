@@ -28,7 +28,7 @@ TEST_F(ExportTest, AnEmptyStoreGives28EmptyTablesInStoreOrderAndNoCompany) {
     for (auto it = counts.begin(); it != counts.end(); ++it) EXPECT_EQ(it.value().toInt(), 0) << it.key().toStdString();
 }
 
-TEST_F(ExportTest, RowsComeOutAsStoredWithTheirEscapesRealsNullsAndSoftDeletes) {
+TEST_F(ExportTest, RowsComeOutAsStoredWithTheirEscapesNullsAndSoftDeletes) {
     fillShop();
     const QByteArray bytes = exportNow();
     const QString path = dir.filePath(QStringLiteral("shop.json"));
@@ -42,7 +42,7 @@ TEST_F(ExportTest, RowsComeOutAsStoredWithTheirEscapesRealsNullsAndSoftDeletes) 
         R"({"id":"p-2","created_at":100,"updated_at":100,"deleted_at":1700000000,"device_id":"","version":1,)"
         R"("name":"Café\t\u0001",)"))
         << bytes.toStdString();
-    EXPECT_TRUE(bytes.contains(R"("price":12.5,)"));
+    EXPECT_TRUE(bytes.contains(R"("price":1250,)"));
     EXPECT_TRUE(bytes.contains(R"("name":"Thé vert\n\"menthe\" \\ 😀")"));
     EXPECT_TRUE(bytes.contains(R"("qty":-9007199254740993,"kind":"sale")"));
     EXPECT_TRUE(bytes.contains(R"("phone":null)"));

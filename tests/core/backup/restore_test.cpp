@@ -35,8 +35,8 @@ TEST_F(RestoreTest, ExportRestoreExportGivesTheSameTables) {
     EXPECT_EQ(tablesPart(exportNow()), tablesPart(first));
     EXPECT_EQ(cliDump(), before);
     EXPECT_EQ(cli(QStringLiteral("SELECT deleted_at FROM products WHERE id = 'p-2'")), QStringLiteral("1700000000"));
-    EXPECT_EQ(cli(QStringLiteral("SELECT typeof(price) || ' ' || price FROM products WHERE id = 'p-2'")),
-              QStringLiteral("real 12.5"));
+    EXPECT_EQ(cli(QStringLiteral("SELECT typeof(qty) || ' ' || qty FROM stock_movements WHERE id = 'm-1'")),
+              QStringLiteral("integer -9007199254740993"));
     EXPECT_EQ(run([](db::Session& s) { return s.queryOne(QStringLiteral("PRAGMA foreign_keys"))->integer(QStringLiteral("foreign_keys")); }), 1);
 }
 
@@ -156,6 +156,74 @@ TEST_F(RestoreTest, LiveQueriesSeeTheRestoredData) {
     ASSERT_TRUE(waitUntil([&] { return live->hasValue() && live->value().isEmpty(); }));
     await(backups->restore(file));
     EXPECT_TRUE(waitUntil([&] { return live->hasValue() && live->value().value(QStringLiteral("p-1")) == -9007199254740993; }));
+}
+
+TEST_F(RestoreTest, LiveTotalsFollowLaterWritesAndTheConnectionIsLeftAsItWas) {
+    fillShop();
+    const QByteArray file = exportNow();
+    const auto connection = [&] {
+        return run([](db::Session& s) {
+            const auto one = [&](const char* sql, const char* column) {
+                return s.queryOne(QString::fromLatin1(sql))->integer(QString::fromLatin1(column));
+            };
+            return QStringLiteral("cache %1, secure delete %2, foreign keys %3, touch triggers %4")
+                .arg(one("PRAGMA cache_size", "cache_size"))
+                .arg(one("PRAGMA secure_delete", "secure_delete"))
+                .arg(one("PRAGMA foreign_keys", "foreign_keys"))
+                .arg(one("SELECT count(*) AS n FROM sqlite_temp_master WHERE type = 'trigger'", "n"))
+                .toStdString();
+        });
+    };
+    const std::string before = connection();
+    await(backups->restore(file));
+    EXPECT_EQ(connection(), before);
+
+    auto* live = db->watchStockLevels(nullptr);
+    std::unique_ptr<QObject> owner(live);
+    const auto level = [&] { return live->hasValue() ? live->value().value(QStringLiteral("p-1"), 0) : 0; };
+    int added = 0;
+    const auto addMovement = [&] {
+        ++added;
+        run([&](db::Session& s) {
+            s.execute(QStringLiteral("INSERT INTO stock_movements (id, created_at, updated_at, product_id, qty, kind) "
+                                     "VALUES (?, 1, 1, 'p-1', 1000, 'purchase')"),
+                      {QStringLiteral("m-added-%1").arg(added)});
+            s.announce({QStringLiteral("stock_movements")});
+        });
+    };
+
+    await(backups->restore(file));
+    EXPECT_EQ(connection(), before);
+    addMovement();
+    EXPECT_TRUE(waitUntil([&] { return level() == -9007199254740993 + 1000; })) << level();
+
+    // A restore that fails half-way through leaves all of it as it was too.
+    const QByteArray twice = QByteArray(R"({"format":"vantrel-backup","tables":{"products":[)") +
+                             R"({"id":"p","created_at":1,"updated_at":1,"name":"a"},)" +
+                             R"({"id":"p","created_at":1,"updated_at":1,"name":"b"}]}})";
+    EXPECT_THROW(await(backups->restore(twice)), db::SqliteException);
+    EXPECT_EQ(connection(), before);
+    addMovement();
+    EXPECT_TRUE(waitUntil([&] { return level() == -9007199254740993 + 2000; })) << level();
+}
+
+TEST_F(RestoreTest, RowsOfMixedShapesArriveAllInFileOrder) {
+    // Runs of rows naming different columns, none a whole number of the rows written together.
+    QByteArray rows;
+    QStringList expected;
+    for (int i = 0; i < 150; ++i) {
+        const QString id = QStringLiteral("p-%1").arg(149 - i, 3, 10, QLatin1Char('0'));  // not in id order
+        expected << id;
+        if (i > 0) rows += ',';
+        rows += QStringLiteral(R"({"id":"%1","created_at":%2,"updated_at":1,"name":"n%2")").arg(id).arg(i).toUtf8();
+        if ((i / 7) % 3 == 1) rows += QStringLiteral(R"(,"price":%1)").arg(i).toUtf8();
+        if ((i / 11) % 2 == 1) rows += R"(,"barcode":"b)" + QByteArray::number(i) + '"';
+        rows += '}';
+    }
+    await(backups->restore(R"({"format":"vantrel-backup","tables":{"products":[)" + rows + "]}}"));
+    EXPECT_EQ(cli(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM products ORDER BY rowid)")), expected.join(QLatin1Char(',')));
+    EXPECT_EQ(cli(QStringLiteral("SELECT count(*), sum(price), count(barcode), sum(created_at) FROM products")),
+              QStringLiteral("150|3577|73|11175"));
 }
 
 TEST_F(RestoreTest, FilesThatAreNoBackupOfOursChangeNothing) {

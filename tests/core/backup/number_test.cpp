@@ -1,0 +1,125 @@
+// Numbers in backups: every one read exactly or refused before anything changes, in a restore and
+// in an export of a store that another program has written a wrong value into.
+#include "backup_fixture.h"
+
+#include <QFileInfo>
+
+namespace vantrel::test {
+namespace {
+
+class BackupNumberTest : public BackupFixture {
+protected:
+    // A backup with one product whose `column` holds the JSON text `number`.
+    static QByteArray productWith(const QByteArray& column, const QByteArray& number) {
+        QByteArray row = R"({"id":"p-1","created_at":1,"updated_at":1,"name":"n")";
+        if (column == "name") row = R"({"id":"p-1","created_at":1,"updated_at":1)";
+        return R"({"format":"vantrel-backup","schema":12,"exported_at":"2025-01-02T03:04:05.678Z","company":null,)"
+               R"("tables":{"products":[)" +
+               row + ",\"" + column + "\":" + number + "}]}}";
+    }
+    static QByteArray fixture(const char* name) { return readFile(QStringLiteral(VANTREL_TEST_DATA "/backup/") + QLatin1String(name)); }
+
+    // The store file as sha256sum sees it.
+    QString storeSha() {
+        const ProcessRun r = runProcess(QStringLiteral("sha256sum"), {db->filePath()});
+        EXPECT_EQ(r.exitCode, 0);
+        return QString::fromLatin1(r.out.left(64));
+    }
+};
+
+TEST_F(BackupNumberTest, ARefusedNumberLeavesTheStoreByteForByteAndMakesNoCopy) {
+    fillShop();
+    const QString before = storeSha();
+    const QString text = QStringLiteral(R"(table "products", row 1, column "price" )");
+    const QString name = QStringLiteral(R"(table "products", row 1, column "name" )");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString detail;  // what the detail must hold
+    };
+    const std::vector<Case> cases = {
+        {"a decimal", productWith("price", "1.5"), text + "holds a decimal number"},
+        {"a whole value written as a decimal", productWith("price", "150.0"), text + "holds a decimal number"},
+        {"an exponent", productWith("price", "15e2"), text + "holds a decimal number"},
+        {"a tiny exponent", productWith("price", "1e-400"), text + "holds a decimal number"},
+        {"2^64", productWith("price", "18446744073709551616"), text + "holds a whole number beyond 64 bits"},
+        {"2^63", productWith("price", "9223372036854775808"), text + "holds a whole number beyond 64 bits"},
+        {"-2^63 - 1", productWith("price", "-9223372036854775809"), text + "holds a whole number beyond 64 bits"},
+        {"a 400-digit integer", productWith("price", "1" + QByteArray(400, '0')), QStringLiteral("at byte")},
+        {"a huge exponent", productWith("price", "1e400"), QStringLiteral("at byte")},
+        // The reader's own conversion read these as 1.01e+31 and -1.71e-195 or crashed past 400.
+        {"zero with 26 decimals", productWith("price", "0." + QByteArray(26, '0')), text + "holds a decimal number"},
+        {"zero with 100 decimals", productWith("price", "0." + QByteArray(100, '0')), text + "holds a decimal number"},
+        {"zero with 400 decimals", fixture("zero-with-400-decimals.json"), text + "holds a decimal number"},
+        {"zero with 1000 decimals", fixture("zero-with-1000-decimals.json"), text + "holds a decimal number"},
+        {"a long decimal in a text column", productWith("name", "0." + QByteArray(1000, '0')), name + "holds a number"},
+        {"true in a text column", productWith("name", "true"), name + "holds true or false"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty()) << c.what;
+        try {
+            await(backups->restore(c.bytes));
+            ADD_FAILURE() << c.what << ": restored";
+        } catch (const BackupException& e) {
+            EXPECT_EQ(e.kind(), BackupException::Kind::NotABackup) << c.what;
+            EXPECT_TRUE(e.detail().contains(c.detail)) << c.what << ": " << e.detail().toStdString();
+        }
+        EXPECT_EQ(failureOf<BackupException>(BackupService::inspect(c.bytes)).kind(), BackupException::Kind::NotABackup)
+            << c.what;
+        EXPECT_EQ(storeSha(), before) << c.what;
+        EXPECT_TRUE(docsFiles().isEmpty()) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(db->filePath() + QStringLiteral("-journal")));
+}
+
+TEST_F(BackupNumberTest, WholeNumbersToTheEdgesOf64BitsRestoreExactly) {
+    const std::vector<std::pair<QByteArray, QString>> cases = {
+        {"9223372036854775807", QStringLiteral("integer 9223372036854775807")},
+        {"-9223372036854775808", QStringLiteral("integer -9223372036854775808")},
+        {"9007199254740993", QStringLiteral("integer 9007199254740993")},  // not exact as a double
+        {"-0", QStringLiteral("integer 0")},
+        {"true", QStringLiteral("integer 1")},
+    };
+    for (const auto& [number, stored] : cases) {
+        await(backups->restore(productWith("price", number)));
+        EXPECT_EQ(cli(QStringLiteral("SELECT typeof(price) || ' ' || price FROM products")), stored) << number.toStdString();
+    }
+}
+
+TEST_F(BackupNumberTest, AStoreValueNoRestoreWouldTakeStopsTheExportWithItsPlace) {
+    fillShop();
+    const QString path = docs + QStringLiteral("/backup.json");
+    writeFile(path, QByteArrayLiteral("previous"));
+    // What another program can leave in the file: SQLite keeps each as written.
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("UPDATE products SET price = 1.5 WHERE id = 'p-2'"),
+         QStringLiteral(R"(table "products", row 2 (id "p-2"), column "price" holds a decimal number)")},
+        {QStringLiteral("UPDATE stock_movements SET qty = 1e19"),
+         QStringLiteral(R"(table "stock_movements", row 1 (id "m-1"), column "qty" holds a decimal number)")},
+        {QStringLiteral("UPDATE sequences SET next = 'two'"),
+         QStringLiteral(R"(table "sequences", row 1 (series "TK", year 2025), column "next" holds a text)")},
+    };
+    for (const auto& [damage, place] : cases) {
+        const QByteArray good = exportNow();
+        cli(damage);
+        EXPECT_EQ(failureOf<BackupDataException>(backups->exportBackup()).place(), place);
+        EXPECT_EQ(failureOf<BackupDataException>(backups->exportBackupTo(path)).place(), place);
+        EXPECT_EQ(readFile(path), QByteArrayLiteral("previous"));
+        EXPECT_EQ(docsFiles(), QStringList{QStringLiteral("backup.json")});
+
+        // A good backup still restores over it; the copy made before keeps the value as stored.
+        const QString copy = await(backups->restore(good));
+        EXPECT_EQ(tablesPart(exportNow()), tablesPart(good));
+        const QByteArray kept = readFile(copy);
+        try {
+            BackupService::inspectNow(kept);
+            ADD_FAILURE() << "the copy of the damaged store passes the check: " << damage.toStdString();
+        } catch (const BackupException& e) {
+            EXPECT_TRUE(e.detail().startsWith(place.section(QStringLiteral(" ("), 0, 0))) << e.detail().toStdString();
+        }
+        QFile::remove(copy);
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::test
