@@ -1,6 +1,6 @@
 #include "core/db/ids.h"
 
-#include <openssl/rand.h>
+#include <QRandomGenerator>
 
 #include <array>
 #include <cstring>
@@ -12,18 +12,20 @@ namespace vantrel::db {
 
 namespace {
 
-// Random bytes drawn from the system's generator a few kilobytes at a time rather than ten
-// bytes per id; each thread keeps its own supply.
+// Random bytes drawn from the system's generator (as QUuid's are) a few kilobytes at a time
+// rather than ten bytes per id; each thread keeps its own supply. Not OpenSSL's generator: it
+// keeps state per thread that is freed only once the thread has ended, which a store's worker
+// may not have done yet when the program exits.
 void randomBytes(unsigned char* out, size_t n) {
-    thread_local std::array<unsigned char, 4096> pool{};
-    thread_local size_t used = pool.size();
-    if (used + n > pool.size()) {
-        if (RAND_bytes(pool.data(), static_cast<int>(pool.size())) != 1)
-            throw std::runtime_error("no random source for ids");
+    thread_local std::array<quint32, 1024> pool{};
+    thread_local size_t used = sizeof pool;
+    auto* bytes = reinterpret_cast<unsigned char*>(pool.data());
+    if (used + n > sizeof pool) {
+        QRandomGenerator::system()->fillRange(pool.data(), pool.size());
         used = 0;
     }
-    std::memcpy(out, pool.data() + used, n);
-    std::memset(pool.data() + used, 0, n);  // a byte is handed out once
+    std::memcpy(out, bytes + used, n);
+    std::memset(bytes + used, 0, n);  // a byte is handed out once
     used += n;
 }
 
