@@ -29,6 +29,8 @@ inline constexpr Text refusedNegativeCost{"لا يمكن أن تكون التك�
 inline constexpr Text refusedTooManyVariants{"عدد المتغيرات كبير جدًا.", "Too many variants.",
                                              "Trop de variantes."};
 inline constexpr Text refusedUnknownJobStatus{"حالة غير معروفة.", "Unknown status.", "Statut inconnu."};
+inline constexpr Text refusedJobDeviceMissing{"أدخل الجهاز المراد إصلاحه.", "Enter the device to repair.",
+                                              "Saisissez l'appareil à réparer."};
 inline constexpr Text refusedNoLines{"لا توجد أسطر.", "There are no lines.", "Il n'y a aucune ligne."};
 inline constexpr Text refusedNeedsParty{"اختر زبونًا أو مورّدًا.", "Pick a customer or supplier.",
                                         "Choisissez un client ou un fournisseur."};

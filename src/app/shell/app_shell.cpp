@@ -314,7 +314,6 @@ void AppShell::openMoreSheet() {
     sheet_ = new QDialog(window());
     sheet_->setObjectName(QStringLiteral("moreSheet"));
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet_, &QObject::destroyed, this, [this] { sheet_ = nullptr; });
     auto* area = new QScrollArea(sheet_);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);

@@ -3,6 +3,8 @@
 // wider, a bottom bar below; the company name, the user's initial, search, notices, full screen
 // and sign-out; Ctrl+K and F11 wherever the focus is, unless a dialog is in front.
 
+#include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -87,7 +89,8 @@ private:
     QWidget* contentHost_ = nullptr;
     QBoxLayout* contentLayout_ = nullptr;
     QWidget* bar_ = nullptr;
-    QDialog* sheet_ = nullptr;
+    // Guarded: the sheet may outlive the shell when it is a child of the shell's own window.
+    QPointer<QDialog> sheet_;
 };
 
 }  // namespace vantrel

@@ -45,6 +45,7 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::NegativeCost: return l(texts::refusedNegativeCost);
     case Refusal::TooManyVariants: return l(texts::refusedTooManyVariants);
     case Refusal::UnknownJobStatus: return l(texts::refusedUnknownJobStatus);
+    case Refusal::JobDeviceMissing: return l(texts::refusedJobDeviceMissing);
     case Refusal::NoLines: return l(texts::refusedNoLines);
     case Refusal::NeedsParty: return l(texts::refusedNeedsParty);
     case Refusal::UnknownDocumentKind: return l(texts::refusedUnknownDocumentKind);

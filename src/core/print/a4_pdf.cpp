@@ -143,10 +143,13 @@ QByteArray buildA4(const PrintData& data, const PdfFonts& fonts) {
     add(spacer(14));
     add(linesTable(p));
     add(spacer(12));
-    items.push_back({totals(p), lang == QLatin1String("ar") ? HAlign::Left : HAlign::Right, 230});
-    add(spacer(14));
-    add(_t(lang, p.text(texts::printAmountInWords) + QStringLiteral(": ") + amountInWords(doc.total, lang),
-           p.bold().sized(9.5)));
+    // The totals and the amount in words go to a page together, so that the words never stand
+    // alone at the top of a page cut off from the total they spell out.
+    add(box(column({{totals(p), lang == QLatin1String("ar") ? HAlign::Left : HAlign::Right, 230},
+                    {spacer(14)},
+                    {_t(lang, p.text(texts::printAmountInWords) + QStringLiteral(": ") + amountInWords(doc.total, lang),
+                        p.bold().sized(9.5))}}),
+            {}));
     if (doc.note && !doc.note->isEmpty()) {
         add(spacer(12));
         add(_t(lang, p.text(texts::printNote) + QStringLiteral(": ") + *doc.note, base.colored(colors::muted)));

@@ -95,7 +95,11 @@ QByteArray realText(double v) {
     std::string digits;
     for (const char c : sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
         if (c != '.') digits.push_back(c);
-    const int exponent = std::atoi(sci.data() + e + 1);
+    // The exponent is read from the bounded text: to_chars writes no terminator.
+    int exponent = 0;
+    const char* expBegin = sci.data() + e + 1;
+    if (*expBegin == '+') ++expBegin;  // from_chars takes a minus sign only
+    std::from_chars(expBegin, sci.data() + sci.size(), exponent);
 
     std::string out = negative ? "-" : "";
     if (v == 0) {

@@ -24,7 +24,9 @@ std::vector<Ranked> readRanked(const std::vector<ResultRow>& rows) {
     return out;
 }
 
-// A document's share of a rate, a × total ÷ max(total + discount, 1), is a fraction; the shares
+// A document's share of a rate, a × (L − discount) ÷ L with L the sum of all its line totals, is
+// the same pro-rating the document's own VAT got when it was saved (its total also holds stamp
+// duty and shipping, which carry no VAT, so it cannot serve). The share is a fraction; the shares
 // are added in fixed point with nine decimals of a hundredth so that a year of documents adds
 // up without floating point and rounds once, at the end.
 using Wide = __int128;
@@ -36,6 +38,19 @@ Wide roundDivWide(Wide num, Wide den) {
     const Wide r = num % den;
     if (2 * (r < 0 ? -r : r) >= den) return num < 0 ? q - 1 : q + 1;
     return q;
+}
+
+// lines × (all − discount) ÷ all in fixed point. Refused when one share alone leaves the range of
+// an amount, which also keeps any number of shares from overflowing their sum.
+Wide proRated(int64_t lines, int64_t all, int64_t discount) {
+    constexpr Wide kLimit = Wide(INT64_MAX) * kShareScale;
+    Wide num = 0;
+    Wide scaled = 0;
+    if (__builtin_mul_overflow(Wide(lines), Wide(all) - discount, &num)) throw std::overflow_error("VAT base out of range");
+    if (__builtin_mul_overflow(num / all, kShareScale, &scaled)) throw std::overflow_error("VAT base out of range");
+    scaled += roundDivWide(num % all * kShareScale, all);
+    if (scaled > kLimit || scaled < -kLimit) throw std::overflow_error("VAT base out of range");
+    return scaled;
 }
 
 int64_t toMoney(Wide scaled) {
@@ -57,19 +72,21 @@ QFuture<R> MoreReports::onPeriod(R (MoreReports::*op)(Session&, const QDateTime&
 }
 
 VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDateTime& to) {
-    // A document without discount (and a positive total) keeps its line totals whole: those add
-    // up per rate in SQL. Only discounted documents need their share worked out one by one.
+    // A document without discount keeps its line totals whole: those add up per rate in SQL.
+    // Only discounted documents need their share worked out one by one.
     static const QString wholeSql =
         QStringLiteral("SELECT l.tax_rate AS rate, "
                        "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END), 0) "
                        "AS lines FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
-                       "WHERE d.discount = 0 AND d.total >= 1 AND ") +
+                       "WHERE d.discount = 0 AND ") +
         reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY l.tax_rate");
     static const QString sharedSql =
-        QStringLiteral("SELECT l.tax_rate AS rate, d.total AS total, d.discount AS discount, "
-                       "SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END) AS lines "
+        QStringLiteral("SELECT l.tax_rate AS rate, d.discount AS discount, "
+                       "SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END) AS lines, "
+                       "(SELECT COALESCE(SUM(a.line_total), 0) FROM document_lines a "
+                       "WHERE a.document_id = d.id AND a.deleted_at IS NULL) AS all_lines "
                        "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
-                       "WHERE NOT (d.discount = 0 AND d.total >= 1) AND ") +
+                       "WHERE d.discount <> 0 AND ") +
         reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY d.id, l.tax_rate");
     static const QString stampSql =
         QStringLiteral("SELECT COALESCE(SUM(d.stamp), 0) AS stamp FROM documents d WHERE ") +
@@ -80,10 +97,11 @@ VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDat
     for (const ResultRow& r : s.query(wholeSql, binds))
         shares[r.integer(QStringLiteral("rate"))] += Wide(r.integer(QStringLiteral("lines"))) * kShareScale;
     for (const ResultRow& r : s.query(sharedSql, binds)) {
-        const int64_t total = r.integer(QStringLiteral("total"));
-        const int64_t den = std::max<int64_t>(checkedAdd(total, r.integer(QStringLiteral("discount"))), 1);
+        const int64_t lines = r.integer(QStringLiteral("lines"));
+        const int64_t all = r.integer(QStringLiteral("all_lines"));
+        // Lines adding up to nothing leave nothing to pro-rate, as when the document was saved.
         shares[r.integer(QStringLiteral("rate"))] +=
-            roundDivWide(Wide(r.integer(QStringLiteral("lines"))) * total * kShareScale, den);
+            all == 0 ? Wide(lines) * kShareScale : proRated(lines, all, r.integer(QStringLiteral("discount")));
     }
     VatByRate out;
     for (const auto& [rate, share] : shares) {

@@ -16,6 +16,7 @@ QString refusalText(Refusal code) {
     case Refusal::TooManyVariants: return QStringLiteral("too many variants");
     // workshop
     case Refusal::UnknownJobStatus: return QStringLiteral("unknown status");
+    case Refusal::JobDeviceMissing: return QStringLiteral("device missing");
     // documents
     case Refusal::NoLines: return QStringLiteral("no lines");
     case Refusal::NeedsParty: return QStringLiteral("needs a customer or supplier");

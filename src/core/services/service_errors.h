@@ -27,6 +27,7 @@ enum class Refusal {
     TooManyVariants,       // "too many variants"
     // workshop
     UnknownJobStatus,      // "unknown status " + the text given
+    JobDeviceMissing,      // "device missing"
     // documents
     NoLines,               // "no lines"
     NeedsParty,            // <kind> + " needs a customer or supplier"

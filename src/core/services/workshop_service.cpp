@@ -49,6 +49,8 @@ LiveQuery<std::vector<Job>>* WorkshopService::watchJobs(QObject* parent) {
 }
 
 Job WorkshopService::createJobIn(Session& outer, const NewJob& job) {
+    // Refused before a number is taken; the column's own rule would name every field of the row.
+    if (job.device.trimmed().isEmpty()) throw RefusedException(Refusal::JobDeviceMissing);
     return outer.transaction([&](Session& s) {
         const QString number = s.nextNumber(jobNumberPrefix);
         JobsCompanion row = JobsCompanion::insert(number, job.partyId, job.device.trimmed(), job.issue.trimmed());

@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -75,6 +76,30 @@ TEST_F(ShellTest, SevenModulesShowFourAndMore) {
     EXPECT_EQ(sheet, (QStringList{mods[4]->id, mods[5]->id, mods[6]->id, QStringLiteral("search"),
                                   QStringLiteral("notices"), QStringLiteral("signout")}));
     shell->moreSheet()->close();
+}
+
+// The sheet is a child of the shell's window, here the shell itself: closed, it is gone and "…"
+// opens a new one; left open, it goes with the shell without touching the shell being destroyed.
+TEST_F(ShellTest, TheMoreSheetOpensAgainAfterClosingAndGoesWithItsShell) {
+    setSetting(QStringLiteral("role_perms"), QStringLiteral(R"({"clerk":["sell","manageProducts","viewSales"]})"));
+    scope->signIn(addUser(QStringLiteral("Clerk"), QStringLiteral("clerk")));
+    open(600, QStringLiteral("/pos"));
+    auto* more = shell->bottomBar()->findChild<QToolButton*>(QStringLiteral("bar_more"));
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton);
+    QPointer<QDialog> first = shell->moreSheet();
+    ASSERT_NE(first, nullptr);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(shell->moreSheet(), nullptr);
+
+    QTest::mouseClick(more, Qt::LeftButton);
+    QPointer<QDialog> second = shell->moreSheet();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    shell.reset();
+    EXPECT_TRUE(second.isNull());
 }
 
 TEST_F(ShellTest, FiveModulesHaveNoMoreEntry) {

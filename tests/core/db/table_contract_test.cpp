@@ -8,6 +8,11 @@
 #include "core/db/tables/users.h"
 
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 using namespace vantrel::db;
 
@@ -130,4 +135,49 @@ TEST(TableContract, NewIdsOfLaterMillisecondsSortLater) {
     EXPECT_LT(a, b);
     EXPECT_EQ(a.size(), 36);
     EXPECT_EQ(a.left(13), QStringLiteral("018bcfe5-6800"));
+}
+
+// A pinned clock gives every id the same millisecond: they still sort in the order they were
+// made, each keeps that millisecond and the version and variant bits, and two pinned times used
+// in turn (two stores on clocks of their own) each keep their own order.
+TEST(TableContract, IdsOfOneMillisecondSortInTheOrderTheyWereMade) {
+    const QRegularExpression form(QStringLiteral("^018bcfe5-680[01]-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    QString lastA = newIdAt(1700000000000);
+    QString lastB = newIdAt(1700000000001);
+    QSet<QString> seen{lastA, lastB};
+    for (int i = 0; i < 5000; ++i) {
+        const QString a = newIdAt(1700000000000);
+        const QString a2 = newIdAt(1700000000000);
+        const QString b = newIdAt(1700000000001);
+        ASSERT_LT(lastA, a) << i;
+        ASSERT_LT(a, a2) << i;
+        ASSERT_LT(lastB, b) << i;
+        ASSERT_LT(a2, b) << i;
+        ASSERT_TRUE(form.match(a).hasMatch() && form.match(b).hasMatch()) << a.toStdString() << ' ' << b.toStdString();
+        ASSERT_EQ(a.left(13), QStringLiteral("018bcfe5-6800"));
+        seen << a << a2 << b;
+        lastA = a2;
+        lastB = b;
+    }
+    EXPECT_EQ(seen.size(), 2 + 3 * 5000);
+}
+
+// Threads making ids of one millisecond at once: each thread's ids rise, and none repeats.
+TEST(TableContract, IdsOfOneMillisecondFromSeveralThreadsStayDistinctAndRising) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 3000;
+    std::vector<std::vector<QString>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&made, t] {
+            for (int i = 0; i < kEach; ++i) made[static_cast<size_t>(t)].push_back(newIdAt(1700000000500));
+        });
+    for (std::thread& t : threads) t.join();
+    QSet<QString> all;
+    for (const auto& ids : made) {
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+        for (const QString& id : ids) all.insert(id);
+    }
+    EXPECT_EQ(all.size(), kThreads * kEach);
 }

@@ -357,6 +357,21 @@ TEST(TablesInStore, AnEmptyOrderInsertIsATakeAwayOrderWithTheCommonDefaults) {
     vantrel::test::await(db.close());
 }
 
+// Rows made within one second of a pinned clock list in the order they were made when sorted
+// by id, as lists that keep creation order do.
+TEST(TablesInStore, RowsOfOnePinnedMomentSortByIdInCreationOrder) {
+    QTemporaryDir dir;
+    AppDatabase db(QStringLiteral("pinned"), dir.path(), [] { return kAt; });
+    constexpr int kRows = 3000;
+    const std::vector<ProductCategory> rows = vantrel::test::await(db.transaction([](Session& s) {
+        for (int i = 0; i < kRows; ++i) s.categories().insert(CategoriesCompanion::insert(QString::number(i)));
+        return s.categories().select({}, {}, QStringLiteral("\"id\""));
+    }));
+    ASSERT_EQ(rows.size(), size_t(kRows));
+    for (int i = 0; i < kRows; ++i) ASSERT_EQ(rows[size_t(i)].name, QString::number(i)) << i;
+    vantrel::test::await(db.close());
+}
+
 // The file as another SQLite client sees it.
 TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 #include "core/print/a4_pdf.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,41 @@ TEST_F(A4Test, SeventyLinesRunOverPagesWithTheHeaderOnceAndTheTotalsAfterTheLast
         EXPECT_EQ(totals, k == count) << "page " << k;
     }
     EXPECT_TRUE(inOrder(pages.back(), {"Item 70,", "Total excl. VAT", "Total", "This document is set at the amount of"}));
+}
+
+// The text of one page as pdftotext reads that page alone, normalised like pdfLines.
+QString pageText(const QString& file, int page) {
+    const QString n = QString::number(page);
+    return normalizedText(QString::fromUtf8(runTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-layout"),
+                                      QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")})));
+}
+
+// An invoice of 40 to 80 lines, a count at every page break among them: the last page holds the
+// totals with the amount in words below them, never the words alone.
+TEST_F(A4Test, TheAmountInWordsStaysWithTheTotalsAtEveryPageBreak) {
+    const fixture::PrintFixture seventy = printFixture(QStringLiteral("a4_lines_en"));
+    ASSERT_EQ(seventy.lines.size(), 70u);
+    QSet<int> pageCounts;
+    for (int n = 40; n <= 80; ++n) {
+        SCOPED_TRACE(n);
+        fixture::PrintFixture f = seventy;
+        f.document->kind = QStringLiteral("invoice");
+        f.document->discount = 5000;
+        f.document->tax = 31220;
+        f.document->stamp = 2220;
+        f.lines.resize(size_t(n), seventy.lines.back());
+        for (int i = 70; i < n; ++i) f.lines[size_t(i)].label = QStringLiteral("Item %1, standard pack").arg(i + 1);
+        const QString file = renderInto(folder, QStringLiteral("lines%1").arg(n), f);
+        const int pages = pdfInfo(file).pages;
+        pageCounts.insert(pages);
+        const QString last = pageText(file, pages);
+        EXPECT_TRUE(last.contains(QStringLiteral("This document is set at the amount of"))) << last.toStdString();
+        EXPECT_TRUE(last.contains(QStringLiteral("Total excl. VAT")) && last.contains(QStringLiteral("Stamp duty")))
+            << "page " << pages << " of " << pages << ":\n" << last.toStdString();
+        EXPECT_FALSE(pageText(file, pages - 1).contains(QStringLiteral("Total excl. VAT")));
+    }
+    EXPECT_GE(pageCounts.size(), 3) << "the counts no longer cross two page breaks";
 }
 
 TEST_F(A4Test, ArabicPurchasePutsLogoAndCompanyAtTheRightTitleAndTotalsAtTheLeftAndKeepsTheTable) {

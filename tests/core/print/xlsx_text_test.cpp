@@ -44,6 +44,13 @@ TEST(XlsxText, RealsTakeTheShortestRoundTripDigitsInFixedOrExponentForm) {
     for (const auto& [v, text] : cases) EXPECT_EQ(realText(v), QByteArray(text)) << text;
 }
 
+// Fills the stack below the caller with digits, as earlier work may leave it: a reader that runs
+// past the text it was given would take them into the number.
+[[gnu::noinline]] void leaveDigitsOnTheStack() {
+    volatile char junk[8192];
+    for (size_t i = 0; i < sizeof junk; ++i) junk[i] = static_cast<char>('0' + i % 10);
+}
+
 TEST(XlsxText, EveryRealReadsBackToTheSameDouble) {
     std::mt19937_64 random(17);
     std::uniform_int_distribution<uint64_t> bits;
@@ -52,6 +59,7 @@ TEST(XlsxText, EveryRealReadsBackToTheSameDouble) {
         const uint64_t b = bits(random);
         std::memcpy(&v, &b, sizeof v);
         if (!std::isfinite(v)) continue;
+        leaveDigitsOnTheStack();
         const QByteArray text = realText(v);
         ASSERT_TRUE(text.contains('.') || text.contains('e')) << text.constData();
         ASSERT_EQ(std::strtod(text.constData(), nullptr), v) << text.constData();

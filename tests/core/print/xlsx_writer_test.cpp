@@ -1,6 +1,7 @@
 #include "core/print/xlsx_writer.h"
 
 #include "core/print/xlsx_parts.h"
+#include "core/print/xlsx_text.h"
 #include "python_zip.h"
 
 #include <QFile>
@@ -11,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <random>
 
 namespace vantrel::print {
 namespace {
@@ -186,6 +189,55 @@ TEST(XlsxLibreOffice, ReadsTextsNumbersAndTextDigits) {
     ASSERT_GE(fourth.size(), 2);
     EXPECT_EQ(fourth[0], QStringLiteral("قهوة & حليب"));
     EXPECT_EQ(fourth[1], QStringLiteral("-2.5"));
+}
+
+// Thousands of random reals written into a sheet read back, through openpyxl, as the same doubles.
+TEST(XlsxOpenpyxl, RandomRealsReadBackAsTheSameDoubles) {
+    std::mt19937_64 random(32);
+    std::uniform_int_distribution<uint64_t> bits;
+    std::uniform_int_distribution<int64_t> hundredths(-1000000000, 1000000000);
+    std::vector<double> values;
+    while (values.size() < 4000) {
+        double v;
+        if (values.size() % 2 == 0) {
+            const uint64_t b = bits(random);
+            std::memcpy(&v, &b, sizeof v);
+            if (!std::isfinite(v)) continue;
+        } else {
+            v = double(hundredths(random)) / 100;  // amounts as a report exports them
+        }
+        values.push_back(v);
+    }
+    std::vector<XlsxRow> rows;
+    for (const double v : values) rows.push_back({v});
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("reals.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(buildXlsx({{QStringLiteral("Reals"), rows}}));
+    file.close();
+
+    QProcess python;
+    python.start(QStringLiteral(VANTREL_OPENPYXL_PYTHON),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, openpyxl\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "for (c,) in ws.iter_rows(values_only=True):\n"
+                                 "    print(type(c).__name__, float(c).hex() if isinstance(c, float) else c)\n"),
+                  file.fileName()});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), qsizetype(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QList<QByteArray> parts = lines[qsizetype(i)].split(' ');
+        ASSERT_EQ(parts.size(), 2) << lines[qsizetype(i)].constData();
+        ASSERT_EQ(parts[0], "float") << i << ": " << lines[qsizetype(i)].constData();
+        const double back = std::strtod(parts[1].constData(), nullptr);
+        ASSERT_EQ(std::memcmp(&back, &values[i], sizeof back), 0)
+            << i << ": wrote " << xlsx::realText(values[i]).constData() << ", read " << parts[1].constData();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The period reports over final documents, lines and payments.
 #include "cash_money_fixture.h"
 
+#include "core/services/document_service.h"
+
+#include <array>
+
 using namespace vantrel;
 using namespace vantrel::db;
 using namespace vantrel::test;
@@ -221,8 +225,47 @@ TEST_F(ReportServiceTest, VatSharesAddUpBeforeRounding) {
     // Three thirds of a hundredth make one: rounding each share would give 0.
     for (int i = 0; i < 3; ++i)
         document({.kind = QStringLiteral("receipt"), .total = 1, .date = noon, .discount = 2,
-                  .lines = {{.qty = 1000, .lineTotal = 1}}});
-    EXPECT_EQ(await(more->vatByRate(from, to)).lines, (std::vector<VatLine>{{0, 1, 0}}));
+                  .lines = {{.qty = 1000, .lineTotal = 1}, {.qty = 1000, .lineTotal = 2, .taxRate = 900}}});
+    EXPECT_EQ(await(more->vatByRate(from, to)).lines, (std::vector<VatLine>{{0, 1, 0}, {900, 2, 0}}));
+}
+
+// Saved invoices, whose totals hold stamp duty and shipping beside the VAT-inclusive lines: the
+// report's VAT is what each invoice says it contains.
+TEST_F(ReportServiceTest, VatPerRateAddsUpToTheSavedInvoices) {
+    await(db->setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100")));
+    DocumentService docs(*db, QStringLiteral("dev-1"));
+    const QString client = party(QStringLiteral("customer"));
+    const auto save = [&](const QString& kind, std::vector<DocLine> lines, int64_t discount, int64_t shipping) {
+        SaveOptions options;
+        options.discount = discount;
+        options.shipping = shipping;
+        return await(docs.save(kind, std::move(lines), QStringLiteral("cash"), std::nullopt, 0, client, std::nullopt,
+                               options));
+    };
+    const DocLine taxed{.label = QStringLiteral("Taxed"), .qty = 2000, .unitPrice = 100000, .taxRate = 1900};
+    const DocLine plain{.label = QStringLiteral("Plain"), .qty = 1000, .unitPrice = 25000, .discount = 1000};
+    const QDateTime day = now->toLocalTime();
+    const QDateTime start = QDateTime(day.date(), QTime(0, 0), Qt::LocalTime);
+    const QDateTime end = start.addDays(1);
+
+    // The worked invoice: discount 50,00, shipping 30,00, stamp 1 %.
+    const db::Document worked = save(QStringLiteral("invoice"), {taxed, plain}, 5000, 3000);
+    ASSERT_EQ((std::array{worked.tax, worked.stamp, worked.total}), (std::array<int64_t, 3>{31220, 2220, 224220}));
+    VatByRate vat = await(more->vatByRate(start, end));
+    EXPECT_EQ(vat, (VatByRate{{{0, 23464, 0}, {1900, 164316, 31220}}, 2220}));
+
+    // A receipt and a credit note with discounts: their totals are the discounted lines, as before.
+    save(QStringLiteral("receipt"), {taxed}, 2000, 0);
+    save(QStringLiteral("credit_note"), {plain, taxed}, 4000, 0);
+    const std::vector<VatLine> before = vat.lines;
+    vat = await(more->vatByRate(start, end));
+    // Receipt: 200 000 × 198 000 ÷ 200 000; credit note: 224 000 less 4 000 spread 24 : 200.
+    const int64_t receipt = 198000;
+    const int64_t returned0 = 23571, returned19 = 196429;
+    EXPECT_EQ(vat.lines[0].base, before[0].base - returned0);
+    EXPECT_EQ(vat.lines[1].base + vat.lines[1].vat,
+              before[1].base + before[1].vat + receipt - returned19);
+    EXPECT_EQ(vat.stamp, 2220);
 }
 
 TEST_F(ReportServiceTest, DiscountsCustomersCategoriesHoursAndUsers) {

@@ -68,9 +68,17 @@ TEST_F(WorkshopJobs, AJobIsNumberedAndItsDepositPaidInCash) {
 }
 
 TEST_F(WorkshopJobs, ARefusedJobWritesNothingAndLeavesItsNumberUnused) {
-    NewJob blank = phone(50000);
-    blank.device = QStringLiteral("   ");
-    EXPECT_THROW(await(workshop->createJob(blank)), db::InvalidDataException);
+    for (const QString& device : {QString(), QStringLiteral("   "), QStringLiteral("\t\n ")}) {
+        NewJob blank = phone(50000);
+        blank.device = device;
+        try {
+            await(workshop->createJob(blank));
+            ADD_FAILURE() << "accepted";
+        } catch (const RefusedException& e) {
+            EXPECT_EQ(e.code(), Refusal::JobDeviceMissing);
+            EXPECT_STREQ(e.what(), "device missing");  // its own words, not the row
+        }
+    }
     NewJob tooLong = phone(50000);
     tooLong.device = QString(121, QLatin1Char('x'));
     EXPECT_THROW(await(workshop->createJob(tooLong)), db::InvalidDataException);
