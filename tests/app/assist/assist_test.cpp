@@ -186,7 +186,8 @@ TEST_F(AssistTest, WhatsNewOnlyAfterARealVersionChange) {
     };
     // Never checked on this store: the version is recorded, no dialog.
     await(checkWhatsNew(scope.get(), &shell, QStringLiteral("0.2.0"), unreachable));
-    EXPECT_EQ(scope->setting(QStringLiteral("last_version_seen")).isEmpty(), false);
+    // The scope's settings are a live list: they follow the write once it is announced.
+    EXPECT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("last_version_seen")) == "0.2.0"; }));
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(shell.findChild<QDialog*>(QStringLiteral("whatsNew")));
     // Same version: nothing.
