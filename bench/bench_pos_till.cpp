@@ -11,42 +11,42 @@ namespace {
 
 const char* kWords[] = {"cola", "lait", "pain", "eau", "jus", "café", "sucre", "riz", "huile", "thé"};
 
-TillProducts makeProducts(int n) {
-    TillProducts out;
+std::vector<ListedProduct> makeProducts(int n) {
+    std::vector<ListedProduct> out;
     out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        TillProduct p;
-        p.product.id = QStringLiteral("0190a1b2-c3d4-7e5f-8a6b-%1").arg(i, 12, 10, QLatin1Char('0'));
-        p.product.name = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kWords[i % 10])).arg(i % 97).arg(i);
-        p.product.barcode = QStringLiteral("613%1").arg(i, 10, 10, QLatin1Char('0'));
-        p.product.unit = QStringLiteral("pcs");
-        p.product.price = 1000 + i % 5000;
-        p.product.active = i % 50 != 0;
-        p.product.trackStock = true;
+        ListedProduct p;
+        p.id = QStringLiteral("0190a1b2-c3d4-7e5f-8a6b-%1").arg(i, 12, 10, QLatin1Char('0'));
+        p.name = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kWords[i % 10])).arg(i % 97).arg(i);
+        p.barcode = QStringLiteral("613%1").arg(i, 10, 10, QLatin1Char('0'));
+        p.unit = QStringLiteral("pcs");
+        p.price = 1000 + i % 5000;
+        p.active = i % 50 != 0;
+        p.trackStock = true;
         p.hasImage = i % 3 == 0;
         out.push_back(std::move(p));
     }
     return out;
 }
 
-QHash<QString, qint64> makeStock(const TillProducts& products) {
+QHash<QString, qint64> makeStock(const ListedProducts& products) {
     QHash<QString, qint64> stock;
     stock.reserve(static_cast<qsizetype>(products.size()));
-    for (size_t i = 0; i < products.size(); ++i) stock.insert(products[i].product.id, static_cast<qint64>(i % 40) * 1000);
+    for (size_t i = 0; i < products.size(); ++i) stock.insert(products[i].id, static_cast<qint64>(i % 40) * 1000);
     return stock;
 }
 
 }  // namespace
 
 // Built before any timing.
-const TillProducts& catalogueForBench() {
-    static const TillProducts all = makeProducts(100000);
+const ListedProducts& catalogueForBench() {
+    static const ListedProducts all(makeProducts(100000));
     return all;
 }
 
 namespace {
 
-const TillProducts& catalogue() { return catalogueForBench(); }
+const ListedProducts& catalogue() { return catalogueForBench(); }
 
 // One keystroke at a time, from an empty field; the time is per keystroke.
 void typeInto(benchmark::State& state, const QString& word) {
@@ -86,7 +86,7 @@ void BM_ApplyStockAfterFiveLineSale(benchmark::State& state) {
     model.setProducts(catalogue());
     const QHash<QString, qint64> before = makeStock(catalogue());
     QHash<QString, qint64> after = before;
-    for (int i = 0; i < 5; ++i) after[catalogue()[static_cast<size_t>(i * 1000 + 1)].product.id] -= 1000;
+    for (int i = 0; i < 5; ++i) after[catalogue()[static_cast<size_t>(i * 1000 + 1)].id] -= 1000;
     model.setStock(before);  // the levels shown before the sale
     int repaints = 0;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&repaints] { ++repaints; });
@@ -103,14 +103,15 @@ void BM_ApplyStockAfterFiveLineSale(benchmark::State& state) {
 
 void BM_ApplyNewProductList(benchmark::State& state) {
     TillProductModel model;
-    TillProducts a = catalogue();
-    TillProducts b = catalogue();
-    b[500].product.price += 100;  // a price changed elsewhere
+    const ListedProducts a = catalogue();
+    std::vector<ListedProduct> changed = catalogue().rows();
+    changed[500].price += 100;  // a price changed elsewhere
+    const ListedProducts b(std::move(changed));
     model.setProducts(a);
     bool flip = false;
     for (auto _ : state) {
         state.PauseTiming();
-        TillProducts next = flip ? a : b;
+        ListedProducts next = flip ? a : b;
         flip = !flip;
         state.ResumeTiming();
         model.setProducts(std::move(next));

@@ -1,7 +1,8 @@
-// Cold start of the frame: from nothing to the first painted frame of the shell, on a store of
-// 100 000 products with a signed-in owner. The process and its Qt application are made once; each
-// iteration builds the store host, opens the store, builds the shared state, routes to the home
-// module and paints the window. The store file itself is made once, outside the timing.
+// Cold start of the frame: from nothing to the first painted frame of the shell, and to a usable
+// till (its product tiles painted), on a store of 100 000 products with a signed-in owner. The
+// process and its Qt application are made once; each iteration builds the store host, opens the
+// store, builds the shared state, routes to the home module and paints the window. The store file
+// itself is made once, outside the timing.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -14,6 +15,8 @@
 #include "bench_support.h"
 #include "core/db/app_database.h"
 #include "core/stores/store_host.h"
+#include "modules/pos/till/pos_screen.h"
+#include "modules/pos/till/till_product_model.h"
 #include "runner/main_window.h"
 
 using namespace vantrel;
@@ -67,6 +70,46 @@ void BM_ColdStartToShell(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ColdStartToShell)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Signs the first user in as soon as the users are known, whether they are by now or come later.
+void signInFirstUser(AppScope* scope) {
+    const auto trySignIn = [scope] {
+        if (!scope->session().value() && !scope->users().value().empty())
+            scope->signIn(scope->users().value().front());
+    };
+    QObject::connect(&scope->users(), &ObservableBase::changed, scope, trySignIn);
+    trySignIn();
+}
+
+// The home module of a shop is the till: done when its product tiles are painted.
+void BM_ColdStartToTill(benchmark::State& state) {
+    for (auto _ : state) {
+        StoreRegistry registry = StoreRegistry::load(std::nullopt);
+        StoreHost host(std::move(registry), storeDir().path());
+        auto* root = new StoreApp(host, systemPlatformServices());
+        MainWindow window(root);
+        QObject::connect(root, &StoreApp::scopeReady, root, signInFirstUser);
+        window.show();
+        const bool ready = bench::waitFor(
+            [&] {
+                auto* till = root->findChild<PosScreen*>();
+                return till && till->isVisible() && till->productModel()->rowCount() > 0;
+            },
+            20000);
+        window.repaint();  // the till's tiles, painted
+        state.PauseTiming();
+        window.close();
+        delete root;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (!ready) {
+            state.SkipWithError("the till did not show its products");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ColdStartToTill)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

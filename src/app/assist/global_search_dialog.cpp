@@ -81,7 +81,7 @@ void GlobalSearchDialog::redraw() {
     if (canSeeProducts(scope_)) {
         const auto products = matchProducts(scope_->products().value(), text_);
         if (!products.empty()) addHeader(l(texts::searchProducts));
-        for (const db::Product* p : products)
+        for (const ListedProduct* p : products)
             addRow(QStringLiteral("inventory_2"), p->name, p->barcode.value_or(QString()), formatMoney(p->price),
                    {QStringLiteral("product"), p->id, QStringLiteral("/products")});
     }

@@ -45,6 +45,10 @@ VantrelApp::VantrelApp(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     // Until the settings arrive every key takes its default: light, Arabic, "DA".
     applySettings();
     connect(&scope_->settings(), &ObservableBase::changed, this, &VantrelApp::applySettings);
+    // The language is derived from the settings and changes only after their `changed` has been
+    // delivered: inside that handler locale() still holds the old language, so it is followed
+    // on its own.
+    connect(&scope_->locale(), &ObservableBase::changed, this, &VantrelApp::applySettings);
     connect(router_, &Router::locationChanged, this, &VantrelApp::showLocation);
     showLocation(router_->location());
     router_->refresh();

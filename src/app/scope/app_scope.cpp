@@ -6,7 +6,6 @@
 #include "app/platform/platform_services.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
-#include "core/services/till_catalog.h"
 #include "core/sync/sync_errors.h"
 #include "modules/module_registry.h"
 #include "modules/pos/cart/pos_cart.h"
@@ -119,12 +118,10 @@ Observable<T>& AppScope::feed(db::LiveQuery<T>* live) {
     return feedInto(out, live);
 }
 
-Observable<std::vector<db::Product>>& AppScope::products() {
-    if (!products_) {
-        // Without pictures: a busy shop's 100 000 products carry hundreds of megabytes of them,
-        // and a screen that shows one reads it by id.
-        products_ = &feed(db_.watch<std::vector<db::Product>>({QStringLiteral("products")}, listedProductsIn, this));
-    }
+Observable<ListedProducts>& AppScope::products() {
+    // Without pictures: a busy shop's 100 000 products carry hundreds of megabytes of them, and a
+    // screen that shows one reads it by id.
+    if (!products_) products_ = &feed(watchListedProducts(db_, this));
     return *products_;
 }
 

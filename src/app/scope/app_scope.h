@@ -27,6 +27,7 @@
 #include "core/db/tables/all_tables.h"
 #include "core/profile/business_profile.h"
 #include "core/services/document_service.h"
+#include "core/services/listed_products.h"
 #include "core/services/open_order.h"
 #include "core/services/restaurant_service.h"
 #include "core/services/shop_service.h"
@@ -101,7 +102,8 @@ public:
     UserService userService() const;  // on platform().now()
 
     // --- live lists, created at first use and kept for the life of the scope ---
-    Observable<std::vector<db::Product>>& products();  // without the delivery item, without pictures
+    // Without the delivery item, as light records; the one list the till and every screen share.
+    Observable<ListedProducts>& products();
     Observable<std::vector<db::ProductCategory>>& categories();
     Observable<std::vector<db::Party>>& parties(const QString& kind);
     Observable<std::vector<db::Document>>& documents(const QStringList& kinds);  // newest 500
@@ -149,7 +151,7 @@ private:
     Observable<std::vector<const VantrelModule*>> activeModules_{nullptr};
     Observable<SyncStatus> syncStatus_{nullptr};
 
-    Observable<std::vector<db::Product>>* products_ = nullptr;
+    Observable<ListedProducts>* products_ = nullptr;
     Observable<std::vector<db::ProductCategory>>* categories_ = nullptr;
     std::map<QString, Observable<std::vector<db::Party>>*> parties_;
     std::map<QStringList, Observable<std::vector<db::Document>>*> documents_;

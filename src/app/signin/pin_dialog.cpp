@@ -16,6 +16,20 @@
 
 namespace vantrel {
 
+namespace {
+
+// The theme sizes fonts in pixels, where pointSizeF() is -1: the unit the font carries is scaled.
+QFont scaledFont(QFont font, qreal factor) {
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
+    } else {
+        font.setPointSizeF(font.pointSizeF() * factor);
+    }
+    return font;
+}
+
+}  // namespace
+
 PinDialog::PinDialog(AppScope* scope, db::User user, bool password, QWidget* parent)
     : QDialog(parent), scope_(scope), user_(std::move(user)) {
     const L l = currentL();
@@ -26,14 +40,8 @@ PinDialog::PinDialog(AppScope* scope, db::User user, bool password, QWidget* par
     pin_ = makePinField(password, this);
     pin_->setObjectName(QStringLiteral("pinField"));
     pin_->setPlaceholderText(l(texts::enterPin));
-    QFont font = pin_->font();
-    if (password) {
-        font.setPointSizeF(font.pointSizeF() * 1.1);
-    } else {
-        font.setPointSizeF(font.pointSizeF() * 1.8);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-    }
-    pin_->setFont(font);
+    pin_->setFont(scaledFont(pin_->font(), password ? 1.1 : 1.8));
+    if (!password) spaceHiddenCharacters(pin_, 6);
     column->addWidget(pin_);
     error_ = plainLabel(QString(), TextStyle::Error, this);
     error_->setObjectName(QStringLiteral("pinError"));

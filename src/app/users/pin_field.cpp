@@ -50,4 +50,16 @@ void setPinFieldMode(QLineEdit* field, bool password) {
     if (old && old != field->validator()) delete old;
 }
 
+void spaceHiddenCharacters(QLineEdit* field, qreal spacing) {
+    const auto apply = [field, spacing] {
+        const qreal wanted = field->text().isEmpty() ? 0 : spacing;
+        QFont font = field->font();
+        if (font.letterSpacingType() == QFont::AbsoluteSpacing && font.letterSpacing() == wanted) return;
+        font.setLetterSpacing(QFont::AbsoluteSpacing, wanted);
+        field->setFont(font);
+    };
+    QObject::connect(field, &QLineEdit::textChanged, field, apply);
+    apply();
+}
+
 }  // namespace vantrel

@@ -13,5 +13,8 @@ inline constexpr int kPasswordMaxLength = 40;
 QLineEdit* makePinField(bool password, QWidget* parent = nullptr);
 // Switches an existing field between the two modes; a PIN mode trims what no longer fits.
 void setPinFieldMode(QLineEdit* field, bool password);
+// Spreads the hidden characters `spacing` pixels apart, and only them: while the field is empty
+// its placeholder is drawn without spacing, so the letters of an Arabic hint stay joined.
+void spaceHiddenCharacters(QLineEdit* field, qreal spacing);
 
 }  // namespace vantrel

@@ -13,19 +13,6 @@ QString withoutSpaces(QString text) {
 
 }  // namespace
 
-std::vector<const db::Product*> matchProducts(const std::vector<db::Product>& products, const QString& typed,
-                                              int limit) {
-    std::vector<const db::Product*> out;
-    const QString q = typed.toLower().trimmed();
-    if (q.isEmpty()) return out;
-    for (const db::Product& p : products) {
-        if (int(out.size()) >= limit) break;
-        // The barcode is compared as stored: capitals in it are not found by the lower-cased text.
-        if (p.name.contains(q, Qt::CaseInsensitive) || (p.barcode && p.barcode->contains(q))) out.push_back(&p);
-    }
-    return out;
-}
-
 std::vector<const db::Party*> matchParties(const std::vector<db::Party>& customers,
                                            const std::vector<db::Party>& suppliers, const QString& typed, int limit) {
     std::vector<const db::Party*> out;

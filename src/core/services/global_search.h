@@ -23,9 +23,21 @@ inline constexpr int kSearchGroupLimit = 8;
 inline constexpr int kDocumentSearchMinLength = 3;
 
 // Products whose name contains the lower-cased, trimmed text (letter case ignored) or whose
-// barcode, as stored, contains it; the first `limit` in list order. Empty text: none.
-std::vector<const db::Product*> matchProducts(const std::vector<db::Product>& products, const QString& typed,
-                                              int limit = kSearchGroupLimit);
+// barcode, as stored, contains it; the first `limit` in list order. Empty text: none. Any list
+// of product rows or listed products.
+template <class Products>
+std::vector<const typename Products::value_type*> matchProducts(const Products& products, const QString& typed,
+                                                                int limit = kSearchGroupLimit) {
+    std::vector<const typename Products::value_type*> out;
+    const QString q = typed.toLower().trimmed();
+    if (q.isEmpty()) return out;
+    for (const auto& p : products) {
+        if (int(out.size()) >= limit) break;
+        // The barcode is compared as stored: capitals in it are not found by the lower-cased text.
+        if (p.name.contains(q, Qt::CaseInsensitive) || (p.barcode && p.barcode->contains(q))) out.push_back(&p);
+    }
+    return out;
+}
 // Customers, then suppliers, whose name contains the text (case ignored) or whose phone contains
 // it with all spaces removed on both sides; the first `limit` of the joined list.
 std::vector<const db::Party*> matchParties(const std::vector<db::Party>& customers,

@@ -40,13 +40,6 @@ std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeC
     return out;
 }
 
-int64_t lowStockCount(const std::vector<db::Product>& products, const QHash<QString, qint64>& stock) {
-    int64_t n = 0;
-    for (const db::Product& p : products)
-        if (p.trackStock && p.active && stock.value(p.id, 0) <= p.minStock) ++n;
-    return n;
-}
-
 int64_t expiringCount(const std::vector<BatchStatus>& batches) {
     int64_t n = 0;
     for (const BatchStatus& b : batches)

@@ -48,8 +48,15 @@ struct NoticeCounts {
 // held (module "pos"), backup, update.
 std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& counts);
 
-// Tracked, active products whose level (0 when none) is at most their minimum.
-int64_t lowStockCount(const std::vector<db::Product>& products, const QHash<QString, qint64>& stock);
+// Tracked, active products whose level (0 when none) is at most their minimum. Any list of
+// product rows or listed products.
+template <class Products>
+int64_t lowStockCount(const Products& products, const QHash<QString, qint64>& stock) {
+    int64_t n = 0;
+    for (const auto& p : products)
+        if (p.trackStock && p.active && stock.value(p.id, 0) <= p.minStock) ++n;
+    return n;
+}
 // Batches that expire within 30 days or have expired.
 int64_t expiringCount(const std::vector<BatchStatus>& batches);
 // Pending cheques without a due date or due before now + 72 hours.

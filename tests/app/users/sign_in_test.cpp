@@ -4,17 +4,20 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 
 #include "app/root/store_app.h"
 #include "app/router/router.h"
 #include "app/signin/join_dialog.h"
 #include "app/signin/login_screen.h"
+#include "app/signin/pin_dialog.h"
 #include "app/signin/setup_screen.h"
 #include "app/signin/sign_in_pages.h"
 #include "app/users/pending_recovery_code.h"
 #include "app/users/pin_field.h"
 #include "app/users/sign_in_messages.h"
+#include "l10n/user_texts.h"
 
 namespace vantrel::test {
 namespace {
@@ -96,6 +99,52 @@ TEST(PinFieldTest, PinModeDropsSymbolsAndStopsAtTwelvePasswordModeTakesForty) {
     EXPECT_TRUE(field->text().contains(QStringLiteral(" -")));
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
     delete field;
+}
+
+// The width of what is drawn inside a field (its text or placeholder), in pixels.
+int inkWidth(QLineEdit* field) {
+    const QImage image = field->grab().toImage();
+    const QRect inner = field->rect().adjusted(6, 6, -6, -6);
+    const QColor background = image.pixelColor(inner.topLeft());
+    int left = image.width(), right = -1;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue()) < 90)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return right < left ? 0 : right - left + 1;
+}
+
+// The dots are spaced apart; the Arabic hint shown while the field is empty keeps its letters
+// joined, as wide as the same words without any spacing.
+TEST_F(SignInScreenTest, ThePinFieldSpacesTheDotsButNotTheArabicHint) {
+    useLook(Lang::Ar);
+    const db::User ali = userWithPin(QStringLiteral("Ali"), QStringLiteral("cashier"), QStringLiteral("2468"));
+    auto* dialog = new PinDialog(scope.get(), ali, /*password*/ false, nullptr);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    auto* pin = dialog->findChild<QLineEdit*>(QStringLiteral("pinField"));
+    pin->clearFocus();  // no blinking cursor in the pictures
+    const QString hint = L(Lang::Ar)(texts::enterPin);
+    ASSERT_EQ(pin->placeholderText(), hint);
+    EXPECT_GT(pin->font().pixelSize(), QApplication::font().pixelSize());  // the dots are drawn large
+
+    QFont plain = pin->font();
+    plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const QFontMetrics unspaced(plain);
+    EXPECT_LE(inkWidth(pin), unspaced.horizontalAdvance(hint) + 4);
+
+    pin->setText(QStringLiteral("1234"));
+    const QChar dot(pin->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, pin));
+    EXPECT_GE(inkWidth(pin), unspaced.horizontalAdvance(QString(4, dot)) + 12);  // three gaps of 6 pixels
+
+    pin->clear();  // a wrong PIN empties the field: the hint comes back joined
+    EXPECT_LE(inkWidth(pin), unspaced.horizontalAdvance(hint) + 4);
 }
 
 class SetupScreenTest : public UsersTest {

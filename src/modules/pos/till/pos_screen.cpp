@@ -209,12 +209,15 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     connect(voucher_, &QToolButton::clicked, this, &PosScreen::sellVoucher);
     connect(help_, &QToolButton::clicked, this, [this] { showShortcutsHelp(scope_, this); });
 
-    auto* live = watchTillProducts(scope->db(), this);
-    live->onValue(this, [this](const TillProducts& list) {
-        model_->setProducts(list);
+    // The program's one product list: shown now when another screen has read it already.
+    const auto showProducts = [this] {
+        if (!scope_->products().isLoaded()) return;  // a failed read keeps the tiles shown
+        model_->setProducts(scope_->products().value());
         products_->setCurrentIndex(model_->rowCount() == 0 ? 1 : 0);
         refreshQuickBar();
-    });
+    };
+    connect(&scope->products(), &ObservableBase::changed, this, showProducts);
+    showProducts();
     scope->stock().follow(this, [this](const QHash<QString, qint64>& stock) { model_->setStock(stock); });
     PosCart& cart = scope->cart();
     connect(&cart.cartNotifier(), &CartNotifier::changed, this, &PosScreen::refreshCart);
@@ -328,17 +331,17 @@ void PosScreen::refreshQuickBar() {
     }
     const bool touch = scope_->settingsMap().value(QStringLiteral("touch_mode")) == QLatin1String("1");
     int count = 0;
-    for (const TillProduct& tp : model_->allProducts()) {
-        if (!tp.product.active || !tp.product.quick) continue;
+    for (const ListedProduct& tp : model_->allProducts()) {
+        if (!tp.active || !tp.quick) continue;
         QPushButton* b = makeButton(QString(), ButtonVariant::Outlined, quickBar_);
         b->setObjectName(QStringLiteral("quickButton"));
         QFont f = b->font();
         f.setBold(true);
         if (touch) f = scaledFont(f, 1.15);
         b->setFont(f);
-        b->setText(fitName(tp.product.name, QFontMetrics(f), kQuickNameWidth, layoutDirection()));
-        b->setToolTip(tp.product.name);
-        const QString id = tp.product.id;
+        b->setText(fitName(tp.name, QFontMetrics(f), kQuickNameWidth, layoutDirection()));
+        b->setToolTip(tp.name);
+        const QString id = tp.id;
         connect(b, &QPushButton::clicked, this, [this, id] {
             if (const db::Product* p = model_->findProduct(id)) addProduct(*p);
         });
@@ -397,7 +400,7 @@ void PosScreen::submit(const QString& raw) {
     const QString code = asciiDigits(raw).trimmed();
     if (code.isEmpty()) return;
     // Taken before the field empties: the filter shows what was typed.
-    const QString soleMatch = model_->rowCount() == 1 ? model_->productAt(0).product.id : QString();
+    const QString soleMatch = model_->rowCount() == 1 ? model_->productAt(0).id : QString();
     // The field empties at once, so the next scan of a burst starts on an empty field.
     search_->clear();
     if (returnNumberPattern().match(code).hasMatch()) {

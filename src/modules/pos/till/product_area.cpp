@@ -33,7 +33,7 @@ void ProductTileDelegate::setStyle(TileStyle style, bool touch) {
     touch_ = touch;
 }
 
-QString ProductTileDelegate::stockLine(const db::Product& p, bool* danger) const {
+QString ProductTileDelegate::stockLine(const ListedProduct& p, bool* danger) const {
     if (!p.trackStock) return {};
     const int64_t stock = model_->stockOf(p.id);
     if (danger) *danger = stock < 1;
@@ -46,7 +46,7 @@ QSize ProductTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     return cell_.isValid() ? cell_ : QSize(m.maxWidth + kTileGap, m.height + kTileGap);
 }
 
-void ProductTileDelegate::paintPicture(QPainter* p, const QRect& box, int row, const db::Product& product,
+void ProductTileDelegate::paintPicture(QPainter* p, const QRect& box, int row, const ListedProduct& product,
                                        bool tinted) const {
     const AppColors& c = appColors();
     const QImage* image = model_->picture(row, std::max(box.width(), box.height()));
@@ -75,8 +75,8 @@ void ProductTileDelegate::paintPicture(QPainter* p, const QRect& box, int row, c
 void ProductTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int row = index.row();
     if (row < 0 || row >= model_->rowCount()) return;
-    const TillProduct& tp = model_->productAt(row);
-    const db::Product& product = tp.product;
+    const ListedProduct& tp = model_->productAt(row);
+    const ListedProduct& product = tp;
     const AppColors& c = appColors();
     const auto& scheme = currentTheme().scheme;
     const bool focused = option.state & QStyle::State_HasFocus;
@@ -223,7 +223,7 @@ ProductArea::ProductArea(TillProductModel* model, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_Hover);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) emit productChosen(model_->productAt(index.row()).product.id);
+        if (index.isValid()) emit productChosen(model_->productAt(index.row()).id);
     });
     setTileStyle(TileStyle::Cards, false);
 }

@@ -28,10 +28,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The stock line of a tracked product ("2,5 kg"), or empty; `danger` when below 1 thousandth.
-    QString stockLine(const db::Product& p, bool* danger) const;
+    QString stockLine(const ListedProduct& p, bool* danger) const;
 
 private:
-    void paintPicture(QPainter* p, const QRect& box, int row, const db::Product& product, bool tinted) const;
+    void paintPicture(QPainter* p, const QRect& box, int row, const ListedProduct& product, bool tinted) const;
 
     TillProductModel* model_;
     TileStyle style_ = TileStyle::Cards;

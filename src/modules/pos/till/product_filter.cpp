@@ -2,14 +2,14 @@
 
 namespace vantrel {
 
-ProductSearchIndex::ProductSearchIndex(const TillProducts& products) {
+ProductSearchIndex::ProductSearchIndex(const std::vector<ListedProduct>& products) {
     names_.reserve(products.size());
     barcodes_.reserve(products.size());
     active_.reserve(products.size());
-    for (const TillProduct& p : products) {
-        names_.push_back(p.product.name.toLower());
-        barcodes_.push_back(p.product.barcode.value_or(QString()));
-        active_.push_back(p.product.active);
+    for (const ListedProduct& p : products) {
+        names_.push_back(p.name.toLower());
+        barcodes_.push_back(p.barcode.value_or(QString()));
+        active_.push_back(p.active);
     }
 }
 
@@ -30,7 +30,7 @@ std::vector<int> ProductSearchIndex::filter(const QString& query, const std::vec
     return out;
 }
 
-std::vector<int> filteredProducts(const TillProducts& products, const QString& query) {
+std::vector<int> filteredProducts(const std::vector<ListedProduct>& products, const QString& query) {
     return ProductSearchIndex(products).filter(query);
 }
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/services/till_catalog.h"
+#include "core/services/listed_products.h"
 
 namespace vantrel {
 
@@ -15,7 +15,7 @@ namespace vantrel {
 class ProductSearchIndex {
 public:
     ProductSearchIndex() = default;
-    explicit ProductSearchIndex(const TillProducts& products);
+    explicit ProductSearchIndex(const std::vector<ListedProduct>& products);
 
     // Rows (indices into the list) of the active products matching `query`. With `within` (the
     // result for a shorter text that `query` extends) only those rows are looked at.
@@ -29,6 +29,6 @@ private:
 };
 
 // The filter over a list in one call: the rows of `products` to show for `query`.
-std::vector<int> filteredProducts(const TillProducts& products, const QString& query);
+std::vector<int> filteredProducts(const std::vector<ListedProduct>& products, const QString& query);
 
 }  // namespace vantrel

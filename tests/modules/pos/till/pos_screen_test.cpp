@@ -48,9 +48,9 @@ TEST_F(TillTest, BodyWidthDecidesBetweenThePanelAndTheCartButton) {
     EXPECT_TRUE(waitUntil([&] { return till->openRegisterButton()->isVisible(); }));
     EXPECT_EQ(till->openRegisterButton()->text(), "Open the register");
     for (const auto& p : {"Cola", "Lait"}) {
-        const db::Product* found = nullptr;
+        std::optional<db::Product> found;
         for (const auto& tp : till->productModel()->allProducts())
-            if (tp.product.name == p) found = &tp.product;
+            if (tp.name == p) found = tp.toProduct();
         ASSERT_TRUE(found);
         till->addProduct(*found);
     }

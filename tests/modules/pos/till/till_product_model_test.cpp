@@ -9,28 +9,31 @@
 namespace vantrel {
 namespace {
 
-TillProduct product(const QString& id, const QString& name, const QString& barcode = {}, bool active = true,
-                    bool track = true, bool image = false) {
-    TillProduct p;
-    p.product.id = id;
-    p.product.name = name;
-    if (!barcode.isEmpty()) p.product.barcode = barcode;
-    p.product.active = active;
-    p.product.trackStock = track;
-    p.product.unit = QStringLiteral("pcs");
+ListedProduct product(const QString& id, const QString& name, const QString& barcode = {}, bool active = true,
+                      bool track = true, bool image = false) {
+    ListedProduct p;
+    p.id = id;
+    p.name = name;
+    if (!barcode.isEmpty()) p.barcode = barcode;
+    p.active = active;
+    p.trackStock = track;
+    p.unit = QStringLiteral("pcs");
     p.hasImage = image;
     return p;
 }
 
+ListedProducts listOf(std::vector<ListedProduct> rows) { return ListedProducts(std::move(rows)); }
+
 QStringList shownIds(const TillProductModel& m) {
     QStringList out;
-    for (const db::Product* p : m.shownProducts()) out << p->id;
+    for (const ListedProduct* p : m.shownProducts()) out << p->id;
     return out;
 }
 
 TEST(TillProductFilter, ActiveProductsByLowerCaseNameOrBarcodeAsStored) {
-    const TillProducts list{product("1", "Coca Cola"), product("2", "Pepsi Cola", "613ABC"),
-                            product("3", "Cola light", {}, /*active*/ false), product("4", "Lait", "6130001")};
+    const std::vector<ListedProduct> list{product("1", "Coca Cola"), product("2", "Pepsi Cola", "613ABC"),
+                                          product("3", "Cola light", {}, /*active*/ false),
+                                          product("4", "Lait", "6130001")};
     struct Case {
         QString query;
         QStringList ids;
@@ -41,26 +44,26 @@ TEST(TillProductFilter, ActiveProductsByLowerCaseNameOrBarcodeAsStored) {
     };
     for (const Case& c : cases) {
         QStringList ids;
-        for (int i : filteredProducts(list, c.query)) ids << list[static_cast<size_t>(i)].product.id;
+        for (int i : filteredProducts(list, c.query)) ids << list[static_cast<size_t>(i)].id;
         EXPECT_EQ(ids, c.ids) << c.query.toStdString();
     }
 }
 
 TEST(TillProductFilter, NarrowingWhileTypingGivesTheSameRowsAsAFreshFilter) {
     TillProductModel model;
-    model.setProducts({product("1", "Coca Cola"), product("2", "Pepsi Cola"), product("3", "Cornflakes"),
-                       product("4", "Chocolat")});
+    model.setProducts(listOf({product("1", "Coca Cola"), product("2", "Pepsi Cola"), product("3", "Cornflakes"),
+                              product("4", "Chocolat")}));
     for (const QString q : {"c", "co", "col", "cola", "col", "c", "", "ch"}) {
         model.setQuery(q);
         QStringList fresh;
-        for (int i : filteredProducts(model.allProducts(), q)) fresh << model.allProducts()[static_cast<size_t>(i)].product.id;
+        for (int i : filteredProducts(model.allProducts().rows(), q)) fresh << model.allProducts()[static_cast<size_t>(i)].id;
         EXPECT_EQ(shownIds(model), fresh) << q.toStdString();
     }
 }
 
 TEST(TillProductModel, OnlyChangedRowsRepaint) {
     TillProductModel model;
-    model.setProducts({product("a", "A"), product("b", "B"), product("c", "C", {}, true, /*track*/ false)});
+    model.setProducts(listOf({product("a", "A"), product("b", "B"), product("c", "C", {}, true, /*track*/ false)}));
     model.setStock({{"a", 1000}, {"b", 2000}, {"c", 5}});
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
@@ -68,13 +71,13 @@ TEST(TillProductModel, OnlyChangedRowsRepaint) {
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
     changed.clear();
-    TillProducts moved{product("a", "A"), product("b", "B"), product("c", "C", {}, true, false)};
-    moved[2].product.price = 500;
-    model.setProducts(moved);  // same places: one row updated, no reset
+    std::vector<ListedProduct> moved{product("a", "A"), product("b", "B"), product("c", "C", {}, true, false)};
+    moved[2].price = 500;
+    model.setProducts(listOf(moved));  // same places: one row updated, no reset
     EXPECT_EQ(reset.size(), 0);
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 2);
-    model.setProducts({product("b", "B")});
+    model.setProducts(listOf({product("b", "B")}));
     EXPECT_EQ(reset.size(), 1);
     EXPECT_EQ(shownIds(model), QStringList{"b"});
 }
@@ -82,7 +85,7 @@ TEST(TillProductModel, OnlyChangedRowsRepaint) {
 // A level that changed while its tile was filtered out, and changed back after, still repaints.
 TEST(TillProductModel, ALevelChangedWhileHiddenRepaintsWhenItChangesBack) {
     TillProductModel model;
-    model.setProducts({product("a", "Apple"), product("b", "Bread")});
+    model.setProducts(listOf({product("a", "Apple"), product("b", "Bread")}));
     model.setStock({{"a", 1000}, {"b", 1000}});
     model.setQuery(QStringLiteral("bread"));
     model.setStock({{"a", 2000}, {"b", 1000}});  // a is hidden
@@ -95,7 +98,7 @@ TEST(TillProductModel, ALevelChangedWhileHiddenRepaintsWhenItChangesBack) {
 
 // Pictures come by id for the tiles that are painted, once each.
 TEST(TillProductModel, FirstFrameFetchesOnlyTheVisibleTilesPictures) {
-    TillProducts list;
+    std::vector<ListedProduct> list;
     for (int i = 0; i < 2000; ++i) list.push_back(product(QString::number(i), QStringLiteral("P %1").arg(i, 4, 10, QLatin1Char('0')), {}, true, true, true));
     TillProductModel model;
     QStringList asked;
@@ -105,7 +108,7 @@ TEST(TillProductModel, FirstFrameFetchesOnlyTheVisibleTilesPictures) {
         image.fill(Qt::red);
         return QtFuture::makeReadyFuture(std::optional<QImage>(image));
     });
-    model.setProducts(list);
+    model.setProducts(listOf(list));
     ProductArea area(&model);
     area.resize(800, 600);
     area.show();
