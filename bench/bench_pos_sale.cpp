@@ -83,9 +83,8 @@ void BM_OpenPaymentDialog(benchmark::State& state) {
     p.name = QStringLiteral("Item");
     sale.lines.push_back(CartLine{p, 1000, 123450, 0});
     sale.customerId = any.partyId;
-    PrintContext print;
     for (auto _ : state) {
-        PaymentDialog dialog(&store.scope, sale, print);
+        PaymentDialog dialog(&store.scope, sale);
         dialog.show();
         dialog.repaint();  // the first frame, painted
         state.PauseTiming();

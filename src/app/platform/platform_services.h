@@ -10,9 +10,11 @@
 #include <QString>
 #include <QUrl>
 
-#include "core/sound/sounds.h"
+#include <memory>
 
-class QWidget;
+#include "core/print/file_dialogs.h"
+#include "core/print/printing_service.h"
+#include "core/sound/sounds.h"
 
 namespace vantrel {
 
@@ -32,14 +34,12 @@ public:
     // A short sound under the store's sound settings; never fails.
     virtual void playSound(AppSound sound, const QHash<QString, QString>& settings) = 0;
 
-    // Non-blocking file dialogs: the chosen path, or the empty text when cancelled.
-    virtual QFuture<QString> chooseOpenFile(QWidget* parent, const QString& caption, const QString& filter) = 0;
-    virtual QFuture<QString> chooseSaveFile(QWidget* parent, const QString& caption, const QString& suggestedName,
-                                            const QString& filter) = 0;
-    virtual QFuture<QString> chooseFolder(QWidget* parent, const QString& caption) = 0;
+    // The printers, direct printing, the print dialog and sharing a PDF; the same object for the
+    // whole run.
+    virtual std::shared_ptr<PrintingService> printing() = 0;
 
-    // Prints a PDF on the named printer (empty: the default one); false when it could not.
-    virtual bool printPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName) = 0;
+    // The open, save and folder dialogs, without blocking; the same object for the whole run.
+    virtual std::shared_ptr<FileDialogs> fileDialogs() = 0;
 
     // The main window's full screen.
     virtual bool fullScreenAvailable() const = 0;
@@ -53,13 +53,15 @@ public:
     void copyText(const QString& text) override;
     QString clipboardText() const override;
     void playSound(AppSound sound, const QHash<QString, QString>& settings) override;
-    QFuture<QString> chooseOpenFile(QWidget* parent, const QString& caption, const QString& filter) override;
-    QFuture<QString> chooseSaveFile(QWidget* parent, const QString& caption, const QString& suggestedName,
-                                    const QString& filter) override;
-    QFuture<QString> chooseFolder(QWidget* parent, const QString& caption) override;
-    bool printPdf(const QByteArray& pdf, const QString& printerName, const QString& jobName) override;
+    // Dialogs belong to the active window.
+    std::shared_ptr<PrintingService> printing() override;
+    std::shared_ptr<FileDialogs> fileDialogs() override;
     bool fullScreenAvailable() const override;
     void toggleFullScreen() override;
+
+private:
+    std::shared_ptr<PrintingService> printing_;
+    std::shared_ptr<FileDialogs> fileDialogs_;
 };
 
 // The program's own, for the whole run.

@@ -1,6 +1,6 @@
 #pragma once
-// The program's save-file dialog: the system's own, opened without blocking, starting in the
-// Documents folder with the suggested name; the bytes are written whole or not at all.
+// The program's file dialogs: the system's own, opened without blocking. The save dialog starts in
+// the Documents folder with the suggested name and writes the bytes whole or not at all.
 
 #include "core/print/file_dialogs.h"
 
@@ -12,12 +12,17 @@ namespace vantrel {
 
 class QtFileDialogs : public FileDialogs {
 public:
-    // `dialogParent` gives the window the dialog belongs to (none: a window of its own).
+    // `dialogParent` gives the window the dialogs belong to (none: a window of their own).
     explicit QtFileDialogs(std::function<QWidget*()> dialogParent = {});
 
+    QFuture<QString> openFile(const QString& caption, const QString& filterName,
+                              const QStringList& extensions) override;
     QFuture<bool> saveFile(const QString& suggestedName, const QByteArray& bytes) override;
+    QFuture<QString> chooseFolder(const QString& caption) override;
 
 private:
+    QWidget* parent() const;
+
     std::function<QWidget*()> dialogParent_;
 };
 

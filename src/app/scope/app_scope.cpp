@@ -1,9 +1,11 @@
 #include "app/scope/app_scope.h"
 
+#include <QPointer>
 #include <QUuid>
 
 #include "app/background/replication.h"
 #include "app/platform/platform_services.h"
+#include "app/theme/ui_language.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/sync/sync_errors.h"
@@ -102,6 +104,20 @@ RestaurantService AppScope::restaurantService() const {
 WorkshopService AppScope::workshopService() const { return WorkshopService(db_, deviceId()); }
 UserService AppScope::userService() const {
     return UserService(db_, deviceId(), [&platform = platform_] { return platform.now(); });
+}
+
+PrintContext AppScope::printContext() {
+    PrintContext context;
+    // A print under way may outlive the scope (a store switch): it then reads no settings.
+    context.settings = [guard = QPointer<AppScope>(this)]() -> std::optional<SettingsMap> {
+        if (!guard || !guard->settings().isLoaded()) return std::nullopt;
+        return guard->settingsMap();
+    };
+    context.languageCode = [] { return currentL().code(); };
+    context.documents = std::make_shared<DocumentService>(documentService());
+    context.printing = platform_.printing();
+    context.fileDialogs = platform_.fileDialogs();
+    return context;
 }
 
 template <class T>

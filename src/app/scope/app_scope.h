@@ -25,6 +25,7 @@
 #include "app/scope/user_event_log.h"
 #include "core/auth/permission.h"
 #include "core/db/tables/all_tables.h"
+#include "core/print/printer_dispatch.h"
 #include "core/profile/business_profile.h"
 #include "core/services/document_service.h"
 #include "core/services/listed_products.h"
@@ -100,6 +101,10 @@ public:
     RestaurantService restaurantService() const;  // delivery label "Livraison"
     WorkshopService workshopService() const;
     UserService userService() const;  // on platform().now()
+
+    // What every screen prints, saves and shares documents and slips with: the current settings
+    // and interface language, the documents, and the platform's printing and file dialogs.
+    PrintContext printContext();
 
     // --- live lists, created at first use and kept for the life of the scope ---
     // Without the delivery item, as light records; the one list the till and every screen share.

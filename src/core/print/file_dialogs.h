@@ -1,11 +1,15 @@
 #pragma once
-// The save-file dialog, as printing asks for it: a suggested name, and the bytes to write to the
-// file the user picks. The program's implementation is QtFileDialogs (src/app/printing/); tests
-// use a fake that records what was asked.
+// The file dialogs the program opens: a file to open (only of the given extensions), a file to save
+// (a suggested name, and the bytes written whole to the file the user picks) and a folder. The
+// program's implementation is QtFileDialogs (src/app/printing/), handed out by the platform
+// services; tests use a fake that records what was asked.
+//
+// Every dialog runs on the UI thread without blocking it and answers through a future.
 
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -13,13 +17,24 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
 
+    // An existing file whose extension (without the dot, any case) is one of `extensions`, shown
+    // under `filterName`; the empty text when the user cancelled or picked another kind of file.
+    virtual QFuture<QString> openFile(const QString& caption, const QString& filterName,
+                                      const QStringList& extensions) = 0;
+
     // True when the bytes were written whole to the chosen file, false when the user cancelled
     // (nothing written). A write that fails fails the future and leaves no partial file.
     virtual QFuture<bool> saveFile(const QString& suggestedName, const QByteArray& bytes) = 0;
+
+    // An existing folder, or the empty text when the user cancelled.
+    virtual QFuture<QString> chooseFolder(const QString& caption) = 0;
 };
 
 // Writes the bytes to `path` whole or not at all (a temporary file renamed into place, so an
 // existing file stays as it was when the write fails). Throws std::runtime_error naming the file.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// Whether `path` ends in one of `extensions` (without the dot), in any case.
+bool hasExtension(const QString& path, const QStringList& extensions);
 
 }  // namespace vantrel

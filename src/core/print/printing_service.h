@@ -1,7 +1,8 @@
 #pragma once
 // What printing asks of the platform: the installed printers, printing a PDF directly on one of
 // them, the system print dialog, and sharing a PDF. The program's implementation is
-// QtPrintingService (src/app/printing/); tests use a fake that records what was asked.
+// QtPrintingService (src/app/printing/), handed out by the platform services; tests use a fake
+// that records what was asked.
 //
 // Every operation runs on the UI thread and answers through a future.
 

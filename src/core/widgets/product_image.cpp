@@ -4,19 +4,17 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileDialog>
 #include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
-#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
-#include <memory>
 
+#include "app/platform/platform_services.h"
 #include "core/async/continue_on.h"
 #include "l10n/common_texts.h"
 
@@ -75,31 +73,18 @@ QFuture<std::optional<QString>> readProductImage(const QString& path) {
     });
 }
 
-QFuture<std::optional<QString>> pickProductImage(QWidget* parent, const L& l) {
-    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
-    promise->start();
-    QFuture<std::optional<QString>> chosen = promise->future();
-    auto* dialog = new QFileDialog(parent, l(texts::chooseImage));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(l(texts::imageFiles) +
-                          QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.PNG *.JPG *.JPEG)"));
-    // Exactly one of the two answers finishes the promise: a chosen file, or a closed dialog.
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [promise](const QString& path) {
-        // Continued on the application, not on the dialog: the dialog closes (and is deleted) as
-        // the file is chosen, and the step touches only the promise.
-        continueOn(QCoreApplication::instance(), readProductImage(path))
-            .then([promise](const std::optional<QString>& image) {
-                promise->addResult(image);
-                promise->finish();
-            });
+QStringList productImageExtensions() {
+    return {QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+            QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("gif")};
+}
+
+QFuture<std::optional<QString>> pickProductImage(PlatformServices& platform, const L& l) {
+    QFuture<QString> chosen =
+        platform.fileDialogs()->openFile(l(texts::chooseImage), l(texts::imageFiles), productImageExtensions());
+    // Continued on the application, not on a view: the step only reads the chosen file.
+    return continueOn(QCoreApplication::instance(), chosen).then([](const QString& path) {
+        return path.isEmpty() ? QtFuture::makeReadyFuture(std::optional<QString>()) : readProductImage(path);
     });
-    QObject::connect(dialog, &QFileDialog::rejected, dialog, [promise] {
-        promise->addResult(std::nullopt);
-        promise->finish();
-    });
-    dialog->open();
-    return chosen;
 }
 
 namespace {

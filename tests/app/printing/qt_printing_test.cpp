@@ -162,6 +162,60 @@ TEST_F(QtPrintingTest, TheSaveDialogWritesTheChosenFileOrNothingWhenCancelled) {
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("chosen.pdf")});
 }
 
+// The open dialog offers only the asked extensions (in both cases) and gives a typed name of
+// another kind as nothing chosen; the folder dialog offers folders only.
+TEST_F(QtPrintingTest, TheOpenDialogKeepsToItsExtensionsAndTheFolderDialogToFolders) {
+    QtFileDialogs dialogs;
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("photo.PNG"));
+    const QString txt = dir.filePath(QStringLiteral("notes.txt"));
+    for (const QString& path : {png, txt}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const QStringList images{QStringLiteral("png"), QStringLiteral("jpg")};
+
+    QFuture<QString> chosen = dialogs.openFile(QStringLiteral("Choose a picture"), QStringLiteral("Images"), images);
+    QFileDialog* dialog = openDialog<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(chosen.isFinished());  // the dialog does not block the caller
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose a picture"));
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Images (*.png *.jpg *.PNG *.JPG)")});
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    dialog->selectFile(png);
+    static_cast<QDialog*>(dialog)->accept();
+    EXPECT_EQ(await(chosen), png);
+
+    struct Case {
+        const char* name;
+        QString typed;  // empty: the dialog is cancelled
+    };
+    for (const Case& c : {Case{"another kind of file", txt}, Case{"cancelled", QString()}}) {
+        SCOPED_TRACE(c.name);
+        QFuture<QString> none = dialogs.openFile(QStringLiteral("Choose a picture"), QStringLiteral("Images"), images);
+        dialog = openDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        if (c.typed.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(c.typed);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+        EXPECT_EQ(await(none), QString());
+    }
+
+    QFuture<QString> folder = dialogs.chooseFolder(QStringLiteral("Backup folder"));
+    dialog = openDialog<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Backup folder"));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(dir.path());
+    static_cast<QDialog*>(dialog)->accept();
+    EXPECT_EQ(QDir(await(folder)), QDir(dir.path()));
+}
+
 // With a CUPS queue "PDF" (printer-driver-cups-pdf) a direct print lands as a PDF in ~/PDF.
 TEST_F(QtPrintingTest, ADirectPrintReachesACupsPdfQueue) {
     if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull()) GTEST_SKIP() << "no CUPS queue named PDF here";

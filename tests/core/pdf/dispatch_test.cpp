@@ -6,8 +6,7 @@
 #include "core/print/printer_dispatch.h"
 #include "core/print/statement_pdf.h"
 #include "core/services/document_service.h"
-#include "support/fake_file_dialogs.h"
-#include "support/fake_printing_service.h"
+#include "support/fake_platform_services.h"
 #include "support/sample_receipt.h"
 #include "support/test_support.h"
 
@@ -34,7 +33,8 @@ protected:
     }
 
     PrintContext context() {
-        return {[this] { return settings; }, [this] { return language; }, documents, printing, files};
+        return {[this] { return settings; }, [this] { return language; }, documents, platform.printing(),
+                platform.fileDialogs()};
     }
 
     QStringList textOf(const QByteArray& pdf) { return pdfLines(pdfs.write(QStringLiteral("out%1").arg(written++), pdf)); }
@@ -43,8 +43,9 @@ protected:
     QTemporaryDir storeDir;
     std::unique_ptr<db::AppDatabase> db;
     std::shared_ptr<DocumentService> documents;
-    std::shared_ptr<FakePrintingService> printing = std::make_shared<FakePrintingService>();
-    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
+    FakePlatformServices platform;
+    std::shared_ptr<FakePrintingService> printing = platform.printer;
+    std::shared_ptr<FakeFileDialogs> files = platform.files;
     std::optional<SettingsMap> settings = SettingsMap{{QStringLiteral("company_name"), QStringLiteral("Test Shop")}};
     QString language = QStringLiteral("en");
     QObject view;

@@ -1,12 +1,11 @@
-#include <QApplication>
 #include <QBuffer>
-#include <QFileDialog>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include "core/widgets/product_image.h"
+#include "support/fake_platform_services.h"
 #include "support/test_support.h"
 
 namespace vantrel {
@@ -124,25 +123,21 @@ TEST(ProductImage, ReadAndPickFromAFile) {
     EXPECT_FALSE(test::await(readProductImage(txt)).has_value());
     EXPECT_FALSE(test::await(readProductImage(dir.filePath("missing.png"))).has_value());
 
-    auto dialog = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
-        return static_cast<QFileDialog*>(nullptr);
-    };
-    // The dialog speaks the language it is given.
-    QFuture<std::optional<QString>> cancelled = pickProductImage(nullptr, L(Lang::En));
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
-    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Choose a picture"));
-    EXPECT_TRUE(dialog()->nameFilters().value(0).startsWith(QStringLiteral("Images (*.png")));
-    dialog()->reject();
-    EXPECT_FALSE(test::await(cancelled).has_value());
+    // Through the platform's open dialog, limited to pictures, worded in the language it is given.
+    test::FakePlatformServices platform;
+    EXPECT_FALSE(test::await(pickProductImage(platform, L(Lang::En))).has_value());  // cancelled
+    ASSERT_EQ(platform.files->opened.size(), 1u);
+    EXPECT_EQ(platform.files->opened[0].caption, QStringLiteral("Choose a picture"));
+    EXPECT_EQ(platform.files->opened[0].filterName, QStringLiteral("Images"));
+    for (const char* e : {"png", "jpg", "jpeg", "webp", "bmp", "gif"})
+        EXPECT_TRUE(platform.files->opened[0].extensions.contains(QLatin1String(e))) << e;
 
-    QFuture<std::optional<QString>> chosen = pickProductImage(nullptr, L(Lang::Fr));
-    ASSERT_TRUE(test::waitUntil([&] { return dialog() != nullptr; }));
-    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Choisir une image"));
-    dialog()->selectFile(png);
-    QMetaObject::invokeMethod(dialog(), "accept");
-    const std::optional<QString> picked = test::await(chosen);
+    platform.files->openAnswer = txt;  // not a picture file: nothing comes back
+    EXPECT_FALSE(test::await(pickProductImage(platform, L(Lang::En))).has_value());
+
+    platform.files->openAnswer = png;
+    const std::optional<QString> picked = test::await(pickProductImage(platform, L(Lang::Fr)));
+    EXPECT_EQ(platform.files->opened.back().caption, QStringLiteral("Choisir une image"));
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(decodedBase64(*picked).size(), QSize(320, 160));
 }

@@ -4,8 +4,7 @@
 #include "core/services/document_service.h"
 #include "modules/documents/print_button.h"
 #include "modules/documents/share_button.h"
-#include "support/fake_file_dialogs.h"
-#include "support/fake_printing_service.h"
+#include "support/fake_platform_services.h"
 #include "support/sample_receipt.h"
 #include "support/ui_setup.h"
 
@@ -29,13 +28,15 @@ protected:
         db = std::make_unique<db::AppDatabase>(QStringLiteral("buttons"), storeDir.path());
         receipt = insertSampleReceipt(*db);
         context = {[] { return std::optional<SettingsMap>(SettingsMap{}); }, [] { return QStringLiteral("en"); },
-                   std::make_shared<DocumentService>(*db, QStringLiteral("dev-1")), printing, files};
+                   std::make_shared<DocumentService>(*db, QStringLiteral("dev-1")), platform.printing(),
+                   platform.fileDialogs()};
     }
 
     QTemporaryDir storeDir;
     std::unique_ptr<db::AppDatabase> db;
-    std::shared_ptr<FakePrintingService> printing = std::make_shared<FakePrintingService>();
-    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
+    FakePlatformServices platform;
+    std::shared_ptr<FakePrintingService> printing = platform.printer;
+    std::shared_ptr<FakeFileDialogs> files = platform.files;
     PrintContext context;
     db::Document receipt;
 };

@@ -35,7 +35,7 @@ protected:
     }
 
     std::unique_ptr<PaymentDialog> open(PayDialog in) {
-        auto dialog = std::make_unique<PaymentDialog>(scope.get(), std::move(in), print);
+        auto dialog = std::make_unique<PaymentDialog>(scope.get(), std::move(in));
         dialog->show();
         QCoreApplication::processEvents();
         return dialog;

@@ -1,6 +1,7 @@
 #pragma once
 // The till's dialogs on a real shared state over a temporary store: fake platform services and
-// sounds, recording printers and save dialog, products with stock, customers and users of a role.
+// sounds with their recording printer and file dialogs, products with stock, customers and users
+// of a role.
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,10 +14,7 @@
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
 #include "modules/pos/cart/pos_cart.h"
-#include "modules/pos/pos_print_context.h"
-#include "support/fake_file_dialogs.h"
 #include "support/fake_platform_services.h"
-#include "support/fake_printing_service.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
 
@@ -30,15 +28,8 @@ protected:
         db = std::make_unique<db::AppDatabase>(QStringLiteral("pos"), dir.path());
         scope = std::make_unique<AppScope>(*db, platform);
         ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
-        print.settings = [this]() -> std::optional<SettingsMap> { return scope->settingsMap(); };
-        print.languageCode = [] { return QStringLiteral("en"); };
-        print.documents = std::make_shared<DocumentService>(*db, QString());
-        print.printing = printing;
-        print.fileDialogs = files;
-        setPosPrintContextFactory([this](AppScope*) { return print; });
     }
     void TearDown() override {
-        setPosPrintContextFactory({});
         if (Toast* t = Toast::current()) t->dismiss();
         scope.reset();
         db.reset();
@@ -98,9 +89,9 @@ protected:
     FakePlatformServices platform;
     std::unique_ptr<db::AppDatabase> db;
     std::unique_ptr<AppScope> scope;
-    std::shared_ptr<FakePrintingService> printing = std::make_shared<FakePrintingService>();
-    std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
-    PrintContext print;
+    // What the till's dialogs printed and saved, through the platform.
+    std::shared_ptr<FakePrintingService> printing = platform.printer;
+    std::shared_ptr<FakeFileDialogs> files = platform.files;
 };
 
 }  // namespace vantrel::test

@@ -46,7 +46,7 @@ protected:
     }
 
     std::unique_ptr<ReturnDialog> open(const QString& number) {
-        auto d = std::make_unique<ReturnDialog>(scope.get(), std::nullopt, print);
+        auto d = std::make_unique<ReturnDialog>(scope.get(), std::nullopt);
         d->show();
         d->numberEdit()->setText(number);
         QTest::mouseClick(d->findButton(), Qt::LeftButton);
@@ -126,7 +126,7 @@ TEST_F(ReturnDialogTest, AnExchangeLeavesItsVoucherForTheNextPayment) {
     const db::Product p = addProduct(QStringLiteral("Coat"), 100000);
     PayDialog next;
     next.lines.push_back(CartLine{p, 1000, 100000, 0});
-    PaymentDialog pay(scope.get(), next, print);
+    PaymentDialog pay(scope.get(), next);
     ASSERT_EQ(pay.splitRows().size(), 2u);
     EXPECT_EQ(pay.splitRows()[0].method->currentData().toString(), "voucher");
     EXPECT_EQ(pay.splitRows()[0].amount->text(), "450");

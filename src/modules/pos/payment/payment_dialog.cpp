@@ -20,7 +20,6 @@
 #include "l10n/print_texts.h"
 #include "modules/pos/cart/discount_approval.h"
 #include "modules/pos/cart/pos_cart.h"
-#include "modules/pos/pos_print_context.h"
 #include "modules/pos/scaled_font.h"
 
 #include <QCheckBox>
@@ -70,8 +69,8 @@ QWidget* amountRow(const QString& label, MoneyText* amount, QWidget* parent) {
 
 }  // namespace
 
-PaymentDialog::PaymentDialog(AppScope* scope, PayDialog input, PrintContext print, QWidget* parent)
-    : QDialog(parent), scope_(scope), input_(std::move(input)), print_(std::move(print)), total_(input_.total()),
+PaymentDialog::PaymentDialog(AppScope* scope, PayDialog input, QWidget* parent)
+    : QDialog(parent), scope_(scope), input_(std::move(input)), print_(scope->printContext()), total_(input_.total()),
       customerId_(input_.customerId) {
     setObjectName(QStringLiteral("paymentDialog"));
     setModal(true);
@@ -517,9 +516,8 @@ void PaymentDialog::reject() {
     QDialog::reject();
 }
 
-QFuture<std::optional<db::Document>> showPaymentDialog(QWidget* context, AppScope* scope, PayDialog input,
-                                                       std::optional<PrintContext> print) {
-    auto* dialog = new PaymentDialog(scope, std::move(input), print ? *print : posPrintContext(scope), context);
+QFuture<std::optional<db::Document>> showPaymentDialog(QWidget* context, AppScope* scope, PayDialog input) {
+    auto* dialog = new PaymentDialog(scope, std::move(input), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto promise = std::make_shared<QPromise<std::optional<db::Document>>>();
     promise->start();

@@ -33,7 +33,7 @@ class MoneyText;
 class PaymentDialog : public QDialog {
     Q_OBJECT
 public:
-    PaymentDialog(AppScope* scope, PayDialog input, PrintContext print, QWidget* parent = nullptr);
+    PaymentDialog(AppScope* scope, PayDialog input, QWidget* parent = nullptr);
 
     // The recorded sale, once there is one.
     const std::optional<db::Document>& recorded() const { return done_; }
@@ -139,9 +139,7 @@ private:
 };
 
 // Opens the payment dialog (modal, not blocking). The future yields the recorded receipt when the
-// dialog closes after a sale, and none when it closes without one. `print` defaults to
-// posPrintContext of the scope.
-QFuture<std::optional<db::Document>> showPaymentDialog(QWidget* context, AppScope* scope, PayDialog input,
-                                                       std::optional<PrintContext> print = std::nullopt);
+// dialog closes after a sale, and none when it closes without one.
+QFuture<std::optional<db::Document>> showPaymentDialog(QWidget* context, AppScope* scope, PayDialog input);
 
 }  // namespace vantrel

@@ -1,9 +1,9 @@
 #include "modules/pos/returns/print_voucher.h"
 
+#include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "core/money/money_text.h"
 #include "l10n/pos_texts.h"
-#include "modules/pos/pos_print_context.h"
 
 #include <QWidget>
 
@@ -20,9 +20,8 @@ SlipContent voucherSlip(const db::Voucher& voucher) {
     return slip;
 }
 
-QFuture<void> printVoucher(QWidget* context, AppScope* scope, const db::Voucher& voucher,
-                           std::optional<PrintContext> print) {
-    return printSlip(print ? *print : posPrintContext(scope), context, voucherSlip(voucher));
+QFuture<void> printVoucher(QWidget* context, AppScope* scope, const db::Voucher& voucher) {
+    return printSlip(scope->printContext(), context, voucherSlip(voucher));
 }
 
 }  // namespace vantrel

@@ -15,9 +15,7 @@ class AppScope;
 // The slip's content, in the interface language.
 SlipContent voucherSlip(const db::Voucher& voucher);
 
-// Prints the slip on the receipt printer; finishes when it has been sent. `print` defaults to
-// posPrintContext of the scope.
-QFuture<void> printVoucher(QWidget* context, AppScope* scope, const db::Voucher& voucher,
-                           std::optional<PrintContext> print = std::nullopt);
+// Prints the slip on the receipt printer; finishes when it has been sent.
+QFuture<void> printVoucher(QWidget* context, AppScope* scope, const db::Voucher& voucher);
 
 }  // namespace vantrel

@@ -14,7 +14,6 @@
 #include "l10n/pos_texts.h"
 #include "l10n/print_texts.h"
 #include "modules/pos/cart/pos_cart.h"
-#include "modules/pos/pos_print_context.h"
 #include "modules/pos/returns/print_voucher.h"
 #include "modules/pos/returns/return_lookup.h"
 #include "modules/pos/scaled_font.h"
@@ -40,8 +39,8 @@ constexpr int64_t kUnit = 1000;
 
 }  // namespace
 
-ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, PrintContext print, QWidget* parent)
-    : QDialog(parent), scope_(scope), print_(std::move(print)), lookupOnShow_(number.has_value()) {
+ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidget* parent)
+    : QDialog(parent), scope_(scope), lookupOnShow_(number.has_value()) {
     setObjectName(QStringLiteral("returnDialog"));
     setModal(true);
     const L l = currentL();
@@ -274,7 +273,7 @@ void ReturnDialog::finish(const CreditNote& note, Refund refund) {
         return;
     }
     QPointer<ReturnDialog> self(this);
-    continueOn(this, printVoucher(this, scope_, *note.voucher, print_)).then([self, done, notice](QFuture<void> f) {
+    continueOn(this, printVoucher(this, scope_, *note.voucher)).then([self, done, notice](QFuture<void> f) {
         bool printed = true;
         try {
             f.waitForFinished();
@@ -295,9 +294,8 @@ void ReturnDialog::reject() {
     QDialog::reject();
 }
 
-QFuture<void> showReturnDialog(QWidget* context, AppScope* scope, std::optional<QString> number,
-                               std::optional<PrintContext> print) {
-    auto* dialog = new ReturnDialog(scope, std::move(number), print ? *print : posPrintContext(scope), context);
+QFuture<void> showReturnDialog(QWidget* context, AppScope* scope, std::optional<QString> number) {
+    auto* dialog = new ReturnDialog(scope, std::move(number), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();

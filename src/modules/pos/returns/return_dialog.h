@@ -7,7 +7,6 @@
 
 #include "core/db/tables/document_lines.h"
 #include "core/db/tables/documents.h"
-#include "core/print/printer_dispatch.h"
 #include "core/services/document_service.h"
 
 #include <QDialog>
@@ -34,7 +33,7 @@ enum class Refund { cash, credit, exchange };
 class ReturnDialog : public QDialog {
     Q_OBJECT
 public:
-    ReturnDialog(AppScope* scope, std::optional<QString> number, PrintContext print, QWidget* parent = nullptr);
+    ReturnDialog(AppScope* scope, std::optional<QString> number, QWidget* parent = nullptr);
 
     // Runs the lookup of the number field.
     void find();
@@ -73,7 +72,6 @@ private:
     void finish(const CreditNote& note, Refund refund);
 
     AppScope* scope_;
-    PrintContext print_;
     bool lookupOnShow_;
     bool busy_ = false;
     int lookups_ = 0;  // a later lookup wins over an earlier one still under way
@@ -97,8 +95,7 @@ private:
 };
 
 // Opens the return dialog (modal, not blocking) and looks `number` up at once when given; the
-// future finishes when it closes. `print` defaults to posPrintContext of the scope.
-QFuture<void> showReturnDialog(QWidget* context, AppScope* scope, std::optional<QString> number = std::nullopt,
-                               std::optional<PrintContext> print = std::nullopt);
+// future finishes when it closes.
+QFuture<void> showReturnDialog(QWidget* context, AppScope* scope, std::optional<QString> number = std::nullopt);
 
 }  // namespace vantrel

@@ -40,7 +40,6 @@
 #include "modules/pos/calculator/calculator_pad.h"
 #include "modules/pos/cart/pos_cart.h"
 #include "modules/pos/payment/payment_dialog.h"
-#include "modules/pos/pos_print_context.h"
 #include "modules/pos/returns/print_voucher.h"
 #include "modules/pos/returns/return_dialog.h"
 #include "modules/pos/till/cart_panel.h"
@@ -545,7 +544,7 @@ void PosScreen::repeatLast() {
 void PosScreen::printLast() {
     if (!lastSale_) return;
     QPointer<PosScreen> self(this);
-    continueOn(this, printDocument(posPrintContext(scope_), this, *lastSale_, true)).onFailed([self] {
+    continueOn(this, printDocument(scope_->printContext(), this, *lastSale_, true)).onFailed([self] {
         failureToast(self, std::current_exception(), "printing the last ticket");
     });
 }
