@@ -12,6 +12,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/scaled_font.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
@@ -110,7 +111,7 @@ void GlobalSearchDialog::addHeader(const QString& title) {
     item->setFlags(Qt::NoItemFlags);
     QFont f = item->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 0.9);
+    f = scaledFont(f, 0.9);
     item->setFont(f);
 }
 

@@ -12,23 +12,10 @@
 #include "app/users/sign_in_messages.h"
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
+#include "app/widgets/scaled_font.h"
 #include "l10n/user_texts.h"
 
 namespace vantrel {
-
-namespace {
-
-// The theme sizes fonts in pixels, where pointSizeF() is -1: the unit the font carries is scaled.
-QFont scaledFont(QFont font, qreal factor) {
-    if (font.pixelSize() > 0) {
-        font.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
-    } else {
-        font.setPointSizeF(font.pointSizeF() * factor);
-    }
-    return font;
-}
-
-}  // namespace
 
 PinDialog::PinDialog(AppScope* scope, db::User user, bool password, QWidget* parent)
     : QDialog(parent), scope_(scope), user_(std::move(user)) {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/widgets/elided_text.h"
-#include "modules/pos/scaled_font.h"
+#include "app/widgets/scaled_font.h"
 #include "support/ui_setup.h"
 
 using namespace vantrel;

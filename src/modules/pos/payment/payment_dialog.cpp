@@ -20,7 +20,7 @@
 #include "l10n/print_texts.h"
 #include "modules/pos/cart/discount_approval.h"
 #include "modules/pos/cart/pos_cart.h"
-#include "modules/pos/scaled_font.h"
+#include "app/widgets/scaled_font.h"
 
 #include <QCheckBox>
 #include <QComboBox>

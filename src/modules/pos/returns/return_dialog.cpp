@@ -16,7 +16,7 @@
 #include "modules/pos/cart/pos_cart.h"
 #include "modules/pos/returns/print_voucher.h"
 #include "modules/pos/returns/return_lookup.h"
-#include "modules/pos/scaled_font.h"
+#include "app/widgets/scaled_font.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

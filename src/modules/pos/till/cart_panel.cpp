@@ -32,7 +32,7 @@
 #include "modules/pos/till/held_bar.h"
 #include "modules/pos/till/icon_text_button.h"
 #include "modules/pos/till/remove_reason.h"
-#include "modules/pos/scaled_font.h"
+#include "app/widgets/scaled_font.h"
 
 namespace vantrel {
 

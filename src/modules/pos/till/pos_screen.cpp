@@ -53,7 +53,7 @@
 #include "modules/pos/till/till_dialog.h"
 #include "modules/pos/till/till_key_filter.h"
 #include "modules/pos/till/till_product_model.h"
-#include "modules/pos/scaled_font.h"
+#include "app/widgets/scaled_font.h"
 
 namespace vantrel {
 

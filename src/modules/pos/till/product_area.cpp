@@ -12,7 +12,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/widgets/elided_text.h"
 #include "core/money/money_text.h"
-#include "modules/pos/scaled_font.h"
+#include "app/widgets/scaled_font.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "modules/pos/scaled_font.h"
+#include "app/widgets/scaled_font.h"
 
 #include <algorithm>
 #include <cmath>
