@@ -47,6 +47,14 @@ inline constexpr Text refusedQuoteNeedsCustomer{"يحتاج العرض إلى ز
                                                 "The quote needs a customer before invoicing.",
                                                 "Le devis doit avoir un client avant facturation."};
 inline constexpr Text refusedNothingReceived{"لم يُستلم شيء.", "Nothing was received.", "Rien n'a été reçu."};
+inline constexpr Text refusedPaidByVoucher{
+    "لا يمكن إلغاء وثيقة دُفعت بقسيمة. أنشئ مرتجعًا بدلًا من ذلك.",
+    "A document paid with a voucher cannot be cancelled. Make a credit note instead.",
+    "Un document payé par bon ne peut pas être annulé. Faites plutôt un avoir."};
+inline constexpr Text refusedStoreCreditSpent{
+    "استُعملت قسيمة هذا المرتجع، فلا يمكن إلغاؤه.",
+    "The voucher of this credit note has been used, so it cannot be cancelled.",
+    "Le bon de cet avoir a été utilisé : l'avoir ne peut pas être annulé."};
 inline constexpr Text refusedSheetMalformed{"الملف غير صالح.", "The sheet is malformed.",
                                             "Le fichier est mal formé."};
 inline constexpr Text refusedSheetTooLarge{"الملف كبير جدًا.", "The sheet is too large.",

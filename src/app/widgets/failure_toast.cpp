@@ -54,6 +54,8 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::CannotBeInvoiced: return l(texts::refusedCannotBeInvoiced);
     case Refusal::QuoteNeedsCustomer: return l(texts::refusedQuoteNeedsCustomer);
     case Refusal::NothingReceived: return l(texts::refusedNothingReceived);
+    case Refusal::PaidByVoucher: return l(texts::refusedPaidByVoucher);
+    case Refusal::StoreCreditSpent: return l(texts::refusedStoreCreditSpent);
     case Refusal::SheetMalformed: return l(texts::refusedSheetMalformed);
     case Refusal::SheetTooLarge: return l(texts::refusedSheetTooLarge);
     case Refusal::QuantityNotPositive: return l(texts::refusedQuantityNotPositive);

@@ -255,17 +255,39 @@ void DocumentService::audit(Session& s, const QString& documentId, const QString
 
 void DocumentService::cancelIn(Session& outer, const QString& documentId, const std::optional<QString>& userId) {
     outer.transaction([&](Session& s) {
+        // Cancelling a document that is not there would audit an event that never happened.
+        const Document doc = documentIn(s, documentId);
+        const QString byDocument = QStringLiteral("\"document_id\" = ?");
+        // The voucher part of a sale was taken from a voucher the payment does not name: undoing
+        // the payment would drop that money from the till without giving it back to the voucher.
+        if (s.queryOne(QStringLiteral("SELECT 1 AS one FROM payments WHERE document_id = ? AND method = ? "
+                                      "AND direction = ? AND deleted_at IS NULL LIMIT 1"),
+                       {doc.id, paymentMethods::voucher, paymentDirections::in}))
+            throw RefusedException(Refusal::PaidByVoucher);
+        // A credit note's store credit goes with it; once some of it was spent the goods are
+        // back in stock and the money is gone, and cancelling cannot take either back.
+        const std::vector<Voucher> credits = doc.kind == documentKinds::creditNote ? storeCreditsOfIn(s, doc)
+                                                                                   : std::vector<Voucher>{};
+        for (const Voucher& v : credits)
+            if (v.balance < v.amount) throw RefusedException(Refusal::StoreCreditSpent);
+
         DocumentsCompanion write;
         write.status = documentStatuses::cancelled;
         write.updatedAt = s.now();
-        // Cancelling a document that is not there would audit an event that never happened.
-        if (s.documents().update(write, kById, {documentId}) == 0)
-            throw StateException(QStringLiteral("document not found"));
-        const QString byDocument = QStringLiteral("\"document_id\" = ?");
+        s.documents().update(write, kById, {documentId});
         s.stockMovements().setDeleted(byDocument, {documentId}, true);
         s.payments().setDeleted(byDocument, {documentId}, true);
+        for (const Voucher& v : credits) s.vouchers().setDeleted(kById, {v.id}, true);
         audit(s, documentId, auditActions::cancel, userId);
     });
+}
+
+std::vector<Voucher> DocumentService::storeCreditsOfIn(Session& s, const Document& creditNote) {
+    // Issued with the credit note: its number as note, on the same device (numbers of two PCs
+    // can meet).
+    return s.vouchers().select(
+        QStringLiteral("\"kind\" = ? AND \"note\" = ? AND \"device_id\" = ? AND \"deleted_at\" IS NULL"),
+        {voucherKinds::credit, creditNote.number, creditNote.deviceId}, QStringLiteral("\"id\""));
 }
 
 QFuture<void> DocumentService::cancel(QString documentId, std::optional<QString> userId) {

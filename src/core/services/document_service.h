@@ -84,8 +84,11 @@ public:
     QFuture<int64_t> stampRateBp();
     int64_t stampRateBpIn(db::Session& s);
 
-    // Marks the document cancelled; its stock movements and payments stop counting. Lines,
-    // costs and the documents it was made from stay as they are. An unknown id is a StateException.
+    // Marks the document cancelled; its stock movements and payments stop counting, and the
+    // store credit issued with a credit note is voided. Lines, costs and the documents it was
+    // made from stay as they are. Refusals, each writing nothing: "paid by voucher" (a document
+    // with a live voucher payment in); "store credit already spent" (a credit note whose voucher
+    // was spent, in part or whole). An unknown id is a StateException.
     QFuture<void> cancel(QString documentId, std::optional<QString> userId);
     void cancelIn(db::Session& s, const QString& documentId, const std::optional<QString>& userId);
 
@@ -129,6 +132,8 @@ public:
     std::vector<DocLine> linesForIn(db::Session& s, const QString& documentId);
     // Σ qty per product over the lines of final, live documents of `kind` whose note is `note`.
     QtyByProduct quantitiesNotedIn(db::Session& s, const QString& kind, const QString& note);
+    // The live store-credit vouchers issued with a credit note.
+    std::vector<db::Voucher> storeCreditsOfIn(db::Session& s, const db::Document& creditNote);
 
 private:
     void writeLines(db::Session& s, const QString& documentId, const std::vector<DocLine>& lines);

@@ -26,6 +26,8 @@ QString refusalText(Refusal code) {
     case Refusal::CannotBeInvoiced: return QStringLiteral("cannot be invoiced");
     case Refusal::QuoteNeedsCustomer: return QStringLiteral("the quote needs a customer before invoicing");
     case Refusal::NothingReceived: return QStringLiteral("nothing received");
+    case Refusal::PaidByVoucher: return QStringLiteral("paid by voucher");
+    case Refusal::StoreCreditSpent: return QStringLiteral("store credit already spent");
     // import
     case Refusal::SheetMalformed: return QStringLiteral("the sheet is malformed");
     case Refusal::SheetTooLarge: return QStringLiteral("the sheet has too many cells");

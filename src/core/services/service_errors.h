@@ -37,6 +37,8 @@ enum class Refusal {
     CannotBeInvoiced,      // "cannot be invoiced"
     QuoteNeedsCustomer,    // "the quote needs a customer before invoicing"
     NothingReceived,       // "nothing received"
+    PaidByVoucher,         // "paid by voucher"
+    StoreCreditSpent,      // "store credit already spent"
     // import
     SheetMalformed,        // "the sheet is malformed" + what is wrong with it
     SheetTooLarge,         // "the sheet has too many cells"
@@ -46,6 +48,9 @@ enum class Refusal {
     // backups
     InvalidStoreId,        // "invalid store id"
 };
+
+// The last code, for whoever walks through all of them; a new last code moves this too.
+inline constexpr Refusal lastRefusal = Refusal::InvalidStoreId;
 
 // The English text of a refusal, as written to the log.
 QString refusalText(Refusal code);

@@ -19,9 +19,22 @@ TEST(FailureToastTest, RefusalsAreWordedAndTheRestSaysNothingWasSaved) {
               "Something went wrong. Nothing was saved.");
     EXPECT_EQ(failureMessage(fr, std::make_exception_ptr(42)), QString::fromUtf8("Une erreur est survenue. Rien n'a été enregistré."));
     EXPECT_EQ(failureMessage(ar, nullptr), QString::fromUtf8("حدث خطأ. لم يُحفظ شيء."));
-    // Every code has its own sentence, different from the general one.
-    for (int code = 0; code <= static_cast<int>(Refusal::InvalidStoreId); ++code)
-        EXPECT_NE(refusalMessage(en, static_cast<Refusal>(code)), "Something went wrong. Nothing was saved.") << code;
+    // Every code has a sentence of its own in each language, different from the general one,
+    // and a text for the log.
+    for (const L* l : {&en, &fr, &ar}) {
+        const QString general = failureMessage(*l, nullptr);
+        for (int code = 0; code <= static_cast<int>(lastRefusal); ++code) {
+            const QString message = refusalMessage(*l, static_cast<Refusal>(code));
+            EXPECT_FALSE(message.trimmed().isEmpty()) << code;
+            EXPECT_NE(message, general) << code;
+        }
+    }
+    for (int code = 0; code <= static_cast<int>(lastRefusal); ++code)
+        EXPECT_NE(refusalText(static_cast<Refusal>(code)), "refused") << code;
+    EXPECT_EQ(refusalMessage(en, Refusal::PaidByVoucher),
+              "A document paid with a voucher cannot be cancelled. Make a credit note instead.");
+    EXPECT_EQ(refusalMessage(fr, Refusal::StoreCreditSpent),
+              QString::fromUtf8("Le bon de cet avoir a été utilisé : l'avoir ne peut pas être annulé."));
 }
 
 TEST(FailureToastTest, ShownAsAnErrorNotice) {
