@@ -101,7 +101,7 @@ OverdueTile::OverdueTile(AppScope* scope, QWidget* parent)
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->viewport()->setAttribute(Qt::WA_Hover);
     view_->viewport()->setAutoFillBackground(false);
-    view_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    view_->setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"));
     setContent(view_);
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit documentChosen(model_->overdueAt(index.row()).document, model_->partyNameAt(index.row()));

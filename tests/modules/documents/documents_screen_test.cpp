@@ -278,6 +278,19 @@ TEST_F(DocumentsScreenTest, ANewDocumentAppearsInTheOpenListInPlace) {
     EXPECT_EQ(list->view(), view);
     EXPECT_FALSE(list->showsEmptyState());
 
+    // Cancelling a document dims its own card in place.
+    QSignalSpy repainted(model, &QAbstractItemModel::dataChanged);
+    await(db->run([](db::Session& s) {
+        db::DocumentsCompanion c;
+        c.status = db::documentStatuses::cancelled;
+        s.table<db::DocumentsTable>().update(c, QStringLiteral("number = ?"), {QStringLiteral("FA-1")});
+    }));
+    ASSERT_TRUE(waitUntil([&] { return list->cardDelegate()->card(1).pill == QStringLiteral("Cancelled"); }));
+    EXPECT_DOUBLE_EQ(list->cardDelegate()->card(1).opacity, 0.55);
+    ASSERT_EQ(repainted.size(), 1);
+    EXPECT_EQ(repainted.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(reset.size(), 0);
+
     // Choosing a card hands on its document.
     QSignalSpy chosen(screen.get(), &DocumentsScreen::documentChosen);
     QCoreApplication::processEvents();

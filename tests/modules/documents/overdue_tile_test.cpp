@@ -1,8 +1,10 @@
 // The dashboard's overdue-invoices tile on a real store: the eight due first, the customer's
 // name or the number, how late in each language, and a settling payment taking a row off.
+#include <QDir>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "app/scope/app_scope.h"
@@ -49,6 +51,9 @@ protected:
     OverdueTile* openTile() {
         host = std::make_unique<QWidget>();
         auto* tile = qobject_cast<OverdueTile*>(findModule(QStringLiteral("sales"))->dashboardTile(scope.get(), host.get()));
+        auto* layout = new QVBoxLayout(host.get());
+        layout->addWidget(tile);
+        layout->addStretch(1);
         host->resize(480, 700);
         host->show();
         return tile;
@@ -88,6 +93,14 @@ TEST_F(OverdueTileTest, ListsTheEightDueFirstAndDropsAnInvoiceOncePaid) {
     QCoreApplication::processEvents();
     EXPECT_EQ(model->lineAt(0), lri + "FA-1" + pdi + QStringLiteral(" · متأخرة ") + lri + "19" + pdi +
                                     QStringLiteral(" يوما"));
+
+    // Looked at by eye, in Arabic and French.
+    QDir().mkpath(QStringLiteral("/tmp/doclists-shots"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host->grab().save(QStringLiteral("/tmp/doclists-shots/overdue-ar.png")));
+    applyLanguage(Lang::Fr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host->grab().save(QStringLiteral("/tmp/doclists-shots/overdue-fr.png")));
 
     // Paying FA-1 in full takes it off; FA-9 moves up into the eighth row.
     const db::Document first = model->overdueAt(0).document;
