@@ -299,22 +299,33 @@ TEST_F(DocumentsScreenTest, ANewDocumentAppearsInTheOpenListInPlace) {
     EXPECT_EQ(chosen.at(0).at(0).value<db::Document>().number, "FA-1");
 }
 
-// Looked at by eye: the sales list at 1280 × 720 in Arabic and French.
-TEST_F(DocumentsScreenTest, Screenshots) {
+// Arabic puts the add button on the left, French on the right. With VANTREL_SCREENSHOT_DIR set,
+// the sales list at 1280 × 720 is saved in both languages, to be looked at by eye.
+TEST_F(DocumentsScreenTest, SalesListInArabicAndFrench) {
     const db::Party customer = addParty(db::partyKinds::customer, QStringLiteral("مؤسسة النور للتجارة والتوزيع الكبرى"));
     const db::Party other = addParty(db::partyKinds::customer, "Boulangerie Les Délices d'Alger et de Blida");
     addDocument(k::invoice, "FA-2026-000128", customer.id, db::documentStatuses::final, kMarch5, 1234550);
     addDocument(k::receipt, "TK-2026-004512", {}, db::documentStatuses::final, kMarch5.addSecs(-3600), 45000);
     addDocument(k::invoice, "FA-2026-000127", other.id, db::documentStatuses::cancelled, kMarch5.addDays(-1), 89900);
     addDocument(k::receipt, "TK-2026-004511", other.id, db::documentStatuses::converted, kMarch5.addDays(-2), 11900);
-    const QString out = QStringLiteral("/tmp/doclists-shots");
-    QDir().mkpath(out);
     for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
         useLook(lang);
         open();
         numbersOf(0, 4);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(screen->grab().save(out + QStringLiteral("/sales-") + langCode(lang) + QStringLiteral(".png")));
+        const QRect add = screen->addButton()->geometry();
+        if (lang == Lang::Ar) {
+            EXPECT_LT(add.center().x(), screen->width() / 2);
+        } else {
+            EXPECT_GT(add.center().x(), screen->width() / 2);
+        }
+        EXPECT_EQ(add.bottom(), screen->height() - 24 - 1);
+        if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(dir));
+            EXPECT_TRUE(screen->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/sales-") + langCode(lang) +
+                                            QStringLiteral(".png")));
+        }
     }
 }
 

@@ -94,13 +94,16 @@ TEST_F(OverdueTileTest, ListsTheEightDueFirstAndDropsAnInvoiceOncePaid) {
     EXPECT_EQ(model->lineAt(0), lri + "FA-1" + pdi + QStringLiteral(" · متأخرة ") + lri + "19" + pdi +
                                     QStringLiteral(" يوما"));
 
-    // Looked at by eye, in Arabic and French.
-    QDir().mkpath(QStringLiteral("/tmp/doclists-shots"));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(host->grab().save(QStringLiteral("/tmp/doclists-shots/overdue-ar.png")));
-    applyLanguage(Lang::Fr);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(host->grab().save(QStringLiteral("/tmp/doclists-shots/overdue-fr.png")));
+    // With VANTREL_SCREENSHOT_DIR set, saved in Arabic and French to be looked at by eye.
+    if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        const QString out = QString::fromLocal8Bit(dir);
+        QDir().mkpath(out);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(host->grab().save(out + QStringLiteral("/overdue-ar.png")));
+        applyLanguage(Lang::Fr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(host->grab().save(out + QStringLiteral("/overdue-fr.png")));
+    }
 
     // Paying FA-1 in full takes it off; FA-9 moves up into the eighth row.
     const db::Document first = model->overdueAt(0).document;
