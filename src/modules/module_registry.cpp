@@ -5,6 +5,8 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/section.h"
 #include "l10n/module_texts.h"
+#include "modules/documents/documents_screen.h"
+#include "modules/documents/overdue_tile.h"
 #include "modules/placeholder_screen.h"
 #include "modules/users/users_settings_page.h"
 #include "modules/pos/till/pos_screen.h"
@@ -45,6 +47,11 @@ VantrelModule withScreen(VantrelModule m, ModuleViewFactory screen) {
     return m;
 }
 
+VantrelModule withTile(VantrelModule m, ModuleViewFactory tile) {
+    m.dashboardTile = std::move(tile);
+    return m;
+}
+
 }  // namespace
 
 const std::vector<VantrelModule>& moduleRegistry() {
@@ -57,9 +64,12 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
         module("stock", moduleStock, "warehouse", P::manageProducts, 22),
         module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
-        module("sales", moduleSales, "receipt_long", P::viewSales, 40, true),
+        withTile(withScreen(module("sales", moduleSales, "receipt_long", P::viewSales, 40),
+                            [](AppScope* scope, QWidget* parent) -> QWidget* { return salesScreen(scope, parent); }),
+                 [](AppScope* scope, QWidget* parent) -> QWidget* { return new OverdueTile(scope, parent); }),
         module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
-        module("purchases", modulePurchases, "inventory", P::manageProducts, 55),
+        withScreen(module("purchases", modulePurchases, "inventory", P::manageProducts, 55),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return purchasesScreen(scope, parent); }),
         module("money", moduleMoney, "account_balance", P::viewReports, 59),
         module("reports", moduleReports, "insights", P::viewReports, 60),
         module("cash", moduleCash, "account_balance_wallet", P::sell, 12),

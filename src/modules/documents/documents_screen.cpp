@@ -1,0 +1,115 @@
+#include "modules/documents/documents_screen.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "l10n/module_texts.h"
+#include "modules/documents/document_list.h"
+#include "modules/documents/new_doc_label.h"
+
+namespace vantrel {
+
+namespace {
+constexpr int kMargin = 24;
+}
+
+DocumentsScreen::DocumentsScreen(AppScope* scope, const Text& title, std::vector<DocTab> tabs, QWidget* parent)
+    : QWidget(parent), titleText_(title), tabs_(std::move(tabs)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, 20, kMargin, 0);
+    layout->setSpacing(12);
+    title_ = plainLabel(QString(), TextStyle::PageTitle, this);
+    title_->setObjectName(QStringLiteral("pageTitle"));
+    layout->addWidget(title_);
+
+    tabBar_ = new QTabBar(this);
+    tabBar_->setObjectName(QStringLiteral("documentTabs"));
+    tabBar_->setExpanding(false);
+    tabBar_->setDrawBase(true);
+    tabBar_->setUsesScrollButtons(true);
+    stack_ = new QStackedWidget(this);
+    for (const DocTab& tab : tabs_) {
+        tabBar_->addTab(QString());
+        auto* list = new DocumentList(scope, tab, stack_);
+        stack_->addWidget(list);
+        lists_.push_back(list);
+        connect(list, &DocumentList::documentChosen, this, &DocumentsScreen::documentChosen);
+    }
+    // One tab needs no strip.
+    tabBar_->setVisible(tabs_.size() > 1);
+    layout->addWidget(tabBar_);
+    layout->addWidget(stack_, 1);
+
+    // Floats over the list at the bottom end, as the last widget so it stays on top.
+    add_ = makeButton(QString(), ButtonVariant::Filled, this);
+    add_->setObjectName(QStringLiteral("newDocument"));
+    add_->setIcon(materialIcon(QStringLiteral("add"), Qt::white));
+    add_->setMinimumHeight(48);
+    add_->setCursor(Qt::PointingHandCursor);
+    connect(add_, &QPushButton::clicked, this, [this] {
+        const int tab = currentTab();
+        if (tab >= 0 && tabs_[static_cast<size_t>(tab)].newKind) emit newDocumentRequested(*tabs_[static_cast<size_t>(tab)].newKind);
+    });
+    connect(tabBar_, &QTabBar::currentChanged, this, &DocumentsScreen::followTab);
+    retranslate();
+    followTab();
+}
+
+int DocumentsScreen::currentTab() const { return stack_->currentIndex(); }
+
+void DocumentsScreen::setCurrentTab(int tab) { tabBar_->setCurrentIndex(tab); }
+
+void DocumentsScreen::followTab() {
+    const int tab = std::max(0, tabBar_->currentIndex());
+    stack_->setCurrentIndex(tab);
+    const std::optional<QString>& kind = tabs_[static_cast<size_t>(tab)].newKind;
+    add_->setVisible(kind.has_value());
+    if (kind) add_->setText(newDocLabel(currentL(), *kind));
+    placeAddButton();
+}
+
+void DocumentsScreen::retranslate() {
+    const L l = currentL();
+    title_->setText(l(titleText_));
+    for (size_t i = 0; i < tabs_.size(); ++i) tabBar_->setTabText(static_cast<int>(i), l(tabs_[i].label));
+    followTab();
+}
+
+void DocumentsScreen::placeAddButton() {
+    add_->adjustSize();
+    const QSize size(std::max(add_->sizeHint().width() + 16, 120), std::max(add_->sizeHint().height(), 48));
+    const QRect logical(width() - kMargin - size.width(), height() - kMargin - size.height(), size.width(), size.height());
+    add_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
+    add_->raise();
+}
+
+void DocumentsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void DocumentsScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    if (event->type() == QEvent::LayoutDirectionChange) placeAddButton();
+    QWidget::changeEvent(event);
+}
+
+DocumentsScreen* salesScreen(AppScope* scope, QWidget* parent) {
+    return new DocumentsScreen(scope, texts::moduleSales, salesTabs(), parent);
+}
+
+DocumentsScreen* purchasesScreen(AppScope* scope, QWidget* parent) {
+    return new DocumentsScreen(scope, texts::modulePurchases, purchasesTabs(), parent);
+}
+
+}  // namespace vantrel
