@@ -73,7 +73,8 @@ void DocumentsScreen::followTab() {
     const int tab = std::max(0, tabBar_->currentIndex());
     stack_->setCurrentIndex(tab);
     const std::optional<QString>& kind = tabs_[static_cast<size_t>(tab)].newKind;
-    add_->setVisible(kind.has_value());
+    // Until something starts new documents from here (the editor), no button that does nothing.
+    add_->setVisible(kind.has_value() && offersNew_);
     if (kind) add_->setText(newDocLabel(currentL(), *kind));
     placeAddButton();
 }
@@ -91,6 +92,11 @@ void DocumentsScreen::placeAddButton() {
     const QRect logical(width() - kMargin - size.width(), height() - kMargin - size.height(), size.width(), size.height());
     add_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
     add_->raise();
+}
+
+void DocumentsScreen::offerNewDocuments(bool offered) {
+    offersNew_ = offered;
+    followTab();
 }
 
 void DocumentsScreen::resizeEvent(QResizeEvent* event) {

@@ -28,7 +28,9 @@ public:
 
     QLabel* titleLabel() const { return title_; }
     QTabBar* tabBar() const { return tabBar_; }
-    // The add button of the current tab; hidden when the tab has none.
+    // Shows the add buttons, for when something takes newDocumentRequested (the document editor).
+    void offerNewDocuments(bool offered);
+    // The add button of the current tab; hidden when the tab has none or new documents are not offered.
     QPushButton* addButton() const { return add_; }
     int tabCount() const { return static_cast<int>(lists_.size()); }
     DocumentList* list(int tab) const { return lists_[static_cast<size_t>(tab)]; }
@@ -56,6 +58,7 @@ private:
     QTabBar* tabBar_;
     QStackedWidget* stack_;
     QPushButton* add_;
+    bool offersNew_ = false;
     std::vector<DocumentList*> lists_;
 };
 

@@ -68,6 +68,7 @@ protected:
     DocumentsScreen* open(bool sales = true) {
         screen.reset(sales ? salesScreen(scope.get(), nullptr) : purchasesScreen(scope.get(), nullptr));
         screen->resize(1280, 720);
+        screen->offerNewDocuments(true);  // as the program will once the editor takes the request
         screen->show();
         return screen.get();
     }
@@ -142,10 +143,14 @@ TEST_F(DocumentsScreenTest, EachTabListsItsKindsNewestFirstWithItsAddButton) {
         }
         EXPECT_EQ(got, want);
         EXPECT_FALSE(screen->list(c.tab)->showsEmptyState());
+        // The add button shows only once new documents are offered (by the editor).
+        screen->offerNewDocuments(false);
+        EXPECT_FALSE(screen->addButton()->isVisible());
+        screen->offerNewDocuments(true);
+        QSignalSpy asked(screen.get(), &DocumentsScreen::newDocumentRequested);
         EXPECT_EQ(screen->addButton()->isVisible(), !c.add.isEmpty());
         if (!c.add.isEmpty()) {
             EXPECT_EQ(screen->addButton()->text(), c.add);
-            QSignalSpy asked(screen.get(), &DocumentsScreen::newDocumentRequested);
             QTest::mouseClick(screen->addButton(), Qt::LeftButton);
             ASSERT_EQ(asked.size(), 1);
             EXPECT_EQ(asked.at(0).at(0).toString(), screen->list(c.tab)->tab().newKind.value());
