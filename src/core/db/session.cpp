@@ -107,6 +107,7 @@ const TouchTrigger kTouchTriggers[] = {
 struct Session::Impl {
     Connection db;
     QHash<QString, std::shared_ptr<StatementPtr>> cache;
+    StatementObserver observer;
 
     sqlite3_stmt* prepare(const QString& sql) {
         if (auto it = cache.constFind(sql); it != cache.constEnd()) return (*it)->get();
@@ -155,6 +156,7 @@ struct Session::Impl {
     // Runs one statement to its end, handing each row to `onRow` when given (false stops).
     void run(const QString& sql, const std::vector<SqlValue>& binds,
              const std::function<bool(ResultRow&&)>* onRow) {
+        if (observer) observer(sql, binds);
         sqlite3_stmt* st = prepare(sql);
         ResetGuard guard(st);
         bind(st, binds);
@@ -305,6 +307,8 @@ std::optional<ResultRow> Session::queryOne(const QString& sql, const std::vector
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
+
+void Session::observeStatements(StatementObserver observer) { d_->observer = std::move(observer); }
 
 void Session::announce(const QStringList& tables) {
     if (tables.isEmpty()) return;
