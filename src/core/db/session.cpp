@@ -102,15 +102,40 @@ const TouchTrigger kTouchTriggers[] = {
     {"vt_pay_d", "payments", "DELETE", "party", "OLD.party_id"},
 };
 
+// A prepared statement kept for reuse, with the column names of its results: a result's names
+// change only when SQLite prepares the statement again (after a schema change), so they are
+// read once per preparation instead of once per query.
+struct CachedStatement {
+    StatementPtr st;
+    std::shared_ptr<const ColumnIndex> columns;
+    int preparedAs = -1;  // SQLITE_STMTSTATUS_REPREPARE when `columns` was read
+
+    std::shared_ptr<const ColumnIndex> columnIndex() {
+        sqlite3_stmt* raw = st.get();
+        const int reprepared = sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const int n = sqlite3_column_count(raw);
+        if (!columns || preparedAs != reprepared || columns->names().size() != n) {
+            QStringList names;
+            names.reserve(n);
+            for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(raw, i));
+            columns = std::make_shared<const ColumnIndex>(std::move(names));
+            preparedAs = reprepared;
+        }
+        return columns;
+    }
+};
+
 }  // namespace
 
 struct Session::Impl {
     Connection db;
-    QHash<QString, std::shared_ptr<StatementPtr>> cache;
+    QHash<QString, std::shared_ptr<CachedStatement>> cache;
     StatementObserver observer;
 
-    sqlite3_stmt* prepare(const QString& sql) {
-        if (auto it = cache.constFind(sql); it != cache.constEnd()) return (*it)->get();
+    // The entry stays alive while its holder runs it, even when a statement prepared meanwhile
+    // (by a row callback) makes the cache start over.
+    std::shared_ptr<CachedStatement> prepare(const QString& sql) {
+        if (auto it = cache.constFind(sql); it != cache.constEnd()) return *it;
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
@@ -123,9 +148,10 @@ struct Session::Impl {
         if (tail && !QByteArray(tail).trimmed().isEmpty())
             throw std::invalid_argument("one SQL statement per call: " + sql.toStdString());
         if (cache.size() >= kStatementCacheLimit) cache.clear();
-        auto entry = std::make_shared<StatementPtr>(std::move(st));
+        auto entry = std::make_shared<CachedStatement>();
+        entry->st = std::move(st);
         cache.insert(sql, entry);
-        return entry->get();
+        return entry;
     }
 
     void bind(sqlite3_stmt* st, const std::vector<SqlValue>& binds) {
@@ -157,21 +183,21 @@ struct Session::Impl {
     void run(const QString& sql, const std::vector<SqlValue>& binds,
              const std::function<bool(ResultRow&&)>* onRow) {
         if (observer) observer(sql, binds);
-        sqlite3_stmt* st = prepare(sql);
+        const std::shared_ptr<CachedStatement> entry = prepare(sql);
+        sqlite3_stmt* st = entry->st.get();
         ResetGuard guard(st);
         bind(st, binds);
         std::shared_ptr<const ColumnIndex> columns;
-        const int n = sqlite3_column_count(st);
+        int n = 0;
         for (;;) {
             const int rc = sqlite3_step(st);
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) throwSqlite(db.get(), rc);
             if (!onRow) continue;
             if (!columns) {
-                QStringList names;
-                names.reserve(n);
-                for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(st, i));
-                columns = std::make_shared<const ColumnIndex>(std::move(names));
+                // After the first step: a statement prepared again on the way has its new columns.
+                columns = entry->columnIndex();
+                n = static_cast<int>(columns->names().size());
             }
             std::vector<SqlValue> values;
             values.reserve(static_cast<size_t>(n));
