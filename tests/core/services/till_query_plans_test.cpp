@@ -1,8 +1,10 @@
-// The till's hot queries keep the plans that make them fast on a catalogue of a million products:
-// the statements the services really run are recorded and handed to EXPLAIN QUERY PLAN on a store
-// with every query index, so an index added later that takes over one of them (as one led by
-// `deleted_at` once did for scale codes) fails here instead of at the till.
+// The till's hot queries (scans, the product list, checkout) and the search's document lookup keep
+// the plans that make them fast on a catalogue of a million products: the statements the services
+// really run are recorded and handed to EXPLAIN QUERY PLAN on a store with every query index, so
+// an index added later that takes over one of them (as one led by `deleted_at` once did for scale
+// codes) fails here instead of at the till.
 #include "core/db/schema.h"
+#include "core/services/global_search.h"
 #include "core/services/till_catalog.h"
 #include "shop_fixture.h"
 
@@ -206,6 +208,27 @@ TEST_F(TillQueryPlans, CheckoutReadsOnlyTheRowsOfItsSale) {
         EXPECT_TRUE(p.uses(QStringLiteral("idx_doc_party"))) << p.text().toStdString();
         EXPECT_TRUE(p.uses(QStringLiteral("idx_pay_party"))) << p.text().toStdString();
     }
+}
+
+// A search keystroke for a rare text reads the numbers from their index, then a few rows by key;
+// it never reads the whole document table.
+TEST_F(TillQueryPlans, DocumentSearchReadsNumbersFromTheirIndex) {
+    sync([](db::Session& s) {
+        s.execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, total) "
+            "SELECT printf('d%04d', i), 1, 1, 'receipt', printf('TK-2025-%04d', i), 1, 100 FROM n"));
+    });
+    std::vector<DocumentHit> hits;
+    const auto plans = plansOf([&] { hits = sync([](db::Session& s) { return findDocumentsIn(s, QStringLiteral("0421")); }); });
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].number, QStringLiteral("TK-2025-0421"));
+    const auto numbers = plansMatching(plans, QStringLiteral("number LIKE"));
+    for (const Plan& p : numbers)
+        EXPECT_EQ(p.steps, QStringList{QStringLiteral("SCAN documents USING COVERING INDEX idx_doc_number")})
+            << p.text().toStdString();
+    for (const Plan& p : plansMatching(plans, QStringLiteral("rowid = \\?")))
+        EXPECT_FALSE(std::any_of(p.steps.begin(), p.steps.end(), readsEverything)) << p.text().toStdString();
 }
 
 }  // namespace
