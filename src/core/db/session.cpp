@@ -154,7 +154,9 @@ struct Session::Impl {
         return entry;
     }
 
-    void bind(sqlite3_stmt* st, const std::vector<SqlValue>& binds) {
+    // Texts are bound without a copy of SQLite's own: `texts` holds them (as UTF-8) until the
+    // statement is reset, which its caller makes sure of by outliving the statement's ResetGuard.
+    void bind(sqlite3_stmt* st, const std::vector<SqlValue>& binds, std::vector<QByteArray>& texts) {
         const int expected = sqlite3_bind_parameter_count(st);
         if (expected != static_cast<int>(binds.size()))
             throw std::invalid_argument(QStringLiteral("the statement takes %1 values, %2 given")
@@ -169,9 +171,9 @@ struct Session::Impl {
             } else if (const auto* d = std::get_if<double>(&v)) {
                 rc = sqlite3_bind_double(st, i + 1, *d);
             } else if (const auto* s = std::get_if<QString>(&v)) {
-                const QByteArray utf8 = s->toUtf8();
+                const QByteArray& utf8 = texts.emplace_back(s->toUtf8());
                 rc = sqlite3_bind_text64(st, i + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+                                         SQLITE_STATIC, SQLITE_UTF8);
             } else {
                 rc = sqlite3_bind_null(st, i + 1);
             }
@@ -185,8 +187,10 @@ struct Session::Impl {
         if (observer) observer(sql, binds);
         const std::shared_ptr<CachedStatement> entry = prepare(sql);
         sqlite3_stmt* st = entry->st.get();
+        std::vector<QByteArray> texts;  // declared before the guard: they outlive the reset
+        texts.reserve(binds.size());
         ResetGuard guard(st);
-        bind(st, binds);
+        bind(st, binds, texts);
         std::shared_ptr<const ColumnIndex> columns;
         int n = 0;
         for (;;) {

@@ -143,7 +143,10 @@ Statement buildInsert(const TableSpec& t, const ColumnValues& values, const std:
     // thread (each store's worker has its own), instead of building the same text on every write.
     thread_local QHash<QByteArray, QString> texts;
     Statement st;
-    QByteArray key = t.name.toUtf8();
+    st.binds.reserve(t.columns.size() * 2 + 1);
+    QByteArray key;
+    key.reserve(t.name.size() + 4 + static_cast<qsizetype>(t.columns.size()));
+    key.append(t.name.toUtf8());
     key.append(mode == InsertMode::Returning ? "|r|" : mode == InsertMode::Upsert ? "|u|" : "|p|");
     bool anyNonKey = false;
     for (size_t i = 0; i < t.columns.size(); ++i) {
