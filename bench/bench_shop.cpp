@@ -7,11 +7,14 @@
 #include "core/services/shop_service.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+
+#include <sqlite3.h>
 
 using namespace vantrel;
 
@@ -64,6 +67,47 @@ void BM_ScanBarcode(benchmark::State& state) {
     }
 }
 
+// The same rows looked up with SQLite alone on this thread: one prepared statement on a connection
+// of its own, every column of the row stepped over, nothing built. The yardstick of a scan.
+void BM_ScanBarcodeRawLookup(benchmark::State& state) {
+    Store& st = store();
+    sqlite3* conn = nullptr;
+    sqlite3_open_v2(QFile::encodeName(st.db->filePath()).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(conn, "SELECT * FROM products WHERE barcode = ? LIMIT 1", -1, &stmt, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray code = QStringLiteral("61%1").arg(1 + (i++ * 7919) % kProducts, 11, 10, QLatin1Char('0')).toUtf8();
+        sqlite3_bind_text(stmt, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("barcode not found");
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(conn);
+}
+
+// What the worker spends on one scan, without the hop: 100 scans in one unit of work.
+void BM_ScanBarcodeWorkerSide(benchmark::State& state) {
+    Store& st = store();
+    int i = 0;
+    for (auto _ : state) {
+        st.db->run([&](db::Session& s) {
+              for (int k = 0; k < 100; ++k) {
+                  const QString code = QStringLiteral("61%1").arg(1 + (i++ * 7919) % kProducts, 11, 10, QLatin1Char('0'));
+                  benchmark::DoNotOptimize(st.shop->findForScanIn(s, code, QStringLiteral("weight")));
+              }
+          }).waitForFinished();
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+
+// The hop alone: an empty unit of work on the worker, waited for.
+void BM_WorkerHop(benchmark::State& state) {
+    Store& st = store();
+    for (auto _ : state) benchmark::DoNotOptimize(st.db->run([](db::Session&) { return 0; }).result());
+}
+
 void BM_ScanScaleCode(benchmark::State& state) {
     Store& st = store();
     for (auto _ : state) {
@@ -106,6 +150,9 @@ void BM_Checkout5Lines(benchmark::State& state) {
 
 // The work runs on the store's worker thread: wall time is what a cashier waits.
 BENCHMARK(BM_ScanBarcode)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ScanBarcodeRawLookup)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ScanBarcodeWorkerSide)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WorkerHop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ScanScaleCode)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Checkout5Lines)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ScanScaleCodeWithSkuIndex)->Unit(benchmark::kMicrosecond)->UseRealTime();

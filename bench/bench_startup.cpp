@@ -49,23 +49,31 @@ void BM_ColdStartToShell(benchmark::State& state) {
     for (auto _ : state) {
         StoreRegistry registry = StoreRegistry::load(std::nullopt);
         StoreHost host(std::move(registry), storeDir().path());
-        auto* root = new StoreApp(host, systemPlatformServices());
-        MainWindow window(root);
-        QObject::connect(root, &StoreApp::scopeReady, root, [](AppScope* scope) {
-            QObject::connect(&scope->users(), &ObservableBase::changed, scope, [scope] {
-                if (!scope->session().value() && !scope->users().value().empty())
-                    scope->signIn(scope->users().value().front());
+        // The owner signs in as soon as the scope holds the users: from the users as they are when
+        // the hook is set (a change may never come), and from each change after.
+        const auto signInOwner = [](AppScope* scope) {
+            scope->users().follow(scope, [scope](const std::vector<db::User>& users) {
+                if (!scope->session().value() && !users.empty()) scope->signIn(users.front());
             });
-        });
+        };
+        auto* root = new StoreApp(host, systemPlatformServices());
+        // A store that answers at once has its scope built inside the constructor already.
+        if (root->scope()) signInOwner(root->scope());
+        QObject::connect(root, &StoreApp::scopeReady, root, signInOwner);
+        MainWindow window(root);
         window.show();
         const bool shown = bench::waitFor(
             [&] { return root->app() && root->app()->shell() && root->app()->shell()->isVisible(); }, 20000);
         window.repaint();  // the first frame of the shell, painted
-        if (!shown) state.SkipWithError("the shell did not open");
         state.PauseTiming();
         window.close();
         delete root;
         QCoreApplication::processEvents();
+        // Only after the pause: once an error is reported, the timing calls end the whole run.
+        if (!shown) {
+            state.SkipWithError("the shell did not open");
+            break;
+        }
         state.ResumeTiming();
     }
 }

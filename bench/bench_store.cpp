@@ -6,12 +6,14 @@
 //   pictures:   100 000 products, each with a 20 KB picture
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "core/db/app_database.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/services/shop_service.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +21,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+
+#include <sqlite3.h>
 
 using namespace vantrel;
 
@@ -197,11 +201,23 @@ void BM_TillProductList(benchmark::State& state) {
     }
 }
 
+// The store worker's CPU time per iteration, beside the wall time: the wall time of a sale is
+// mostly the disk's sync, which the bare SQL pays alike, and the CPU time is the work itself.
+struct WorkerCpu {
+    db::AppDatabase& db;
+    double start = bench::workerCpuMs(db);
+    void report(benchmark::State& state) const {
+        state.counters["worker_cpu_us"] =
+            benchmark::Counter((bench::workerCpuMs(db) - start) * 1000.0 / static_cast<double>(state.iterations()));
+    }
+};
+
 // Checkout with both live totals open, against the same five lines written as bare SQL.
 void BM_Checkout5Lines(benchmark::State& state) {
     Shop& st = shop1m();
     st.watchTotals();
     size_t next = 1000;
+    const WorkerCpu cpu{*st.db};
     for (auto _ : state) {
         auto doc = st.shop->checkout(st.sale(next)).result();
         benchmark::DoNotOptimize(doc);
@@ -210,12 +226,14 @@ void BM_Checkout5Lines(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    cpu.report(state);
 }
 
 void BM_Checkout5LinesBareSql(benchmark::State& state) {
     Shop& st = shop1m();
     size_t next = 3000;
     static int64_t n = 0;  // ids stay unique over repetitions
+    const WorkerCpu cpu{*st.db};
     for (auto _ : state) {
         Sale sale = st.sale(next);
         auto done = st.db->run([&sale, n = n++](db::Session& s) {
@@ -243,22 +261,26 @@ void BM_Checkout5LinesBareSql(benchmark::State& state) {
                           }).result();
         benchmark::DoNotOptimize(done);
     }
+    cpu.report(state);
 }
 
 void BM_ScanBarcode(benchmark::State& state) {
     Shop& st = shop1m();
     int i = 0;
+    const WorkerCpu cpu{*st.db};
     for (auto _ : state) {
         const QString code = QStringLiteral("61%1").arg(1 + (i++ * 7919) % 1000000, 11, 10, QLatin1Char('0'));
         auto r = st.shop->findForScan(code, QStringLiteral("weight")).result();
         if (!r) state.SkipWithError("barcode not found");
         benchmark::DoNotOptimize(r);
     }
+    cpu.report(state);
 }
 
 void BM_ScanBarcodeBareSql(benchmark::State& state) {
     Shop& st = shop1m();
     int i = 0;
+    const WorkerCpu cpu{*st.db};
     for (auto _ : state) {
         const QString code = QStringLiteral("61%1").arg(1 + (i++ * 7919) % 1000000, 11, 10, QLatin1Char('0'));
         auto r = st.db->run([&code](db::Session& s) {
@@ -267,6 +289,28 @@ void BM_ScanBarcodeBareSql(benchmark::State& state) {
         if (!r) state.SkipWithError("barcode not found");
         benchmark::DoNotOptimize(r);
     }
+    cpu.report(state);
+}
+
+// The same rows with SQLite alone, on this thread: a prepared statement on a connection of its
+// own, each column of the row stepped over, nothing built and no hop to the worker.
+void BM_ScanBarcodeRawLookup(benchmark::State& state) {
+    Shop& st = shop1m();
+    sqlite3* conn = nullptr;
+    sqlite3_open_v2(QFile::encodeName(st.db->filePath()).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(conn, "SELECT * FROM products WHERE barcode = ? LIMIT 1", -1, &stmt, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray code =
+            QStringLiteral("61%1").arg(1 + (i++ * 7919) % 1000000, 11, 10, QLatin1Char('0')).toUtf8();
+        sqlite3_bind_text(stmt, 1, code.constData(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("barcode not found");
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(conn);
 }
 
 }  // namespace
@@ -282,6 +326,7 @@ BENCHMARK(BM_Checkout5Lines)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repe
 BENCHMARK(BM_Checkout5LinesBareSql)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ScanBarcode)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ScanBarcodeBareSql)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ScanBarcodeRawLookup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

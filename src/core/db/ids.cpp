@@ -77,14 +77,15 @@ QString newIdAt(qint64 unixMillis) {
     b[10] = static_cast<unsigned char>(counter >> 8);
     b[11] = static_cast<unsigned char>(counter);
     static const char* hex = "0123456789abcdef";
-    QString out;
-    out.reserve(36);
+    // Written into a buffer and made a string once: every row a sale writes takes a new id.
+    std::array<char, 36> text{};
+    size_t at = 0;
     for (size_t i = 0; i < b.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out += QLatin1Char('-');
-        out += QLatin1Char(hex[b[i] >> 4]);
-        out += QLatin1Char(hex[b[i] & 0x0f]);
+        if (i == 4 || i == 6 || i == 8 || i == 10) text[at++] = '-';
+        text[at++] = hex[b[i] >> 4];
+        text[at++] = hex[b[i] & 0x0f];
     }
-    return out;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString newId() { return newIdAt(QDateTime::currentMSecsSinceEpoch()); }

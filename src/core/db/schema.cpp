@@ -174,8 +174,11 @@ const QStringList& queryIndexes() {
         for (const char* sql : kCreationIndexes) out << QString::fromLatin1(sql);
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_prod_sku ON products(sku)")  // scale-code scans
             // The till's and the catalogue's list (live products by name) read from this index alone, never
-            // from rows that carry a picture.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_prod_list ON products(deleted_at, name, id, barcode, price)")
+            // from rows that carry a picture. Partial, so it holds only live products and offers no search on
+            // `deleted_at`: a search on it would match every live product, and the planner took it for one
+            // over the code indexes of the scans (`deleted_at` trails only so that the list stays covered).
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_prod_live ON products(name, id, barcode, price, deleted_at) "
+                              "WHERE deleted_at IS NULL")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_barcode_code ON product_barcodes(code)")  // scans
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_party ON documents(party_id)")  // balances
             // Documents: overdue sums, cancelling, look-up by number, returns and receipts, prices.
@@ -192,6 +195,14 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)");
         return out;
     }();
+    return list;
+}
+
+const QStringList& retiredIndexes() {
+    static const QStringList list = {
+        // Led by `deleted_at`, which every live product matches: replaced by idx_prod_live.
+        QStringLiteral("DROP INDEX IF EXISTS idx_prod_list"),
+    };
     return list;
 }
 
@@ -215,6 +226,7 @@ void setUpSchema(Session& session) {
             } else if (version != kSchemaVersion) {
                 return;
             }
+            for (const QString& sql : retiredIndexes()) s.execute(sql);
             for (const QString& sql : queryIndexes()) s.execute(sql);
         });
     }

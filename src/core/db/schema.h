@@ -16,8 +16,13 @@ void setUpSchema(Session& session);
 
 // The indexes our queries need, made (IF NOT EXISTS) at every opening of a file at the current
 // version, inside the set-up transaction. An index changes no row, no backup and nothing a peer
-// sees, so it does not change the schema version; the list only grows. It starts with the
+// sees, so it does not change the schema version; an index leaves the list only for
+// `retiredIndexes`, which drops it from older files. It starts with the
 // indexes a new file gets at creation, which an upgraded file may lack.
 const QStringList& queryIndexes();
+
+// Indexes of earlier programs that mislead the planner, dropped (IF EXISTS) at the same moment,
+// before the query indexes are made.
+const QStringList& retiredIndexes();
 
 }  // namespace vantrel::db

@@ -102,14 +102,40 @@ const TouchTrigger kTouchTriggers[] = {
     {"vt_pay_d", "payments", "DELETE", "party", "OLD.party_id"},
 };
 
+// A prepared statement kept for reuse, with the column names of its results: a result's names
+// change only when SQLite prepares the statement again (after a schema change), so they are
+// read once per preparation instead of once per query.
+struct CachedStatement {
+    StatementPtr st;
+    std::shared_ptr<const ColumnIndex> columns;
+    int preparedAs = -1;  // SQLITE_STMTSTATUS_REPREPARE when `columns` was read
+
+    std::shared_ptr<const ColumnIndex> columnIndex() {
+        sqlite3_stmt* raw = st.get();
+        const int reprepared = sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const int n = sqlite3_column_count(raw);
+        if (!columns || preparedAs != reprepared || columns->names().size() != n) {
+            QStringList names;
+            names.reserve(n);
+            for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(raw, i));
+            columns = std::make_shared<const ColumnIndex>(std::move(names));
+            preparedAs = reprepared;
+        }
+        return columns;
+    }
+};
+
 }  // namespace
 
 struct Session::Impl {
     Connection db;
-    QHash<QString, std::shared_ptr<StatementPtr>> cache;
+    QHash<QString, std::shared_ptr<CachedStatement>> cache;
+    StatementObserver observer;
 
-    sqlite3_stmt* prepare(const QString& sql) {
-        if (auto it = cache.constFind(sql); it != cache.constEnd()) return (*it)->get();
+    // The entry stays alive while its holder runs it, even when a statement prepared meanwhile
+    // (by a row callback) makes the cache start over.
+    std::shared_ptr<CachedStatement> prepare(const QString& sql) {
+        if (auto it = cache.constFind(sql); it != cache.constEnd()) return *it;
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
@@ -122,12 +148,15 @@ struct Session::Impl {
         if (tail && !QByteArray(tail).trimmed().isEmpty())
             throw std::invalid_argument("one SQL statement per call: " + sql.toStdString());
         if (cache.size() >= kStatementCacheLimit) cache.clear();
-        auto entry = std::make_shared<StatementPtr>(std::move(st));
+        auto entry = std::make_shared<CachedStatement>();
+        entry->st = std::move(st);
         cache.insert(sql, entry);
-        return entry->get();
+        return entry;
     }
 
-    void bind(sqlite3_stmt* st, const std::vector<SqlValue>& binds) {
+    // Texts are bound without a copy of SQLite's own: `texts` holds them (as UTF-8) until the
+    // statement is reset, which its caller makes sure of by outliving the statement's ResetGuard.
+    void bind(sqlite3_stmt* st, const std::vector<SqlValue>& binds, std::vector<QByteArray>& texts) {
         const int expected = sqlite3_bind_parameter_count(st);
         if (expected != static_cast<int>(binds.size()))
             throw std::invalid_argument(QStringLiteral("the statement takes %1 values, %2 given")
@@ -142,9 +171,9 @@ struct Session::Impl {
             } else if (const auto* d = std::get_if<double>(&v)) {
                 rc = sqlite3_bind_double(st, i + 1, *d);
             } else if (const auto* s = std::get_if<QString>(&v)) {
-                const QByteArray utf8 = s->toUtf8();
+                const QByteArray& utf8 = texts.emplace_back(s->toUtf8());
                 rc = sqlite3_bind_text64(st, i + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+                                         SQLITE_STATIC, SQLITE_UTF8);
             } else {
                 rc = sqlite3_bind_null(st, i + 1);
             }
@@ -155,21 +184,24 @@ struct Session::Impl {
     // Runs one statement to its end, handing each row to `onRow` when given (false stops).
     void run(const QString& sql, const std::vector<SqlValue>& binds,
              const std::function<bool(ResultRow&&)>* onRow) {
-        sqlite3_stmt* st = prepare(sql);
+        if (observer) observer(sql, binds);
+        const std::shared_ptr<CachedStatement> entry = prepare(sql);
+        sqlite3_stmt* st = entry->st.get();
+        std::vector<QByteArray> texts;  // declared before the guard: they outlive the reset
+        texts.reserve(binds.size());
         ResetGuard guard(st);
-        bind(st, binds);
+        bind(st, binds, texts);
         std::shared_ptr<const ColumnIndex> columns;
-        const int n = sqlite3_column_count(st);
+        int n = 0;
         for (;;) {
             const int rc = sqlite3_step(st);
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) throwSqlite(db.get(), rc);
             if (!onRow) continue;
             if (!columns) {
-                QStringList names;
-                names.reserve(n);
-                for (int i = 0; i < n; ++i) names << QString::fromUtf8(sqlite3_column_name(st, i));
-                columns = std::make_shared<const ColumnIndex>(std::move(names));
+                // After the first step: a statement prepared again on the way has its new columns.
+                columns = entry->columnIndex();
+                n = static_cast<int>(columns->names().size());
             }
             std::vector<SqlValue> values;
             values.reserve(static_cast<size_t>(n));
@@ -305,6 +337,8 @@ std::optional<ResultRow> Session::queryOne(const QString& sql, const std::vector
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
+
+void Session::observeStatements(StatementObserver observer) { d_->observer = std::move(observer); }
 
 void Session::announce(const QStringList& tables) {
     if (tables.isEmpty()) return;

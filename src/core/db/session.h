@@ -57,6 +57,12 @@ public:
     void forEach(const QString& sql, const std::vector<SqlValue>& binds,
                  const std::function<bool(const ResultRow&)>& onRow);
 
+    // Sees the text and values of every statement run through execute, query and forEach (table
+    // handles included), as it starts; an empty function stops it. For tests that check what the
+    // services ask of SQLite, such as the plans of the till's queries.
+    using StatementObserver = std::function<void(const QString& sql, const std::vector<SqlValue>& binds)>;
+    void observeStatements(StatementObserver observer);
+
     // Tables written by raw SQL; inside a transaction held until the outermost commit, dropped on rollback.
     void announce(const QStringList& tables);
 

@@ -23,11 +23,13 @@ const char* sqlTypeName(const SqlValue& v) {
 ColumnIndex::ColumnIndex(QStringList names) : names_(std::move(names)) {
     index_.reserve(names_.size());
     for (int i = 0; i < names_.size(); ++i) index_.insert(names_[i], i);
+    lastOfName_.resize(static_cast<size_t>(names_.size()));
+    for (int i = 0; i < names_.size(); ++i) lastOfName_[static_cast<size_t>(i)] = index_.value(names_[i]) == i;
 }
 
-const SqlValue* ResultRow::find(const QString& name) const {
+const SqlValue* ResultRow::find(const QString& name, int hint) const {
     if (!columns_) return nullptr;
-    const int i = columns_->indexOf(name);
+    const int i = columns_->indexOf(name, hint);
     return i < 0 ? nullptr : &values_[static_cast<size_t>(i)];
 }
 

@@ -32,11 +32,18 @@ class ColumnIndex {
 public:
     explicit ColumnIndex(QStringList names);
     const QStringList& names() const { return names_; }
-    int indexOf(const QString& name) const { return index_.value(name, -1); }
+    // Where `name` is (the last column of that name), or -1. `hint` is where the caller expects it:
+    // a row read in declaration order finds each column there without hashing its name.
+    int indexOf(const QString& name, int hint = -1) const {
+        if (hint >= 0 && hint < names_.size() && lastOfName_[static_cast<size_t>(hint)] && names_[hint] == name)
+            return hint;
+        return index_.value(name, -1);
+    }
 
 private:
     QStringList names_;
     QHash<QString, int> index_;
+    std::vector<bool> lastOfName_;  // whether the name at i is found at i (no later column repeats it)
 };
 
 // One result row: column name to stored value.
@@ -47,7 +54,8 @@ public:
         : columns_(std::move(columns)), values_(std::move(values)) {}
 
     // The value under `name`, or nullptr when the result has no such column.
-    const SqlValue* find(const QString& name) const;
+    // `hint`: where the column is expected (see ColumnIndex::indexOf); the answer is the same.
+    const SqlValue* find(const QString& name, int hint = -1) const;
     bool has(const QString& name) const { return find(name) != nullptr; }
     // The value under `name`; a column the result does not have throws ColumnReadException.
     const SqlValue& value(const QString& name) const;

@@ -51,8 +51,9 @@ SqlValue toSqlValue(const std::optional<T>& v, bool) {
     return v ? toSqlValue(*v, true) : SqlValue{};
 }
 
-// Reads one column; `required` columns fail when null or missing.
-const SqlValue* lookup(const ResultRow& r, const QString& prefix, const QString& sqlName);
+// Reads one column; `required` columns fail when null or missing. `hint`: the column's place in
+// its declaration, where a result of the table's own columns holds it.
+const SqlValue* lookup(const ResultRow& r, const QString& prefix, const QString& sqlName, int hint = -1);
 [[noreturn]] void failNullColumn(const QString& prefix, const QString& sqlName);
 QString readText(const SqlValue& v);
 int64_t readInteger(const SqlValue& v);
@@ -61,7 +62,10 @@ QDateTime readDateTime(const SqlValue& v);
 template <class T>
 struct Reader {
     static T read(const ResultRow& r, const QString& prefix, const QString& sqlName) {
-        const SqlValue* v = lookup(r, prefix, sqlName);
+        return from(lookup(r, prefix, sqlName), prefix, sqlName);
+    }
+    // The value found for the column (null: the result lacks it).
+    static T from(const SqlValue* v, const QString& prefix, const QString& sqlName) {
         if (!v || isNull(*v)) failNullColumn(prefix, sqlName);
         return convert(*v);
     }
@@ -75,7 +79,9 @@ struct Reader {
 template <class T>
 struct Reader<std::optional<T>> {
     static std::optional<T> read(const ResultRow& r, const QString& prefix, const QString& sqlName) {
-        const SqlValue* v = lookup(r, prefix, sqlName);
+        return from(lookup(r, prefix, sqlName), prefix, sqlName);
+    }
+    static std::optional<T> from(const SqlValue* v, const QString&, const QString&) {
         if (!v || isNull(*v)) return std::nullopt;
         return Reader<T>::convert(*v);
     }
@@ -120,9 +126,10 @@ inline size_t hashCombine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b9
 #define VANTREL_DB_TYPE_(kind, nul) ::vantrel::db::RowT<::vantrel::db::ColumnKind::kind, ::vantrel::db::Null::nul>
 #define VANTREL_DB_ROW_MEMBER_(f, sql, kind, nul, ...) VANTREL_DB_TYPE_(kind, nul) f{};
 #define VANTREL_DB_COMP_MEMBER_(f, sql, kind, nul, ...) ::vantrel::db::Field<VANTREL_DB_TYPE_(kind, nul)> f;
-#define VANTREL_DB_READ_(f, sql, kind, nul, ...)                                    \
-    if (!onlyPresent || ::vantrel::db::detail::lookup(r, prefix, QStringLiteral(sql))) \
-        row.f = ::vantrel::db::detail::Reader<VANTREL_DB_TYPE_(kind, nul)>::read(r, prefix, QStringLiteral(sql));
+#define VANTREL_DB_READ_(f, sql, kind, nul, ...)                                                              \
+    if (const ::vantrel::db::SqlValue* v = ::vantrel::db::detail::lookup(r, prefix, QStringLiteral(sql), at++); \
+        !onlyPresent || v)                                                                                   \
+        row.f = ::vantrel::db::detail::Reader<VANTREL_DB_TYPE_(kind, nul)>::from(v, prefix, QStringLiteral(sql));
 #define VANTREL_DB_ROW_TEXT_(f, sql, kind, nul, ...)                                        \
     parts << QStringLiteral(#f ": ") +                                                      \
                  (::vantrel::db::ColumnOpts{__VA_ARGS__}.secret ? QStringLiteral("<hidden>") \
@@ -164,6 +171,7 @@ inline size_t hashCombine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b9
         static Row read(const ::vantrel::db::ResultRow& r, const QString& prefix = QString(),      \
                         bool onlyPresent = false) {                                                \
             Row row;                                                                               \
+            int at = 0; /* the column's place in the declaration */                               \
             COLUMNS(VANTREL_DB_READ_)                                                              \
             return row;                                                                            \
         }                                                                                          \

@@ -143,7 +143,10 @@ Statement buildInsert(const TableSpec& t, const ColumnValues& values, const std:
     // thread (each store's worker has its own), instead of building the same text on every write.
     thread_local QHash<QByteArray, QString> texts;
     Statement st;
-    QByteArray key = t.name.toUtf8();
+    st.binds.reserve(t.columns.size() * 2 + 1);
+    QByteArray key;
+    key.reserve(t.name.size() + 4 + static_cast<qsizetype>(t.columns.size()));
+    key.append(t.name.toUtf8());
     key.append(mode == InsertMode::Returning ? "|r|" : mode == InsertMode::Upsert ? "|u|" : "|p|");
     bool anyNonKey = false;
     for (size_t i = 0; i < t.columns.size(); ++i) {
@@ -230,10 +233,26 @@ QString selectList(const TableSpec& t, const QStringList& columns) {
 
 QString buildSelect(const TableSpec& t, const QString& where, const QString& orderBy, int limit,
                     const QStringList& columns) {
-    QString sql = QStringLiteral("SELECT ") + selectList(t, columns) + QStringLiteral(" FROM ") + quoteIdent(t.name);
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-    if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
-    if (limit > 0) sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+    // Built in place, in one allocation: a point read (a scan) builds its text at every call.
+    const QString list = selectList(t, columns);
+    QString sql;
+    sql.reserve(list.size() + t.name.size() + where.size() + orderBy.size() + 48);
+    sql += QLatin1String("SELECT ");
+    sql += list;
+    sql += QLatin1String(" FROM ");
+    sql += quoteIdent(t.name);
+    if (!where.isEmpty()) {
+        sql += QLatin1String(" WHERE ");
+        sql += where;
+    }
+    if (!orderBy.isEmpty()) {
+        sql += QLatin1String(" ORDER BY ");
+        sql += orderBy;
+    }
+    if (limit > 0) {
+        sql += QLatin1String(" LIMIT ");
+        sql += QString::number(limit);
+    }
     return sql;
 }
 
@@ -252,8 +271,8 @@ SqlValue toSqlValue(const QDateTime& v, bool) {
     return static_cast<int64_t>(v.toSecsSinceEpoch());
 }
 
-const SqlValue* lookup(const ResultRow& r, const QString& prefix, const QString& sqlName) {
-    return r.find(prefix.isEmpty() ? sqlName : prefix + QLatin1Char('.') + sqlName);
+const SqlValue* lookup(const ResultRow& r, const QString& prefix, const QString& sqlName, int hint) {
+    return prefix.isEmpty() ? r.find(sqlName, hint) : r.find(prefix + QLatin1Char('.') + sqlName);
 }
 
 void failNullColumn(const QString& prefix, const QString& sqlName) {

@@ -7,6 +7,7 @@
 //   continueOn(this, db.run([typed](db::Session& s) { return findDocumentsIn(s, typed); })).then(…);
 
 #include <QString>
+#include <QStringMatcher>
 
 #include <cstdint>
 #include <vector>
@@ -31,10 +32,14 @@ std::vector<const typename Products::value_type*> matchProducts(const Products& 
     std::vector<const typename Products::value_type*> out;
     const QString q = typed.toLower().trimmed();
     if (q.isEmpty()) return out;
+    // One prepared matcher per text skips along the names instead of trying every position:
+    // 100 000 names at every keystroke.
+    const QStringMatcher inName(q, Qt::CaseInsensitive);
+    // The barcode is compared as stored: capitals in it are not found by the lower-cased text.
+    const QStringMatcher inBarcode(q, Qt::CaseSensitive);
     for (const auto& p : products) {
         if (int(out.size()) >= limit) break;
-        // The barcode is compared as stored: capitals in it are not found by the lower-cased text.
-        if (p.name.contains(q, Qt::CaseInsensitive) || (p.barcode && p.barcode->contains(q))) out.push_back(&p);
+        if (inName.indexIn(p.name) >= 0 || (p.barcode && inBarcode.indexIn(*p.barcode) >= 0)) out.push_back(&p);
     }
     return out;
 }

@@ -21,7 +21,10 @@ using namespace vantrel::db;
 namespace {
 
 const QString kById = QStringLiteral("\"id\" = ?");
-const QString kLiveActive = QStringLiteral("\"deleted_at\" IS NULL AND \"active\" = 1");
+// The scans' filters, each behind a unary plus so that no index can serve them: every live
+// product passes them, and an index led by one of them once made the planner search all live
+// products instead of looking the code up (a scale-code scan a thousand times slower).
+const QString kLiveActive = QStringLiteral("+\"deleted_at\" IS NULL AND +\"active\" = 1");
 
 }  // namespace
 
@@ -138,7 +141,7 @@ std::optional<Product> ShopService::findByBarcodeIn(Session& s, const QString& r
     const auto row = s.queryOne(
         QStringLiteral("SELECT b.product_id AS product_id FROM product_barcodes b "
                        "JOIN products p ON p.id = b.product_id "
-                       "WHERE b.code = ? AND b.deleted_at IS NULL AND p.deleted_at IS NULL AND p.active = 1 "
+                       "WHERE b.code = ? AND +b.deleted_at IS NULL AND +p.deleted_at IS NULL AND +p.active = 1 "
                        "ORDER BY b.rowid LIMIT 1"),
         {code});
     if (!row) return std::nullopt;

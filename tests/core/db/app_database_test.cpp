@@ -611,3 +611,32 @@ TEST_F(AppDatabaseTest, ChosenColumnsAndRowByRowReads) {
     }));
     EXPECT_EQ(seen, 35);
 }
+
+// A statement's column names are read once per preparation: a schema change that prepares it
+// again gives its rows their new columns, and a name given twice reads the last column of that
+// name however the row is read (by name, or in declaration order).
+TEST_F(AppDatabaseTest, RowsNameTheColumnsOfTheStatementAsLastPrepared) {
+    auto db = open();
+    await(db->products().insert(ProductsCompanion::insert(QStringLiteral("Tea"), {.barcode = QStringLiteral("613")})));
+    const QString all = QStringLiteral("SELECT * FROM products");
+    const auto first = *await(db->queryOne(all));
+    EXPECT_FALSE(first.has(QStringLiteral("extra")));
+
+    await(db->execute(QStringLiteral("ALTER TABLE products ADD COLUMN extra TEXT DEFAULT 'added'")));
+    const auto after = *await(db->queryOne(all));
+    EXPECT_EQ(after.text(QStringLiteral("extra")), QStringLiteral("added"));
+    EXPECT_EQ(first.columnNames().size() + 1, after.columnNames().size());
+    EXPECT_EQ(Product::read(after).name, QStringLiteral("Tea"));
+
+    // Columns in declaration order, then `name` and `barcode` again under the same names: the
+    // typed read takes the later ones, as a read by name does.
+    QStringList declared;
+    for (const ColumnSpec& c : ProductsTable::spec().columns) declared << c.sqlName;
+    const auto twice = *await(db->queryOne(QStringLiteral("SELECT ") + declared.join(QStringLiteral(", ")) +
+                                           QStringLiteral(", 'Later' AS name, NULL AS barcode FROM products")));
+    EXPECT_EQ(twice.text(QStringLiteral("name")), QStringLiteral("Later"));
+    const Product p = Product::read(twice);
+    EXPECT_EQ(p.name, QStringLiteral("Later"));
+    EXPECT_FALSE(p.barcode.has_value());
+    EXPECT_EQ(p.id, first.text(QStringLiteral("id")));
+}

@@ -306,6 +306,30 @@ TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchangedAndKeepTheirVersion) {
     }
 }
 
+// A current file opened by an earlier program holds the product-list index led by `deleted_at`,
+// which took scale-code scans over: the next opening drops it, keeps the version and the rows,
+// and from then on changes nothing.
+TEST_F(SchemaTest, AnIndexThatMisledThePlannerIsDroppedAtOpening) {
+    const QString p = fixture(12, QStringLiteral("earlier-program"));
+    RawFile(p).exec(QStringLiteral(
+        "CREATE INDEX idx_prod_list ON products(deleted_at, name, id, barcode, price); "
+        "CREATE INDEX idx_prod_sku ON products(sku);"));
+
+    openStore(p);
+    RawFile f(p);
+    EXPECT_EQ(f.indexes(), kAllIndexes);
+    EXPECT_FALSE(f.indexes().contains(QStringLiteral("idx_prod_list")));
+    EXPECT_EQ(f.column(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'idx_prod_live'")),
+              QStringList{QStringLiteral("CREATE INDEX idx_prod_live ON products(name, id, barcode, price, deleted_at) "
+                                         "WHERE deleted_at IS NULL")});
+    EXPECT_EQ(f.version(), 12);
+    EXPECT_EQ(f.column(QStringLiteral("SELECT count(*) FROM products")), QStringList{"2"});
+
+    const QStringList before = f.schemaText();
+    openStore(p);
+    EXPECT_EQ(RawFile(p).schemaText(), before);
+}
+
 // --- A set-up that fails half-way -----------------------------------------------------------
 
 TEST_F(SchemaTest, FailureHalfWayLeavesTheOldFileAndTheNextOpeningTriesAgain) {

@@ -151,6 +151,43 @@ TEST(GlobalSearchTest, ProductsAndParties) {
     EXPECT_EQ(matchParties({}, suppliers, QStringLiteral("SUPPLIER 2")).size(), 1u);
 }
 
+// Names and phones in several scripts and cases: what is found is what QString::contains (letter
+// case ignored for names, the phone without its spaces) finds, in list order.
+TEST(GlobalSearchTest, MatchesAsContainsDoesInEveryScript) {
+    const QStringList names = {"Café Noir",        "CAFÉ CRÈME", "Lait demi-écrémé 1 L", "حليب كامل الدسم",
+                               "ΣΊΣΥΦΟΣ Σάπων",    "Straße 5",   "İstanbul çay",         "Boîte 😀 x2",
+                               "𝐀𝐁𝐂 gras",  "ǅemal",      "a",                    ""};
+    std::vector<db::Product> products;
+    std::vector<db::Party> customers;
+    for (int i = 0; i < names.size(); ++i) {
+        products.push_back(product(names[i], 0));
+        products.back().barcode = i % 2 ? std::optional<QString>(QStringLiteral("61300%1ABC").arg(i)) : std::nullopt;
+        customers.push_back(party("customer", names[i], i % 3 ? QStringLiteral("0555 %1 2%1").arg(i) : QString()));
+        if (i % 3 == 0) customers.back().phone.reset();
+    }
+    for (const char* typed : {"é", "CAFÉ", "café", "lait", " écr ", "حل", "الدسم", "σίσυφος", "ΣΆΠΩΝ", "straße",
+                              "STRASSE", "i̇stanbul", "İ", "😀", "𝐁", "𝐁𝐂", "ǆ", "Ǆemal", "a", "x2", "613",
+                              "abc", "ABC", "5553", "555 5 2", "0555 1", "zz"}) {
+        SCOPED_TRACE(typed);
+        const QString q = QString::fromUtf8(typed).toLower().trimmed();
+        std::vector<const db::Product*> expectedProducts;
+        for (const db::Product& p : products)
+            if (p.name.contains(q, Qt::CaseInsensitive) || (p.barcode && p.barcode->contains(q)))
+                expectedProducts.push_back(&p);
+        EXPECT_EQ(matchProducts(products, QString::fromUtf8(typed), 100), expectedProducts);
+        QString digits = q;
+        digits.remove(QLatin1Char(' '));
+        std::vector<const db::Party*> expectedParties;
+        for (const db::Party& p : customers) {
+            QString phone = p.phone.value_or(QString());
+            phone.remove(QLatin1Char(' '));
+            if (p.name.contains(q, Qt::CaseInsensitive) || (!digits.isEmpty() && p.phone && phone.contains(digits)))
+                expectedParties.push_back(&p);
+        }
+        EXPECT_EQ(matchParties(customers, {}, QString::fromUtf8(typed), 100), expectedParties);
+    }
+}
+
 class DocumentSearchTest : public ShopFixture {
 protected:
     void addDocument(const QString& kind, const QString& number, bool deleted = false) {
@@ -190,4 +227,54 @@ TEST_F(DocumentSearchTest, ByNumberFromThreeCharactersBoundAndCapped) {
     EXPECT_TRUE(find(QStringLiteral("' OR 1=1 --")).empty());
     EXPECT_TRUE(find(QStringLiteral("x'); DROP TABLE documents; --")).empty());
     EXPECT_EQ(count(QStringLiteral("documents")), 13);
+}
+
+// Whatever way the documents are found (few candidates among the numbers, or the table read in
+// its order), the hits are the first live matches in the table's order, as the plain query gives.
+TEST_F(DocumentSearchTest, HitsAreTheFirstLiveMatchesInTableOrderHoweverManyMatch) {
+    // Numbers inserted from the highest down, so their index order is the reverse of the table's;
+    // every third one deleted. Series of 3, 40, 70 and 200 numbers around the candidate limit.
+    struct Series {
+        const char* prefix;
+        int count;
+    };
+    sync([](db::Session& outer) {
+        outer.transaction([](db::Session& s) {
+            int n = 0;
+            for (const Series& series : {Series{"AA", 3}, Series{"BB", 40}, Series{"CC", 70}, Series{"DD", 200}})
+                for (int i = series.count; i > 0; --i) {
+                    const QString number =
+                        QStringLiteral("%1-2025-%2").arg(QLatin1String(series.prefix)).arg(i, 4, 10, QLatin1Char('0'));
+                    std::vector<std::pair<QString, db::SqlValue>> cols{
+                        {"id", number}, {"kind", QStringLiteral("receipt")}, {"number", number}, {"date", int64_t(100)}};
+                    if (++n % 3 == 0) cols.push_back({"deleted_at", int64_t(200)});
+                    const db::Statement st = rowInsert(QStringLiteral("documents"), cols);
+                    s.execute(st.sql, st.binds);
+                }
+        });
+        return 0;
+    });
+    const auto plain = [&](const QString& text) {
+        return sync([&](db::Session& s) {
+            std::vector<QString> numbers;
+            s.forEach(QStringLiteral("SELECT number FROM documents WHERE deleted_at IS NULL AND number LIKE ? LIMIT 8"),
+                      {QLatin1Char('%') + text.trimmed().toUpper() + QLatin1Char('%')}, [&](const db::ResultRow& r) {
+                          numbers.push_back(r.text(QStringLiteral("number")));
+                          return true;
+                      });
+            return numbers;
+        });
+    };
+    for (const char* text : {"aa-", "bb-", "cc-", "dd-", "2025", "-0001", "0003", "bb-2025-003", "b_-", "%0%1",
+                             "zzz", "dd-2025-0200", " cc-2025-006 "}) {
+        SCOPED_TRACE(text);
+        std::vector<QString> found;
+        for (const DocumentHit& hit : find(QString::fromLatin1(text))) found.push_back(hit.number);
+        EXPECT_EQ(found, plain(QString::fromLatin1(text)));
+    }
+    // One deleted match among few: it is skipped, the live ones stay in table order.
+    const auto aa = find(QStringLiteral("aa-"));
+    ASSERT_EQ(aa.size(), 2u);
+    EXPECT_EQ(aa[0].number, QStringLiteral("AA-2025-0003"));
+    EXPECT_EQ(aa[1].number, QStringLiteral("AA-2025-0002"));
 }
