@@ -640,3 +640,22 @@ TEST_F(AppDatabaseTest, RowsNameTheColumnsOfTheStatementAsLastPrepared) {
     EXPECT_FALSE(p.barcode.has_value());
     EXPECT_EQ(p.id, first.text(QStringLiteral("id")));
 }
+
+// A row callback that runs so many other statements that the prepared-statement cache starts
+// over must not end the statement it is called from: every row still arrives.
+TEST_F(AppDatabaseTest, ARowCallbackThatFillsTheStatementCacheKeepsItsOwnStatement) {
+    auto db = open();
+    const int rows = await(db->run([](Session& s) {
+        int seen = 0;
+        s.forEach(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                                 "SELECT i FROM n"),
+                  {}, [&](const ResultRow& r) {
+                      for (int k = 0; k < 200; ++k)
+                          s.queryOne(QStringLiteral("SELECT %1 AS k, ? AS i").arg(k), {r.integer(QStringLiteral("i"))});
+                      ++seen;
+                      return true;
+                  });
+        return seen;
+    }));
+    EXPECT_EQ(rows, 3);
+}
