@@ -2,6 +2,7 @@
 // 1 000 000 stock movements, built once per run.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/services/shop_service.h"
@@ -70,21 +71,7 @@ void BM_ScanBarcode(benchmark::State& state) {
 // The same rows looked up with SQLite alone on this thread: one prepared statement on a connection
 // of its own, every column of the row stepped over, nothing built. The yardstick of a scan.
 void BM_ScanBarcodeRawLookup(benchmark::State& state) {
-    Store& st = store();
-    sqlite3* conn = nullptr;
-    sqlite3_open_v2(QFile::encodeName(st.db->filePath()).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(conn, "SELECT * FROM products WHERE barcode = ? LIMIT 1", -1, &stmt, nullptr);
-    int i = 0;
-    for (auto _ : state) {
-        const QByteArray code = QStringLiteral("61%1").arg(1 + (i++ * 7919) % kProducts, 11, 10, QLatin1Char('0')).toUtf8();
-        sqlite3_bind_text(stmt, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("barcode not found");
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close_v2(conn);
+    vantrel::bench::rawBarcodeLookups(state, store().db->filePath(), kProducts);
 }
 
 // What the worker spends on one scan, without the hop: 100 scans in one unit of work.

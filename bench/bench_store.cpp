@@ -295,22 +295,7 @@ void BM_ScanBarcodeBareSql(benchmark::State& state) {
 // The same rows with SQLite alone, on this thread: a prepared statement on a connection of its
 // own, each column of the row stepped over, nothing built and no hop to the worker.
 void BM_ScanBarcodeRawLookup(benchmark::State& state) {
-    Shop& st = shop1m();
-    sqlite3* conn = nullptr;
-    sqlite3_open_v2(QFile::encodeName(st.db->filePath()).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(conn, "SELECT * FROM products WHERE barcode = ? LIMIT 1", -1, &stmt, nullptr);
-    int i = 0;
-    for (auto _ : state) {
-        const QByteArray code =
-            QStringLiteral("61%1").arg(1 + (i++ * 7919) % 1000000, 11, 10, QLatin1Char('0')).toUtf8();
-        sqlite3_bind_text(stmt, 1, code.constData(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("barcode not found");
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close_v2(conn);
+    vantrel::bench::rawBarcodeLookups(state, shop1m().db->filePath(), 1000000);
 }
 
 }  // namespace

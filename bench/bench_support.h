@@ -7,12 +7,15 @@
 #include "core/db/app_database.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDeadlineTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+
+#include <sqlite3.h>
 
 namespace vantrel::bench {
 
@@ -25,6 +28,27 @@ inline double workerCpuMs(db::AppDatabase& db) {
                  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
              })
         .result();
+}
+
+// A scan's yardstick: the row of a generated barcode ("61" and 11 digits, product 1 to `products`)
+// looked up with SQLite alone on this thread, one prepared statement on a read-only connection of
+// its own, every column stepped over, nothing built and no hop to the worker.
+inline void rawBarcodeLookups(benchmark::State& state, const QString& storeFile, int products) {
+    sqlite3* conn = nullptr;
+    sqlite3_open_v2(QFile::encodeName(storeFile).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(conn, "SELECT * FROM products WHERE barcode = ? LIMIT 1", -1, &stmt, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray code =
+            QStringLiteral("61%1").arg(1 + (i++ * 7919) % products, 11, 10, QLatin1Char('0')).toUtf8();
+        sqlite3_bind_text(stmt, 1, code.constData(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("barcode not found");
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(conn);
 }
 
 // Runs the event loop until pred() holds or the time is up; returns pred().
