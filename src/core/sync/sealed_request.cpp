@@ -50,20 +50,25 @@ OpenedRequest openSealedRequest(QByteArray body, const QByteArray& key) {
     body.truncate(end);
     body.remove(0, begin);  // in place: the body is not shared
 
-    std::optional<QByteArray> plain;
-    {
-        auto decoded = QByteArray::fromBase64Encoding(std::move(body), QByteArray::Base64Encoding |
-                                                                           QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.size() < kSealNonceBytes + kSealTagBytes) return {Outcome::Refused, {}};
-        decoded.decoded.squeeze();  // a quarter of the buffer is no longer used
-        plain = openBytes(key, decoded.decoded);
-    }  // the sealed bytes go before the message is parsed
+    auto decoded = QByteArray::fromBase64Encoding(std::move(body), QByteArray::Base64Encoding |
+                                                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return {Outcome::Refused, {}};
+    decoded.decoded.squeeze();  // a quarter of the buffer is no longer used
+    std::optional<QJsonObject> message = openDecodedMessage(std::move(decoded.decoded), key);
+    if (!message) return {Outcome::Refused, {}};
+    return {Outcome::Opened, std::move(*message)};
+}
+
+std::optional<QJsonObject> openDecodedMessage(QByteArray sealed, const QByteArray& key) {
+    if (sealed.size() < kSealNonceBytes + kSealTagBytes) return std::nullopt;
+    std::optional<QByteArray> plain = openBytes(key, sealed);
+    sealed = QByteArray();  // the sealed bytes go before the message is parsed
     // QJsonDocument would quietly replace a malformed UTF-8 sequence; the format says strict.
-    if (!plain || !plain->isValidUtf8()) return {Outcome::Refused, {}};
+    if (!plain || !plain->isValidUtf8()) return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(*plain, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) return {Outcome::Refused, {}};
-    return {Outcome::Opened, doc.object()};
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    return doc.object();
 }
 
 }  // namespace vantrel::sync

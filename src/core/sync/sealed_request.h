@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QJsonObject>
 
+#include <optional>
+
 namespace vantrel::sync {
 
 struct OpenedRequest {
@@ -24,5 +26,9 @@ struct OpenedRequest {
 
 // Pass the body moved in (not shared with anything else): its buffer is reused for the decoding.
 OpenedRequest openSealedRequest(QByteArray body, const QByteArray& key);
+
+// The message inside base64-decoded sealed bytes: none unless they open under `key` to strict
+// UTF-8 holding a JSON object. The sealed bytes are released before the message is parsed.
+std::optional<QJsonObject> openDecodedMessage(QByteArray sealed, const QByteArray& key);
 
 }  // namespace vantrel::sync

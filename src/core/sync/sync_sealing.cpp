@@ -1,6 +1,7 @@
 // Sealing and opening of replication messages, and the process-wide cache of sealing keys.
 #include "core/async/off_thread.h"
 #include "core/sync/sealed_box.h"
+#include "core/sync/sealed_request.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
 
@@ -45,23 +46,12 @@ QJsonObject openNow(const QString& sealed, const QString& code) {
     // Base64 is ASCII; any other character makes the text something else.
     for (const QChar c : text)
         if (c.unicode() > 0x7f) refuse();
-    const auto decoded = QByteArray::fromBase64Encoding(
-        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() < kSealNonceBytes + kSealTagBytes) refuse();
-
-    const std::optional<QByteArray> plain = openBytes(keyOf(code), decoded.decoded);
-    if (!plain) refuse();
-
-    // QJsonDocument would quietly replace a malformed UTF-8 sequence; the format says strict.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString checked = utf8.decode(*plain);
-    Q_UNUSED(checked);
-    if (utf8.hasError()) refuse();
-
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(*plain, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) refuse();
-    return doc.object();
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::Base64Encoding |
+                                                                      QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) refuse();
+    std::optional<QJsonObject> message = openDecodedMessage(std::move(decoded.decoded), keyOf(code));
+    if (!message) refuse();
+    return *message;
 }
 
 }  // namespace
