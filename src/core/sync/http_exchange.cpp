@@ -32,6 +32,8 @@ QFuture<HttpAnswer> postWithLimit(QNetworkAccessManager& manager, QNetworkReques
     QNetworkReply* reply = manager.post(request, body);
     auto* limit = new QTimer(reply);
     limit->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the limit is the time the peer is given, never less.
+    limit->setTimerType(Qt::PreciseTimer);
     auto timedOut = std::make_shared<bool>(false);
     QObject::connect(limit, &QTimer::timeout, reply, [reply, timedOut] {
         *timedOut = true;
