@@ -11,6 +11,7 @@
 
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/sheet_dialog.h"
 #include "l10n/common_texts.h"
 
 namespace vantrel {
@@ -21,9 +22,7 @@ QFuture<bool> confirmDialog(QWidget* context, const QString& message) {
     QFuture<bool> answer = promise->future();
     const L l = currentL();
 
-    auto* dialog = new QDialog(context != nullptr ? context->window() : nullptr);
-    dialog->setObjectName(QStringLiteral("confirmDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QDialog* dialog = makeDialog(context, QStringLiteral("confirmDialog"));
     dialog->setWindowTitle(QString());
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 24, 24, 16);

@@ -25,7 +25,7 @@
 #include "l10n/till_texts.h"
 #include "modules/pos/cart/pos_cart.h"
 #include "modules/pos/till/discount_field.h"
-#include "modules/pos/till/till_dialog.h"
+#include "app/widgets/sheet_dialog.h"
 
 namespace vantrel {
 
@@ -55,7 +55,7 @@ void refuseTooLarge(QWidget* context) {
 
 QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const CartLine& line) {
     const L l = currentL();
-    QDialog* dialog = makeTillDialog(context, QStringLiteral("lineEditor"));
+    QDialog* dialog = makeDialog(context, QStringLiteral("lineEditor"));
     dialog->setWindowTitle(line.product.name);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
@@ -91,7 +91,7 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
     QObject::connect(dialog, &QDialog::accepted, dialog, [read, qty, price, discount] {
         *read = {qty->text(), price->text(), discount->text()};
     });
-    return continueOn(scope, openTillDialog(dialog)).then([ctx, scope, index, line, read](int result) {
+    return continueOn(scope, openDialog(dialog)).then([ctx, scope, index, line, read](int result) {
         if (result != QDialog::Accepted || !ctx) return;
         const auto& [qtyText, priceText, discountText] = *read;
         const int64_t q = parseQty(qtyText).value_or(line.qty);
@@ -126,7 +126,7 @@ QFuture<void> editSaleDiscount(QWidget* context, AppScope* scope) {
         gross += line.gross();
         lineDiscounts += line.discount;
     }
-    QDialog* dialog = makeTillDialog(context, QStringLiteral("saleDiscountDialog"));
+    QDialog* dialog = makeDialog(context, QStringLiteral("saleDiscountDialog"));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
     layout->addWidget(plainLabel(l(texts::saleDiscount), TextStyle::Title, dialog));
@@ -138,7 +138,7 @@ QFuture<void> editSaleDiscount(QWidget* context, AppScope* scope) {
     QObject::connect(dialog, &QDialog::accepted, dialog, [text, field] { *text = field->text(); });
 
     QPointer<QWidget> ctx(context);
-    return continueOn(scope, openTillDialog(dialog)).then([ctx, scope, cart, text, subtotal, gross, lineDiscounts](int result) {
+    return continueOn(scope, openDialog(dialog)).then([ctx, scope, cart, text, subtotal, gross, lineDiscounts](int result) {
         if (result != QDialog::Accepted || !ctx) return;
         const int64_t a = parseMoney(*text).value_or(0);
         if (a > subtotal) {
@@ -154,7 +154,7 @@ QFuture<void> editSaleDiscount(QWidget* context, AppScope* scope) {
 
 QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
     const L l = currentL();
-    QDialog* dialog = makeTillDialog(context, QStringLiteral("customerDialog"));
+    QDialog* dialog = makeDialog(context, QStringLiteral("customerDialog"));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
     layout->addWidget(plainLabel(l(texts::customer), TextStyle::Title, dialog));
@@ -180,7 +180,7 @@ QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
 
     QPointer<QWidget> ctx(context);
     PosCart* cart = &scope->cart();
-    return continueOn(scope, openTillDialog(dialog)).then([ctx, cart, customers](int result) {
+    return continueOn(scope, openDialog(dialog)).then([ctx, cart, customers](int result) {
         const int row = result - 100;
         if (!ctx || row < 0 || row > static_cast<int>(customers.size())) return;
         if (row == 0) {

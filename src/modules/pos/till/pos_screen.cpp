@@ -50,7 +50,7 @@
 #include "modules/pos/till/scan_field.h"
 #include "core/services/till_catalog.h"
 #include "modules/pos/till/tile_picture.h"
-#include "modules/pos/till/till_dialog.h"
+#include "app/widgets/sheet_dialog.h"
 #include "modules/pos/till/till_key_filter.h"
 #include "modules/pos/till/till_product_model.h"
 #include "app/widgets/scaled_font.h"
@@ -551,7 +551,7 @@ void PosScreen::printLast() {
 
 void PosScreen::sellVoucher() {
     const L l = currentL();
-    QDialog* dialog = makeTillDialog(this, QStringLiteral("giftVoucherDialog"));
+    QDialog* dialog = makeDialog(this, QStringLiteral("giftVoucherDialog"));
     dialog->setWindowTitle(l(texts::sellGiftVoucher));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
@@ -573,7 +573,7 @@ void PosScreen::sellVoucher() {
     connect(dialog, &QDialog::accepted, dialog, [value, amount] { *value = parseMoney(amount->text()).value_or(0); });
 
     QPointer<PosScreen> self(this);
-    continueOn(this, openTillDialog(dialog)).then([self, value](int result) {
+    continueOn(this, openDialog(dialog)).then([self, value](int result) {
         if (!self || result != QDialog::Accepted || *value <= 0) return;
         continueOn(self.data(), self->scope_->voucherService().sell(*value))
             .then([self](const db::Voucher& voucher) {
@@ -588,7 +588,7 @@ void PosScreen::sellVoucher() {
 
 // The narrow body's cart: the panel in a sheet 85 % of the screen high, without the calculator.
 void PosScreen::openSheet() {
-    QDialog* sheet = makeTillDialog(this, QStringLiteral("cartSheet"));
+    QDialog* sheet = makeDialog(this, QStringLiteral("cartSheet"));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* panel = new CartPanel(scope_, [this](const QString& id) { return model_->findProduct(id); }, sheet);

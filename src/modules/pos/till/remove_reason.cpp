@@ -14,7 +14,7 @@
 #include "core/db/app_database.h"
 #include "l10n/common_texts.h"
 #include "l10n/till_texts.h"
-#include "modules/pos/till/till_dialog.h"
+#include "app/widgets/sheet_dialog.h"
 
 namespace vantrel {
 
@@ -22,7 +22,7 @@ QFuture<bool> askRemoveReason(QWidget* context, AppScope* scope, const QString& 
     const L l = currentL();
     const Text reasons[] = {texts::reasonChangedMind, texts::reasonEntryMistake, texts::reasonTooExpensive,
                             texts::reasonDamaged};
-    QDialog* dialog = makeTillDialog(context, QStringLiteral("removeReasonDialog"));
+    QDialog* dialog = makeDialog(context, QStringLiteral("removeReasonDialog"));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
     // The subject is a product's name: one line, cut at its own end when long.
@@ -49,7 +49,7 @@ QFuture<bool> askRemoveReason(QWidget* context, AppScope* scope, const QString& 
     QPointer<AppScope> sc(scope);
     QStringList wording;
     for (const Text& r : reasons) wording << l(r);
-    return continueOn(scope, openTillDialog(dialog)).then([ctx, sc, subject, wording](int result) -> QFuture<bool> {
+    return continueOn(scope, openDialog(dialog)).then([ctx, sc, subject, wording](int result) -> QFuture<bool> {
         const int reason = result - 10;
         if (!sc || reason < 0 || reason >= wording.size()) return QtFuture::makeReadyFuture(false);
         db::AuditLogCompanion row =

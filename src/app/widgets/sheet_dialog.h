@@ -1,6 +1,6 @@
 #pragma once
-// The till's small dialogs open without blocking: a dialog is built, opened window-modal over the
-// till and answers through a future when it closes.
+// Small dialogs that open without blocking: a dialog is built, opened window-modal over the screen
+// that asked and answers through a future when it closes.
 
 #include <QDialog>
 #include <QFuture>
@@ -14,13 +14,13 @@ class QPushButton;
 namespace vantrel {
 
 // A new dialog over `context`'s window, deleted when closed.
-QDialog* makeTillDialog(QWidget* context, const QString& objectName);
+QDialog* makeDialog(QWidget* context, const QString& objectName);
 
 // "Cancel" (rejects) and a filled confirming button (accepts, default) in a row at the end of
 // `layout`; the confirming button is returned.
 QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& okText);
 
 // Opens `dialog`; the future gives its result code (QDialog::Rejected, Accepted, or a done(n)).
-QFuture<int> openTillDialog(QDialog* dialog);
+QFuture<int> openDialog(QDialog* dialog);
 
 }  // namespace vantrel

@@ -1,4 +1,4 @@
-#include "modules/pos/till/till_dialog.h"
+#include "app/widgets/sheet_dialog.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,7 +10,7 @@
 
 namespace vantrel {
 
-QDialog* makeTillDialog(QWidget* context, const QString& objectName) {
+QDialog* makeDialog(QWidget* context, const QString& objectName) {
     auto* dialog = new QDialog(context ? context->window() : nullptr);
     dialog->setObjectName(objectName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -34,7 +34,7 @@ QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString
     return ok;
 }
 
-QFuture<int> openTillDialog(QDialog* dialog) {
+QFuture<int> openDialog(QDialog* dialog) {
     auto promise = std::make_shared<QPromise<int>>();
     promise->start();
     QObject::connect(dialog, &QDialog::finished, dialog, [promise](int result) {
