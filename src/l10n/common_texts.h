@@ -9,6 +9,7 @@ inline constexpr Text cancel{"إلغاء", "Cancel", "Annuler"};
 inline constexpr Text confirm{"تأكيد", "Confirm", "Confirmer"};
 inline constexpr Text undo{"تراجع", "Undo", "Annuler"};
 inline constexpr Text close{"إغلاق", "Close", "Fermer"};
+inline constexpr Text back{"رجوع", "Back", "Retour"};
 inline constexpr Text enterValidNumber{"أدخل رقمًا صحيحًا", "Enter a valid number", "Entrez un nombre valide"};
 inline constexpr Text businessType{"نوع النشاط", "Business type", "Type d’activité"};
 inline constexpr Text chooseImage{"اختر صورة", "Choose a picture", "Choisir une image"};

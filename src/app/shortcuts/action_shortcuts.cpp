@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/shortcuts/shortcut_map.h"
+#include "app/widgets/page_host.h"
 
 namespace vantrel {
 
@@ -115,7 +116,8 @@ ActionShortcuts::ActionShortcuts(AppScope* scope, Actions actions, QWidget* chil
 
 ActionShortcuts::~ActionShortcuts() { KeyDispatcher::instance().remove(this); }
 
-bool ActionShortcuts::takesPart() const { return isVisible(); }
+// A page opened over the screen takes its keys: the screen below no longer answers them.
+bool ActionShortcuts::takesPart() const { return isVisible() && !pageOpenOver(this); }
 
 bool ActionShortcuts::trigger(const KeyCombo& combo) {
     const ShortcutMap& map = shortcutsOf(scope_).value();

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "app/widgets/page_host.h"
+
 namespace vantrel {
 
 namespace {
@@ -59,6 +61,7 @@ bool TillKeyFilter::coveredOrGone() const {
     if (!till_ || !field_) return true;
     if (!till_->isVisible()) return true;
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return true;
+    if (pageOpenOver(till_)) return true;
     const QWidget* focus = QApplication::focusWidget();
     return focus && focus->window() != till_->window();
 }

@@ -1,0 +1,159 @@
+#include "app/widgets/page_host.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPromise>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/theme/icons.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/sheet_dialog.h"
+#include "l10n/common_texts.h"
+
+namespace vantrel {
+
+namespace {
+
+const char* const kHostProperty = "vantrelHost";
+
+// The page: a child of the window, kept over the whole of it as the window is resized.
+class PageHost : public QWidget {
+public:
+    PageHost(QWidget* window, QWidget* page, const QString& title) : QWidget(window), window_(window) {
+        setObjectName(QStringLiteral("pageHost"));
+        setAutoFillBackground(true);
+        setAttribute(Qt::WA_StyledBackground);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* bar = new QHBoxLayout;
+        bar->setContentsMargins(8, 8, 16, 8);
+        auto* back = new QToolButton(this);
+        back->setObjectName(QStringLiteral("pageBack"));
+        // The arrow points to where the reader came from: the start of the line.
+        back->setIcon(materialIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
+                                                                       : QStringLiteral("arrow_back"),
+                                   currentTheme().iconColor));
+        back->setIconSize(QSize(22, 22));
+        back->setAutoRaise(true);
+        back->setToolTip(currentL()(texts::back));
+        bar->addWidget(back);
+        bar->addWidget(plainLabel(title, TextStyle::Title, this), 1);
+        layout->addLayout(bar);
+        page->setParent(this);
+        page->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+        layout->addWidget(page, 1);
+        connect(back, &QToolButton::clicked, this, [this] { finish(0); });
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+    }
+
+    QFuture<int> open() {
+        promise_.start();
+        show();
+        raise();
+        setFocus(Qt::OtherFocusReason);
+        focusNextChild();
+        return promise_.future();
+    }
+
+    void finish(int result) {
+        if (finished_) return;
+        finished_ = true;
+        promise_.addResult(result);
+        promise_.finish();
+        hide();
+        deleteLater();
+    }
+
+    ~PageHost() override {
+        if (!finished_) {  // the window went first: the caller still hears that the page closed
+            finished_ = true;
+            promise_.addResult(0);
+            promise_.finish();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Resize) setGeometry(window_->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            finish(0);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QPromise<int> promise_;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+QFuture<int> pushPage(QWidget* context, QWidget* page, const QString& title) {
+    QWidget* window = context != nullptr ? context->window() : nullptr;
+    if (window == nullptr) {  // nothing to cover: the page becomes a window of its own
+        auto* host = makeDialog(nullptr, QStringLiteral("pageWindow"));
+        auto* layout = new QVBoxLayout(host);
+        layout->addWidget(page);
+        page->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(host)));
+        host->setWindowTitle(title);
+        return openDialog(host);
+    }
+    auto* host = new PageHost(window, page, title);
+    return host->open();
+}
+
+QFuture<int> showFormHost(QWidget* context, QWidget* content, const QString& title) {
+    const QWidget* window = context != nullptr ? context->window() : nullptr;
+    if (window != nullptr && window->width() < kFormDialogMinWindowWidth) return pushPage(context, content, title);
+    QDialog* dialog = makeDialog(context, QStringLiteral("formDialog"));
+    dialog->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plainLabel(title, TextStyle::Title, dialog));
+    layout->itemAt(0)->widget()->setContentsMargins(24, 16, 24, 0);
+    layout->addWidget(content, 1);
+    content->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(dialog)));
+    dialog->setMaximumSize(kFormDialogMaxWidth, kFormDialogMaxHeight);
+    return openDialog(dialog);
+}
+
+void closeHost(QWidget* content, int result) {
+    for (QWidget* w = content; w != nullptr; w = w->parentWidget()) {
+        QObject* host = w->property(kHostProperty).value<QObject*>();
+        if (host == nullptr) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(host)) {
+            dialog->done(result);
+        } else {
+            static_cast<PageHost*>(host)->finish(result);
+        }
+        return;
+    }
+}
+
+bool pageOpenOver(const QWidget* widget) {
+    if (widget == nullptr) return false;
+    const QWidget* window = widget->window();
+    for (const QObject* child : window->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (w != nullptr && w->objectName() == QLatin1String("pageHost") && w->isVisible()) return true;
+    }
+    return false;
+}
+
+}  // namespace vantrel

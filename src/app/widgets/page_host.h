@@ -1,0 +1,35 @@
+#pragma once
+// Full-window pages and the back-office form host.
+//
+// A page covers the whole window of the screen that opened it, under a bar with a back button and
+// its title, until it is closed; the screen below keeps its state. A back-office form opens as a
+// dialog (its content at most 560 × 720) when the window is at least 700 wide, else as a page.
+// Both answer through a future when they close, so the caller never blocks.
+
+#include <QFuture>
+#include <QString>
+
+class QWidget;
+
+namespace vantrel {
+
+inline constexpr int kFormDialogMinWindowWidth = 700;
+inline constexpr int kFormDialogMaxWidth = 560;
+inline constexpr int kFormDialogMaxHeight = 720;
+
+// Shows `page` over `context`'s window under `title`; the future gives the result passed to
+// closeHost, or 0 when the user leaves (the back button, Escape). The page is deleted when closed.
+QFuture<int> pushPage(QWidget* context, QWidget* page, const QString& title);
+
+// Shows a form: a dialog when the window is at least 700 wide, else a page. Same answer as pushPage
+// (0 when dismissed).
+QFuture<int> showFormHost(QWidget* context, QWidget* content, const QString& title);
+
+// Closes the page or dialog that holds `content` with `result`. Does nothing when `content` is not
+// in one.
+void closeHost(QWidget* content, int result);
+
+// Whether a page is open over `widget`'s window (key handlers of the screen below leave keys alone).
+bool pageOpenOver(const QWidget* widget);
+
+}  // namespace vantrel
