@@ -19,6 +19,7 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "l10n/settings_texts.h"
+#include "modules/settings/setting_controls.h"
 
 namespace vantrel {
 
@@ -64,6 +65,7 @@ AboutSection::AboutSection(AppScope* scope, QWidget* parent) : QWidget(parent), 
 
 void AboutSection::refresh() {
     const L l = currentL();
+    alignToReadingSide(version_);
     version_->setText(QStringLiteral("Vantrel · ") + l(texts::versionWord) + QLatin1Char(' ') +
                       isolate(AppScope::appVersion()));
     const std::optional<AppUpdate>& update = scope_->update().value();

@@ -154,11 +154,13 @@ StampField::StampField(AppScope* scope, QWidget* parent) : QWidget(parent), scop
                            stampText(map.contains(key) ? std::optional(map.value(key)) : std::nullopt), true, this,
                            fieldColumn);
     field_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    line->addLayout(fieldColumn, 1);
+    field_->setMinimumWidth(280);
+    line->addLayout(fieldColumn, 0);
     save_ = makeButton(currentL()(texts::settingsSave), ButtonVariant::Filled, this);
     save_->setObjectName(QStringLiteral("stampSave"));
     setLiveText(save_, texts::settingsSave);
     line->addWidget(save_, 0, Qt::AlignBottom);
+    line->addStretch(1);
     column->addLayout(line);
     connect(save_, &QPushButton::clicked, this, &StampField::save);
     connect(field_, &QLineEdit::returnPressed, this, &StampField::save);

@@ -24,6 +24,7 @@
 #include "core/async/off_thread.h"
 #include "core/print/logo.h"
 #include "l10n/settings_texts.h"
+#include "modules/settings/plain_buttons.h"
 #include "modules/settings/setting_controls.h"
 
 namespace vantrel {
@@ -164,16 +165,9 @@ PrintingSection::PrintingSection(AppScope* scope, QWidget* parent) : QWidget(par
     swatchLine->setSpacing(10);
     for (size_t i = 0; i < invoiceColours().size(); ++i) {
         const quint32 argb = invoiceColours()[i];
-        auto* swatch = new QPushButton(this);
+        auto* swatch = new ColourSwatch(QColor::fromRgba(argb), kSwatch, this);
         swatch->setObjectName(QStringLiteral("invoiceColour%1").arg(i + 1));
-        swatch->setFixedSize(kSwatch, kSwatch);
-        swatch->setCursor(Qt::PointingHandCursor);
-        swatch->setIconSize(QSize(20, 20));
-        swatch->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: %2px; "
-                                             "padding: 0; min-width: 0; min-height: 0; }")
-                                  .arg(QColor::fromRgba(argb).name())
-                                  .arg(kSwatch / 2));
-        connect(swatch, &QPushButton::clicked, this,
+        connect(swatch, &QAbstractButton::clicked, this,
                 [this, argb] { writeSetting(this, scope_, QStringLiteral("invoice_color"), QString::number(argb)); });
         swatches_.push_back(swatch);
         swatchLine->addWidget(swatch);
@@ -230,9 +224,7 @@ void PrintingSection::showSwatches() {
     const qulonglong stored = scope_->setting(QStringLiteral("invoice_color")).trimmed().toULongLong(&ok);
     const qulonglong current = ok ? stored : kDefaultInvoiceColour;  // absent or not a number: the default
     for (size_t i = 0; i < swatches_.size(); ++i) {
-        const bool chosen = current == invoiceColours()[i];
-        swatches_[i]->setProperty("chosen", chosen);
-        swatches_[i]->setIcon(chosen ? materialIcon(QStringLiteral("check"), Qt::white) : QIcon());
+        swatches_[i]->setChosen(current == invoiceColours()[i]);
     }
 }
 

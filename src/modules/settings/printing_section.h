@@ -20,6 +20,7 @@ class QPushButton;
 namespace vantrel {
 
 class AppScope;
+class ColourSwatch;
 class SettingSwitch;
 
 // The invoice colours in display order, as stored (decimal text of the ARGB value).
@@ -37,7 +38,7 @@ public:
     SettingSwitch* logoSwitch() const { return logoSwitch_; }
     QPlainTextEdit* footerField() const { return footer_; }
     QPlainTextEdit* notesField() const { return notes_; }
-    const std::vector<QPushButton*>& swatches() const { return swatches_; }
+    const std::vector<ColourSwatch*>& swatches() const { return swatches_; }
     // nullptr until the printers are listed and there is at least one.
     QComboBox* receiptPrinterChoice() const { return receiptPrinter_; }
     QComboBox* a4PrinterChoice() const { return a4Printer_; }
@@ -67,7 +68,7 @@ private:
     SettingSwitch* logoSwitch_;
     QPlainTextEdit* footer_;
     QPlainTextEdit* notes_;
-    std::vector<QPushButton*> swatches_;
+    std::vector<ColourSwatch*> swatches_;
     QWidget* printerBox_ = nullptr;
     QComboBox* receiptPrinter_ = nullptr;
     QComboBox* a4Printer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "modules/settings/setting_controls.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -69,6 +70,11 @@ void SettingChoice::changeEvent(QEvent* event) {
         for (int i = 0; i < count() && i < int(labels_.size()); ++i) setItemText(i, labels_[size_t(i)](l));
     }
     QComboBox::changeEvent(event);
+}
+
+void alignToReadingSide(QLabel* label) {
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    label->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 QWidget* settingRow(const Text& label, QWidget* control, QWidget* parent) {

@@ -5,13 +5,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/users/screen_parts.h"
 #include "app/widgets/labels.h"
+#include "modules/settings/plain_buttons.h"
 
 namespace vantrel {
 
@@ -30,11 +30,9 @@ SettingsGroup::SettingsGroup(const QString& id, const QString& icon, const Text&
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    header_ = new QPushButton(this);
+    header_ = new SettingsGroupHeader(this);
     header_->setObjectName(QStringLiteral("settingsGroupHeader"));
-    setButtonVariant(header_, ButtonVariant::Text);
     header_->setMinimumHeight(64);
-    header_->setCursor(Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(header_);
     line->setContentsMargins(16, 10, 16, 10);
     line->setSpacing(12);
@@ -64,7 +62,7 @@ SettingsGroup::SettingsGroup(const QString& id, const QString& icon, const Text&
     column->addWidget(body_);
     body_->setVisible(expanded_);
 
-    connect(header_, &QPushButton::clicked, this, [this] { setExpanded(!expanded_); });
+    connect(header_, &QAbstractButton::clicked, this, [this] { setExpanded(!expanded_); });
     paintIcon();
     showChevron();
 }

@@ -9,7 +9,7 @@
 #include "l10n/l10n.h"
 
 class QLabel;
-class QPushButton;
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace vantrel {
@@ -22,7 +22,7 @@ public:
     const QString& id() const { return id_; }
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
-    QPushButton* header() const { return header_; }
+    QAbstractButton* header() const { return header_; }
     QString title() const;
     // Where the group's sections go, one under the other.
     QVBoxLayout* sectionsLayout() const { return sections_; }
@@ -40,7 +40,7 @@ private:
     QString id_;
     QString iconName_;
     bool expanded_;
-    QPushButton* header_;
+    QAbstractButton* header_;
     QLabel* icon_;
     QLabel* title_;
     QLabel* chevron_;

@@ -21,6 +21,7 @@
 #include "core/db/app_database.h"
 #include "l10n/user_texts.h"
 #include "modules/users/role_rights.h"
+#include "modules/settings/setting_controls.h"
 #include "modules/users/section_rows.h"
 
 namespace vantrel {
@@ -55,10 +56,12 @@ void RolesSection::rebuild() {
         head->setFont(bold);
         head->setText(roleLabel(l, role));
         column->addWidget(head);
-        auto* count = plainLabel(isolate(QString::number(rights.size()) + QStringLiteral(" / ") +
+        // Without spaces "12/16" is one number run, so it reads the same in Arabic.
+        auto* count = plainLabel(isolate(QString::number(rights.size()) + QStringLiteral("/") +
                                          QString::number(kPermissionCount)),
                                  TextStyle::BodySmall, row);
         count->setObjectName(QStringLiteral("roleCount"));
+        alignToReadingSide(count);
         column->addWidget(count);
         auto* box = new QWidget(row);
         box->setObjectName(QStringLiteral("roleRights"));

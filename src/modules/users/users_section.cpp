@@ -17,6 +17,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/live_query.h"
 #include "l10n/user_texts.h"
+#include "modules/settings/setting_controls.h"
 #include "modules/users/section_rows.h"
 #include "modules/users/user_dialog.h"
 
@@ -56,6 +57,7 @@ void UsersSection::showUsers(const std::vector<db::User>& users) {
         line->addWidget(badge);
         auto* name = plainLabel(user.name, row);
         name->setObjectName(QStringLiteral("userRowName"));
+        alignToReadingSide(name);  // beside its initial, whatever script the name is in
         QFont f = name->font();
         f.setStrikeOut(!user.active);
         name->setFont(f);

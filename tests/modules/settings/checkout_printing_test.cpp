@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "modules/settings/checkout_sections.h"
+#include "modules/settings/plain_buttons.h"
 #include "modules/settings/printing_section.h"
 #include "modules/settings/setting_controls.h"
 
@@ -170,8 +171,8 @@ TEST_F(SettingsTest, TextsWrittenTrimmedOnEveryChangeAndTheThirdSwatch) {
     // No colour stored: the first swatch is checked; a colour of none of them checks none.
     const auto checked = [&] {
         QStringList names;
-        for (QPushButton* s : printing->swatches())
-            if (s->property("chosen").toBool()) names << s->objectName();
+        for (ColourSwatch* s : printing->swatches())
+            if (s->isChosen()) names << s->objectName();
         return names;
     };
     EXPECT_EQ(checked(), QStringList({"invoiceColour1"}));

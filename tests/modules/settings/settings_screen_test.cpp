@@ -108,6 +108,7 @@ TEST_F(SettingsTest, EveryGroupOpenInArabicAndFrench) {
     } cases[] = {{Lang::Ar, "الإعدادات", "المظهر واللغة"}, {Lang::Fr, "Paramètres", "Apparence et langue"}};
     for (const Case& c : cases) {
         useLook(c.lang);
+        setSetting(QStringLiteral("lang"), langCode(c.lang));
         open(1280, 720);
         for (const char* id : {"look", "business", "checkout", "users", "data", "about"}) group(id)->setExpanded(true);
         ASSERT_TRUE(waitUntil([&] { return screen->findChild<QComboBox*>(QStringLiteral("receipt_printer")) != nullptr; }));
