@@ -274,7 +274,7 @@ void PrintingSection::buildPrinterChoices() {
         for (const PrinterInfo& p : *printers_) combo->addItem(printerLabel(p), p.id);
         column->addWidget(combo);
         connect(combo, &QComboBox::activated, this, [this, combo, key](int index) {
-            writeSetting(this, scope_, key, combo->itemData(index).toString());
+            writeSetting(this, scope_, key, combo->itemData(index).toString(), [this] { showPrinters(); });
         });
         return combo;
     };

@@ -15,9 +15,11 @@
 
 namespace vantrel {
 
-void writeSetting(QWidget* context, AppScope* scope, const QString& key, const QString& value) {
-    continueOn(context, scope->db().setSetting(key, value)).onFailed([context] {
+void writeSetting(QWidget* context, AppScope* scope, const QString& key, const QString& value,
+                  std::function<void()> restore) {
+    continueOn(context, scope->db().setSetting(key, value)).onFailed([context, restore = std::move(restore)] {
         failureToast(context, std::current_exception(), "writing a setting");
+        if (restore) restore();
     });
 }
 
@@ -25,15 +27,17 @@ SettingSwitch::SettingSwitch(AppScope* scope, QString key, bool onWhenAbsent, co
     : QCheckBox(parent), scope_(scope), key_(std::move(key)), onWhenAbsent_(onWhenAbsent) {
     setObjectName(key_);
     setLiveText(this, label);
-    scope_->settings().follow(this, [this](const SettingsMap& map) {
-        const QString stored = map.value(key_);
-        const bool on = onWhenAbsent_ ? stored != QLatin1String("0") : stored == QLatin1String("1");
-        const QSignalBlocker quiet(this);
-        setChecked(on);
-    });
+    scope_->settings().follow(this, [this](const SettingsMap&) { showStored(); });
     connect(this, &QCheckBox::toggled, this, [this](bool on) {
-        writeSetting(this, scope_, key_, on ? QStringLiteral("1") : QStringLiteral("0"));
+        writeSetting(this, scope_, key_, on ? QStringLiteral("1") : QStringLiteral("0"), [this] { showStored(); });
     });
+}
+
+void SettingSwitch::showStored() {
+    const QString stored = scope_->settingsMap().value(key_);
+    const bool on = onWhenAbsent_ ? stored != QLatin1String("0") : stored == QLatin1String("1");
+    const QSignalBlocker quiet(this);
+    setChecked(on);
 }
 
 SettingChoice::SettingChoice(AppScope* scope, QString key, QString fallback, QWidget* parent)
@@ -41,7 +45,7 @@ SettingChoice::SettingChoice(AppScope* scope, QString key, QString fallback, QWi
     setObjectName(key_);
     connect(&scope_->settings(), &ObservableBase::changed, this, &SettingChoice::showStored);
     connect(this, &QComboBox::activated, this, [this](int index) {
-        writeSetting(this, scope_, key_, itemData(index).toString());
+        writeSetting(this, scope_, key_, itemData(index).toString(), [this] { showStored(); });
     });
 }
 

@@ -24,8 +24,10 @@ namespace vantrel {
 class AppScope;
 
 // Writes one setting through the store. A failed write shows the failure notice on `context`'s
-// window (nothing when `context` is gone by then).
-void writeSetting(QWidget* context, AppScope* scope, const QString& key, const QString& value);
+// window (nothing when `context` is gone by then), then runs `restore` (a control showing the
+// stored value again).
+void writeSetting(QWidget* context, AppScope* scope, const QString& key, const QString& value,
+                  std::function<void()> restore = {});
 
 // A switch for a "1" / "0" key. `onWhenAbsent`: the key's default; a stored value other than "1"
 // and "0" reads as that default too ("on unless 0" or "off unless 1").
@@ -36,6 +38,7 @@ public:
     const QString& key() const { return key_; }
 
 private:
+    void showStored();
     AppScope* scope_;
     QString key_;
     bool onWhenAbsent_;

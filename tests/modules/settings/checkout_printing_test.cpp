@@ -42,6 +42,20 @@ TEST_F(SettingsTest, NothingStoredShowsEveryDefault) {
     EXPECT_EQ(stored(QStringLiteral("pos_calculator")), QStringLiteral("0"));
 }
 
+// A write the store refuses: the failure notice, and the switch shows what is stored again.
+TEST_F(SettingsTest, ARefusedWriteIsReportedAndTheSwitchShowsTheStoredValue) {
+    signInAs(QStringLiteral("owner"));
+    open();
+    auto* touch = in<QCheckBox>("checkout", "touch_mode");
+    await(db->execute(QStringLiteral("CREATE TRIGGER refuse_touch BEFORE INSERT ON settings WHEN NEW.key = 'touch_mode' "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    touch->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(toastText(), QStringLiteral("Something went wrong. Nothing was saved."));
+    EXPECT_FALSE(touch->isChecked());
+    EXPECT_EQ(stored(QStringLiteral("touch_mode")), QStringLiteral("(absent)"));
+}
+
 TEST(DiscountLimit, WholeNumbersClampedElseNothing) {
     const std::pair<const char*, std::optional<int>> cases[] = {
         {"150", 100}, {"0", 0}, {"-5", 0}, {"25", 25}, {"", std::nullopt}, {"1.5", std::nullopt},
