@@ -26,18 +26,18 @@ SettingsShownWhen needs(Permission p) {
     return [p](AppScope* scope) { return scope->can(p); };
 }
 
-SettingsSectionSpec section(const Text& title, SettingsSectionFactory factory, SettingsShownWhen shown = {},
+SettingsSectionEntry section(const Text& title, SettingsSectionFactory factory, SettingsShownWhen shown = {},
                             int gapAbove = 10) {
     return {&title, std::move(factory), std::move(shown), gapAbove};
 }
 
-SettingsSectionSpec untitled(SettingsSectionFactory factory, SettingsShownWhen shown = {}) {
+SettingsSectionEntry untitled(SettingsSectionFactory factory, SettingsShownWhen shown = {}) {
     return {nullptr, std::move(factory), std::move(shown), 10};
 }
 
-SettingsGroupSpec group(const char* id, const char* icon, const Text& title, SettingsShownWhen shown,
-                        std::vector<SettingsSectionSpec> sections) {
-    SettingsGroupSpec g;
+SettingsGroupEntry group(const char* id, const char* icon, const Text& title, SettingsShownWhen shown,
+                        std::vector<SettingsSectionEntry> sections) {
+    SettingsGroupEntry g;
     g.id = QString::fromLatin1(id);
     g.icon = QString::fromLatin1(icon);
     g.title = &title;
@@ -49,10 +49,10 @@ SettingsGroupSpec group(const char* id, const char* icon, const Text& title, Set
 
 }  // namespace
 
-const std::vector<SettingsGroupSpec>& settingsGroups() {
+const std::vector<SettingsGroupEntry>& settingsGroups() {
     using namespace texts;
     using P = Permission;
-    static const std::vector<SettingsGroupSpec> all{
+    static const std::vector<SettingsGroupEntry> all{
         group("look", "palette", settingsGroupLook, {},
               {
                   section(settingsLanguage, make<LanguageSwitch>),

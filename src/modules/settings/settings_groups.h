@@ -28,23 +28,23 @@ using SettingsSectionFactory = std::function<QWidget*(AppScope* scope, QWidget* 
 // Whether the signed-in user sees a group or a section now; empty: always.
 using SettingsShownWhen = std::function<bool(AppScope* scope)>;
 
-struct SettingsSectionSpec {
+struct SettingsSectionEntry {
     const Text* title = nullptr;  // nullptr: a section without a title
     SettingsSectionFactory make;
     SettingsShownWhen shown;
     int gapAbove = 10;
 };
 
-struct SettingsGroupSpec {
+struct SettingsGroupEntry {
     QString id;    // the group's key: "settings-<id>"
     QString icon;  // a Material icon name
     const Text* title = nullptr;
     SettingsShownWhen shown;
-    std::vector<SettingsSectionSpec> sections;
+    std::vector<SettingsSectionEntry> sections;
     bool startsExpanded = false;
 };
 
 // The groups in screen order.
-const std::vector<SettingsGroupSpec>& settingsGroups();
+const std::vector<SettingsGroupEntry>& settingsGroups();
 
 }  // namespace vantrel

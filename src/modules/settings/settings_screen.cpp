@@ -44,11 +44,11 @@ SettingsScreen::SettingsScreen(AppScope* scope, QWidget* parent) : QWidget(paren
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(12);
 
-    for (const SettingsGroupSpec& spec : settingsGroups()) {
-        auto* group = new SettingsGroup(spec.id, spec.icon, *spec.title, spec.startsExpanded, body);
+    for (const SettingsGroupEntry& entry : settingsGroups()) {
+        auto* group = new SettingsGroup(entry.id, entry.icon, *entry.title, entry.startsExpanded, body);
         column->addWidget(group);
-        GroupSlot slot{&spec, group, {}};
-        for (const SettingsSectionSpec& section : spec.sections) {
+        GroupSlot slot{&entry, group, {}};
+        for (const SettingsSectionEntry& section : entry.sections) {
             auto* card = new Section(section.title ? l(*section.title) : QString(), group);
             card->setProperty("card", false);
             if (section.title) setLiveText(card->titleLabel(), *section.title);
@@ -72,7 +72,7 @@ SettingsScreen::SettingsScreen(AppScope* scope, QWidget* parent) : QWidget(paren
 
 void SettingsScreen::applyRights() {
     for (GroupSlot& slot : groups_) {
-        slot.group->setVisible(isShown(slot.spec->shown, scope_));
+        slot.group->setVisible(isShown(slot.entry->shown, scope_));
         fill(slot);
     }
 }
@@ -80,10 +80,10 @@ void SettingsScreen::applyRights() {
 void SettingsScreen::fill(GroupSlot& slot) {
     const bool open = slot.group->isExpanded() && !slot.group->isHidden();
     for (SectionSlot& section : slot.sections) {
-        const bool shown = isShown(section.spec->shown, scope_);
+        const bool shown = isShown(section.entry->shown, scope_);
         if (shown && open && !section.built) {
             section.built = true;
-            QWidget* content = section.spec->make(scope_, section.card);
+            QWidget* content = section.entry->make(scope_, section.card);
             section.card->setContent(content);
         }
         section.card->setVisible(shown && section.built);
@@ -92,14 +92,14 @@ void SettingsScreen::fill(GroupSlot& slot) {
 
 SettingsGroup* SettingsScreen::group(const QString& id) const {
     for (const GroupSlot& slot : groups_)
-        if (slot.spec->id == id) return slot.group;
+        if (slot.entry->id == id) return slot.group;
     return nullptr;
 }
 
 QStringList SettingsScreen::shownGroups() const {
     QStringList ids;
     for (const GroupSlot& slot : groups_)
-        if (!slot.group->isHidden()) ids << slot.spec->id;
+        if (!slot.group->isHidden()) ids << slot.entry->id;
     return ids;
 }
 

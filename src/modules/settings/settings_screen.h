@@ -17,8 +17,8 @@ namespace vantrel {
 class AppScope;
 class Section;
 class SettingsGroup;
-struct SettingsGroupSpec;
-struct SettingsSectionSpec;
+struct SettingsGroupEntry;
+struct SettingsSectionEntry;
 
 class SettingsScreen : public QWidget {
     Q_OBJECT
@@ -36,12 +36,12 @@ protected:
 
 private:
     struct SectionSlot {
-        const SettingsSectionSpec* spec;
+        const SettingsSectionEntry* entry;
         Section* card;
         bool built = false;
     };
     struct GroupSlot {
-        const SettingsGroupSpec* spec;
+        const SettingsGroupEntry* entry;
         SettingsGroup* group;
         std::vector<SectionSlot> sections;
     };

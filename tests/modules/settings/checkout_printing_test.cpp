@@ -97,6 +97,24 @@ QByteArray pngOf(int width, int height) {
     return bytes;
 }
 
+// A PNG whose header claims `width` × `height` pixels over the pixels of a 2 × 2 picture: a crafted
+// file that would take gigabytes if decoded as it says.
+QByteArray craftedPng(quint32 width, quint32 height) {
+    QByteArray png = pngOf(2, 2);
+    const auto put32 = [&png](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put32(16, width);  // IHDR data starts after the signature (8), length (4) and type (4)
+    put32(20, height);
+    quint32 crc = 0xFFFFFFFF;  // the chunk's CRC-32 over its type and data, so the header reads as valid
+    for (int i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= quint8(png[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    put32(12 + 4 + 13, ~crc);
+    return png;
+}
+
 // The size of the PNG stored in `company_logo`, as python3 decodes it (header and every pixel row).
 QString pythonLogoSize(const QString& dbPath) {
     const char* script = R"(
@@ -162,6 +180,18 @@ TEST_F(SettingsTest, ALogoIsShrunkStoredAndRemovedAndABadFileKeepsIt) {
     ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
     EXPECT_EQ(toastText(), QStringLiteral("This file cannot be read as a picture. The logo was kept."));
     EXPECT_EQ(scope->setting(QStringLiteral("company_logo")), logo);
+
+    // A header claiming 60 000 × 60 000 pixels: refused the same way, the screen never held up.
+    Toast::current()->dismiss();
+    QFile crafted(dir.filePath(QStringLiteral("crafted.png")));
+    ASSERT_TRUE(crafted.open(QIODevice::WriteOnly));
+    crafted.write(craftedPng(60000, 60000));
+    crafted.close();
+    platform.files->openAnswer = crafted.fileName();
+    printing->chooseLogoButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(scope->setting(QStringLiteral("company_logo")), logo);
+    EXPECT_TRUE(printing->chooseLogoButton()->isEnabled());
 
     printing->removeLogoButton()->click();
     ASSERT_TRUE(settled(QStringLiteral("company_logo"), QString()));
