@@ -79,6 +79,9 @@ QPixmap onWhite(const QImage& image, qreal dpr) {
         const QRect at(QPoint((kPreviewWidth - fitted.width()) / 2, (kPreviewHeight - fitted.height()) / 2), fitted);
         p.drawImage(at, image);
     }
+    QPainter frame(&out);
+    frame.setPen(QColor(0, 0, 0, 40));
+    frame.drawRect(QRectF(0.5, 0.5, kPreviewWidth - 1, kPreviewHeight - 1));
     return out;
 }
 

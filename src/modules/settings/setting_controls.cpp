@@ -90,6 +90,8 @@ QWidget* settingRow(const Text& label, QWidget* control, QWidget* parent) {
     caption->setWordWrap(true);
     line->addWidget(caption, 1);
     control->setParent(row);
+    // The lists of one section line up whatever their entries' lengths.
+    if (auto* list = qobject_cast<QComboBox*>(control)) list->setMinimumWidth(std::max(list->minimumWidth(), 200));
     line->addWidget(control, 0);
     return row;
 }

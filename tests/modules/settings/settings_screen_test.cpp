@@ -2,7 +2,9 @@
 // across setting writes; and every group open, looked at in Arabic and French.
 #include "settings_fixture.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QPainter>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +103,18 @@ TEST_F(SettingsTest, EveryGroupOpenInArabicAndFrench) {
     platform.printer->installed = {{QStringLiteral("EPSON-TM-T20"), QStringLiteral("EPSON TM-T20 Receipt"), true, true},
                                    {QStringLiteral("HP-A4"), QStringLiteral("HP LaserJet"), false, true}};
     setSetting(QStringLiteral("company_name"), QStringLiteral("Épicerie du coin"));
+    QImage logo(300, 120, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter paint(&logo);
+    paint.setBrush(QColor(14, 159, 110));
+    paint.drawEllipse(10, 10, 100, 100);
+    paint.fillRect(130, 30, 160, 60, QColor(200, 200, 60));
+    paint.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    setSetting(QStringLiteral("company_logo"), QString::fromLatin1(png.toBase64()));
     struct Case {
         Lang lang;
         const char* title;
