@@ -8,8 +8,8 @@
 #include "modules/documents/documents_screen.h"
 #include "modules/documents/overdue_tile.h"
 #include "modules/placeholder_screen.h"
-#include "modules/users/users_settings_page.h"
 #include "modules/pos/till/pos_screen.h"
+#include "modules/settings/settings_screen.h"
 
 namespace vantrel {
 
@@ -80,7 +80,7 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("expiry", moduleExpiry, "event_busy", P::manageProducts, 25, true),
         module("activity", moduleActivity, "history", P::manageUsers, 88, false, true),
         withScreen(module("settings", moduleSettings, "settings", std::nullopt, 90),
-                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new UsersSettingsPage(scope, parent); }),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new SettingsScreen(scope, parent); }),
     };
     return all;
 }

@@ -35,6 +35,7 @@ public:
     std::vector<PrinterInfo> installed;  // printers() answers these; direct printing takes only them
     bool dialogCancels = false;          // the dialog is closed without printing (no bytes asked)
     bool failDialog = false;             // the dialog itself fails
+    bool failListing = false;            // printers() fails (no printing system)
     std::vector<RecordedPrint> asked;
 
     // What reached paper or the share sheet (refused attempts and cancelled dialogs left out).
@@ -45,7 +46,12 @@ public:
         return out;
     }
 
-    QFuture<std::vector<PrinterInfo>> printers() override { return QtFuture::makeReadyFuture(installed); }
+    QFuture<std::vector<PrinterInfo>> printers() override {
+        if (failListing)
+            return QtFuture::makeExceptionalFuture<std::vector<PrinterInfo>>(
+                std::make_exception_ptr(std::runtime_error("no printing system")));
+        return QtFuture::makeReadyFuture(installed);
+    }
 
     QFuture<bool> printDirect(const PrinterInfo& printer, const QString& jobName, PdfForLayout pdf,
                               PrintColor color) override {

@@ -49,6 +49,10 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
     });
     watchBatches();
     recompute();
+    // The update notice only for a version that can be downloaded.
+    scope_->update().follow(this, [this](const std::optional<AppUpdate>& update) {
+        setUpdateVersion(update && update->windows ? std::optional(update->version) : std::nullopt);
+    });
 }
 
 void NoticesModel::setUpdateVersion(const std::optional<QString>& version) {

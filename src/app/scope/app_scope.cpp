@@ -1,5 +1,6 @@
 #include "app/scope/app_scope.h"
 
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QUuid>
 
@@ -266,6 +267,45 @@ QFuture<std::optional<QString>> AppScope::syncNow() {
             syncStatus_.set(SyncStatus{platform_.now().toLocalTime(), std::nullopt, false});
             return std::nullopt;
         });
+}
+
+Observable<std::optional<AppUpdate>>& AppScope::update() {
+    if (!updateAsked_) {
+        updateAsked_ = true;
+        const auto firstCheck = [this] {
+            // Nothing is shown for a failed check: the banner and the notice simply stay away.
+            continueOn(this, checkForUpdate()).onFailed([] { return std::optional<AppUpdate>(); });
+        };
+        if (settings_.isLoaded()) {
+            firstCheck();
+        } else {
+            connect(&settings_, &ObservableBase::changed, this, firstCheck, Qt::SingleShotConnection);
+        }
+    }
+    return update_;
+}
+
+bool AppScope::updateFeedConfigured() const {
+    const SettingsMap& map = settings_.value();
+    const auto setting = map.contains(kUpdateFeedSetting) ? std::optional(map.value(kUpdateFeedSetting)) : std::nullopt;
+    return !updateFeedUrl(setting).isEmpty();
+}
+
+QFuture<std::optional<AppUpdate>> AppScope::checkForUpdate() {
+    using Result = std::optional<AppUpdate>;
+    if (!http_) http_ = new QNetworkAccessManager(this);
+    const SettingsMap& map = settings_.value();
+    const auto setting = map.contains(kUpdateFeedSetting) ? std::optional(map.value(kUpdateFeedSetting)) : std::nullopt;
+    QFuture<Result> asked;
+    try {
+        asked = UpdateService(*http_, updateFeedUrl(setting)).check(appVersion());
+    } catch (...) {
+        return QtFuture::makeExceptionalFuture<Result>(std::current_exception());
+    }
+    return continueOn(this, std::move(asked)).then([this](const Result& found) {
+        if (found) update_.set(found);
+        return found;
+    });
 }
 
 }  // namespace vantrel

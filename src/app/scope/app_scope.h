@@ -32,11 +32,13 @@
 #include "core/services/open_order.h"
 #include "core/services/restaurant_service.h"
 #include "core/services/shop_service.h"
+#include "core/services/update_check.h"
 #include "core/services/user_service.h"
 #include "core/services/voucher_service.h"
 #include "core/services/workshop_service.h"
 #include "l10n/l10n.h"
 
+class QNetworkAccessManager;
 class QWidget;
 
 namespace vantrel {
@@ -132,6 +134,17 @@ public:
     // with none on success or when nothing was done, else the status text.
     QFuture<std::optional<QString>> syncNow();
 
+    // --- the update check ---
+    // The newer version the update feed announces, or none (not checked yet, none newer, or a
+    // failed check: failures are silent here). The first read starts one check, as soon as the
+    // settings are loaded (the feed address may be the setting `update_feed_url`).
+    Observable<std::optional<AppUpdate>>& update();
+    // Whether this build or the store's `update_feed_url` names an update feed to check.
+    bool updateFeedConfigured() const;
+    // A fresh check of the feed; a newer version found replaces update(). Fails as
+    // UpdateService::check does (the caller words the failure).
+    QFuture<std::optional<AppUpdate>> checkForUpdate();
+
 private:
     void onSettings(const SettingsMap& map);
     void recomputeActiveModules();
@@ -167,6 +180,9 @@ private:
     Observable<std::vector<db::Reservation>>* reservations_ = nullptr;
     Observable<std::vector<db::Job>>* jobs_ = nullptr;
     PosCart* cart_ = nullptr;
+    Observable<std::optional<AppUpdate>> update_{nullptr, std::nullopt, false};
+    bool updateAsked_ = false;
+    QNetworkAccessManager* http_ = nullptr;
 };
 
 }  // namespace vantrel

@@ -156,6 +156,7 @@ AppShell::AppShell(AppScope* scope, Router* router, QWidget* parent)
     banner_ = new UpdateBanner(scope_->platform(), this);
     banner_->setVisible(false);
     column->addWidget(banner_);
+    scope_->update().follow(banner_, [this](const std::optional<AppUpdate>& update) { banner_->setUpdate(update); });
     contentHost_ = new QWidget(this);
     contentHost_->setObjectName(QStringLiteral("shellContent"));
     contentLayout_ = new QHBoxLayout(contentHost_);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,16 +16,19 @@
 #include "app/users/screen_parts.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
+#include "app/widgets/failure_toast.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "l10n/user_texts.h"
 #include "modules/users/role_rights.h"
+#include "modules/settings/setting_controls.h"
+#include "modules/users/section_rows.h"
 
 namespace vantrel {
 
 RolesSection::RolesSection(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("rolesSection"));
-    const L l = currentL();
-    const RowsSection parts = makeRowsSection(this, l(texts::rolesSection), l(texts::newRole), "newRole");
+    const SectionRows parts = makeSectionRows(this, texts::newRole, "newRole");
     rows_ = parts.rows;
     connect(parts.add, &QPushButton::clicked, this, &RolesSection::askNewRole);
     connect(&scope_->rolePerms(), &ObservableBase::changed, this, &RolesSection::rebuild);
@@ -52,10 +56,12 @@ void RolesSection::rebuild() {
         head->setFont(bold);
         head->setText(roleLabel(l, role));
         column->addWidget(head);
-        auto* count = plainLabel(isolate(QString::number(rights.size()) + QStringLiteral(" / ") +
+        // Without spaces "12/16" is one number run, so it reads the same in Arabic.
+        auto* count = plainLabel(isolate(QString::number(rights.size()) + QStringLiteral("/") +
                                          QString::number(kPermissionCount)),
                                  TextStyle::BodySmall, row);
         count->setObjectName(QStringLiteral("roleCount"));
+        alignToReadingSide(count);
         column->addWidget(count);
         auto* box = new QWidget(row);
         box->setObjectName(QStringLiteral("roleRights"));
@@ -81,7 +87,16 @@ void RolesSection::rebuild() {
 }
 
 void RolesSection::write(const RolePermissions& map) {
-    scope_->db().setSetting(QStringLiteral("role_perms"), encodeRolePermissions(map));
+    continueOn(this, scope_->db().setSetting(QStringLiteral("role_perms"), encodeRolePermissions(map)))
+        .onFailed([this] {
+            failureToast(this, std::current_exception(), "saving the roles");
+            rebuild();  // the ticks go back to what is stored
+        });
+}
+
+void RolesSection::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) rebuild();
+    QWidget::changeEvent(event);
 }
 
 void RolesSection::askNewRole() {

@@ -16,6 +16,9 @@ class RolesSection : public QWidget {
 public:
     explicit RolesSection(AppScope* scope, QWidget* parent = nullptr);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
     void write(const RolePermissions& map);

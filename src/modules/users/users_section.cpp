@@ -1,5 +1,6 @@
 #include "modules/users/users_section.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,19 +17,28 @@
 #include "core/async/continue_on.h"
 #include "core/db/live_query.h"
 #include "l10n/user_texts.h"
+#include "modules/settings/setting_controls.h"
+#include "modules/users/section_rows.h"
 #include "modules/users/user_dialog.h"
 
 namespace vantrel {
 
 UsersSection::UsersSection(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("usersSection"));
-    const L l = currentL();
-    const RowsSection parts = makeRowsSection(this, l(texts::usersSection), l(texts::newUser), "newUser");
+    const SectionRows parts = makeSectionRows(this, texts::newUser, "newUser");
     rows_ = parts.rows;
     connect(parts.add, &QPushButton::clicked, this, [this] { open(std::nullopt); });
 
     auto* live = scope_->userService().watchAllUsers(this);
-    live->onValue(this, [this](const std::vector<db::User>& users) { showUsers(users); });
+    live->onValue(this, [this](const std::vector<db::User>& users) {
+        shown_ = users;
+        showUsers(users);
+    });
+}
+
+void UsersSection::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) showUsers(shown_);
+    QWidget::changeEvent(event);
 }
 
 void UsersSection::showUsers(const std::vector<db::User>& users) {
@@ -47,6 +57,7 @@ void UsersSection::showUsers(const std::vector<db::User>& users) {
         line->addWidget(badge);
         auto* name = plainLabel(user.name, row);
         name->setObjectName(QStringLiteral("userRowName"));
+        alignToReadingSide(name);  // beside its initial, whatever script the name is in
         QFont f = name->font();
         f.setStrikeOut(!user.active);
         name->setFont(f);

@@ -18,12 +18,16 @@ class UsersSection : public QWidget {
 public:
     explicit UsersSection(AppScope* scope, QWidget* parent = nullptr);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showUsers(const std::vector<db::User>& users);
     void open(std::optional<db::User> user);
 
     AppScope* scope_;
     QVBoxLayout* rows_;
+    std::vector<db::User> shown_;
 };
 
 }  // namespace vantrel

@@ -6,7 +6,6 @@
 #include "core/db/app_database.h"
 #include "modules/users/roles_section.h"
 #include "modules/users/user_dialog.h"
-#include "modules/users/users_settings_page.h"
 
 namespace vantrel::test {
 namespace {
@@ -63,11 +62,9 @@ TEST_F(UsersSettingsTest, DemotingTheOnlyOwnerIsRefusedWithItsMessage) {
 TEST_F(UsersSettingsTest, RolesSaveAtOnceAndANewRoleMaySell) {
     const db::User omar = userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));
     scope->signIn(omar);
-    auto* page = new UsersSettingsPage(scope.get());
-    page->show();
-    auto* roles = page->findChild<RolesSection*>();
-    ASSERT_TRUE(roles);
-    page->findChild<QPushButton*>(QStringLiteral("newRole"))->click();
+    auto* roles = new RolesSection(scope.get());
+    roles->show();
+    roles->findChild<QPushButton*>(QStringLiteral("newRole"))->click();
     auto* dialog = waitDialog(QStringLiteral("newRoleDialog"));
     ASSERT_TRUE(dialog);
     type(child<QLineEdit>(dialog, "newRoleName"), QStringLiteral("  waiter "));

@@ -1,0 +1,212 @@
+#include "modules/settings/business_sections.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/users/screen_parts.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "l10n/settings_texts.h"
+#include "modules/settings/setting_controls.h"
+#include "profiles/business_profiles.h"
+
+namespace vantrel {
+
+namespace {
+
+// A labelled one-line field: the caption above, the field below.
+QLineEdit* labelledField(const Text& caption, const QString& name, const QString& text, bool leftToRight,
+                         QWidget* parent, QVBoxLayout* into) {
+    auto* box = new QVBoxLayout;
+    box->setSpacing(4);
+    auto* label = liveLabel(caption, TextStyle::FieldLabel, parent);
+    box->addWidget(label);
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    if (leftToRight) keepLeftToRight(field);
+    label->setBuddy(field);
+    box->addWidget(field);
+    into->addLayout(box);
+    return field;
+}
+
+const Text* companyCaption(int index) {
+    static const Text* captions[] = {&texts::companyName, &texts::companyPhone, &texts::companyAddress,
+                                     &texts::companyNif,  &texts::companyNis,   &texts::companyRc};
+    return captions[index];
+}
+
+}  // namespace
+
+QString stampText(const std::optional<QString>& storedBp) {
+    bool ok = false;
+    const qint64 bp = storedBp ? storedBp->trimmed().toLongLong(&ok) : 0;
+    if (!ok || bp == 0) return QStringLiteral("0");
+    const qint64 whole = std::llabs(bp) / 100;
+    const qint64 cents = std::llabs(bp) % 100;
+    QString text = (bp < 0 ? QStringLiteral("-") : QString()) + QString::number(whole);
+    if (cents != 0) {
+        QString fraction = QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+        if (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+        text += QLatin1Char('.') + fraction;
+    }
+    return text;
+}
+
+qint64 stampBpFromText(const QString& typed) {
+    QString text = typed.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Decimal text is rounded on its digits, so "0.125" is exactly half a basis point above 12.
+    static const QRegularExpression decimal(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch m = decimal.match(text);
+    if (m.hasMatch() && (!m.captured(2).isEmpty() || !m.captured(3).isEmpty())) {
+        const QString whole = m.captured(2);
+        const QString fraction = m.captured(3) + QStringLiteral("000");
+        if (whole.size() > 15) return 0;  // beyond any rate: not a usable number
+        qint64 bp = (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + fraction.left(2).toLongLong();
+        if (fraction.at(2) >= QLatin1Char('5')) bp += 1;
+        return m.captured(1) == QLatin1String("-") ? -bp : bp;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);  // exponents and the like
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e13) return 0;
+    return qint64(std::llround(value * 100));
+}
+
+const std::array<const char*, 6> CompanyForm::kKeys{"company_name", "company_phone", "company_address",
+                                                     "company_nif",  "company_nis",   "company_rc"};
+
+CompanyForm::CompanyForm(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("companyForm"));
+    const SettingsMap map = scope_->settingsMap();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    for (int i = 0; i < 4; ++i) {
+        const QString key = QString::fromLatin1(kKeys[size_t(i)]);
+        const bool ltr = key == QLatin1String("company_phone") || key == QLatin1String("company_nif");
+        fields_[size_t(i)] = labelledField(*companyCaption(i), key, map.value(key), ltr, this, column);
+    }
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(12);
+    for (int i = 4; i < 6; ++i) {
+        auto* half = new QVBoxLayout;
+        const QString key = QString::fromLatin1(kKeys[size_t(i)]);
+        fields_[size_t(i)] = labelledField(*companyCaption(i), key, map.value(key), true, this, half);
+        pair->addLayout(half, 1);
+    }
+    column->addLayout(pair);
+    save_ = makeButton(currentL()(texts::settingsSave), ButtonVariant::Filled, this);
+    save_->setObjectName(QStringLiteral("companySave"));
+    setLiveText(save_, texts::settingsSave);
+    column->addWidget(save_, 0, Qt::AlignTrailing);
+    connect(save_, &QPushButton::clicked, this, &CompanyForm::save);
+}
+
+QLineEdit* CompanyForm::field(const QString& key) const {
+    for (size_t i = 0; i < kKeys.size(); ++i)
+        if (key == QLatin1String(kKeys[i])) return fields_[i];
+    return nullptr;
+}
+
+void CompanyForm::save() {
+    std::vector<std::pair<QString, QString>> values;
+    for (size_t i = 0; i < kKeys.size(); ++i) values.emplace_back(QString::fromLatin1(kKeys[i]), fields_[i]->text().trimmed());
+    save_->setEnabled(false);
+    // One transaction: the documents never print half an old and half a new identity.
+    continueOn(this, scope_->db().transaction([values](db::Session& s) {
+        for (const auto& [key, value] : values) s.setSetting(key, value);
+    }))
+        .then([this] {
+            save_->setEnabled(true);
+            toast(this, currentL()(texts::settingsSaved));
+        })
+        .onFailed([this] {
+            save_->setEnabled(true);
+            failureToast(this, std::current_exception(), "saving the company");
+        });
+}
+
+StampField::StampField(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("stampField"));
+    const SettingsMap& map = scope_->settingsMap();
+    const QString key = QStringLiteral("stamp_rate_bp");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(12);
+    auto* fieldColumn = new QVBoxLayout;
+    field_ = labelledField(texts::stampDuty, QStringLiteral("stamp_rate"),
+                           stampText(map.contains(key) ? std::optional(map.value(key)) : std::nullopt), true, this,
+                           fieldColumn);
+    field_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    field_->setMinimumWidth(280);
+    line->addLayout(fieldColumn, 0);
+    save_ = makeButton(currentL()(texts::settingsSave), ButtonVariant::Filled, this);
+    save_->setObjectName(QStringLiteral("stampSave"));
+    setLiveText(save_, texts::settingsSave);
+    line->addWidget(save_, 0, Qt::AlignBottom);
+    line->addStretch(1);
+    column->addLayout(line);
+    connect(save_, &QPushButton::clicked, this, &StampField::save);
+    connect(field_, &QLineEdit::returnPressed, this, &StampField::save);
+}
+
+void StampField::save() {
+    const QString bp = QString::number(stampBpFromText(field_->text()));
+    save_->setEnabled(false);
+    continueOn(this, scope_->db().setSetting(QStringLiteral("stamp_rate_bp"), bp))
+        .then([this] {
+            save_->setEnabled(true);
+            toast(this, currentL()(texts::settingsSaved));
+        })
+        .onFailed([this] {
+            save_->setEnabled(true);
+            failureToast(this, std::current_exception(), "saving the stamp duty");
+        });
+}
+
+CurrencyRow::CurrencyRow(AppScope* scope, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("currencyRow"));
+    auto* choice = new SettingChoice(scope, QStringLiteral("currency"), QStringLiteral("DA"));
+    for (const char* symbol : {"DA", "دج", "€", "MAD", "TND", "$"}) {
+        const QString s = QString::fromUtf8(symbol);
+        choice->addEntry(s, [s](const L&) { return s; });
+    }
+    choice->setMinimumWidth(120);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(settingRow(texts::currencyLabel, choice, this));
+}
+
+ProfileChoice::ProfileChoice(AppScope* scope, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("profileChoice"));
+    auto* choice = new SettingChoice(scope, QStringLiteral("profile"), QStringLiteral("shop"), this);
+    for (const BusinessProfile& p : businessProfiles()) {
+        const BusinessProfile* profile = &p;
+        choice->addEntry(p.id, [profile](const L& l) {
+            QString name = profile->name(l.code());
+            if (name.isEmpty()) name = profile->name(QStringLiteral("fr"));
+            return name.isEmpty() ? profile->id : name;
+        });
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(choice);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,94 @@
+#include "modules/settings/checkout_sections.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "l10n/settings_texts.h"
+#include "modules/pos/till/tile_style.h"
+#include "modules/settings/setting_controls.h"
+
+namespace vantrel {
+
+namespace {
+
+QVBoxLayout* columnOf(QWidget* w) {
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    return column;
+}
+
+}  // namespace
+
+AutoReceiptSwitch::AutoReceiptSwitch(AppScope* scope, QWidget* parent) : QWidget(parent) {
+    columnOf(this)->addWidget(
+        new SettingSwitch(scope, QStringLiteral("auto_print_receipt"), false, texts::autoPrintReceipt, this));
+}
+
+std::optional<int> discountLimitFromText(const QString& typed) {
+    const QString text = typed.trimmed();
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+    if (!whole.match(text).hasMatch()) return std::nullopt;
+    // Long runs of digits are still whole numbers: they clamp rather than overflow.
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    QString digits = text;
+    digits.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    const int value = digits.size() > 3 ? 1000 : digits.toInt();
+    if (negative) return 0;
+    return std::min(value, 100);
+}
+
+DiscountLimitRow::DiscountLimitRow(AppScope* scope, QWidget* parent) : QWidget(parent) {
+    field_ = new QLineEdit(scope->setting(QStringLiteral("cashier_max_discount"), QStringLiteral("10")), this);
+    field_->setObjectName(QStringLiteral("cashier_max_discount"));
+    field_->setAlignment(Qt::AlignCenter);
+    field_->setFixedWidth(90);
+    field_->setInputMethodHints(Qt::ImhDigitsOnly);
+    field_->setLayoutDirection(Qt::LeftToRight);
+    auto* control = new QWidget(this);
+    auto* pair = new QHBoxLayout(control);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(4);
+    field_->setParent(control);
+    pair->addWidget(field_);
+    pair->addWidget(new QLabel(QStringLiteral("%"), control));
+    columnOf(this)->addWidget(settingRow(texts::cashierMaxDiscount, control, this));
+    connect(field_, &QLineEdit::textChanged, this, [this, scope](const QString& text) {
+        if (const std::optional<int> limit = discountLimitFromText(text))
+            writeSetting(this, scope, QStringLiteral("cashier_max_discount"), QString::number(*limit));
+    });
+}
+
+CheckoutOptions::CheckoutOptions(AppScope* scope, QWidget* parent) : QWidget(parent) {
+    QVBoxLayout* column = columnOf(this);
+    column->addWidget(new SettingSwitch(scope, QStringLiteral("touch_mode"), false, texts::touchMode, this));
+    column->addWidget(new SettingSwitch(scope, QStringLiteral("pos_calculator"), true, texts::posCalculator, this));
+
+    auto* tiles = new SettingChoice(scope, QStringLiteral("pos_tile_style"), QStringLiteral("cards"));
+    tiles->setIconSize(QSize(18, 18));
+    const std::vector<TileStyleEntry> styles = tileStyles(currentL());
+    for (size_t i = 0; i < styles.size(); ++i) {
+        tiles->addEntry(styles[i].key, [i](const L& l) { return tileStyles(l)[i].label; }, materialIcon(styles[i].icon));
+    }
+    column->addWidget(settingRow(texts::productBoxes, tiles, this));
+
+    auto* rounding = new SettingChoice(scope, QStringLiteral("cash_rounding"), QStringLiteral("0"));
+    rounding->addEntry(QStringLiteral("0"), texts::noRounding);
+    rounding->addEntry(QStringLiteral("5"), texts::round5);  // "DA" whatever the currency: the steps are whole dinars
+    rounding->addEntry(QStringLiteral("10"), texts::round10);
+    column->addWidget(settingRow(texts::cashRounding, rounding, this));
+
+    auto* scale = new SettingChoice(scope, QStringLiteral("scale_mode"), QStringLiteral("weight"));
+    scale->addEntry(QStringLiteral("weight"), texts::scaleWeight);
+    scale->addEntry(QStringLiteral("price"), texts::scalePrice);
+    column->addWidget(settingRow(texts::scaleMode, scale, this));
+}
+
+}  // namespace vantrel

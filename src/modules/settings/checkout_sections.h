@@ -1,0 +1,45 @@
+#pragma once
+// The till's options in the group "Checkout & printing": the automatic receipt, the cashiers'
+// discount limit, and touch mode, the calculator, product boxes, cash rounding and scale labels.
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace vantrel {
+
+class AppScope;
+
+// "Print the receipt automatically after each sale" ("auto_print_receipt", off unless "1").
+class AutoReceiptSwitch : public QWidget {
+    Q_OBJECT
+public:
+    explicit AutoReceiptSwitch(AppScope* scope, QWidget* parent = nullptr);
+};
+
+// The most a cashier without the discount right may give, in percent. Every change of the text
+// that reads as a whole number writes it clamped to 0 … 100; anything else writes nothing, and the
+// field keeps what was typed.
+class DiscountLimitRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit DiscountLimitRow(AppScope* scope, QWidget* parent = nullptr);
+    QLineEdit* field() const { return field_; }
+
+private:
+    QLineEdit* field_;
+};
+
+// The limit to store for the typed text, or none when it is not a whole number.
+std::optional<int> discountLimitFromText(const QString& typed);
+
+class CheckoutOptions : public QWidget {
+    Q_OBJECT
+public:
+    explicit CheckoutOptions(AppScope* scope, QWidget* parent = nullptr);
+};
+
+}  // namespace vantrel

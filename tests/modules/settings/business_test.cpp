@@ -1,0 +1,120 @@
+// The group "Business": the company form, the stamp duty, the currency and the business type.
+#include "settings_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "modules/settings/business_sections.h"
+
+namespace vantrel::test {
+namespace {
+
+TEST(StampText, ShortestPercentFromBasisPoints) {
+    const std::pair<std::optional<QString>, const char*> cases[] = {
+        {std::nullopt, "0"}, {QStringLiteral("0"), "0"},       {QStringLiteral("100"), "1"},
+        {QStringLiteral("150"), "1.5"}, {QStringLiteral("25"), "0.25"}, {QStringLiteral("13"), "0.13"},
+        {QStringLiteral("abc"), "0"},   {QStringLiteral("1000"), "10"}};
+    for (const auto& [bp, text] : cases) EXPECT_EQ(stampText(bp), QString::fromUtf8(text)) << bp.value_or("-").toStdString();
+}
+
+TEST(StampText, TypedPercentRoundsHalfAwayFromZero) {
+    const std::pair<const char*, qint64> cases[] = {{"1", 100},     {"1,5", 150},  {"0.125", 13}, {"", 0},
+                                                     {"abc", 0},     {"2,5", 250},  {"1.005", 101}, {" 3 ", 300},
+                                                     {"-0.125", -13}, {"1e1", 1000}, {"0.124", 12},  {".5", 50}};
+    for (const auto& [typed, bp] : cases) EXPECT_EQ(stampBpFromText(QString::fromUtf8(typed)), bp) << typed;
+}
+
+TEST_F(SettingsTest, StampDutySavedAsBasisPoints) {
+    signInAs(QStringLiteral("owner"));
+    open();
+    auto* field = in<QLineEdit>("business", "stamp_rate");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), QStringLiteral("0"));
+    auto* save = group("business")->findChild<QPushButton*>(QStringLiteral("stampSave"));
+    const std::pair<const char*, const char*> cases[] = {{"1", "100"}, {"1,5", "150"}, {"0.125", "13"}, {"x", "0"}};
+    for (const auto& [typed, bp] : cases) {
+        field->setText(QString::fromUtf8(typed));
+        save->click();
+        ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); })) << typed;
+        Toast::current()->dismiss();
+        EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QString::fromUtf8(bp)) << typed;
+        EXPECT_EQ(field->text(), QString::fromUtf8(typed));
+    }
+    // A new form shows the stored rate as a percentage.
+    setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("250"));
+    screen.reset();
+    open();
+    EXPECT_EQ(in<QLineEdit>("business", "stamp_rate")->text(), QStringLiteral("2.5"));
+}
+
+TEST_F(SettingsTest, CompanyFormWritesAllSixTrimmedAndABlankNameStaysEmpty) {
+    signInAs(QStringLiteral("owner"));
+    setSetting(QStringLiteral("company_nif"), QStringLiteral("000016001234567"));
+    open();
+    auto* form = in<CompanyForm>("business", "companyForm");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->field(QStringLiteral("company_nif"))->text(), QStringLiteral("000016001234567"));
+    form->field(QStringLiteral("company_name"))->setText(QStringLiteral("   "));
+    form->field(QStringLiteral("company_phone"))->setText(QStringLiteral(" 0550 12 34 56 "));
+    form->field(QStringLiteral("company_rc"))->setText(QStringLiteral("<b>16/00</b>"));
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
+    EXPECT_EQ(stored(QStringLiteral("company_name")), QString());
+    EXPECT_EQ(stored(QStringLiteral("company_phone")), QStringLiteral("0550 12 34 56"));
+    EXPECT_EQ(stored(QStringLiteral("company_address")), QString());  // written although never typed in
+    EXPECT_EQ(stored(QStringLiteral("company_nif")), QStringLiteral("000016001234567"));
+    EXPECT_EQ(stored(QStringLiteral("company_rc")), QStringLiteral("<b>16/00</b>"));
+    // The shell shows the empty name, not the product's.
+    EXPECT_EQ(scope->companyName().value(), QString());
+    // The field keeps the blanks the user typed.
+    EXPECT_EQ(form->field(QStringLiteral("company_name"))->text(), QStringLiteral("   "));
+}
+
+// A store that cannot write: the notice says so, nothing is half-written and the typed text stays.
+TEST_F(SettingsTest, CompanyFormThatCannotSaveKeepsWhatWasTyped) {
+    signInAs(QStringLiteral("owner"));
+    open();
+    auto* form = in<CompanyForm>("business", "companyForm");
+    // A trigger refuses the fourth key: the first three must not stay written either.
+    await(db->execute(QStringLiteral("CREATE TRIGGER refuse_nif BEFORE INSERT ON settings WHEN NEW.key = 'company_nif' "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    form->field(QStringLiteral("company_name"))->setText(QStringLiteral("Nouveau nom"));
+    form->field(QStringLiteral("company_nif"))->setText(QStringLiteral("123"));
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(stored(QStringLiteral("company_name")), QStringLiteral("(absent)"));
+    EXPECT_EQ(form->field(QStringLiteral("company_name"))->text(), QStringLiteral("Nouveau nom"));
+    EXPECT_TRUE(form->saveButton()->isEnabled());
+}
+
+TEST_F(SettingsTest, CurrencyAndBusinessTypeWriteWhenChosen) {
+    signInAs(QStringLiteral("owner"));
+    setSetting(QStringLiteral("profile"), QStringLiteral("no-such-profile"));
+    open();
+    auto* currency = in<QComboBox>("business", "currency");
+    auto* profile = group("business")->findChild<QComboBox*>(QStringLiteral("profile"));
+    ASSERT_TRUE(currency && profile);
+    EXPECT_EQ(currency->currentText(), QStringLiteral("DA"));
+    EXPECT_EQ(currency->count(), 6);
+    EXPECT_EQ(profile->count(), 16);
+    EXPECT_EQ(profile->currentData().toString(), QStringLiteral("shop"));  // an unknown id shows "shop"
+    EXPECT_EQ(profile->itemData(2).toString(), QStringLiteral("pharmacy"));
+
+    currency->setCurrentIndex(2);
+    emit currency->activated(2);
+    ASSERT_TRUE(settled(QStringLiteral("currency"), QStringLiteral("€")));
+    const SettingsMap before = scope->settingsMap();
+    const int restaurant = profile->findData(QStringLiteral("restaurant"));
+    profile->setCurrentIndex(restaurant);
+    emit profile->activated(restaurant);
+    ASSERT_TRUE(settled(QStringLiteral("profile"), QStringLiteral("restaurant")));
+    // Only "profile" changed.
+    SettingsMap after = scope->settingsMap();
+    after.insert(QStringLiteral("profile"), before.value(QStringLiteral("profile")));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(scope->profile().value()->id, QStringLiteral("restaurant"));
+}
+
+}  // namespace
+}  // namespace vantrel::test
