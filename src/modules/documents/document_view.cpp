@@ -273,6 +273,11 @@ void DocumentView::fitHeight() {
     // Decided here, not by the scroll area as it is laid out: it can keep a bar for content that fits.
     scroll_->setVerticalScrollBarPolicy(wanted <= most ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     resize(width, sizeHint().height());
+    // Grown once its lines came in: centred again over the window under it.
+    if (isVisible() && parentWidget()) {
+        const QRect under = parentWidget()->window()->frameGeometry();
+        move(under.center() - QPoint(this->width() / 2, height() / 2));
+    }
 }
 
 void DocumentView::alignNote() {

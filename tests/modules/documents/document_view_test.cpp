@@ -12,6 +12,10 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "app/assist/assist_hooks.h"
+#include "app/assist/global_search_dialog.h"
+#include "app/router/router.h"
+#include "app/shell/app_shell.h"
 #include "app/widgets/doc_status.h"
 #include "app/widgets/failure_toast.h"
 #include "core/services/purchase_orders.h"
@@ -441,6 +445,38 @@ TEST_F(DocumentViewTest, ViewAndReceptionInArabicAndFrench) {
         waitUntil([&] { return !orderView->isBusy(); });
         orderView->close();
     }
+}
+
+// From the shell: the search's document hit opens the view over the page, with the party's name,
+// instead of going to the sales module.
+TEST_F(DocumentViewTest, TheGlobalSearchOfTheShellOpensTheView) {
+    await(db->setSetting(QStringLiteral("tour_done"), QStringLiteral("1")));
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("tour_done")) == "1"; }));
+    signInAs(QStringLiteral("owner"));
+    const db::Party karim = addParty(db::partyKinds::customer, QStringLiteral("Karim"));
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    const db::Document invoice = save(k::invoice, {line(milk, 1000, 10000)}, karim.id);
+    Router router(scope.get());
+    router.go(QStringLiteral("/pos"));
+    const QString before = router.location();
+    AppShell shell(scope.get(), &router);
+    shell.resize(1280, 720);
+    shell.show();
+    resetAssistRunFlags();
+    attachAssist(&shell, scope.get(), &router);
+    emit shell.searchRequested();
+    GlobalSearchDialog* search = shell.findChild<GlobalSearchDialog*>();
+    ASSERT_NE(search, nullptr);
+    search->field()->setText(invoice.number);
+    ASSERT_TRUE(waitUntil([&] { return search->documents().size() == 1; }));
+    QTest::keyClick(search->field(), Qt::Key_Return);
+    DocumentView* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = shell.findChild<DocumentView*>()) != nullptr; }));
+    EXPECT_EQ(view->document().id, invoice.id);
+    EXPECT_EQ(view->partyLabel()->text(), "Karim");
+    EXPECT_EQ(router.location(), before);
+    delete view;
+    resetAssistRunFlags();
 }
 
 }  // namespace
