@@ -106,11 +106,8 @@ DocumentView::DocumentView(AppScope* scope, db::Document document, std::optional
 void DocumentView::buildContent(QVBoxLayout* column, QWidget* content) {
     // A name reads in its own direction but stands at the start side of the view.
     party_ = new ElidedLabel(QString(), content);
-    setTextStyle(party_, TextStyle::BodyLarge);
+    setTextStyle(party_, TextStyle::Title);  // bold
     party_->setObjectName(QStringLiteral("documentParty"));
-    QFont bold = party_->font();
-    bold.setBold(true);
-    party_->setFont(bold);
     column->addWidget(party_);
 
     linesModel_ = new DocumentLinesModel(this);
@@ -135,15 +132,12 @@ void DocumentView::buildContent(QVBoxLayout* column, QWidget* content) {
     // Without VAT there is nothing to split; the stamp duty only when one was charged.
     auto addTotal = [&](const Text& text, int64_t amount, bool large) {
         auto* row = new QHBoxLayout;
-        QLabel* label = plainLabel(QString(), large ? TextStyle::BodyLarge : TextStyle::Body, content);
+        QLabel* label = plainLabel(QString(), large ? TextStyle::Title : TextStyle::Body, content);
         auto* money = new MoneyText(amount, content);
         if (large) {
             QFont f = money->font();
             f.setWeight(QFont::ExtraBold);
             money->setFont(scaledFont(f, 1.5));
-            QFont lf = label->font();
-            lf.setBold(true);
-            label->setFont(lf);
         }
         row->addWidget(label);
         row->addStretch(1);
