@@ -90,6 +90,8 @@ DocumentView::DocumentView(AppScope* scope, db::Document document, std::optional
     retranslate();
     showActions();
     connect(&scope_->session(), &ObservableBase::changed, this, &DocumentView::showActions);
+    // Another store opened: this document is not of it.
+    connect(scope_, &QObject::destroyed, this, &QWidget::close);
 
     // Saved lines never change: a document opened before shows its lines at once.
     DocumentLinesCache& cache = DocumentLinesCache::of(scope_);

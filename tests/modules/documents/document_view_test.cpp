@@ -129,9 +129,12 @@ TEST_F(DocumentViewTest, LinesAreReadOnceUntilTheStoreIsSwitched) {
     EXPECT_TRUE(again->linesLoaded());
     EXPECT_EQ(again->linesModel()->rowCount(), 1);
     delete again;
-    // A new shared state (a store switch) starts empty.
-    AppScope other(*db, platform);
-    EXPECT_EQ(DocumentLinesCache::of(&other).cached(sale.id), nullptr);
+    // A new shared state (a store switch) starts empty, and a view of its store closes with it.
+    auto other = std::make_unique<AppScope>(*db, platform);
+    EXPECT_EQ(DocumentLinesCache::of(other.get()).cached(sale.id), nullptr);
+    QPointer<DocumentView> onOther(showDocument(host.get(), other.get(), sale, std::nullopt));
+    other.reset();
+    EXPECT_TRUE(waitUntil([&] { return onOther.isNull(); }));
 }
 
 // An order line of 10 with 4 received opens at 6 under "received 4 of 10"; a line received in
