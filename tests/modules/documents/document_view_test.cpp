@@ -16,6 +16,7 @@
 #include "app/assist/global_search_dialog.h"
 #include "app/router/router.h"
 #include "app/shell/app_shell.h"
+#include "app/users/approval_dialog.h"
 #include "app/widgets/doc_status.h"
 #include "app/widgets/failure_toast.h"
 #include "core/services/purchase_orders.h"
@@ -277,6 +278,27 @@ TEST_F(DocumentViewTest, CancellingAsksFirstAndARefusalIsShown) {
     EXPECT_EQ(toastText(),
               failureMessage(currentL(), std::make_exception_ptr(RefusedException(Refusal::PaidByVoucher))));
     EXPECT_EQ(reread(paidByVoucher.id).status, db::documentStatuses::final);
+}
+
+// A cashier may not cancel: an owner is asked to approve, and without approval nothing happens.
+TEST_F(DocumentViewTest, CancellingWithoutTheRightNeedsAnApproval) {
+    db::UsersCompanion ownerRole;
+    ownerRole.role = QStringLiteral("owner");
+    await(db->table<db::UsersTable>().insertReturning(db::UsersCompanion::insert("Owner", "x", ownerRole)));
+    signInAs(QStringLiteral("cashier"));
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    const db::Document sale = save(k::receipt, {line(milk, 1000, 10000)}, std::nullopt, 10000);
+    DocumentView* view = open(sale);
+    QPushButton* cancel = view->actionButton(DocAction::cancel);
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ApprovalDialog* approval = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (approval = view->findChild<ApprovalDialog*>()) != nullptr; }));
+    approval->reject();
+    ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled(); }));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->findChild<QDialog*>(QStringLiteral("confirmDialog")), nullptr);
+    EXPECT_EQ(reread(sale.id).status, db::documentStatuses::final);
 }
 
 // "A4 page" gives one job on the A4 printer of the settings, whose PDF holds the number and the
