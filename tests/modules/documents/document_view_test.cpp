@@ -231,6 +231,14 @@ TEST_F(DocumentViewTest, ConvertingADeliveryNoteInvoicesItWithoutMovingStockAgai
     EXPECT_EQ(invoice.note, delivery.number);
     EXPECT_EQ(invoice.partyId, karim.id);
     EXPECT_EQ(count(movements), before);
+
+    // Invoiced from another PC while the view was open: the failure is said on the window.
+    const db::Document second = save(k::delivery, {line(milk, 1000, 10000)}, karim.id);
+    view = open(second, karim.name);
+    await(scope->documentService().convertQuote(second.id, std::nullopt));
+    QTest::mouseClick(view->actionButton(DocAction::convert), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr && Toast::current()->isError(); }));
+    EXPECT_EQ(toastText(), "Something went wrong. Nothing was saved.");
 }
 
 TEST_F(DocumentViewTest, CancellingAsksFirstAndARefusalIsShown) {
