@@ -9,6 +9,7 @@
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
 #include "app/shell/app_shell.h"
+#include "modules/documents/open_document.h"
 
 namespace vantrel {
 
@@ -29,7 +30,12 @@ void attachAssist(AppShell* shell, AppScope* scope, Router* router) {
     QObject::connect(shell, &AppShell::searchRequested, shell, [shell, scope, router] {
         auto* dialog = showGlobalSearch(scope, shell);
         QObject::connect(dialog, &GlobalSearchDialog::chosen, router,
-                         [router](const SearchChoice& choice) { router->go(choice.route); });
+                         [router, shell, scope](const SearchChoice& choice) {
+                             // A document opens its view over the page shown; the rest go to their module.
+                             if (choice.kind == QLatin1String("document"))
+                                 return openDocumentById(shell, scope, choice.id);
+                             router->go(choice.route);
+                         });
     });
     QObject::connect(shell, &AppShell::noticesRequested, shell, [shell, scope, router] {
         auto* sheet = showNotices(scope, shell);

@@ -192,7 +192,13 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")
             // The live cash summary, the day journal and payments by method read payments by date.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)");
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)")
+            // Overdue invoices, read again after every sale and payment: the invoices past due from the
+            // first alone and what each received summed from the second, without reading a row of either.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_invoice_due ON documents(kind, status, due_date, "
+                              "deleted_at, total, id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_received ON payments(document_id, direction, "
+                              "deleted_at, amount)");
         return out;
     }();
     return list;

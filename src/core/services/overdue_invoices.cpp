@@ -13,21 +13,19 @@ namespace {
 
 constexpr int64_t kMsecsPerDay = 86'400'000;
 
-// The invoices past due, with what was received for each. The payments are summed for those
-// invoices only, in one pass, so the list stays one query whether or not payments are indexed
-// by document (a sum per invoice would scan every payment once per invoice).
-// Both ? are the cut-off second.
+// The invoices past due with something left to pay, and what is left. Only those rows leave the
+// query: a store keeps tens of thousands of invoices past due and paid, and this list is read
+// again after every sale and payment. What was received is summed per invoice from the payments
+// index by document. The ? is the cut-off second.
 const QString& overdueSql() {
     static const QString sql =
         QStringLiteral("SELECT ") + joinColumns(DocumentsTable::spec(), QStringLiteral("d")) +
-        QStringLiteral(", d.total - COALESCE(y.paid, 0) AS left_to_pay FROM documents d "
-                       "LEFT JOIN (SELECT p.document_id AS document_id, SUM(p.amount) AS paid FROM payments p "
-                       "WHERE p.deleted_at IS NULL AND p.direction = 'in' AND p.document_id IN "
-                       "(SELECT i.id FROM documents i WHERE i.kind = 'invoice' AND i.status = 'final' "
-                       "AND i.deleted_at IS NULL AND i.due_date IS NOT NULL AND i.due_date < ?) "
-                       "GROUP BY p.document_id) y ON y.document_id = d.id "
-                       "WHERE d.kind = 'invoice' AND d.status = 'final' AND d.deleted_at IS NULL "
-                       "AND d.due_date IS NOT NULL AND d.due_date < ? "
+        QStringLiteral(", u.left_to_pay AS left_to_pay FROM (SELECT i.id AS id, i.total - COALESCE("
+                       "(SELECT SUM(p.amount) FROM payments p WHERE p.document_id = i.id AND p.deleted_at IS NULL "
+                       "AND p.direction = 'in'), 0) AS left_to_pay FROM documents i "
+                       "WHERE i.kind = 'invoice' AND i.status = 'final' AND i.deleted_at IS NULL "
+                       "AND i.due_date IS NOT NULL AND i.due_date < ?) u "
+                       "JOIN documents d ON d.id = u.id WHERE u.left_to_pay >= 1 "
                        "ORDER BY d.due_date, d.created_at, d.id");
     return sql;
 }
@@ -37,7 +35,7 @@ const QString& overdueSql() {
 std::vector<Overdue> OverdueInvoices::overdueIn(Session& s) {
     const QDateTime now = s.now();
     const int64_t cutoff = now.toSecsSinceEpoch();
-    const auto rows = s.query(overdueSql(), {cutoff, cutoff});
+    const auto rows = s.query(overdueSql(), {cutoff});
     std::vector<Overdue> out;
     for (const ResultRow& row : rows) {
         const int64_t left = row.integer(QStringLiteral("left_to_pay"));

@@ -8,6 +8,7 @@
 #include "app/widgets/empty_state.h"
 #include "modules/documents/document_card_delegate.h"
 #include "modules/documents/document_list_model.h"
+#include "modules/documents/party_names.h"
 
 namespace vantrel {
 
@@ -47,9 +48,7 @@ DocumentList::DocumentList(AppScope* scope, DocTab tab, QWidget* parent)
     });
 
     connect(&scope_->documents(tab_.kinds), &ObservableBase::changed, this, &DocumentList::showDocuments);
-    for (const QString& kind : {db::partyKinds::customer, db::partyKinds::supplier}) {
-        connect(&scope_->parties(kind), &ObservableBase::changed, this, &DocumentList::showPartyNames);
-    }
+    connect(&SharedPartyNames::of(scope_), &SharedPartyNames::changed, this, &DocumentList::showPartyNames);
     showPartyNames();
     showDocuments();
     retranslate();
@@ -63,13 +62,7 @@ void DocumentList::showDocuments() {
     setCurrentWidget(model_->rowCount() == 0 ? static_cast<QWidget*>(empty_) : view_);
 }
 
-void DocumentList::showPartyNames() {
-    PartyNames names;
-    for (const QString& kind : {db::partyKinds::customer, db::partyKinds::supplier}) {
-        for (const db::Party& p : scope_->parties(kind).value()) names.insert(p.id, p.name);
-    }
-    model_->setPartyNames(std::move(names));
-}
+void DocumentList::showPartyNames() { model_->setPartyNames(SharedPartyNames::of(scope_).names()); }
 
 void DocumentList::retranslate() {
     empty_->setText(currentL()(tab_.emptyText));

@@ -15,6 +15,7 @@
 #include "app/widgets/labels.h"
 #include "l10n/module_texts.h"
 #include "modules/documents/document_list.h"
+#include "modules/documents/document_view.h"
 #include "modules/documents/new_doc_label.h"
 
 namespace vantrel {
@@ -61,6 +62,11 @@ DocumentsScreen::DocumentsScreen(AppScope* scope, const Text& title, std::vector
         if (tab >= 0 && tabs_[static_cast<size_t>(tab)].newKind) emit newDocumentRequested(*tabs_[static_cast<size_t>(tab)].newKind);
     });
     connect(tabBar_, &QTabBar::currentChanged, this, &DocumentsScreen::followTab);
+    // A chosen card opens its document.
+    connect(this, &DocumentsScreen::documentChosen, this,
+            [this, scope](const db::Document& document, const std::optional<QString>& partyName) {
+                showDocument(this, scope, document, partyName);
+            });
     retranslate();
     followTab();
 }

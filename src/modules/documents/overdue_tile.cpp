@@ -17,6 +17,7 @@
 #include "core/db/live_query.h"
 #include "core/money/money_text.h"
 #include "l10n/document_list_texts.h"
+#include "modules/documents/document_view.h"
 #include "modules/documents/overdue_model.h"
 
 namespace vantrel {
@@ -109,6 +110,11 @@ OverdueTile::OverdueTile(AppScope* scope, QWidget* parent)
     retranslate();
     showRows();
     if (!scope_) return;
+    // A chosen row opens its invoice.
+    connect(this, &OverdueTile::documentChosen, this,
+            [this](const db::Document& document, const std::optional<QString>& partyName) {
+                showDocument(this, scope_, document, partyName);
+            });
     // Follows documents and payments: a payment that settles an invoice takes it off the tile.
     auto* live = OverdueInvoices(scope_->db()).watchOverdue(this);
     connect(live, &db::LiveQueryBase::changed, this, [this, live] {

@@ -1,0 +1,378 @@
+#include "modules/documents/document_view.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/users/require_permission.h"
+#include "app/widgets/confirm_dialog.h"
+#include "app/widgets/doc_status.h"
+#include "app/widgets/elided_text.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/money_text.h"
+#include "app/widgets/scaled_font.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/print/doc_kind.h"
+#include "l10n/common_texts.h"
+#include "l10n/document_view_texts.h"
+#include "l10n/pos_texts.h"
+#include "modules/documents/credit_note_action.h"
+#include "modules/documents/credit_note_lines.h"
+#include "modules/documents/document_line_delegate.h"
+#include "modules/documents/document_lines_cache.h"
+#include "modules/documents/document_lines_model.h"
+#include "modules/documents/print_button.h"
+#include "modules/documents/receive_order_dialog.h"
+#include "modules/documents/share_button.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kWidth = 640;
+
+std::optional<QString> signedInUserId(AppScope* scope) {
+    if (const auto& user = scope->session().value()) return user->id;
+    return std::nullopt;
+}
+
+}  // namespace
+
+DocumentView::DocumentView(AppScope* scope, db::Document document, std::optional<QString> partyName, QWidget* parent)
+    : QDialog(parent), scope_(scope), document_(std::move(document)), partyName_(std::move(partyName)) {
+    setObjectName(QStringLiteral("documentView"));
+    setModal(true);
+    setMinimumWidth(kWidth);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 16);
+    outer->setSpacing(12);
+
+    // The kind and number read left to right in every language, the pill at their end.
+    auto* header = new QWidget(this);
+    header->setLayoutDirection(Qt::LeftToRight);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(8);
+    title_ = plainLabel(QString(), TextStyle::Title, header);
+    title_->setObjectName(QStringLiteral("documentTitle"));
+    title_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pill_ = new DocStatus(document_.status, header);
+    headerRow->addWidget(title_);
+    headerRow->addWidget(pill_, 0, Qt::AlignVCenter);
+    headerRow->addStretch(1);
+    outer->addWidget(header);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_ = new QWidget(scroll_);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    buildContent(column, content_);
+    scroll_->setWidget(content_);
+    outer->addWidget(scroll_, 1);
+
+    buildActions(outer);
+    retranslate();
+    showActions();
+    connect(&scope_->session(), &ObservableBase::changed, this, &DocumentView::showActions);
+    // Another store opened: this document is not of it.
+    connect(scope_, &QObject::destroyed, this, &QWidget::close);
+
+    // Saved lines never change: a document opened before shows its lines at once.
+    DocumentLinesCache& cache = DocumentLinesCache::of(scope_);
+    if (const auto* known = cache.cached(document_.id)) {
+        showLines(*known);
+    } else {
+        continueOn(this, cache.lines(document_.id))
+            .then([this](std::vector<db::DocumentLine> lines) { showLines(std::move(lines)); })
+            .onFailed([this] { failureToast(this, std::current_exception(), "document lines"); });
+    }
+    fitHeight();
+}
+
+void DocumentView::buildContent(QVBoxLayout* column, QWidget* content) {
+    // A name reads in its own direction but stands at the start side of the view.
+    party_ = new ElidedLabel(QString(), content);
+    setTextStyle(party_, TextStyle::Title);  // bold
+    party_->setObjectName(QStringLiteral("documentParty"));
+    column->addWidget(party_);
+
+    linesModel_ = new DocumentLinesModel(this);
+    linesView_ = new QListView(content);
+    linesView_->setObjectName(QStringLiteral("documentLines"));
+    linesView_->setModel(linesModel_);
+    linesView_->setItemDelegate(new DocumentLineDelegate(linesModel_, linesView_));
+    linesView_->setUniformItemSizes(true);
+    linesView_->setSelectionMode(QAbstractItemView::NoSelection);
+    linesView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    linesView_->setFocusPolicy(Qt::NoFocus);
+    linesView_->setFrameShape(QFrame::NoFrame);
+    // The whole column scrolls, the lines with it.
+    linesView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    linesView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    linesView_->viewport()->setAutoFillBackground(false);
+    linesView_->setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"));
+    linesView_->setFixedHeight(0);
+    column->addWidget(linesView_);
+    column->addWidget(makeDivider(content));
+
+    // Without VAT there is nothing to split; the stamp duty only when one was charged.
+    auto addTotal = [&](const Text& text, int64_t amount, bool large) {
+        auto* row = new QHBoxLayout;
+        QLabel* label = plainLabel(QString(), large ? TextStyle::Title : TextStyle::Body, content);
+        auto* money = new MoneyText(amount, content);
+        if (large) {
+            QFont f = money->font();
+            f.setWeight(QFont::ExtraBold);
+            money->setFont(scaledFont(f, 1.5));
+        }
+        row->addWidget(label);
+        row->addStretch(1);
+        row->addWidget(money);
+        column->addLayout(row);
+        totalRows_.push_back({label, money});
+        totalTexts_.push_back(&text);
+    };
+    if (document_.tax > 0) {
+        addTotal(texts::docTotalExclVat, document_.subtotal, false);
+        addTotal(texts::docVat, document_.tax, false);
+    }
+    if (document_.stamp > 0) addTotal(texts::docStampDuty, document_.stamp, false);
+    addTotal(texts::docTotal, document_.total, true);
+
+    if (document_.note && !document_.note->isEmpty()) {
+        note_ = plainLabel(*document_.note, TextStyle::BodySmall, content);
+        note_->setObjectName(QStringLiteral("documentNote"));
+        note_->setWordWrap(true);
+        column->addWidget(note_);
+        alignNote();
+    }
+    column->addStretch(1);
+}
+
+void DocumentView::buildActions(QVBoxLayout* outer) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    const PrintContext context = scope_->printContext();
+    print_ = new PrintButton(context, document_, this);
+    print_->setObjectName(QStringLiteral("documentPrint"));
+    share_ = new ShareButton(context, document_, this);
+    share_->setObjectName(QStringLiteral("documentShare"));
+    receive_ = makeButton(QString(), ButtonVariant::Filled, this);
+    receive_->setObjectName(QStringLiteral("documentReceive"));
+    convert_ = makeButton(QString(), ButtonVariant::Filled, this);
+    convert_->setObjectName(QStringLiteral("documentConvert"));
+    creditNote_ = makeButton(QString(), ButtonVariant::Outlined, this);
+    creditNote_->setObjectName(QStringLiteral("documentCreditNote"));
+    cancel_ = makeButton(QString(), ButtonVariant::Danger, this);
+    cancel_->setObjectName(QStringLiteral("documentCancel"));
+    close_ = makeButton(QString(), ButtonVariant::Text, this);
+    close_->setObjectName(QStringLiteral("documentClose"));
+    for (QPushButton* b : {static_cast<QPushButton*>(print_), static_cast<QPushButton*>(share_), receive_, convert_,
+                           creditNote_, cancel_, close_}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        if (b == cancel_) row->addStretch(1);  // "Close" stands apart at the end
+    }
+    outer->addLayout(row);
+    connect(receive_, &QPushButton::clicked, this, &DocumentView::receive);
+    connect(convert_, &QPushButton::clicked, this, &DocumentView::convert);
+    connect(creditNote_, &QPushButton::clicked, this, &DocumentView::startCreditNoteFromView);
+    connect(cancel_, &QPushButton::clicked, this, &DocumentView::cancelDocument);
+    connect(close_, &QPushButton::clicked, this, &DocumentView::reject);
+}
+
+std::vector<DocAction> DocumentView::shownActions() const {
+    return documentActions(document_, scope_->session().value().has_value());
+}
+
+QPushButton* DocumentView::actionButton(DocAction action) const {
+    const std::vector<DocAction> shown = shownActions();
+    if (std::find(shown.begin(), shown.end(), action) == shown.end()) return nullptr;
+    switch (action) {
+        case DocAction::print:
+            return print_;
+        case DocAction::share:
+            return share_;
+        case DocAction::receive:
+            return receive_;
+        case DocAction::convert:
+            return convert_;
+        case DocAction::creditNote:
+            return creditNote_;
+        case DocAction::cancel:
+            return cancel_;
+        case DocAction::close:
+            return close_;
+    }
+    return nullptr;
+}
+
+void DocumentView::showActions() {
+    const std::vector<DocAction> shown = shownActions();
+    auto offered = [&](DocAction a) { return std::find(shown.begin(), shown.end(), a) != shown.end(); };
+    print_->setVisible(offered(DocAction::print));
+    share_->setVisible(offered(DocAction::share));
+    receive_->setVisible(offered(DocAction::receive));
+    convert_->setVisible(offered(DocAction::convert));
+    creditNote_->setVisible(offered(DocAction::creditNote));
+    cancel_->setVisible(offered(DocAction::cancel));
+    close_->setVisible(true);
+    setBusy(busy_);
+}
+
+void DocumentView::setBusy(bool busy) {
+    busy_ = busy;
+    for (QPushButton* b : {receive_, convert_, creditNote_, cancel_}) b->setEnabled(!busy);
+}
+
+void DocumentView::showLines(std::vector<db::DocumentLine> lines) {
+    ensurePolished();  // the style sheet's fonts decide the rows' height
+    linesModel_->setLines(std::move(lines));
+    linesLoaded_ = true;
+    linesView_->setFixedHeight(linesModel_->rowCount() * DocumentLineDelegate::rowHeight(linesView_->font()));
+    fitHeight();
+}
+
+void DocumentView::fitHeight() {
+    // As wide as every action needs in the language shown and as tall as the content, within most of
+    // the window (or screen) under it; the column scrolls past that.
+    ensurePolished();  // measured in the fonts of the style sheet, even before the first show
+    QSize room(1280, 720);
+    if (parentWidget()) {
+        room = parentWidget()->window()->size();
+    } else if (const QScreen* s = screen()) {
+        room = s->availableGeometry().size();
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::min(std::max({kWidth, minimumSizeHint().width(), sizeHint().width()}),
+                               std::max(kWidth, room.width() - 48));
+    const int inner = width - margins.left() - margins.right();
+    const int wanted = content_->hasHeightForWidth() ? content_->heightForWidth(inner) : content_->sizeHint().height();
+    const int most = std::max(160, room.height() * 85 / 100 - 160);
+    scroll_->setMinimumHeight(std::min(wanted, most));
+    // Decided here, not by the scroll area as it is laid out: it can keep a bar for content that fits.
+    scroll_->setVerticalScrollBarPolicy(wanted <= most ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    resize(width, sizeHint().height());
+    // Grown once its lines came in: centred again over the window under it.
+    if (isVisible() && parentWidget()) {
+        const QRect under = parentWidget()->window()->frameGeometry();
+        move(under.center() - QPoint(this->width() / 2, height() / 2));
+    }
+}
+
+void DocumentView::alignNote() {
+    // A note stands at the start side of the view, whatever direction its own words read in.
+    if (note_)
+        note_->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
+                            Qt::AlignAbsolute);
+}
+
+void DocumentView::retranslate() {
+    const L l = currentL();
+    setWindowTitle(kindLabel(l, document_.kind) + QLatin1Char(' ') + document_.number);
+    // A left-to-right mark first: the kind, then the number, from the left, in every language.
+    title_->setText(QChar(0x200E) + windowTitle());
+    party_->setText(partyName_ ? *partyName_ : l(texts::walkInCustomer));
+    for (size_t i = 0; i < totalRows_.size(); ++i) totalRows_[i].label->setText(l(*totalTexts_[i]));
+    receive_->setText(l(texts::docReceive));
+    convert_->setText(l(texts::docConvertToInvoice));
+    creditNote_->setText(l(texts::docCreditNote));
+    cancel_->setText(l(texts::docCancelDocument));
+    close_->setText(l(texts::close));
+}
+
+void DocumentView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    if (event->type() == QEvent::LayoutDirectionChange) alignNote();
+    QDialog::changeEvent(event);
+}
+
+QWidget* DocumentView::host() const { return parentWidget() ? parentWidget()->window() : nullptr; }
+
+void DocumentView::receive() {
+    if (busy_) return;
+    setBusy(true);
+    // On success the reception closes this view; otherwise it stays, usable again.
+    continueOn(this, receiveOrderDialog(this, scope_, document_)).then([this](QFuture<void>) { setBusy(false); });
+}
+
+void DocumentView::convert() {
+    if (busy_) return;
+    QPointer<QWidget> under(host());
+    QObject* context = under ? static_cast<QObject*>(under.data()) : scope_;
+    QFuture<db::Document> invoiced = scope_->documentService().convertQuote(document_.id, signedInUserId(scope_));
+    close();
+    continueOn(context, std::move(invoiced))
+        .then([under](const db::Document&) {
+            if (under) toast(under, currentL()(texts::docSaved));
+        })
+        .onFailed([under] { failureToast(under, std::current_exception(), "convert"); });
+}
+
+void DocumentView::startCreditNoteFromView() {
+    if (busy_) return;
+    QPointer<QWidget> under(host());
+    AppScope* scope = scope_;
+    const std::optional<QString> partyId = document_.partyId;
+    QFuture<std::vector<db::DocumentLine>> sold = DocumentLinesCache::of(scope_).lines(document_.id);
+    close();
+    if (!under) return;  // nothing left to open the editor over
+    continueOn(under.data(), std::move(sold))
+        .then([under, scope, partyId](const std::vector<db::DocumentLine>& lines) {
+            startCreditNote(under, scope, partyId, creditNoteLines(lines));
+        })
+        .onFailed([under] { failureToast(under, std::current_exception(), "credit note"); });
+}
+
+void DocumentView::cancelDocument() {
+    if (busy_) return;
+    setBusy(true);
+    continueOn(this, requirePermission(this, scope_, Permission::cancelSales))
+        .then([this](bool granted) -> QFuture<bool> {
+            if (!granted) return QtFuture::makeReadyFuture(false);
+            return confirmDialog(this, currentL()(texts::docCancelQuestion));
+        })
+        .then([this](bool confirmed) {
+            setBusy(false);
+            const std::optional<QString> userId = signedInUserId(scope_);
+            if (!confirmed || !userId) return;  // declined: the view stays as it was
+            QPointer<QWidget> under(host());
+            QObject* context = under ? static_cast<QObject*>(under.data()) : scope_;
+            QFuture<void> cancelled = scope_->documentService().cancel(document_.id, userId);
+            close();
+            // Nothing is shown once it is done; a refusal (paid by voucher, store credit spent) says why.
+            continueOn(context, std::move(cancelled)).onFailed([under] {
+                failureToast(under, std::current_exception(), "cancel");
+            });
+        })
+        .onFailed([this] {
+            setBusy(false);
+            failureToast(this, std::current_exception(), "cancel");
+        });
+}
+
+DocumentView* showDocument(QWidget* context, AppScope* scope, const db::Document& document,
+                           const std::optional<QString>& partyName) {
+    auto* view = new DocumentView(scope, document, partyName, context ? context->window() : nullptr);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->open();
+    return view;
+}
+
+}  // namespace vantrel

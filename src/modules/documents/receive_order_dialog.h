@@ -1,0 +1,65 @@
+#pragma once
+// The reception of a purchase order: one field per order line, prefilled with what the line still
+// awaits, under "received X of Y". Confirming writes one purchase of the lines received with 1 or
+// more; when no line has 1 or more nothing is written and nothing is said.
+
+#include <QDialog>
+#include <QFuture>
+#include <QHash>
+#include <QPromise>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/db/tables/document_lines.h"
+#include "core/db/tables/documents.h"
+#include "core/services/document_service.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vantrel {
+
+class AppScope;
+
+// Order line id → quantity received now, in thousandths.
+using ReceivedByLine = QHash<QString, int64_t>;
+
+class ReceiveOrderDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReceiveOrderDialog(const db::Document& order, std::vector<db::DocumentLine> lines, const QtyByProduct& received,
+                       QWidget* parent = nullptr);
+
+    // What the fields say once confirmed; none when the dialog was closed any other way.
+    QFuture<std::optional<ReceivedByLine>> answer() const { return promise_->future(); }
+
+    // --- what a test reads and drives ---
+    QLabel* titleLabel() const { return title_; }
+    int lineCount() const { return static_cast<int>(fields_.size()); }
+    QLineEdit* field(int line) const { return fields_[static_cast<size_t>(line)]; }
+    QLabel* receivedLabel(int line) const { return receivedLabels_[static_cast<size_t>(line)]; }
+    QPushButton* receiveButton() const { return ok_; }
+
+    void done(int result) override;
+
+private:
+    ReceivedByLine typed() const;
+
+    std::vector<db::DocumentLine> lines_;
+    std::shared_ptr<QPromise<std::optional<ReceivedByLine>>> promise_;
+    QLabel* title_ = nullptr;
+    std::vector<QLineEdit*> fields_;
+    std::vector<QLabel*> receivedLabels_;
+    QPushButton* ok_ = nullptr;
+};
+
+// Reads the order's lines and what was received so far, opens the reception over `view` and, when
+// confirmed with something received, records it as a purchase, then closes `view` with the notice
+// "Document saved". A failure shows its notice on `view`, which stays open. Finishes when all of
+// this is done; stops silently once `view` is gone.
+QFuture<void> receiveOrderDialog(QWidget* view, AppScope* scope, const db::Document& order);
+
+}  // namespace vantrel

@@ -1,0 +1,516 @@
+// The document view on a real store, driven as a user would: what it shows of a document, the
+// actions it offers, receiving an order, invoicing a delivery note, cancelling, printing and
+// saving, and opening a document from the global search.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include "app/assist/assist_hooks.h"
+#include "app/assist/global_search_dialog.h"
+#include "app/router/router.h"
+#include "app/shell/app_shell.h"
+#include "app/users/approval_dialog.h"
+#include "app/widgets/doc_status.h"
+#include "app/widgets/failure_toast.h"
+#include "core/services/purchase_orders.h"
+#include "core/services/service_errors.h"
+#include "app/widgets/money_text.h"
+#include "modules/documents/document_lines_cache.h"
+#include "modules/documents/document_lines_model.h"
+#include "modules/documents/document_list.h"
+#include "modules/documents/document_list_model.h"
+#include "modules/documents/documents_screen.h"
+#include "modules/documents/overdue_model.h"
+#include "modules/documents/overdue_tile.h"
+#include "modules/documents/open_document.h"
+#include "modules/documents/print_button.h"
+#include "modules/documents/receive_order_dialog.h"
+#include "view_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using namespace vantrel::test;
+namespace k = db::documentKinds;
+
+// The mark that keeps the title left to right in Arabic too.
+const QString kLrm = QStringLiteral("\u200E");
+
+QString tool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList totalsOf(DocumentView* view) {
+    QStringList out;
+    for (const auto& row : view->totalRows())
+        out << row.label->text() + QLatin1Char('=') + QString::number(row.amount->amount());
+    return out;
+}
+
+TEST_F(DocumentViewTest, ShowsTheDocumentItsLinesAndTotals) {
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 11900);
+    const db::Party karim = addParty(db::partyKinds::customer, QStringLiteral("Karim"));
+    db::Document invoice =
+        save(k::invoice, {line(milk, 2000, 11900, 1900), DocLine{std::nullopt, "Fitting", 1000, 5000, 0, 0, false}},
+             karim.id, 0, QStringLiteral("Paid at the door"));
+    DocumentView* view = open(invoice, QStringLiteral("Karim"));
+
+    EXPECT_EQ(view->titleLabel()->text(), kLrm + "Invoice " + invoice.number);
+    EXPECT_EQ(view->titleLabel()->parentWidget()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(view->statusPill()->isHidden());  // a final document has no pill
+    EXPECT_EQ(view->partyLabel()->text(), "Karim");
+    ASSERT_EQ(view->linesModel()->rowCount(), 2);
+    const auto first = view->linesModel()->rowAt(0);
+    EXPECT_EQ(first.label, "Milk");
+    EXPECT_EQ(first.qtyAndPrice, QStringLiteral("2 × 119\u00A0DA"));
+    EXPECT_EQ(first.total, QStringLiteral("238\u00A0DA"));
+    EXPECT_EQ(view->linesModel()->rowAt(1).label, "Fitting");
+    // VAT splits the total; no stamp duty on an unpaid invoice.
+    EXPECT_EQ(totalsOf(view), (QStringList{"Total excl. VAT=" + QString::number(invoice.subtotal),
+                                           "VAT=" + QString::number(invoice.tax), "Total=28800"}));
+    ASSERT_NE(view->noteLabel(), nullptr);
+    EXPECT_EQ(view->noteLabel()->text(), "Paid at the door");
+
+    // French, then a receipt without VAT or party and with stamp duty.
+    applyLanguage(Lang::Fr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->titleLabel()->text(), kLrm + "Facture " + invoice.number);
+    EXPECT_EQ(view->totalRows().back().label->text(), "Total");
+    EXPECT_EQ(view->actionButton(DocAction::creditNote)->text(), "Avoir");
+    applyLanguage(Lang::En);
+    view->close();
+
+    db::Document receipt;
+    receipt.id = QStringLiteral("r-1");
+    receipt.kind = k::receipt;
+    receipt.number = QStringLiteral("TK-1");
+    receipt.status = db::documentStatuses::cancelled;
+    receipt.stamp = 100;
+    receipt.total = 10100;
+    DocumentView* other = open(receipt);
+    EXPECT_EQ(other->partyLabel()->text(), "Walk-in customer");
+    EXPECT_EQ(other->titleLabel()->text(), kLrm + "Sales receipt TK-1");
+    EXPECT_FALSE(other->statusPill()->isHidden());
+    EXPECT_EQ(other->statusPill()->text(), "Cancelled");
+    EXPECT_EQ(totalsOf(other), (QStringList{"Stamp duty=100", "Total=10100"}));
+    EXPECT_EQ(other->noteLabel(), nullptr);
+    EXPECT_EQ(other->shownActions(), std::vector<DocAction>{DocAction::close});
+    EXPECT_EQ(other->printButton()->isVisibleTo(other), false);
+}
+
+TEST_F(DocumentViewTest, TheCancelButtonFollowsTheSignedInUser) {
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    DocumentView* view = open(save(k::receipt, {line(milk, 1000, 10000)}, std::nullopt, 10000));
+    EXPECT_EQ(view->actionButton(DocAction::cancel), nullptr);
+    signInAs(QStringLiteral("owner"));
+    ASSERT_NE(view->actionButton(DocAction::cancel), nullptr);
+    EXPECT_TRUE(view->actionButton(DocAction::cancel)->isVisible());
+    scope->signOut();
+    EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("documentCancel"))->isVisible());
+}
+
+TEST_F(DocumentViewTest, LinesAreReadOnceUntilTheStoreIsSwitched) {
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    const db::Document sale = save(k::receipt, {line(milk, 1000, 10000)}, std::nullopt, 10000);
+    EXPECT_EQ(DocumentLinesCache::of(scope.get()).cached(sale.id), nullptr);
+    open(sale)->close();
+    ASSERT_NE(DocumentLinesCache::of(scope.get()).cached(sale.id), nullptr);
+    // Opened again: the lines are there before any event is delivered.
+    auto* again = new DocumentView(scope.get(), sale, std::nullopt, host.get());
+    EXPECT_TRUE(again->linesLoaded());
+    EXPECT_EQ(again->linesModel()->rowCount(), 1);
+    delete again;
+    // A new shared state (a store switch) starts empty, and a view of its store closes with it.
+    auto other = std::make_unique<AppScope>(*db, platform);
+    EXPECT_EQ(DocumentLinesCache::of(other.get()).cached(sale.id), nullptr);
+    QPointer<DocumentView> onOther(showDocument(host.get(), other.get(), sale, std::nullopt));
+    other.reset();
+    EXPECT_TRUE(waitUntil([&] { return onOther.isNull(); }));
+}
+
+// An order line of 10 with 4 received opens at 6 under "received 4 of 10"; a line received in
+// full opens at 0. Every field at 0 writes nothing and leaves the view open; 6 then receives it.
+TEST_F(DocumentViewTest, ReceptionPrefillsWhatRemainsAndWritesNothingAtZero) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party supplier = addParty(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
+    const db::Product flour = addProduct(QStringLiteral("Flour"), 5000, 0);
+    const db::Product sugar = addProduct(QStringLiteral("Sugar"), 3000, 0);
+    const db::Document order = save(k::order, {line(flour, 10000, 4000), line(sugar, 5000, 2500)}, supplier.id);
+    const auto orderLines = await(scope->documentService().linesOf(order.id));
+    await(scope->documentService().purchaseOrders().receiveOrder(
+        order.id, {{orderLines[0].id, 4000}, {orderLines[1].id, 5000}}, std::nullopt));
+    const QString purchases = QStringLiteral("SELECT COUNT(*) AS n FROM documents WHERE kind = 'purchase'");
+    ASSERT_EQ(count(purchases), 1);
+
+    DocumentView* view = open(order, supplier.name);
+    QPushButton* receive = view->actionButton(DocAction::receive);
+    ASSERT_NE(receive, nullptr);
+    EXPECT_EQ(receive->text(), "Receive");
+    QTest::mouseClick(receive, Qt::LeftButton);
+    ReceiveOrderDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = view->findChild<ReceiveOrderDialog*>()) != nullptr; }));
+    EXPECT_TRUE(view->isBusy());  // a second reception cannot start meanwhile
+    EXPECT_EQ(dialog->titleLabel()->text(), "Receive · " + order.number);
+    ASSERT_EQ(dialog->lineCount(), 2);
+    EXPECT_EQ(dialog->field(0)->text(), "6");
+    EXPECT_EQ(dialog->receivedLabel(0)->text(), "received 4 of 10");
+    EXPECT_EQ(dialog->field(1)->text(), "0");
+    EXPECT_EQ(dialog->receivedLabel(1)->text(), "received 5 of 5");
+    EXPECT_EQ(dialog->field(0)->layoutDirection(), Qt::LeftToRight);
+
+    dialog->field(0)->setText(QStringLiteral(" 0 "));
+    dialog->field(1)->clear();
+    QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->isBusy(); }));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->findChild<ReceiveOrderDialog*>(), nullptr);
+    EXPECT_EQ(toastText(), QString());
+    EXPECT_EQ(count(purchases), 1);
+
+    QPointer<DocumentView> guard(view);
+    QTest::mouseClick(receive, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return (dialog = view->findChild<ReceiveOrderDialog*>()) != nullptr; }));
+    EXPECT_EQ(dialog->field(0)->text(), "6");
+    QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    EXPECT_EQ(toastText(), "Document saved");
+    EXPECT_EQ(count(purchases), 2);
+    EXPECT_EQ(reread(order.id).status, db::documentStatuses::converted);
+}
+
+TEST_F(DocumentViewTest, AFailedReceptionSaysSoAndKeepsTheView) {
+    const db::Party supplier = addParty(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
+    const db::Product flour = addProduct(QStringLiteral("Flour"), 5000, 0);
+    const db::Document order = save(k::order, {line(flour, 10000, 4000)}, supplier.id);
+    DocumentView* view = open(order, supplier.name);
+    // Received in full from another PC after the view was opened: the order is no longer open.
+    const auto lines = await(scope->documentService().linesOf(order.id));
+    await(scope->documentService().purchaseOrders().receiveOrder(order.id, {{lines[0].id, 10000}}, std::nullopt));
+    QTest::mouseClick(view->actionButton(DocAction::receive), Qt::LeftButton);
+    ReceiveOrderDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = view->findChild<ReceiveOrderDialog*>()) != nullptr; }));
+    dialog->field(0)->setText(QStringLiteral("2"));
+    QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->isBusy(); }));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(toastText(), "Something went wrong. Nothing was saved.");
+}
+
+// A converted delivery note adds no stock movement, and each note holds the other's number.
+TEST_F(DocumentViewTest, ConvertingADeliveryNoteInvoicesItWithoutMovingStockAgain) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party karim = addParty(db::partyKinds::customer, QStringLiteral("Karim"));
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000, 50000);
+    const db::Document delivery = save(k::delivery, {line(milk, 3000, 10000)}, karim.id);
+    const QString movements = QStringLiteral("SELECT COUNT(*) AS n FROM stock_movements");
+    const int64_t before = count(movements);
+
+    QPointer<DocumentView> view(open(delivery, karim.name));
+    QPushButton* convert = view->actionButton(DocAction::convert);
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(convert->text(), "Convert to invoice");
+    QTest::mouseClick(convert, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view.isNull(); }));  // closed first
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Document saved"; }));
+
+    const db::Document source = reread(delivery.id);
+    EXPECT_EQ(source.status, db::documentStatuses::converted);
+    ASSERT_TRUE(source.note.has_value());
+    const db::Document invoice = *await(scope->documentService().findByNumber(*source.note));
+    EXPECT_EQ(invoice.kind, k::invoice);
+    EXPECT_EQ(invoice.note, delivery.number);
+    EXPECT_EQ(invoice.partyId, karim.id);
+    EXPECT_EQ(count(movements), before);
+
+    // Invoiced from another PC while the view was open: the failure is said on the window.
+    const db::Document second = save(k::delivery, {line(milk, 1000, 10000)}, karim.id);
+    view = open(second, karim.name);
+    await(scope->documentService().convertQuote(second.id, std::nullopt));
+    QTest::mouseClick(view->actionButton(DocAction::convert), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr && Toast::current()->isError(); }));
+    EXPECT_EQ(toastText(), "Something went wrong. Nothing was saved.");
+}
+
+TEST_F(DocumentViewTest, CancellingAsksFirstAndARefusalIsShown) {
+    signInAs(QStringLiteral("owner"));
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    const db::Document sale = save(k::receipt, {line(milk, 1000, 10000)}, std::nullopt, 10000);
+    QPointer<DocumentView> view(open(sale));
+    QPushButton* cancel = view->actionButton(DocAction::cancel);
+    ASSERT_NE(cancel, nullptr);
+
+    // Declined: nothing changes and the view stays.
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QDialog* question = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (question = view->findChild<QDialog*>(QStringLiteral("confirmDialog"))) != nullptr; }));
+    EXPECT_EQ(question->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text(),
+              "Cancel this document? Stock and payments will be reversed.");
+    EXPECT_FALSE(cancel->isEnabled());
+    QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("confirmCancel")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled(); }));
+    EXPECT_EQ(reread(sale.id).status, db::documentStatuses::final);
+    ASSERT_FALSE(view.isNull());
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return (question = view->findChild<QDialog*>(QStringLiteral("confirmDialog"))) != nullptr; }));
+    QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return reread(sale.id).status == db::documentStatuses::cancelled; }));
+    EXPECT_EQ(toastText(), QString());  // nothing is said after a cancel
+
+    // A receipt paid in part by voucher is refused, in words, and stays as it was.
+    const db::Document paidByVoucher = save(k::receipt, {line(milk, 1000, 10000)}, std::nullopt, 5000);
+    db::PaymentsCompanion voucher;
+    voucher.documentId = paidByVoucher.id;
+    voucher.method = QStringLiteral("voucher");
+    await(db->table<db::PaymentsTable>().insertReturning(db::PaymentsCompanion::insert(5000, voucher)));
+    view = open(paidByVoucher);
+    QTest::mouseClick(view->actionButton(DocAction::cancel), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return (question = view->findChild<QDialog*>(QStringLiteral("confirmDialog"))) != nullptr; }));
+    QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
+    EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_EQ(toastText(),
+              failureMessage(currentL(), std::make_exception_ptr(RefusedException(Refusal::PaidByVoucher))));
+    EXPECT_EQ(reread(paidByVoucher.id).status, db::documentStatuses::final);
+}
+
+// A cashier may not cancel: an owner is asked to approve, and without approval nothing happens.
+TEST_F(DocumentViewTest, CancellingWithoutTheRightNeedsAnApproval) {
+    db::UsersCompanion ownerRole;
+    ownerRole.role = QStringLiteral("owner");
+    await(db->table<db::UsersTable>().insertReturning(db::UsersCompanion::insert("Owner", "x", ownerRole)));
+    signInAs(QStringLiteral("cashier"));
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    const db::Document sale = save(k::receipt, {line(milk, 1000, 10000)}, std::nullopt, 10000);
+    DocumentView* view = open(sale);
+    QPushButton* cancel = view->actionButton(DocAction::cancel);
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ApprovalDialog* approval = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (approval = view->findChild<ApprovalDialog*>()) != nullptr; }));
+    approval->reject();
+    ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled(); }));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->findChild<QDialog*>(QStringLiteral("confirmDialog")), nullptr);
+    EXPECT_EQ(reread(sale.id).status, db::documentStatuses::final);
+}
+
+// "A4 page" gives one job on the A4 printer of the settings, whose PDF holds the number and the
+// title; "Save PDF" writes "<number>.pdf"; a failed print says "Printing failed".
+TEST_F(DocumentViewTest, PrintsOnTheA4PrinterAndSavesThePdf) {
+    const db::Party karim = addParty(db::partyKinds::customer, QStringLiteral("Karim"));
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    const db::Document invoice = save(k::invoice, {line(milk, 2000, 10000, 1900)}, karim.id);
+    printing->installed = {PrinterInfo{QStringLiteral("office-a4"), QStringLiteral("Office A4")}};
+    await(db->setSetting(QStringLiteral("a4_printer"), QStringLiteral("office-a4")));
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("a4_printer")) == "office-a4"; }));
+
+    DocumentView* view = open(invoice, karim.name);
+    PrintButton* print = view->printButton();
+    ASSERT_TRUE(print->isVisible());
+    EXPECT_EQ(print->printA4Action()->text(), "A4 page");
+    print->printA4Action()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }, 15000));
+    const RecordedPrint job = printing->asked[0];
+    EXPECT_EQ(job.way, RecordedPrint::Way::direct);
+    EXPECT_EQ(job.printer, "office-a4");
+    EXPECT_EQ(job.jobName, invoice.number);
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(job.pdf);
+    out.close();
+    EXPECT_TRUE(
+        tool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
+            .contains(invoice.number));
+    EXPECT_TRUE(tool(QStringLiteral("pdfinfo"), {pdf}).contains("Invoice " + invoice.number));
+
+    files->answer = dir.filePath(QStringLiteral("chosen.pdf"));
+    print->saveA4Action()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(*files->answer); }, 15000));
+    EXPECT_EQ(files->suggested, QStringList{invoice.number + ".pdf"});
+    EXPECT_TRUE(tool(QStringLiteral("pdfinfo"), {*files->answer}).contains("Invoice " + invoice.number));
+
+    printing->installed.clear();
+    printing->failDialog = true;
+    print->printA4Action()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }, 15000));
+    EXPECT_EQ(toastText(), "Printing failed");
+    printing->failDialog = false;
+}
+
+TEST_F(DocumentViewTest, TheCreditNoteActionClosesTheView) {
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    QPointer<DocumentView> view(open(save(k::receipt, {line(milk, 1000, 10000)}, std::nullopt, 10000)));
+    QPushButton* credit = view->actionButton(DocAction::creditNote);
+    ASSERT_NE(credit, nullptr);
+    EXPECT_EQ(credit->text(), "Credit note");
+    QTest::mouseClick(credit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view.isNull(); }));
+    EXPECT_EQ(toastText(), QString());
+}
+
+// A document hit of the global search opens the view with its party's name, a supplier's too;
+// a party known to neither list gives the walk-in customer.
+TEST_F(DocumentViewTest, OpensFromTheGlobalSearchWithThePartysName) {
+    const db::Party atlas = addParty(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
+    const db::Product flour = addProduct(QStringLiteral("Flour"), 5000, 0);
+    const db::Document purchase = save(k::purchase, {line(flour, 1000, 4000)}, atlas.id);
+    openDocumentById(host.get(), scope.get(), purchase.id);
+    DocumentView* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = host->findChild<DocumentView*>()) != nullptr; }));
+    EXPECT_EQ(view->document().number, purchase.number);
+    EXPECT_EQ(view->partyLabel()->text(), "Sarl Atlas");
+    view->close();
+    delete view;
+
+    db::Document unknown = purchase;
+    unknown.partyId = QStringLiteral("gone");
+    EXPECT_EQ(partyNameOf(scope.get(), unknown), std::nullopt);
+    unknown.partyId.reset();
+    EXPECT_EQ(partyNameOf(scope.get(), unknown), std::nullopt);
+}
+
+TEST_F(DocumentViewTest, TheListsAndTheOverdueTileOpenTheView) {
+    const db::Party karim = addParty(db::partyKinds::customer, QStringLiteral("Karim"));
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    const db::Document invoice = save(k::invoice, {line(milk, 1000, 10000)}, karim.id);
+    DocumentsScreen* screen = salesScreen(scope.get(), host.get());
+    screen->resize(host->size());
+    screen->show();
+    QListView* cards = screen->list(0)->view();
+    ASSERT_TRUE(waitUntil([&] { return screen->list(0)->model()->rowCount() == 1; }));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+                      cards->visualRect(screen->list(0)->model()->index(0)).center());
+    DocumentView* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = host->findChild<DocumentView*>()) != nullptr; }));
+    EXPECT_EQ(view->document().id, invoice.id);
+    EXPECT_EQ(view->partyLabel()->text(), "Karim");
+    EXPECT_TRUE(view->isModal());
+    delete view;
+
+    // Overdue since yesterday: the tile's row opens the same view.
+    db::DocumentsCompanion due;
+    due.dueDate = QDateTime::currentDateTimeUtc().addDays(-1);
+    await(db->table<db::DocumentsTable>().update(due, QStringLiteral("\"id\" = ?"), {invoice.id}));
+    auto* tile = new OverdueTile(scope.get(), host.get());
+    tile->resize(480, 300);
+    ASSERT_TRUE(waitUntil([&] { return tile->model()->rowCount() == 1; }));
+    tile->show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(tile->view()->viewport(), Qt::LeftButton, {},
+                      tile->view()->visualRect(tile->model()->index(0)).center());
+    ASSERT_TRUE(waitUntil([&] { return (view = host->findChild<DocumentView*>()) != nullptr; }));
+    EXPECT_EQ(view->document().id, invoice.id);
+    EXPECT_EQ(view->partyLabel()->text(), "Karim");
+}
+
+// The view and the reception over a 1280 × 720 window in Arabic and French. With
+// VANTREL_SCREENSHOT_DIR set, each is saved to be looked at by eye.
+TEST_F(DocumentViewTest, ViewAndReceptionInArabicAndFrench) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party customer = addParty(db::partyKinds::customer, QStringLiteral("مؤسسة النور للتجارة والتوزيع"));
+    const db::Party supplier = addParty(db::partyKinds::supplier, QStringLiteral("Sarl Atlas Distribution"));
+    const db::Product oil = addProduct(QStringLiteral("زيت الزيتون البكر الممتاز ١ لتر"), 85000);
+    const db::Product flour = addProduct(QStringLiteral("Farine de blé tendre 25 kg"), 320000, 0);
+    const db::Document invoice = save(k::invoice,
+                                      {line(oil, 3000, 85000, 1900), line(flour, 1500, 320000, 900),
+                                       DocLine{std::nullopt, QStringLiteral("Transport"), 1000, 150000, 0, 0, false}},
+                                      customer.id, 0, QStringLiteral("Livraison avant le 15 du mois"));
+    const db::Document order = save(k::order, {line(flour, 10000, 300000), line(oil, 24000, 80000)}, supplier.id);
+    const auto orderLines = await(scope->documentService().linesOf(order.id));
+    await(scope->documentService().purchaseOrders().receiveOrder(order.id, {{orderLines[0].id, 4000}}, std::nullopt));
+    const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+
+    // The window with the dialog over it, as the user sees them.
+    auto grab = [&](QWidget* dialog) {
+        QImage image = host->grab().toImage();
+        QPainter p(&image);
+        p.fillRect(image.rect(), QColor(0, 0, 0, 80));
+        const QPixmap d = dialog->grab();
+        p.drawPixmap((image.width() - d.width()) / 2, (image.height() - d.height()) / 2, d);
+        return image;
+    };
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        QCoreApplication::processEvents();
+        DocumentView* view = open(invoice, customer.name);
+        EXPECT_EQ(view->layoutDirection(), lang == Lang::Ar ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(view->titleLabel()->parentWidget()->layoutDirection(), Qt::LeftToRight);
+        // The content fits: the whole width is the content's.
+        QScrollArea* scroll = view->findChild<QScrollArea*>();
+        EXPECT_EQ(scroll->viewport()->width(), scroll->width());
+        // Every action fits: none is cut.
+        for (DocAction a : view->shownActions()) {
+            QPushButton* b = view->actionButton(a);
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+        if (!shots.isEmpty())
+            grab(view).save(QDir(QString::fromLocal8Bit(shots))
+                                .filePath(QStringLiteral("document_view_%1.png").arg(langCode(lang))));
+        view->close();
+
+        DocumentView* orderView = open(order, supplier.name);
+        QTest::mouseClick(orderView->actionButton(DocAction::receive), Qt::LeftButton);
+        ReceiveOrderDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = orderView->findChild<ReceiveOrderDialog*>()) != nullptr; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->field(0)->text(), "6");
+        if (!shots.isEmpty())
+            grab(dialog).save(QDir(QString::fromLocal8Bit(shots))
+                                  .filePath(QStringLiteral("receive_order_%1.png").arg(langCode(lang))));
+        dialog->reject();
+        waitUntil([&] { return !orderView->isBusy(); });
+        orderView->close();
+    }
+}
+
+// From the shell: the search's document hit opens the view over the page, with the party's name,
+// instead of going to the sales module.
+TEST_F(DocumentViewTest, TheGlobalSearchOfTheShellOpensTheView) {
+    await(db->setSetting(QStringLiteral("tour_done"), QStringLiteral("1")));
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("tour_done")) == "1"; }));
+    signInAs(QStringLiteral("owner"));
+    const db::Party karim = addParty(db::partyKinds::customer, QStringLiteral("Karim"));
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    const db::Document invoice = save(k::invoice, {line(milk, 1000, 10000)}, karim.id);
+    Router router(scope.get());
+    router.go(QStringLiteral("/pos"));
+    const QString before = router.location();
+    AppShell shell(scope.get(), &router);
+    shell.resize(1280, 720);
+    shell.show();
+    resetAssistRunFlags();
+    attachAssist(&shell, scope.get(), &router);
+    emit shell.searchRequested();
+    GlobalSearchDialog* search = shell.findChild<GlobalSearchDialog*>();
+    ASSERT_NE(search, nullptr);
+    search->field()->setText(invoice.number);
+    ASSERT_TRUE(waitUntil([&] { return search->documents().size() == 1; }));
+    QTest::keyClick(search->field(), Qt::Key_Return);
+    DocumentView* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = shell.findChild<DocumentView*>()) != nullptr; }));
+    EXPECT_EQ(view->document().id, invoice.id);
+    EXPECT_EQ(view->partyLabel()->text(), "Karim");
+    EXPECT_EQ(router.location(), before);
+    delete view;
+    resetAssistRunFlags();
+}
+
+}  // namespace
+}  // namespace vantrel
