@@ -5,6 +5,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/section.h"
 #include "l10n/module_texts.h"
+#include "modules/cash/cash_screen.h"
 #include "modules/documents/documents_screen.h"
 #include "modules/documents/overdue_tile.h"
 #include "modules/placeholder_screen.h"
@@ -72,7 +73,8 @@ const std::vector<VantrelModule>& moduleRegistry() {
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return purchasesScreen(scope, parent); }),
         module("money", moduleMoney, "account_balance", P::viewReports, 59),
         module("reports", moduleReports, "insights", P::viewReports, 60),
-        module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
+        withScreen(module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new CashScreen(scope, parent); }),
         module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),
         module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
         module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
