@@ -7,6 +7,7 @@
 #include "l10n/module_texts.h"
 #include "modules/cash/cash_screen.h"
 #include "modules/documents/documents_screen.h"
+#include "modules/expenses/expenses_screen.h"
 #include "modules/documents/overdue_tile.h"
 #include "modules/placeholder_screen.h"
 #include "modules/users/users_settings_page.h"
@@ -75,7 +76,8 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("reports", moduleReports, "insights", P::viewReports, 60),
         withScreen(module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new CashScreen(scope, parent); }),
-        module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),
+        withScreen(module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpensesScreen(scope, parent); }),
         module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
         module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
         module("jobs", moduleJobs, "build", P::sell, 5, true),
