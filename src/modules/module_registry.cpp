@@ -8,6 +8,7 @@
 #include "modules/cash/cash_screen.h"
 #include "modules/documents/documents_screen.h"
 #include "modules/expenses/expenses_screen.h"
+#include "modules/money/money_screen.h"
 #include "modules/documents/overdue_tile.h"
 #include "modules/placeholder_screen.h"
 #include "modules/users/users_settings_page.h"
@@ -72,7 +73,8 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
         withScreen(module("purchases", modulePurchases, "inventory", P::manageProducts, 55),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return purchasesScreen(scope, parent); }),
-        module("money", moduleMoney, "account_balance", P::viewReports, 59),
+        withScreen(module("money", moduleMoney, "account_balance", P::viewReports, 59),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new MoneyScreen(scope, parent); }),
         module("reports", moduleReports, "insights", P::viewReports, 60),
         withScreen(module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new CashScreen(scope, parent); }),
