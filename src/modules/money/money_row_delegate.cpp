@@ -1,6 +1,7 @@
 #include "modules/money/money_row_delegate.h"
 
 #include <QPainter>
+#include <QTextLayout>
 #include <QStyle>
 
 #include <algorithm>
@@ -44,6 +45,27 @@ QFont buttonFont(const QFont& base) {
     QFont f = scaledFont(base, 0.92);
     f.setWeight(QFont::DemiBold);
     return f;
+}
+
+// One line of text at the start of `box` in the direction `dir`, through a text layout of its own:
+// QPainter::drawText lays a minus sign inside an isolated amount out at the amount's far end in
+// right-to-left text, where the layout keeps it in front.
+void drawLine(QPainter* p, const QRect& box, const QString& text, Qt::LayoutDirection dir) {
+    QTextLayout layout(text, p->font());
+    // Alignments are physical here: the start of the line is the right side in right-to-left text.
+    QTextOption option((dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    option.setTextDirection(dir);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setLineWidth(box.width());
+    layout.endLayout();
+    layout.draw(p, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
 }
 
 }  // namespace
@@ -183,8 +205,7 @@ void MoneyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
         int y = top + titleHeight + kLineGap;
         for (const QString& line : r.subtitle.split(QLatin1Char('\n'))) {
             const QRect lineBox(left, y, textWidth, smallMetrics.height());
-            p->drawText(visual(lineBox), Qt::AlignLeading | Qt::AlignVCenter,
-                        smallMetrics.elidedText(line, Qt::ElideRight, lineBox.width()));
+            drawLine(p, visual(lineBox), smallMetrics.elidedText(line, Qt::ElideRight, lineBox.width()), dir);
             y += smallMetrics.height();
         }
     }

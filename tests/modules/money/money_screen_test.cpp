@@ -291,6 +291,8 @@ TEST_F(MoneyScreenTest, StaffShowsTheMonthClocksAndPays) {
     EXPECT_EQ(sqlite("SELECT category || '|' || method || '|' || note || '|' || amount FROM expenses"),
               "salaries|ccp|Karim · avance|187500");
     EXPECT_TRUE(plain(list->rowModel()->rowAt(0).subtitle).endsWith("Remaining: 0 DA"));
+    const QString over = staffLines(L(Lang::Ar), WorkerMonth{tab->months()[0].employee, 0, 0, 0, 475000, {}});
+    EXPECT_TRUE(over.endsWith(QString(QChar(0x2066)) + QChar(0x200E) + QString::fromUtf8("-4\u00a0750\u00a0DA") + QChar(0x2069))) << over.toStdString();
 }
 
 TEST_F(MoneyScreenTest, HoursAreWrittenWithOneDecimalAndAPoint) {
