@@ -192,7 +192,14 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")
             // The live cash summary, the day journal and payments by method read payments by date.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)");
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)")
+            // Expenses by month (the expenses screen, profit and loss, staff pay), a session's drawer
+            // movements, and shifts: by employee (clocking in and out) and by end (the staff month
+            // reads the shifts still running or ended after the month began).
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_exp_date ON expenses(date)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cashmov_session ON cash_movements(session_id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_att_employee ON attendance(employee_id, clock_in)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_att_out ON attendance(clock_out)");
         return out;
     }();
     return list;

@@ -16,6 +16,7 @@
 #include "core/db/tables/employees.h"
 #include "core/money/money_text.h"
 #include "core/services/money_service.h"
+#include "core/services/staff_month.h"
 #include "core/services/workers_service.h"
 #include "l10n/money_texts.h"
 #include "modules/money/live_while_shown.h"
@@ -112,9 +113,10 @@ StaffTab::StaffTab(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(s
 
 void StaffTab::startLive(QObject* holder) {
     const QDateTime month = scope_->platform().now();
-    WorkersService workers(scope_->db(), scope_->deviceId(), platformClock(scope_));
+    db::AppDatabase* db = &scope_->db();
+    const Clock clock = platformClock(scope_);
     auto* live = watchMoney<std::vector<WorkerMonth>>(
-        scope_->db(), [workers, month](db::Session& s) mutable { return workers.monthIn(s, month); }, holder);
+        *db, [db, clock, month](db::Session& s) { return staffMonthIn(*db, s, month, clock()); }, holder);
     live->onValue(this, [this](const std::vector<WorkerMonth>& months) {
         months_ = months;
         loaded_ = true;
