@@ -16,6 +16,7 @@
 #include "core/services/cash_service.h"
 #include "core/services/money_service.h"
 #include "core/services/shop_service.h"
+#include "core/services/staff_month.h"
 #include "core/services/workers_service.h"
 #include "modules/cash/cash_screen.h"
 #include "modules/expenses/expenses_screen.h"
@@ -193,11 +194,13 @@ void BM_BusyDayJournal(benchmark::State& state) {
 BENCHMARK(BM_BusyDayJournal)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// What the staff tab's list runs.
 void BM_StaffMonth(benchmark::State& state) {
     OpenStore store;
-    WorkersService workers(store.db, QString());
+    db::AppDatabase* db = &store.db;
     for (auto _ : state) {
-        const auto months = workers.month(QDateTime::currentDateTime()).result();
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto months = db->run([db, now](db::Session& s) { return staffMonthIn(*db, s, now, now); }).result();
         if (months.size() != kEmployees) state.SkipWithError("employees missing");
         benchmark::DoNotOptimize(months);
     }

@@ -116,20 +116,19 @@ AccountsTab::AccountsTab(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 
 void AccountsTab::startLive(QObject* holder) {
     MoneyService money(scope_->db(), scope_->deviceId());
-    auto* live = watchMoney<Accounts>(
+    followMoney<Accounts>(
         scope_->db(),
         [money](db::Session& s) mutable {
             // The accounts first: a store without any gets its three default ones here.
             auto accounts = money.accountsIn(s);
             return Accounts{std::move(accounts), money.balancesIn(s)};
         },
-        holder);
-    live->onValue(this, [this](const Accounts& value) {
-        accounts_ = value.first;
-        balances_ = value.second;
-        loaded_ = true;
-        refresh();
-    });
+        holder, [this](const Accounts& value) {
+            accounts_ = value.first;
+            balances_ = value.second;
+            loaded_ = true;
+            refresh();
+        });
 }
 
 void AccountsTab::refresh() {

@@ -121,14 +121,14 @@ JournalTab::JournalTab(AppScope* scope, QWidget* parent) : QWidget(parent), scop
 void JournalTab::startLive(QObject* holder) {
     const QDateTime day = JournalDay::of(scope_).value();
     MoneyService money(scope_->db(), scope_->deviceId());
-    auto* live = watchMoney<std::vector<JournalEntry>>(
-        scope_->db(), [money, day](db::Session& s) mutable { return money.journalIn(s, day); }, holder);
-    live->onValue(this, [this, day](const std::vector<JournalEntry>& entries) {
-        if (day != JournalDay::of(scope_).value()) return;
-        entries_ = entries;
-        loaded_ = true;
-        refresh();
-    });
+    followMoney<std::vector<JournalEntry>>(
+        scope_->db(), [money, day](db::Session& s) mutable { return money.journalIn(s, day); }, holder,
+        [this, day](const std::vector<JournalEntry>& entries) {
+            if (day != JournalDay::of(scope_).value()) return;
+            entries_ = entries;
+            loaded_ = true;
+            refresh();
+        });
 }
 
 void JournalTab::refresh() {

@@ -132,12 +132,12 @@ ProfitLossTab::ProfitLossTab(AppScope* scope, QWidget* parent)
 void ProfitLossTab::startLive(QObject* holder) {
     const QDateTime until = scope_->platform().now();
     MoneyService money(scope_->db(), scope_->deviceId());
-    auto* live = watchMoney<std::vector<MonthPL>>(
-        scope_->db(), [money, until](db::Session& s) mutable { return money.profitAndLossIn(s, until); }, holder);
-    live->onValue(this, [this](const std::vector<MonthPL>& months) {
-        model_->setMonths(months);
-        loaded_ = true;
-    });
+    followMoney<std::vector<MonthPL>>(
+        scope_->db(), [money, until](db::Session& s) mutable { return money.profitAndLossIn(s, until); }, holder,
+        [this](const std::vector<MonthPL>& months) {
+            model_->setMonths(months);
+            loaded_ = true;
+        });
 }
 
 void ProfitLossTab::changeEvent(QEvent* event) {

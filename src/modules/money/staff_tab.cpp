@@ -115,13 +115,13 @@ void StaffTab::startLive(QObject* holder) {
     const QDateTime month = scope_->platform().now();
     db::AppDatabase* db = &scope_->db();
     const Clock clock = platformClock(scope_);
-    auto* live = watchMoney<std::vector<WorkerMonth>>(
-        *db, [db, clock, month](db::Session& s) { return staffMonthIn(*db, s, month, clock()); }, holder);
-    live->onValue(this, [this](const std::vector<WorkerMonth>& months) {
-        months_ = months;
-        loaded_ = true;
-        refresh();
-    });
+    followMoney<std::vector<WorkerMonth>>(
+        *db, [db, clock, month](db::Session& s) { return staffMonthIn(*db, s, month, clock()); }, holder,
+        [this](const std::vector<WorkerMonth>& months) {
+            months_ = months;
+            loaded_ = true;
+            refresh();
+        });
 }
 
 void StaffTab::refresh() {
