@@ -193,6 +193,40 @@ TEST_F(CashScreenTest, ChequesAreNamedFlaggedWhenOverdueAndCashedFromTheList) {
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM payments WHERE cleared = 0"), "0");
 }
 
+// A closing that is written but cannot be printed says so; the session stays closed.
+TEST_F(CashScreenTest, AReportThatCannotBePrintedIsSaid) {
+    platform.printer->failDialog = true;
+    await(CashService(*db, QString()).open(50000, std::nullopt));
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->openPanel()->isVisible() && screen->closeButton()->isEnabled(); }));
+    QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+    auto* close = waitForModal<CloseRegisterDialog>("closeRegisterDialog");
+    ASSERT_TRUE(close);
+    EXPECT_FALSE(close->heldWarning());
+    typeInto(close->countedField()->edit(), QStringLiteral("500"));
+    QTest::mouseClick(close->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
+    EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_EQ(sqlite("SELECT counted_cash FROM cash_sessions WHERE closed_at IS NOT NULL"), "50000");
+}
+
+// Closed meanwhile elsewhere: the refusal ends the action quietly, with no report.
+TEST_F(CashScreenTest, ARegisterClosedElsewhereEndsTheCloseQuietly) {
+    await(CashService(*db, QString()).open(50000, std::nullopt));
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->openPanel()->isVisible() && screen->closeButton()->isEnabled(); }));
+    QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+    auto* close = waitForModal<CloseRegisterDialog>("closeRegisterDialog");
+    ASSERT_TRUE(close);
+    typeInto(close->countedField()->edit(), QStringLiteral("500"));
+    await(CashService(*db, QString()).close(50000, std::nullopt));
+    QTest::mouseClick(close->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->closeButton()->isEnabled() || screen->closedPanel()->isVisible(); }));
+    QTest::qWait(200);
+    EXPECT_TRUE(platform.printer->asked.empty());
+    EXPECT_EQ(toastText(), "");
+}
+
 TEST_F(CashScreenTest, ClosingsColourTheirDifferenceBySign) {
     struct Case {
         std::optional<int64_t> expected, counted;

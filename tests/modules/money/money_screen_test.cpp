@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "app/widgets/empty_state.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -293,6 +295,26 @@ TEST_F(MoneyScreenTest, StaffShowsTheMonthClocksAndPays) {
     EXPECT_TRUE(plain(list->rowModel()->rowAt(0).subtitle).endsWith("Remaining: 0 DA"));
     const QString over = staffLines(L(Lang::Ar), WorkerMonth{tab->months()[0].employee, 0, 0, 0, 475000, {}});
     EXPECT_TRUE(over.endsWith(QString(QChar(0x2066)) + QChar(0x200E) + QString::fromUtf8("-4\u00a0750\u00a0DA") + QChar(0x2069))) << over.toStdString();
+}
+
+// Where the clocks change a day lasts 23 or 25 hours: the arrows still step one calendar date.
+TEST_F(MoneyScreenTest, TheJournalDayStepsOneDateAcrossAClockChange) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    const int summerOffset = QDateTime(QDate(2026, 7, 1), QTime(12, 0)).offsetFromUtc();
+    JournalDay& day = JournalDay::of(scope.get());
+    day.setValue(QDateTime(QDate(2026, 3, 30), QTime(0, 30)));  // the day after the 23-hour day
+    day.step(-1);
+    const QDate back = day.value().date();
+    day.setValue(QDateTime(QDate(2026, 10, 25), QTime(23, 30)));  // the 25-hour day
+    day.step(1);
+    const QDate forward = day.value().date();
+    qputenv("TZ", zone);
+    tzset();
+    ASSERT_EQ(summerOffset, 7200) << "the zone with summer time did not take";
+    EXPECT_EQ(back, QDate(2026, 3, 29));
+    EXPECT_EQ(forward, QDate(2026, 10, 26));
 }
 
 TEST_F(MoneyScreenTest, HoursAreWrittenWithOneDecimalAndAPoint) {
