@@ -268,6 +268,14 @@ TEST_F(CashScreenTest, Screenshots) {
                    screen->historyList()->rowModel()->rowCount() == 1 && screen->chequeList()->rowModel()->rowCount() == 1;
         }));
         screenshot(screen.get(), QStringLiteral("cash_%1").arg(langCode(lang)));
+        holdSales(2);
+        QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+        auto* close = waitForModal<CloseRegisterDialog>("closeRegisterDialog");
+        ASSERT_TRUE(close);
+        typeInto(close->countedField()->edit(), QStringLiteral("10 250"));
+        screenshot(close, QStringLiteral("cash_close_%1").arg(langCode(lang)));
+        close->reject();
+        QApplication::processEvents();
         screen.reset();
     }
 }
