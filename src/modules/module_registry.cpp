@@ -5,7 +5,10 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/section.h"
 #include "l10n/module_texts.h"
+#include "modules/cash/cash_screen.h"
 #include "modules/documents/documents_screen.h"
+#include "modules/expenses/expenses_screen.h"
+#include "modules/money/money_screen.h"
 #include "modules/documents/overdue_tile.h"
 #include "modules/placeholder_screen.h"
 #include "modules/pos/till/pos_screen.h"
@@ -70,10 +73,13 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
         withScreen(module("purchases", modulePurchases, "inventory", P::manageProducts, 55),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return purchasesScreen(scope, parent); }),
-        module("money", moduleMoney, "account_balance", P::viewReports, 59),
+        withScreen(module("money", moduleMoney, "account_balance", P::viewReports, 59),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new MoneyScreen(scope, parent); }),
         module("reports", moduleReports, "insights", P::viewReports, 60),
-        module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
-        module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),
+        withScreen(module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new CashScreen(scope, parent); }),
+        withScreen(module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpensesScreen(scope, parent); }),
         module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
         module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
         module("jobs", moduleJobs, "build", P::sell, 5, true),

@@ -198,7 +198,18 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_invoice_due ON documents(kind, status, due_date, "
                               "deleted_at, total, id)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_received ON payments(document_id, direction, "
-                              "deleted_at, amount)");
+                              "deleted_at, amount)")
+            // Expenses by month (the expenses screen, profit and loss, staff pay), a session's drawer
+            // movements, and shifts: by employee (clocking in and out) and by end (the staff month
+            // reads the shifts still running or ended after the month began).
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_exp_date ON expenses(date)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cashmov_session ON cash_movements(session_id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_att_employee ON attendance(employee_id, clock_in)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_att_out ON attendance(clock_out)")
+            // The money accounts' balances sum the payments by method from this index alone (a fifth of
+            // the time of reading the table on a year of sales).
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_method_cover ON payments"
+                              "(method, direction, cleared, deleted_at, amount)");
         return out;
     }();
     return list;

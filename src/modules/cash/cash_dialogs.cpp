@@ -1,0 +1,154 @@
+#include "modules/cash/cash_dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
+#include "app/widgets/sheet_dialog.h"
+#include "core/async/continue_on.h"
+#include "core/money/money_text.h"
+#include "l10n/cash_texts.h"
+#include "modules/cash/cash_rows.h"
+
+namespace vantrel {
+
+namespace {
+
+QVBoxLayout* dialogLayout(QDialog* dialog, const QString& title) {
+    dialog->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->setSpacing(10);
+    QLabel* heading = plainLabel(title, TextStyle::Title, dialog);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    layout->addWidget(heading);
+    return layout;
+}
+
+}  // namespace
+
+QFuture<std::optional<int64_t>> askOpeningFloat(QWidget* context) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, QStringLiteral("openRegisterDialog"));
+    QVBoxLayout* layout = dialogLayout(dialog, l(texts::openTheRegister));
+    auto* field = new MoneyField(l(texts::floatAtOpening), dialog);
+    field->setObjectName(QStringLiteral("openingFloat"));
+    field->setAutoFocus(true);
+    layout->addWidget(field);
+    addDialogButtons(dialog, layout, l(texts::openTheRegister));
+    QObject::connect(field, &MoneyField::submitted, dialog, &QDialog::accept);
+    auto text = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [text, field] { *text = field->text(); });
+    return continueOn(context, openDialog(dialog))
+        .then([text](int result) -> std::optional<int64_t> {
+            if (result != QDialog::Accepted) return std::nullopt;
+            return parseMoney(*text).value_or(0);
+        });
+}
+
+QFuture<std::optional<CashMove>> askCashMove(QWidget* context, bool in) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, in ? QStringLiteral("cashInDialog") : QStringLiteral("cashOutDialog"));
+    dialog->setFixedWidth(380);
+    QVBoxLayout* layout = dialogLayout(dialog, l(in ? texts::cashIn : texts::cashOut));
+    auto* amount = new MoneyField(l(texts::cashAmount), dialog);
+    amount->setObjectName(QStringLiteral("moveAmount"));
+    amount->setAutoFocus(true);
+    layout->addWidget(amount);
+    layout->addWidget(plainLabel(l(texts::cashReason), TextStyle::FieldLabel, dialog));
+    auto* reason = new QLineEdit(dialog);
+    reason->setObjectName(QStringLiteral("moveReason"));
+    layout->addWidget(reason);
+    addDialogButtons(dialog, layout, l(texts::cashSave));
+    auto read = std::make_shared<std::pair<QString, QString>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [read, amount, reason] { *read = {amount->text(), reason->text()}; });
+    return continueOn(context, openDialog(dialog))
+        .then([read](int result) -> std::optional<CashMove> {
+            if (result != QDialog::Accepted) return std::nullopt;
+            const int64_t value = parseMoney(read->first).value_or(0);
+            if (value <= 0) return std::nullopt;
+            const QString why = read->second.trimmed();
+            return CashMove{value, why.isEmpty() ? std::nullopt : std::optional<QString>(why)};
+        });
+}
+
+CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidget* parent)
+    : QDialog(parent), expected_(expected) {
+    const L l = currentL();
+    setObjectName(QStringLiteral("closeRegisterDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedWidth(400);
+    QVBoxLayout* layout = dialogLayout(this, l(texts::closeTheRegister));
+    if (heldSales > 0) {
+        auto* row = new QHBoxLayout;
+        auto* icon = new QLabel(this);
+        icon->setPixmap(materialIconPixmap(QStringLiteral("pause_circle"), 22, appColors().warning, devicePixelRatioF()));
+        held_ = plainLabel(texts::salesOnHold(l, heldSales), this);
+        held_->setObjectName(QStringLiteral("heldSalesWarning"));
+        held_->setWordWrap(true);
+        row->addWidget(icon, 0, Qt::AlignTop);
+        row->addWidget(held_, 1);
+        layout->addLayout(row);
+    }
+    auto* expectedRow = new QHBoxLayout;
+    expectedRow->addWidget(plainLabel(l(texts::expectedInDrawer), this), 1);
+    expectedText_ = new MoneyText(expected, this);
+    expectedText_->setObjectName(QStringLiteral("closeExpected"));
+    QFont heavy = expectedText_->font();
+    heavy.setWeight(QFont::ExtraBold);
+    expectedText_->setFont(heavy);
+    expectedRow->addWidget(expectedText_);
+    layout->addLayout(expectedRow);
+
+    counted_ = new MoneyField(l(texts::countedCash), this);
+    counted_->setObjectName(QStringLiteral("countedCash"));
+    counted_->setAutoFocus(true);
+    layout->addWidget(counted_);
+
+    differenceRow_ = new QWidget(this);
+    auto* diffLayout = new QHBoxLayout(differenceRow_);
+    diffLayout->setContentsMargins(0, 0, 0, 0);
+    diffLayout->addWidget(plainLabel(l(texts::cashDifference), differenceRow_), 1);
+    difference_ = new MoneyText(0, differenceRow_);
+    difference_->setObjectName(QStringLiteral("closeDifference"));
+    difference_->setFont(heavy);
+    diffLayout->addWidget(difference_);
+    layout->addWidget(differenceRow_);
+
+    ok_ = addDialogButtons(this, layout, l(texts::closeTheRegister));
+    connect(counted_, &MoneyField::textChanged, this, &CloseRegisterDialog::refresh);
+    refresh();
+}
+
+std::optional<int64_t> CloseRegisterDialog::counted() const { return parseMoney(counted_->text()); }
+
+bool CloseRegisterDialog::showsDifference() const { return !differenceRow_->isHidden(); }
+
+void CloseRegisterDialog::setExpected(int64_t expected) {
+    expected_ = expected;
+    refresh();
+}
+
+void CloseRegisterDialog::refresh() {
+    expectedText_->setAmount(expected_);
+    const std::optional<int64_t> value = counted();
+    differenceRow_->setVisible(value.has_value());
+    ok_->setEnabled(value.has_value());
+    if (value) {
+        difference_->setAmount(*value - expected_);
+        difference_->setColor(differenceColor(*value - expected_));
+    }
+}
+
+}  // namespace vantrel

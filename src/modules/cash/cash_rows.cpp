@@ -1,0 +1,100 @@
+#include "modules/cash/cash_rows.h"
+
+#include <QColor>
+
+#include "app/theme/apply_theme.h"
+#include "core/money/money_text.h"
+#include "l10n/cash_texts.h"
+#include "modules/money/money_dates.h"
+#include "modules/pos/payment/pay_dialog.h"
+
+namespace vantrel {
+
+namespace {
+
+const QString kDash = QStringLiteral("—");
+const QString kDot = QStringLiteral(" · ");
+const QString kColon = QStringLiteral(": ");
+
+}  // namespace
+
+QColor differenceColor(int64_t difference) {
+    const AppColors& c = appColors();
+    if (difference == 0) return c.ok;
+    return difference > 0 ? c.warning : c.danger;
+}
+
+MoneyRow movementRow(const db::CashMovement& movement) {
+    const AppColors& c = appColors();
+    const bool in = movement.direction == db::paymentDirections::in;
+    MoneyRow r;
+    r.key = movement.id;
+    r.icon = in ? QStringLiteral("south_west") : QStringLiteral("north_east");
+    r.iconColor = in ? c.ok : c.danger;
+    r.title = movement.reason && !movement.reason->trimmed().isEmpty() ? *movement.reason : kDash;
+    r.subtitle = timeText(movement.createdAt);
+    r.amount = in ? movement.amount : -movement.amount;
+    r.amountColor = in ? c.ok : c.danger;
+    return r;
+}
+
+MoneyRow chequeRow(const L& l, const db::Payment& cheque, const QHash<QString, QString>& partyNames,
+                   const QDateTime& now) {
+    const AppColors& c = appColors();
+    const bool in = cheque.direction == db::paymentDirections::in;
+    MoneyRow r;
+    r.key = cheque.id;
+    r.icon = in ? QStringLiteral("south_west") : QStringLiteral("north_east");
+    r.iconColor = in ? c.ok : c.danger;
+    const QString name = cheque.partyId ? partyNames.value(*cheque.partyId) : QString();
+    r.title = name.isEmpty() ? kDash : name;
+    if (cheque.reference && !cheque.reference->isEmpty()) r.title += kDot + *cheque.reference;
+    if (cheque.dueDate) {
+        r.subtitle = dayText(*cheque.dueDate);
+        if (*cheque.dueDate < now) r.subtitleColor = c.warning;
+    }
+    r.amount = cheque.amount;
+    r.actions = {l(texts::chequeCashed)};
+    return r;
+}
+
+MoneyRow closingRow(const L& l, const db::CashSession& session) {
+    const int64_t counted = session.countedCash.value_or(0);
+    const int64_t difference = counted - session.expectedCash.value_or(0);
+    MoneyRow r;
+    r.key = session.id;
+    r.icon = QStringLiteral("lock");
+    r.title = session.closedAt ? isolate(dayTimeText(*session.closedAt)) : kDash;
+    r.subtitle = l(texts::countedCash) + kColon + moneyInText(counted);
+    r.amount = difference;
+    r.amountColor = differenceColor(difference);
+    r.amountHeavy = true;
+    return r;
+}
+
+SlipContent closingReport(const L& l, const CashSummary& summary) {
+    const db::CashSession& session = summary.session;
+    const int64_t expected = session.expectedCash.value_or(0);
+    const int64_t counted = session.countedCash.value_or(0);
+    SlipContent slip;
+    slip.createdAt = session.closedAt.value_or(session.updatedAt).toLocalTime();
+    slip.reference = dayText(session.openedAt);
+    slip.title = l(texts::closingReport);
+    slip.rows.emplace_back(l(texts::openedAt), dayTimeText(session.openedAt));
+    slip.rows.emplace_back(l(texts::floatAtOpening), formatMoney(session.openingFloat));
+    slip.rows.emplace_back(l(texts::cashReceived), formatMoney(summary.cash));
+    slip.rows.emplace_back(l(texts::cashPutIn), formatMoney(summary.deposits));
+    // Printed as the amount taken out; the screen shows it as a subtraction.
+    slip.rows.emplace_back(l(texts::cashTakenOut), formatMoney(summary.withdrawals));
+    for (auto it = summary.byMethod.cbegin(); it != summary.byMethod.cend(); ++it) {
+        if (it.key() == db::paymentMethods::cash) continue;
+        slip.rows.emplace_back(methodLabel(l, it.key()), formatMoney(it.value()));
+    }
+    slip.rows.emplace_back(l(texts::expectedInDrawer), formatMoney(expected));
+    slip.rows.emplace_back(l(texts::countedCash), formatMoney(counted));
+    slip.rows.emplace_back(l(texts::cashDifference), formatMoney(counted - expected));
+    slip.rows.emplace_back(l.items(summary.sales), QString());
+    return slip;
+}
+
+}  // namespace vantrel

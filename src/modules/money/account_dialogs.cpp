@@ -1,0 +1,112 @@
+#include "modules/money/account_dialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/sheet_dialog.h"
+#include "core/async/continue_on.h"
+#include "core/money/money_text.h"
+#include "l10n/money_texts.h"
+
+namespace vantrel {
+
+namespace {
+
+QVBoxLayout* titled(QDialog* dialog, const QString& title) {
+    dialog->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->setSpacing(8);
+    QLabel* heading = plainLabel(title, TextStyle::Title, dialog);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    layout->addWidget(heading);
+    return layout;
+}
+
+QComboBox* accountChoice(QDialog* dialog, const std::vector<db::MoneyAccount>& accounts, const QString& selected) {
+    auto* box = new QComboBox(dialog);
+    for (const db::MoneyAccount& a : accounts) box->addItem(a.name, a.id);
+    box->setCurrentIndex(std::max(0, box->findData(selected)));
+    return box;
+}
+
+}  // namespace
+
+QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::vector<db::MoneyAccount>& accounts,
+                                                  bool owner) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, owner ? QStringLiteral("ownerWithdrawalDialog") : QStringLiteral("transferDialog"));
+    dialog->setMinimumWidth(380);
+    QVBoxLayout* layout = titled(dialog, l(owner ? texts::ownerWithdrawal : texts::moneyTransfer));
+    const QString first = accounts.empty() ? QString() : accounts[0].id;
+    const QString second = accounts.size() > 1 ? accounts[1].id : first;
+    layout->addWidget(plainLabel(l(texts::transferFrom), TextStyle::FieldLabel, dialog));
+    QComboBox* from = accountChoice(dialog, accounts, first);
+    from->setObjectName(QStringLiteral("transferFrom"));
+    layout->addWidget(from);
+    QComboBox* to = nullptr;
+    if (!owner) {
+        layout->addWidget(plainLabel(l(texts::transferTo), TextStyle::FieldLabel, dialog));
+        to = accountChoice(dialog, accounts, second);
+        to->setObjectName(QStringLiteral("transferTo"));
+        layout->addWidget(to);
+    }
+    auto* amount = new MoneyField(l(texts::moneyAmount), dialog);
+    amount->setObjectName(QStringLiteral("transferAmount"));
+    amount->setAutoFocus(true);
+    layout->addWidget(amount);
+    layout->addWidget(plainLabel(l(texts::moneyNote), TextStyle::FieldLabel, dialog));
+    auto* note = new QLineEdit(dialog);
+    note->setObjectName(QStringLiteral("transferNote"));
+    layout->addWidget(note);
+    addDialogButtons(dialog, layout, l(texts::moneySave));
+
+    struct Read {
+        QString amount, from, to, note;
+    };
+    auto read = std::make_shared<Read>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [=] {
+        *read = {amount->text(), from->currentData().toString(), to ? to->currentData().toString() : QString(),
+                 note->text().trimmed()};
+    });
+    return continueOn(context, openDialog(dialog)).then([read, owner](int result) -> std::optional<TransferAsked> {
+        if (result != QDialog::Accepted) return std::nullopt;
+        const int64_t value = parseMoney(read->amount).value_or(0);
+        if (value <= 0 || read->from.isEmpty()) return std::nullopt;
+        if (!owner && (read->to.isEmpty() || read->to == read->from)) return std::nullopt;
+        TransferAsked asked;
+        asked.amount = value;
+        asked.fromAccount = read->from;
+        if (!owner) asked.toAccount = read->to;
+        if (!read->note.isEmpty()) asked.note = read->note;
+        return asked;
+    });
+}
+
+QFuture<std::optional<int64_t>> askStartingBalance(QWidget* context, const db::MoneyAccount& account) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, QStringLiteral("startingBalanceDialog"));
+    dialog->setMinimumWidth(360);
+    QVBoxLayout* layout = titled(dialog, account.name);
+    auto* field = new MoneyField(l(texts::startingBalance), dialog);
+    field->setObjectName(QStringLiteral("startingBalance"));
+    field->setAutoFocus(true);
+    if (account.openingBalance != 0) field->setText(formatMoney(account.openingBalance, false));
+    layout->addWidget(field);
+    addDialogButtons(dialog, layout, l(texts::moneySave));
+    auto text = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [text, field] { *text = field->text(); });
+    return continueOn(context, openDialog(dialog)).then([text](int result) -> std::optional<int64_t> {
+        if (result != QDialog::Accepted) return std::nullopt;
+        return parseMoney(*text).value_or(0);
+    });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,207 @@
+#include "modules/money/accounts_tab.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/money_text.h"
+#include "app/widgets/section.h"
+#include "core/async/continue_on.h"
+#include "core/services/money_service.h"
+#include "l10n/money_texts.h"
+#include "modules/money/account_dialogs.h"
+#include "modules/money/live_while_shown.h"
+#include "modules/money/money_live.h"
+#include "modules/money/money_row_list.h"
+#include "modules/money/money_row_model.h"
+#include "modules/pos/payment/pay_dialog.h"
+
+namespace vantrel {
+
+namespace {
+
+using Accounts = std::pair<std::vector<db::MoneyAccount>, QHash<QString, int64_t>>;
+
+QString kindIcon(const QString& kind) {
+    if (kind == db::accountKinds::cash) return QStringLiteral("point_of_sale");
+    if (kind == db::accountKinds::ccp) return QStringLiteral("drafts");
+    return QStringLiteral("account_balance");
+}
+
+std::optional<QString> userIdOf(AppScope* scope) {
+    const auto& user = scope->session().value();
+    return user ? std::optional<QString>(user->id) : std::nullopt;
+}
+
+}  // namespace
+
+AccountsTab::AccountsTab(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    stack_ = new QStackedWidget(this);
+    outer->addWidget(stack_);
+
+    auto* waiting = new QWidget(stack_);
+    auto* waitLayout = new QVBoxLayout(waiting);
+    auto* busy = new QProgressBar(waiting);
+    busy->setRange(0, 0);
+    busy->setMaximumWidth(200);
+    busy->setTextVisible(false);
+    waitLayout->addWidget(busy, 0, Qt::AlignCenter);
+    stack_->addWidget(waiting);
+
+    auto* scroll = new QScrollArea(stack_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget(scroll);
+    scroll->setWidget(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 12, 0, 24);
+    layout->setSpacing(12);
+
+    auto* totals = new Section(QString(), page, 20);
+    totals->setObjectName(QStringLiteral("accountsTotal"));
+    auto* row = new QHBoxLayout;
+    totalLabel_ = plainLabel(QString(), TextStyle::Title, totals);
+    total_ = new MoneyText(0, totals);
+    total_->setObjectName(QStringLiteral("accountsTotalAmount"));
+    QFont heavy = total_->font();
+    heavy.setPixelSize(29);
+    heavy.setWeight(QFont::ExtraBold);
+    total_->setFont(heavy);
+    row->addWidget(totalLabel_, 1);
+    row->addWidget(total_);
+    totals->contentLayout()->addLayout(row);
+    layout->addWidget(totals);
+
+    list_ = new MoneyRowList(true, true, page);
+    list_->setObjectName(QStringLiteral("accountRows"));
+    layout->addWidget(list_);
+
+    auto* buttons = new QHBoxLayout;
+    transfer_ = makeButton(QString(), ButtonVariant::Outlined, page);
+    transfer_->setObjectName(QStringLiteral("transfer"));
+    transfer_->setIcon(materialIcon(QStringLiteral("swap_horiz")));
+    withdrawal_ = makeButton(QString(), ButtonVariant::Outlined, page);
+    withdrawal_->setObjectName(QStringLiteral("ownerWithdrawal"));
+    withdrawal_->setIcon(materialIcon(QStringLiteral("person")));
+    for (QPushButton* b : {transfer_, withdrawal_}) {
+        b->setMinimumHeight(44);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    stack_->addWidget(scroll);
+
+    connect(transfer_, &QPushButton::clicked, this, [this] { move(false); });
+    connect(withdrawal_, &QPushButton::clicked, this, [this] { move(true); });
+    connect(list_, &MoneyRowList::rowClicked, this, &AccountsTab::editOpening);
+
+    live_ = new LiveWhileShown(this, [this](QObject* holder) { startLive(holder); });
+    retranslate();
+}
+
+void AccountsTab::startLive(QObject* holder) {
+    MoneyService money(scope_->db(), scope_->deviceId());
+    followMoney<Accounts>(
+        scope_->db(),
+        [money](db::Session& s) mutable {
+            // The accounts first: a store without any gets its three default ones here.
+            auto accounts = money.accountsIn(s);
+            return Accounts{std::move(accounts), money.balancesIn(s)};
+        },
+        holder, [this](const Accounts& value) {
+            accounts_ = value.first;
+            balances_ = value.second;
+            loaded_ = true;
+            refresh();
+        });
+}
+
+void AccountsTab::refresh() {
+    const L l = currentL();
+    stack_->setCurrentIndex(loaded_ ? 1 : 0);
+    int64_t total = 0;
+    for (auto it = balances_.cbegin(); it != balances_.cend(); ++it) total += it.value();
+    total_->setAmount(total);
+    std::vector<MoneyRow> rows;
+    for (const db::MoneyAccount& a : accounts_) {
+        MoneyRow r;
+        r.key = a.id;
+        r.icon = kindIcon(a.kind);
+        r.title = a.name;
+        QStringList names;
+        for (const QString& m : db::accountMethods(a.methods)) names << methodLabel(l, m);
+        r.subtitle = names.join(QStringLiteral(", "));
+        r.amount = balances_.value(a.id, 0);
+        rows.push_back(std::move(r));
+    }
+    list_->rowModel()->setRows(std::move(rows));
+    transfer_->setEnabled(!accounts_.empty());
+    withdrawal_->setEnabled(!accounts_.empty());
+}
+
+void AccountsTab::retranslate() {
+    const L l = currentL();
+    totalLabel_->setText(l(texts::moneyTotal));
+    transfer_->setText(l(texts::moneyTransfer));
+    withdrawal_->setText(l(texts::ownerWithdrawal));
+    refresh();
+}
+
+void AccountsTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
+
+void AccountsTab::move(bool owner) {
+    if (accounts_.empty()) return;
+    QPushButton* button = owner ? withdrawal_ : transfer_;
+    button->setEnabled(false);
+    continueOn(this, askTransfer(this, accounts_, owner))
+        .then([this](std::optional<TransferAsked> asked) -> QFuture<void> {
+            if (!asked) return QtFuture::makeReadyFuture();
+            return MoneyService(scope_->db(), scope_->deviceId())
+                .transfer(asked->amount, asked->fromAccount, asked->note, asked->toAccount, userIdOf(scope_));
+        })
+        .then([this, button](QFuture<void> done) {
+            button->setEnabled(true);
+            try {
+                done.waitForFinished();
+            } catch (...) {
+                failureToast(this, std::current_exception(), "transfer");
+            }
+        });
+}
+
+void AccountsTab::editOpening(int row) {
+    if (row < 0 || row >= static_cast<int>(accounts_.size())) return;
+    const db::MoneyAccount account = accounts_[static_cast<size_t>(row)];
+    continueOn(this, askStartingBalance(this, account))
+        .then([this, id = account.id](std::optional<int64_t> balance) -> QFuture<void> {
+            if (!balance) return QtFuture::makeReadyFuture();
+            return MoneyService(scope_->db(), scope_->deviceId()).saveAccount(id, *balance);
+        })
+        .then([this](QFuture<void> done) {
+            try {
+                done.waitForFinished();
+            } catch (...) {
+                failureToast(this, std::current_exception(), "starting balance");
+            }
+        });
+}
+
+}  // namespace vantrel

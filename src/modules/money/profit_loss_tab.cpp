@@ -1,0 +1,148 @@
+#include "modules/money/profit_loss_tab.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/ui_language.h"
+#include "core/money/money_math.h"
+#include "core/money/money_text.h"
+#include "core/services/money_service.h"
+#include "l10n/money_texts.h"
+#include "modules/money/live_while_shown.h"
+#include "modules/money/money_dates.h"
+#include "modules/money/money_live.h"
+
+namespace vantrel {
+
+namespace {
+
+enum Column { MonthCol, SalesCol, MarginCol, ExpensesCol, SalariesCol, ProfitCol, ColumnCount };
+
+}  // namespace
+
+ProfitLossModel::ProfitLossModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int64_t ProfitLossModel::netProfit(const MonthPL& m) {
+    return checkedSub(checkedSub(checkedSub(m.netSales, m.cost), m.otherExpenses), m.salaries);
+}
+
+void ProfitLossModel::setMonths(const std::vector<MonthPL>& months) {
+    std::vector<MonthPL> newest(months.rbegin(), months.rend());
+    if (newest == months_) return;
+    beginResetModel();
+    months_ = std::move(newest);
+    endResetModel();
+}
+
+void ProfitLossModel::retranslate() {
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    if (!months_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+int ProfitLossModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(months_.size());
+}
+
+int ProfitLossModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant ProfitLossModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const MonthPL& m = months_[static_cast<size_t>(index.row())];
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        // Each cell reads left to right whatever the view's direction.
+        switch (col) {
+        case MonthCol:
+            return isolate(shortMonthYearText(currentL(), m.month.toLocalTime().date()));
+        case SalesCol:
+            return isolate(formatMoney(m.netSales));
+        case MarginCol:
+            return isolate(formatMoney(checkedSub(m.netSales, m.cost)));
+        case ExpensesCol:
+            return isolate(formatMoney(m.otherExpenses));
+        case SalariesCol:
+            return isolate(formatMoney(m.salaries));
+        case ProfitCol:
+            return isolate(formatMoney(netProfit(m)));
+        default:
+            return {};
+        }
+    case Qt::TextAlignmentRole:
+        // Amounts line up as numbers at the end of their cells.
+        return col == MonthCol ? QVariant(Qt::AlignLeading | Qt::AlignVCenter)
+                               : QVariant(Qt::AlignTrailing | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (col == ProfitCol) return netProfit(m) < 0 ? appColors().danger : appColors().ok;
+        return {};
+    case Qt::FontRole:
+        if (col == ProfitCol) {
+            QFont f;
+            f.setWeight(QFont::ExtraBold);
+            return f;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ProfitLossModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    const L l = currentL();
+    static const Text* headings[] = {&texts::plMonth,    &texts::plNetSales,  &texts::plGrossMargin,
+                                     &texts::plExpenses, &texts::plSalaries, &texts::plNetProfit};
+    return section >= 0 && section < ColumnCount ? QVariant(l(*headings[section])) : QVariant();
+}
+
+ProfitLossTab::ProfitLossTab(AppScope* scope, QWidget* parent)
+    : QWidget(parent), scope_(scope), model_(new ProfitLossModel(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("profitLoss"));
+    table_->setModel(model_);
+    table_->verticalHeader()->hide();
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setShowGrid(false);
+    table_->setAlternatingRowColors(true);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The columns share the width; below their minimum the table scrolls sideways.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->horizontalHeader()->setMinimumSectionSize(120);
+    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    table_->verticalHeader()->setDefaultSectionSize(40);
+    layout->addWidget(table_);
+
+    PlatformServices* platform = &scope_->platform();
+    midnight_ = new MidnightTimer([platform] { return platform->now(); }, this);
+    live_ = new LiveWhileShown(this, [this](QObject* holder) { startLive(holder); });
+    // The twelve months end with the month of each run: a new day may be a new month.
+    connect(midnight_, &MidnightTimer::midnight, live_, &LiveWhileShown::restart);
+}
+
+void ProfitLossTab::startLive(QObject* holder) {
+    const QDateTime until = scope_->platform().now();
+    MoneyService money(scope_->db(), scope_->deviceId());
+    followMoney<std::vector<MonthPL>>(
+        scope_->db(), [money, until](db::Session& s) mutable { return money.profitAndLossIn(s, until); }, holder,
+        [this](const std::vector<MonthPL>& months) {
+            model_->setMonths(months);
+            loaded_ = true;
+        });
+}
+
+void ProfitLossTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) model_->retranslate();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,159 @@
+#include "modules/money/staff_dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/sheet_dialog.h"
+#include "core/async/continue_on.h"
+#include "core/db/tables/payments.h"
+#include "core/money/money_text.h"
+#include "l10n/money_texts.h"
+#include "modules/pos/payment/pay_dialog.h"
+
+namespace vantrel {
+
+namespace {
+
+QString amountText(int64_t amount) { return amount == 0 ? QString() : formatMoney(amount, false); }
+
+QVBoxLayout* titled(QDialog* dialog, const QString& title) {
+    dialog->setWindowTitle(title);
+    dialog->setMinimumWidth(400);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->setSpacing(8);
+    QLabel* heading = plainLabel(title, TextStyle::Title, dialog);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    layout->addWidget(heading);
+    return layout;
+}
+
+}  // namespace
+
+QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::optional<db::Employee>& employee) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, QStringLiteral("employeeForm"));
+    QVBoxLayout* layout = titled(dialog, employee ? employee->name : l(texts::newEmployee));
+
+    layout->addWidget(plainLabel(l(texts::employeeName), TextStyle::FieldLabel, dialog));
+    auto* name = new QLineEdit(employee ? employee->name : QString(), dialog);
+    name->setObjectName(QStringLiteral("employeeName"));
+    layout->addWidget(name);
+    layout->addWidget(plainLabel(l(texts::employeePhone), TextStyle::FieldLabel, dialog));
+    auto* phone = new QLineEdit(employee ? employee->phone.value_or(QString()) : QString(), dialog);
+    phone->setObjectName(QStringLiteral("employeePhone"));
+    phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    layout->addWidget(phone);
+
+    auto* types = new QButtonGroup(dialog);
+    types->setExclusive(true);
+    auto* segments = new QHBoxLayout;
+    segments->setSpacing(0);
+    const std::pair<QString, const Text*> kinds[] = {{db::payTypes::month, &texts::perMonth},
+                                                      {db::payTypes::hour, &texts::perHour},
+                                                      {db::payTypes::day, &texts::perDay}};
+    const QString initial = employee ? employee->payType : db::payTypes::month;
+    for (const auto& [key, label] : kinds) {
+        QPushButton* b = makeButton(l(*label), ButtonVariant::Outlined, dialog);
+        b->setObjectName(QStringLiteral("payType_") + key);
+        b->setCheckable(true);
+        b->setProperty("key", key);
+        b->setChecked(key == initial);
+        types->addButton(b);
+        segments->addWidget(b, 1);
+    }
+    if (!types->checkedButton()) types->buttons().first()->setChecked(true);
+    layout->addLayout(segments);
+
+    // The salary text and the one rate text of "hour" and "day"; the field edits one of them.
+    struct Texts {
+        QString salary, rate, type;
+    };
+    auto held = std::make_shared<Texts>(Texts{employee ? amountText(employee->salary) : QString(),
+                                              employee ? amountText(employee->rate) : QString(),
+                                              types->checkedButton()->property("key").toString()});
+    auto* field = new MoneyField(QString(), dialog);
+    field->setObjectName(QStringLiteral("employeePay"));
+    layout->addWidget(field);
+    const auto show = [l, held, field] {
+        const bool monthly = held->type != db::payTypes::hour && held->type != db::payTypes::day;
+        field->setLabel(l(monthly                            ? texts::monthlySalary
+                          : held->type == db::payTypes::hour ? texts::payPerHour
+                                                             : texts::payPerDay));
+        field->setText(monthly ? held->salary : held->rate);
+    };
+    show();
+    QObject::connect(field, &MoneyField::textChanged, dialog, [held](const QString& text) {
+        const bool monthly = held->type != db::payTypes::hour && held->type != db::payTypes::day;
+        (monthly ? held->salary : held->rate) = text;
+    });
+    QObject::connect(types, &QButtonGroup::buttonClicked, dialog, [held, show](QAbstractButton* b) {
+        held->type = b->property("key").toString();
+        show();
+    });
+    addDialogButtons(dialog, layout, l(texts::moneySave));
+    if (!employee) name->setFocus();
+
+    auto read = std::make_shared<std::pair<QString, QString>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [read, name, phone] { *read = {name->text(), phone->text()}; });
+    std::optional<QString> id = employee ? std::optional<QString>(employee->id) : std::nullopt;
+    return continueOn(context, openDialog(dialog)).then([read, held, id](int result) -> std::optional<EmployeeAsked> {
+        if (result != QDialog::Accepted) return std::nullopt;
+        const QString trimmed = read->first.trimmed();
+        if (trimmed.isEmpty()) return std::nullopt;
+        const QString tel = read->second.trimmed();
+        return EmployeeAsked{id,
+                             trimmed,
+                             held->type,
+                             tel.isEmpty() ? std::nullopt : std::optional<QString>(tel),
+                             parseMoney(held->rate).value_or(0),
+                             parseMoney(held->salary).value_or(0)};
+    });
+}
+
+QFuture<std::optional<PayAsked>> askPay(QWidget* context, const db::Employee& employee, int64_t suggested) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, QStringLiteral("payDialog"));
+    QVBoxLayout* layout = titled(dialog, l(texts::staffPay) + QStringLiteral(" · ") + employee.name);
+    auto* amount = new MoneyField(l(texts::moneyAmount), dialog);
+    amount->setObjectName(QStringLiteral("payAmount"));
+    amount->setAutoFocus(true);
+    if (suggested >= 1) amount->setText(formatMoney(suggested, false));
+    layout->addWidget(amount);
+    layout->addWidget(plainLabel(l(texts::staffMethod), TextStyle::FieldLabel, dialog));
+    auto* method = new QComboBox(dialog);
+    method->setObjectName(QStringLiteral("payMethod"));
+    for (const QString& key : {db::paymentMethods::cash, db::paymentMethods::ccp, db::paymentMethods::baridimob,
+                               db::paymentMethods::transfer, db::paymentMethods::cheque})
+        method->addItem(methodLabel(l, key), key);
+    layout->addWidget(method);
+    auto* advance = new QCheckBox(l(texts::advance), dialog);
+    advance->setObjectName(QStringLiteral("payAdvance"));
+    layout->addWidget(advance);
+    addDialogButtons(dialog, layout, l(texts::staffPay));
+
+    auto read = std::make_shared<std::tuple<QString, QString, bool>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [=] {
+        *read = {amount->text(), method->currentData().toString(), advance->isChecked()};
+    });
+    return continueOn(context, openDialog(dialog)).then([read](int result) -> std::optional<PayAsked> {
+        if (result != QDialog::Accepted) return std::nullopt;
+        const auto& [text, key, isAdvance] = *read;
+        const int64_t value = parseMoney(text).value_or(0);
+        if (value <= 0) return std::nullopt;
+        return PayAsked{value, key.isEmpty() ? db::paymentMethods::cash : key, isAdvance};
+    });
+}
+
+}  // namespace vantrel
