@@ -54,6 +54,8 @@ QString stripBlanks(const QString& text) {
     out.reserve(text.size());
     for (QChar c : text) {
         if (c.isSpace() || c == kNbsp || c == kNarrowNbsp) continue;
+        // Direction marks and isolates come along when an amount is copied from a label.
+        if (c == QChar(0x200E) || c == QChar(0x200F) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069)) continue;
         out += c;
     }
     return out;
@@ -130,7 +132,14 @@ QString formatMoney(int64_t amount, bool showCurrency) {
     return out;
 }
 
-QString moneyInText(int64_t amount) { return kLri + formatMoney(amount) + kPdi; }
+// A negative amount also starts with a left-to-right mark: Qt 6.4 does not resolve the minus sign at
+// the start of an isolate against the isolate's own direction and lays it out at the amount's far
+// end in Arabic text ("4 750 DA-"); the mark gives the sign a strong left-to-right neighbour.
+QString moneyInText(int64_t amount) {
+    QString out(kLri);
+    if (amount < 0) out += QChar(0x200E);
+    return out + formatMoney(amount) + kPdi;
+}
 
 QString formatQty(int64_t qty) {
     const uint64_t m = magnitude(qty);

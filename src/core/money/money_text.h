@@ -24,8 +24,9 @@ QString currencySymbolFromSetting(const std::optional<QString>& setting);
 // not zero. With showCurrency false the U+00A0 and symbol are left off.
 QString formatMoney(int64_t amount, bool showCurrency = true);
 
-// formatMoney(amount) between U+2066 and U+2069, for an amount inside a
-// sentence, so it keeps its left-to-right order in Arabic text.
+// formatMoney(amount) between U+2066 and U+2069 (a negative one after a U+200E
+// mark too), for an amount inside a sentence, so it keeps its left-to-right
+// order in Arabic text.
 QString moneyInText(int64_t amount);
 
 // "1 234,567", "1,5", "0,001"; trailing zeros of the fraction dropped, no unit.

@@ -43,12 +43,6 @@ std::optional<QString> userIdOf(AppScope* scope) {
     return user ? std::optional<QString>(user->id) : std::nullopt;
 }
 
-// moneyInText, with a left-to-right mark leading a negative amount: inside Arabic text Qt 6.4
-// otherwise lays the isolated minus sign out at the amount's far end ("4 750 DA-").
-QString amountInText(int64_t amount) {
-    if (amount >= 0) return moneyInText(amount);
-    return QString(QChar(0x2066)) + QChar(0x200E) + formatMoney(amount) + QChar(0x2069);
-}
 
 }  // namespace
 
@@ -72,7 +66,7 @@ QString staffLines(const L& l, const WorkerMonth& m) {
     }
     const QString balance = l(texts::dueThisMonth) + kColon + moneyInText(m.due) + kDot + l(texts::paidThisMonth) +
                             kColon + moneyInText(m.paid) + kDot + l(texts::remaining) + kColon +
-                            amountInText(m.due - m.paid);
+                            moneyInText(m.due - m.paid);
     return pay + QLatin1Char('\n') + balance;
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include "app/widgets/form_validation.h"
 #include "app/widgets/money_field.h"
@@ -154,6 +155,33 @@ TEST_F(WidgetsTest, MoneyTextIsTheAmountTextWithEqualDigitCells) {
                 break;
             }
     EXPECT_LT(firstInk, 10);
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Where the glyph of `text[at]` starts on a right-to-left line.
+qreal xOf(const QString& text, qsizetype at) {
+    QTextLayout layout(text);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1000);
+    layout.endLayout();
+    return line.cursorToX(static_cast<int>(at));
+}
+
+// In an Arabic sentence a negative amount still reads "-4 750 DA": the sign before the digits.
+TEST(MoneyInArabicText, TheMinusSignStaysBeforeTheDigits) {
+    for (const int64_t amount : {int64_t{-475000}, int64_t{-5}}) {
+        const QString text = QStringLiteral("الباقي ") + moneyInText(amount) + QStringLiteral(" فقط");
+        EXPECT_LT(xOf(text, text.indexOf(u'-')), xOf(text, text.indexOf(u'-') + 1)) << amount;
+    }
 }
 
 }  // namespace

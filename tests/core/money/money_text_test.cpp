@@ -49,6 +49,7 @@ TEST_F(MoneyText, FormatMoney) {
 
 TEST_F(MoneyText, MoneyInTextIsolatesTheAmount) {
     EXPECT_EQ(moneyInText(100), QChar(0x2066) + nb("1 DA") + QChar(0x2069));
+    EXPECT_EQ(moneyInText(-100), QString(QChar(0x2066)) + QChar(0x200E) + nb("-1 DA") + QChar(0x2069));
 }
 
 TEST_F(MoneyText, CurrencySymbolFollowsTheSetting) {
@@ -142,7 +143,7 @@ TEST_F(MoneyText, ParseReadsBackFormattedAmounts) {
                           int64_t{100000000}, kMax, -kMax}) {
             EXPECT_EQ(parseMoney(formatMoney(v)), v) << v << " " << symbol.toStdString();
             EXPECT_EQ(parseMoney(formatMoney(v, false)), v) << v;
-            EXPECT_EQ(parseMoney(moneyInText(v).mid(1).chopped(1)), v) << v;
+            EXPECT_EQ(parseMoney(moneyInText(v)), v) << v;  // as copied from a label
         }
     }
 }
