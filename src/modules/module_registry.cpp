@@ -6,6 +6,7 @@
 #include "app/widgets/section.h"
 #include "l10n/module_texts.h"
 #include "modules/documents/documents_screen.h"
+#include "modules/documents/editor/new_documents.h"
 #include "modules/documents/overdue_tile.h"
 #include "modules/placeholder_screen.h"
 #include "modules/users/users_settings_page.h"
@@ -65,11 +66,15 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("stock", moduleStock, "warehouse", P::manageProducts, 22),
         module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
         withTile(withScreen(module("sales", moduleSales, "receipt_long", P::viewSales, 40),
-                            [](AppScope* scope, QWidget* parent) -> QWidget* { return salesScreen(scope, parent); }),
+                            [](AppScope* scope, QWidget* parent) -> QWidget* {
+                                return wireNewDocuments(salesScreen(scope, parent), scope);
+                            }),
                  [](AppScope* scope, QWidget* parent) -> QWidget* { return new OverdueTile(scope, parent); }),
         module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
         withScreen(module("purchases", modulePurchases, "inventory", P::manageProducts, 55),
-                   [](AppScope* scope, QWidget* parent) -> QWidget* { return purchasesScreen(scope, parent); }),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* {
+                       return wireNewDocuments(purchasesScreen(scope, parent), scope);
+                   }),
         module("money", moduleMoney, "account_balance", P::viewReports, 59),
         module("reports", moduleReports, "insights", P::viewReports, 60),
         module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
