@@ -83,9 +83,9 @@ void typeInto(benchmark::State& state, const QString& word) {
         shown.type(QString());
         state.ResumeTiming();
     }
-    state.counters["ms_per_keystroke"] = benchmark::Counter(
-        1e3 * static_cast<double>(word.size()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds per keystroke (the iteration types the whole word).
+    state.counters["s_per_keystroke"] = benchmark::Counter(
+        static_cast<double>(word.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_PickerTypingName(benchmark::State& state) { typeInto(state, QStringLiteral("cola 4")); }

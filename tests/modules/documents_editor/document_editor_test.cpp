@@ -473,6 +473,16 @@ TEST_F(DocumentEditorTest, TheSideColumnFollowsTheWidthAndTheLanguage) {
         if (!shots.isEmpty()) {
             QTest::qWait(300);
             window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/editor_%1.png").arg(langCode(c.lang)));
+            // The whole side column, also what scrolls below the window.
+            editor->sideColumn()->findChild<QWidget*>(QStringLiteral("editorRest"))->grab().save(
+                QString::fromUtf8(shots) + QStringLiteral("/editor_%1_side.png").arg(langCode(c.lang)));
+            editor->addProductButton()->click();
+            ProductPicker* picker = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (picker = window->findChild<ProductPicker*>()) != nullptr; }));
+            QTest::qWait(300);
+            picker->window()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/editor_%1_picker.png").arg(langCode(c.lang)));
+            qobject_cast<QDialog*>(picker->window())->reject();
+            ASSERT_TRUE(waitUntil([&] { return window->findChild<ProductPicker*>() == nullptr; }));
         }
         window->resize(860, 720);
         QApplication::processEvents();

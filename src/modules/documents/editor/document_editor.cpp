@@ -87,7 +87,8 @@ DocumentEditor::DocumentEditor(AppScope* scope, const QString& kind, std::option
     sideScroll_ = makeScroll(this, &sideColumn_);
     sideScroll_->setObjectName(QStringLiteral("editorSide"));
     sideScroll_->setFixedWidth(kEditorSideWidth);
-    sideColumn_->setContentsMargins(0, kMargin, kMargin, kMargin);
+    // The scroll bar stands at the outer edge; the gap between the columns is the main one's margin.
+    sideColumn_->setContentsMargins(kMargin / 2, kMargin, kMargin / 2, kMargin);
     root->addWidget(mainScroll_, 1);
     root->addWidget(sideScroll_);
 
@@ -268,13 +269,15 @@ void DocumentEditor::buildRestBlock() {
     });
     connect(paid_, &MoneyField::textChanged, this, &DocumentEditor::rebuild);
 
-    noteLabel_ = plainLabel(QString(), TextStyle::FieldLabel, restBlock_);
-    note_ = new QPlainTextEdit(restBlock_);
+    auto* noteSection = new Section(QString(), restBlock_);
+    noteLabel_ = plainLabel(QString(), TextStyle::FieldLabel, noteSection);
+    note_ = new QPlainTextEdit(noteSection);
     note_->setObjectName(QStringLiteral("editorNote"));
     note_->setTabChangesFocus(true);
-    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 2 + 24);
-    layout->addWidget(noteLabel_);
-    layout->addWidget(note_);
+    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 2 + 24);  // two lines
+    noteSection->contentLayout()->addWidget(noteLabel_);
+    noteSection->contentLayout()->addWidget(note_);
+    layout->addWidget(noteSection);
 
     save_ = makeButton(QString(), ButtonVariant::Filled, restBlock_);
     save_->setObjectName(QStringLiteral("editorSave"));
