@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -126,6 +127,11 @@ void DocumentEditor::buildPartySection() {
     partyBox_->setModel(parties_);
     partyBox_->setMinimumHeight(40);
     partyBox_->setMaxVisibleItems(12);
+    // Sized without measuring every name, and a popup whose rows are never measured one by one:
+    // a shop may list 20 000 customers.
+    partyBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    partyBox_->setMinimumContentsLength(16);
+    if (auto* popup = qobject_cast<QListView*>(partyBox_->view())) popup->setUniformItemSizes(true);
     section->contentLayout()->addWidget(partyLabel_);
     section->contentLayout()->addWidget(partyBox_);
     // Only the user's choice sets the party: a list that changes under it (or is still loading)
