@@ -384,6 +384,16 @@ TEST_F(DocumentEditorTest, APreselectedPartyIsKeptAndAFailedSaveLosesNothing) {
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->partyId, supplier.id);
     EXPECT_EQ(doc->note, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return editor.isNull(); }));
+
+    // Listed once the live list has it: then shown as chosen.
+    open(k::invoice, QStringLiteral("customer-later"));
+    EXPECT_EQ(editor->partyBox()->currentIndex(), -1);
+    db::PartiesCompanion later = db::PartiesCompanion::insert(db::partyKinds::customer, QStringLiteral("Zineb"));
+    later.id = QStringLiteral("customer-later");
+    await(db->table<db::PartiesTable>().insertReturning(later));
+    EXPECT_TRUE(waitUntil([&] { return editor->partyBox()->currentText() == "Zineb"; }));
+    EXPECT_EQ(editor->party(), QStringLiteral("customer-later"));
 }
 
 TEST_F(DocumentEditorTest, PaymentTermsSetTheDueDateFromTheClock) {
