@@ -7,6 +7,7 @@
 #include "l10n/module_texts.h"
 #include "modules/cash/cash_screen.h"
 #include "modules/documents/documents_screen.h"
+#include "modules/documents/editor/new_documents.h"
 #include "modules/expenses/expenses_screen.h"
 #include "modules/money/money_screen.h"
 #include "modules/documents/overdue_tile.h"
@@ -68,11 +69,15 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("stock", moduleStock, "warehouse", P::manageProducts, 22),
         module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
         withTile(withScreen(module("sales", moduleSales, "receipt_long", P::viewSales, 40),
-                            [](AppScope* scope, QWidget* parent) -> QWidget* { return salesScreen(scope, parent); }),
+                            [](AppScope* scope, QWidget* parent) -> QWidget* {
+                                return wireNewDocuments(salesScreen(scope, parent), scope);
+                            }),
                  [](AppScope* scope, QWidget* parent) -> QWidget* { return new OverdueTile(scope, parent); }),
         module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
         withScreen(module("purchases", modulePurchases, "inventory", P::manageProducts, 55),
-                   [](AppScope* scope, QWidget* parent) -> QWidget* { return purchasesScreen(scope, parent); }),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* {
+                       return wireNewDocuments(purchasesScreen(scope, parent), scope);
+                   }),
         withScreen(module("money", moduleMoney, "account_balance", P::viewReports, 59),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new MoneyScreen(scope, parent); }),
         module("reports", moduleReports, "insights", P::viewReports, 60),

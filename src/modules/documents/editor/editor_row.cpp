@@ -1,0 +1,121 @@
+#include "modules/documents/editor/editor_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/elided_text.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
+#include "core/money/money_text.h"
+#include "l10n/document_editor_texts.h"
+
+namespace vantrel {
+
+namespace {
+constexpr int kQtyWidth = 96;
+}
+
+EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std::move(line)) {
+    setObjectName(QStringLiteral("editorRow"));
+    setProperty("card", true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 12);
+    layout->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    if (line_.productId) {
+        productName_ = new ElidedLabel(line_.label, this);
+        productName_->setObjectName(QStringLiteral("rowProduct"));
+        QFont bold = productName_->font();
+        bold.setBold(true);
+        productName_->setFont(bold);
+        top->addWidget(productName_, 1);
+    } else {
+        description_ = new QLineEdit(line_.label, this);
+        description_->setObjectName(QStringLiteral("rowDescription"));
+        top->addWidget(description_, 1);
+    }
+    delete_ = new QToolButton(this);
+    delete_->setObjectName(QStringLiteral("rowDelete"));
+    delete_->setIcon(materialIcon(QStringLiteral("delete"), appColors().danger));
+    delete_->setIconSize(QSize(20, 20));
+    delete_->setAutoRaise(true);
+    top->addWidget(delete_, 0, Qt::AlignTop);
+    layout->addLayout(top);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(12);
+    auto* qtyColumn = new QVBoxLayout;
+    qtyColumn->setSpacing(4);
+    qtyLabel_ = plainLabel(QString(), TextStyle::FieldLabel, this);
+    qtyColumn->addWidget(qtyLabel_);
+    qty_ = new QLineEdit(formatQty(line_.qty), this);
+    qty_->setObjectName(QStringLiteral("rowQty"));
+    qty_->setFixedWidth(kQtyWidth);
+    qty_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), qty_));
+    qty_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    keepLeftToRight(qty_);
+    qtyColumn->addWidget(qty_);
+    qtyColumn->addStretch(1);
+    bottom->addLayout(qtyColumn);
+    price_ = new MoneyField(QString(), this);
+    price_->setObjectName(QStringLiteral("rowPrice"));
+    price_->setText(formatMoney(line_.unitPrice, false));
+    price_->setMaximumWidth(180);
+    bottom->addWidget(price_, 0, Qt::AlignBottom);
+    bottom->addStretch(1);
+    total_ = new MoneyText(amount(), this);
+    total_->setObjectName(QStringLiteral("rowTotal"));
+    QFont bold = total_->font();
+    bold.setBold(true);
+    total_->setFont(bold);
+    bottom->addWidget(total_, 0, Qt::AlignBottom);
+    layout->addLayout(bottom);
+
+    const auto changed = [this] {
+        sync();
+        emit edited();
+    };
+    if (description_) connect(description_, &QLineEdit::textChanged, this, changed);
+    connect(qty_, &QLineEdit::textChanged, this, changed);
+    connect(price_, &MoneyField::textChanged, this, changed);
+    connect(delete_, &QToolButton::clicked, this, &EditorRow::removeRequested);
+    retranslate();
+}
+
+int64_t EditorRow::amount() const {
+    try {
+        return line_.amount();
+    } catch (const std::overflow_error&) {
+        return 0;
+    }
+}
+
+void EditorRow::sync() {
+    line_.qty = parseQty(qty_->text()).value_or(0);
+    line_.unitPrice = parseMoney(price_->text()).value_or(0);
+    if (description_) line_.label = description_->text();
+    total_->setAmount(amount());
+}
+
+void EditorRow::retranslate() {
+    const L l = currentL();
+    if (description_) description_->setPlaceholderText(l(texts::editorDescription));
+    delete_->setToolTip(l(texts::editorDelete));
+    qtyLabel_->setText(l(texts::editorQuantity));
+    price_->setLabel(l(texts::editorUnitPrice));
+}
+
+}  // namespace vantrel

@@ -1,0 +1,551 @@
+// The document editor on a real store: the totals it previews against what the save stores (read
+// back with the sqlite3 tool), the refusals and fields of each kind, the product picker, the party
+// drop-down, a failed save, the 900-pixel layout in both directions and the lists' add buttons.
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/scope/app_scope.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
+#include "app/widgets/toast.h"
+#include "core/assets/asset_dir.h"
+#include "core/db/app_database.h"
+#include "core/money/money_text.h"
+#include "modules/documents/documents_screen.h"
+#include "modules/documents/editor/document_editor.h"
+#include "modules/documents/editor/editor_row.h"
+#include "modules/documents/editor/picker_model.h"
+#include "modules/documents/editor/product_picker.h"
+#include "modules/module_registry.h"
+#include "core/module/vantrel_module.h"
+#include "support/fake_platform_services.h"
+#include "support/test_support.h"
+#include "support/ui_setup.h"
+
+namespace vantrel {
+namespace {
+
+using namespace vantrel::test;
+namespace k = db::documentKinds;
+
+// An amount as the screen writes it: "107,10" → "107,10 DA" with the no-break space.
+QString da(const char* amount) { return QString::fromUtf8(amount) + QChar(0x00A0) + QStringLiteral("DA"); }
+
+using Totals = std::vector<std::pair<QString, QString>>;
+
+class DocumentEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setAssetDir(sourceAssetsDir());
+        useLook(Lang::En);
+        db = std::make_unique<db::AppDatabase>(QStringLiteral("editor"), dir.path());
+        scope = std::make_unique<AppScope>(*db, platform);
+        ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded(); }));
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 720);
+        window->show();
+    }
+    void TearDown() override {
+        if (Toast* t = Toast::current()) t->dismiss();
+        window.reset();
+        scope.reset();
+        db.reset();
+        useLook(Lang::En);
+    }
+
+    void setSetting(const QString& key, const QString& value) {
+        await(db->setSetting(key, value));
+        ASSERT_TRUE(waitUntil([&] { return scope->setting(key) == value; }));
+    }
+
+    db::Product product(const QString& name, int64_t price, int64_t taxRate = 0, std::optional<QString> barcode = {},
+                        int64_t price3 = 0, int64_t cost = 0) {
+        db::ProductsCompanion p = db::ProductsCompanion::insert(name);
+        p.price = price;
+        p.price3 = price3;
+        p.cost = cost;
+        p.taxRate = taxRate;
+        if (barcode) p.barcode = *barcode;
+        const QString id = await(scope->shopService().saveProduct(p, 100000));
+        EXPECT_TRUE(waitUntil([&] {
+            for (const ListedProduct& l : scope->products().value())
+                if (l.id == id) return true;
+            return false;
+        }));
+        return await(db->run([id](db::Session& s) { return *s.products().byId(id); }));
+    }
+
+    db::Party party(const QString& kind, const QString& name, int64_t priceLevel = 1) {
+        db::PartiesCompanion c = db::PartiesCompanion::insert(kind, name);
+        c.priceLevel = priceLevel;
+        const db::Party made = await(db->table<db::PartiesTable>().insertReturning(c));
+        EXPECT_TRUE(waitUntil([&] {
+            for (const db::Party& p : scope->parties(kind).value())
+                if (p.id == made.id) return true;
+            return false;
+        }));
+        return made;
+    }
+
+    DocumentEditor* open(const QString& kind, std::optional<QString> partyId = {}, std::vector<DocLine> lines = {}) {
+        result = openDocumentEditor(window.get(), scope.get(), kind, std::move(partyId), std::move(lines));
+        editor = window->findChild<DocumentEditor*>();
+        EXPECT_TRUE(editor);
+        QApplication::processEvents();
+        return editor;
+    }
+
+    // Picks a product in the picker sheet as a user does: types into its search and taps the row.
+    void pick(const QString& search, int expectedRows = 1) {
+        editor->addProductButton()->click();
+        ProductPicker* picker = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (picker = window->findChild<ProductPicker*>()) != nullptr; }));
+        EXPECT_EQ(picker->window()->focusWidget(), picker->searchField());
+        bool ascii = true;
+        for (QChar ch : search) ascii = ascii && ch.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(picker->searchField(), search);
+        } else {  // the key simulation knows no Arabic keyboard
+            picker->searchField()->setText(search);
+        }
+        ASSERT_EQ(picker->model()->rowCount(), expectedRows);
+        if (expectedRows == 0) {
+            qobject_cast<QDialog*>(picker->parentWidget())->reject();
+        } else {
+            QListView* list = picker->list();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picker->model()->index(0)).center());
+        }
+        ASSERT_TRUE(waitUntil([&] { return window->findChild<ProductPicker*>() == nullptr; }));
+        QApplication::processEvents();
+    }
+
+    // Leaves the page with its back button.
+    void closePage() {
+        auto* back = window->findChild<QToolButton*>(QStringLiteral("pageBack"));
+        ASSERT_TRUE(back);
+        back->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(waitUntil([&] { return editor.isNull(); }));
+    }
+
+    static void choose(QComboBox* box, const QString& text) {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+
+    static void type(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    static QString toastText() { return Toast::current() ? Toast::current()->message() : QString(); }
+
+    QString sqlite(const QString& sql) {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), db->filePath(), sql});
+        EXPECT_TRUE(p.waitForFinished(10000));
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    std::optional<db::Document> saved() {
+        EXPECT_TRUE(waitUntil([&] { return result.isFinished(); }));
+        return result.isFinished() ? result.result() : std::nullopt;
+    }
+
+    QTemporaryDir dir;
+    FakePlatformServices platform;
+    std::unique_ptr<db::AppDatabase> db;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<QWidget> window;
+    QPointer<DocumentEditor> editor;
+    QFuture<std::optional<db::Document>> result;
+};
+
+TEST_F(DocumentEditorTest, ThePreviewShowsWhatTheSaveStores) {
+    product(QStringLiteral("Cola"), 11900, 1900);
+    const db::Party customer = party(db::partyKinds::customer, QStringLiteral("Amine"));
+    open(k::invoice);
+    pick(QStringLiteral("col"));
+    ASSERT_EQ(editor->rows().size(), 1u);
+    EXPECT_EQ(editor->shownTotals(), (Totals{{"Total excl. VAT", da("100")}, {"VAT", da("19")}, {"Total", da("119")}}));
+
+    type(editor->discountField()->edit(), QStringLiteral("11,90"));
+    EXPECT_EQ(editor->shownTotals(), (Totals{{"Total excl. VAT", da("90")},
+                                             {"VAT", da("17,10")},
+                                             {"Discount", da("-11,90")},
+                                             {"Total", da("107,10")}}));
+
+    type(editor->shippingField()->edit(), QStringLiteral("5"));
+    setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100"));
+    EXPECT_EQ(editor->methodBox()->currentText(), "Cash");
+    EXPECT_EQ(editor->shownTotals(), (Totals{{"Total excl. VAT", da("95")},
+                                             {"VAT", da("17,10")},
+                                             {"Discount", da("-11,90")},
+                                             {"Delivery fees", da("5")},
+                                             {"Stamp duty", da("1,12")},
+                                             {"Total", da("113,22")}}));
+
+    choose(editor->methodBox(), QStringLiteral("CCP"));
+    EXPECT_EQ(editor->shownTotals(), (Totals{{"Total excl. VAT", da("95")},
+                                             {"VAT", da("17,10")},
+                                             {"Discount", da("-11,90")},
+                                             {"Delivery fees", da("5")},
+                                             {"Total", da("112,10")}}));
+    EXPECT_EQ(editor->remainingRow()->findChild<MoneyText*>()->text(), da("112,10"));
+    type(editor->paidField()->edit(), QStringLiteral("200"));
+    EXPECT_EQ(editor->remainingRow()->findChild<MoneyText*>()->text(), da("0"));
+    type(editor->paidField()->edit(), QStringLiteral("12,10"));
+    EXPECT_EQ(editor->remainingRow()->findChild<MoneyText*>()->text(), da("100"));
+
+    choose(editor->partyBox(), QStringLiteral("Amine"));
+    editor->saveButton()->click();
+    const std::optional<db::Document> doc = saved();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(toastText(), "Document saved");
+    EXPECT_EQ(doc->partyId, customer.id);
+    EXPECT_TRUE(waitUntil([&] { return editor.isNull(); }));  // the page closed
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT total || '|' || stamp || '|' || tax FROM documents WHERE number = '%1'")
+                         .arg(doc->number)),
+              "11210|0|1710");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT method || '|' || amount FROM payments WHERE document_id = '%1'").arg(doc->id)),
+              "ccp|1210");
+}
+
+TEST_F(DocumentEditorTest, EachKindAsksForWhatItsTableSays) {
+    struct Case {
+        QString kind;
+        const char* partyLabel;
+        bool sales, terms, landing, payment;
+        const char* paidLabel;
+        bool remaining;
+        const char* refusal;  // without a party; empty: it saves
+    };
+    const Case cases[] = {
+        {k::invoice, "Customer", true, true, false, true, "Paid now", true, "Pick the customer"},
+        {k::quote, "Customer", true, false, false, false, "", false, ""},
+        {k::proforma, "Customer", true, false, false, false, "", false, ""},
+        {k::delivery, "Customer", true, false, false, false, "", false, "Pick the customer"},
+        {k::creditNote, "Customer", false, false, false, true, "Amount refunded", false, "Pick the customer"},
+        {k::purchase, "Supplier", false, false, true, true, "Paid now", true, "Pick the supplier"},
+        {k::order, "Supplier", false, false, false, false, "", false, "Pick the supplier"},
+        {k::purchaseReturn, "Supplier", false, false, false, true, "Paid now", true, "Pick the supplier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        open(c.kind);
+        EXPECT_EQ(editor->partyLabel()->text(), c.partyLabel);
+        EXPECT_EQ(!editor->salesSection()->isHidden(), c.sales);
+        EXPECT_EQ(!editor->termsBox()->isHidden(), c.terms);
+        EXPECT_EQ(!editor->landingSection()->isHidden(), c.landing);
+        EXPECT_EQ(!editor->paymentSection()->isHidden(), c.payment);
+        if (c.payment) {
+            EXPECT_EQ(editor->paidField()->findChild<QLabel*>()->text(), c.paidLabel);
+        }
+        EXPECT_EQ(!editor->remainingRow()->isHidden(), c.remaining);
+
+        // Nothing to save yet, then a free line left without description: still nothing.
+        editor->saveButton()->click();
+        EXPECT_EQ(toastText(), "Add at least one item");
+        editor->addFreeButton()->click();
+        type(editor->rows().back()->priceField()->edit(), QStringLiteral("10"));
+        Toast::current()->dismiss();
+        editor->saveButton()->click();
+        EXPECT_EQ(toastText(), "Add at least one item");
+        Toast::current()->dismiss();
+
+        type(editor->rows().back()->descriptionField(), QStringLiteral("Service"));
+        editor->saveButton()->click();
+        if (*c.refusal) {
+            EXPECT_EQ(toastText(), c.refusal);
+            EXPECT_TRUE(editor->saveButton()->isEnabled());
+            EXPECT_FALSE(result.isFinished());
+            closePage();
+            ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+            EXPECT_EQ(result.result(), std::nullopt);  // left without saving
+        } else {
+            const std::optional<db::Document> doc = saved();
+            ASSERT_TRUE(doc);
+            EXPECT_EQ(doc->kind, c.kind);
+            EXPECT_EQ(doc->partyId, std::nullopt);
+            EXPECT_EQ(doc->total, 1000);
+        }
+        if (Toast* t = Toast::current()) t->dismiss();
+        ASSERT_TRUE(waitUntil([&] { return editor.isNull(); }));
+    }
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(kind) FROM (SELECT kind FROM documents ORDER BY kind)")),
+              "proforma,quote");
+}
+
+TEST_F(DocumentEditorTest, ThePickerFiltersAndTheSameProductAddsOnePiece) {
+    product(QStringLiteral("Cola 33cl"), 15000, 0, QStringLiteral("6130001"));
+    product(QStringLiteral("Lait"), 9000, 0, QStringLiteral("6130002"));
+    db::ProductsCompanion hidden = db::ProductsCompanion::insert(QStringLiteral("Cola old"));
+    hidden.active = false;
+    await(scope->shopService().saveProduct(hidden));
+    open(k::quote);
+    pick(QStringLiteral("COLA"));  // name, any case; the inactive one is not offered
+    pick(QStringLiteral("6130001"));  // barcode
+    ASSERT_EQ(editor->rows().size(), 1u);
+    EditorRow* row = editor->rows().front();
+    EXPECT_EQ(row->qtyField()->text(), "2");
+    EXPECT_FALSE(row->descriptionField());  // a product's name is not typed over
+    EXPECT_EQ(row->productLabel()->text(), "Cola 33cl");
+    type(row->qtyField(), QStringLiteral("1,5"));
+    pick(QStringLiteral("cola"));
+    EXPECT_EQ(row->qtyField()->text(), "2,5");
+    EXPECT_EQ(row->totalText()->text(), da("375"));
+    pick(QStringLiteral("zzz"), 0);  // closed without a choice: nothing added
+    pick(QStringLiteral("lait"));
+    ASSERT_EQ(editor->rows().size(), 2u);
+    editor->rows().front()->deleteButton()->click();
+    ASSERT_EQ(editor->rows().size(), 1u);
+    EXPECT_EQ(editor->shownTotals().back(), (std::pair<QString, QString>{"Total", da("90")}));
+
+    // The sheet stands at the bottom of the window, 85 % of its height.
+    editor->addProductButton()->click();
+    ProductPicker* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = window->findChild<ProductPicker*>()) != nullptr; }));
+    auto* sheet = qobject_cast<QDialog*>(picker->parentWidget());
+    EXPECT_EQ(sheet->height(), 612);
+    // (the offscreen platform's window frames move it by a few pixels)
+    EXPECT_NEAR(sheet->mapToGlobal(QPoint(0, sheet->height())).y(), window->mapToGlobal(QPoint(0, 720)).y(), 4);
+    sheet->reject();
+}
+
+TEST_F(DocumentEditorTest, ProductsArePricedAtTheCustomersLevelOrAtCost) {
+    product(QStringLiteral("Sucre"), 10000, 0, {}, 8000, 6000);
+    product(QStringLiteral("Riz"), 20000, 0, {}, 17000, 12000);
+    party(db::partyKinds::customer, QStringLiteral("Grossiste"), db::priceLevels::wholesale);
+    open(k::invoice);
+    pick(QStringLiteral("sucre"));  // before the customer is chosen: level 1
+    choose(editor->partyBox(), QStringLiteral("Grossiste"));
+    pick(QStringLiteral("riz"));
+    ASSERT_EQ(editor->rows().size(), 2u);
+    EXPECT_EQ(editor->rows()[0]->priceField()->text(), "100");
+    EXPECT_EQ(editor->rows()[1]->priceField()->text(), "170");
+    closePage();
+
+    open(k::purchase);
+    pick(QStringLiteral("riz"));
+    EXPECT_EQ(editor->rows()[0]->priceField()->text(), "120");
+}
+
+// A preselected party that the drop-down does not list (not loaded, or another side's) shows no
+// selection and is still saved; a save that fails keeps everything typed and lets Save be pressed
+// again, and Save is disabled while a save runs.
+TEST_F(DocumentEditorTest, APreselectedPartyIsKeptAndAFailedSaveLosesNothing) {
+    product(QStringLiteral("Cola"), 15000);
+    const db::Party supplier = party(db::partyKinds::supplier, QStringLiteral("Grossiste"));
+    party(db::partyKinds::customer, QStringLiteral("Amine"));
+    open(k::invoice, QStringLiteral("no-such-party"));
+    EXPECT_EQ(editor->partyBox()->currentIndex(), -1);
+    EXPECT_EQ(editor->partyBox()->count(), 1);
+    pick(QStringLiteral("cola"));
+    editor->addFreeButton()->click();
+    type(editor->rows().back()->descriptionField(), QStringLiteral("Pose"));
+    type(editor->rows().back()->priceField()->edit(), QStringLiteral("25"));
+    editor->noteField()->setPlainText(QStringLiteral("Livrer lundi"));
+    editor->saveButton()->click();
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    EXPECT_TRUE(editor->isBusy());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Something went wrong. Nothing was saved."; }));
+    EXPECT_TRUE(Toast::current()->isError());
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    EXPECT_FALSE(result.isFinished());
+    ASSERT_EQ(editor->rows().size(), 2u);
+    EXPECT_EQ(editor->rows()[1]->descriptionField()->text(), "Pose");
+    EXPECT_EQ(editor->noteField()->toPlainText(), "Livrer lundi");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT count(*) FROM documents")), "0");
+    closePage();
+
+    open(k::invoice, supplier.id);
+    EXPECT_EQ(editor->partyBox()->currentIndex(), -1);
+    pick(QStringLiteral("cola"));
+    editor->saveButton()->click();
+    const std::optional<db::Document> doc = saved();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->partyId, supplier.id);
+    EXPECT_EQ(doc->note, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return editor.isNull(); }));
+
+    // Listed once the live list has it: then shown as chosen.
+    open(k::invoice, QStringLiteral("customer-later"));
+    EXPECT_EQ(editor->partyBox()->currentIndex(), -1);
+    db::PartiesCompanion later = db::PartiesCompanion::insert(db::partyKinds::customer, QStringLiteral("Zineb"));
+    later.id = QStringLiteral("customer-later");
+    await(db->table<db::PartiesTable>().insertReturning(later));
+    EXPECT_TRUE(waitUntil([&] { return editor->partyBox()->currentText() == "Zineb"; }));
+    EXPECT_EQ(editor->party(), QStringLiteral("customer-later"));
+}
+
+TEST_F(DocumentEditorTest, PaymentTermsSetTheDueDateFromTheClock) {
+    const db::Party customer = party(db::partyKinds::customer, QStringLiteral("Amine"));
+    for (int days : {0, 30}) {
+        SCOPED_TRACE(days);
+        open(k::invoice, customer.id);
+        EXPECT_EQ(editor->partyBox()->currentText(), "Amine");
+        EXPECT_EQ(editor->termsBox()->currentText(), "On receipt");
+        if (days) choose(editor->termsBox(), QStringLiteral("30 days"));
+        editor->addFreeButton()->click();
+        type(editor->rows().back()->descriptionField(), QStringLiteral("Pose"));
+        type(editor->rows().back()->priceField()->edit(), QStringLiteral("25"));
+        editor->saveButton()->click();
+        const std::optional<db::Document> doc = saved();
+        ASSERT_TRUE(doc);
+        if (days) {
+            EXPECT_EQ(doc->dueDate, platform.clock.addDays(30));
+        } else {
+            EXPECT_EQ(doc->dueDate, std::nullopt);
+        }
+        ASSERT_TRUE(waitUntil([&] { return editor.isNull(); }));
+    }
+}
+
+TEST_F(DocumentEditorTest, ACreditNoteStartsWithItsPrefilledLines) {
+    const db::Product cola = product(QStringLiteral("Cola"), 11900, 1900);
+    const db::Party customer = party(db::partyKinds::customer, QStringLiteral("Amine"));
+    DocLine sold = DocLine::fromProduct(cola, 1, false);
+    sold.qty = 2000;
+    sold.discount = 1000;
+    DocLine fee;
+    fee.label = QStringLiteral("Emballage");
+    fee.qty = 1000;
+    fee.unitPrice = 500;
+    open(k::creditNote, customer.id, {sold, fee});
+    ASSERT_EQ(editor->rows().size(), 2u);
+    EXPECT_EQ(editor->rows()[0]->productLabel()->text(), "Cola");
+    EXPECT_EQ(editor->rows()[0]->qtyField()->text(), "2");
+    EXPECT_EQ(editor->rows()[0]->totalText()->text(), da("228"));  // 2 × 119 less 10
+    EXPECT_EQ(editor->rows()[1]->descriptionField()->text(), "Emballage");
+    EXPECT_EQ(editor->shownTotals().back(), (std::pair<QString, QString>{"Total", da("233")}));
+    type(editor->paidField()->edit(), QStringLiteral("233"));
+    editor->saveButton()->click();
+    const std::optional<db::Document> doc = saved();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->kind, k::creditNote);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(label || ':' || qty || ':' || discount, ' ') FROM "
+                                    "(SELECT * FROM document_lines WHERE document_id = '%1' ORDER BY position)")
+                         .arg(doc->id)),
+              "Cola:2000:1000 Emballage:1000:0");
+}
+
+// From 900 wide the side column stands at the end side, 380 wide; below, one column with the party
+// first. With VANTREL_SCREENSHOT_DIR set each layout is saved as a picture to look at.
+TEST_F(DocumentEditorTest, TheSideColumnFollowsTheWidthAndTheLanguage) {
+    product(QStringLiteral("Cola 33cl"), 11900, 1900, QStringLiteral("6130001"));
+    product(QStringLiteral("حليب البقرة"), 9000);
+    party(db::partyKinds::customer, QStringLiteral("Amine Benali"));
+    struct Case {
+        Lang lang;
+        bool sideLeft;
+        const char* save;
+    } cases[] = {{Lang::Ar, true, "حفظ"}, {Lang::Fr, false, "Enregistrer"}};
+    for (const Case& c : cases) {
+        useLook(c.lang);
+        window->setLayoutDirection(isRightToLeft(c.lang) ? Qt::RightToLeft : Qt::LeftToRight);
+        window->resize(1280, 720);
+        open(k::invoice);
+        pick(QStringLiteral("cola"));
+        pick(QStringLiteral("حليب"));
+        editor->addFreeButton()->click();
+        type(editor->rows().back()->descriptionField(), QStringLiteral("Livraison et pose"));
+        type(editor->rows().back()->priceField()->edit(), QStringLiteral("1500"));
+        type(editor->discountField()->edit(), QStringLiteral("11,90"));
+        choose(editor->partyBox(), QStringLiteral("Amine Benali"));
+        QApplication::processEvents();
+        EXPECT_EQ(editor->saveButton()->text(), QString::fromUtf8(c.save));
+        EXPECT_TRUE(editor->isWide());
+        EXPECT_TRUE(editor->sideColumn()->isVisible());
+        EXPECT_EQ(editor->sideColumn()->width(), kEditorSideWidth);
+        const int sideX = editor->sideColumn()->mapTo(editor.data(), QPoint(0, 0)).x();
+        const int linesX = editor->linesBlock()->mapTo(editor.data(), QPoint(0, 0)).x();
+        EXPECT_EQ(sideX < linesX, c.sideLeft);
+        EXPECT_TRUE(editor->sideColumn()->isAncestorOf(editor->partySection()));
+        const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            QTest::qWait(300);
+            window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/editor_%1.png").arg(langCode(c.lang)));
+            // The whole side column, also what scrolls below the window.
+            editor->sideColumn()->findChild<QWidget*>(QStringLiteral("editorRest"))->grab().save(
+                QString::fromUtf8(shots) + QStringLiteral("/editor_%1_side.png").arg(langCode(c.lang)));
+            editor->addProductButton()->click();
+            ProductPicker* picker = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (picker = window->findChild<ProductPicker*>()) != nullptr; }));
+            QTest::qWait(300);
+            picker->window()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/editor_%1_picker.png").arg(langCode(c.lang)));
+            qobject_cast<QDialog*>(picker->window())->reject();
+            ASSERT_TRUE(waitUntil([&] { return window->findChild<ProductPicker*>() == nullptr; }));
+        }
+        window->resize(860, 720);
+        QApplication::processEvents();
+        EXPECT_FALSE(editor->isWide());
+        EXPECT_FALSE(editor->sideColumn()->isVisible());
+        EXPECT_FALSE(editor->sideColumn()->isAncestorOf(editor->partySection()));
+        EXPECT_LT(editor->partySection()->mapTo(editor.data(), QPoint(0, 0)).y(),
+                  editor->linesBlock()->mapTo(editor.data(), QPoint(0, 0)).y());
+        EXPECT_LT(editor->linesBlock()->mapTo(editor.data(), QPoint(0, 0)).y(),
+                  editor->saveButton()->mapTo(editor.data(), QPoint(0, 0)).y());
+        if (!shots.isEmpty()) {
+            QTest::qWait(300);
+            window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/editor_%1_860.png").arg(langCode(c.lang)));
+        }
+        closePage();
+    }
+}
+
+// The sales and purchases screens the program builds offer their add buttons and open the editor
+// for the tab's kind, under its title.
+TEST_F(DocumentEditorTest, TheListsAddButtonsOpenTheEditorForTheirTab) {
+    struct Case {
+        const char* module;
+        int tab;
+        QString kind;
+        const char* title;
+    } cases[] = {{"sales", 0, k::invoice, "New invoice"},
+                 {"sales", 1, k::quote, "New quote"},
+                 {"purchases", 2, k::purchaseReturn, "New return to supplier"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const VantrelModule* m = findModule(QString::fromLatin1(c.module));
+        ASSERT_TRUE(m && m->screen);
+        auto* screen = qobject_cast<DocumentsScreen*>(m->screen(scope.get(), window.get()));
+        ASSERT_TRUE(screen);
+        screen->resize(window->size());
+        screen->show();
+        screen->setCurrentTab(c.tab);
+        ASSERT_TRUE(screen->addButton()->isVisible());
+        screen->addButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return window->findChild<DocumentEditor*>() != nullptr; }));
+        auto* page = window->findChild<DocumentEditor*>();
+        EXPECT_EQ(page->kind().kind, c.kind);
+        QWidget* host = window->findChild<QWidget*>(QStringLiteral("pageHost"));
+        ASSERT_TRUE(host);
+        bool titled = false;
+        for (QLabel* label : host->findChildren<QLabel*>()) titled = titled || label->text() == c.title;
+        EXPECT_TRUE(titled);
+        editor = page;
+        closePage();
+        delete screen;
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
