@@ -192,7 +192,9 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")
             // The live cash summary, the day journal and payments by method read payments by date.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)");
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)")
+            // The activity screen reads the newest audit events from the end of this index.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_audit_created ON audit_log(created_at)");
         return out;
     }();
     return list;
