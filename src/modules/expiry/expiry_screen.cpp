@@ -106,6 +106,7 @@ ExpiryScreen::ExpiryScreen(AppScope* scope, QWidget* parent)
         model_->setFilter(static_cast<ExpiryFilter>(i));
         showBatches();
     });
+    scope_->products();  // loaded ahead for the reception dialog's picker
     Observable<std::vector<BatchStatus>>& batches = scope_->batches();
     batches.follow(this, [this](const std::vector<BatchStatus>& list) {
         model_->setBatches(list);

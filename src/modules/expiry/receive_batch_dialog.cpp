@@ -96,18 +96,18 @@ ReceiveBatchDialog::ReceiveBatchDialog(AppScope* scope, QWidget* context)
     product_->setObjectName(QStringLiteral("batchProduct"));
     product_->setEditable(true);
     product_->setInsertPolicy(QComboBox::NoInsert);
-    product_->setModel(new ActiveProductsModel(scope_->products().value(), product_));
-    product_->setCurrentIndex(-1);
     product_->setPlaceholderText(l(texts::expiryPickAProduct));
     product_->lineEdit()->setPlaceholderText(l(texts::expiryPickAProduct));
     product_->view()->setMaximumHeight(kMenuHeight);
-    auto* completer = new QCompleter(product_->model(), product_);
+    auto* completer = completer_ = new QCompleter(product_);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setMaxVisibleItems(8);
     completer->popup()->setMaximumHeight(kMenuHeight);
-    product_->setCompleter(completer);
+    offerProducts();
+    // The shared list may still be on its way when the dialog opens.
+    connect(&scope_->products(), &ObservableBase::changed, this, &ReceiveBatchDialog::offerProducts);
     fields->addWidget(product_);
     fields->addSpacing(6);
 
@@ -162,6 +162,22 @@ ReceiveBatchDialog::ReceiveBatchDialog(AppScope* scope, QWidget* context)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, &ReceiveBatchDialog::save);
     connect(expiryButton_, &QPushButton::clicked, this, &ReceiveBatchDialog::pickExpiry);
+}
+
+void ReceiveBatchDialog::offerProducts() {
+    const QString typed = product_->currentText();
+    const std::optional<QString> chosen = productId();
+    // The combo box deletes the model it replaces when it owns it.
+    auto* model = new ActiveProductsModel(scope_->products().value(), product_);
+    product_->setModel(model);
+    // Set after the combo box's model: setting that one may take the completer's model with it.
+    product_->setCompleter(completer_);
+    completer_->setModel(model);
+    int index = -1;
+    for (int r = 0; chosen && r < model->rowCount(); ++r)
+        if (model->data(model->index(r, 0), Qt::UserRole).toString() == *chosen) index = r;
+    product_->setCurrentIndex(index);
+    product_->setEditText(index >= 0 ? product_->itemText(index) : typed);
 }
 
 void ReceiveBatchDialog::setExpiry(const QDate& date) {

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,12 +49,14 @@ public:
     void save();
 
 private:
+    void offerProducts();
     void pickExpiry();
     bool validateFields();
 
     AppScope* scope_;
     QPointer<QWidget> context_;
     QComboBox* product_;
+    QCompleter* completer_;
     QLineEdit* batchNo_;
     QLabel* batchError_;
     QPushButton* expiryButton_;

@@ -26,13 +26,8 @@ namespace {
 
 // The counted field of a row: opened over the painted one, its text written back on every key so
 // the difference follows the typing and the text outlives the editor.
-class CountDelegate : public ListCardDelegate {
-public:
-    CountDelegate(StockCountModel* model, QObject* parent)
-        : ListCardDelegate([model](int row) { return cardOf(model, row); }, Look::Card, parent) {}
-
-    static ListCard cardOf(StockCountModel* model, int row) {
-        ListCard c;
+ListCard countCard(const StockCountModel* model, int row) {
+    ListCard c;
         const StockLine& line = model->lineAt(row);
         c.title = line.product.name;
         c.subtitle = model->subtitleAt(row);
@@ -44,7 +39,12 @@ public:
         c.fieldText = model->countedText(row);
         c.fieldHint = currentL()(texts::stockCountedHint);
         return c;
-    }
+}
+
+class CountDelegate : public ListCardDelegate {
+public:
+    CountDelegate(StockCountModel* model, QObject* parent)
+        : ListCardDelegate([model](int row) { return countCard(model, row); }, Look::Card, parent) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
         auto* edit = new QLineEdit(parent);
@@ -110,6 +110,8 @@ StockCountTab::StockCountTab(AppScope* scope, QWidget* parent)
     connect(apply_, &QPushButton::clicked, this, &StockCountTab::apply);
     retranslate();
 }
+
+ListCard StockCountTab::cardAt(int row) const { return countCard(model_, row); }
 
 void StockCountTab::setLines(std::vector<StockLine> lines) { model_->setLines(std::move(lines)); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/services/stock_service.h"
+#include "modules/stock/list_card_delegate.h"
 
 class QLineEdit;
 class QListView;
@@ -25,6 +26,8 @@ public:
     explicit StockCountTab(AppScope* scope, QWidget* parent = nullptr);
 
     void setLines(std::vector<StockLine> lines);
+    // What a row shows: the name, location and expected stock, the difference, the counted text.
+    ListCard cardAt(int row) const;
 
     StockCountModel* model() const { return model_; }
     QLineEdit* searchField() const { return search_; }
