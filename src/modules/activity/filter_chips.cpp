@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -48,7 +49,15 @@ void FilterChips::setCurrent(int i) {
 }
 
 void FilterChips::setTexts(const QStringList& texts) {
-    for (int i = 0; i < count() && i < texts.size(); ++i) chips_[static_cast<size_t>(i)]->setText(texts[i]);
+    // Wide enough for the text in the weight the style sheet paints it with, whether or not the
+    // chip has been polished yet.
+    for (int i = 0; i < count() && i < texts.size(); ++i) {
+        QPushButton* chip = chips_[static_cast<size_t>(i)];
+        chip->setText(texts[i]);
+        QFont bold = chip->font();
+        bold.setWeight(QFont::Bold);
+        chip->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(texts[i]) + 2 * 14 + 6);
+    }
     setFixedHeight(row_->sizeHint().height() + 4);
 }
 
@@ -57,9 +66,9 @@ void FilterChips::restyle() {
     const AppColors& colors = appColors();
     row_->setStyleSheet(QStringLiteral(
                             "QPushButton[chip=\"true\"] { min-height: 34px; border-radius: 17px; padding: 0px 14px; "
-                            "font-weight: 500; color: %1; border: 1px solid %2; background-color: transparent; }"
+                            "font-weight: 600; color: %1; border: 1px solid %2; background-color: transparent; }"
                             "QPushButton[chip=\"true\"]:checked { color: %3; border-color: %3; "
-                            "background-color: %4; font-weight: 700; }")
+                            "background-color: %4; }")
                             .arg(scheme.onSurfaceVariant.name(), colors.border.name(), scheme.primary.name(),
                                  withOpacity(scheme.primary, 0.14).name(QColor::HexArgb)));
     setFixedHeight(row_->sizeHint().height() + 4);

@@ -93,7 +93,9 @@ DashboardScreen::DashboardScreen(AppScope* scope, QWidget* parent)
     auto* bar = new QHBoxLayout;
     title_ = plainLabel(QString(), TextStyle::PageTitle, page);
     title_->setObjectName(QStringLiteral("pageTitle"));
-    bar->addWidget(title_, 1);
+    // Sized to the name and set at the start: a Latin name must not drift to the end in Arabic.
+    bar->addWidget(title_, 0, Qt::AlignLeading | Qt::AlignVCenter);
+    bar->addStretch(1);
     checkout_ = makeButton(QString(), ButtonVariant::Filled, page);
     checkout_->setObjectName(QStringLiteral("openCheckout"));
     checkout_->setIcon(materialIcon(QStringLiteral("point_of_sale"), Qt::white));

@@ -45,7 +45,7 @@ KpiCard::KpiCard(const QString& icon, bool money, QWidget* parent) : QFrame(pare
     } else {
         number_ = plainLabel(QStringLiteral("0"), this);
         number_->setFont(valueFont(number_->font()));
-        texts->addWidget(number_);
+        texts->addWidget(number_, 0, Qt::AlignLeading);
     }
     row->addLayout(texts, 1);
     color_ = currentTheme().scheme.primary;

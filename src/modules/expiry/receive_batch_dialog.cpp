@@ -1,6 +1,8 @@
 #include "modules/expiry/receive_batch_dialog.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QKeyEvent>
 #include <QAbstractListModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,11 +122,15 @@ ReceiveBatchDialog::ReceiveBatchDialog(AppScope* scope, QWidget* context)
     fields->addSpacing(6);
 
     fields->addWidget(plainLabel(l(texts::expiryDateLabel), TextStyle::FieldLabel, form));
-    expiryButton_ = makeButton(QStringLiteral("—"), ButtonVariant::Outlined, form);
-    expiryButton_->setObjectName(QStringLiteral("batchExpiry"));
-    expiryButton_->setIcon(materialIcon(QStringLiteral("calendar_month")));
-    expiryButton_->setAutoDefault(false);
-    fields->addWidget(expiryButton_);
+    expiryField_ = new QLineEdit(QStringLiteral("—"), form);
+    expiryField_->setObjectName(QStringLiteral("batchExpiry"));
+    expiryField_->setReadOnly(true);
+    expiryField_->setCursor(Qt::PointingHandCursor);
+    keepLeftToRight(expiryField_);
+    QAction* calendar = expiryField_->addAction(materialIcon(QStringLiteral("calendar_month")), QLineEdit::TrailingPosition);
+    connect(calendar, &QAction::triggered, this, &ReceiveBatchDialog::pickExpiry);
+    expiryField_->installEventFilter(this);
+    fields->addWidget(expiryField_);
     fields->addSpacing(6);
 
     fields->addWidget(plainLabel(l(texts::expiryBatchQuantity), TextStyle::FieldLabel, form));
@@ -161,7 +167,6 @@ ReceiveBatchDialog::ReceiveBatchDialog(AppScope* scope, QWidget* context)
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, &ReceiveBatchDialog::save);
-    connect(expiryButton_, &QPushButton::clicked, this, &ReceiveBatchDialog::pickExpiry);
 }
 
 void ReceiveBatchDialog::offerProducts() {
@@ -182,7 +187,7 @@ void ReceiveBatchDialog::offerProducts() {
 
 void ReceiveBatchDialog::setExpiry(const QDate& date) {
     expiry_ = date;
-    expiryButton_->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—"));
+    expiryField_->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—"));
 }
 
 std::optional<QString> ReceiveBatchDialog::productId() const {
@@ -194,6 +199,21 @@ std::optional<QString> ReceiveBatchDialog::productId() const {
     const int found = product_->findText(text, Qt::MatchFixedString);
     if (found >= 0) return product_->itemData(found, Qt::UserRole).toString();
     return std::nullopt;
+}
+
+bool ReceiveBatchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == expiryField_) {
+        const bool click = event->type() == QEvent::MouseButtonRelease;
+        const bool key = event->type() == QEvent::KeyPress &&
+                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ||
+                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (click || key) {
+            pickExpiry();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReceiveBatchDialog::pickExpiry() {

@@ -31,7 +31,8 @@ public:
     QComboBox* productPicker() const { return product_; }
     QLineEdit* batchField() const { return batchNo_; }
     QLabel* batchError() const { return batchError_; }
-    QPushButton* expiryButton() const { return expiryButton_; }
+    // Read-only, showing the chosen date; a click (or its calendar icon) opens the picker.
+    QLineEdit* expiryField() const { return expiryField_; }
     QLineEdit* quantityField() const { return qty_; }
     QLabel* quantityError() const { return qtyError_; }
     QCheckBox* addToStockSwitch() const { return addStock_; }
@@ -48,6 +49,9 @@ public:
 
     void save();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void offerProducts();
     void pickExpiry();
@@ -59,7 +63,7 @@ private:
     QCompleter* completer_;
     QLineEdit* batchNo_;
     QLabel* batchError_;
-    QPushButton* expiryButton_;
+    QLineEdit* expiryField_;
     QLineEdit* qty_;
     QLabel* qtyError_;
     QCheckBox* addStock_;

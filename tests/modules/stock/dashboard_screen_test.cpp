@@ -61,6 +61,7 @@ TEST_F(DashboardTest, LowStockCountsThemAllListsEightAndShowsWholeUnits) {
     EXPECT_EQ(wholeUnits(d->lowStockRows()[0].stock), "2");
     EXPECT_EQ(wholeUnits(d->lowStockRows()[1].stock), "0");
     EXPECT_EQ(d->lowStockCard()->label(), "Low stock");
+    screenshots("dashboard_low");
 }
 
 TEST_F(DashboardTest, DebtsCountOnlyWhatCustomersOwe) {

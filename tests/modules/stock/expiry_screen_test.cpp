@@ -1,6 +1,7 @@
 // The expiry screen, its reception dialog and its dashboard tile on a real store whose clock is
 // the platform's: days left and colours at the edges of the windows, the search, reception with
 // and without stock, and deletion after a question.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -137,10 +138,18 @@ TEST_F(ExpiryScreenTest, ReceivingStoresThousandthsAndAddsStockOnlyWhenAsked) {
     // The dates offered: a year back to 1 January fifteen years on.
     EXPECT_EQ(ReceiveBatchDialog::earliestExpiry(QDate(2025, 3, 1)), QDate(2024, 3, 1));
     EXPECT_EQ(ReceiveBatchDialog::latestExpiry(QDate(2025, 3, 1)), QDate(2040, 1, 1));
-    dialog->setExpiry(QDate(2026, 3, 1));
-    EXPECT_EQ(dialog->expiryButton()->text(), "01/03/2026");
+    // The picker opens on the same day next year, within its limits; confirming fills the field.
+    EXPECT_EQ(dialog->expiryField()->text(), "—");
+    QTest::mouseClick(dialog->expiryField(), Qt::LeftButton);
+    QDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = shownDialog("expiryDatePicker")) != nullptr; }));
+    auto* calendar = picker->findChild<QCalendarWidget*>("expiryCalendar");
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2040, 1, 1));
+    picker->findChild<QPushButton*>("dialogOk")->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->expiryField()->text() == "01/03/2026"; }));
     dialog->addToStockSwitch()->setChecked(false);
-    screenshot("receive_batch_en");
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return toastText() == "Saved"; }));
     EXPECT_EQ(sqlite("SELECT batch_no || '|' || qty FROM batches"), "L-42|1500");
@@ -163,6 +172,25 @@ TEST_F(ExpiryScreenTest, ReceivingStoresThousandthsAndAddsStockOnlyWhenAsked) {
     ASSERT_TRUE(waitUntil([&] { return sqlite("SELECT COUNT(*) FROM batches") == "2"; }));
     EXPECT_EQ(sqlite("SELECT qty || '|' || kind || '|' || note FROM stock_movements WHERE note LIKE 'lot %'"),
               "2000|purchase|lot L-43");
+}
+
+TEST_F(ExpiryScreenTest, TheReceptionDialogInArabicAndFrench) {
+    const QByteArray out = qgetenv("VANTREL_SCREENSHOT_DIR");
+    if (out.isEmpty()) GTEST_SKIP() << "pictures only when VANTREL_SCREENSHOT_DIR is set";
+    addProduct({.name = "Amoxicilline"});
+    ExpiryScreen* s = openExpiry(0);
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        auto* dialog = showReceiveBatch(scope.get(), s);
+        ASSERT_TRUE(waitUntil([&] { return dialog->productPicker()->count() == 1; }));
+        dialog->productPicker()->setCurrentIndex(0);
+        dialog->batchField()->setText("L-42");
+        dialog->setExpiry(QDate(2026, 3, 1));
+        dialog->saveButton()->click();  // no quantity: its error shows
+        QTest::qWait(200);
+        dialog->grab().save(QString::fromLocal8Bit(out) + "/receive_batch_" + langCode(lang) + ".png");
+        dialog->close();
+    }
 }
 
 TEST_F(ExpiryScreenTest, AFailedReceptionKeepsTheDialogOpenAndSaveAvailable) {

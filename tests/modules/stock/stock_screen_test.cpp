@@ -74,6 +74,7 @@ TEST_F(StockScreenTest, ACountTypedWithACommaIsRecordedAsOneAdjustmentAndTheFiel
     typeCount(s, clou.id, "5");  // as expected: no difference shown or recorded
     EXPECT_EQ(count->cardAt(model->rowOf(clou.id)).endTop, "");
 
+    screenshots("stock_count");
     // A search by barcode hides Vis; its count is still kept and applied.
     QTest::keyClicks(count->searchField(), "6130");
     ASSERT_EQ(model->rowCount(), 1);
@@ -88,7 +89,6 @@ TEST_F(StockScreenTest, ACountTypedWithACommaIsRecordedAsOneAdjustmentAndTheFiel
     count->searchField()->clear();
     ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 2 && model->lineAt(model->rowOf(vis.id)).stock == 1500; }));
     EXPECT_EQ(model->countedText(model->rowOf(vis.id)), "");
-    screenshots("stock_count");
 }
 
 TEST_F(StockScreenTest, ACountThatFailsKeepsItsFieldsAndSaysSo) {
