@@ -9,6 +9,8 @@
 #include "core/services/activity_log.h"
 #include "core/services/pharmacy_service.h"
 #include "core/services/stock_service.h"
+#include "core/services/listed_products.h"
+#include "modules/dashboard/dashboard_figures.h"
 #include "modules/stock/stock_count_model.h"
 
 #include <QTemporaryDir>
@@ -152,6 +154,38 @@ void BM_ApplyThousandCounts(benchmark::State& state) {
     }
 }
 
+// What the dashboard works out again after a sale: the low-stock list over 100 000 products (0)
+// and the customers' debts over 20 000 balances (1).
+void BM_DashboardFiguresAfterASale(benchmark::State& state) {
+    Store& st = store();
+    static const ListedProducts products =
+        st.db->run([](db::Session& s) { return readListedProducts(s); }).takeResult();
+    static const QHash<QString, qint64> stock = st.db->run([](db::Session& s) {
+                                                      QHash<QString, qint64> out;
+                                                      for (const db::ResultRow& r : s.query(QStringLiteral(
+                                                               "SELECT product_id, SUM(qty) AS qty FROM stock_movements "
+                                                               "WHERE deleted_at IS NULL GROUP BY product_id")))
+                                                          out.insert(r.text(QStringLiteral("product_id")),
+                                                                     r.integer(QStringLiteral("qty")));
+                                                      return out;
+                                                  }).takeResult();
+    std::vector<db::Party> customers(20000);
+    QHash<QString, qint64> balances;
+    for (int i = 0; i < 20000; ++i) {
+        customers[static_cast<size_t>(i)].id = QStringLiteral("c%1").arg(i);
+        balances.insert(customers[static_cast<size_t>(i)].id, (i % 3 - 1) * 5000);
+    }
+    const bool debts = state.range(0) == 1;
+    for (auto _ : state) {
+        if (debts) {
+            benchmark::DoNotOptimize(customerDebts(customers, balances));
+        } else {
+            auto low = lowStock(products, stock);
+            benchmark::DoNotOptimize(low);
+        }
+    }
+}
+
 }  // namespace
 
 // Store work runs on the worker thread: wall time is what the screen waits.
@@ -159,6 +193,7 @@ BENCHMARK(BM_ActivityNewest)->Unit(benchmark::kMillisecond)->UseRealTime()->Repe
 BENCHMARK(BM_BatchesRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CountFirstList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CountKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DashboardFiguresAfterASale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ApplyThousandCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
