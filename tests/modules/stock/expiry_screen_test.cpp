@@ -227,5 +227,30 @@ TEST_F(ExpiryScreenTest, TheContextMenuAsksThenDeletes) {
     EXPECT_TRUE(s->showsEmptyState());
 }
 
+TEST_F(ExpiryScreenTest, AFailedDeletionSaysSoAndKeepsTheCard) {
+    const db::Product p = addProduct({.name = "Sirop"});
+    receive(p, "A", 10);
+    ExpiryScreen* s = openExpiry(1);
+    await(db->execute("CREATE TRIGGER refuse BEFORE UPDATE ON batches BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    s->askToDelete(0);
+    QDialog* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = shownDialog("confirmDialog")) != nullptr; }));
+    confirm->findChild<QPushButton*>("confirmOk")->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(toastText(), "Something went wrong. Nothing was saved.");
+    EXPECT_EQ(s->model()->rowCount(), 1);
+    EXPECT_EQ(sqlite("SELECT deleted_at IS NULL FROM batches"), "1");
+}
+
+TEST_F(ExpiryScreenTest, TheNewItemKeyOpensTheReception) {
+    ExpiryScreen* s = openExpiry(0);
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    s->searchField()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return s->searchField()->hasFocus(); }));
+    QTest::keyClick(s->searchField(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return shownDialog("receiveBatchDialog") != nullptr; }));
+}
+
 }  // namespace
 }  // namespace vantrel
