@@ -18,6 +18,8 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
+#include "core/async/continue_on.h"
+#include "core/async/off_thread.h"
 #include "core/db/live_query.h"
 #include "core/money/money_text.h"
 #include "l10n/dashboard_texts.h"
@@ -197,6 +199,7 @@ DashboardScreen::DashboardScreen(AppScope* scope, QWidget* parent)
 
     showToday();
     showDebts();
+    showLowRows({});
     showLowStock();
     showRecent();
     showModules();
@@ -227,7 +230,25 @@ void DashboardScreen::showDebts() {
 }
 
 void DashboardScreen::showLowStock() {
-    std::vector<LowStock> rows = lowStock(scope_->products().value(), scope_->stock().value());
+    // A busy shop's 100 000 products are gone through off the UI thread, so a sale never makes the
+    // page wait; changes during a run are taken by one more run after it.
+    if (lowRunning_) {
+        lowPending_ = true;
+        return;
+    }
+    lowRunning_ = true;
+    lowPending_ = false;
+    const ListedProducts products = scope_->products().value();
+    const QHash<QString, qint64> stock = scope_->stock().value();
+    continueOn(this, offThread([products, stock] { return lowStock(products, stock); }))
+        .then([this](std::vector<LowStock> rows) {
+            lowRunning_ = false;
+            showLowRows(std::move(rows));
+            if (lowPending_) showLowStock();
+        });
+}
+
+void DashboardScreen::showLowRows(std::vector<LowStock> rows) {
     kpis_[3]->setValue(static_cast<int64_t>(rows.size()));
     kpis_[3]->setColor(rows.empty() ? appColors().ok : appColors().danger);
     lowRows_ = std::move(rows);

@@ -79,6 +79,7 @@ private:
     void showToday();
     void showDebts();
     void showLowStock();
+    void showLowRows(std::vector<LowStock> rows);
     void showRecent();
     void showModules();
     void placeAll();
@@ -103,6 +104,8 @@ private:
     std::vector<const VantrelModule*> tileModules_;
     bool wide_ = false;
     bool placed_ = false;
+    bool lowRunning_ = false;
+    bool lowPending_ = false;
 
     LocalDayTimer* day_;
     db::LiveQueryBase* todayLive_ = nullptr;
