@@ -69,12 +69,13 @@ struct Store {
                             "SELECT printf('m%07d', i), 1700000000, 1700000000, printf('p%06d', 1 + i % ?), "
                             "10000, 'purchase' FROM n"),
                         {kMovements - kReceipts * kLinesPerReceipt, kProducts});
-              // One batch for each of the first 20 000 products, expiring from a year back to two on.
+              // One batch for each of the first 20 000 products, expiring from a year back to two on,
+              // at midnight (Algiers) as the reception dialog records them.
               s.execute(QStringLiteral(
                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                             "INSERT INTO batches (id, created_at, updated_at, product_id, batch_no, expiry, qty) "
                             "SELECT printf('b%06d', i), 1700000000, 1700000000, printf('p%06d', i), 'LOT-' || i, "
-                            "? - ? + (i * 3 * ?) / ?, 5000 FROM n"),
+                            "((? - ? + (i * 3 * ?) / ?) / 86400) * 86400 - 3600, 5000 FROM n"),
                         {kBatches, kNow, kYear, kYear, kBatches});
               s.execute(QStringLiteral(
                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

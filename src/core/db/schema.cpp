@@ -193,6 +193,11 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")
             // The live cash summary, the day journal and payments by method read payments by date.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)")
+            // A product's stock from the index alone, without reading its movements: the stock
+            // screen sums it for every tracked product, the batch list for the batches' products, the
+            // till for each line it sells.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mov_live_qty ON stock_movements(product_id, qty) "
+                              "WHERE deleted_at IS NULL")
             // The activity screen reads the newest audit events from the end of this index.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_audit_created ON audit_log(created_at)");
         return out;

@@ -22,7 +22,8 @@ namespace {
 constexpr int64_t kSalesWindowSecs = 30 * 24 * 3600;  // the rate of sale is taken over 30 days
 
 // The tracked, live products, each with its stock: the sum of its live movements, as in the
-// store's stock levels, taken per product through the movements' index by product. Only the
+// store's stock levels, taken per product from the index of the live movements by product and
+// quantity, without reading the movements themselves. Only the
 // columns a stock line shows or sorts by are read: converting every column of 100 000 rows cost
 // more than the query.
 const QString& productsWithStockSql() {
