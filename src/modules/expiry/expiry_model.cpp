@@ -28,7 +28,7 @@ QVariant ExpiryModel::data(const QModelIndex& index, int role) const {
 QString ExpiryModel::subtitleAt(int row) const {
     const L l = currentL();
     const BatchStatus& b = batchAt(row);
-    return l(texts::expiryBatchNo) + QStringLiteral(": ") + b.batch.batchNo + QStringLiteral(" · ") +
+    return l(texts::expiryBatchNo) + QStringLiteral(": ") + isolate(b.batch.batchNo) + QStringLiteral(" · ") +
            l(texts::expiryBatchRemaining) + QStringLiteral(": ") + isolate(formatQty(b.remaining)) + QLatin1Char(' ') +
            unitLabel(l, b.product.unit);
 }

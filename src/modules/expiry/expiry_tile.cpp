@@ -49,7 +49,7 @@ ExpiryTile::ExpiryTile(AppScope* scope, QWidget* parent)
             const L l = currentL();
             ListCard c;
             c.title = b.product.name;
-            c.subtitle = l(texts::expiryBatchNo) + QStringLiteral(": ") + b.batch.batchNo;
+            c.subtitle = l(texts::expiryBatchNo) + QStringLiteral(": ") + isolate(b.batch.batchNo);
             c.pill = expiryPillText(l, b.daysLeft);
             c.pillColor = b.daysLeft < 0 ? appColors().danger : appColors().warning;
             return c;

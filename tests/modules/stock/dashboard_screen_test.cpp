@@ -11,6 +11,7 @@
 #include "back_office_fixture.h"
 #include "modules/dashboard/dashboard_screen.h"
 #include "modules/dashboard/kpi_card.h"
+#include "core/services/pharmacy_service.h"
 #include "modules/expiry/expiry_tile.h"
 
 namespace vantrel {
@@ -125,12 +126,17 @@ TEST_F(DashboardTest, NineHundredPixelsIsNarrow) {
 TEST_F(DashboardTest, CheckoutAndTilesFollowTheActiveModules) {
     setSetting("profile", "pharmacy");
     signInAs("owner");
+    const db::Product sirop = addProduct({.name = "Sirop", .stock = 3000});
+    await(PharmacyService(*db, QString())
+              .receiveBatch(false, "S-1", platform.clock.toLocalTime().date().addDays(12).startOfDay(Qt::LocalTime),
+                            sirop.id, 2000));
     DashboardScreen* d = openDashboard();
     ASSERT_TRUE(waitUntil([&] { return !d->tiles().empty(); }));
     EXPECT_TRUE(d->checkoutButton()->isVisible());
     bool expiryTile = false;
     for (QWidget* t : d->tiles()) expiryTile = expiryTile || qobject_cast<ExpiryTile*>(t) != nullptr;
     EXPECT_TRUE(expiryTile);
+    screenshots("dashboard_tiles");
     // Without the right to sell, the till is not among the active modules: no checkout button.
     scope->signOut();
     QApplication::processEvents();

@@ -157,7 +157,7 @@ TEST_F(ExpiryScreenTest, ReceivingStoresThousandthsAndAddsStockOnlyWhenAsked) {
     ASSERT_TRUE(waitUntil([&] { return s->model()->countFor(ExpiryFilter::all) == 1; }));
     QTest::mouseClick(s->chips()->chip(3), Qt::LeftButton);  // a year away: under All only
     ASSERT_EQ(s->model()->rowCount(), 1);
-    EXPECT_EQ(s->model()->subtitleAt(0), "Batch no.: L-42 · Remaining: \u20661,5\u2069 pcs");
+    EXPECT_EQ(s->model()->subtitleAt(0), "Batch no.: \u2066L-42\u2069 · Remaining: \u20661,5\u2069 pcs");
 
     // With "Add to stock" on, the purchase movement comes with it.
     showReceiveBatch(scope.get(), s);
