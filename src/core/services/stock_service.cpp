@@ -23,9 +23,8 @@ constexpr int64_t kSalesWindowSecs = 30 * 24 * 3600;  // the rate of sale is tak
 
 // The tracked, live products, each with its stock: the sum of its live movements, as in the
 // store's stock levels, taken per product from the index of the live movements by product and
-// quantity, without reading the movements themselves. Only the
-// columns a stock line shows or sorts by are read: converting every column of 100 000 rows cost
-// more than the query.
+// quantity, without reading the movements themselves. Only the columns a stock line shows or
+// sorts by are read: converting every column of 100 000 rows cost more than the query.
 const QString& productsWithStockSql() {
     static const QString sql = QStringLiteral(
         "SELECT p.id AS id, p.created_at AS created_at, p.name AS name, p.barcode AS barcode, "
@@ -36,7 +35,7 @@ const QString& productsWithStockSql() {
     return sql;
 }
 
-// Positional reads of the rows of the two queries below, whose columns are fixed here: looking
+// Positional reads of the rows of the two queries here, whose columns are fixed: looking
 // each column up by name cost more than the reading itself on lists this long.
 QString textAt(const std::vector<SqlValue>& v, size_t i) {
     const auto* text = std::get_if<QString>(&v[i]);
@@ -51,31 +50,15 @@ int64_t integerAt(const std::vector<SqlValue>& v, size_t i) {
     return n ? *n : 0;
 }
 
-// What the final receipts and invoices say of one product.
-struct SalesOf {
-    int64_t last = 0;    // the latest document date, UTC seconds
-    int64_t sold30 = 0;  // the quantity sold since the window's start
-};
-
-// Per product: the latest sale and the quantity sold since `since`. Delivery notes, credit
-// notes, cancelled and deleted documents do not count. Added up here rather than by a GROUP BY,
-// which would sort every sale line on its text product id.
-QHash<QString, SalesOf> salesByProduct(Session& s, int64_t since) {
-    QHash<QString, SalesOf> out;
-    // Row by row: a year of sales is hundreds of thousands of lines, never held all at once.
-    s.forEach(QStringLiteral("SELECT l.product_id AS product_id, d.date AS date, l.qty AS qty "
-                             "FROM document_lines l JOIN documents d ON d.id = l.document_id "
-                             "WHERE d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
-                             "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL"),
-              {}, [&](const ResultRow& r) {
-                  const std::vector<SqlValue>& v = r.values();  // product_id, date, qty
-                  SalesOf& sales = out[textAt(v, 0)];
-                  const int64_t when = integerAt(v, 1);
-                  sales.last = std::max(sales.last, when);
-                  if (when >= since) sales.sold30 = checkedAdd(sales.sold30, integerAt(v, 2));
-                  return true;
-              });
-    return out;
+// The sale lines that count: those of final receipts and invoices, not deleted, of a product.
+// Delivery notes, credit notes, cancelled and deleted documents do not count.
+const QString& saleLinesSql() {
+    static const QString sql = QStringLiteral(
+        "SELECT l.product_id AS product_id, d.date AS date, l.qty AS qty "
+        "FROM document_lines l JOIN documents d ON d.id = l.document_id "
+        "WHERE d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
+        "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL");
+    return sql;
 }
 
 }  // namespace
@@ -84,7 +67,6 @@ StockService::StockService(AppDatabase& db, QString deviceId) : db_(db), deviceI
 
 std::vector<StockLine> StockService::linesIn(Session& s) {
     const int64_t since = s.now().toSecsSinceEpoch() - kSalesWindowSecs;
-    const QHash<QString, SalesOf> sales = salesByProduct(s, since);
 
     // Read row by row into the lines themselves: a busy shop's 100 000 products are never held
     // twice (as result rows and as lines).
@@ -104,17 +86,36 @@ std::vector<StockLine> StockService::linesIn(Session& s) {
         line.product.cost = integerAt(v, 7);
         line.product.minStock = integerAt(v, 8);
         line.stock = integerAt(v, 9);
-        int64_t sold30 = 0;
-        if (const auto it = sales.constFind(line.product.id); it != sales.constEnd()) {
-            sold30 = it->sold30;
-            line.lastSale = QDateTime::fromSecsSinceEpoch(it->last, Qt::LocalTime);
-        }
-        line.perDay = static_cast<double>(sold30) / 30.0;
-        line.toOrder = reorderQuantity(line.stock, line.product.minStock, sold30);
         created.push_back(createdSecs);
         read.push_back(std::move(line));
         return true;
     });
+
+    // Each sale line added to its product's line: the latest date, and the quantity sold since the
+    // window's start. Added up here rather than by a GROUP BY, which would sort every sale line on
+    // its text product id; looked up in a table sized once, never grown line by line.
+    QHash<QString, qsizetype> at;
+    at.reserve(static_cast<qsizetype>(read.size()));
+    for (size_t i = 0; i < read.size(); ++i) at.insert(read[i].product.id, static_cast<qsizetype>(i));
+    std::vector<int64_t> last(read.size(), 0), sold30(read.size(), 0);
+    std::vector<bool> sold(read.size(), false);
+    s.forEach(saleLinesSql(), {}, [&](const ResultRow& r) {
+        const std::vector<SqlValue>& v = r.values();  // product_id, date, qty
+        const auto it = at.constFind(textAt(v, 0));
+        if (it == at.constEnd()) return true;  // an untracked or deleted product
+        const auto i = static_cast<size_t>(*it);
+        const int64_t when = integerAt(v, 1);
+        sold[i] = true;
+        last[i] = std::max(last[i], when);
+        if (when >= since) sold30[i] = checkedAdd(sold30[i], integerAt(v, 2));
+        return true;
+    });
+    for (size_t i = 0; i < read.size(); ++i) {
+        StockLine& line = read[i];
+        if (sold[i]) line.lastSale = QDateTime::fromSecsSinceEpoch(last[i], Qt::LocalTime);
+        line.perDay = static_cast<double>(sold30[i]) / 30.0;
+        line.toOrder = reorderQuantity(line.stock, line.product.minStock, sold30[i]);
+    }
 
     // Oldest product first, ties by id, so that the list reads the same on every run and every
     // PC. Sorted here on the raw keys: a sort in SQL would carry every column through the sorter.
