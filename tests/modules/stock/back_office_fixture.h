@@ -53,7 +53,7 @@ protected:
         return u;
     }
 
-    struct ProductSpec {
+    struct NewProduct {
         QString name;
         int64_t stock = 0;
         QString unit = db::units::pcs;
@@ -65,17 +65,17 @@ protected:
         std::optional<QString> barcode;
         std::optional<QString> location;
     };
-    db::Product addProduct(const ProductSpec& spec) {
-        db::ProductsCompanion p = db::ProductsCompanion::insert(spec.name);
-        p.price = spec.price;
-        p.cost = spec.cost;
-        p.unit = spec.unit;
-        p.minStock = spec.minStock;
-        p.trackStock = spec.trackStock;
-        p.active = spec.active;
-        if (spec.barcode) p.barcode = spec.barcode;
-        if (spec.location) p.location = spec.location;
-        const QString id = await(scope->shopService().saveProduct(p, spec.stock));
+    db::Product addProduct(const NewProduct& wanted) {
+        db::ProductsCompanion p = db::ProductsCompanion::insert(wanted.name);
+        p.price = wanted.price;
+        p.cost = wanted.cost;
+        p.unit = wanted.unit;
+        p.minStock = wanted.minStock;
+        p.trackStock = wanted.trackStock;
+        p.active = wanted.active;
+        if (wanted.barcode) p.barcode = wanted.barcode;
+        if (wanted.location) p.location = wanted.location;
+        const QString id = await(scope->shopService().saveProduct(p, wanted.stock));
         return await(db->run([id](db::Session& s) { return *s.products().byId(id); }));
     }
 
