@@ -10,10 +10,15 @@
 #include "modules/documents/editor/new_documents.h"
 #include "modules/expenses/expenses_screen.h"
 #include "modules/money/money_screen.h"
+#include "modules/activity/activity_screen.h"
+#include "modules/dashboard/dashboard_screen.h"
 #include "modules/documents/overdue_tile.h"
+#include "modules/expiry/expiry_screen.h"
+#include "modules/expiry/expiry_tile.h"
 #include "modules/placeholder_screen.h"
 #include "modules/pos/till/pos_screen.h"
 #include "modules/settings/settings_screen.h"
+#include "modules/stock/stock_screen.h"
 
 namespace vantrel {
 
@@ -62,11 +67,13 @@ const std::vector<VantrelModule>& moduleRegistry() {
     using namespace texts;
     using P = Permission;
     static const std::vector<VantrelModule> all{
-        module("dashboard", moduleDashboard, "space_dashboard", P::viewReports, 0),
+        withScreen(module("dashboard", moduleDashboard, "space_dashboard", P::viewReports, 0),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new DashboardScreen(scope, parent); }),
         withScreen(module("pos", modulePos, "point_of_sale", P::sell, 10),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new PosScreen(scope, parent); }),
         module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
-        module("stock", moduleStock, "warehouse", P::manageProducts, 22),
+        withScreen(module("stock", moduleStock, "warehouse", P::manageProducts, 22),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new StockScreen(scope, parent); }),
         module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
         withTile(withScreen(module("sales", moduleSales, "receipt_long", P::viewSales, 40),
                             [](AppScope* scope, QWidget* parent) -> QWidget* {
@@ -88,8 +95,11 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
         module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
         module("jobs", moduleJobs, "build", P::sell, 5, true),
-        module("expiry", moduleExpiry, "event_busy", P::manageProducts, 25, true),
-        module("activity", moduleActivity, "history", P::manageUsers, 88, false, true),
+        withTile(withScreen(module("expiry", moduleExpiry, "event_busy", P::manageProducts, 25),
+                            [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpiryScreen(scope, parent); }),
+                 [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpiryTile(scope, parent); }),
+        withScreen(module("activity", moduleActivity, "history", P::manageUsers, 88, false, true),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new ActivityScreen(scope, parent); }),
         withScreen(module("settings", moduleSettings, "settings", std::nullopt, 90),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new SettingsScreen(scope, parent); }),
     };

@@ -95,19 +95,20 @@ TEST(ActiveModules, EqualOrdersKeepTheProfilesOrderAndUnknownIdsAreSkipped) {
 TEST(PlaceholderScreen, TitleAndEmptyStateInTheViewsLanguage) {
     test::useLook(Lang::En);
     QWidget host;
-    QWidget* screen = findModule("expiry")->screen(nullptr, &host);
+    // A module whose own screen is not built yet.
+    QWidget* screen = findModule("reports")->screen(nullptr, &host);
     auto* page = qobject_cast<PlaceholderScreen*>(screen);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->parentWidget(), &host);
-    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Expiry dates"));
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Reports"));
     EXPECT_EQ(page->emptyState()->text(), QStringLiteral("This screen is not available yet"));
     host.show();
     applyLanguage(Lang::Fr);
     QCoreApplication::processEvents();
-    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Péremptions"));
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Rapports"));
     applyLanguage(Lang::Ar);
     QCoreApplication::processEvents();
-    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("تواريخ الصلاحية"));
+    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("التقارير"));
     EXPECT_EQ(page->layoutDirection(), Qt::RightToLeft);
     QWidget* tile = findModule("sales")->dashboardTile(nullptr, &host);
     EXPECT_NE(tile, nullptr);

@@ -6,6 +6,7 @@
 
 #include "app/background/replication.h"
 #include "app/platform/platform_services.h"
+#include "app/scope/local_day_timer.h"
 #include "app/theme/ui_language.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
@@ -224,6 +225,25 @@ Observable<std::vector<db::Reservation>>& AppScope::reservations() {
 Observable<std::vector<db::Job>>& AppScope::jobs() {
     if (!jobs_) jobs_ = &feed(workshopService().watchJobs(this));
     return *jobs_;
+}
+
+Observable<std::vector<BatchStatus>>& AppScope::batches() {
+    if (!batches_) {
+        batches_ = new Observable<std::vector<BatchStatus>>(this, {}, false);
+        auto watch = [this] {
+            auto* live = PharmacyService(db_, deviceId()).watchBatches(batches_);
+            feedInto(batches_, live);
+            batchesQuery_ = live;
+        };
+        watch();
+        // The days left count from today's date: a new day starts the list over.
+        auto* day = new LocalDayTimer([&platform = platform_] { return platform.now(); }, batches_);
+        connect(day, &LocalDayTimer::dayChanged, batches_, [this, watch] {
+            delete batchesQuery_;
+            watch();
+        });
+    }
+    return *batches_;
 }
 
 QFuture<std::optional<QString>> AppScope::syncNow() {

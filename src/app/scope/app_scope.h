@@ -30,6 +30,7 @@
 #include "core/services/document_service.h"
 #include "core/services/listed_products.h"
 #include "core/services/open_order.h"
+#include "core/services/pharmacy_service.h"
 #include "core/services/restaurant_service.h"
 #include "core/services/shop_service.h"
 #include "core/services/update_check.h"
@@ -120,6 +121,9 @@ public:
     Observable<std::vector<db::DiningTable>>& tables();
     Observable<std::vector<db::Reservation>>& reservations();
     Observable<std::vector<db::Job>>& jobs();
+    // Batches that still hold stock, earliest expiry first (the expiry screen and its tile); run
+    // again at each local midnight, so the days left stay right on a screen left open.
+    Observable<std::vector<BatchStatus>>& batches();
 
     // The till's cart, customer, sale discount and pending voucher; created at first use.
     PosCart& cart();
@@ -179,6 +183,8 @@ private:
     Observable<std::vector<db::DiningTable>>* tables_ = nullptr;
     Observable<std::vector<db::Reservation>>* reservations_ = nullptr;
     Observable<std::vector<db::Job>>* jobs_ = nullptr;
+    Observable<std::vector<BatchStatus>>* batches_ = nullptr;
+    db::LiveQueryBase* batchesQuery_ = nullptr;
     PosCart* cart_ = nullptr;
     Observable<std::optional<AppUpdate>> update_{nullptr, std::nullopt, false};
     bool updateAsked_ = false;

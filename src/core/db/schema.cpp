@@ -209,7 +209,14 @@ const QStringList& queryIndexes() {
             // The money accounts' balances sum the payments by method from this index alone (a fifth of
             // the time of reading the table on a year of sales).
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_method_cover ON payments"
-                              "(method, direction, cleared, deleted_at, amount)");
+                              "(method, direction, cleared, deleted_at, amount)")
+            // A product's stock from the index alone, without reading its movements: the stock
+            // screen sums it for every tracked product, the batch list for the batches' products, the
+            // till for each line it sells.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mov_live_qty ON stock_movements(product_id, qty) "
+                              "WHERE deleted_at IS NULL")
+            // The activity screen reads the newest audit events from the end of this index.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_audit_created ON audit_log(created_at)");
         return out;
     }();
     return list;

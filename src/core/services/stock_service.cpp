@@ -5,7 +5,6 @@
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/stock_movements.h"
 #include "core/money/money_math.h"
-#include "core/services/product_columns.h"
 #include "core/services/service_errors.h"
 #include "core/services/shop_service.h"
 #include "core/services/stock_rules.h"
@@ -23,39 +22,43 @@ namespace {
 constexpr int64_t kSalesWindowSecs = 30 * 24 * 3600;  // the rate of sale is taken over 30 days
 
 // The tracked, live products, each with its stock: the sum of its live movements, as in the
-// store's stock levels, taken per product so that an index of the live movements by product
-// and quantity answers it without reading the movements themselves.
+// store's stock levels, taken per product from the index of the live movements by product and
+// quantity, without reading the movements themselves. Only the columns a stock line shows or
+// sorts by are read: converting every column of 100 000 rows cost more than the query.
 const QString& productsWithStockSql() {
-    static const QString sql =
-        QStringLiteral("SELECT ") + plainProductColumnsWithoutImage(QStringLiteral("p")) +
-        QStringLiteral(", COALESCE((SELECT SUM(m.qty) FROM stock_movements m "
-                       "WHERE m.product_id = p.id AND m.deleted_at IS NULL), 0) AS stock_qty "
-                       "FROM products p WHERE p.deleted_at IS NULL AND p.track_stock = 1");
+    static const QString sql = QStringLiteral(
+        "SELECT p.id AS id, p.created_at AS created_at, p.name AS name, p.barcode AS barcode, "
+        "p.location AS location, p.unit AS unit, p.price AS price, p.cost AS cost, p.min_stock AS min_stock, "
+        "COALESCE((SELECT SUM(m.qty) FROM stock_movements m "
+        "WHERE m.product_id = p.id AND m.deleted_at IS NULL), 0) AS stock_qty "
+        "FROM products p WHERE p.deleted_at IS NULL AND p.track_stock = 1");
     return sql;
 }
 
-// What the final receipts and invoices say of one product.
-struct SalesOf {
-    int64_t last = 0;    // the latest document date, UTC seconds
-    int64_t sold30 = 0;  // the quantity sold since the window's start
-};
+// Positional reads of the rows of the two queries here, whose columns are fixed: looking
+// each column up by name cost more than the reading itself on lists this long.
+QString textAt(const std::vector<SqlValue>& v, size_t i) {
+    const auto* text = std::get_if<QString>(&v[i]);
+    return text ? *text : QString();
+}
+std::optional<QString> optionalTextAt(const std::vector<SqlValue>& v, size_t i) {
+    const auto* text = std::get_if<QString>(&v[i]);
+    return text ? std::optional<QString>(*text) : std::nullopt;
+}
+int64_t integerAt(const std::vector<SqlValue>& v, size_t i) {
+    const auto* n = std::get_if<int64_t>(&v[i]);
+    return n ? *n : 0;
+}
 
-// Per product: the latest sale and the quantity sold since `since`. Delivery notes, credit
-// notes, cancelled and deleted documents do not count. Added up here rather than by a GROUP BY,
-// which would sort every sale line on its text product id.
-QHash<QString, SalesOf> salesByProduct(Session& s, int64_t since) {
-    QHash<QString, SalesOf> out;
-    for (const ResultRow& r : s.query(QStringLiteral(
-             "SELECT l.product_id AS product_id, d.date AS date, l.qty AS qty "
-             "FROM document_lines l JOIN documents d ON d.id = l.document_id "
-             "WHERE d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
-             "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL"))) {
-        SalesOf& sales = out[r.text(QStringLiteral("product_id"))];
-        const int64_t date = r.integer(QStringLiteral("date"));
-        sales.last = std::max(sales.last, date);
-        if (date >= since) sales.sold30 = checkedAdd(sales.sold30, r.integer(QStringLiteral("qty")));
-    }
-    return out;
+// The sale lines that count: those of final receipts and invoices, not deleted, of a product.
+// Delivery notes, credit notes, cancelled and deleted documents do not count.
+const QString& saleLinesSql() {
+    static const QString sql = QStringLiteral(
+        "SELECT l.product_id AS product_id, d.date AS date, l.qty AS qty "
+        "FROM document_lines l JOIN documents d ON d.id = l.document_id "
+        "WHERE d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
+        "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL");
+    return sql;
 }
 
 }  // namespace
@@ -64,35 +67,67 @@ StockService::StockService(AppDatabase& db, QString deviceId) : db_(db), deviceI
 
 std::vector<StockLine> StockService::linesIn(Session& s) {
     const int64_t since = s.now().toSecsSinceEpoch() - kSalesWindowSecs;
-    const QHash<QString, SalesOf> sales = salesByProduct(s, since);
-    const auto rows = s.query(productsWithStockSql());
+
+    // Read row by row into the lines themselves: a busy shop's 100 000 products are never held
+    // twice (as result rows and as lines).
+    std::vector<StockLine> read;
+    std::vector<int64_t> created;
+    s.forEach(productsWithStockSql(), {}, [&](const ResultRow& r) {
+        const std::vector<SqlValue>& v = r.values();  // in the order of productsWithStockSql
+        StockLine line;
+        line.product.id = textAt(v, 0);
+        const int64_t createdSecs = integerAt(v, 1);
+        line.product.createdAt = QDateTime::fromSecsSinceEpoch(createdSecs, Qt::UTC);
+        line.product.name = textAt(v, 2);
+        line.product.barcode = optionalTextAt(v, 3);
+        line.product.location = optionalTextAt(v, 4);
+        line.product.unit = textAt(v, 5);
+        line.product.price = integerAt(v, 6);
+        line.product.cost = integerAt(v, 7);
+        line.product.minStock = integerAt(v, 8);
+        line.stock = integerAt(v, 9);
+        created.push_back(createdSecs);
+        read.push_back(std::move(line));
+        return true;
+    });
+
+    // Each sale line added to its product's line: the latest date, and the quantity sold since the
+    // window's start. Added up here rather than by a GROUP BY, which would sort every sale line on
+    // its text product id; looked up in a table sized once, never grown line by line.
+    QHash<QString, qsizetype> at;
+    at.reserve(static_cast<qsizetype>(read.size()));
+    for (size_t i = 0; i < read.size(); ++i) at.insert(read[i].product.id, static_cast<qsizetype>(i));
+    std::vector<int64_t> last(read.size(), 0), sold30(read.size(), 0);
+    std::vector<bool> sold(read.size(), false);
+    s.forEach(saleLinesSql(), {}, [&](const ResultRow& r) {
+        const std::vector<SqlValue>& v = r.values();  // product_id, date, qty
+        const auto it = at.constFind(textAt(v, 0));
+        if (it == at.constEnd()) return true;  // an untracked or deleted product
+        const auto i = static_cast<size_t>(*it);
+        const int64_t when = integerAt(v, 1);
+        sold[i] = true;
+        last[i] = std::max(last[i], when);
+        if (when >= since) sold30[i] = checkedAdd(sold30[i], integerAt(v, 2));
+        return true;
+    });
+    for (size_t i = 0; i < read.size(); ++i) {
+        StockLine& line = read[i];
+        if (sold[i]) line.lastSale = QDateTime::fromSecsSinceEpoch(last[i], Qt::LocalTime);
+        line.perDay = static_cast<double>(sold30[i]) / 30.0;
+        line.toOrder = reorderQuantity(line.stock, line.product.minStock, sold30[i]);
+    }
 
     // Oldest product first, ties by id, so that the list reads the same on every run and every
     // PC. Sorted here on the raw keys: a sort in SQL would carry every column through the sorter.
-    std::vector<size_t> order(rows.size());
-    std::vector<std::pair<int64_t, QString>> keys(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        order[i] = i;
-        keys[i] = {rows[i].integer(QStringLiteral("created_at")), rows[i].text(QStringLiteral("id"))};
-    }
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-
+    std::vector<size_t> order(read.size());
+    for (size_t i = 0; i < read.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (created[a] != created[b]) return created[a] < created[b];
+        return read[a].product.id < read[b].product.id;
+    });
     std::vector<StockLine> out;
-    out.reserve(rows.size());
-    for (const size_t i : order) {
-        const ResultRow& r = rows[i];
-        StockLine line;
-        line.product = Product::read(r);
-        line.stock = r.integer(QStringLiteral("stock_qty"));
-        int64_t sold30 = 0;
-        if (const auto it = sales.constFind(line.product.id); it != sales.constEnd()) {
-            sold30 = it->sold30;
-            line.lastSale = QDateTime::fromSecsSinceEpoch(it->last, Qt::LocalTime);
-        }
-        line.perDay = static_cast<double>(sold30) / 30.0;
-        line.toOrder = reorderQuantity(line.stock, line.product.minStock, sold30);
-        out.push_back(std::move(line));
-    }
+    out.reserve(read.size());
+    for (const size_t i : order) out.push_back(std::move(read[i]));
     return out;
 }
 

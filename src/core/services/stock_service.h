@@ -31,7 +31,9 @@ namespace vantrel {
 
 // One tracked product of the reorder list.
 struct StockLine {
-    db::Product product;               // without its picture (`image` is none)
+    // Only what the stock screens show and sort by: id, created_at, name, barcode, location,
+    // unit, price, cost and min_stock; the other columns keep their defaults.
+    db::Product product;
     int64_t stock = 0;                 // thousandths
     std::optional<QDateTime> lastSale; // local time of the latest final receipt or invoice holding it
     double perDay = 0;                 // thousandths sold a day over the last 30 days

@@ -204,7 +204,11 @@ TEST_F(TillQueryPlans, CheckoutReadsOnlyTheRowsOfItsSale) {
     expectNoFullRead(plans);
     const auto stock = plansMatching(plans, QStringLiteral("SUM\\(qty\\).*FROM stock_movements"));
     EXPECT_EQ(stock.size(), 5u);
-    for (const Plan& p : stock) EXPECT_TRUE(p.uses(QStringLiteral("idx_mov_product"))) << p.text().toStdString();
+    // The product's own movements through an index by product: the plain one, or the one of the
+    // live movements that holds the quantities too.
+    for (const Plan& p : stock)
+        EXPECT_TRUE(p.uses(QStringLiteral("idx_mov_product")) || p.uses(QStringLiteral("idx_mov_live_qty")))
+            << p.text().toStdString();
     for (const Plan& p : plansMatching(plans, QStringLiteral("SELECT balance FROM"))) {
         EXPECT_TRUE(p.uses(QStringLiteral("idx_doc_party"))) << p.text().toStdString();
         EXPECT_TRUE(p.uses(QStringLiteral("idx_pay_party"))) << p.text().toStdString();

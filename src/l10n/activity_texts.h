@@ -1,0 +1,23 @@
+#pragma once
+// Texts of the activity screen: its filters and the readable names of the audit actions.
+
+#include "l10n/l10n.h"
+
+namespace vantrel::texts {
+
+inline constexpr Text activityTitle{"النشاط", "Activity", "Activité"};
+inline constexpr Text activityAll{"الكل", "All", "Tout"};
+inline constexpr Text activityUsers{"المستخدمون", "Users", "Utilisateurs"};
+inline constexpr Text activitySales{"المبيعات", "Sales", "Ventes"};
+inline constexpr Text activityCart{"السلة", "Cart", "Panier"};
+inline constexpr Text activityEmpty{"لا توجد بيانات لهذه الفترة.", "No data for this period.",
+                                    "Aucune donnée pour cette période."};
+
+inline constexpr Text auditSignIn{"تسجيل الدخول", "Signed in", "Connexion"};
+inline constexpr Text auditSignOut{"تسجيل الخروج", "Signed out", "Déconnexion"};
+inline constexpr Text auditWrongPin{"رمز خاطئ", "Wrong PIN", "Code incorrect"};
+inline constexpr Text auditLocked{"قفل بعد أخطاء", "Locked after wrong PINs", "Bloqué après erreurs"};
+inline constexpr Text auditApproval{"موافقة", "Approval given", "Accord donné"};
+inline constexpr Text auditCartRemove{"حذف مادة من السلة", "Item removed from cart", "Article retiré du panier"};
+
+}  // namespace vantrel::texts

@@ -1,0 +1,117 @@
+// The activity screen on a real store: readable actions with their user and details under the
+// right chips, the warning mark, names of inactive users, and local times.
+#include <QListView>
+#include <QPushButton>
+
+#include "back_office_fixture.h"
+#include "core/services/activity_log.h"
+#include "modules/activity/activity_model.h"
+#include "modules/activity/activity_screen.h"
+#include "modules/activity/filter_chips.h"
+
+namespace vantrel {
+namespace {
+
+using namespace vantrel::test;
+
+class ActivityTest : public BackOfficeTest {
+protected:
+    void audit(const QString& entity, const QString& action, std::optional<QString> userId = {},
+               std::optional<QString> details = {}, int64_t at = 1000) {
+        static int n = 0;
+        std::vector<std::pair<QString, db::SqlValue>> cols{{"id", QStringLiteral("a-%1").arg(++n)},
+                                                           {"entity", entity},
+                                                           {"entity_id", QStringLiteral("x")},
+                                                           {"action", action}};
+        if (userId) cols.push_back({"user_id", *userId});
+        if (details) cols.push_back({"details", *details});
+        const db::Statement st = rowInsert("audit_log", cols, at);
+        await(db->run([st](db::Session& s) {
+            s.execute(st.sql, st.binds);
+            s.announce({QStringLiteral("audit_log")});
+            return 0;
+        }));
+    }
+    QStringList titles(ActivityScreen* a) {
+        QStringList out;
+        for (int r = 0; r < a->model()->rowCount(); ++r) out << a->model()->titleAt(r);
+        return out;
+    }
+};
+
+TEST_F(ActivityTest, LabelsChipsUsersAndTimes) {
+    const db::User cashier = signInAs("cashier", "Samir");
+    await(db->execute("UPDATE users SET active = 0 WHERE id = ?", {cashier.id}));  // inactive since
+    // 2025-12-31 23:59 UTC, shown in Algiers time.
+    const int64_t newYearsEve = QDateTime(QDate(2025, 12, 31), QTime(23, 59), Qt::UTC).toSecsSinceEpoch();
+    audit("cart", "remove", cashier.id, QString("Entry mistake"), newYearsEve);
+    audit("user", "wrong_pin", {}, {}, 900);
+    audit("payment", "1 500 DA", cashier.id, {}, 800);
+    audit("product", "create", cashier.id, QString(""), 700);
+    audit("user", "recovery_failed", {}, {}, 600);
+    audit("stock", "remove", {}, {}, 500);
+    auto* a = open(new ActivityScreen(scope.get()));
+    ASSERT_TRUE(waitUntil([&] { return a->model()->rowCount() == 6; }));
+    ActivityModel* m = a->model();
+    EXPECT_EQ(titles(a), QStringList({"Item removed from cart", "Wrong PIN", "1 500 DA", "create", "recovery_failed",
+                                      "remove"}));
+    ASSERT_TRUE(waitUntil([&] { return m->subtitleAt(0) == "Samir · Entry mistake"; }));
+    EXPECT_EQ(m->timeAt(0), "01/01 00:59");
+    EXPECT_EQ(m->subtitleAt(1), "");
+    EXPECT_EQ(m->subtitleAt(3), "Samir");  // empty details left out
+    EXPECT_FALSE(m->isWarningAt(0));
+    EXPECT_TRUE(m->isWarningAt(1));
+    EXPECT_TRUE(m->isWarningAt(4));
+    screenshots("activity");
+
+    QTest::mouseClick(a->chips()->chip(3), Qt::LeftButton);  // Cart
+    EXPECT_EQ(titles(a), QStringList({"Item removed from cart"}));
+    QTest::mouseClick(a->chips()->chip(2), Qt::LeftButton);  // Sales
+    EXPECT_EQ(titles(a), QStringList({"1 500 DA"}));
+    QTest::mouseClick(a->chips()->chip(1), Qt::LeftButton);  // Users
+    EXPECT_EQ(titles(a), QStringList({"Wrong PIN", "recovery_failed"}));
+    QTest::mouseClick(a->chips()->chip(1), Qt::LeftButton);  // chosen again: stays
+    EXPECT_EQ(a->chips()->current(), 1);
+
+    // A user deleted since shows no name.
+    await(db->run([id = cashier.id](db::Session& s) {
+        s.execute("UPDATE users SET deleted_at = 5 WHERE id = ?", {id});
+        s.announce({QStringLiteral("users")});
+        return 0;
+    }));
+    QTest::mouseClick(a->chips()->chip(0), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return m->subtitleAt(0) == "Entry mistake"; }));
+}
+
+TEST_F(ActivityTest, NoRowsShowTheEmptyStateUnderEveryChip) {
+    auto* a = open(new ActivityScreen(scope.get()));
+    for (int chip = 0; chip < 4; ++chip) {
+        QTest::mouseClick(a->chips()->chip(chip), Qt::LeftButton);
+        EXPECT_TRUE(a->showsEmptyState());
+    }
+}
+
+TEST_F(ActivityTest, OnlyTheFiveHundredNewestAreRead) {
+    await(db->run([](db::Session& s) {
+        for (int i = 0; i < 520; ++i) {
+            const db::Statement st = rowInsert("audit_log", {{"id", QStringLiteral("r%1").arg(i)},
+                                                             {"entity", QStringLiteral("user")},
+                                                             {"entity_id", QStringLiteral("x")},
+                                                             {"action", QStringLiteral("n%1").arg(i)}},
+                                               1000 + i);
+            s.execute(st.sql, st.binds);
+        }
+        return 0;
+    }));
+    const auto rows = await(db->run([](db::Session& s) { return ActivityLog::newestIn(s); }));
+    ASSERT_EQ(rows.size(), 500u);
+    EXPECT_EQ(rows.front().action, "n519");
+    EXPECT_EQ(rows.back().action, "n20");
+    // The index walks the newest rows instead of sorting the whole log.
+    const QString plan = sqlite("EXPLAIN QUERY PLAN SELECT * FROM audit_log ORDER BY created_at DESC, rowid DESC LIMIT 500");
+    EXPECT_TRUE(plan.contains("idx_audit_created")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+}
+
+}  // namespace
+}  // namespace vantrel

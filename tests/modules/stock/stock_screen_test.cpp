@@ -1,0 +1,180 @@
+// The stock screen on a real store: a count typed, applied and recorded; what does not sell, by
+// whole days from the platform's clock; the value of the stock on hand; the live list followed
+// only while the screen is shown.
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "app/theme/apply_theme.h"
+#include "core/money/money_text.h"
+#include "modules/stock/stock_count_model.h"
+#include "modules/stock/stock_count_tab.h"
+#include "modules/stock/stock_list_tab.h"
+#include "modules/stock/stock_screen.h"
+#include "modules/stock/stock_value_tab.h"
+#include "modules/stock/stock_views.h"
+#include "back_office_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using namespace vantrel::test;
+
+class StockScreenTest : public BackOfficeTest {
+protected:
+    StockScreen* openStock() {
+        auto* s = open(new StockScreen(scope.get()));
+        EXPECT_TRUE(waitUntil([&] { return s->countTab()->model()->rowCount() > 0; }));
+        return s;
+    }
+    // Types into the counted field of the product's row as a user does: a click opens it.
+    void typeCount(StockScreen* s, const QString& productId, const QString& text) {
+        StockCountModel* model = s->countTab()->model();
+        const int row = model->rowOf(productId);
+        ASSERT_GE(row, 0);
+        QListView* view = s->countTab()->view();
+        const QModelIndex index = model->index(row);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QLineEdit* edit = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            edit = view->viewport()->findChild<QLineEdit*>("countedField");
+            return edit && edit->isVisible();
+        }));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    int64_t movements(const QString& where) {
+        return sqlite("SELECT COUNT(*) FROM stock_movements WHERE " + where).toLongLong();
+    }
+};
+
+TEST_F(StockScreenTest, ACountTypedWithACommaIsRecordedAsOneAdjustmentAndTheFieldsEmpty) {
+    signInAs("owner");
+    const db::Product vis = addProduct({.name = "Vis", .stock = 2000, .location = QString("A1")});
+    const db::Product clou = addProduct({.name = "Clou", .stock = 5000, .barcode = QString("6130001")});
+    StockScreen* s = openStock();
+    StockCountTab* count = s->countTab();
+    StockCountModel* model = count->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->subtitleAt(model->rowOf(vis.id)), "A1 · Expected: \u20662\u2069 pcs");
+
+    // Nothing typed: no call, no notice.
+    count->applyButton()->click();
+    QTest::qWait(50);
+    EXPECT_EQ(toastText(), "");
+    EXPECT_EQ(movements("note = 'count'"), 0);
+
+    typeCount(s, vis.id, "1,5");
+    const ListCard card = count->cardAt(model->rowOf(vis.id));
+    EXPECT_EQ(card.endTop, "-0,5");
+    EXPECT_EQ(card.endTopColor, appColors().danger);
+    EXPECT_EQ(card.fieldText, "1,5");
+    typeCount(s, clou.id, "5");  // as expected: no difference shown or recorded
+    EXPECT_EQ(count->cardAt(model->rowOf(clou.id)).endTop, "");
+
+    screenshots("stock_count");
+    // A search by barcode hides Vis; its count is still kept and applied.
+    QTest::keyClicks(count->searchField(), "6130");
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->lineAt(0).product.id, clou.id);
+    count->applyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "1 differences recorded"; }));
+    EXPECT_EQ(sqlite("SELECT qty || '|' || kind || '|' || note FROM stock_movements WHERE product_id = '" + vis.id +
+                     "' AND note = 'count'"),
+              "-500|adjust|count");
+    EXPECT_EQ(movements("note = 'count'"), 1);
+    EXPECT_TRUE(model->counts().empty());
+    count->searchField()->clear();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 2 && model->lineAt(model->rowOf(vis.id)).stock == 1500; }));
+    EXPECT_EQ(model->countedText(model->rowOf(vis.id)), "");
+}
+
+TEST_F(StockScreenTest, ACountThatFailsKeepsItsFieldsAndSaysSo) {
+    const db::Product vis = addProduct({.name = "Vis", .stock = 2000});
+    StockScreen* s = openStock();
+    typeCount(s, vis.id, "1");
+    // The store refuses the movement (as a full disk would): nothing is written.
+    await(db->execute("CREATE TRIGGER refuse BEFORE INSERT ON stock_movements BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    s->countTab()->applyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(toastText(), "Something went wrong. Nothing was saved.");
+    EXPECT_TRUE(s->countTab()->applyButton()->isEnabled());
+    EXPECT_EQ(s->countTab()->model()->countedText(0), "1");
+    // Applied again once the store takes it.
+    await(db->execute("DROP TRIGGER refuse"));
+    s->countTab()->applyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "1 differences recorded"; }));
+    EXPECT_EQ(sqlite("SELECT SUM(qty) FROM stock_movements WHERE product_id = '" + vis.id + "'"), "1000");
+}
+
+TEST_F(StockScreenTest, NotSellingCountsWholeDaysFromThePlatformClockAndSkipsEmptyStock) {
+    signInAs("owner");
+    const QDateTime now = platform.clock;
+    const db::Product recent = addProduct({.name = "Recent", .stock = 3000, .cost = 1000});
+    const db::Product old = addProduct({.name = "Old", .stock = 2000, .cost = 1500});
+    const db::Product never = addProduct({.name = "Never", .stock = 1000, .cost = 999});
+    const db::Product empty = addProduct({.name = "Empty", .stock = 0, .price = 900000});
+    addSale(recent.id, 1000, now.addSecs(-(60 * 86400 - 3600)));  // 59 days and 23 hours ago
+    addSale(old.id, 1000, now.addDays(-60));                       // exactly 60 days
+    addSale(empty.id, 1000, now.addDays(-400));
+    StockScreen* s = openStock();
+    ASSERT_TRUE(waitUntil([&] { return s->lines().size() == 4; }));
+    StockListModel* dead = s->notSellingTab()->model();
+    ASSERT_EQ(dead->rowCount(), 2);
+    EXPECT_EQ(dead->lineAt(0).product.name, "Old");
+    EXPECT_EQ(dead->cardAt(0).subtitle, "No sale for 60 days");
+    EXPECT_EQ(dead->cardAt(0).endTop, "2 pcs");
+    EXPECT_EQ(dead->cardAt(0).endBottom, formatMoney(3000));  // 2 × 15,00 at cost
+    EXPECT_EQ(dead->lineAt(1).product.name, "Never");
+    EXPECT_EQ(dead->cardAt(1).subtitle, "Never sold");
+
+    // At selling price the empty product's 9 000 DA add nothing; at cost each line rounds alone.
+    const StockValue value = s->valueTab()->value();
+    EXPECT_EQ(value.atPrice, 3 * 10000 + 2 * 10000 + 1 * 10000);
+    EXPECT_EQ(value.atCost, 3000 + 3000 + 999);
+    EXPECT_TRUE(s->valueTab()->costCard()->isVisibleTo(s->valueTab()));
+
+    // A cashier sees no costs.
+    signInAs("cashier");
+    QApplication::processEvents();
+    EXPECT_FALSE(s->valueTab()->costCard()->isVisibleTo(s->valueTab()));
+    EXPECT_EQ(dead->cardAt(0).endBottom, "");
+    for (int tab : {1, 2, 3}) {
+        s->tabBar()->setCurrentIndex(tab);
+        screenshots(QStringLiteral("stock_tab%1").arg(tab));
+    }
+}
+
+TEST_F(StockScreenTest, ToOrderListsWhatRunsShortLowestStockFirst) {
+    const db::Product a = addProduct({.name = "A", .stock = 4000, .minStock = 5000});
+    const db::Product b = addProduct({.name = "B", .stock = 1000, .minStock = 3000});
+    addProduct({.name = "C", .stock = 90000, .minStock = 1000});
+    StockScreen* s = openStock();
+    StockListModel* order = s->toOrderTab()->model();
+    ASSERT_TRUE(waitUntil([&] { return order->rowCount() == 2; }));
+    EXPECT_EQ(order->lineAt(0).product.id, b.id);
+    EXPECT_EQ(order->lineAt(1).product.id, a.id);
+    const ListCard card = order->cardAt(0);
+    EXPECT_EQ(card.endTop, "Suggested");
+    EXPECT_EQ(card.endBottom, "5 pcs");  // twice the minimum, less the stock
+    EXPECT_EQ(card.subtitle, "\u20661 pcs\u2069 · 0/day");
+}
+
+TEST_F(StockScreenTest, TheLiveListRunsOnlyWhileTheScreenIsShown) {
+    const db::Product vis = addProduct({.name = "Vis", .stock = 2000});
+    StockScreen* s = openStock();
+    EXPECT_TRUE(s->isFollowing());
+    s->hide();
+    EXPECT_FALSE(s->isFollowing());
+    await(scope->shopService().saveProduct(db::ProductsCompanion::insert("Later"), 1000));
+    QTest::qWait(100);
+    EXPECT_EQ(s->lines().size(), 1u);  // nothing computed behind the till
+    s->show();
+    ASSERT_TRUE(waitUntil([&] { return s->lines().size() == 2; }));
+    EXPECT_EQ(s->lines().front().product.id, vis.id);
+}
+
+}  // namespace
+}  // namespace vantrel
