@@ -10,6 +10,8 @@
 #include "modules/placeholder_screen.h"
 #include "modules/users/users_settings_page.h"
 #include "modules/pos/till/pos_screen.h"
+#include "modules/restaurant/kitchen_screen.h"
+#include "modules/restaurant/tables_screen.h"
 
 namespace vantrel {
 
@@ -74,8 +76,10 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("reports", moduleReports, "insights", P::viewReports, 60),
         module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
         module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),
-        module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
-        module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
+        withScreen(module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new TablesScreen(scope, parent); }),
+        withScreen(module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new KitchenScreen(scope, parent); }),
         module("jobs", moduleJobs, "build", P::sell, 5, true),
         module("expiry", moduleExpiry, "event_busy", P::manageProducts, 25, true),
         module("activity", moduleActivity, "history", P::manageUsers, 88, false, true),

@@ -1,0 +1,183 @@
+#include "modules/restaurant/order_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/app_colors.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/empty_state.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/money_text.h"
+#include "app/widgets/pill.h"
+#include "core/async/continue_on.h"
+#include "core/money/money_math.h"
+#include "core/money/money_text.h"
+#include "l10n/restaurant_texts.h"
+#include "modules/restaurant/restaurant_common.h"
+
+namespace vantrel {
+
+namespace {
+
+QPushButton* stepButton(const QString& icon, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setIcon(materialIcon(icon));
+    b->setFixedSize(32, 32);
+    setButtonVariant(b, ButtonVariant::Text);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+OrderPanel::OrderPanel(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    const L l = currentL();
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(12, 12, 12, 12);
+    box->setSpacing(8);
+    empty_ = new EmptyState(QStringLiteral("restaurant_menu"), l(texts::rest::tapDishes), nullptr, this);
+    box->addWidget(empty_, 1);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = new QWidget(scroll_);
+    listBox_ = new QVBoxLayout(list_);
+    listBox_->setContentsMargins(0, 0, 0, 0);
+    listBox_->setSpacing(6);
+    listBox_->addStretch(1);
+    scroll_->setWidget(list_);
+    box->addWidget(scroll_, 1);
+
+    feeRow_ = new QWidget(this);
+    auto* feeBox = new QHBoxLayout(feeRow_);
+    feeBox->setContentsMargins(0, 0, 0, 0);
+    feeBox->addWidget(plainLabel(l(texts::rest::deliveryFee), feeRow_), 1);
+    fee_ = new MoneyText(0, feeRow_);
+    feeBox->addWidget(fee_);
+    box->addWidget(feeRow_);
+    box->addWidget(makeDivider(this));
+    auto* totalRow = new QHBoxLayout;
+    totalLabel_ = plainLabel(l(texts::rest::orderTotal), TextStyle::Title, this);
+    totalRow->addWidget(totalLabel_, 1);
+    total_ = new MoneyText(0, this);
+    total_->setObjectName(QStringLiteral("orderTotal"));
+    setTextStyle(total_, TextStyle::Title);
+    totalRow->addWidget(total_);
+    box->addLayout(totalRow);
+
+    send_ = makeButton(l(texts::rest::sendToKitchen), ButtonVariant::Outlined, this);
+    send_->setIcon(materialIcon(QStringLiteral("soup_kitchen")));
+    auto* row = new QHBoxLayout;
+    split_ = makeButton(l(texts::rest::splitBill), ButtonVariant::Outlined, this);
+    pay_ = makeButton(l(texts::rest::payOrder), ButtonVariant::Filled, this);
+    row->addWidget(split_, 1);
+    row->addWidget(pay_, 1);
+    box->addWidget(send_);
+    box->addLayout(row);
+    connect(send_, &QPushButton::clicked, this, &OrderPanel::sendRequested);
+    connect(pay_, &QPushButton::clicked, this, &OrderPanel::payRequested);
+    connect(split_, &QPushButton::clicked, this, [this] {
+        if (order_) emit splitRequested(*order_);
+    });
+    setOrder(std::nullopt);
+}
+
+void OrderPanel::setOrder(const std::optional<OpenOrder>& order) {
+    if (order == order_ && !rows_.empty()) return;
+    order_ = order;
+    rebuildRows();
+    const int64_t fee = order_ && order_->order.kind == db::orderKinds::delivery ? order_->order.deliveryFee : 0;
+    feeRow_->setVisible(fee > 0);
+    fee_->setAmount(fee);
+    total_->setAmount(order_ ? checkedAdd(order_->total(), fee) : 0);
+    refreshButtons();
+}
+
+void OrderPanel::setBusy(bool busy) {
+    busy_ = busy;
+    refreshButtons();
+}
+
+void OrderPanel::refreshButtons() {
+    const bool lines = order_ && !order_->items.empty();
+    send_->setEnabled(!busy_ && order_ && order_->hasUnsent());
+    split_->setEnabled(!busy_ && lines);
+    pay_->setEnabled(!busy_ && lines);
+}
+
+void OrderPanel::rebuildRows() {
+    const L l = currentL();
+    const AppColors& colors = appColors();
+    for (Row& r : rows_) {
+        if (QWidget* w = r.label->parentWidget()) w->deleteLater();
+    }
+    rows_.clear();
+    const bool hasLines = order_ && !order_->items.empty();
+    empty_->setVisible(order_ && !hasLines);
+    scroll_->setVisible(hasLines);
+    if (!hasLines) return;
+    int at = 0;
+    for (const db::OrderItem& item : order_->items) {
+        auto* line = new QWidget(list_);
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 4, 0, 4);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        Row r{item.id, plainLabel(item.label, line), nullptr, nullptr, nullptr, nullptr, nullptr};
+        QFont bold = r.label->font();
+        bold.setBold(true);
+        r.label->setFont(bold);
+        r.label->setWordWrap(true);
+        QString amount = isolate(formatMoney(lineAmount(item.qty, item.unitPrice)));
+        if (item.note && !item.note->trimmed().isEmpty()) amount += QStringLiteral(" · ") + *item.note;
+        r.amount = plainLabel(amount, TextStyle::BodySmall, line);
+        r.amount->setWordWrap(true);
+        texts->addWidget(r.label);
+        texts->addWidget(r.amount);
+        h->addLayout(texts, 1);
+        if (item.status == db::orderItemStatuses::new_) {
+            r.minus = stepButton(QStringLiteral("remove"), line);
+            r.trailing = plainLabel(formatQty(item.qty), line);
+            r.trailing->setAlignment(Qt::AlignCenter);
+            r.trailing->setMinimumWidth(36);
+            r.plus = stepButton(QStringLiteral("add"), line);
+            const QString id = item.id;
+            const int64_t qty = item.qty;
+            connect(r.minus, &QPushButton::clicked, this, [this, id, qty] { changeQty(id, qty - 1000); });
+            connect(r.plus, &QPushButton::clicked, this, [this, id, qty] { changeQty(id, qty + 1000); });
+            h->addWidget(r.minus);
+            h->addWidget(r.trailing);
+            h->addWidget(r.plus);
+        } else {
+            r.trailing = plainLabel(formatQty(item.qty) + QStringLiteral(" ×  "), line);
+            const bool sent = item.status == db::orderItemStatuses::sent;
+            const bool ready = item.status == db::orderItemStatuses::ready;
+            r.pill = new Pill(l(sent    ? texts::rest::sentToKitchen
+                                : ready ? texts::rest::itemReady
+                                        : texts::rest::itemServed),
+                              sent ? colors.warning : colors.ok, line);
+            h->addWidget(r.trailing);
+            h->addWidget(r.pill);
+        }
+        listBox_->insertWidget(at++, line);
+        rows_.push_back(r);
+    }
+}
+
+void OrderPanel::changeQty(const QString& itemId, int64_t qty) {
+    QPointer<OrderPanel> self(this);
+    continueOn(this, restaurantServiceOf(scope_).setQty(itemId, qty)).onFailed([self] {
+        failureToast(self, std::current_exception(), "order line quantity");
+    });
+}
+
+}  // namespace vantrel
