@@ -128,6 +128,7 @@ OrderScreen* TablesScreen::openOrderScreen(const QString& orderId) {
     pages_->addWidget(screen);
     pages_->setCurrentWidget(screen);
     connect(screen, &OrderScreen::closed, this, [this, screen] {
+        if (order_ == screen) order_ = nullptr;
         pages_->setCurrentWidget(floor_);
         pages_->removeWidget(screen);
         screen->hide();
