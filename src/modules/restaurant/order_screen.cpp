@@ -164,7 +164,7 @@ void OrderScreen::relayout() {
     wide_ = width() >= kWideFrom;
     panelCard_->setVisible(wide_);
     sheetButton_->setVisible(!wide_);
-    if (wide_ && sheet_) static_cast<QDialog*>(sheet_)->reject();
+    if (wide_ && sheet_) sheet_->reject();
 }
 
 OrderPanel* OrderScreen::sheetPanel() const { return sheet_ ? sheet_->findChild<OrderPanel*>() : nullptr; }
@@ -208,7 +208,7 @@ void OrderScreen::closeOnce() {
     if (closed_) return;
     closed_ = true;
     closing_ = true;
-    if (sheet_) static_cast<QDialog*>(sheet_)->reject();
+    if (sheet_) sheet_->reject();
     emit closed();
 }
 

@@ -3,6 +3,8 @@
 // (from 900 px; narrower, a bottom button opens the panel in a sheet). It follows the open orders
 // and closes itself, once, when its order leaves them (paid, cancelled, here or on another PC).
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -90,7 +92,7 @@ private:
     QWidget* panelCard_ = nullptr;
     OrderPanel* panel_ = nullptr;
     QPushButton* sheetButton_ = nullptr;
-    QWidget* sheet_ = nullptr;
+    QPointer<QDialog> sheet_;  // the narrow layout's sheet while open
 };
 
 }  // namespace vantrel
