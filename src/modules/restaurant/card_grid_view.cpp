@@ -25,9 +25,12 @@ CardGridView::CardGridView(int maxWidth, double ratio, int gap, int margin, QWid
     setFrameShape(QFrame::NoFrame);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setViewportMargins(margin, margin, margin - gap, margin - gap);
+    // Each card stands in the middle of its cell, half a gap from the cell's edges on every side.
+    const int m = std::max(0, margin - gap / 2);
+    setViewportMargins(m, m, m, m);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     hold_.setSingleShot(true);
@@ -44,15 +47,26 @@ void CardGridView::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
-// Each grid cell holds a card and the gap after it; the last column's gap falls in the margin.
+// Each grid cell holds a card and the gap after it; the last column's gap falls in the margin. The
+// width is taken as if the scroll bar were shown, so that its appearing never re-wraps the cards,
+// and a row's cells keep short of the last pixel (the view wraps a cell that would reach it).
 void CardGridView::relayout() {
-    const int width = std::max(1, viewport()->width() + gap_);
-    columns_ = std::max(1, static_cast<int>(std::ceil(double(width) / double(maxWidth_ + gap_))));
+    int width = maximumViewportSize().width();
+    if (!style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, verticalScrollBar()))
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    width = std::max(1, width);
+    columns_ = std::max(1, static_cast<int>(std::ceil(double(width - 1) / double(maxWidth_ + gap_))));
     const int cell = std::max(1, (width - 1) / columns_);
     const int cardWidth = std::max(1, cell - gap_);
     card_ = QSize(cardWidth, std::max(1, static_cast<int>(std::lround(cardWidth / ratio_))));
-    setGridSize(QSize(cell, card_.height() + gap_));
+    cell_ = QSize(cell, card_.height() + gap_);
+    setGridSize(cell_);
     doItemsLayout();
+}
+
+QRect CardGridView::cardRect(const QRect& cell) const {
+    return QRect(cell.left() + (cell.width() - card_.width()) / 2, cell.top() + (cell.height() - card_.height()) / 2,
+                 card_.width(), card_.height());
 }
 
 void CardGridView::mousePressEvent(QMouseEvent* event) {

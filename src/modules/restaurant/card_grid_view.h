@@ -16,6 +16,10 @@ public:
     // The card's own size (without the gap that follows it).
     QSize cardSize() const { return card_; }
     int gap() const { return gap_; }
+    // A cell holds a card and the gap around it: what a delegate's sizeHint gives.
+    QSize cellSize() const { return cell_; }
+    // The card inside the cell `cell` (a delegate's option.rect).
+    QRect cardRect(const QRect& cell) const;
 
 signals:
     void tapped(const QModelIndex& index);
@@ -35,6 +39,7 @@ private:
     int gap_;
     int columns_ = 1;
     QSize card_;
+    QSize cell_;
     QTimer hold_;
     QPersistentModelIndex pressed_;
     bool held_ = false;

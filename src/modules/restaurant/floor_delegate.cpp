@@ -34,7 +34,7 @@ QFont pointFont(const QFont& base, qreal points, bool bold) {
 FloorDelegate::FloorDelegate(FloorModel* model, CardGridView* view, QObject* parent)
     : QStyledItemDelegate(parent), model_(model), view_(view) {}
 
-QSize FloorDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return view_->cardSize(); }
+QSize FloorDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return view_->cellSize(); }
 
 void FloorDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (index.row() < 0 || index.row() >= model_->rowCount()) return;
@@ -42,7 +42,7 @@ void FloorDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
     const AppColors& colors = appColors();
     const QColor accent = c.occupied ? kOccupiedBlue : colors.ok;
     const Qt::LayoutDirection dir = option.direction;
-    const QRect box = QRect(option.rect.topLeft(), view_->cardSize()).intersected(option.rect.adjusted(0, 0, 0, 0));
+    const QRect box = view_->cardRect(option.rect);
 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);

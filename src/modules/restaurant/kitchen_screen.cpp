@@ -57,6 +57,7 @@ KitchenTicketView::KitchenTicketView(const KitchenTicketData& data, const QStrin
     QLabel* name = plainLabel(title, this);
     name->setFont(pointFont(font(), 18, true));
     name->setWordWrap(true);
+    alignToLeadingSide(name);
     head->addWidget(name, 1);
     age_ = new Pill(QString(), colors.warning, this);
     head->addWidget(age_, 0, Qt::AlignTop);
@@ -79,10 +80,12 @@ KitchenTicketView::KitchenTicketView(const KitchenTicketData& data, const QStrin
         QLabel* text = plainLabel(formatQty(item.qty) + QStringLiteral(" × ") + item.label, row);
         text->setFont(pointFont(font(), 15, true, ready));
         text->setWordWrap(true);
+        alignToLeadingSide(text);
         texts->addWidget(text);
         if (item.note && !item.note->trimmed().isEmpty()) {
             QLabel* note = plainLabel(*item.note, row);
             note->setWordWrap(true);
+            alignToLeadingSide(note);
             QPalette p = note->palette();
             p.setColor(QPalette::WindowText, colors.warning);
             note->setPalette(p);
@@ -132,9 +135,10 @@ KitchenScreen::KitchenScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("kitchenScreen"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 12, 0, 0);
-    auto* title = plainLabel(l(texts::rest::kitchenTitle), TextStyle::PageTitle, this);
-    title->setContentsMargins(kMargin, 0, kMargin, 0);
-    box->addWidget(title);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(kMargin, 0, kMargin, 0);
+    bar->addWidget(plainLabel(l(texts::rest::kitchenTitle), TextStyle::PageTitle, this), 1);
+    box->addLayout(bar);
     empty_ = new EmptyState(QStringLiteral("soup_kitchen"), l(texts::rest::nothingToPrepare), nullptr, this);
     box->addWidget(empty_, 1);
     scroll_ = new QScrollArea(this);

@@ -17,14 +17,14 @@ namespace vantrel {
 MenuTileDelegate::MenuTileDelegate(MenuModel* model, CardGridView* view, QObject* parent)
     : QStyledItemDelegate(parent), model_(model), view_(view) {}
 
-QSize MenuTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return view_->cardSize(); }
+QSize MenuTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return view_->cellSize(); }
 
 void MenuTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (index.row() < 0 || index.row() >= model_->rowCount()) return;
     const ListedProduct& product = model_->productAt(index.row());
     const AppColors& colors = appColors();
     const Qt::LayoutDirection dir = option.direction;
-    const QRect box(option.rect.topLeft(), view_->cardSize());
+    const QRect box = view_->cardRect(option.rect);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     p->setLayoutDirection(dir);

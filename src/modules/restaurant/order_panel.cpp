@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -24,19 +25,6 @@
 #include "modules/restaurant/restaurant_common.h"
 
 namespace vantrel {
-
-namespace {
-
-QPushButton* stepButton(const QString& icon, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setIcon(materialIcon(icon));
-    b->setFixedSize(32, 32);
-    setButtonVariant(b, ButtonVariant::Text);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 OrderPanel::OrderPanel(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     const L l = currentL();
@@ -75,7 +63,6 @@ OrderPanel::OrderPanel(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     box->addLayout(totalRow);
 
     send_ = makeButton(l(texts::rest::sendToKitchen), ButtonVariant::Outlined, this);
-    send_->setIcon(materialIcon(QStringLiteral("soup_kitchen")));
     auto* row = new QHBoxLayout;
     split_ = makeButton(l(texts::rest::splitBill), ButtonVariant::Outlined, this);
     pay_ = makeButton(l(texts::rest::payOrder), ButtonVariant::Filled, this);
@@ -137,10 +124,12 @@ void OrderPanel::rebuildRows() {
         bold.setBold(true);
         r.label->setFont(bold);
         r.label->setWordWrap(true);
+        alignToLeadingSide(r.label);
         QString amount = isolate(formatMoney(lineAmount(item.qty, item.unitPrice)));
         if (item.note && !item.note->trimmed().isEmpty()) amount += QStringLiteral(" · ") + *item.note;
         r.amount = plainLabel(amount, TextStyle::BodySmall, line);
         r.amount->setWordWrap(true);
+        alignToLeadingSide(r.amount);
         texts->addWidget(r.label);
         texts->addWidget(r.amount);
         h->addLayout(texts, 1);
@@ -152,8 +141,8 @@ void OrderPanel::rebuildRows() {
             r.plus = stepButton(QStringLiteral("add"), line);
             const QString id = item.id;
             const int64_t qty = item.qty;
-            connect(r.minus, &QPushButton::clicked, this, [this, id, qty] { changeQty(id, qty - 1000); });
-            connect(r.plus, &QPushButton::clicked, this, [this, id, qty] { changeQty(id, qty + 1000); });
+            connect(r.minus, &QToolButton::clicked, this, [this, id, qty] { changeQty(id, qty - 1000); });
+            connect(r.plus, &QToolButton::clicked, this, [this, id, qty] { changeQty(id, qty + 1000); });
             h->addWidget(r.minus);
             h->addWidget(r.trailing);
             h->addWidget(r.plus);

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -45,8 +46,8 @@ public:
         QLabel* amount;
         QLabel* trailing;      // quantity (new) or quantity " ×  " (sent, ready, served)
         QWidget* pill;         // the status pill, or nullptr for a new line
-        QPushButton* minus;    // nullptr unless new
-        QPushButton* plus;
+        QToolButton* minus;    // nullptr unless new
+        QToolButton* plus;
     };
     const std::vector<Row>& rows() const { return rows_; }
 

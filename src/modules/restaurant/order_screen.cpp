@@ -69,6 +69,7 @@ OrderScreen::OrderScreen(AppScope* scope, QString orderId, QWidget* parent)
     actions_->setToolTip(l(texts::rest::orderActions));
     actions_->setAutoRaise(true);
     actions_->setPopupMode(QToolButton::InstantPopup);
+    actions_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     menuOfActions_ = new QMenu(actions_);
     actions_->setMenu(menuOfActions_);
     connect(menuOfActions_, &QMenu::aboutToShow, this, [this] { actionsMenu(); });

@@ -1,9 +1,13 @@
 #include "modules/restaurant/restaurant_common.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
+#include "app/theme/icons.h"
 #include "core/money/money_math.h"
 #include "l10n/restaurant_texts.h"
 
@@ -45,6 +49,21 @@ QTimer* startMinuteTick(QObject* owner, std::function<void()> tick) {
     QObject::connect(timer, &QTimer::timeout, owner, std::move(tick));
     timer->start();
     return timer;
+}
+
+void alignToLeadingSide(QLabel* label) {
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    label->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+QToolButton* stepButton(const QString& icon, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(materialIcon(icon));
+    b->setIconSize(QSize(20, 20));
+    b->setFixedSize(34, 34);
+    b->setAutoRaise(true);
+    b->setObjectName(QStringLiteral("stepButton"));
+    return b;
 }
 
 const OpenOrder* findOrder(const std::vector<OpenOrder>& orders, const QString& id) {

@@ -17,7 +17,10 @@
 #include "core/services/restaurant_service.h"
 #include "l10n/l10n.h"
 
+class QLabel;
 class QTimer;
+class QToolButton;
+class QWidget;
 
 namespace vantrel {
 
@@ -49,6 +52,13 @@ RestaurantService restaurantServiceOf(AppScope* scope);
 // Calls `tick` once a minute while `owner` lives: ages, late colours and booking windows move on
 // without reading anything again.
 QTimer* startMinuteTick(QObject* owner, std::function<void()> tick);
+
+// A wrapping label lays each paragraph out by its own direction: a Latin dish name would stand on
+// the left of an Arabic screen. This pins the label's text to the leading side of the screen.
+void alignToLeadingSide(QLabel* label);
+
+// A small round − or + button of the quantity steppers.
+QToolButton* stepButton(const QString& icon, QWidget* parent);
 
 // The items of the order with the given id in `orders`, or none.
 const OpenOrder* findOrder(const std::vector<OpenOrder>& orders, const QString& id);

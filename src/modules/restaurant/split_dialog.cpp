@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -18,19 +19,6 @@
 #include "modules/restaurant/restaurant_common.h"
 
 namespace vantrel {
-
-namespace {
-
-QPushButton* stepButton(const QString& icon, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setIcon(materialIcon(icon));
-    b->setFixedSize(32, 32);
-    setButtonVariant(b, ButtonVariant::Outlined);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 SplitDialog::SplitDialog(OpenOrder order, QWidget* parent) : QDialog(parent), order_(std::move(order)) {
     const L l = currentL();
@@ -54,9 +42,12 @@ SplitDialog::SplitDialog(OpenOrder order, QWidget* parent) : QDialog(parent), or
         auto* texts = new QVBoxLayout;
         QLabel* label = plainLabel(item.label, list);
         label->setWordWrap(true);
+        alignToLeadingSide(label);
         texts->addWidget(label);
-        texts->addWidget(plainLabel(formatQty(item.qty) + QStringLiteral(" × ") + isolate(formatMoney(item.unitPrice)),
-                                    TextStyle::BodySmall, list));
+        QLabel* price = plainLabel(formatQty(item.qty) + QStringLiteral(" × ") + isolate(formatMoney(item.unitPrice)),
+                                   TextStyle::BodySmall, list);
+        alignToLeadingSide(price);
+        texts->addWidget(price);
         h->addLayout(texts, 1);
         Row r{item.id, stepButton(QStringLiteral("remove"), list), plainLabel(formatQty(0), list),
               stepButton(QStringLiteral("add"), list)};
@@ -64,9 +55,10 @@ SplitDialog::SplitDialog(OpenOrder order, QWidget* parent) : QDialog(parent), or
         bold.setBold(true);
         r.chosen->setFont(bold);
         r.chosen->setAlignment(Qt::AlignCenter);
+        r.chosen->setMinimumHeight(34);
         r.chosen->setMinimumWidth(40);
-        connect(r.minus, &QPushButton::clicked, this, [this, i] { step(i, -1000); });
-        connect(r.plus, &QPushButton::clicked, this, [this, i] { step(i, 1000); });
+        connect(r.minus, &QToolButton::clicked, this, [this, i] { step(i, -1000); });
+        connect(r.plus, &QToolButton::clicked, this, [this, i] { step(i, 1000); });
         h->addWidget(r.minus);
         h->addWidget(r.chosen);
         h->addWidget(r.plus);
@@ -86,11 +78,11 @@ SplitDialog::SplitDialog(OpenOrder order, QWidget* parent) : QDialog(parent), or
     peopleCount_->setAlignment(Qt::AlignCenter);
     peopleCount_->setMinimumWidth(32);
     peoplePlus_ = stepButton(QStringLiteral("add"), this);
-    connect(peopleMinus_, &QPushButton::clicked, this, [this] {
+    connect(peopleMinus_, &QToolButton::clicked, this, [this] {
         people_ = std::max(2, people_ - 1);
         refresh();
     });
-    connect(peoplePlus_, &QPushButton::clicked, this, [this] {
+    connect(peoplePlus_, &QToolButton::clicked, this, [this] {
         ++people_;
         refresh();
     });

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace vantrel {
 
@@ -31,13 +32,13 @@ public:
     // --- what a test drives and reads ---
     struct Row {
         QString itemId;
-        QPushButton* minus;
+        QToolButton* minus;
         QLabel* chosen;
-        QPushButton* plus;
+        QToolButton* plus;
     };
     const std::vector<Row>& rows() const { return rows_; }
-    QPushButton* peopleMinus() const { return peopleMinus_; }
-    QPushButton* peoplePlus() const { return peoplePlus_; }
+    QToolButton* peopleMinus() const { return peopleMinus_; }
+    QToolButton* peoplePlus() const { return peoplePlus_; }
     QLabel* shareLabel() const { return share_; }
     QPushButton* payButton() const { return pay_; }
 
@@ -49,9 +50,9 @@ private:
     ItemQuantities chosen_;
     int people_ = 2;
     std::vector<Row> rows_;
-    QPushButton* peopleMinus_ = nullptr;
+    QToolButton* peopleMinus_ = nullptr;
     QLabel* peopleCount_ = nullptr;
-    QPushButton* peoplePlus_ = nullptr;
+    QToolButton* peoplePlus_ = nullptr;
     QLabel* share_ = nullptr;
     QPushButton* pay_ = nullptr;
 };

@@ -47,6 +47,7 @@ TablesScreen::TablesScreen(AppScope* scope, QWidget* parent) : QWidget(parent), 
     more_->setToolTip(l(texts::rest::floorMore));
     more_->setAutoRaise(true);
     more_->setPopupMode(QToolButton::InstantPopup);
+    more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     moreMenu_ = new QMenu(more_);
     QAction* add = moreMenu_->addAction(materialIcon(QStringLiteral("add")), l(texts::rest::addTable), this,
                                         [this] { showTableForm(this, scope_); });

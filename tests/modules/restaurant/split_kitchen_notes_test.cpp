@@ -1,6 +1,8 @@
 // The bill split, the kitchen display and the dish notes, driven through their widgets.
 #include "restaurant_fixture.h"
 
+#include <QToolButton>
+
 #include <QLineEdit>
 #include <QToolButton>
 
