@@ -17,6 +17,7 @@ struct KitchenTicketData {
     QDateTime kitchenTime;             // the latest sentAt (createdAt for a line never stamped)
 
     bool anySent() const;
+    bool operator==(const KitchenTicketData&) const = default;
 };
 
 // The tickets, oldest order first.

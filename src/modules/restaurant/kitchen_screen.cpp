@@ -46,7 +46,7 @@ QFont pointFont(const QFont& base, qreal points, bool bold, bool strike = false)
 }  // namespace
 
 KitchenTicketView::KitchenTicketView(const KitchenTicketData& data, const QString& title, QWidget* parent)
-    : QFrame(parent), data_(data) {
+    : QFrame(parent), data_(data), title_(title) {
     const L l = currentL();
     const AppColors& colors = appColors();
     setObjectName(QStringLiteral("kitchenTicket"));
@@ -156,21 +156,36 @@ KitchenScreen::KitchenScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
     rebuild();
 }
 
+// Tickets whose order, lines and title are unchanged are kept as they are: a sending or a tap
+// builds the one ticket it changed, not the whole display.
 void KitchenScreen::rebuild() {
     const L l = currentL();
-    for (KitchenTicketView* t : tickets_) t->deleteLater();
-    tickets_.clear();
     const QDateTime now = scope_->platform().now();
     const auto& tables = scope_->tables().value();
+    QHash<QString, KitchenTicketView*> old;
+    for (KitchenTicketView* t : tickets_) old.insert(t->data().order.id, t);
+    std::vector<KitchenTicketView*> next;
     for (const KitchenTicketData& data : kitchenTickets(scope_->openOrders().value())) {
         // A delivery has no table: it is titled like a take-away order.
-        auto* t = new KitchenTicketView(data, tableTitle(l, tables, data.order.tableId), board_);
+        const QString title = tableTitle(l, tables, data.order.tableId);
+        KitchenTicketView* kept = old.value(data.order.id);
+        if (kept && kept->data() == data && kept->title() == title) {
+            old.remove(data.order.id);
+            next.push_back(kept);
+            continue;
+        }
+        auto* t = new KitchenTicketView(data, title, board_);
         t->setNow(now);
         connect(t, &KitchenTicketView::lineTapped, this, &KitchenScreen::advance);
         connect(t, &KitchenTicketView::actionPressed, this, [this, t] { finishTicket(t->data()); });
         t->show();
-        tickets_.push_back(t);
+        next.push_back(t);
     }
+    for (KitchenTicketView* gone : old) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    tickets_ = std::move(next);
     empty_->setVisible(tickets_.empty());
     scroll_->setVisible(!tickets_.empty());
     place();

@@ -27,6 +27,8 @@ class KitchenTicketView : public QFrame {
 public:
     KitchenTicketView(const KitchenTicketData& data, const QString& title, QWidget* parent = nullptr);
 
+    const QString& title() const { return title_; }
+
     const KitchenTicketData& data() const { return data_; }
     // The age and the late colour at `now`.
     void setNow(const QDateTime& now);
@@ -47,6 +49,7 @@ protected:
 
 private:
     KitchenTicketData data_;
+    QString title_;
     Pill* age_ = nullptr;
     QPushButton* action_ = nullptr;
     std::vector<QWidget*> rows_;
