@@ -3,6 +3,7 @@
 #include "restaurant_fixture.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QToolButton>
 
@@ -23,7 +24,9 @@ protected:
         auto floor = std::make_unique<TablesScreen>(scope.get());
         floor->resize(width, height);
         floor->show();
-        QApplication::processEvents();
+        // The grid lays its cards out on a posted event, after the resize.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(floor.get()));
+        QTest::qWait(30);
         return floor;
     }
 
@@ -99,9 +102,8 @@ TEST_F(FloorTest, TheEmptyStateShowsOnlyWithoutTablesTakeAwayOrDeliveries) {
 
     // A take-away order alone fills the floor.
     floor->takeAwayButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return floor->orderScreen() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return floor->orderScreen() != nullptr && floor->floorModel()->rowCount() == 1; }));
     EXPECT_FALSE(floor->emptyState()->isVisibleTo(floor.get()));
-    ASSERT_EQ(floor->floorModel()->rowCount(), 1);
     EXPECT_EQ(floor->floorModel()->textOf(0, L(Lang::En)).title, "Take-away");
     EXPECT_EQ(floor->floorModel()->textOf(0, L(Lang::En)).pill, "Free");
     // The menu keeps "Add a table" for the entries that come after it.
@@ -154,11 +156,19 @@ TEST_F(FloorTest, TheTableFormSavesTrimmedNamesAndWholeSeatsOnly) {
         EXPECT_EQ(form->windowTitle(), "Add a table");
         form->findChild<QLineEdit*>(QStringLiteral("tableName"))->setText(QString::fromUtf8(c.name));
         form->findChild<QLineEdit*>(QStringLiteral("tableSeats"))->setText(QString::fromUtf8(c.seats));
+        QPointer<QDialog> closing(form);
         form->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
-        QTest::qWait(100);
-        EXPECT_EQ(sqlite(QStringLiteral("SELECT name || '|' || seats FROM dining_tables WHERE deleted_at IS NULL")),
-                  QString::fromUtf8(c.saved))
-            << c.name;
+        ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+        const auto saved = [&] {
+            return sqlite(QStringLiteral("SELECT name || '|' || seats FROM dining_tables WHERE deleted_at IS NULL"));
+        };
+        if (*c.saved) {
+            EXPECT_TRUE(waitUntil([&] { return saved() == QString::fromUtf8(c.saved); })) << c.name;
+            ASSERT_TRUE(waitUntil([&] { return scope->tables().value().size() == 1; }));
+        } else {
+            QTest::qWait(100);
+            EXPECT_EQ(saved(), "");
+        }
     }
 }
 
