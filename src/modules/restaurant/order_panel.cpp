@@ -1,6 +1,7 @@
 #include "modules/restaurant/order_panel.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -101,65 +102,104 @@ void OrderPanel::refreshButtons() {
     pay_->setEnabled(!busy_ && lines);
 }
 
+// A row is kept while its line keeps its label, note and kitchen state: a tap on a dish updates
+// one quantity and amount instead of building every row again.
 void OrderPanel::rebuildRows() {
-    const L l = currentL();
-    const AppColors& colors = appColors();
-    for (Row& r : rows_) {
-        if (QWidget* w = r.label->parentWidget()) w->deleteLater();
-    }
-    rows_.clear();
     const bool hasLines = order_ && !order_->items.empty();
     empty_->setVisible(order_ && !hasLines);
     scroll_->setVisible(hasLines);
-    if (!hasLines) return;
-    int at = 0;
-    for (const db::OrderItem& item : order_->items) {
-        auto* line = new QWidget(list_);
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 4, 0, 4);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        Row r{item.id, plainLabel(item.label, line), nullptr, nullptr, nullptr, nullptr, nullptr};
-        QFont bold = r.label->font();
-        bold.setBold(true);
-        r.label->setFont(bold);
-        r.label->setWordWrap(true);
-        alignToLeadingSide(r.label);
-        QString amount = isolate(formatMoney(lineAmount(item.qty, item.unitPrice)));
-        if (item.note && !item.note->trimmed().isEmpty()) amount += QStringLiteral(" · ") + *item.note;
-        r.amount = plainLabel(amount, TextStyle::BodySmall, line);
-        r.amount->setWordWrap(true);
-        alignToLeadingSide(r.amount);
-        texts->addWidget(r.label);
-        texts->addWidget(r.amount);
-        h->addLayout(texts, 1);
-        if (item.status == db::orderItemStatuses::new_) {
-            r.minus = stepButton(QStringLiteral("remove"), line);
-            r.trailing = plainLabel(formatQty(item.qty), line);
-            r.trailing->setAlignment(Qt::AlignCenter);
-            r.trailing->setMinimumWidth(36);
-            r.plus = stepButton(QStringLiteral("add"), line);
-            const QString id = item.id;
-            const int64_t qty = item.qty;
-            connect(r.minus, &QToolButton::clicked, this, [this, id, qty] { changeQty(id, qty - 1000); });
-            connect(r.plus, &QToolButton::clicked, this, [this, id, qty] { changeQty(id, qty + 1000); });
-            h->addWidget(r.minus);
-            h->addWidget(r.trailing);
-            h->addWidget(r.plus);
-        } else {
-            r.trailing = plainLabel(formatQty(item.qty) + QStringLiteral(" ×  "), line);
-            const bool sent = item.status == db::orderItemStatuses::sent;
-            const bool ready = item.status == db::orderItemStatuses::ready;
-            r.pill = new Pill(l(sent    ? texts::rest::sentToKitchen
-                                : ready ? texts::rest::itemReady
-                                        : texts::rest::itemServed),
-                              sent ? colors.warning : colors.ok, line);
-            h->addWidget(r.trailing);
-            h->addWidget(r.pill);
+    QHash<QString, size_t> old;
+    for (size_t i = 0; i < rows_.size(); ++i) old.insert(rows_[i].itemId, i);
+    std::vector<Row> next;
+    std::vector<bool> kept(rows_.size(), false);
+    if (hasLines) {
+        for (const db::OrderItem& item : order_->items) {
+            const auto found = old.constFind(item.id);
+            if (found != old.constEnd()) {
+                Row& r = rows_[*found];
+                if (r.status == item.status && r.note == item.note && r.label->text() == item.label) {
+                    fillRow(r, item);
+                    kept[*found] = true;
+                    next.push_back(r);
+                    continue;
+                }
+            }
+            next.push_back(makeRow(item));
         }
-        listBox_->insertWidget(at++, line);
-        rows_.push_back(r);
     }
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (kept[i]) continue;
+        rows_[i].widget->hide();
+        rows_[i].widget->deleteLater();
+    }
+    rows_ = std::move(next);
+    for (size_t i = 0; i < rows_.size(); ++i) listBox_->insertWidget(static_cast<int>(i), rows_[i].widget);
+}
+
+void OrderPanel::fillRow(Row& r, const db::OrderItem& item) {
+    QString amount = isolate(formatMoney(lineAmount(item.qty, item.unitPrice)));
+    if (item.note && !item.note->trimmed().isEmpty()) amount += QStringLiteral(" · ") + *item.note;
+    r.amount->setText(amount);
+    r.trailing->setText(item.status == db::orderItemStatuses::new_ ? formatQty(item.qty)
+                                                                   : formatQty(item.qty) + QStringLiteral(" ×  "));
+}
+
+OrderPanel::Row OrderPanel::makeRow(const db::OrderItem& item) {
+    const L l = currentL();
+    const AppColors& colors = appColors();
+    auto* line = new QWidget(list_);
+    auto* h = new QHBoxLayout(line);
+    h->setContentsMargins(0, 4, 0, 4);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    Row r;
+    r.itemId = item.id;
+    r.status = item.status;
+    r.note = item.note;
+    r.widget = line;
+    r.label = plainLabel(item.label, line);
+    QFont bold = r.label->font();
+    bold.setBold(true);
+    r.label->setFont(bold);
+    r.label->setWordWrap(true);
+    alignToLeadingSide(r.label);
+    r.amount = plainLabel(QString(), TextStyle::BodySmall, line);
+    r.amount->setWordWrap(true);
+    alignToLeadingSide(r.amount);
+    texts->addWidget(r.label);
+    texts->addWidget(r.amount);
+    h->addLayout(texts, 1);
+    r.trailing = plainLabel(QString(), line);
+    if (item.status == db::orderItemStatuses::new_) {
+        r.minus = stepButton(QStringLiteral("remove"), line);
+        r.trailing->setAlignment(Qt::AlignCenter);
+        r.trailing->setMinimumWidth(36);
+        r.plus = stepButton(QStringLiteral("add"), line);
+        const QString id = item.id;
+        connect(r.minus, &QToolButton::clicked, this, [this, id] { stepQty(id, -1000); });
+        connect(r.plus, &QToolButton::clicked, this, [this, id] { stepQty(id, 1000); });
+        h->addWidget(r.minus);
+        h->addWidget(r.trailing);
+        h->addWidget(r.plus);
+    } else {
+        const bool sent = item.status == db::orderItemStatuses::sent;
+        const bool ready = item.status == db::orderItemStatuses::ready;
+        r.pill = new Pill(l(sent    ? texts::rest::sentToKitchen
+                            : ready ? texts::rest::itemReady
+                                    : texts::rest::itemServed),
+                          sent ? colors.warning : colors.ok, line);
+        h->addWidget(r.trailing);
+        h->addWidget(r.pill);
+    }
+    fillRow(r, item);
+    return r;
+}
+
+// From the quantity the panel shows at the press.
+void OrderPanel::stepQty(const QString& itemId, int64_t delta) {
+    if (!order_) return;
+    for (const db::OrderItem& item : order_->items)
+        if (item.id == itemId) changeQty(itemId, item.qty + delta);
 }
 
 void OrderPanel::changeQty(const QString& itemId, int64_t qty) {

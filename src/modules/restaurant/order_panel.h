@@ -42,12 +42,15 @@ public:
     // The rows, one per line: its label, amount line, and trailing text ("2", or "1 ×  Ready").
     struct Row {
         QString itemId;
-        QLabel* label;
-        QLabel* amount;
-        QLabel* trailing;      // quantity (new) or quantity " ×  " (sent, ready, served)
-        QWidget* pill;         // the status pill, or nullptr for a new line
-        QToolButton* minus;    // nullptr unless new
-        QToolButton* plus;
+        QString status;
+        std::optional<QString> note;
+        QWidget* widget = nullptr;
+        QLabel* label = nullptr;
+        QLabel* amount = nullptr;
+        QLabel* trailing = nullptr;     // quantity (new) or quantity " ×  " (sent, ready, served)
+        QWidget* pill = nullptr;        // the status pill, or nullptr for a new line
+        QToolButton* minus = nullptr;   // nullptr unless new
+        QToolButton* plus = nullptr;
     };
     const std::vector<Row>& rows() const { return rows_; }
 
@@ -59,6 +62,9 @@ signals:
 private:
     void rebuildRows();
     void refreshButtons();
+    Row makeRow(const db::OrderItem& item);
+    void fillRow(Row& r, const db::OrderItem& item);
+    void stepQty(const QString& itemId, int64_t delta);
     void changeQty(const QString& itemId, int64_t qty);
 
     AppScope* scope_;
