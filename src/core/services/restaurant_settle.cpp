@@ -7,6 +7,17 @@ namespace vantrel {
 
 using namespace vantrel::db;
 
+namespace {
+bool openIn(Session& s, const QString& orderId) {
+    const auto order = s.orders().byId(orderId);
+    return order && !order->deletedAt && order->status == orderStatuses::open;
+}
+}  // namespace
+
+QFuture<bool> isOrderOpen(AppDatabase& db, QString orderId) {
+    return db.run([orderId = std::move(orderId)](Session& s) { return openIn(s, orderId); });
+}
+
 QFuture<OrderBill> billOrder(AppDatabase& db, RestaurantService service, QString orderId) {
     return db.transaction([service = std::move(service), orderId = std::move(orderId)](Session& s) mutable {
         OrderBill bill;
@@ -22,13 +33,9 @@ QFuture<Settled> settleOrder(AppDatabase& db, RestaurantService service, QString
                              QString documentId) {
     return db.transaction([service = std::move(service), orderId = std::move(orderId), paid = std::move(paid),
                            documentId = std::move(documentId)](Session& s) mutable {
-        const auto isOpen = [&] {
-            const auto order = s.orders().byId(orderId);
-            return order && !order->deletedAt && order->status == orderStatuses::open;
-        };
-        if (!isOpen()) throw OrderNotOpenException();
+        if (!openIn(s, orderId)) throw OrderNotOpenException();
         service.removePaidPartIn(s, orderId, paid, documentId);
-        return isOpen() ? Settled::PartPaid : Settled::OrderPaid;
+        return openIn(s, orderId) ? Settled::PartPaid : Settled::OrderPaid;
     });
 }
 

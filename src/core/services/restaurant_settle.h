@@ -33,6 +33,9 @@ public:
     OrderNotOpenException() : StateException(QStringLiteral("order not open")) {}
 };
 
+// Whether the order exists, is not deleted and is still open.
+QFuture<bool> isOrderOpen(db::AppDatabase& db, QString orderId);
+
 // One read: `RestaurantService::cartFor` and the items' quantities as they were billed.
 QFuture<OrderBill> billOrder(db::AppDatabase& db, RestaurantService service, QString orderId);
 

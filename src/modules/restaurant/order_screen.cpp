@@ -128,18 +128,25 @@ void OrderScreen::onOrders() {
     const OpenOrder* found = findOrder(orders.value(), orderId_);
     if (found) {
         order_ = *found;
+        seen_ = true;
     } else {
         order_.reset();
     }
     panel_->setOrder(order_);
     refreshTitle();
     refreshSheetButton();
-    if (!found && orders.isLoaded() && !closing_) {
+    if (found || !orders.isLoaded() || closing_) return;
+    if (seen_) {
         // After this turn, so that whoever changed the list finishes first.
         QTimer::singleShot(0, this, [this] {
             if (!order_) closeOnce();
         });
+        return;
     }
+    // Never seen: the list may have been read just before the order was made; the store says.
+    continueOn(this, isOrderOpen(scope_->db(), orderId_)).then([this](bool open) {
+        if (!open && !order_) closeOnce();
+    });
 }
 
 void OrderScreen::refreshTitle() {

@@ -80,6 +80,7 @@ private:
     std::optional<OpenOrder> order_;
     bool closing_ = false;  // an own action ends the order: the list's change does not close again
     bool closed_ = false;
+    bool seen_ = false;          // the order was in the open orders once
     int busy_ = 0;
     bool wide_ = true;
 
