@@ -137,7 +137,8 @@ KitchenScreen::KitchenScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
     box->setContentsMargins(0, 12, 0, 0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(kMargin, 0, kMargin, 0);
-    bar->addWidget(plainLabel(l(texts::rest::kitchenTitle), TextStyle::PageTitle, this), 1);
+    title_ = plainLabel(l(texts::rest::kitchenTitle), TextStyle::PageTitle, this);
+    bar->addWidget(title_, 1);
     box->addLayout(bar);
     empty_ = new EmptyState(QStringLiteral("soup_kitchen"), l(texts::rest::nothingToPrepare), nullptr, this);
     box->addWidget(empty_, 1);
@@ -177,7 +178,11 @@ void KitchenScreen::rebuild() {
         auto* t = new KitchenTicketView(data, title, board_);
         t->setNow(now);
         connect(t, &KitchenTicketView::lineTapped, this, &KitchenScreen::advance);
-        connect(t, &KitchenTicketView::actionPressed, this, [this, t] { finishTicket(t->data()); });
+        connect(t, &KitchenTicketView::actionPressed, this, [this, t] {
+            // Busy until the ticket comes back changed (a new ticket) or the writes fail.
+            t->actionButton()->setEnabled(false);
+            finishTicket(t->data(), t);
+        });
         t->show();
         next.push_back(t);
     }
@@ -189,6 +194,21 @@ void KitchenScreen::rebuild() {
     empty_->setVisible(tickets_.empty());
     scroll_->setVisible(!tickets_.empty());
     place();
+}
+
+void KitchenScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    const L l = currentL();
+    title_->setText(l(texts::rest::kitchenTitle));
+    empty_->setText(l(texts::rest::nothingToPrepare));
+    // Every ticket again, in the new words and direction.
+    for (KitchenTicketView* t : tickets_) {
+        t->hide();
+        t->deleteLater();
+    }
+    tickets_.clear();
+    rebuild();
 }
 
 void KitchenScreen::tick() {
@@ -241,7 +261,7 @@ void KitchenScreen::advance(const db::OrderItem& item) {
     });
 }
 
-void KitchenScreen::finishTicket(const KitchenTicketData& ticket) {
+void KitchenScreen::finishTicket(const KitchenTicketData& ticket, KitchenTicketView* view) {
     const bool anySent = ticket.anySent();
     RestaurantService service = restaurantServiceOf(scope_);
     QFuture<void> chain = QtFuture::makeReadyFuture();
@@ -252,7 +272,11 @@ void KitchenScreen::finishTicket(const KitchenTicketData& ticket) {
         const QString to = anySent ? db::orderItemStatuses::ready : db::orderItemStatuses::served;
         chain = continueOn(this, chain).then([service, id, to]() mutable { return service.setItemStatus(id, to); }).future();
     }
-    continueOn(this, chain).onFailed([self] { failureToast(self, std::current_exception(), "kitchen ticket"); });
+    QPointer<KitchenTicketView> ticketView(view);
+    continueOn(this, chain).onFailed([self, ticketView] {
+        if (ticketView) ticketView->actionButton()->setEnabled(true);
+        failureToast(self, std::current_exception(), "kitchen ticket");
+    });
 }
 
 }  // namespace vantrel

@@ -71,7 +71,7 @@ public:
     // Moves the line one step on (sent → ready, ready → served).
     void advance(const db::OrderItem& item);
     // "All ready" or "Served" for a whole ticket: one write after the other.
-    void finishTicket(const KitchenTicketData& ticket);
+    void finishTicket(const KitchenTicketData& ticket, KitchenTicketView* view = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,8 +80,10 @@ protected:
 private:
     void rebuild();
     void place();
+    void changeEvent(QEvent* event) override;
 
     AppScope* scope_;
+    QLabel* title_ = nullptr;
     EmptyState* empty_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* board_ = nullptr;

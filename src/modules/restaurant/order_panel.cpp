@@ -1,5 +1,6 @@
 #include "modules/restaurant/order_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -49,7 +50,8 @@ OrderPanel::OrderPanel(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     feeRow_ = new QWidget(this);
     auto* feeBox = new QHBoxLayout(feeRow_);
     feeBox->setContentsMargins(0, 0, 0, 0);
-    feeBox->addWidget(plainLabel(l(texts::rest::deliveryFee), feeRow_), 1);
+    feeLabel_ = plainLabel(l(texts::rest::deliveryFee), feeRow_);
+    feeBox->addWidget(feeLabel_, 1);
     fee_ = new MoneyText(0, feeRow_);
     feeBox->addWidget(fee_);
     box->addWidget(feeRow_);
@@ -88,6 +90,25 @@ void OrderPanel::setOrder(const std::optional<OpenOrder>& order) {
     fee_->setAmount(fee);
     total_->setAmount(order_ ? checkedAdd(order_->total(), fee) : 0);
     refreshButtons();
+}
+
+void OrderPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    const L l = currentL();
+    empty_->setText(l(texts::rest::tapDishes));
+    feeLabel_->setText(l(texts::rest::deliveryFee));
+    totalLabel_->setText(l(texts::rest::orderTotal));
+    send_->setText(l(texts::rest::sendToKitchen));
+    split_->setText(l(texts::rest::splitBill));
+    pay_->setText(l(texts::rest::payOrder));
+    // The pills and the sides of the rows: every row again.
+    for (Row& r : rows_) {
+        r.widget->hide();
+        r.widget->deleteLater();
+    }
+    rows_.clear();
+    rebuildRows();
 }
 
 void OrderPanel::setBusy(bool busy) {

@@ -59,6 +59,9 @@ signals:
     void payRequested();
     void splitRequested(const OpenOrder& order);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuildRows();
     void refreshButtons();
@@ -76,6 +79,7 @@ private:
     QVBoxLayout* listBox_ = nullptr;
     std::vector<Row> rows_;
     QWidget* feeRow_ = nullptr;
+    QLabel* feeLabel_ = nullptr;
     MoneyText* fee_ = nullptr;
     MoneyText* total_ = nullptr;
     QLabel* totalLabel_ = nullptr;

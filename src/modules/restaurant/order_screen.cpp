@@ -1,6 +1,7 @@
 #include "modules/restaurant/order_screen.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +54,7 @@ OrderScreen::OrderScreen(AppScope* scope, QString orderId, QWidget* parent)
     box->setSpacing(12);
 
     auto* bar = new QHBoxLayout;
-    auto* back = new QToolButton(this);
+    auto* back = back_ = new QToolButton(this);
     back->setObjectName(QStringLiteral("orderBack"));
     back->setIcon(materialIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
                                                                     : QStringLiteral("arrow_back")));
@@ -161,6 +162,19 @@ void OrderScreen::refreshSheetButton() {
     if (order_ && order_->hasUnsent()) text += QStringLiteral("  ●");
     text += QStringLiteral("   ") + isolate(formatMoney(order_ ? order_->total() : 0));
     sheetButton_->setText(text);
+}
+
+void OrderScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    const L l = currentL();
+    back_->setToolTip(l(texts::rest::back));
+    back_->setIcon(materialIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
+                                                                     : QStringLiteral("arrow_back")));
+    actions_->setToolTip(l(texts::rest::orderActions));
+    search_->setPlaceholderText(l(texts::rest::search));
+    refreshTitle();
+    refreshSheetButton();
 }
 
 void OrderScreen::resizeEvent(QResizeEvent* event) {

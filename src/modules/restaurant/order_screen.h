@@ -64,6 +64,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void onOrders();
@@ -85,6 +86,7 @@ private:
     bool wide_ = true;
 
     QLabel* title_ = nullptr;
+    QToolButton* back_ = nullptr;
     QToolButton* actions_ = nullptr;
     QMenu* menuOfActions_ = nullptr;
     QLineEdit* search_ = nullptr;

@@ -1,5 +1,6 @@
 #include "modules/restaurant/tables_screen.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -38,7 +39,8 @@ TablesScreen::TablesScreen(AppScope* scope, QWidget* parent) : QWidget(parent), 
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 0, 16, 0);
-    bar->addWidget(plainLabel(l(texts::rest::tablesTitle), TextStyle::PageTitle, floor_), 1);
+    title_ = plainLabel(l(texts::rest::tablesTitle), TextStyle::PageTitle, floor_);
+    bar->addWidget(title_, 1);
     toolbarSlot_ = new QHBoxLayout;  // reservations and a new delivery stand here
     bar->addLayout(toolbarSlot_);
     more_ = new QToolButton(floor_);
@@ -49,7 +51,7 @@ TablesScreen::TablesScreen(AppScope* scope, QWidget* parent) : QWidget(parent), 
     more_->setPopupMode(QToolButton::InstantPopup);
     more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     moreMenu_ = new QMenu(more_);
-    QAction* add = moreMenu_->addAction(materialIcon(QStringLiteral("add")), l(texts::rest::addTable), this,
+    QAction* add = addTable_ = moreMenu_->addAction(materialIcon(QStringLiteral("add")), l(texts::rest::addTable), this,
                                         [this] { showTableForm(this, scope_); });
     add->setData(QStringLiteral("table"));
     more_->setMenu(moreMenu_);
@@ -61,7 +63,7 @@ TablesScreen::TablesScreen(AppScope* scope, QWidget* parent) : QWidget(parent), 
     bar->addWidget(takeAway_);
     box->addLayout(bar);
 
-    QPushButton* addFirst = makeButton(l(texts::rest::addTable), ButtonVariant::Filled);
+    QPushButton* addFirst = addFirst_ = makeButton(l(texts::rest::addTable), ButtonVariant::Filled);
     connect(addFirst, &QPushButton::clicked, this, [this] { showTableForm(this, scope_); });
     empty_ = new EmptyState(QStringLiteral("table_restaurant"), l(texts::rest::noTablesYet), addFirst, floor_);
     box->addWidget(empty_, 1);
@@ -92,6 +94,22 @@ void TablesScreen::rebuild() {
                      scope_->platform().now());
     empty_->setVisible(model_->isEmpty());
     content_->setVisible(!model_->isEmpty());
+}
+
+void TablesScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) retranslate();
+}
+
+void TablesScreen::retranslate() {
+    const L l = currentL();
+    title_->setText(l(texts::rest::tablesTitle));
+    more_->setToolTip(l(texts::rest::floorMore));
+    addTable_->setText(l(texts::rest::addTable));
+    takeAway_->setText(l(texts::rest::takeAway));
+    addFirst_->setText(l(texts::rest::addTable));
+    empty_->setText(l(texts::rest::noTablesYet));
+    grid_->viewport()->update();
 }
 
 void TablesScreen::tick() { model_->setNow(scope_->platform().now()); }

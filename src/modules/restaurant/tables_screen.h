@@ -49,8 +49,12 @@ public:
     QBoxLayout* toolbarSlot() const { return toolbarSlot_; }
     QBoxLayout* bannerSlot() const { return bannerSlot_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
+    void retranslate();
     void tapped(int row);
     void longPressed(int row);
 
@@ -61,6 +65,9 @@ private:
     CardGridView* grid_ = nullptr;
     EmptyState* empty_ = nullptr;
     QWidget* content_ = nullptr;
+    QLabel* title_ = nullptr;
+    QPushButton* addFirst_ = nullptr;
+    QAction* addTable_ = nullptr;
     QPushButton* takeAway_ = nullptr;
     QToolButton* more_ = nullptr;
     QMenu* moreMenu_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QToolButton>
 
+#include "app/widgets/pill.h"
 #include "modules/restaurant/card_grid_view.h"
 #include "modules/restaurant/floor_model.h"
 #include "modules/restaurant/kitchen_screen.h"
@@ -102,6 +103,36 @@ TEST_F(RestaurantLookTest, EachScreenInArabicAndFrench) {
         EXPECT_EQ(kitchen.columns(), 4);
         screenshot(&kitchen, "kitchen_" + code);
     }
+}
+
+}  // namespace
+}  // namespace vantrel::test
+
+namespace vantrel::test {
+namespace {
+
+TEST_F(RestaurantLookTest, OpenScreensTakeTheNewLanguageAtOnce) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    const QString order = await(service().openOrder(std::nullopt, std::nullopt));
+    await(service().addItem(order, pizza));
+    await(service().sendToKitchen(order));
+    ASSERT_TRUE(ordersShow([&](const auto&) { return openOrder(order) && !openOrder(order)->items.empty(); }));
+    TablesScreen floor(scope.get());
+    floor.resize(1280, 720);
+    floor.show();
+    OrderScreen* screen = floor.openOrderScreen(order);
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->rows().size() == 1; }));
+    KitchenScreen kitchen(scope.get());
+    kitchen.show();
+    ASSERT_TRUE(waitUntil([&] { return kitchen.tickets().size() == 1; }));
+    applyLanguage(Lang::Fr);
+    QApplication::processEvents();
+    EXPECT_EQ(floor.takeAwayButton()->text(), QString::fromUtf8("À emporter"));
+    EXPECT_EQ(screen->titleLabel()->text(), QString::fromUtf8("À emporter"));
+    EXPECT_EQ(screen->panel()->payButton()->text(), "Encaisser");
+    EXPECT_EQ(static_cast<Pill*>(screen->panel()->rows()[0].pill)->text(), QString::fromUtf8("Envoyé en cuisine"));
+    ASSERT_EQ(kitchen.tickets().size(), 1u);
+    EXPECT_EQ(kitchen.tickets()[0]->actionButton()->text(), QString::fromUtf8("Tout est prêt"));
 }
 
 }  // namespace
