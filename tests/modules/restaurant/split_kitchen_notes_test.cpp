@@ -56,6 +56,7 @@ TEST_F(SplitTest, TheChosenPiecesMakeThePayButtonAndTheShareIsRoundedUp) {
 }
 
 TEST(SplitShare, ThousandDinarsForThreePeopleIsRoundedUpToTheCentime) {
+    useLook(Lang::En);
     OpenOrder o;
     db::OrderItem i;
     i.id = QStringLiteral("a");
