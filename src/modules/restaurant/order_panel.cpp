@@ -45,6 +45,9 @@ OrderPanel::OrderPanel(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     listBox_->setSpacing(6);
     listBox_->addStretch(1);
     scroll_->setWidget(list_);
+    scroll_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     box->addWidget(scroll_, 1);
 
     feeRow_ = new QWidget(this);
