@@ -19,6 +19,8 @@
 #include "modules/pos/till/pos_screen.h"
 #include "modules/settings/settings_screen.h"
 #include "modules/stock/stock_screen.h"
+#include "modules/restaurant/kitchen_screen.h"
+#include "modules/restaurant/tables_screen.h"
 
 namespace vantrel {
 
@@ -92,8 +94,10 @@ const std::vector<VantrelModule>& moduleRegistry() {
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new CashScreen(scope, parent); }),
         withScreen(module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpensesScreen(scope, parent); }),
-        module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
-        module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
+        withScreen(module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new TablesScreen(scope, parent); }),
+        withScreen(module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new KitchenScreen(scope, parent); }),
         module("jobs", moduleJobs, "build", P::sell, 5, true),
         withTile(withScreen(module("expiry", moduleExpiry, "event_busy", P::manageProducts, 25),
                             [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpiryScreen(scope, parent); }),

@@ -1,0 +1,75 @@
+#pragma once
+// Texts of the restaurant: the floor, the order screen, the bill split, the kitchen display and
+// the dish notes.
+
+#include "l10n/l10n.h"
+
+// In their own namespace: short names such as `save` or `print` are taken elsewhere.
+namespace vantrel::texts::rest {
+
+// --- the floor ---
+inline constexpr Text tablesTitle{"الطاولات", "Tables", "Tables"};
+inline constexpr Text reservations{"الحجوزات", "Reservations", "Réservations"};
+inline constexpr Text newDelivery{"توصيل جديد", "New delivery", "Nouvelle livraison"};
+inline constexpr Text addTable{"إضافة طاولة", "Add a table", "Ajouter une table"};
+inline constexpr Text happyHour{"ساعة التخفيض", "Happy hour", "Happy hour"};
+inline constexpr Text salesPerWaiter{"المبيعات حسب النادل (اليوم)", "Sales per waiter (today)",
+                                     "Ventes par serveur (aujourd'hui)"};
+inline constexpr Text takeAway{"سفري", "Take-away", "À emporter"};
+inline constexpr Text noTablesYet{"لا توجد طاولات بعد. أضف طاولات القاعة.", "No tables yet. Add your dining room tables.",
+                                  "Aucune table. Ajoutez les tables de la salle."};
+inline constexpr Text tableFree{"فارغة", "Free", "Libre"};
+inline constexpr Text bookedAt{"محجوزة ", "Booked ", "Réservée "};  // + time
+inline constexpr Text delivery{"توصيل", "Delivery", "Livraison"};
+inline constexpr Text minutesUnit{" د", " min", " min"};  // after a number
+inline constexpr Text tableName{"اسم الطاولة", "Table name", "Nom de la table"};
+inline constexpr Text seats{"المقاعد", "Seats", "Places"};
+inline constexpr Text deleteTable{"حذف", "Delete", "Supprimer"};
+inline constexpr Text save{"حفظ", "Save", "Enregistrer"};
+inline constexpr Text toPrepare{"للتحضير", "To prepare", "À préparer"};
+inline constexpr Text onTheWay{"في الطريق", "On the way", "En route"};
+inline constexpr Text floorMore{"المزيد", "More", "Plus"};
+
+// --- the order screen ---
+inline constexpr Text search{"بحث", "Search", "Rechercher"};
+inline constexpr Text tapDishes{"اضغط على الأطباق لإضافتها.", "Tap the dishes to add them.",
+                                "Touchez les plats pour les ajouter."};
+inline constexpr Text deliveryFee{"رسوم التوصيل", "Delivery fee", "Frais de livraison"};
+inline constexpr Text orderTotal{"المجموع", "Total", "Total"};
+inline constexpr Text sendToKitchen{"إرسال إلى المطبخ", "Send to kitchen", "Envoyer en cuisine"};
+inline constexpr Text splitBill{"تقسيم الفاتورة", "Split the bill", "Partager l'addition"};
+inline constexpr Text payOrder{"دفع", "Pay", "Encaisser"};
+inline constexpr Text cancelOrder{"إلغاء الطلب", "Cancel order", "Annuler la commande"};
+inline constexpr Text sentToKitchen{"أُرسل إلى المطبخ", "Sent to the kitchen", "Envoyé en cuisine"};
+inline constexpr Text itemReady{"جاهز", "Ready", "Prêt"};
+inline constexpr Text itemServed{"قُدّم", "Served", "Servi"};
+inline constexpr Text print{"طباعة", "Print", "Imprimer"};
+inline constexpr Text kitchenTicket{"تذكرة المطبخ", "Kitchen ticket", "Bon de cuisine"};
+inline constexpr Text printingFailed{"فشلت الطباعة", "Printing failed", "Échec de l’impression"};
+inline constexpr Text orderActions{"إجراءات الطلب", "Order actions", "Actions de la commande"};
+inline constexpr Text back{"رجوع", "Back", "Retour"};
+// A receipt came back for an order that another PC had already closed.
+inline constexpr Text orderClosedElsewhere{"هذا الطلب أُغلق على جهاز آخر. سُجّل الوصل %1 دون أن يُربط به.",
+                                           "This order was closed on another PC. Receipt %1 was recorded without it.",
+                                           "Cette commande a été fermée sur un autre poste. Le ticket %1 a été "
+                                           "enregistré sans elle."};
+
+// --- the bill split ---
+inline constexpr Text chooseWhatGuestPays{"اختر ما يدفعه هذا الزبون", "Choose what this guest pays",
+                                          "Choisissez ce que paie ce client"};
+inline constexpr Text splitEqually{"تقسيم بالتساوي", "Split equally", "Partager à parts égales"};
+inline constexpr Text payAmount{"دفع ", "Pay ", "Payer "};  // + amount
+
+// --- the kitchen ---
+inline constexpr Text kitchenTitle{"المطبخ", "Kitchen", "Cuisine"};
+inline constexpr Text nothingToPrepare{"لا شيء للتحضير.", "Nothing to prepare.", "Rien à préparer."};
+inline constexpr Text allReady{"الكل جاهز", "All ready", "Tout est prêt"};
+
+// --- dish notes ---
+inline constexpr Text noteOptions{"خيارات", "Options", "Options"};
+inline constexpr Text editOptions{"تعديل الخيارات (واحد في كل سطر)", "Edit the options (one per line)",
+                                  "Modifier les options (une par ligne)"};
+inline constexpr Text noteForKitchen{"ملاحظة للمطبخ", "Note for the kitchen", "Remarque pour la cuisine"};
+inline constexpr Text addDish{"إضافة", "Add", "Ajouter"};
+
+}  // namespace vantrel::texts::rest

@@ -1,0 +1,175 @@
+#include "modules/restaurant/dish_note_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/sheet_dialog.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "l10n/common_texts.h"
+#include "l10n/restaurant_texts.h"
+#include "modules/restaurant/restaurant_common.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kChipsPerRow = 3;
+
+QStringList builtInOptions(const L& l) {
+    switch (l.lang()) {
+    case Lang::En:
+        return {QStringLiteral("No onion"), QStringLiteral("No salt"),      QStringLiteral("Spicy"),
+                QStringLiteral("Well done"), QStringLiteral("Medium"),      QStringLiteral("Extra cheese"),
+                QStringLiteral("No sugar"),  QStringLiteral("To take away")};
+    case Lang::Fr:
+        return {QStringLiteral("Sans oignon"), QStringLiteral("Sans sel"),   QStringLiteral("Piquant"),
+                QStringLiteral("Bien cuit"),   QStringLiteral("À point"),    QStringLiteral("Supplément fromage"),
+                QStringLiteral("Sans sucre"),  QStringLiteral("À emporter")};
+    case Lang::Ar:
+        break;
+    }
+    return {QStringLiteral("بدون بصل"), QStringLiteral("بدون ملح"), QStringLiteral("حار"),
+            QStringLiteral("مطهو جيدا"), QStringLiteral("متوسط"),   QStringLiteral("جبن إضافي"),
+            QStringLiteral("بدون سكر"),  QStringLiteral("سفري")};
+}
+
+QStringList splitOptions(const QString& text) {
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty()) out << t;
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList menuOptions(const std::optional<QString>& setting, const L& l) {
+    return setting ? splitOptions(*setting) : builtInOptions(l);
+}
+
+DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWidget* parent)
+    : QDialog(parent), scope_(scope) {
+    const L l = currentL();
+    setObjectName(QStringLiteral("dishNoteDialog"));
+    setWindowTitle(product.name);
+    setFixedWidth(420);
+    const SettingsMap& settings = scope->settingsMap();
+    const auto found = settings.constFind(menuOptionsKey);
+    options_ = menuOptions(found == settings.constEnd() ? std::nullopt : std::optional<QString>(*found), l);
+
+    auto* box = new QVBoxLayout(this);
+    QLabel* title = plainLabel(product.name, TextStyle::Title, this);
+    title->setWordWrap(true);
+    box->addWidget(title);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(plainLabel(l(texts::rest::noteOptions), TextStyle::FieldLabel, this));
+    edit_ = new QToolButton(this);
+    edit_->setIcon(materialIcon(QStringLiteral("edit")));
+    edit_->setToolTip(l(texts::rest::editOptions));
+    edit_->setAutoRaise(true);
+    connect(edit_, &QToolButton::clicked, this, &DishNoteDialog::openEditor);
+    heading->addWidget(edit_);
+    heading->addStretch(1);
+    box->addLayout(heading);
+    chipBox_ = new QWidget(this);
+    chipGrid_ = new QGridLayout(chipBox_);
+    chipGrid_->setContentsMargins(0, 0, 0, 0);
+    chipGrid_->setSpacing(6);
+    box->addWidget(chipBox_);
+    box->addWidget(plainLabel(l(texts::rest::noteForKitchen), TextStyle::FieldLabel, this));
+    note_ = new QLineEdit(this);
+    note_->setObjectName(QStringLiteral("dishNote"));
+    box->addWidget(note_);
+    add_ = addDialogButtons(this, box, l(texts::rest::addDish));
+    rebuildChips();
+}
+
+QString DishNoteDialog::note() const { return note_->text(); }
+
+void DishNoteDialog::rebuildChips() {
+    for (QPushButton* chip : chips_) chip->deleteLater();
+    chips_.clear();
+    int at = 0;
+    for (const QString& option : options_) {
+        auto* chip = new QPushButton(option, chipBox_);
+        chip->setCheckable(true);
+        chip->setChecked(selection_.contains(option));
+        chip->setAutoDefault(false);
+        setButtonVariant(chip, ButtonVariant::Outlined);
+        connect(chip, &QPushButton::clicked, this, [this, option] { toggle(option); });
+        chipGrid_->addWidget(chip, at / kChipsPerRow, at % kChipsPerRow);
+        chips_.push_back(chip);
+        ++at;
+    }
+    chipBox_->setVisible(!options_.isEmpty());
+}
+
+void DishNoteDialog::toggle(const QString& option) {
+    if (!selection_.removeOne(option)) selection_ << option;
+    for (QPushButton* chip : chips_) chip->setChecked(selection_.contains(chip->text()));
+    note_->setText(selection_.join(QStringLiteral(", ")));
+}
+
+QFuture<void> DishNoteDialog::saveOptions(const QString& text) {
+    options_ = splitOptions(text);
+    rebuildChips();
+    QPointer<DishNoteDialog> self(this);
+    return continueOn(this, scope_->db().setSetting(menuOptionsKey, text.trimmed()))
+        .onFailed([self] { failureToast(self, std::current_exception(), "menu options"); })
+        .future();
+}
+
+void DishNoteDialog::openEditor() {
+    const L l = currentL();
+    QDialog* editor = makeDialog(this, QStringLiteral("menuOptionsEditor"));
+    editor->setWindowTitle(l(texts::rest::editOptions));
+    auto* box = new QVBoxLayout(editor);
+    box->addWidget(plainLabel(l(texts::rest::editOptions), TextStyle::Title, editor));
+    auto* field = new QPlainTextEdit(options_.join(QLatin1Char('\n')), editor);
+    field->setObjectName(QStringLiteral("menuOptionsText"));
+    field->setFixedWidth(360);
+    const int line = field->fontMetrics().lineSpacing();
+    field->setMinimumHeight(6 * line + 12);
+    field->setMaximumHeight(10 * line + 12);
+    box->addWidget(field);
+    addDialogButtons(editor, box, l(texts::rest::save));
+    QPointer<DishNoteDialog> self(this);
+    connect(editor, &QDialog::accepted, this, [self, field] {
+        if (self) self->saveOptions(field->toPlainText());
+    });
+    editor->open();
+}
+
+QFuture<void> showDishNote(QWidget* context, AppScope* scope, const db::Product& product, const QString& orderId) {
+    auto* dialog = new DishNoteDialog(scope, product, context ? context->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto note = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, note] { *note = dialog->note(); });
+    QPointer<QWidget> view(context);
+    return continueOn(scope, openDialog(dialog))
+        .then([scope, view, note, product, orderId](int result) -> QFuture<void> {
+            if (result != QDialog::Accepted) return QtFuture::makeReadyFuture();
+            const QString trimmed = note->trimmed();
+            return continueOn(scope, restaurantServiceOf(scope).addItem(
+                                         orderId, product,
+                                         trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)))
+                .onFailed([view] { failureToast(view, std::current_exception(), "dish with a note"); })
+                .future();
+        })
+        .future();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,100 @@
+#include "modules/restaurant/table_form.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPromise>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/sheet_dialog.h"
+#include "core/async/continue_on.h"
+#include "l10n/common_texts.h"
+#include "l10n/restaurant_texts.h"
+#include "modules/restaurant/restaurant_common.h"
+
+namespace vantrel {
+
+namespace {
+constexpr int kSaved = 2;
+constexpr int kDeleted = 3;
+}  // namespace
+
+int64_t seatsFromText(const QString& text) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    return ok ? n : 4;
+}
+
+QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db::DiningTable> table) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, QStringLiteral("tableForm"));
+    dialog->setWindowTitle(table ? table->name : l(texts::rest::addTable));
+    auto* box = new QVBoxLayout(dialog);
+    box->addWidget(plainLabel(dialog->windowTitle(), TextStyle::Title, dialog));
+    box->addWidget(plainLabel(l(texts::rest::tableName), TextStyle::FieldLabel, dialog));
+    auto* name = new QLineEdit(table ? table->name : QString(), dialog);
+    name->setObjectName(QStringLiteral("tableName"));
+    name->setFixedWidth(360);
+    name->setMaxLength(40);
+    box->addWidget(name);
+    box->addWidget(plainLabel(l(texts::rest::seats), TextStyle::FieldLabel, dialog));
+    auto* seats = new QLineEdit(table ? QString::number(table->seats) : QStringLiteral("4"), dialog);
+    seats->setObjectName(QStringLiteral("tableSeats"));
+    seats->setFixedWidth(360);
+    seats->setInputMethodHints(Qt::ImhDigitsOnly);
+    box->addWidget(seats);
+
+    auto* row = new QHBoxLayout;
+    if (table) {
+        QPushButton* del = makeButton(l(texts::rest::deleteTable), ButtonVariant::Danger, dialog);
+        del->setObjectName(QStringLiteral("tableDelete"));
+        del->setAutoDefault(false);
+        QObject::connect(del, &QPushButton::clicked, dialog, [dialog] { dialog->done(kDeleted); });
+        row->addWidget(del);
+    }
+    row->addStretch(1);
+    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
+    cancel->setObjectName(QStringLiteral("dialogCancel"));
+    cancel->setAutoDefault(false);
+    QPushButton* save = makeButton(l(texts::rest::save), ButtonVariant::Filled, dialog);
+    save->setObjectName(QStringLiteral("dialogOk"));
+    save->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->done(kSaved); });
+    row->addWidget(cancel);
+    row->addWidget(save);
+    box->addLayout(row);
+
+    // The values are read when the dialog closes, before it is deleted.
+    auto values = std::make_shared<std::pair<QString, QString>>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [values, name, seats](int) {
+        *values = {name->text().trimmed(), seats->text()};
+    });
+    QPointer<QWidget> view(context);
+    const std::optional<QString> id = table ? std::optional<QString>(table->id) : std::nullopt;
+    return continueOn(scope, openDialog(dialog)).then([scope, view, values, id](int result) -> QFuture<void> {
+        RestaurantService service = restaurantServiceOf(scope);
+        QFuture<void> write;
+        if (result == kDeleted && id) {
+            write = service.deleteTable(*id);
+        } else if (result == kSaved && !values->first.isEmpty()) {
+            write = continueOn(scope, service.saveTable(values->first, id, seatsFromText(values->second)))
+                        .then([](const QString&) {})
+                        .future();
+        } else {
+            return QtFuture::makeReadyFuture();
+        }
+        return continueOn(scope, write)
+            .onFailed([view] { failureToast(view, std::current_exception(), "table form"); })
+            .future();
+    }).future();
+}
+
+}  // namespace vantrel

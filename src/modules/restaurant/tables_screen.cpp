@@ -1,0 +1,159 @@
+#include "modules/restaurant/tables_screen.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/empty_state.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "core/async/continue_on.h"
+#include "l10n/restaurant_texts.h"
+#include "modules/restaurant/card_grid_view.h"
+#include "modules/restaurant/floor_delegate.h"
+#include "modules/restaurant/floor_model.h"
+#include "modules/restaurant/order_screen.h"
+#include "modules/restaurant/restaurant_common.h"
+#include "modules/restaurant/table_form.h"
+
+namespace vantrel {
+
+TablesScreen::TablesScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    const L l = currentL();
+    setObjectName(QStringLiteral("tablesScreen"));
+    pages_ = new QStackedLayout(this);
+    floor_ = new QWidget(this);
+    pages_->addWidget(floor_);
+    auto* box = new QVBoxLayout(floor_);
+    box->setContentsMargins(0, 12, 0, 0);
+    box->setSpacing(8);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 0, 16, 0);
+    title_ = plainLabel(l(texts::rest::tablesTitle), TextStyle::PageTitle, floor_);
+    bar->addWidget(title_, 1);
+    toolbarSlot_ = new QHBoxLayout;  // reservations and a new delivery stand here
+    bar->addLayout(toolbarSlot_);
+    more_ = new QToolButton(floor_);
+    more_->setObjectName(QStringLiteral("floorMore"));
+    more_->setIcon(materialIcon(QStringLiteral("more_vert")));
+    more_->setToolTip(l(texts::rest::floorMore));
+    more_->setAutoRaise(true);
+    more_->setPopupMode(QToolButton::InstantPopup);
+    more_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    moreMenu_ = new QMenu(more_);
+    QAction* add = addTable_ = moreMenu_->addAction(materialIcon(QStringLiteral("add")), l(texts::rest::addTable), this,
+                                        [this] { showTableForm(this, scope_); });
+    add->setData(QStringLiteral("table"));
+    more_->setMenu(moreMenu_);
+    bar->addWidget(more_);
+    takeAway_ = makeButton(l(texts::rest::takeAway), ButtonVariant::Filled, floor_);
+    takeAway_->setObjectName(QStringLiteral("floorTakeAway"));
+    takeAway_->setIcon(materialIcon(QStringLiteral("takeout_dining"), Qt::white));
+    connect(takeAway_, &QPushButton::clicked, this, [this] { open(std::nullopt); });
+    bar->addWidget(takeAway_);
+    box->addLayout(bar);
+
+    QPushButton* addFirst = addFirst_ = makeButton(l(texts::rest::addTable), ButtonVariant::Filled);
+    connect(addFirst, &QPushButton::clicked, this, [this] { showTableForm(this, scope_); });
+    empty_ = new EmptyState(QStringLiteral("table_restaurant"), l(texts::rest::noTablesYet), addFirst, floor_);
+    box->addWidget(empty_, 1);
+    content_ = new QWidget(floor_);
+    auto* contentBox = new QVBoxLayout(content_);
+    contentBox->setContentsMargins(0, 0, 0, 0);
+    bannerSlot_ = new QVBoxLayout;  // the happy-hour banner stands here
+    contentBox->addLayout(bannerSlot_);
+    model_ = new FloorModel(this);
+    grid_ = new CardGridView(200, 1.25, 12, 16, content_);
+    grid_->setObjectName(QStringLiteral("floorGrid"));
+    grid_->setModel(model_);
+    grid_->setItemDelegate(new FloorDelegate(model_, grid_, grid_));
+    contentBox->addWidget(grid_, 1);
+    box->addWidget(content_, 1);
+    connect(grid_, &CardGridView::tapped, this, [this](const QModelIndex& i) { tapped(i.row()); });
+    connect(grid_, &CardGridView::longPressed, this, [this](const QModelIndex& i) { longPressed(i.row()); });
+
+    for (ObservableBase* list : std::initializer_list<ObservableBase*>{&scope_->tables(), &scope_->openOrders(),
+                                                                        &scope_->reservations()})
+        connect(list, &ObservableBase::changed, this, &TablesScreen::rebuild);
+    startMinuteTick(this, [this] { tick(); });
+    rebuild();
+}
+
+void TablesScreen::rebuild() {
+    model_->setLists(scope_->tables().value(), scope_->openOrders().value(), scope_->reservations().value(),
+                     scope_->platform().now());
+    empty_->setVisible(model_->isEmpty());
+    content_->setVisible(!model_->isEmpty());
+}
+
+void TablesScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) retranslate();
+}
+
+void TablesScreen::retranslate() {
+    const L l = currentL();
+    title_->setText(l(texts::rest::tablesTitle));
+    more_->setToolTip(l(texts::rest::floorMore));
+    addTable_->setText(l(texts::rest::addTable));
+    takeAway_->setText(l(texts::rest::takeAway));
+    addFirst_->setText(l(texts::rest::addTable));
+    empty_->setText(l(texts::rest::noTablesYet));
+    grid_->viewport()->update();
+}
+
+void TablesScreen::tick() { model_->setNow(scope_->platform().now()); }
+
+void TablesScreen::tapped(int row) {
+    const FloorCard& c = model_->cardAt(row);
+    if (c.kind == FloorCard::Kind::Table)
+        open(c.table->id);
+    else
+        openOrderScreen(c.order->order.id);
+}
+
+void TablesScreen::longPressed(int row) {
+    const FloorCard& c = model_->cardAt(row);
+    if (c.kind == FloorCard::Kind::Table) showTableForm(this, scope_, c.table);
+}
+
+void TablesScreen::open(const std::optional<QString>& tableId) {
+    const auto& user = scope_->session().value();
+    continueOn(this, restaurantServiceOf(scope_).openOrder(tableId, user ? std::optional<QString>(user->id) : std::nullopt))
+        .then([this](QFuture<QString> done) {
+            try {
+                const QString id = done.result();
+                if (!order_) openOrderScreen(id);
+            } catch (...) {
+                failureToast(this, std::current_exception(), "open an order");
+            }
+        });
+}
+
+OrderScreen* TablesScreen::openOrderScreen(const QString& orderId) {
+    if (order_) return order_;
+    auto* screen = new OrderScreen(scope_, orderId, this);
+    order_ = screen;
+    pages_->addWidget(screen);
+    pages_->setCurrentWidget(screen);
+    connect(screen, &OrderScreen::closed, this, [this, screen] {
+        if (order_ == screen) order_ = nullptr;
+        pages_->setCurrentWidget(floor_);
+        pages_->removeWidget(screen);
+        screen->hide();
+        screen->deleteLater();
+    });
+    return screen;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,205 @@
+// The floor as a waiter sees it: cards of tables, take-away orders and deliveries, the booking
+// window, the line count, the empty state, the table form, and opening a table's order.
+#include "restaurant_fixture.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QMenu>
+#include <QToolButton>
+
+#include "app/widgets/empty_state.h"
+#include "core/money/money_text.h"
+#include "core/db/tables/orders.h"
+#include "modules/restaurant/card_grid_view.h"
+#include "modules/restaurant/floor_model.h"
+#include "modules/restaurant/order_screen.h"
+#include "modules/restaurant/tables_screen.h"
+
+namespace vantrel::test {
+namespace {
+
+class FloorTest : public RestaurantTest {
+protected:
+    std::unique_ptr<TablesScreen> openFloor(int width = 1280, int height = 720) {
+        auto floor = std::make_unique<TablesScreen>(scope.get());
+        floor->resize(width, height);
+        floor->show();
+        // The grid lays its cards out on a posted event, after the resize.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(floor.get()));
+        QTest::qWait(30);
+        return floor;
+    }
+
+    // The text of the card titled `title`.
+    std::optional<FloorCardText> card(TablesScreen& floor, const QString& title) {
+        for (int row = 0; row < floor.floorModel()->rowCount(); ++row) {
+            const FloorCardText t = floor.floorModel()->textOf(row, L(Lang::En));
+            if (t.title == title) return t;
+        }
+        return std::nullopt;
+    }
+
+    void reserve(const QString& tableId, qint64 minutesAhead) {
+        await(service().saveReservation(std::nullopt, QStringLiteral("Guest"),
+                                        platform.clock.addSecs(minutesAhead * 60), 2, std::nullopt, std::nullopt,
+                                        tableId));
+    }
+};
+
+TEST_F(FloorTest, TheBookingWindowIsOpenAtBothEndsAndTheEarliestReservationWins) {
+    const QString t1 = table(QStringLiteral("T1"));
+    const QString t2 = table(QStringLiteral("T2"));
+    const QString t3 = table(QStringLiteral("T3"));
+    reserve(t1, 119);
+    reserve(t1, 60);  // earlier: this one shows
+    reserve(t2, 120);
+    reserve(t3, -30);
+    ASSERT_TRUE(waitUntil([&] { return scope->reservations().value().size() == 4; }));
+    auto floor = openFloor();
+    const QString at60 = QLocale().toString(platform.clock.addSecs(3600).toLocalTime().time(), QLocale::ShortFormat);
+    EXPECT_EQ(card(*floor, "T1")->pill, "Booked " + at60);
+    EXPECT_EQ(card(*floor, "T2")->pill, "Free");
+    EXPECT_EQ(card(*floor, "T3")->pill, "Free");
+    EXPECT_EQ(card(*floor, "T1")->pillTone, FloorCardText::PillTone::Warning);
+
+    // A minute later, with no read: T2's reservation is now 119 minutes ahead.
+    platform.advance(60);
+    floor->tick();
+    EXPECT_EQ(card(*floor, "T2")->pill->left(7), "Booked ");
+}
+
+TEST_F(FloorTest, AnOccupiedCardCountsLinesNotPiecesAndAgesEachMinute) {
+    signIn();
+    const QString t1 = table(QStringLiteral("T1"));
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    const QString order = await(service().openOrder(t1, std::nullopt));
+    auto floor = openFloor();
+    EXPECT_EQ(card(*floor, "T1")->pill, "Free");  // an open order without lines looks free
+    EXPECT_FALSE(card(*floor, "T1")->dot);
+    await(service().addItem(order, pizza));
+    ASSERT_TRUE(ordersShow([&](const auto&) { return openOrder(order) && openOrder(order)->items.size() == 1; }));
+    const QString item = openOrder(order)->items[0].id;
+    await(service().setQty(item, 3000));
+    ASSERT_TRUE(waitUntil([&] { return card(*floor, "T1")->total == formatMoney(135000); }));
+    EXPECT_TRUE(card(*floor, "T1")->occupied);
+    EXPECT_EQ(card(*floor, "T1")->line, "1 item · 0 min");
+    EXPECT_FALSE(card(*floor, "T1")->pill);
+    EXPECT_TRUE(card(*floor, "T1")->dot);
+    platform.advance(5 * 60 + 59);
+    floor->tick();
+    EXPECT_EQ(card(*floor, "T1")->line, "1 item · 5 min");
+    await(service().sendToKitchen(order));
+    ASSERT_TRUE(waitUntil([&] { return !card(*floor, "T1")->dot; }));
+    screenshot(floor.get(), QStringLiteral("floor_en"));
+}
+
+TEST_F(FloorTest, TheEmptyStateShowsOnlyWithoutTablesTakeAwayOrDeliveries) {
+    auto floor = openFloor();
+    EXPECT_TRUE(floor->emptyState()->isVisible());
+    EXPECT_FALSE(floor->grid()->isVisible());
+    EXPECT_EQ(floor->emptyState()->text(), "No tables yet. Add your dining room tables.");
+    EXPECT_EQ(floor->emptyState()->action()->text(), "Add a table");
+
+    // A take-away order alone fills the floor.
+    floor->takeAwayButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return floor->orderScreen() != nullptr && floor->floorModel()->rowCount() == 1; }));
+    EXPECT_FALSE(floor->emptyState()->isVisibleTo(floor.get()));
+    EXPECT_EQ(floor->floorModel()->textOf(0, L(Lang::En)).title, "Take-away");
+    EXPECT_EQ(floor->floorModel()->textOf(0, L(Lang::En)).pill, "Free");
+    // The menu keeps "Add a table" for the entries that come after it.
+    ASSERT_EQ(floor->moreMenu()->actions().size(), 1);
+    EXPECT_EQ(floor->moreMenu()->actions()[0]->text(), "Add a table");
+}
+
+TEST_F(FloorTest, ATapOpensTheTablesOrderForTheSignedInUserAsAPage) {
+    const db::User waiter = signIn();
+    table(QStringLiteral("T1"));
+    auto floor = openFloor();
+    ASSERT_EQ(floor->floorModel()->rowCount(), 1);
+    const QRect r = floor->grid()->visualRect(floor->floorModel()->index(0));
+    QTest::mouseClick(floor->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_TRUE(waitUntil([&] { return floor->orderScreen() != nullptr; }));
+    OrderScreen* page = floor->orderScreen();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(sqlite("SELECT user_id FROM orders WHERE id = '" + page->orderId() + "'"), waiter.id);
+    ASSERT_TRUE(waitUntil([&] { return page->titleLabel()->text() == "T1"; }));
+    // Back to the floor; a second tap finds the same open order.
+    page->findChild<QToolButton*>(QStringLiteral("orderBack"))->click();
+    ASSERT_TRUE(waitUntil([&] { return floor->orderScreen() == nullptr; }));
+    QTest::mouseClick(floor->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_TRUE(waitUntil([&] { return floor->orderScreen() != nullptr; }));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM orders")), "1");
+}
+
+TEST_F(FloorTest, TheTableFormSavesTrimmedNamesAndWholeSeatsOnly) {
+    struct Case {
+        const char* name;
+        const char* seats;
+        const char* saved;  // name|seats, or empty for nothing saved
+    };
+    const Case cases[] = {
+        {"  Terrace 1 ", "6", "Terrace 1|6"},
+        {"Bar", "two", "Bar|4"},
+        {"Patio", "2.5", "Patio|4"},
+        {"   ", "6", ""},
+    };
+    auto floor = openFloor();
+    for (const Case& c : cases) {
+        for (const db::DiningTable& t : scope->tables().value()) await(service().deleteTable(t.id));
+        ASSERT_TRUE(waitUntil([&] { return scope->tables().value().empty(); }));
+        floor->moreMenu()->actions()[0]->trigger();
+        QDialog* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            form = floor->window()->findChild<QDialog*>(QStringLiteral("tableForm"));
+            return form && form->isVisible();
+        }));
+        EXPECT_EQ(form->windowTitle(), "Add a table");
+        form->findChild<QLineEdit*>(QStringLiteral("tableName"))->setText(QString::fromUtf8(c.name));
+        form->findChild<QLineEdit*>(QStringLiteral("tableSeats"))->setText(QString::fromUtf8(c.seats));
+        QPointer<QDialog> closing(form);
+        form->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+        ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+        const auto saved = [&] {
+            return sqlite(QStringLiteral("SELECT name || '|' || seats FROM dining_tables WHERE deleted_at IS NULL"));
+        };
+        if (*c.saved) {
+            EXPECT_TRUE(waitUntil([&] { return saved() == QString::fromUtf8(c.saved); })) << c.name;
+            ASSERT_TRUE(waitUntil([&] { return scope->tables().value().size() == 1; }));
+        } else {
+            QTest::qWait(100);
+            EXPECT_EQ(saved(), "");
+        }
+    }
+}
+
+TEST_F(FloorTest, ALongPressEditsTheTableAndDeleteRemovesItWithoutTouchingItsOrder) {
+    const QString t1 = table(QStringLiteral("T1"));
+    const QString order = await(service().openOrder(t1, std::nullopt));
+    auto floor = openFloor();
+    ASSERT_TRUE(waitUntil([&] { return floor->floorModel()->rowCount() == 1; }));
+    emit floor->grid()->longPressed(floor->floorModel()->index(0));
+    QDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        form = floor->window()->findChild<QDialog*>(QStringLiteral("tableForm"));
+        return form && form->isVisible();
+    }));
+    EXPECT_EQ(form->windowTitle(), "T1");
+    form->findChild<QPushButton*>(QStringLiteral("tableDelete"))->click();
+    ASSERT_TRUE(waitUntil([&] { return floor->floorModel()->isEmpty(); }));
+    EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + order + "'"), "open");
+    EXPECT_EQ(tableTitle(L(Lang::En), scope->tables().value(), t1), QString(QChar(0x2014)));
+}
+
+TEST(RestaurantHelpers, MinutesAreWholeAndTruncatedTowardZero) {
+    const QDateTime t(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(minutesSince(t, t.addSecs(59)), 0);
+    EXPECT_EQ(minutesSince(t, t.addSecs(60)), 1);
+    EXPECT_EQ(minutesSince(t, t.addSecs(-59)), 0);
+    EXPECT_EQ(minutesSince(t, t.addSecs(-61)), -1);
+    EXPECT_EQ(lineAmount(1500, 333), 500);   // 499.5 → 500
+    EXPECT_EQ(lineAmount(-1500, 333), -500);
+    EXPECT_EQ(tableTitle(L(Lang::Fr), {}, std::nullopt), "À emporter");
+}
+
+}  // namespace
+}  // namespace vantrel::test

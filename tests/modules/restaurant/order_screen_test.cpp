@@ -1,0 +1,308 @@
+// The order screen driven as a waiter would: adding dishes, sending them and printing the kitchen
+// ticket, the happy-hour price, the menu search, the wide and narrow layouts, the moves and the
+// cancel, paying the whole bill, and the payments that must not lose a line or a receipt.
+#include "restaurant_fixture.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+#include "app/widgets/empty_state.h"
+#include "app/widgets/money_text.h"
+#include "core/money/money_text.h"
+#include "core/services/happy_hour.h"
+#include "modules/restaurant/card_grid_view.h"
+#include "modules/restaurant/menu_model.h"
+#include "modules/restaurant/order_panel.h"
+#include "modules/restaurant/order_screen.h"
+
+namespace vantrel::test {
+namespace {
+
+class OrderScreenTest : public RestaurantTest {
+protected:
+    // The screen of a new order (on table `tableName`, or take-away), shown.
+    std::unique_ptr<OrderScreen> openScreen(const QString& tableName = QString(), int width = 1280, int height = 720) {
+        const std::optional<QString> t = tableName.isEmpty() ? std::nullopt : std::optional<QString>(table(tableName));
+        orderId = await(service().openOrder(t, std::nullopt));
+        ordersShow([&](const auto&) { return openOrder(orderId) != nullptr; });
+        auto screen = std::make_unique<OrderScreen>(scope.get(), orderId);
+        screen->resize(width, height);
+        screen->show();
+        QApplication::processEvents();
+        QObject::connect(screen.get(), &OrderScreen::closed, [this] { ++closes; });
+        return screen;
+    }
+
+    void tap(OrderScreen& screen, const QString& name) {
+        MenuModel* m = screen.menuModel();
+        for (int row = 0; row < m->rowCount(); ++row) {
+            if (m->productAt(row).name != name) continue;
+            const size_t before = openOrder(orderId) ? itemsCount() : 0;
+            const int64_t qtyBefore = pieces();
+            const QRect r = screen.menuView()->visualRect(m->index(row));
+            QTest::mouseClick(screen.menuView()->viewport(), Qt::LeftButton, {}, r.center());
+            ASSERT_TRUE(ordersShow([&](const auto&) { return itemsCount() != before || pieces() != qtyBefore; }));
+            return;
+        }
+        FAIL() << "no tile " << name.toStdString();
+    }
+    size_t itemsCount() { return openOrder(orderId) ? openOrder(orderId)->items.size() : 0; }
+    int64_t pieces() {
+        int64_t n = 0;
+        if (const OpenOrder* o = openOrder(orderId))
+            for (const auto& i : o->items) n += i.qty;
+        return n;
+    }
+
+    QString orderId;
+    int closes = 0;
+};
+
+TEST_F(OrderScreenTest, TapsMergeIntoTheWaitingLineAndASentLineStaysApart) {
+    dish(QStringLiteral("Pizza"), 45000);
+    auto screen = openScreen(QStringLiteral("T1"));
+    EXPECT_EQ(screen->titleLabel()->text(), "T1");
+    EXPECT_TRUE(screen->panel()->emptyState()->isVisible());
+    EXPECT_FALSE(screen->panel()->payButton()->isEnabled());
+    tap(*screen, "Pizza");
+    tap(*screen, "Pizza");
+    EXPECT_EQ(sqlite("SELECT COUNT(*) || ' ' || qty FROM order_items WHERE order_id = '" + orderId + "'"), "1 2000");
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->rows().size() == 1; }));
+    EXPECT_EQ(screen->panel()->rows()[0].trailing->text(), "2");
+    EXPECT_EQ(screen->panel()->totalText()->amount(), 90000);
+    EXPECT_TRUE(screen->panel()->sendButton()->isEnabled());
+
+    screen->panel()->sendButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Sent to the kitchen"; }));
+    EXPECT_EQ(Toast::current()->actionButton()->text(), "Print");
+    ASSERT_TRUE(waitUntil([&] { return !screen->panel()->sendButton()->isEnabled(); }));
+    tap(*screen, "Pizza");
+    EXPECT_EQ(lines(orderId), "sent 2000, new 1000");
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->rows().size() == 2; }));
+    EXPECT_EQ(screen->panel()->rows()[0].trailing->text(), "2 ×  ");
+    ASSERT_TRUE(screen->panel()->rows()[0].pill);
+    EXPECT_FALSE(screen->panel()->rows()[0].minus);
+    // The minus of a one-piece waiting line removes it.
+    screen->panel()->rows()[1].minus->click();
+    ASSERT_TRUE(waitUntil([&] { return lines(orderId) == "sent 2000"; }));
+}
+
+TEST_F(OrderScreenTest, TheKitchenTicketIsLargePrintWithoutTheCompany) {
+    setSetting(QStringLiteral("company_name"), QStringLiteral("Chez Karim"));
+    const db::Product soup = dish(QStringLiteral("Chorba"), 30000);
+    auto screen = openScreen(QStringLiteral("T4"));
+    await(service().addItem(orderId, soup, QStringLiteral("Spicy")));
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->sendButton()->isEnabled(); }));
+    screen->panel()->sendButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Sent to the kitchen"; }));
+    Toast::current()->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !printing->asked.empty(); }));
+    const QString text = pdfText(printing->asked.back().pdf);
+    EXPECT_TRUE(text.contains("Kitchen ticket")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("— Spicy"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Chorba"));
+    EXPECT_FALSE(text.contains("Chez Karim"));
+    EXPECT_EQ(printing->asked.back().jobName, "T4");
+}
+
+TEST_F(OrderScreenTest, AFailedTicketSaysPrintingFailed) {
+    printing->failDialog = true;
+    const db::Product soup = dish(QStringLiteral("Chorba"), 30000);
+    auto screen = openScreen(QStringLiteral("T4"));
+    await(service().addItem(orderId, soup));
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->sendButton()->isEnabled(); }));
+    screen->panel()->sendButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Sent to the kitchen"; }));
+    Toast::current()->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
+    EXPECT_TRUE(Toast::current()->isError());
+}
+
+TEST_F(OrderScreenTest, AHappyHourPriceIsTakenAtTheTap) {
+    dish(QStringLiteral("Pizza"), 45000);
+    const QDateTime local = platform.clock.toLocalTime();
+    HappyHour h;
+    h.from = local.time().hour() * 60 + local.time().minute() - 60;
+    if (h.from < 0) h.from += 24 * 60;
+    h.to = (h.from + 180) % (24 * 60);
+    h.pct = 20;
+    h.days = {1, 2, 3, 4, 5, 6, 7};
+    setSetting(happyHourSettingKey, h.encode());
+    auto screen = openScreen();
+    tap(*screen, "Pizza");
+    EXPECT_EQ(sqlite("SELECT unit_price FROM order_items WHERE order_id = '" + orderId + "'"), "36000");
+    // The tile keeps the normal price.
+    EXPECT_EQ(screen->menuModel()->productAt(0).price, 45000);
+}
+
+TEST_F(OrderScreenTest, TheSearchKeepsActiveDishesWhoseNameHoldsTheTextAsTyped) {
+    dish(QStringLiteral("Pizza Margherita"), 45000);
+    dish(QStringLiteral("Pizza royale"), 55000, false);
+    dish(QStringLiteral("Tajine"), 60000);
+    auto screen = openScreen();
+    EXPECT_EQ(screen->menuModel()->rowCount(), 2);
+    QTest::keyClicks(screen->searchField(), "ZZ");
+    ASSERT_EQ(screen->menuModel()->rowCount(), 1);
+    EXPECT_EQ(screen->menuModel()->productAt(0).name, "Pizza Margherita");
+    screen->searchField()->setText("ine ");  // not trimmed: "Tajine" has nothing after "ine"
+    EXPECT_EQ(screen->menuModel()->rowCount(), 0);
+    screen->searchField()->setText("ine");
+    EXPECT_EQ(screen->menuModel()->rowCount(), 1);
+}
+
+TEST_F(OrderScreenTest, FromNineHundredPixelsThePanelStandsBesideTheMenuElseABottomButtonOpensASheet) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    auto screen = openScreen(QStringLiteral("T1"), 900);
+    EXPECT_TRUE(screen->panel()->isVisible());
+    EXPECT_FALSE(screen->sheetButton()->isVisible());
+    await(service().addItem(orderId, pizza));
+    await(service().addItem(orderId, pizza));
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->rows().size() == 1; }));
+    screenshot(screen.get(), QStringLiteral("order_wide_en"));
+    screen->resize(899, 720);
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->panel()->isVisible());
+    ASSERT_TRUE(screen->sheetButton()->isVisible());
+    EXPECT_TRUE(screen->sheetButton()->text().startsWith("1 item  ●")) << screen->sheetButton()->text().toStdString();
+    EXPECT_TRUE(screen->sheetButton()->text().contains(formatMoney(90000)));
+    screen->sheetButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->sheetPanel() && screen->sheetPanel()->rows().size() == 1; }));
+    OrderPanel* sheet = screen->sheetPanel();
+    EXPECT_EQ(sheet->window()->height(), screen->window()->height() * 85 / 100);
+    screenshot(sheet, QStringLiteral("order_sheet_en"));
+    // The sheet's send closes it first, then sends.
+    sheet->sendButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Sent to the kitchen"; }));
+    EXPECT_TRUE(waitUntil([&] { return screen->sheetPanel() == nullptr || !screen->sheetPanel()->isVisible(); }));
+}
+
+TEST_F(OrderScreenTest, TheMovesListOtherTablesAndTakeAwayAndACancelClosesTheScreenOnce) {
+    table(QStringLiteral("T2"));
+    auto screen = openScreen(QStringLiteral("T1"));
+    QStringList entries;
+    for (QAction* a : screen->actionsMenu()->actions()) entries << a->text();
+    EXPECT_EQ(entries, QStringList({QString::fromUtf8("→ T2"), QString::fromUtf8("→ Take-away"), "Cancel order"}));
+    screen->actionsMenu()->actions()[1]->trigger();
+    ASSERT_TRUE(waitUntil([&] { return screen->titleLabel()->text() == "Take-away"; }));
+    entries.clear();
+    for (QAction* a : screen->actionsMenu()->actions()) entries << a->text();
+    // Every table in floor order (T2 was made first), and no take-away entry.
+    EXPECT_EQ(entries, QStringList({QString::fromUtf8("→ T2"), QString::fromUtf8("→ T1"), "Cancel order"}));
+
+    screen->actionsMenu()->actions().back()->trigger();
+    QDialog* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = qobject_cast<QDialog*>(QApplication::activeModalWidget())); }));
+    for (QPushButton* b : confirm->findChildren<QPushButton*>())
+        if (b->text() == "Confirm") b->click();
+    ASSERT_TRUE(waitUntil([&] { return closes > 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + orderId + "'"), "cancelled");
+}
+
+TEST_F(OrderScreenTest, AnOrderPaidOnAnotherPcClosesTheScreen) {
+    auto screen = openScreen(QStringLiteral("T1"));
+    await(service().cancelOrder(orderId));
+    ASSERT_TRUE(waitUntil([&] { return closes == 1; }));
+}
+
+TEST_F(OrderScreenTest, PayingTheWholeDeliveryRecordsItsReceiptWithTheFeeAndClosesTheScreen) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    orderId = await(service().openDelivery(QStringLiteral("Samia"), std::nullopt, std::nullopt, 20000, std::nullopt));
+    await(service().addItem(orderId, pizza));
+    ASSERT_TRUE(ordersShow([&](const auto&) { return itemsCount() == 1; }));
+    OrderScreen screen(scope.get(), orderId);
+    QObject::connect(&screen, &OrderScreen::closed, [this] { ++closes; });
+    screen.resize(1280, 720);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.panel()->feeRow()->isVisible(); }));
+    EXPECT_EQ(screen.titleLabel()->text(), QString::fromUtf8("Delivery · Samia"));
+    EXPECT_EQ(screen.panel()->totalText()->amount(), 65000);
+    QStringList entries;
+    for (QAction* a : screen.actionsMenu()->actions()) entries << a->text();
+    EXPECT_EQ(entries, QStringList({"Cancel order"}));
+    screen.panel()->payButton()->click();
+    PaymentDialog* d = paymentDialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->due(), 65000);
+    const db::Document receipt = payCash(d);
+    ASSERT_TRUE(waitUntil([&] { return closes == 1; }));
+    EXPECT_EQ(sqlite("SELECT status || '|' || document_id FROM orders WHERE id = '" + orderId + "'"),
+              "paid|" + receipt.id);
+    EXPECT_EQ(sqlite("SELECT group_concat(label, ',') FROM document_lines WHERE document_id = '" + receipt.id + "'"),
+              "Pizza,Delivery");
+}
+
+// Fault: the whole bill pays exactly what it billed. A dish added on another PC while the payment
+// dialog was open stays on the order, open and billable, instead of being closed unpaid.
+TEST_F(OrderScreenTest, ALineAddedDuringThePaymentStaysOpen) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    const db::Product tea = dish(QStringLiteral("Tea"), 5000);
+    auto screen = openScreen(QStringLiteral("T1"));
+    await(service().addItem(orderId, pizza));
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->payButton()->isEnabled(); }));
+    screen->panel()->payButton()->click();
+    PaymentDialog* d = paymentDialog();
+    ASSERT_TRUE(d);
+    // Another PC: a tea, and one more pizza on the waiting line.
+    db::AppDatabase& same = *db;
+    RestaurantService other(same, QStringLiteral("pc2"));
+    await(other.addItem(orderId, tea));
+    await(other.addItem(orderId, pizza));
+    payCash(d);
+    ASSERT_TRUE(waitUntil([&] { return lines(orderId) == "new 1000, new 1000"; })) << lines(orderId).toStdString();
+    EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + orderId + "'"), "open");
+    EXPECT_EQ(sqlite("SELECT group_concat(label || ' ' || qty, ', ') FROM order_items WHERE order_id = '" + orderId +
+                     "' AND deleted_at IS NULL ORDER BY created_at"),
+              "Pizza 1000, Tea 1000");
+    QTest::qWait(50);
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(screen->panel()->payButton()->isEnabled());
+}
+
+// Fault: a receipt is recorded against its order even when the order screen was closed while the
+// payment dialog stood open.
+TEST_F(OrderScreenTest, AReceiptRecordedAfterTheScreenClosedStillPaysItsOrder) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    QWidget window;
+    window.resize(1280, 720);
+    window.show();
+    orderId = await(service().openOrder(std::nullopt, std::nullopt));
+    await(service().addItem(orderId, pizza));
+    ASSERT_TRUE(ordersShow([&](const auto&) { return itemsCount() == 1; }));
+    auto* screen = new OrderScreen(scope.get(), orderId, &window);
+    screen->resize(1280, 720);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->payButton()->isEnabled(); }));
+    screen->panel()->payButton()->click();
+    PaymentDialog* d = paymentDialog();
+    ASSERT_TRUE(d);
+    delete screen;
+    const db::Document receipt = payCash(d);
+    ASSERT_TRUE(waitUntil([&] {
+        return sqlite("SELECT status || '|' || document_id FROM orders WHERE id = '" + orderId + "'") ==
+               "paid|" + receipt.id;
+    }));
+}
+
+// Fault: an order cancelled on another PC while its bill was being paid is not marked paid; the
+// screen warns, naming the receipt that was recorded.
+TEST_F(OrderScreenTest, APaymentForAnOrderClosedElsewhereIsRefusedWithAWarning) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    auto screen = openScreen(QStringLiteral("T1"));
+    await(service().addItem(orderId, pizza));
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->payButton()->isEnabled(); }));
+    screen->panel()->payButton()->click();
+    PaymentDialog* d = paymentDialog();
+    ASSERT_TRUE(d);
+    await(RestaurantService(*db, QStringLiteral("pc2")).cancelOrder(orderId));
+    const db::Document receipt = payCash(d);
+    ASSERT_TRUE(waitUntil([&] { return toastText().contains(receipt.number); })) << toastText().toStdString();
+    EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_EQ(sqlite("SELECT status || '|' || ifnull(document_id, '') FROM orders WHERE id = '" + orderId + "'"),
+              "cancelled|");
+}
+
+}  // namespace
+}  // namespace vantrel::test
