@@ -10,6 +10,7 @@
 #include "modules/placeholder_screen.h"
 #include "modules/users/users_settings_page.h"
 #include "modules/pos/till/pos_screen.h"
+#include "modules/products/products_screen.h"
 
 namespace vantrel {
 
@@ -61,7 +62,8 @@ const std::vector<VantrelModule>& moduleRegistry() {
         module("dashboard", moduleDashboard, "space_dashboard", P::viewReports, 0),
         withScreen(module("pos", modulePos, "point_of_sale", P::sell, 10),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new PosScreen(scope, parent); }),
-        module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
+        withScreen(module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new ProductsScreen(scope, parent); }),
         module("stock", moduleStock, "warehouse", P::manageProducts, 22),
         module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
         withTile(withScreen(module("sales", moduleSales, "receipt_long", P::viewSales, 40),

@@ -28,8 +28,10 @@ void resetAssistRunFlags() {
 void attachAssist(AppShell* shell, AppScope* scope, Router* router) {
     QObject::connect(shell, &AppShell::searchRequested, shell, [shell, scope, router] {
         auto* dialog = showGlobalSearch(scope, shell);
-        QObject::connect(dialog, &GlobalSearchDialog::chosen, router,
-                         [router](const SearchChoice& choice) { router->go(choice.route); });
+        QObject::connect(dialog, &GlobalSearchDialog::chosen, router, [router, scope, shell](const SearchChoice& choice) {
+            router->go(choice.route);
+            if (choice.kind == QLatin1String("product") && scope->productOpener) scope->productOpener(shell, choice.id);
+        });
     });
     QObject::connect(shell, &AppShell::noticesRequested, shell, [shell, scope, router] {
         auto* sheet = showNotices(scope, shell);
