@@ -56,6 +56,8 @@ public:
 
     bool editing() const { return product_.has_value(); }
     QString title() const;
+    // As tall as the host allows: the form scrolls inside it.
+    QSize sizeHint() const override { return {560, 680}; }
 
     QLineEdit* nameField() const { return name_; }
     QLabel* nameError() const { return nameError_; }

@@ -61,6 +61,7 @@ ProductsScreen::ProductsScreen(AppScope* scope, QWidget* parent) : QWidget(paren
     menuButton_->setAutoRaise(true);
     menuButton_->setToolTip(l(texts::prodImport));
     menuButton_->setPopupMode(QToolButton::InstantPopup);
+    menuButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     menu_ = new QMenu(menuButton_);
     const std::pair<const char*, const Text*> entries[] = {{"import", &texts::prodImport},
                                                           {"template", &texts::prodTemplate},
