@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -10,6 +12,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/widgets/empty_state.h"
 #include "core/money/money_text.h"
+#include "modules/products/product_import_dialog.h"
 #include "modules/products/product_list_model.h"
 #include "modules/products/product_row_delegate.h"
 #include "modules/products/products_fixture.h"
@@ -182,6 +185,14 @@ TEST_F(ProductsScreenTest, ScreenshotsInArabicAndFrench) {
     productWith("حليب كامل الدسم 1 لتر", 12000, QStringLiteral("6130000000028"), 1000, true, 5000, drinks.id);
     productWith("Service", 50000, std::nullopt, 0, false);
     ASSERT_TRUE(listed(3));
+    QTemporaryDir tmp;
+    const QString csvPath = tmp.filePath(QStringLiteral("produits.csv"));
+    {
+        QFile f(csvPath);
+        f.open(QIODevice::WriteOnly);
+        f.write("Désignation;Code;Prix de vente;;Quantité;Catégorie\nLait;6130000000035;120;;24;Boissons\n"
+                "Sucre;;95,50;;;Épicerie\n");
+    }
     for (Lang lang : {Lang::Ar, Lang::Fr}) {
         useLook(lang);
         openScreen();
@@ -198,6 +209,16 @@ TEST_F(ProductsScreenTest, ScreenshotsInArabicAndFrench) {
         if (!dir.isEmpty()) {
             QTest::qWait(300);
             openForm()->window()->grab().save(QString::fromUtf8(dir) + QStringLiteral("/product_form_%1.png").arg(langCode(lang)));
+        }
+        closeAllDialogs();
+        files->openAnswer = csvPath;
+        screen->runMenu("import");
+        ImportDialog* import = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (import = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+        EXPECT_EQ(import->rowsLabel()->text(), rowsFoundText(L(lang), 2));
+        if (!dir.isEmpty()) {
+            QTest::qWait(300);
+            import->grab().save(QString::fromUtf8(dir) + QStringLiteral("/product_import_%1.png").arg(langCode(lang)));
         }
         closeAllDialogs();
         screen.reset();
