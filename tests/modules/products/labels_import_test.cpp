@@ -147,6 +147,19 @@ TEST_F(LabelsImportTest, ACsvOf250RowsIsMappedAndImported) {
     EXPECT_EQ(sqlite("SELECT price FROM products WHERE name = 'Produit 7'"), "10700");
 }
 
+// A refused import writes nothing, says why and lets the user try again.
+TEST_F(LabelsImportTest, AFailedImportEnablesImportAgain) {
+    files->openAnswer = writeFile(QStringLiteral("bad.csv"), "Name;VAT\nFine;19\nBroken;-19\n");
+    importProductsFromFile(host.get(), scope.get());
+    ImportDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+    d->importButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->importButton()->isEnabled());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
+}
+
 TEST_F(LabelsImportTest, UnreadableFilesAndTheTemplate) {
     struct Case {
         const char* name;

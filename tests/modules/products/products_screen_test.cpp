@@ -105,6 +105,18 @@ TEST_F(ProductsScreenTest, SearchChipsAndStockPills) {
     EXPECT_EQ(screen->emptyState()->text(), "No products yet. Add the first one.");
 }
 
+// Ctrl+N opens a new product's form, F1 puts the keys in the search.
+TEST_F(ProductsScreenTest, KeysOpenTheFormAndFocusTheSearch) {
+    openScreen();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    QTest::keyClick(screen->windowHandle(), Qt::Key_F1);
+    EXPECT_TRUE(waitUntil([&] { return screen->searchField()->hasFocus(); }));
+    QTest::keyClick(screen->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return openForm() != nullptr; }));
+    EXPECT_FALSE(openForm()->editing());
+}
+
 TEST_F(ProductsScreenTest, TheAdjustButtonSetsTheCountedLevel) {
     signInAs("owner");
     productWith("Cola", 15000, std::nullopt, 12000);
