@@ -4,6 +4,7 @@
 // labels dialog opened over every product, a bulk change of every price, and the import of
 // 10 000 rows with and without its progress report. The store is made once, outside the timing.
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -124,9 +125,15 @@ BENCHMARK(BM_CategoryChip)->Unit(benchmark::kMillisecond)->Iterations(42)->Repet
 
 // An existing product saved from the form: its barcode and 3 other codes checked against the
 // catalogue, the row, a price history row, the audit row and the 3 codes, in one transaction.
+// On a copy of the store without the shared state, so that the live lists re-read after each
+// save (the whole catalogue, on the same worker) are not counted as the save's own time.
 void BM_SaveWithThreeExtraCodes(benchmark::State& state) {
-    OpenStore& s = store();
-    ProductFormStore forms(s.db, QStringLiteral("bench"));
+    QTemporaryDir dir;
+    QFile::copy(storeDir().filePath(QStringLiteral("catalogue.sqlite")), dir.filePath(QStringLiteral("copy.sqlite")));
+    db::AppDatabase db(QStringLiteral("copy"), dir.path());
+    ProductFormStore forms(db, QStringLiteral("bench"));
+    forms.product(QStringLiteral("p000777")).waitForFinished();
+    const double cpuBefore = bench::workerCpuMs(db);
     int i = 0;
     for (auto _ : state) {
         ++i;
@@ -141,6 +148,8 @@ void BM_SaveWithThreeExtraCodes(benchmark::State& state) {
         const ProductFormSaved saved = forms.save(save).result();
         if (saved.conflict || saved.ids.size() != 1) state.SkipWithError("not saved");
     }
+    state.counters["worker_cpu_ms"] = (bench::workerCpuMs(db) - cpuBefore) / double(state.iterations());
+    db.close().waitForFinished();
 }
 BENCHMARK(BM_SaveWithThreeExtraCodes)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)
     ->ReportAggregatesOnly(true);
