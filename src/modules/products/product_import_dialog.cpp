@@ -92,7 +92,7 @@ ImportDialog::ImportDialog(AppScope* scope, SheetData sheet, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
     auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(0, 0, 0, 0);
+    v->setContentsMargins(0, 0, 14, 0);  // clear of the scroll bar (mirrored in Arabic)
     v->setSpacing(10);
     rows_ = plainLabel(rowsFoundText(l, static_cast<int>(sheet_.rows.size())), body);
     rows_->setObjectName(QStringLiteral("importRows"));
