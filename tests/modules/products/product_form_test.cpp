@@ -240,6 +240,54 @@ TEST_F(ProductFormTest, LossAndHistoryDialogs) {
     EXPECT_EQ(prices->text(), isolate(formatMoney(10000)) + " → " + isolate(formatMoney(12000)));
 }
 
+// Suppliers' latest prices, cheapest first, and cost changes: only for users who may see costs.
+TEST_F(ProductFormTest, HistoryShowsSuppliersCheapestFirstOnlyWithCosts) {
+    const db::Product oil = productWith("Oil", 30000, std::nullopt);
+    db::ProductsCompanion costOnly;
+    costOnly.id = oil.id;
+    costOnly.cost = 9000;
+    await(scope->shopService().saveProduct(costOnly));
+    for (const auto& [name, price] : {std::pair{"Alpha", int64_t{12000}}, std::pair{"Beta", int64_t{9500}}}) {
+        const db::Party supplier = await(db->table<db::PartiesTable>().insertReturning(
+            db::PartiesCompanion::insert(db::partyKinds::supplier, QString::fromUtf8(name))));
+        db::DocumentsCompanion d = db::DocumentsCompanion::insert(db::documentKinds::purchase,
+                                                                  QStringLiteral("AC-%1").arg(QString::fromUtf8(name)));
+        d.partyId = supplier.id;
+        const db::Document doc = await(db->table<db::DocumentsTable>().insertReturning(d));
+        db::DocumentLinesCompanion rest;
+        rest.productId = oil.id;
+        await(db->table<db::DocumentLinesTable>().insertReturning(
+            db::DocumentLinesCompanion::insert(doc.id, QStringLiteral("Oil"), 1000, price, price, rest)));
+    }
+    ASSERT_TRUE(waitUntil([&] { return scope->parties(db::partyKinds::supplier).value().size() == 2; }));
+    struct Case {
+        const char* role;
+        bool costs;
+    } cases[] = {{"owner", true}, {"cashier", false}};
+    for (const Case& c : cases) {
+        signInAs(c.role);
+        ProductForm* f = open(oil);
+        f->historyButton()->click();
+        QDialog* d = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("priceHistoryDialog")) != nullptr; }));
+        QStringList suppliers;
+        for (QLabel* l : d->findChildren<QLabel*>("supplierName")) suppliers << l->text();
+        const QString line = d->findChild<QLabel*>("historyLine")->text();
+        if (c.costs) {
+            EXPECT_EQ(suppliers, (QStringList{"Beta", "Alpha"}));
+            EXPECT_TRUE(line.contains("Purchase cost: " + isolate(formatMoney(0)) + " → " + isolate(formatMoney(9000))))
+                << line.toStdString();
+        } else {
+            EXPECT_TRUE(suppliers.isEmpty());
+            EXPECT_FALSE(line.contains("Purchase cost"));
+        }
+        EXPECT_EQ(d->findChild<QLabel*>("historyPrices")->text(),
+                  isolate(formatMoney(30000)) + " → " + isolate(formatMoney(30000)));
+        closeAllDialogs();
+        ASSERT_TRUE(formClosed());
+    }
+}
+
 class TillCreatesProductTest : public TillTest {};
 
 // The till's "Create product" opens the form with the scanned code, no field focused.
