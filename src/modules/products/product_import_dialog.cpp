@@ -92,7 +92,11 @@ ImportDialog::ImportDialog(AppScope* scope, SheetData sheet, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
     auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(0, 0, 14, 0);  // clear of the scroll bar (mirrored in Arabic)
+    // Clear of the scroll bar, which stands on the left in Arabic (layout margins are not mirrored).
+    if (l.rightToLeft())
+        v->setContentsMargins(14, 0, 0, 0);
+    else
+        v->setContentsMargins(0, 0, 14, 0);
     v->setSpacing(10);
     rows_ = plainLabel(rowsFoundText(l, static_cast<int>(sheet_.rows.size())), body);
     rows_->setObjectName(QStringLiteral("importRows"));
@@ -162,6 +166,7 @@ ImportDialog::ImportDialog(AppScope* scope, SheetData sheet, QWidget* parent)
         if (done_) progress_->setValue(done_->load());
     });
     setFixedWidth(560 + 48);
+    resize(width(), 660);
     showMapping();
 }
 
