@@ -115,6 +115,7 @@ ImportDialog::ImportDialog(AppScope* scope, SheetData sheet, QWidget* parent)
     for (ImportField field : kImportFields) {
         auto* label = plainLabel(importFieldLabel(l, field), body);
         label->setFixedWidth(kLabelWidth);
+        label->setWordWrap(true);  // long labels (the Arabic "VAT") take two lines rather than being cut
         if (field == ImportField::name) label->setFont(bold);
         auto* box = new QComboBox(body);
         box->setObjectName(QStringLiteral("importField%1").arg(static_cast<int>(field)));
