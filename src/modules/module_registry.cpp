@@ -21,6 +21,7 @@
 #include "modules/stock/stock_screen.h"
 #include "modules/restaurant/kitchen_screen.h"
 #include "modules/restaurant/tables_screen.h"
+#include "modules/products/products_screen.h"
 
 namespace vantrel {
 
@@ -73,7 +74,8 @@ const std::vector<VantrelModule>& moduleRegistry() {
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new DashboardScreen(scope, parent); }),
         withScreen(module("pos", modulePos, "point_of_sale", P::sell, 10),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new PosScreen(scope, parent); }),
-        module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
+        withScreen(module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new ProductsScreen(scope, parent); }),
         withScreen(module("stock", moduleStock, "warehouse", P::manageProducts, 22),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new StockScreen(scope, parent); }),
         module("customers", moduleCustomers, "people_alt", P::manageParties, 30),

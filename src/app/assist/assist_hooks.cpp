@@ -31,10 +31,13 @@ void attachAssist(AppShell* shell, AppScope* scope, Router* router) {
         auto* dialog = showGlobalSearch(scope, shell);
         QObject::connect(dialog, &GlobalSearchDialog::chosen, router,
                          [router, shell, scope](const SearchChoice& choice) {
-                             // A document opens its view over the page shown; the rest go to their module.
+                             // A document opens its view over the page shown; the rest go to their
+                             // module, a product with its form open over it.
                              if (choice.kind == QLatin1String("document"))
                                  return openDocumentById(shell, scope, choice.id);
                              router->go(choice.route);
+                             if (choice.kind == QLatin1String("product") && scope->productOpener)
+                                 scope->productOpener(shell, choice.id);
                          });
     });
     QObject::connect(shell, &AppShell::noticesRequested, shell, [shell, scope, router] {

@@ -14,6 +14,7 @@
 #include "modules/module_registry.h"
 #include "modules/pos/cart/pos_cart.h"
 #include "profiles/business_profiles.h"
+#include "modules/products/product_form.h"
 
 namespace vantrel {
 
@@ -52,6 +53,8 @@ AppScope::AppScope(db::AppDatabase& db, PlatformServices& platform, StoreHost* h
     connect(&rolePerms_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
     connect(&profile_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
     recomputeActiveModules();
+    // The till's "Create product" and the global search open the product form from any screen.
+    registerProductForms(this);
 }
 
 AppScope::~AppScope() = default;

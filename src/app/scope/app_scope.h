@@ -131,6 +131,9 @@ public:
     // Opens the product form for a new product with the given barcode; registered by the
     // catalogue screens, empty until then (the till then offers no "Create product").
     std::function<void(QWidget* context, const QString& barcode)> productFormOpener;
+    // Opens the product form on a product by id (the global search's product hits); registered by
+    // the catalogue screens, empty until then.
+    std::function<void(QWidget* context, const QString& productId)> productOpener;
 
     // --- replication status ---
     Observable<SyncStatus>& syncStatus() { return syncStatus_; }

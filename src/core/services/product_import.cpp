@@ -81,6 +81,11 @@ ImportService::ImportService(AppDatabase& db, QString deviceId) : db_(db), devic
 
 QFuture<ImportResult> ImportService::importProducts(SheetData sheet, ImportMapping mapping, int64_t defaultVat,
                                                     std::optional<QString> userId) {
+    return importProducts(std::move(sheet), std::move(mapping), defaultVat, std::move(userId), ImportProgress());
+}
+
+QFuture<ImportResult> ImportService::importProducts(SheetData sheet, ImportMapping mapping, int64_t defaultVat,
+                                                    std::optional<QString> userId, ImportProgress progress) {
     // Refused before the store is touched at all.
     if (!mapping.contains(ImportField::name)) {
         QPromise<ImportResult> refused;
@@ -90,13 +95,19 @@ QFuture<ImportResult> ImportService::importProducts(SheetData sheet, ImportMappi
         return refused.future();
     }
     return db_.transaction([self = *this, sheet = std::move(sheet), mapping = std::move(mapping), defaultVat,
-                            userId = std::move(userId)](Session& s) mutable {
-        return self.importProductsIn(s, sheet, mapping, defaultVat, userId);
+                            userId = std::move(userId), progress = std::move(progress)](Session& s) mutable {
+        return self.importProductsIn(s, sheet, mapping, defaultVat, userId, progress);
     });
 }
 
-ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sheet, const ImportMapping& mapping,
+ImportResult ImportService::importProductsIn(Session& s, const SheetData& sheet, const ImportMapping& mapping,
                                              int64_t defaultVat, const std::optional<QString>& userId) {
+    return importProductsIn(s, sheet, mapping, defaultVat, userId, ImportProgress());
+}
+
+ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sheet, const ImportMapping& mapping,
+                                             int64_t defaultVat, const std::optional<QString>& userId,
+                                             const ImportProgress& progress) {
     if (!mapping.contains(ImportField::name)) throw ImportException(QStringLiteral("no_name"));
     return outer.transaction([&](Session& s) {
         ShopService shop(db_, deviceId_);
@@ -121,7 +132,14 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
                   });
 
         ImportResult result;
+        const int total = static_cast<int>(sheet.rows.size());
+        int done = 0;
+        // Every 64 rows: often enough for a bar, rare enough to cost nothing beside the writes.
+        const auto tell = [&] {
+            if (progress && (++done % 64 == 0 || done == total)) progress(done, total);
+        };
         for (const QStringList& row : sheet.rows) {
+            tell();
             const auto cell = [&](ImportField f) { return cellOf(row, mapping, f); };
             const auto name = cell(ImportField::name);
             if (!name || name->size() > kMaxNameLength) {

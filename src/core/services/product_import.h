@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -93,6 +94,15 @@ public:
                                          std::optional<QString> userId);
     ImportResult importProductsIn(db::Session& s, const SheetData& sheet, const ImportMapping& mapping,
                                   int64_t defaultVat, const std::optional<QString>& userId);
+
+    // Told on the worker, every few rows and after the last, how many data rows are done.
+    using ImportProgress = std::function<void(int done, int total)>;
+    // The same import, telling `progress` how far it got (for a progress bar).
+    QFuture<ImportResult> importProducts(SheetData sheet, ImportMapping mapping, int64_t defaultVat,
+                                         std::optional<QString> userId, ImportProgress progress);
+    ImportResult importProductsIn(db::Session& s, const SheetData& sheet, const ImportMapping& mapping,
+                                  int64_t defaultVat, const std::optional<QString>& userId,
+                                  const ImportProgress& progress);
 
 private:
     db::AppDatabase& db_;

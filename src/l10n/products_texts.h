@@ -1,0 +1,120 @@
+#pragma once
+// Texts of the catalogue: the products screen, the product form, its price history and loss
+// dialogs, the barcode labels dialog and the product import.
+
+#include "l10n/l10n.h"
+
+namespace vantrel::texts {
+
+// --- products screen ---
+inline constexpr Text prodTitle{"المنتجات", "Products", "Produits"};
+inline constexpr Text prodImport{"استيراد من Excel", "Import from Excel", "Importer depuis Excel"};
+inline constexpr Text prodTemplate{"تحميل النموذج", "Download the template", "Télécharger le modèle"};
+inline constexpr Text prodBulk{"تغيير الأسعار جماعيا", "Change prices in bulk", "Modifier les prix en masse"};
+inline constexpr Text prodLabels{"طباعة الملصقات", "Print barcode labels", "Imprimer des étiquettes"};
+inline constexpr Text prodNew{"منتج جديد", "New product", "Nouveau produit"};
+inline constexpr Text prodSearchHint{"امسح الرمز الشريطي أو ابحث", "Scan a barcode or search",
+                                     "Scannez le code-barres ou recherchez"};
+inline constexpr Text prodCategories{"الأصناف", "Categories", "Catégories"};
+inline constexpr Text prodEmpty{"لا توجد منتجات بعد. أضف أول منتج.", "No products yet. Add the first one.",
+                                "Aucun produit. Ajoutez le premier."};
+inline constexpr Text prodAdjust{"تعديل المخزون", "Adjust stock", "Ajuster le stock"};
+inline constexpr Text prodActualQty{"الكمية الحقيقية الآن", "Actual quantity now", "Quantité réelle actuelle"};
+inline constexpr Text prodSave{"حفظ", "Save", "Enregistrer"};
+inline constexpr Text prodStockAdjusted{"تم تعديل المخزون", "Stock adjusted", "Stock ajusté"};
+inline constexpr Text prodCategory{"الصنف", "Category", "Catégorie"};
+inline constexpr Text prodAllCategories{"كل الفئات", "All categories", "Toutes les catégories"};
+inline constexpr Text prodChangePercent{"التغيير بالنسبة المئوية (مثال 5 أو -10)", "Change in % (e.g. 5 or -10)",
+                                        "Variation en % (ex. 5 ou -10)"};
+inline constexpr Text prodRoundTo{"التقريب إلى", "Round to", "Arrondir à"};
+inline constexpr Text prodNoRounding{"بدون تقريب", "No rounding", "Pas d'arrondi"};
+inline constexpr Text prodMenu{"المزيد", "More", "Plus"};
+
+// --- product form ---
+inline constexpr Text prodEdit{"تعديل المنتج", "Edit product", "Modifier le produit"};
+inline constexpr Text prodDelete{"حذف", "Delete", "Supprimer"};
+inline constexpr Text prodName{"الاسم", "Name", "Nom"};
+inline constexpr Text prodBarcode{"الرمز الشريطي", "Barcode", "Code-barres"};
+inline constexpr Text prodNoCategory{"بدون صنف", "No category", "Sans catégorie"};
+inline constexpr Text prodNewCategory{"صنف جديد", "New category", "Nouvelle catégorie"};
+inline constexpr Text prodPrice{"سعر البيع", "Selling price", "Prix de vente"};
+inline constexpr Text prodCost{"سعر الشراء", "Purchase cost", "Prix d’achat"};
+inline constexpr Text prodPrice2{"سعر نصف الجملة", "Semi-wholesale price", "Prix demi-gros"};
+inline constexpr Text prodPrice3{"سعر الجملة", "Wholesale price", "Prix de gros"};
+inline constexpr Text prodUnit{"الوحدة", "Unit", "Unité"};
+inline constexpr Text prodRate{"النسبة", "Rate", "Taux"};
+inline constexpr Text prodTrack{"متابعة المخزون", "Track stock", "Suivre le stock"};
+inline constexpr Text prodQuick{"زر سريع في الصندوق", "Quick button at the checkout", "Bouton rapide à la caisse"};
+inline constexpr Text prodOpening{"المخزون الأولي", "Opening stock", "Stock initial"};
+inline constexpr Text prodMinStock{"حد التنبيه", "Alert threshold", "Seuil d’alerte"};
+inline constexpr Text prodVariants{"المقاسات والألوان", "Sizes and colours", "Tailles et couleurs"};
+inline constexpr Text prodSizes{"المقاسات (مثال: S, M, L, XL أو 38-45)", "Sizes (e.g. S, M, L, XL or 38-45)",
+                                "Tailles (ex. S, M, L, XL ou 38-45)"};
+inline constexpr Text prodColours{"الألوان (مثال: أسود، أبيض، أزرق)", "Colours (e.g. black, white, blue)",
+                                  "Couleurs (ex. noir, blanc, bleu)"};
+inline constexpr Text prodPhoto{"صورة", "Photo", "Photo"};
+inline constexpr Text prodLocation{"الرف / المكان", "Shelf / location", "Rayon / emplacement"};
+inline constexpr Text prodExtra{"رموز شريطية أخرى (مفصولة بفواصل)", "Other barcodes (comma separated)",
+                                "Autres codes-barres (séparés par des virgules)"};
+inline constexpr Text prodNote{"ملاحظة", "Note", "Note"};
+inline constexpr Text prodLoss{"تسجيل خسارة", "Record a loss", "Déclarer une perte"};
+inline constexpr Text prodHistory{"سجل الأسعار", "Price history", "Historique des prix"};
+inline constexpr Text prodRequired{"هذا الحقل مطلوب", "This field is required", "Ce champ est obligatoire"};
+inline constexpr Text prodTooLong{"النص طويل جدًا", "This text is too long", "Ce texte est trop long"};
+inline constexpr Text prodBarcodeTaken{"هذا الرمز الشريطي مستعمل لمنتج آخر:",
+                                       "This barcode already belongs to another product:",
+                                       "Ce code-barres appartient déjà à un autre produit :"};
+inline constexpr Text prodOpenThat{"فتح هذا المنتج", "Open that product", "Ouvrir ce produit"};
+inline constexpr Text prodSaved{"تم الحفظ", "Saved", "Enregistré"};
+inline constexpr Text prodDeleteAsk{"هل تريد الحذف؟", "Delete this item?", "Supprimer cet élément ?"};
+inline constexpr Text prodDeleted{"تم الحذف", "Deleted", "Supprimé"};
+
+// --- price history and loss ---
+inline constexpr Text prodNoData{"لا توجد بيانات لهذه الفترة.", "No data for this period.",
+                                 "Aucune donnée pour cette période."};
+inline constexpr Text prodBySupplier{"الأسعار حسب المورد", "Prices by supplier", "Prix par fournisseur"};
+inline constexpr Text prodQuantity{"الكمية", "Quantity", "Quantité"};
+inline constexpr Text prodLossReason{"السبب (مكسور، منتهي الصلاحية، مسروق…)", "Reason (broken, expired, stolen…)",
+                                     "Motif (cassé, périmé, volé…)"};
+
+// --- labels ---
+inline constexpr Text labelsAssign{"إعطاء رمز شريطي للمنتجات التي ليس لها رمز",
+                                   "Give a barcode to products that have none",
+                                   "Attribuer un code-barres aux produits qui n'en ont pas"};
+inline constexpr Text labelsSheet{"ورقة A4 (3 × 8)", "A4 sheet (3 × 8)", "Planche A4 (3 × 8)"};
+inline constexpr Text labelsRoll{"طابعة ملصقات 40 × 30 مم", "Label printer 40 × 30 mm",
+                                 "Imprimante étiquettes 40 × 30 mm"};
+inline constexpr Text labelsCopies{"عدد النسخ لكل منتج", "Copies of each", "Exemplaires de chaque"};
+inline constexpr Text labelsShowPrice{"إظهار السعر", "Show the price", "Afficher le prix"};
+inline constexpr Text labelsPrint{"طباعة", "Print", "Imprimer"};
+inline constexpr Text labelsPrintFailed{"تعذرت الطباعة", "Printing failed", "L’impression a échoué"};
+inline constexpr Text labelsBuilding{"جارٍ تحضير الملصقات…", "Preparing the labels…", "Préparation des étiquettes…"};
+
+// --- import ---
+inline constexpr Text importFieldName{"الاسم", "Name", "Nom"};
+inline constexpr Text importFieldBarcode{"الرمز الشريطي", "Barcode", "Code-barres"};
+inline constexpr Text importFieldPrice{"سعر البيع", "Selling price", "Prix de vente"};
+inline constexpr Text importFieldCost{"سعر الشراء", "Purchase cost", "Prix d’achat"};
+inline constexpr Text importFieldStock{"الكمية", "Quantity", "Quantité"};
+inline constexpr Text importFieldCategory{"الصنف", "Category", "Catégorie"};
+inline constexpr Text importFieldUnit{"الوحدة", "Unit", "Unité"};
+inline constexpr Text importFieldVat{"الرسم على القيمة المضافة", "VAT", "TVA"};
+inline constexpr Text importFieldMinStock{"حد التنبيه", "Alert threshold", "Seuil d’alerte"};
+inline constexpr Text importFieldSku{"المرجع", "Reference", "Référence"};
+inline constexpr Text importExplain{"المنتجات الموجودة (نفس الرمز الشريطي أو نفس الاسم) تُحدَّث، وعمود الكمية يحدد المخزون.",
+                                    "Existing products (same barcode or same name) are updated; a quantity column "
+                                    "sets the stock.",
+                                    "Les produits existants (même code-barres ou même nom) sont mis à jour ; une "
+                                    "colonne quantité fixe le stock."};
+inline constexpr Text importWhich{"ماذا يحتوي كل عمود؟", "Which column holds what?", "Quelle colonne contient quoi ?"};
+inline constexpr Text importNotUsed{"غير مستخدم", "Not used", "Non utilisée"};
+inline constexpr Text importAction{"استيراد", "Import", "Importer"};
+inline constexpr Text importNeedName{"اختر العمود الذي يحتوي على اسم المنتج.",
+                                     "Choose the column holding the product name.",
+                                     "Choisissez la colonne du nom du produit."};
+inline constexpr Text importUnreadable{"تعذرت قراءة هذا الملف. استعمل ملف \u200E.xlsx\u200E أو \u200E.csv\u200E.",
+                                       "This file can't be read. Use an .xlsx or .csv file.",
+                                       "Ce fichier ne peut pas être lu. Utilisez un fichier .xlsx ou .csv."};
+inline constexpr Text importFilesFilter{"جداول", "Spreadsheets", "Tableurs"};
+
+}  // namespace vantrel::texts

@@ -1,0 +1,659 @@
+#include "modules/products/product_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/users/require_permission.h"
+#include "app/widgets/confirm_dialog.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/page_host.h"
+#include "app/widgets/product_thumb.h"
+#include "app/widgets/sheet_dialog.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "core/money/money_text.h"
+#include "core/services/product_form_save.h"
+#include "core/services/product_variants.h"
+#include "core/widgets/product_image.h"
+#include "l10n/common_texts.h"
+#include "l10n/pos_texts.h"
+#include "l10n/products_texts.h"
+#include "modules/products/new_category_dialog.h"
+#include "modules/products/price_history_dialogs.h"
+
+namespace vantrel {
+
+namespace {
+
+QWidget* labelled(const QString& label, QWidget* field, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    v->addWidget(plainLabel(label, TextStyle::FieldLabel, box));
+    field->setParent(box);
+    v->addWidget(field);
+    return box;
+}
+
+QLineEdit* ltrField(QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    keepLeftToRight(e);
+    return e;
+}
+
+std::optional<QString> trimmedOrNone(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+QString variantsMessage(const L& l, int n) {
+    const QString count = QString::number(n);
+    return l.pick(QStringLiteral("تم إنشاء ") + count + QStringLiteral(" منتجات (واحد لكل مقاس ولون)"),
+                  count + QStringLiteral(" products created (one per size and colour)"),
+                  count + QStringLiteral(" produits créés (un par taille et couleur)"));
+}
+
+}  // namespace
+
+QString rateText(int64_t bp) {
+    const bool negative = bp < 0;
+    const int64_t a = negative ? -bp : bp;
+    QString out = QString::number(a / 100);
+    if (const int64_t frac = a % 100; frac != 0) {
+        QString f = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
+        out += QLatin1Char(',') + f;
+    }
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+int64_t rateFromText(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e12) return 0;
+    return static_cast<int64_t>(std::llround(v * 100));  // half away from zero
+}
+
+QFuture<void> showProductForm(QWidget* context, AppScope* scope, std::optional<db::Product> product,
+                              std::optional<QString> barcode) {
+    auto* form = new ProductForm(scope, context, std::move(product), std::move(barcode));
+    const QString title = form->title();
+    return continueOn(context, showFormHost(context, form, title)).then([](int) {});
+}
+
+void openProductById(QWidget* context, AppScope* scope, const QString& productId) {
+    QPointer<QWidget> guard(context);
+    continueOn(context, ProductFormStore(scope->db(), scope->deviceId()).product(productId))
+        .then([guard, scope](const std::optional<db::Product>& p) {
+            if (guard && p) showProductForm(guard, scope, *p);
+        })
+        .onFailed([guard] { failureToast(guard, std::current_exception()); });
+}
+
+void registerProductForms(AppScope* scope) {
+    scope->productFormOpener = [scope](QWidget* context, const QString& barcode) {
+        showProductForm(context, scope, std::nullopt, barcode);
+    };
+    scope->productOpener = [scope](QWidget* context, const QString& id) { openProductById(context, scope, id); };
+}
+
+ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Product> product,
+                         std::optional<QString> barcode, QWidget* parent)
+    : QWidget(parent), scope_(scope), caller_(caller), product_(std::move(product)), givenBarcode_(std::move(barcode)) {
+    setObjectName(QStringLiteral("productForm"));
+    const L l = currentL();
+    const bool edit = product_.has_value();
+    const db::Product p = product_.value_or(db::Product{});
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(24, 12, 24, 12);
+    v->setSpacing(12);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    if (edit) {
+        auto* top = new QHBoxLayout;
+        top->addStretch(1);
+        delete_ = new QToolButton(body);
+        delete_->setObjectName(QStringLiteral("productDelete"));
+        delete_->setIcon(materialIcon(QStringLiteral("delete"), appColors().danger));
+        delete_->setIconSize(QSize(22, 22));
+        delete_->setAutoRaise(true);
+        delete_->setToolTip(l(texts::prodDelete));
+        connect(delete_, &QToolButton::clicked, this, &ProductForm::removeProduct);
+        top->addWidget(delete_);
+        v->addLayout(top);
+    }
+
+    // Name, with its own error line.
+    name_ = new QLineEdit(body);
+    name_->setObjectName(QStringLiteral("productName"));
+    name_->setText(edit ? p.name : QString());
+    nameError_ = plainLabel(QString(), TextStyle::Error, body);
+    nameError_->setObjectName(QStringLiteral("productNameError"));
+    nameError_->hide();
+    auto* nameBox = labelled(l(texts::prodName), name_, body);
+    nameBox->layout()->addWidget(nameError_);
+    v->addWidget(nameBox);
+    connect(name_, &QLineEdit::returnPressed, this, [this] {
+        static const QRegularExpression digits(QStringLiteral("^\\d{6,14}$"));
+        const QString t = name_->text().trimmed();
+        if (digits.match(t).hasMatch() && barcode_->text().trimmed().isEmpty()) {
+            barcode_->setText(t);
+            name_->clear();
+        }
+    });
+
+    barcode_ = ltrField(body);
+    barcode_->setObjectName(QStringLiteral("productBarcode"));
+    barcode_->addAction(materialIcon(QStringLiteral("qr_code_scanner"), currentTheme().iconColor),
+                        QLineEdit::LeadingPosition);
+    barcode_->setText(edit && p.barcode ? *p.barcode : givenBarcode_.value_or(QString()));
+    if (edit && p.barcode && p.barcode->isEmpty()) barcode_->setText(givenBarcode_.value_or(QString()));
+    v->addWidget(labelled(l(texts::prodBarcode), barcode_, body));
+
+    // Category and its "New category" button.
+    cat_ = edit ? p.categoryId : std::nullopt;
+    category_ = new QComboBox(body);
+    category_->setObjectName(QStringLiteral("productCategory"));
+    newCategory_ = new QToolButton(body);
+    newCategory_->setObjectName(QStringLiteral("newCategory"));
+    newCategory_->setIcon(materialIcon(QStringLiteral("create_new_folder"), currentTheme().iconColor));
+    newCategory_->setIconSize(QSize(22, 22));
+    newCategory_->setToolTip(l(texts::prodNewCategory));
+    auto* catRow = new QWidget(body);
+    auto* catH = new QHBoxLayout(catRow);
+    catH->setContentsMargins(0, 0, 0, 0);
+    catH->addWidget(category_, 1);
+    catH->addWidget(newCategory_);
+    v->addWidget(labelled(l(texts::prodCategory), catRow, body));
+    connect(category_, &QComboBox::activated, this, [this](int i) {
+        const QVariant id = category_->itemData(i);
+        cat_ = id.isValid() && !id.toString().isEmpty() ? std::optional<QString>(id.toString()) : std::nullopt;
+    });
+    connect(newCategory_, &QToolButton::clicked, this, &ProductForm::newCategory);
+
+    // Prices.
+    price_ = new MoneyField(l(texts::prodPrice), body);
+    price_->setObjectName(QStringLiteral("productPrice"));
+    price_->setValidator([](std::optional<int64_t> amount) -> std::optional<QString> {
+        if (!amount) return currentL()(texts::prodRequired);
+        return std::nullopt;
+    });
+    cost_ = new MoneyField(l(texts::prodCost), body);
+    cost_->setObjectName(QStringLiteral("productCost"));
+    if (edit) {
+        price_->setText(formatMoney(p.price, false));
+        cost_->setText(formatMoney(p.cost, false));
+    }
+    auto* priceRow = new QHBoxLayout;
+    priceRow->addWidget(price_, 1);
+    priceRow->addWidget(cost_, 1);
+    v->addLayout(priceRow);
+    price2_ = new MoneyField(l(texts::prodPrice2), body);
+    price2_->setObjectName(QStringLiteral("productPrice2"));
+    price3_ = new MoneyField(l(texts::prodPrice3), body);
+    price3_->setObjectName(QStringLiteral("productPrice3"));
+    if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
+    if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
+    auto* levelRow = new QHBoxLayout;
+    levelRow->addWidget(price2_, 1);
+    levelRow->addWidget(price3_, 1);
+    v->addLayout(levelRow);
+
+    // Unit and rate.
+    unitCode_ = edit ? p.unit : db::units::pcs;
+    unit_ = new QComboBox(body);
+    unit_->setObjectName(QStringLiteral("productUnit"));
+    connect(unit_, &QComboBox::activated, this, [this](int i) { unitCode_ = unit_->itemData(i).toString(); });
+    rate_ = ltrField(body);
+    rate_->setObjectName(QStringLiteral("productRate"));
+    const BusinessProfile* profile = scope_->profile().value();
+    rate_->setText(rateText(edit ? p.taxRate : (profile ? profile->defaultVat : 0)));
+    auto* unitRow = new QHBoxLayout;
+    unitRow->addWidget(labelled(l(texts::prodUnit), unit_, body), 1);
+    unitRow->addWidget(labelled(l(texts::prodRate), rate_, body), 1);
+    v->addLayout(unitRow);
+
+    track_ = new QCheckBox(l(texts::prodTrack), body);
+    track_->setObjectName(QStringLiteral("productTrack"));
+    track_->setChecked(edit ? p.trackStock : true);
+    quick_ = new QCheckBox(l(texts::prodQuick), body);
+    quick_->setObjectName(QStringLiteral("productQuick"));
+    quick_->setChecked(edit ? p.quick : false);
+    v->addWidget(track_);
+    v->addWidget(quick_);
+
+    stockRow_ = new QWidget(body);
+    auto* stockH = new QHBoxLayout(stockRow_);
+    stockH->setContentsMargins(0, 0, 0, 0);
+    opening_ = ltrField(stockRow_);
+    opening_->setObjectName(QStringLiteral("productOpening"));
+    openingBox_ = labelled(l(texts::prodOpening), opening_, stockRow_);
+    openingBox_->setVisible(!edit);
+    min_ = ltrField(stockRow_);
+    min_->setObjectName(QStringLiteral("productMin"));
+    if (edit) min_->setText(formatQty(p.minStock));
+    stockH->addWidget(openingBox_, 1);
+    stockH->addWidget(labelled(l(texts::prodMinStock), min_, stockRow_), 1);
+    v->addWidget(stockRow_);
+    connect(track_, &QCheckBox::toggled, this, &ProductForm::followTrack);
+
+    if (!edit) {
+        variantsToggle_ = new QToolButton(body);
+        variantsToggle_->setObjectName(QStringLiteral("variantsToggle"));
+        variantsToggle_->setText(l(texts::prodVariants));
+        variantsToggle_->setCheckable(true);
+        variantsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        variantsToggle_->setAutoRaise(true);
+        variantsBody_ = new QWidget(body);
+        auto* vb = new QVBoxLayout(variantsBody_);
+        vb->setContentsMargins(0, 0, 0, 0);
+        sizes_ = new QLineEdit(variantsBody_);
+        sizes_->setObjectName(QStringLiteral("productSizes"));
+        colours_ = new QLineEdit(variantsBody_);
+        colours_->setObjectName(QStringLiteral("productColours"));
+        vb->addWidget(labelled(l(texts::prodSizes), sizes_, variantsBody_));
+        vb->addWidget(labelled(l(texts::prodColours), colours_, variantsBody_));
+        const bool open = profile && profile->id == QLatin1String("clothing");
+        auto showOpen = [this](bool on) {
+            variantsBody_->setVisible(on);
+            variantsToggle_->setIcon(materialIcon(on ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                                                  currentTheme().iconColor));
+        };
+        variantsToggle_->setChecked(open);
+        showOpen(open);
+        connect(variantsToggle_, &QToolButton::toggled, this, showOpen);
+        v->addWidget(variantsToggle_);
+        v->addWidget(variantsBody_);
+    }
+
+    // Picture.
+    image_ = edit ? p.image : std::nullopt;
+    auto* picRow = new QHBoxLayout;
+    thumb_ = new ProductThumb(QString(), 64, 10, body);
+    auto* holder = new QLabel;
+    holder->setAlignment(Qt::AlignCenter);
+    holder->setPixmap(materialIcon(QStringLiteral("image"), currentTheme().scheme.primary).pixmap(28, 28));
+    holder->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;")
+                              .arg(withOpacity(currentTheme().scheme.primary, 0.12).name(QColor::HexArgb)));
+    thumb_->setPlaceholder(holder);
+    photo_ = makeButton(l(texts::prodPhoto), ButtonVariant::Outlined, body);
+    photo_->setObjectName(QStringLiteral("productPhoto"));
+    photo_->setIcon(materialIcon(QStringLiteral("add_a_photo"), currentTheme().iconColor));
+    removePhoto_ = new QToolButton(body);
+    removePhoto_->setObjectName(QStringLiteral("productPhotoRemove"));
+    removePhoto_->setIcon(materialIcon(QStringLiteral("delete"), currentTheme().iconColor));
+    removePhoto_->setAutoRaise(true);
+    removePhoto_->setToolTip(l(texts::prodDelete));
+    picRow->addWidget(thumb_);
+    picRow->addWidget(photo_);
+    picRow->addWidget(removePhoto_);
+    picRow->addStretch(1);
+    v->addLayout(picRow);
+    connect(photo_, &QPushButton::clicked, this, &ProductForm::pickPhoto);
+    connect(removePhoto_, &QToolButton::clicked, this, [this] {
+        image_.reset();
+        showImage();
+    });
+
+    location_ = new QLineEdit(body);
+    location_->setObjectName(QStringLiteral("productLocation"));
+    location_->addAction(materialIcon(QStringLiteral("place"), currentTheme().iconColor), QLineEdit::LeadingPosition);
+    location_->setText(edit ? p.location.value_or(QString()) : QString());
+    v->addWidget(labelled(l(texts::prodLocation), location_, body));
+    extra_ = ltrField(body);
+    extra_->setObjectName(QStringLiteral("productExtra"));
+    v->addWidget(labelled(l(texts::prodExtra), extra_, body));
+    note_ = new QPlainTextEdit(body);
+    note_->setObjectName(QStringLiteral("productNote"));
+    note_->setPlainText(edit ? p.note.value_or(QString()) : QString());
+    note_->setFixedHeight(QFontMetrics(note_->font()).lineSpacing() * 2 + 16);
+    note_->setTabChangesFocus(true);
+    v->addWidget(labelled(l(texts::prodNote), note_, body));
+
+    if (edit) {
+        auto* row = new QHBoxLayout;
+        loss_ = makeButton(l(texts::prodLoss), ButtonVariant::Outlined, body);
+        loss_->setObjectName(QStringLiteral("productLoss"));
+        history_ = makeButton(l(texts::prodHistory), ButtonVariant::Outlined, body);
+        history_->setObjectName(QStringLiteral("productHistory"));
+        row->addWidget(loss_);
+        row->addWidget(history_);
+        row->addStretch(1);
+        v->addLayout(row);
+        connect(loss_, &QPushButton::clicked, this, &ProductForm::recordLoss);
+        connect(history_, &QPushButton::clicked, this, &ProductForm::showHistory);
+    }
+    v->addStretch(1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(24, 8, 24, 16);
+    save_ = makeButton(l(texts::prodSave), ButtonVariant::Filled, this);
+    save_->setObjectName(QStringLiteral("productSave"));
+    save_->setMinimumHeight(44);
+    bottom->addWidget(save_, 1);
+    outer->addLayout(bottom);
+    connect(save_, &QPushButton::clicked, this, &ProductForm::save);
+
+    fillCategories();
+    fillUnits();
+    followCosts();
+    followTrack();
+    showImage();
+    connect(&scope_->categories(), &ObservableBase::changed, this, &ProductForm::fillCategories);
+    connect(&scope_->profile(), &ObservableBase::changed, this, &ProductForm::fillUnits);
+    connect(&scope_->session(), &ObservableBase::changed, this, &ProductForm::followCosts);
+    connect(&scope_->rolePerms(), &ObservableBase::changed, this, &ProductForm::followCosts);
+
+    if (edit) {
+        QPointer<ProductForm> self(this);
+        continueOn(this, scope_->shopService().extraBarcodes(product_->id))
+            .then([self](const QStringList& codes) {
+                if (!self) return;
+                self->extra_->setText(codes.join(QStringLiteral(", ")));
+                self->extrasLoaded_ = true;
+            })
+            .onFailed([self] {
+                if (self) failureToast(self, std::current_exception());
+            });
+    }
+    setMinimumWidth(360);
+}
+
+QString ProductForm::title() const { return currentL()(editing() ? texts::prodEdit : texts::prodNew); }
+
+void ProductForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (focused_) return;
+    focused_ = true;
+    // Only a new product without a given code starts in the name; with a scanned code, no field.
+    if (!editing() && !givenBarcode_) {
+        QTimer::singleShot(0, name_, [n = QPointer<QLineEdit>(name_)] {
+            if (n) n->setFocus(Qt::OtherFocusReason);
+        });
+    } else {
+        QTimer::singleShot(0, this, [self = QPointer<ProductForm>(this)] {
+            if (self && self->focusWidget()) self->focusWidget()->clearFocus();
+        });
+    }
+}
+
+void ProductForm::fillCategories() {
+    const L l = currentL();
+    category_->clear();
+    category_->addItem(l(texts::prodNoCategory), QString());
+    int current = 0;
+    for (const db::ProductCategory& c : scope_->categories().value()) {
+        category_->addItem(c.name, c.id);
+        if (cat_ && *cat_ == c.id) current = category_->count() - 1;
+    }
+    category_->setCurrentIndex(current);
+}
+
+void ProductForm::fillUnits() {
+    const L l = currentL();
+    unit_->clear();
+    const BusinessProfile* profile = scope_->profile().value();
+    QStringList units = profile ? profile->units : QStringList{db::units::pcs};
+    if (units.isEmpty()) units << db::units::pcs;
+    int current = 0;
+    for (const QString& u : units) {
+        unit_->addItem(unitLabel(l, u), u);
+        if (u == unitCode_) current = unit_->count() - 1;
+    }
+    // A unit the profile does not offer shows the first one and is still kept until one is picked.
+    unit_->setCurrentIndex(current);
+}
+
+void ProductForm::followCosts() { cost_->setVisible(scope_->can(Permission::viewCosts)); }
+
+void ProductForm::followTrack() {
+    const bool on = track_->isChecked();
+    stockRow_->setVisible(on);
+    if (loss_) loss_->setVisible(on);
+}
+
+void ProductForm::showImage() {
+    thumb_->setImage(image_.value_or(QString()));
+    removePhoto_->setVisible(image_.has_value() && !image_->isEmpty());
+}
+
+void ProductForm::setBusy(bool busy) {
+    busy_ = busy;
+    save_->setEnabled(!busy);
+    if (delete_) delete_->setEnabled(!busy);
+}
+
+void ProductForm::pickPhoto() {
+    QPointer<ProductForm> self(this);
+    continueOn(this, pickProductImage(scope_->platform(), currentL()))
+        .then([self](const std::optional<QString>& picked) {
+            if (!self || !picked) return;
+            self->image_ = *picked;
+            self->showImage();
+        })
+        .onFailed([] {});  // an unreadable picture leaves the picture as it was
+}
+
+void ProductForm::newCategory() {
+    QPointer<ProductForm> self(this);
+    continueOn(this, askNewCategory(this, scope_)).then([self](const std::optional<db::ProductCategory>& made) {
+        if (!self || !made) return;
+        self->cat_ = made->id;
+        // The live list may not hold it yet: it is put in now and kept when the list comes.
+        if (self->category_->findData(made->id) < 0) self->category_->addItem(made->name, made->id);
+        self->category_->setCurrentIndex(self->category_->findData(made->id));
+    });
+}
+
+void ProductForm::save() {
+    if (busy_) return;
+    const L l = currentL();
+    const QString name = name_->text().trimmed();
+    bool valid = true;
+    nameError_->hide();
+    if (name.isEmpty()) {
+        nameError_->setText(l(texts::prodRequired));
+        nameError_->show();
+        valid = false;
+    }
+    if (!price_->validate()) valid = false;
+    if (!valid) {
+        if (name.isEmpty()) name_->setFocus();
+        return;
+    }
+
+    QStringList variants;
+    if (!editing() && sizes_ && colours_) {
+        try {
+            variants = expandVariants(sizes_->text(), colours_->text());
+        } catch (...) {
+            failureToast(this, std::current_exception());
+            return;
+        }
+    }
+    // The table takes 120 characters, the variant's part included: refused here, before any write.
+    qsizetype longest = name.size();
+    for (const QString& v : variants) longest = std::max(longest, name.size() + kVariantJoin.size() + v.size());
+    if (longest > kProductNameMax) {
+        nameError_->setText(l(texts::prodTooLong));
+        nameError_->show();
+        name_->setFocus();
+        return;
+    }
+
+    db::ProductsCompanion c;
+    if (editing()) c.id = product_->id;
+    c.name = name;
+    c.barcode = trimmedOrNone(barcode_->text());
+    c.categoryId = cat_;
+    c.unit = unitCode_;
+    c.price = parseMoney(price_->text()).value_or(0);
+    c.price2 = parseMoney(price2_->text()).value_or(0);
+    c.price3 = parseMoney(price3_->text()).value_or(0);
+    c.cost = parseMoney(cost_->text()).value_or(0);
+    c.taxRate = rateFromText(rate_->text());
+    c.minStock = parseQty(min_->text()).value_or(0);
+    c.trackStock = track_->isChecked();
+    c.quick = quick_->isChecked();
+    c.note = trimmedOrNone(note_->toPlainText());
+    c.location = trimmedOrNone(location_->text());
+    c.image = image_ && !image_->isEmpty() ? image_ : std::nullopt;
+
+    ProductFormSave request;
+    request.values = c;
+    request.variants = variants;
+    // Until the stored codes have arrived the field does not hold them: they are left as they are.
+    request.extraBarcodes = splitExtraBarcodes(extra_->text());
+    request.openingStock = editing() ? 0 : parseQty(opening_->text()).value_or(0);
+    if (const auto& u = scope_->session().value()) request.userId = u->id;
+    const bool keepStoredExtras = editing() && !extrasLoaded_;
+    if (keepStoredExtras) request.extraBarcodes.clear();
+
+    setBusy(true);
+    QPointer<ProductForm> self(this);
+    QPointer<QWidget> caller = caller_;
+    const int made = static_cast<int>(variants.size());
+    AppScope* scope = scope_;
+    auto run = [scope, request, keepStoredExtras]() -> QFuture<ProductFormSaved> {
+        if (!keepStoredExtras) return ProductFormStore(scope->db(), scope->deviceId()).save(request);
+        // The stored codes were not read yet: read them now so that the save keeps them.
+        ProductFormSave withStored = request;
+        return continueOn(&scope->db(), scope->shopService().extraBarcodes(request.values.id.value()))
+            .then([scope, withStored](const QStringList& codes) mutable {
+                withStored.extraBarcodes = codes;
+                return ProductFormStore(scope->db(), scope->deviceId()).save(withStored);
+            });
+    };
+    continueOn(this, run())
+        .then([self, caller, made](const ProductFormSaved& saved) {
+            if (!self) return;
+            self->setBusy(false);
+            if (saved.conflict) {
+                self->askOpenOther(*saved.conflict);
+                return;
+            }
+            const L l = currentL();
+            const QString message = made > 0 ? variantsMessage(l, made) : l(texts::prodSaved);
+            QWidget* where = caller ? caller.data() : self->window();
+            closeHost(self, 1);
+            toast(where, message);
+        })
+        .onFailed([self] {
+            if (!self) return;
+            self->setBusy(false);
+            try {
+                throw;
+            } catch (const NameTooLongException&) {
+                self->nameError_->setText(currentL()(texts::prodTooLong));
+                self->nameError_->show();
+            } catch (...) {
+                failureToast(self, std::current_exception());
+            }
+        });
+}
+
+void ProductForm::askOpenOther(const db::Product& other) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(this, QStringLiteral("barcodeTakenDialog"));
+    dialog->setWindowTitle(l(texts::prodBarcodeTaken));
+    auto* v = new QVBoxLayout(dialog);
+    v->setContentsMargins(24, 20, 24, 16);
+    v->addWidget(plainLabel(l(texts::prodBarcodeTaken), TextStyle::Title, dialog));
+    auto* name = plainLabel(other.name, dialog);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    name->setObjectName(QStringLiteral("otherProductName"));
+    v->addWidget(name);
+    QPushButton* open = addDialogButtons(dialog, v, l(texts::prodOpenThat));
+    open->setObjectName(QStringLiteral("openOtherProduct"));
+    QPointer<ProductForm> self(this);
+    AppScope* scope = scope_;
+    continueOn(this, openDialog(dialog)).then([self, scope, other](int result) {
+        if (!self || result != QDialog::Accepted) return;
+        QPointer<QWidget> caller = self->caller_;
+        closeHost(self, 0);
+        if (caller) openProductById(caller, scope, other.id);
+    });
+}
+
+void ProductForm::removeProduct() {
+    if (!editing() || busy_) return;
+    const QString id = product_->id;
+    QPointer<ProductForm> self(this);
+    AppScope* scope = scope_;
+    setBusy(true);
+    continueOn(this, requirePermission(this, scope_, Permission::deleteRecords))
+        .then([self](bool allowed) -> QFuture<bool> {
+            if (!self || !allowed) return QtFuture::makeReadyFuture(false);
+            return confirmDialog(self, currentL()(texts::prodDeleteAsk));
+        })
+        .then([self, scope, id](bool confirmed) -> QFuture<bool> {
+            if (!self || !confirmed) return QtFuture::makeReadyFuture(false);
+            std::optional<QString> user;
+            if (const auto& u = scope->session().value()) user = u->id;
+            return continueOn(self, scope->shopService().deleteProduct(id, user)).then([] { return true; });
+        })
+        .then([self, scope, id](bool deleted) {
+            if (!self) return;
+            self->setBusy(false);
+            if (!deleted) return;
+            const L l = currentL();
+            QPointer<QWidget> where = self->caller_ ? self->caller_.data() : self->window();
+            closeHost(self, 1);
+            toastUndo(where, l(texts::prodDeleted), l(texts::undo), [scope, id, where] {
+                continueOn(where ? where.data() : static_cast<QObject*>(scope), scope->shopService().restoreProduct(id))
+                    .onFailed([where] { failureToast(where, std::current_exception()); });
+            });
+        })
+        .onFailed([self] {
+            if (!self) return;
+            self->setBusy(false);
+            failureToast(self, std::current_exception());
+        });
+}
+
+void ProductForm::showHistory() {
+    if (product_) showPriceHistory(this, scope_, *product_);
+}
+
+void ProductForm::recordLoss() {
+    if (product_) showRecordLoss(this, scope_, *product_);
+}
+
+}  // namespace vantrel

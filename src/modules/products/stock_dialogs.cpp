@@ -1,0 +1,163 @@
+#include "modules/products/stock_dialogs.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPromise>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/users/require_permission.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "app/widgets/sheet_dialog.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "core/money/money_text.h"
+#include "core/services/listed_products.h"
+#include "core/services/stock_service.h"
+#include "l10n/common_texts.h"
+#include "l10n/products_texts.h"
+
+namespace vantrel {
+
+namespace {
+
+std::optional<QString> userOf(AppScope* scope) {
+    if (const auto& u = scope->session().value()) return u->id;
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString pricesChangedText(const L& l, int n) {
+    const QString count = QString::number(n);
+    return l.pick(QStringLiteral("تم تغيير ") + count + QStringLiteral(" سعر"), count + QStringLiteral(" prices changed"),
+                  count + QStringLiteral(" prix modifiés"));
+}
+
+QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedProduct& product, int64_t level) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, QStringLiteral("adjustStockDialog"));
+    dialog->setWindowTitle(l(texts::prodAdjust));
+    auto* v = new QVBoxLayout(dialog);
+    v->setContentsMargins(24, 20, 24, 16);
+    auto* title = plainLabel(l(texts::prodAdjust) + QStringLiteral(" · ") + product.name, TextStyle::Title, dialog);
+    title->setWordWrap(true);
+    v->addWidget(title);
+    v->addWidget(plainLabel(l(texts::prodActualQty), TextStyle::FieldLabel, dialog));
+    auto* field = new QLineEdit(formatQty(level), dialog);
+    field->setObjectName(QStringLiteral("countedQty"));
+    keepLeftToRight(field);
+    field->selectAll();
+    v->addWidget(field);
+    addDialogButtons(dialog, v, l(texts::prodSave));
+    dialog->setMinimumWidth(360);
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QPointer<QWidget> guard(context);
+    const QString id = product.id;
+    QObject::connect(dialog, &QDialog::finished, dialog, [guard, scope, id, field, promise](int result) {
+        const std::optional<int64_t> counted = parseQty(field->text());
+        if (result != QDialog::Accepted || !counted || !guard) {
+            promise->finish();
+            return;
+        }
+        continueOn(guard, scope->shopService().adjustStock(id, *counted, userOf(scope)))
+            .then([guard, promise] {
+                if (guard) toast(guard, currentL()(texts::prodStockAdjusted));
+                promise->finish();
+            })
+            .onFailed([guard, promise] {
+                failureToast(guard, std::current_exception());
+                promise->finish();
+            });
+    });
+    dialog->open();
+    field->setFocus();
+    return promise->future();
+}
+
+QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, QStringLiteral("bulkPriceDialog"));
+    dialog->setWindowTitle(l(texts::prodBulk));
+    auto* v = new QVBoxLayout(dialog);
+    v->setContentsMargins(24, 20, 24, 16);
+    v->addWidget(plainLabel(l(texts::prodBulk), TextStyle::Title, dialog));
+    v->addWidget(plainLabel(l(texts::prodCategory), TextStyle::FieldLabel, dialog));
+    auto* category = new QComboBox(dialog);
+    category->setObjectName(QStringLiteral("bulkCategory"));
+    category->addItem(l(texts::prodAllCategories), QString());
+    for (const db::ProductCategory& c : scope->categories().value()) category->addItem(c.name, c.id);
+    v->addWidget(category);
+    v->addWidget(plainLabel(l(texts::prodChangePercent), TextStyle::FieldLabel, dialog));
+    auto* percent = new QLineEdit(dialog);
+    percent->setObjectName(QStringLiteral("bulkPercent"));
+    keepLeftToRight(percent);
+    auto* suffix = new QLabel(QStringLiteral("%"), percent);
+    suffix->setAttribute(Qt::WA_TransparentForMouseEvents);
+    percent->setTextMargins(0, 0, 20, 0);
+    QObject::connect(percent, &QLineEdit::textChanged, suffix, [percent, suffix] {
+        suffix->move(percent->width() - 18, (percent->height() - suffix->sizeHint().height()) / 2);
+    });
+    v->addWidget(percent);
+    v->addWidget(plainLabel(l(texts::prodRoundTo), TextStyle::FieldLabel, dialog));
+    auto* rounding = new QComboBox(dialog);
+    rounding->setObjectName(QStringLiteral("bulkRounding"));
+    rounding->addItem(l(texts::prodNoRounding), 0);
+    for (int step : {5, 10, 50, 100}) rounding->addItem(QString::number(step) + QStringLiteral(" DA"), step);
+    v->addWidget(rounding);
+    addDialogButtons(dialog, v, l(texts::confirm));
+    dialog->setFixedWidth(380 + 48);
+
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QPointer<QWidget> guard(context);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [guard, scope, category, percent, rounding, promise](int result) {
+                         QString text = percent->text().trimmed();
+                         text.replace(QLatin1Char(','), QLatin1Char('.'));
+                         bool ok = false;
+                         const double pct = text.toDouble(&ok);
+                         const QString cat = category->currentData().toString();
+                         const int64_t step = rounding->currentData().toInt();
+                         if (result != QDialog::Accepted || !ok || pct == 0 || !std::isfinite(pct) || !guard) {
+                             promise->finish();
+                             return;
+                         }
+                         const std::optional<QString> categoryId =
+                             cat.isEmpty() ? std::nullopt : std::optional<QString>(cat);
+                         continueOn(guard, requirePermission(guard, scope, Permission::changePrices))
+                             .then([scope, categoryId, step, pct](bool allowed) -> QFuture<std::optional<int>> {
+                                 if (!allowed) return QtFuture::makeReadyFuture(std::optional<int>());
+                                 std::optional<QString> user;
+                                 if (const auto& u = scope->session().value()) user = u->id;
+                                 return continueOn(&scope->db(), StockService(scope->db(), QString())
+                                                                     .bulkPriceChange(categoryId, step, user, pct))
+                                     .then([](int n) { return std::optional<int>(n); });
+                             })
+                             .then([guard, promise](std::optional<int> changed) {
+                                 if (guard && changed) toast(guard, pricesChangedText(currentL(), *changed));
+                                 promise->finish();
+                             })
+                             .onFailed([guard, promise] {
+                                 failureToast(guard, std::current_exception());
+                                 promise->finish();
+                             });
+                     });
+    dialog->open();
+    percent->setFocus();
+    return promise->future();
+}
+
+}  // namespace vantrel

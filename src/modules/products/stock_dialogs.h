@@ -1,0 +1,29 @@
+#pragma once
+// The products screen's two dialogs: setting a product's counted stock, and changing the selling
+// prices of every product (or of one category) by a percentage.
+
+#include <QFuture>
+
+#include <cstdint>
+
+#include "l10n/l10n.h"
+
+class QWidget;
+
+namespace vantrel {
+
+class AppScope;
+struct ListedProduct;
+
+// "Adjust stock · name", prefilled with `level`; a readable count (0 and negatives included) is
+// set as the product's level, then "Stock adjusted" shows.
+QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedProduct& product, int64_t level);
+
+// The bulk price change: category, percentage and rounding; a confirmed percentage other than 0
+// asks for the right to change prices, then changes them all in one step and tells how many.
+QFuture<void> showBulkPrices(QWidget* context, AppScope* scope);
+
+// "n prices changed" in the language of `l`.
+QString pricesChangedText(const L& l, int n);
+
+}  // namespace vantrel

@@ -1,0 +1,191 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "modules/products/labels_dialog.h"
+#include "modules/products/product_import_dialog.h"
+#include "modules/products/products_fixture.h"
+
+namespace vantrel::test {
+namespace {
+
+class LabelsImportTest : public CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        host = std::make_unique<QWidget>();
+        host->resize(1280, 720);
+        host->show();
+    }
+    void TearDown() override {
+        CatalogueTest::TearDown();
+        host.reset();
+    }
+    LabelsDialog* openLabels(const std::vector<ListedProduct>& products) {
+        showLabelsDialog(host.get(), scope.get(), products);
+        LabelsDialog* d = nullptr;
+        waitUntil([&] { return (d = dialogNamed<LabelsDialog>("labelsDialog")) != nullptr; });
+        return d;
+    }
+    std::vector<ListedProduct> listedNamed(const QStringList& names) {
+        std::vector<ListedProduct> out;
+        for (const ListedProduct& p : scope->products().value())
+            if (names.contains(p.name)) out.push_back(p);
+        return out;
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = files_.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    // The codes zbarimg reads on the PDF's first page, rendered at 300 dpi.
+    QStringList decode(const QByteArray& pdf) {
+        const QString path = writeFile(QStringLiteral("labels.pdf"), pdf);
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                  QStringLiteral("-png"), path, files_.filePath(QStringLiteral("page"))});
+        render.waitForFinished(30000);
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), files_.filePath(QStringLiteral("page-1.png"))});
+        zbar.waitForFinished(30000);
+        QStringList codes = QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        codes.sort();
+        return codes;
+    }
+
+    QTemporaryDir files_;
+    std::unique_ptr<QWidget> host;
+};
+
+TEST_F(LabelsImportTest, AssigningCodesFollowsTheLiveListAndThePrintDecodes) {
+    productWith("Apple", 12000, std::nullopt);
+    productWith("Banana", 9000, std::nullopt);
+    ASSERT_TRUE(listed(2));
+    LabelsDialog* d = openLabels(listedNamed({"Apple", "Banana"}));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->countLabel()->text(), "no items");
+    EXPECT_EQ(d->assignButton()->text(), "Give a barcode to products that have none (2)");
+    EXPECT_FALSE(d->printButton()->isEnabled());
+    EXPECT_FALSE(d->minusButton()->isEnabled());
+    d->assignButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "2 barcodes created"; }));
+    ASSERT_TRUE(waitUntil([&] { return d->countLabel()->text() == "2 items"; }));
+    EXPECT_FALSE(d->assignButton()->isVisible());
+    EXPECT_TRUE(d->printButton()->isEnabled());
+    EXPECT_EQ(sqlite("SELECT group_concat(barcode) FROM (SELECT barcode FROM products ORDER BY barcode)"),
+              "2000000000015,2000000000022");
+
+    d->plusButton()->click();
+    d->plusButton()->click();
+    EXPECT_EQ(d->copiesLabel()->text(), "3");
+    d->minusButton()->click();
+    d->minusButton()->click();
+    EXPECT_FALSE(d->minusButton()->isEnabled());
+    d->printButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !printing->printed().empty(); }, 20000));
+    EXPECT_EQ(printing->printed()[0].jobName, "labels");
+    EXPECT_TRUE(d->isVisible());  // stays open to print again
+    EXPECT_EQ(decode(printing->printed()[0].pdf), (QStringList{"EAN-13:2000000000015", "EAN-13:2000000000022"}));
+
+    // A failing print dialog says so, and the dialog can print again.
+    printing->failDialog = true;
+    d->printButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }, 20000));
+    EXPECT_TRUE(d->printButton()->isEnabled());
+}
+
+TEST_F(LabelsImportTest, ADeletedProductLeavesTheLabels) {
+    signInAs("owner");
+    const db::Product a = productWith("Apple", 12000, QStringLiteral("6130000000011"));
+    productWith("Banana", 9000, QStringLiteral("6130000000028"));
+    ASSERT_TRUE(listed(2));
+    LabelsDialog* d = openLabels(listedNamed({"Apple", "Banana"}));
+    EXPECT_EQ(d->countLabel()->text(), "2 items");
+    await(scope->shopService().deleteProduct(a.id, std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return d->countLabel()->text() == "1 item"; }));
+    ASSERT_EQ(d->current().size(), 1u);
+    EXPECT_EQ(d->current()[0].name, "Banana");
+}
+
+TEST_F(LabelsImportTest, ACsvOf250RowsIsMappedAndImported) {
+    signInAs("owner");
+    QByteArray csv = "Nom;Code-barres;Prix;;Stock\n";
+    for (int i = 1; i <= 250; ++i)
+        csv += "Produit " + QByteArray::number(i) + ";" + QByteArray::number(6130000100000LL + i) + ";" +
+               QByteArray::number(100 + i) + ";;" + (i <= 3 ? "x" : "") + "\n";
+    files->openAnswer = writeFile(QStringLiteral("list.CSV"), csv);
+    importProductsFromFile(host.get(), scope.get());
+    ImportDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+    EXPECT_EQ(files->opened.back().extensions, (QStringList{"xlsx", "csv", "txt"}));
+    EXPECT_EQ(d->rowsLabel()->text(), "250 rows found");
+    EXPECT_EQ(d->fieldBox(ImportField::name)->currentText(), "Nom  (Produit 1 · Produit 2 · Produit 3)");
+    // An untitled column shows its number.
+    EXPECT_GE(d->fieldBox(ImportField::cost)->findText("#4"), 0);
+    // The name's column given to the barcode leaves the name unmapped, and Import asks for it.
+    d->choose(ImportField::barcode, 0);
+    EXPECT_EQ(d->fieldBox(ImportField::name)->currentText(), "Not used");
+    d->importButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Choose the column holding the product name."; }));
+    EXPECT_TRUE(d->importButton()->isEnabled());
+    d->choose(ImportField::name, 0);
+    d->choose(ImportField::barcode, 1);
+    d->importButton()->click();
+    EXPECT_FALSE(d->importButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "250 created, 0 updated, 0 skipped"; }));
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "250");
+    EXPECT_EQ(sqlite("SELECT price FROM products WHERE name = 'Produit 7'"), "10700");
+}
+
+// A refused import writes nothing, says why and lets the user try again.
+TEST_F(LabelsImportTest, AFailedImportEnablesImportAgain) {
+    files->openAnswer = writeFile(QStringLiteral("bad.csv"), "Name;VAT\nFine;19\nBroken;-19\n");
+    importProductsFromFile(host.get(), scope.get());
+    ImportDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+    d->importButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->importButton()->isEnabled());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
+}
+
+TEST_F(LabelsImportTest, UnreadableFilesAndTheTemplate) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"header.csv", "Name;Price\n;\n\n"}, {"fake.xlsx", "not a workbook"}};
+    for (const Case& c : cases) {
+        if (Toast::current()) Toast::current()->dismiss();
+        files->openAnswer = writeFile(QString::fromLatin1(c.name), c.bytes);
+        importProductsFromFile(host.get(), scope.get());
+        ASSERT_TRUE(waitUntil([&] { return toastText() == "This file can't be read. Use an .xlsx or .csv file."; }))
+            << c.name;
+        EXPECT_TRUE(Toast::current()->isError());
+        EXPECT_EQ(dialogNamed("importDialog"), nullptr);
+    }
+
+    files->answer = files_.filePath(QStringLiteral("saved.csv"));
+    await(saveImportTemplate(host.get(), scope.get()));
+    EXPECT_EQ(files->suggested.back(), "vantrel-products.csv");
+    QProcess xxd;
+    xxd.start(QStringLiteral("xxd"), {QStringLiteral("-p"), *files->answer});
+    xxd.waitForFinished(10000);
+    const QString hex = QString::fromLatin1(xxd.readAllStandardOutput()).remove(QLatin1Char('\n'));
+    EXPECT_TRUE(hex.startsWith("efbbbf")) << hex.left(20).toStdString();
+    EXPECT_TRUE(hex.contains("3b"));    // ";"
+    EXPECT_TRUE(hex.contains("0d0a"));  // CRLF
+}
+
+}  // namespace
+}  // namespace vantrel::test

@@ -1,0 +1,315 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/widgets/money_field.h"
+#include "core/money/money_text.h"
+#include "modules/pos/till/product_area.h"
+#include "modules/pos/till/till_product_model.h"
+#include "modules/pos/till/till_fixture.h"
+#include "modules/products/products_fixture.h"
+
+namespace vantrel::test {
+namespace {
+
+class ProductFormTest : public CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        host = std::make_unique<QWidget>();
+        host->resize(1280, 720);
+        host->show();
+    }
+    void TearDown() override {
+        CatalogueTest::TearDown();
+        host.reset();
+    }
+    ProductForm* open(std::optional<db::Product> p = std::nullopt, std::optional<QString> code = std::nullopt) {
+        showProductForm(host.get(), scope.get(), std::move(p), std::move(code));
+        ProductForm* f = nullptr;
+        waitUntil([&] { return (f = openForm()) != nullptr; });
+        QApplication::processEvents();
+        return f;
+    }
+    bool formClosed() {
+        return waitUntil([&] { return openForm() == nullptr; });
+    }
+    std::unique_ptr<QWidget> host;
+};
+
+TEST_F(ProductFormTest, SizesAndColoursMakeOneProductEachWithoutBarcodes) {
+    signInAs("owner");
+    ProductForm* f = open();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->title(), "New product");
+    EXPECT_TRUE(waitUntil([&] { return f->nameField()->hasFocus(); }));
+    f->nameField()->setText("T-shirt");
+    f->barcodeField()->setText("6130000000011");  // not used by variants
+    f->priceField()->setText("1500");
+    f->openingField()->setText("3");
+    f->variantsToggle()->setChecked(true);
+    f->sizesField()->setText("S, M");
+    f->coloursField()->setText("black; white");
+    f->saveButton()->click();
+    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "4 products created (one per size and colour)"; }));
+    EXPECT_EQ(sqlite("SELECT group_concat(name, '|') FROM (SELECT name FROM products ORDER BY rowid)"),
+              QString::fromUtf8("T-shirt — S — black|T-shirt — S — white|T-shirt — M — black|T-shirt — M — white"));
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products WHERE barcode IS NULL"), "4");
+    EXPECT_EQ(sqlite("SELECT group_concat(qty) FROM stock_movements WHERE kind = 'opening'"), "3000,3000,3000,3000");
+}
+
+// Another product's code, as the barcode or among the other barcodes, is refused with nothing
+// saved; "Open that product" opens the holder.
+TEST_F(ProductFormTest, ACodeOfAnotherProductSavesNothing) {
+    signInAs("owner");
+    const db::Product holder = productWith("Holder", 1000, QStringLiteral("111111"));
+    await(scope->shopService().setExtraBarcodes(holder.id, {QStringLiteral("222222")}));
+    const db::Product mine = productWith("Mine", 500, std::nullopt);
+    struct Case {
+        bool editMine;
+        const char* barcode;
+        const char* extra;
+    } cases[] = {{false, "222222", ""}, {false, "", "333333, 111111"}, {true, "", "222222"}};
+    for (const Case& c : cases) {
+        ProductForm* f = open(c.editMine ? std::optional(mine) : std::nullopt);
+        ASSERT_TRUE(f);
+        if (c.editMine) ASSERT_TRUE(waitUntil([&] { return f->extrasLoaded(); }));
+        if (!c.editMine) {
+            f->nameField()->setText("New one");
+            f->priceField()->setText("10");
+        }
+        f->barcodeField()->setText(c.barcode);
+        f->extraField()->setText(c.extra);
+        f->saveButton()->click();
+        QDialog* warn = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (warn = dialogNamed("barcodeTakenDialog")) != nullptr; })) << c.barcode << c.extra;
+        EXPECT_EQ(warn->findChild<QLabel*>("otherProductName")->text(), "Holder");
+        warn->reject();
+        QApplication::processEvents();
+        EXPECT_EQ(openForm(), f);  // still open, as typed
+        EXPECT_EQ(f->barcodeField()->text(), c.barcode);
+        closeAllDialogs();
+        ASSERT_TRUE(formClosed());
+    }
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "2");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM product_barcodes WHERE deleted_at IS NULL"), "1");
+
+    ProductForm* f = open();
+    f->nameField()->setText("New one");
+    f->priceField()->setText("10");
+    f->barcodeField()->setText("111111");
+    f->saveButton()->click();
+    QDialog* warn = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (warn = dialogNamed("barcodeTakenDialog")) != nullptr; }));
+    warn->findChild<QPushButton*>("openOtherProduct")->click();
+    ASSERT_TRUE(waitUntil([&] { return openForm() && openForm()->nameField()->text() == "Holder"; }));
+    EXPECT_TRUE(openForm()->editing());
+}
+
+TEST_F(ProductFormTest, EditKeepsAFractionalRateTheHiddenCostAndAnUnofferedUnit) {
+    setSetting("profile", "restaurant");  // offers no "m"
+    signInAs("cashier");                  // no right to see costs
+    db::ProductsCompanion p = db::ProductsCompanion::insert(QStringLiteral("Cable"));
+    p.price = 25000;
+    p.cost = 18000;
+    p.taxRate = 950;
+    p.unit = QStringLiteral("m");
+    const QString id = await(scope->shopService().saveProduct(p));
+    const db::Product stored = await(db->run([id](db::Session& s) { return *s.products().byId(id); }));
+    ProductForm* f = open(stored);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->title(), "Edit product");
+    EXPECT_EQ(f->rateField()->text(), "9,5");
+    EXPECT_FALSE(f->costField()->isVisible());
+    EXPECT_EQ(f->unitBox()->currentData().toString(), "pcs");  // the profile's first unit
+    ASSERT_TRUE(waitUntil([&] { return f->extrasLoaded(); }));
+    f->saveButton()->click();
+    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Saved"; }));
+    EXPECT_EQ(sqlite("SELECT tax_rate || '|' || cost || '|' || unit FROM products"), "950|18000|m");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM price_history"), "0");
+    EXPECT_EQ(rateText(1900), "19");
+    EXPECT_EQ(rateFromText("9,5"), 950);
+    EXPECT_EQ(rateFromText("x"), 0);
+}
+
+TEST_F(ProductFormTest, NameRulesEnterMovesACodeAndLongNamesAreRefused) {
+    signInAs("owner");
+    ProductForm* f = open();
+    f->saveButton()->click();
+    EXPECT_EQ(f->nameError()->text(), "This field is required");
+    EXPECT_EQ(f->priceField()->errorText(), "This field is required");
+    f->nameField()->setText(" 6130000000011 ");
+    QTest::keyClick(f->nameField(), Qt::Key_Return);
+    EXPECT_EQ(f->barcodeField()->text(), "6130000000011");
+    EXPECT_EQ(f->nameField()->text(), "");
+    f->nameField()->setText("12345");
+    QTest::keyClick(f->nameField(), Qt::Key_Return);
+    EXPECT_EQ(f->nameField()->text(), "12345");
+    // 118 characters fit alone, not with a variant's suffix.
+    f->nameField()->setText(QString(118, QLatin1Char('a')));
+    f->priceField()->setText("10");
+    f->variantsToggle()->setChecked(true);
+    f->sizesField()->setText("S");
+    f->saveButton()->click();
+    EXPECT_EQ(f->nameError()->text(), "This text is too long");
+    QTest::qWait(50);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
+}
+
+TEST_F(ProductFormTest, NewCategoryIsStoredAtOnceWithTheEmptyDeviceId) {
+    setSetting("device_id", "pc-1");
+    ProductForm* f = open();
+    f->newCategoryButton()->click();
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("newCategoryDialog")) != nullptr; }));
+    auto* name = d->findChild<QLineEdit*>("categoryName");
+    name->setText(QString(81, QLatin1Char('c')));
+    d->findChild<QPushButton*>("dialogOk")->click();
+    EXPECT_EQ(d->findChild<QLabel*>("categoryNameError")->text(), "This text is too long");
+    name->setText("  Drinks ");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return f->categoryBox()->currentText() == "Drinks"; }));
+    EXPECT_EQ(sqlite("SELECT name || '|' || device_id || '|' FROM categories"), "Drinks||");
+    f->nameField()->setText("Cola");
+    f->priceField()->setText("150");
+    f->extraField()->setText("333, 444;444 555");
+    f->saveButton()->click();
+    ASSERT_TRUE(formClosed());
+    EXPECT_EQ(sqlite("SELECT p.device_id || '|' || c.name FROM products p JOIN categories c ON c.id = p.category_id"),
+              "pc-1|Drinks");
+    EXPECT_EQ(sqlite("SELECT group_concat(code) FROM product_barcodes"), "333,444,555");
+}
+
+TEST_F(ProductFormTest, DeleteAsksThenUndoBringsTheProductBack) {
+    signInAs("owner");
+    const db::Product cola = productWith("Cola", 1000, QStringLiteral("111111"));
+    ProductForm* f = open(cola);
+    ASSERT_TRUE(f->deleteButton());
+    f->deleteButton()->click();
+    QDialog* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d != f->window()) confirm = d;
+        return confirm != nullptr;
+    }));
+    confirm->accept();
+    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Deleted"; }));
+    EXPECT_EQ(sqlite("SELECT deleted_at IS NOT NULL FROM products"), "1");
+    ASSERT_TRUE(Toast::current()->actionButton());
+    Toast::current()->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return sqlite("SELECT deleted_at IS NULL FROM products") == "1"; }));
+}
+
+TEST_F(ProductFormTest, LossAndHistoryDialogs) {
+    signInAs("owner");
+    db::ProductsCompanion p = db::ProductsCompanion::insert(QStringLiteral("Flour"));
+    p.price = 10000;
+    p.unit = QStringLiteral("kg");
+    const QString id = await(scope->shopService().saveProduct(p, 5000));
+    const db::Product flour = await(db->run([id](db::Session& s) { return *s.products().byId(id); }));
+    ProductForm* f = open(flour);
+    f->historyButton()->click();
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("priceHistoryDialog")) != nullptr; }));
+    EXPECT_EQ(d->findChild<QLabel*>("historyEmpty")->text(), "No data for this period.");
+    d->accept();
+    f->lossButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("lossDialog")) != nullptr; }));
+    d->findChild<QLineEdit*>("lossQty")->setText("1,5");
+    d->accept();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Saved"; }));
+    EXPECT_EQ(sqlite("SELECT qty || '|' || note || '|' || device_id || '|' FROM stock_movements WHERE kind = 'loss'"),
+              QString::fromUtf8("-1500|—||"));
+    // The price changed once: the history lists it.
+    db::ProductsCompanion change;
+    change.id = id;
+    change.price = 12000;
+    await(scope->shopService().saveProduct(change));
+    f->historyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("priceHistoryDialog")) != nullptr; }));
+    auto* prices = d->findChild<QLabel*>("historyPrices");
+    ASSERT_TRUE(prices);
+    EXPECT_EQ(prices->text(), isolate(formatMoney(10000)) + " → " + isolate(formatMoney(12000)));
+}
+
+// Suppliers' latest prices, cheapest first, and cost changes: only for users who may see costs.
+TEST_F(ProductFormTest, HistoryShowsSuppliersCheapestFirstOnlyWithCosts) {
+    const db::Product oil = productWith("Oil", 30000, std::nullopt);
+    db::ProductsCompanion costOnly;
+    costOnly.id = oil.id;
+    costOnly.cost = 9000;
+    await(scope->shopService().saveProduct(costOnly));
+    for (const auto& [name, price] : {std::pair{"Alpha", int64_t{12000}}, std::pair{"Beta", int64_t{9500}}}) {
+        const db::Party supplier = await(db->table<db::PartiesTable>().insertReturning(
+            db::PartiesCompanion::insert(db::partyKinds::supplier, QString::fromUtf8(name))));
+        db::DocumentsCompanion d = db::DocumentsCompanion::insert(db::documentKinds::purchase,
+                                                                  QStringLiteral("AC-%1").arg(QString::fromUtf8(name)));
+        d.partyId = supplier.id;
+        const db::Document doc = await(db->table<db::DocumentsTable>().insertReturning(d));
+        db::DocumentLinesCompanion rest;
+        rest.productId = oil.id;
+        await(db->table<db::DocumentLinesTable>().insertReturning(
+            db::DocumentLinesCompanion::insert(doc.id, QStringLiteral("Oil"), 1000, price, price, rest)));
+    }
+    ASSERT_TRUE(waitUntil([&] { return scope->parties(db::partyKinds::supplier).value().size() == 2; }));
+    struct Case {
+        const char* role;
+        bool costs;
+    } cases[] = {{"owner", true}, {"cashier", false}};
+    for (const Case& c : cases) {
+        signInAs(c.role);
+        ProductForm* f = open(oil);
+        f->historyButton()->click();
+        QDialog* d = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("priceHistoryDialog")) != nullptr; }));
+        QStringList suppliers;
+        for (QLabel* l : d->findChildren<QLabel*>("supplierName")) suppliers << l->text();
+        const QString line = d->findChild<QLabel*>("historyLine")->text();
+        if (c.costs) {
+            EXPECT_EQ(suppliers, (QStringList{"Beta", "Alpha"}));
+            EXPECT_TRUE(line.contains("Purchase cost: " + isolate(formatMoney(0)) + " → " + isolate(formatMoney(9000))))
+                << line.toStdString();
+        } else {
+            EXPECT_TRUE(suppliers.isEmpty());
+            EXPECT_FALSE(line.contains("Purchase cost"));
+        }
+        EXPECT_EQ(d->findChild<QLabel*>("historyPrices")->text(),
+                  isolate(formatMoney(30000)) + " → " + isolate(formatMoney(30000)));
+        closeAllDialogs();
+        ASSERT_TRUE(formClosed());
+    }
+}
+
+class TillCreatesProductTest : public TillTest {};
+
+// The till's "Create product" opens the form with the scanned code, no field focused.
+TEST_F(TillCreatesProductTest, CreateProductOpensTheFormWithTheCode) {
+    product("Cola", 15000);
+    openTill();
+    scanOnTile("123456");
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->actionButton(); }));
+    Toast::current()->actionButton()->click();
+    ProductForm* f = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                if (auto* found = w->findChild<ProductForm*>()) f = found;
+        return f != nullptr;
+    }));
+    EXPECT_EQ(f->barcodeField()->text(), "123456");
+    EXPECT_EQ(f->title(), "New product");
+    QTest::qWait(20);
+    EXPECT_FALSE(f->nameField()->hasFocus());
+    f->window()->close();
+}
+
+}  // namespace
+}  // namespace vantrel::test

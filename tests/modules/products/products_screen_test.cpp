@@ -1,0 +1,242 @@
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+#include "app/theme/apply_theme.h"
+#include "app/widgets/empty_state.h"
+#include "core/money/money_text.h"
+#include "modules/products/product_import_dialog.h"
+#include "modules/products/product_list_model.h"
+#include "modules/products/product_row_delegate.h"
+#include "modules/products/products_fixture.h"
+#include "modules/products/products_screen.h"
+
+namespace vantrel::test {
+namespace {
+
+class ProductsScreenTest : public CatalogueTest {
+protected:
+    void openScreen(int width = 1280, int height = 720) {
+        screen = std::make_unique<ProductsScreen>(scope.get());
+        screen->resize(width, height);
+        screen->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        screen.reset();
+        CatalogueTest::TearDown();
+    }
+    QStringList names() const {
+        QStringList out;
+        for (const ListedProduct* p : screen->model()->shownProducts()) out << p->name;
+        return out;
+    }
+    QPushButton* chip(const QString& text) const {
+        for (QPushButton* c : screen->chips())
+            if (c->text() == text) return c;
+        return nullptr;
+    }
+    // Clicks the row of `name`, on the adjust button or on the row itself.
+    void clickRow(const QString& name, bool adjust) {
+        for (int r = 0; r < screen->model()->rowCount(); ++r) {
+            if (screen->model()->productAt(r).name != name) continue;
+            const QRect rect = screen->listView()->visualRect(screen->model()->index(r));
+            const QPoint at = adjust ? ProductRowDelegate::adjustRect(rect, screen->listView()->layoutDirection()).center()
+                                     : rect.center();
+            QTest::mouseClick(screen->listView()->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+    }
+
+    std::unique_ptr<ProductsScreen> screen;
+};
+
+// The search lowers the text and matches names in lower case, and barcodes as stored; a chosen
+// category narrows the search; the pills follow the threshold.
+TEST_F(ProductsScreenTest, SearchChipsAndStockPills) {
+    const auto drinks = category("Drinks");
+    productWith("Sugar Abc", 10000, std::nullopt, 5000, true, 5000);
+    productWith("Cola", 15000, QStringLiteral("xabcx"), 5001, true, 5000, drinks.id);
+    productWith("Upper", 2000, QStringLiteral("ABC99"), 0, false);
+    ASSERT_TRUE(listed(3));
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->rowCount() == 3; }));
+    EXPECT_EQ(screen->titleLabel()->text(), "Products");
+    EXPECT_EQ(screen->newButton()->text(), "New product");
+    QStringList menu;
+    for (QAction* a : screen->menu()->actions()) menu << a->objectName() + "=" + a->text();
+    EXPECT_EQ(menu, (QStringList{"import=Import from Excel", "template=Download the template",
+                                 "bulk=Change prices in bulk", "labels=Print barcode labels"}));
+
+    QTest::keyClicks(screen->searchField(), "ABC");
+    EXPECT_EQ(names(), (QStringList{"Cola", "Sugar Abc"}));
+    ASSERT_TRUE(chip("Drinks"));
+    chip("Drinks")->click();
+    EXPECT_EQ(names(), QStringList{"Cola"});
+    EXPECT_TRUE(chip("Drinks")->isChecked());
+    EXPECT_FALSE(chip("Categories")->isChecked());
+    screen->searchField()->clear();
+    EXPECT_EQ(names(), QStringList{"Cola"});
+    chip("Categories")->click();
+    EXPECT_EQ(names(), (QStringList{"Cola", "Sugar Abc", "Upper"}));
+
+    // Pills: at the threshold danger, above it ok, untracked none.
+    ASSERT_TRUE(waitUntil([&] { return screen->delegate()->row(0).pill == QString("5,001 pcs") ||
+                                       screen->delegate()->row(0).pill.has_value(); }));
+    const auto cola = screen->delegate()->row(0);
+    const auto sugar = screen->delegate()->row(1);
+    const auto upper = screen->delegate()->row(2);
+    ASSERT_TRUE(cola.pill && sugar.pill);
+    EXPECT_TRUE(waitUntil([&] { return !screen->delegate()->row(0).low && screen->delegate()->row(1).low; }));
+    EXPECT_EQ(*screen->delegate()->row(1).pill, formatQty(5000) + " pcs");
+    EXPECT_FALSE(upper.pill.has_value());
+    EXPECT_EQ(cola.barcode, QString("xabcx"));
+
+    QTest::keyClicks(screen->searchField(), "nothing like it");
+    EXPECT_TRUE(screen->showsEmptyState());
+    EXPECT_EQ(screen->emptyState()->text(), "No products yet. Add the first one.");
+}
+
+// Ctrl+N opens a new product's form, F1 puts the keys in the search.
+TEST_F(ProductsScreenTest, KeysOpenTheFormAndFocusTheSearch) {
+    openScreen();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    QTest::keyClick(screen->windowHandle(), Qt::Key_F1);
+    EXPECT_TRUE(waitUntil([&] { return screen->searchField()->hasFocus(); }));
+    QTest::keyClick(screen->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return openForm() != nullptr; }));
+    EXPECT_FALSE(openForm()->editing());
+}
+
+TEST_F(ProductsScreenTest, TheAdjustButtonSetsTheCountedLevel) {
+    signInAs("owner");
+    productWith("Cola", 15000, std::nullopt, 12000);
+    productWith("Untracked", 100, std::nullopt, 0, false);
+    ASSERT_TRUE(listed(2));
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->stockOf(screen->model()->productAt(0).id) == 12000; }));
+    const QString id = screen->model()->productAt(0).id;
+    // 12 → 12 writes nothing but still says so.
+    clickRow("Cola", true);
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("adjustStockDialog")) != nullptr; }));
+    auto* field = d->findChild<QLineEdit*>("countedQty");
+    EXPECT_EQ(field->text(), formatQty(12000));
+    d->accept();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Stock adjusted"; }));
+    EXPECT_EQ(count("SELECT count(*) AS n FROM stock_movements WHERE kind = 'adjust'"), 0);
+    clickRow("Cola", true);
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("adjustStockDialog")) != nullptr; }));
+    d->findChild<QLineEdit*>("countedQty")->setText("0");
+    d->accept();
+    ASSERT_TRUE(waitUntil([&] { return count("SELECT count(*) AS n FROM stock_movements WHERE kind = 'adjust'") == 1; }));
+    EXPECT_EQ(sqlite("SELECT qty FROM stock_movements WHERE kind = 'adjust'"), "-12000");
+    // An untracked row opens the form instead.
+    clickRow("Untracked", true);
+    ASSERT_TRUE(waitUntil([&] { return openForm() != nullptr; }));
+    EXPECT_EQ(openForm()->nameField()->text(), "Untracked");
+}
+
+TEST_F(ProductsScreenTest, BulkChangeRoundsAndWritesHistoryAndAudit) {
+    signInAs("owner");
+    productWith("Cola", 123456, std::nullopt);
+    ASSERT_TRUE(listed(1));
+    openScreen();
+    screen->runMenu("bulk");
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("bulkPriceDialog")) != nullptr; }));
+    d->findChild<QLineEdit*>("bulkPercent")->setText("10");
+    auto* rounding = d->findChild<QComboBox*>("bulkRounding");
+    rounding->setCurrentIndex(rounding->findText("10 DA"));
+    d->accept();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "1 prices changed"; }));
+    EXPECT_EQ(sqlite("SELECT price FROM products"), "136000");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM price_history"), "1");
+    EXPECT_EQ(sqlite("SELECT old_price || '>' || new_price || '|' || device_id || '|' FROM price_history"),
+              "123456>136000||");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM audit_log WHERE action = 'update'"), "1");
+
+    // A percentage of 0, or Cancel, writes nothing.
+    screen->runMenu("bulk");
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("bulkPriceDialog")) != nullptr; }));
+    d->findChild<QLineEdit*>("bulkPercent")->setText("0");
+    d->accept();
+    QTest::qWait(100);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM price_history"), "1");
+}
+
+TEST_F(ProductsScreenTest, LabelsOfTheListedProductsOnly) {
+    productWith("Apple", 100, std::nullopt);
+    productWith("Banana", 100, std::nullopt);
+    productWith("Cherry", 100, QStringLiteral("6130000000011"));
+    ASSERT_TRUE(listed(3));
+    openScreen();
+    QTest::keyClicks(screen->searchField(), "an");
+    screen->runMenu("labels");
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("labelsDialog")) != nullptr; }));
+    EXPECT_EQ(d->findChild<QLabel*>("labelsCount")->text(), "no items");
+    EXPECT_EQ(d->findChild<QPushButton*>("labelsAssign")->text(), "Give a barcode to products that have none (1)");
+}
+
+// Screenshots of the screen, the form and the import dialog, in Arabic and French.
+TEST_F(ProductsScreenTest, ScreenshotsInArabicAndFrench) {
+    const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR");
+    const auto drinks = category("Boissons");
+    category("Épicerie");
+    productWith("Sucre blanc en morceaux, boîte de 1 kg", 18000, QStringLiteral("6130000000011"), 12000, true, 2000);
+    productWith("حليب كامل الدسم 1 لتر", 12000, QStringLiteral("6130000000028"), 1000, true, 5000, drinks.id);
+    productWith("Service", 50000, std::nullopt, 0, false);
+    ASSERT_TRUE(listed(3));
+    QTemporaryDir tmp;
+    const QString csvPath = tmp.filePath(QStringLiteral("produits.csv"));
+    {
+        QFile f(csvPath);
+        f.open(QIODevice::WriteOnly);
+        f.write("Désignation;Code;Prix de vente;;Quantité;Catégorie\nLait;6130000000035;120;;24;Boissons\n"
+                "Sucre;;95,50;;;Épicerie\n");
+    }
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        openScreen();
+        ASSERT_TRUE(waitUntil([&] { return screen->model()->rowCount() == 3; }));
+        // The "New product" button stands at the end side of the line.
+        const QRect button = screen->newButton()->geometry();
+        EXPECT_EQ(button.center().x() < screen->width() / 2, lang == Lang::Ar);
+        if (!dir.isEmpty()) {
+            QTest::qWait(300);
+            screen->grab().save(QString::fromUtf8(dir) + QStringLiteral("/products_%1.png").arg(langCode(lang)));
+        }
+        screen->openRow(0);
+        ASSERT_TRUE(waitUntil([&] { return openForm() != nullptr && openForm()->extrasLoaded(); }));
+        if (!dir.isEmpty()) {
+            QTest::qWait(300);
+            openForm()->window()->grab().save(QString::fromUtf8(dir) + QStringLiteral("/product_form_%1.png").arg(langCode(lang)));
+        }
+        closeAllDialogs();
+        files->openAnswer = csvPath;
+        screen->runMenu("import");
+        ImportDialog* import = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (import = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+        EXPECT_EQ(import->rowsLabel()->text(), rowsFoundText(L(lang), 2));
+        if (!dir.isEmpty()) {
+            QTest::qWait(300);
+            import->grab().save(QString::fromUtf8(dir) + QStringLiteral("/product_import_%1.png").arg(langCode(lang)));
+        }
+        closeAllDialogs();
+        screen.reset();
+    }
+    useLook(Lang::En);
+}
+
+}  // namespace
+}  // namespace vantrel::test
