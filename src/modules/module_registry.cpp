@@ -7,6 +7,7 @@
 #include "l10n/module_texts.h"
 #include "modules/documents/documents_screen.h"
 #include "modules/documents/overdue_tile.h"
+#include "modules/parties/parties_screen.h"
 #include "modules/placeholder_screen.h"
 #include "modules/users/users_settings_page.h"
 #include "modules/pos/till/pos_screen.h"
@@ -63,11 +64,17 @@ const std::vector<VantrelModule>& moduleRegistry() {
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new PosScreen(scope, parent); }),
         module("products", moduleProducts, "inventory_2", P::manageProducts, 20),
         module("stock", moduleStock, "warehouse", P::manageProducts, 22),
-        module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
+        withScreen(module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* {
+                       return new PartiesScreen(scope, db::partyKinds::customer, parent);
+                   }),
         withTile(withScreen(module("sales", moduleSales, "receipt_long", P::viewSales, 40),
                             [](AppScope* scope, QWidget* parent) -> QWidget* { return salesScreen(scope, parent); }),
                  [](AppScope* scope, QWidget* parent) -> QWidget* { return new OverdueTile(scope, parent); }),
-        module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
+        withScreen(module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* {
+                       return new PartiesScreen(scope, db::partyKinds::supplier, parent);
+                   }),
         withScreen(module("purchases", modulePurchases, "inventory", P::manageProducts, 55),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return purchasesScreen(scope, parent); }),
         module("money", moduleMoney, "account_balance", P::viewReports, 59),

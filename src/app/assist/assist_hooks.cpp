@@ -28,8 +28,12 @@ void resetAssistRunFlags() {
 void attachAssist(AppShell* shell, AppScope* scope, Router* router) {
     QObject::connect(shell, &AppShell::searchRequested, shell, [shell, scope, router] {
         auto* dialog = showGlobalSearch(scope, shell);
-        QObject::connect(dialog, &GlobalSearchDialog::chosen, router,
-                         [router](const SearchChoice& choice) { router->go(choice.route); });
+        QObject::connect(dialog, &GlobalSearchDialog::chosen, router, [router, scope, shell](const SearchChoice& choice) {
+            router->go(choice.route);
+            // A customer or supplier found opens in its form over the screen of its kind.
+            const bool party = choice.kind == QLatin1String("customer") || choice.kind == QLatin1String("supplier");
+            if (party && scope->partyFormOpener) scope->partyFormOpener(shell, choice.kind, choice.id);
+        });
     });
     QObject::connect(shell, &AppShell::noticesRequested, shell, [shell, scope, router] {
         auto* sheet = showNotices(scope, shell);

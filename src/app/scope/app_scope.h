@@ -125,6 +125,9 @@ public:
     // Opens the product form for a new product with the given barcode; registered by the
     // catalogue screens, empty until then (the till then offers no "Create product").
     std::function<void(QWidget* context, const QString& barcode)> productFormOpener;
+    // Opens the party form of a customer or supplier by id (kind "customer" or "supplier");
+    // registered by the parties screens, empty until one was shown.
+    std::function<void(QWidget* context, const QString& kind, const QString& partyId)> partyFormOpener;
 
     // --- replication status ---
     Observable<SyncStatus>& syncStatus() { return syncStatus_; }
