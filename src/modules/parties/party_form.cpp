@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "app/scope/app_scope.h"
@@ -42,7 +43,10 @@ std::optional<QString> opt(const QLineEdit* field) {
     return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
-QString amountText(int64_t amount) { return amount == 0 ? QString() : formatMoney(amount, false); }
+// Grouped as formatMoney groups, with the plain blank a money field accepts; empty for 0.
+QString amountText(int64_t amount) {
+    return amount == 0 ? QString() : formatMoney(amount, false).replace(QChar(0x00a0), QLatin1Char(' '));
+}
 
 // The window under the form: a toast shown there stays when the form's dialog closes.
 QWidget* windowBelow(QWidget* form) {
@@ -118,8 +122,14 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     money->setSpacing(12);
     opening_ = new MoneyField(l(texts::partyPreviousDebt), body);
     opening_->setObjectName(QStringLiteral("partyOpening"));
-    openingShown_ = party_ ? amountText(party_->openingBalance) : QString();
-    opening_->setText(openingShown_);
+    // The field takes no minus sign as typed input: an existing negative opening balance is put
+    // in past its filter, so it shows as it is.
+    QLineEdit* openingEdit = opening_->edit();
+    const QValidator* filter = openingEdit->validator();
+    openingEdit->setValidator(nullptr);
+    opening_->setText(party_ ? amountText(party_->openingBalance) : QString());
+    openingEdit->setValidator(filter);
+    openingShown_ = opening_->text();
     money->addWidget(opening_, 1, Qt::AlignTop);
     limit_ = new MoneyField(l(texts::partyCreditLimit), body);
     limit_->setObjectName(QStringLiteral("partyCreditLimit"));

@@ -65,7 +65,8 @@ RecordPaymentDialog::RecordPaymentDialog(AppScope* scope, db::Party party, std::
         if (!value || *value <= 0) return currentL()(texts::enterValidNumber);
         return std::nullopt;
     });
-    if (suggestedAmount) amount_->setText(formatMoney(*suggestedAmount, false));
+    // Grouped as formatMoney groups, with the plain blank the field accepts.
+    if (suggestedAmount) amount_->setText(formatMoney(*suggestedAmount, false).replace(QChar(0x00a0), QLatin1Char(' ')));
     column->addWidget(amount_);
 
     column->addWidget(plainLabel(l(texts::partyPaymentMethod), TextStyle::FieldLabel, this));
