@@ -1,6 +1,7 @@
 #include "modules/parties/party_form.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
@@ -83,16 +86,20 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
+    auto* body = body_ = new QWidget(scroll);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 12, 24, 20);
-    column->setSpacing(12);
+    column->setContentsMargins(24, 8, 24, 16);
+    column->setSpacing(8);
 
+    // The name's label row carries the Delete action at its end (editing only).
+    name_ = textField("partyName", party_ ? party_->name : QString(), body);
+    auto* nameBox = new QVBoxLayout;
+    nameBox->setSpacing(4);
+    auto* nameHead = new QHBoxLayout;
+    nameHead->addWidget(plainLabel(l(texts::partyName), TextStyle::FieldLabel, body), 1, Qt::AlignBottom);
     if (party_) {
-        auto* top = new QHBoxLayout;
-        top->addStretch(1);
         delete_ = new QToolButton(body);
         delete_->setObjectName(QStringLiteral("partyDelete"));
         delete_->setIcon(materialIcon(QStringLiteral("delete_outline"), appColors().danger));
@@ -100,13 +107,11 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
         delete_->setAutoRaise(true);
         delete_->setToolTip(l(texts::partyDelete));
         delete_->setAccessibleName(l(texts::partyDelete));
-        top->addWidget(delete_);
-        column->addLayout(top);
+        nameHead->addWidget(delete_);
         connect(delete_, &QToolButton::clicked, this, &PartyForm::remove);
     }
-
-    name_ = textField("partyName", party_ ? party_->name : QString(), body);
-    auto* nameBox = labelled(l(texts::partyName), name_, body);
+    nameBox->addLayout(nameHead);
+    nameBox->addWidget(name_);
     nameError_ = fieldErrorLabel("partyNameError", body);
     nameBox->addWidget(nameError_);
     column->addLayout(nameBox);
@@ -172,6 +177,24 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     connect(save_, &QPushButton::clicked, this, &PartyForm::save);
     connect(name_, &QLineEdit::returnPressed, this, &PartyForm::save);
     if (!party_) QMetaObject::invokeMethod(name_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+}
+
+QSize PartyForm::sizeHint() const {
+    body_->ensurePolished();
+    const QSize content = body_->layout()->totalSizeHint();
+    return {kFormDialogMaxWidth, std::min(content.height() + 4, kFormDialogMaxHeight - 60)};
+}
+
+void PartyForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window first shows at most two thirds of the screen's height: the form's dialog takes
+    // the height of its fields (within the host's limit) instead of scrolling them.
+    if (sized_) return;
+    sized_ = true;
+    if (auto* dialog = qobject_cast<QDialog*>(window())) {
+        const QSize want = dialog->sizeHint().boundedTo(dialog->maximumSize());
+        dialog->resize(dialog->size().expandedTo(want));
+    }
 }
 
 bool PartyForm::validate() {

@@ -50,6 +50,13 @@ public:
     void save();
     void remove();
 
+    // Wide enough for two fields side by side and tall enough for every field, within the
+    // form host's dialog.
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 signals:
     void saved(const QString& partyId);
 
@@ -71,7 +78,9 @@ private:
     QLabel* nifLabel_;
     QPushButton* save_;
     QToolButton* delete_ = nullptr;
+    QWidget* body_;
     bool busy_ = false;
+    bool sized_ = false;
 };
 
 // Opens the form over `context`: the title is the party's name (editing) or "New customer" /

@@ -10,7 +10,10 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
+#include "app/widgets/pill.h"
 #include "app/widgets/section.h"
+#include "app/theme/apply_theme.h"
+#include "modules/parties/start_aligned.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
@@ -86,11 +89,8 @@ void PartyHistory::show(const PartyHistoryData& data) {
         auto* chips = new QHBoxLayout;
         chips->setSpacing(6);
         for (const ProductCount& f : data.favourites) {
-            auto* chip = plainLabel(f.label + QStringLiteral(" × ") + formatQty(f.qty), TextStyle::BodySmall, section_);
+            auto* chip = new Pill(f.label + QStringLiteral(" × ") + formatQty(f.qty), currentTheme().scheme.primary, section_);
             chip->setObjectName(QStringLiteral("favouriteChip"));
-            chip->setProperty("chip", true);
-            chip->setStyleSheet(QStringLiteral("QLabel#favouriteChip { border: 1px solid palette(mid); border-radius: 12px; "
-                                               "padding: 3px 10px; }"));
             chips->addWidget(chip);
             chips_.push_back(chip);
         }
@@ -105,6 +105,7 @@ void PartyHistory::show(const PartyHistoryData& data) {
             auto* row = new QHBoxLayout;
             auto* text = plainLabel(isolate(d.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" · ") + d.number), section_);
             text->setObjectName(QStringLiteral("historyDocument"));
+            alignToStart(text);
             row->addWidget(text, 1);
             row->addWidget(new MoneyText(d.total, section_));
             content->addLayout(row);
@@ -117,7 +118,7 @@ void PartyHistory::show(const PartyHistoryData& data) {
 
 QStringList PartyHistory::chipTexts() const {
     QStringList out;
-    for (const QLabel* c : chips_) out << c->text();
+    for (const Pill* c : chips_) out << c->text();
     return out;
 }
 

@@ -17,6 +17,7 @@ class QLabel;
 namespace vantrel {
 
 class AppScope;
+class Pill;
 class Section;
 
 struct PartyHistoryData {
@@ -47,7 +48,7 @@ private:
     void show(const PartyHistoryData& data);
 
     Section* section_ = nullptr;
-    std::vector<QLabel*> chips_;
+    std::vector<Pill*> chips_;
     std::vector<QLabel*> rows_;
     bool loaded_ = false;
 };

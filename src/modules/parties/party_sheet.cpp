@@ -18,6 +18,7 @@
 #include "modules/parties/balance_badge.h"
 #include "modules/parties/party_form.h"
 #include "modules/parties/party_history.h"
+#include "modules/parties/start_aligned.h"
 #include "modules/parties/party_statement.h"
 #include "modules/parties/payment_reminder.h"
 #include "modules/parties/record_payment_dialog.h"
@@ -58,18 +59,20 @@ PartySheet::PartySheet(AppScope* scope, db::Party party, QWidget* parent)
     name->setObjectName(QStringLiteral("sheetName"));
     name->setWordWrap(true);
     name->setFixedWidth(kSheetWidth);
+    alignToStart(name);
     column->addWidget(name);
     if (party_.phone && !party_.phone->isEmpty()) {
         auto* phone = plainLabel(*party_.phone, this);
         phone->setObjectName(QStringLiteral("sheetPhone"));
         phone->setLayoutDirection(Qt::LeftToRight);
-        phone->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+        alignToStart(phone, layoutDirection());
         column->addWidget(phone);
     }
     if (party_.address && !party_.address->isEmpty()) {
         auto* address = plainLabel(*party_.address, this);
         address->setObjectName(QStringLiteral("sheetAddress"));
         address->setWordWrap(true);
+        alignToStart(address);
         column->addWidget(address);
     }
 

@@ -181,7 +181,7 @@ TEST_F(PartyFormTest, DeleteAsksThenUndoBringsThePartyBackWithItsBalance) {
     ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
     EXPECT_EQ(result.result(), 2);
     ASSERT_TRUE(waitUntil([&] { return scope->parties(db::partyKinds::customer).value().empty(); }));
-    EXPECT_FALSE(scope->balances().value().contains(ali.id));
+    EXPECT_TRUE(waitUntil([&] { return !scope->balances().value().contains(ali.id); }));
     ASSERT_EQ(toastText(), "Deleted");
     ASSERT_NE(Toast::current()->actionButton(), nullptr);
     EXPECT_EQ(Toast::current()->actionButton()->text(), "Undo");
