@@ -192,7 +192,13 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")
             // The live cash summary, the day journal and payments by method read payments by date.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)");
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)")
+            // Every party's live balance (the customers and suppliers lists): each party's sums read from
+            // these alone, never from the document and payment rows.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_party_total "
+                              "ON documents(party_id, status, kind, total, deleted_at)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_party_amount "
+                              "ON payments(party_id, direction, amount, deleted_at)");
         return out;
     }();
     return list;
