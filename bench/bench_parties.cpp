@@ -209,8 +209,11 @@ void BM_StatementPdf2000(benchmark::State& state) {
         const db::Party party = statements.party(kStatementCustomer).result().value();
         const std::vector<StatementEntry> entries = statements.statement(party).result();
         if (entries.size() != 2000) state.SkipWithError("not 2 000 entries");
+        QElapsedTimer t;
+        t.start();
         const QByteArray pdf = buildStatement(store.scope.settingsMap(), fonts, l, l.code(), party,
                                               statementRows(l, entries), fixedClock());
+        if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "build %lld ms\n", t.elapsed());
         benchmark::DoNotOptimize(pdf);
     }
 }

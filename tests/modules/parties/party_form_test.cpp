@@ -142,6 +142,38 @@ TEST_F(PartyFormTest, ASupplierFormHidesLimitAndPricesAndKeepsTheirStoredValues)
     EXPECT_EQ(sqlite("SELECT credit_limit, price_level FROM parties WHERE name = 'Sonelgaz'"), "0|1");
 }
 
+TEST_F(PartyFormTest, ASaveTheStoreRefusesKeepsTheFormOpenAndSaysSo) {
+    db::Party ghost;
+    ghost.id = QStringLiteral("no-such-party");
+    ghost.kind = db::partyKinds::customer;
+    ghost.name = QStringLiteral("Ghost");
+    ghost.priceLevel = 1;
+    PartyForm* form = openForm(db::partyKinds::customer, ghost);
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->phoneField(), QStringLiteral("0550"));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
+    EXPECT_EQ(toastText(), "Something went wrong. Nothing was saved.");
+    EXPECT_FALSE(result.isFinished());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->phoneField()->text(), "0550");
+    EXPECT_TRUE(form->saveButton()->isEnabled());
+}
+
+TEST_F(PartyFormTest, TheNewItemKeyOpensTheFormOfTheScreensKind) {
+    openWindow();
+    auto* screen = new PartiesScreen(scope.get(), db::partyKinds::supplier, window.get());
+    screen->resize(window->size());
+    screen->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(screen->searchField(), Qt::Key_N, Qt::ControlModifier);
+    QDialog* host = waitDialog(QStringLiteral("formDialog"));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->windowTitle(), "New supplier");
+    EXPECT_FALSE(host->findChild<PartyForm*>()->isCustomer());
+}
+
 TEST_F(PartyFormTest, OpensAsAPageBelow700PixelsAndAsADialogFrom700) {
     PartyForm* narrow = openForm(db::partyKinds::customer, std::nullopt, 699);
     ASSERT_NE(narrow, nullptr);

@@ -1,6 +1,7 @@
 // The details sheet on a real store: the live balance, a customer's history, the WhatsApp
 // reminder's link, recording payments (cheques included) and the printed statement of account,
 // read back with poppler's tools.
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -284,6 +285,42 @@ TEST_F(PartySheetTest, StatementPrintsEachEntryWordedAndTitledForTheParty) {
     for (const char* expected : {"0770 99 88 77", "Previous debt", "TK-2025-0042", "Payment · Cheque", "Payment · BaridiMob", "Balance"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_TRUE(tool(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("Statement of account Ali")));
+}
+
+TEST_F(PartySheetTest, AFailedPrintSaysSoAndTheButtonComesBack) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"), 50000);
+    printing->failDialog = true;
+    openSheet(ali);
+    QTest::mouseClick(sheet->statementButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }, 20000));
+    EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_TRUE(sheet->statementButton()->isEnabled());
+}
+
+TEST_F(PartySheetTest, TheCashingDateIsPickedInItsRangeAndACancelledPickerKeepsIt) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"), 150000);
+    openSheet(ali);
+    RecordPaymentDialog* d = openPayment();
+    ASSERT_NE(d, nullptr);
+    chooseMethod(d, QStringLiteral("cheque"));
+    QTest::mouseClick(d->cashingDateButton(), Qt::LeftButton);
+    QDialog* picker = waitDialog(QStringLiteral("datePicker"));
+    ASSERT_NE(picker, nullptr);
+    auto* calendar = picker->findChild<QCalendarWidget*>();
+    EXPECT_EQ(calendar->minimumDate(), QDate(2025, 1, 30));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2027, 1, 1));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2025, 3, 1));  // today
+    calendar->setSelectedDate(QDate(2025, 4, 15));
+    QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d->cashingDate() == QDate(2025, 4, 15); }));
+    EXPECT_EQ(d->cashingDateButton()->text(), "15/04/2025");
+    QTest::mouseClick(d->cashingDateButton(), Qt::LeftButton);
+    picker = waitDialog(QStringLiteral("datePicker"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->findChild<QCalendarWidget*>()->selectedDate(), QDate(2025, 4, 15));
+    picker->reject();
+    QTest::qWait(20);
+    EXPECT_EQ(d->cashingDate(), QDate(2025, 4, 15));
 }
 
 TEST_F(PartySheetTest, StatementRowsWordEachKindOfEntry) {
