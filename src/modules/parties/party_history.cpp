@@ -1,23 +1,24 @@
 #include "modules/parties/party_history.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/scope/app_scope.h"
+#include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/pill.h"
 #include "app/widgets/section.h"
-#include "app/theme/apply_theme.h"
-#include "modules/parties/start_aligned.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "l10n/parties_texts.h"
+#include "modules/parties/start_aligned.h"
 
 namespace vantrel {
 
@@ -31,8 +32,9 @@ public:
 };
 
 HistoryCache* cacheOf(AppScope* scope) {
-    auto* cache = scope->findChild<HistoryCache*>(QStringLiteral("partyHistoryCache"), Qt::FindDirectChildrenOnly);
-    return cache != nullptr ? cache : new HistoryCache(scope);
+    auto* found = dynamic_cast<HistoryCache*>(
+        scope->findChild<QObject*>(QStringLiteral("partyHistoryCache"), Qt::FindDirectChildrenOnly));
+    return found != nullptr ? found : new HistoryCache(scope);
 }
 
 }  // namespace
