@@ -1,6 +1,7 @@
 #include "modules/parties/parties_screen.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -93,12 +94,26 @@ PartiesScreen::PartiesScreen(AppScope* scope, QString kind, QWidget* parent)
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) openDetails(model_->partyAt(index.row()));
     });
+    view_->installEventFilter(this);
     connect(&scope_->parties(kind_), &ObservableBase::changed, this, &PartiesScreen::showParties);
     connect(&scope_->balances(), &ObservableBase::changed, this, &PartiesScreen::showBalances);
     registerPartyFormOpener(scope_);
     showBalances();
     showParties();
     retranslate();
+}
+
+bool PartiesScreen::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on the row with the keyboard focus opens it, as a tap does.
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = view_->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            openDetails(model_->partyAt(current.row()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool PartiesScreen::showsEmptyState() const { return stack_->currentWidget() == empty_; }

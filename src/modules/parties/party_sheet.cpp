@@ -1,6 +1,7 @@
 #include "modules/parties/party_sheet.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -58,7 +59,9 @@ PartySheet::PartySheet(AppScope* scope, db::Party party, QWidget* parent)
     auto* name = plainLabel(party_.name, TextStyle::Title, this);
     name->setObjectName(QStringLiteral("sheetName"));
     name->setWordWrap(true);
-    name->setFixedWidth(kSheetWidth);
+    // Narrower over a narrow window, so the sheet stays inside it.
+    const int width = parent != nullptr ? std::clamp(parent->window()->width() - 96, 280, kSheetWidth) : kSheetWidth;
+    name->setFixedWidth(width);
     alignToStart(name);
     column->addWidget(name);
     if (party_.phone && !party_.phone->isEmpty()) {

@@ -139,6 +139,23 @@ TEST_F(PartiesScreenTest, ListFollowsWritesAndTheRegistryBuildsBothKinds) {
     ASSERT_TRUE(waitUntil([&] { return screen->model()->balanceAt(0) == -5000; }));
     EXPECT_EQ(screen->rowDelegate()->rowAt(0).badge.caption, "you owe");
 
+    // Enter on the focused row opens its sheet, as a tap does.
+    screen->view()->setFocus();
+    screen->view()->setCurrentIndex(screen->model()->index(0));
+    QTest::keyClick(screen->view(), Qt::Key_Return);
+    auto* sheet = waitDialog(QStringLiteral("partySheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), "Ali");
+    sheet->reject();
+    QApplication::processEvents();
+    // So does a tap on the row.
+    QTest::mouseClick(screen->view()->viewport(), Qt::LeftButton, {},
+                      screen->view()->visualRect(screen->model()->index(0)).center());
+    sheet = waitDialog(QStringLiteral("partySheet"));
+    ASSERT_NE(sheet, nullptr);
+    sheet->reject();
+    QApplication::processEvents();
+
     // The add button opens the form of the screen's kind, as a dialog in a wide window.
     QTest::mouseClick(screen->addButton(), Qt::LeftButton);
     auto* dialog = waitDialog(QStringLiteral("formDialog"));
