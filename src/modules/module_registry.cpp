@@ -15,6 +15,7 @@
 #include "modules/documents/overdue_tile.h"
 #include "modules/expiry/expiry_screen.h"
 #include "modules/expiry/expiry_tile.h"
+#include "modules/parties/parties_screen.h"
 #include "modules/placeholder_screen.h"
 #include "modules/pos/till/pos_screen.h"
 #include "modules/settings/settings_screen.h"
@@ -78,13 +79,19 @@ const std::vector<VantrelModule>& moduleRegistry() {
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new ProductsScreen(scope, parent); }),
         withScreen(module("stock", moduleStock, "warehouse", P::manageProducts, 22),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new StockScreen(scope, parent); }),
-        module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
+        withScreen(module("customers", moduleCustomers, "people_alt", P::manageParties, 30),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* {
+                       return new PartiesScreen(scope, db::partyKinds::customer, parent);
+                   }),
         withTile(withScreen(module("sales", moduleSales, "receipt_long", P::viewSales, 40),
                             [](AppScope* scope, QWidget* parent) -> QWidget* {
                                 return wireNewDocuments(salesScreen(scope, parent), scope);
                             }),
                  [](AppScope* scope, QWidget* parent) -> QWidget* { return new OverdueTile(scope, parent); }),
-        module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
+        withScreen(module("suppliers", moduleSuppliers, "local_shipping", P::manageParties, 50),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* {
+                       return new PartiesScreen(scope, db::partyKinds::supplier, parent);
+                   }),
         withScreen(module("purchases", modulePurchases, "inventory", P::manageProducts, 55),
                    [](AppScope* scope, QWidget* parent) -> QWidget* {
                        return wireNewDocuments(purchasesScreen(scope, parent), scope);

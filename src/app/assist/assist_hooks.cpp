@@ -32,12 +32,15 @@ void attachAssist(AppShell* shell, AppScope* scope, Router* router) {
         QObject::connect(dialog, &GlobalSearchDialog::chosen, router,
                          [router, shell, scope](const SearchChoice& choice) {
                              // A document opens its view over the page shown; the rest go to their
-                             // module, a product with its form open over it.
+                             // module, a product or a party with its form open over it.
                              if (choice.kind == QLatin1String("document"))
                                  return openDocumentById(shell, scope, choice.id);
                              router->go(choice.route);
                              if (choice.kind == QLatin1String("product") && scope->productOpener)
                                  scope->productOpener(shell, choice.id);
+                             const bool party = choice.kind == QLatin1String("customer") ||
+                                                choice.kind == QLatin1String("supplier");
+                             if (party && scope->partyFormOpener) scope->partyFormOpener(shell, choice.kind, choice.id);
                          });
     });
     QObject::connect(shell, &AppShell::noticesRequested, shell, [shell, scope, router] {

@@ -134,6 +134,9 @@ public:
     // Opens the product form on a product by id (the global search's product hits); registered by
     // the catalogue screens, empty until then.
     std::function<void(QWidget* context, const QString& productId)> productOpener;
+    // Opens the party form of a customer or supplier by id (kind "customer" or "supplier");
+    // registered by the parties screens, empty until one was shown.
+    std::function<void(QWidget* context, const QString& kind, const QString& partyId)> partyFormOpener;
 
     // --- replication status ---
     Observable<SyncStatus>& syncStatus() { return syncStatus_; }

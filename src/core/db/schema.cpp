@@ -216,7 +216,13 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mov_live_qty ON stock_movements(product_id, qty) "
                               "WHERE deleted_at IS NULL")
             // The activity screen reads the newest audit events from the end of this index.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_audit_created ON audit_log(created_at)");
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_audit_created ON audit_log(created_at)")
+            // Every party's live balance (the customers and suppliers lists): each party's sums read from
+            // these alone, never from the document and payment rows.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_party_total "
+                              "ON documents(party_id, status, kind, total, deleted_at)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_party_amount "
+                              "ON payments(party_id, direction, amount, deleted_at)");
         return out;
     }();
     return list;

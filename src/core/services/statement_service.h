@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vantrel::db {
@@ -56,6 +57,10 @@ public:
     // live balance.
     QFuture<std::vector<StatementEntry>> statement(db::Party party);
     std::vector<StatementEntry> statementIn(db::Session& s, const db::Party& party);
+
+    // The party's row as stored now, deleted or not; none for an unknown id. A statement prints
+    // from it, so an edit made after the screen read its list still shows.
+    QFuture<std::optional<db::Party>> party(QString partyId);
 
     // The party's 20 newest receipts and invoices, cancelled ones included.
     QFuture<std::vector<db::Document>> history(QString partyId);

@@ -210,8 +210,11 @@ TEST_F(TillQueryPlans, CheckoutReadsOnlyTheRowsOfItsSale) {
         EXPECT_TRUE(p.uses(QStringLiteral("idx_mov_product")) || p.uses(QStringLiteral("idx_mov_live_qty")))
             << p.text().toStdString();
     for (const Plan& p : plansMatching(plans, QStringLiteral("SELECT balance FROM"))) {
-        EXPECT_TRUE(p.uses(QStringLiteral("idx_doc_party"))) << p.text().toStdString();
-        EXPECT_TRUE(p.uses(QStringLiteral("idx_pay_party"))) << p.text().toStdString();
+        // The party's own rows, through its index or the covering one the balances list reads.
+        EXPECT_TRUE(p.uses(QStringLiteral("idx_doc_party")) || p.uses(QStringLiteral("idx_doc_party_total")))
+            << p.text().toStdString();
+        EXPECT_TRUE(p.uses(QStringLiteral("idx_pay_party")) || p.uses(QStringLiteral("idx_pay_party_amount")))
+            << p.text().toStdString();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "modules/pos/payment/pay_dialog.h"
 
-#include "l10n/pos_texts.h"
+#include "app/widgets/payment_method_name.h"
 
 namespace vantrel {
 
@@ -22,22 +22,9 @@ int64_t PayDialog::discountGiven() const {
     return sum;
 }
 
-const QStringList& paymentMethods() {
-    static const QStringList keys{QStringLiteral("cash"),   QStringLiteral("ccp"),  QStringLiteral("baridimob"),
-                                  QStringLiteral("cheque"), QStringLiteral("card"), QStringLiteral("transfer"),
-                                  QStringLiteral("voucher")};
-    return keys;
-}
+const QStringList& paymentMethods() { return paymentMethodKeys(); }
 
-QString methodLabel(const L& l, const QString& key) {
-    if (key == QLatin1String("ccp")) return l(texts::methodCcp);
-    if (key == QLatin1String("baridimob")) return l(texts::methodBaridimob);
-    if (key == QLatin1String("cheque")) return l(texts::methodCheque);
-    if (key == QLatin1String("card")) return l(texts::methodCard);
-    if (key == QLatin1String("transfer")) return l(texts::methodTransfer);
-    if (key == QLatin1String("voucher")) return l(texts::methodVoucher);
-    return l(texts::methodCash);
-}
+QString methodLabel(const L& l, const QString& key) { return methodName(l, key); }
 
 int64_t cashRounding(const QString& setting, int64_t total) {
     bool ok = false;

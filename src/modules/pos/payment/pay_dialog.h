@@ -30,10 +30,11 @@ struct PayDialog {
     int64_t discountGiven() const;
 };
 
-// The method keys in their order: a single payment offers the first six, split rows all seven.
+// The method keys in their order (paymentMethodKeys): a single payment offers the first six, split
+// rows all seven.
 const QStringList& paymentMethods();
 inline constexpr int kSingleMethodCount = 6;
-// The display name of a method key; an unknown key shows as cash.
+// The display name of a method key (the shared methodName); an unknown key shows as cash.
 QString methodLabel(const L& l, const QString& key);
 
 // The part of `total` given up so that a single cash payment owes a multiple of the

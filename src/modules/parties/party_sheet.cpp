@@ -1,0 +1,164 @@
+#include "modules/parties/party_sheet.h"
+
+#include <QHBoxLayout>
+#include <algorithm>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/section.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "l10n/parties_texts.h"
+#include "l10n/print_texts.h"
+#include "modules/parties/balance_badge.h"
+#include "modules/parties/party_form.h"
+#include "modules/parties/party_history.h"
+#include "modules/parties/start_aligned.h"
+#include "modules/parties/party_statement.h"
+#include "modules/parties/payment_reminder.h"
+#include "modules/parties/record_payment_dialog.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kSheetWidth = 480;
+
+// A row of buttons that wraps to a second line when the sheet is narrow.
+QWidget* buttonRow(const std::vector<QPushButton*>& buttons, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QPushButton* b : buttons) layout->addWidget(b);
+    layout->addStretch(1);
+    return row;
+}
+
+}  // namespace
+
+PartySheet::PartySheet(AppScope* scope, db::Party party, QWidget* parent)
+    : QDialog(parent), scope_(scope), party_(std::move(party)), whatsappBase_(whatsappBase()) {
+    const L l = currentL();
+    const bool customer = party_.kind == db::partyKinds::customer;
+    setObjectName(QStringLiteral("partySheet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(party_.name);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(10);
+    // The sheet's height follows what it holds (the history arrives later).
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* name = plainLabel(party_.name, TextStyle::Title, this);
+    name->setObjectName(QStringLiteral("sheetName"));
+    name->setWordWrap(true);
+    // Narrower over a narrow window, so the sheet stays inside it.
+    const int width = parent != nullptr ? std::clamp(parent->window()->width() - 96, 280, kSheetWidth) : kSheetWidth;
+    name->setFixedWidth(width);
+    alignToStart(name);
+    column->addWidget(name);
+    if (party_.phone && !party_.phone->isEmpty()) {
+        auto* phone = plainLabel(*party_.phone, this);
+        phone->setObjectName(QStringLiteral("sheetPhone"));
+        phone->setLayoutDirection(Qt::LeftToRight);
+        alignToStart(phone, layoutDirection());
+        column->addWidget(phone);
+    }
+    if (party_.address && !party_.address->isEmpty()) {
+        auto* address = plainLabel(*party_.address, this);
+        address->setObjectName(QStringLiteral("sheetAddress"));
+        address->setWordWrap(true);
+        alignToStart(address);
+        column->addWidget(address);
+    }
+
+    auto* balance = new Section(QString(), this);
+    auto* balanceRow = new QHBoxLayout;
+    balanceRow->addWidget(plainLabel(l(texts::partyBalance), TextStyle::BodyLarge, balance), 1);
+    badge_ = new BalanceBadge(customer, true, balance);
+    balanceRow->addWidget(badge_);
+    balance->contentLayout()->addLayout(balanceRow);
+    column->addWidget(balance);
+
+    if (customer) {
+        history_ = new PartyHistory(scope_, party_, this);
+        column->addWidget(history_);
+    }
+
+    statement_ = makeButton(l(texts::partyStatement), ButtonVariant::Outlined, this);
+    statement_->setObjectName(QStringLiteral("statementButton"));
+    remind_ = makeButton(l(texts::partyRemind), ButtonVariant::Outlined, this);
+    remind_->setObjectName(QStringLiteral("remindButton"));
+    column->addWidget(buttonRow({statement_, remind_}, this));
+    payment_ = makeButton(l(texts::partyRecordPayment), ButtonVariant::Filled, this);
+    payment_->setObjectName(QStringLiteral("recordPaymentButton"));
+    column->addWidget(payment_);
+    edit_ = makeButton(l(texts::partyEdit), ButtonVariant::Outlined, this);
+    edit_->setObjectName(QStringLiteral("editButton"));
+    column->addWidget(edit_);
+    for (QPushButton* b : {statement_, remind_, payment_, edit_}) b->setAutoDefault(false);
+
+    connect(statement_, &QPushButton::clicked, this, &PartySheet::printStatement);
+    connect(remind_, &QPushButton::clicked, this, &PartySheet::remind);
+    connect(payment_, &QPushButton::clicked, this, &PartySheet::recordPayment);
+    connect(edit_, &QPushButton::clicked, this, &PartySheet::edit);
+    connect(&scope_->balances(), &ObservableBase::changed, this, &PartySheet::followBalance);
+    followBalance();
+}
+
+void PartySheet::setWhatsappBase(const QString& base) {
+    whatsappBase_ = base;
+    followBalance();
+}
+
+void PartySheet::followBalance() {
+    balance_ = scope_->balances().value().value(party_.id, 0);
+    badge_->setBalance(balance_);
+    remind_->setVisible(offersReminder(whatsappBase_, party_, balance_));
+}
+
+void PartySheet::printStatement() {
+    if (!statement_->isEnabled()) return;
+    statement_->setEnabled(false);
+    QPointer<PartySheet> self(this);
+    continueOn(this, vantrel::printStatement(this, scope_, party_.id))
+        .then([this] { statement_->setEnabled(true); })
+        .onFailed([this] {
+            statement_->setEnabled(true);
+            toast(this, currentL()(texts::printFailed), true);
+        });
+}
+
+void PartySheet::remind() {
+    const QString message = reminderMessage(currentL(), party_.name, scope_->companyName().value(), balance_);
+    if (const std::optional<QUrl> url = reminderUrl(whatsappBase_, party_.phone, message)) scope_->platform().openUrl(*url);
+}
+
+void PartySheet::recordPayment() {
+    std::optional<int64_t> suggested;
+    if (balance_ >= 1) suggested = balance_;
+    (void)recordPaymentDialog(this, scope_, party_, suggested);
+}
+
+void PartySheet::edit() {
+    QWidget* context = parentWidget() != nullptr ? parentWidget() : this;
+    AppScope* scope = scope_;
+    const db::Party party = party_;
+    close();
+    (void)showPartyForm(context, scope, party.kind, party);
+}
+
+PartySheet* showPartySheet(QWidget* context, AppScope* scope, const db::Party& party) {
+    auto* sheet = new PartySheet(scope, party, context != nullptr ? context->window() : nullptr);
+    sheet->open();
+    return sheet;
+}
+
+}  // namespace vantrel

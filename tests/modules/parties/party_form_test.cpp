@@ -1,0 +1,272 @@
+// The party form on a real store: what it stores (money as typed, cleared fields as NULL, a
+// supplier's hidden values kept), its refusals under the fields, the dialog-or-page host, delete
+// with undo, and the global search's party hits.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/widgets/money_field.h"
+#include "app/widgets/page_host.h"
+#include "modules/parties/parties_screen.h"
+#include "modules/parties/party_form.h"
+#include "parties_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using namespace vantrel::test;
+
+class PartyFormTest : public PartiesTest {
+protected:
+    PartyForm* openForm(const QString& kind, const std::optional<db::Party>& party = std::nullopt, int width = 1280) {
+        if (!window || window->width() != width) openWindow(width, 720);
+        result = showPartyForm(window.get(), scope.get(), kind, party);
+        QApplication::processEvents();
+        PartyForm* form = nullptr;
+        waitUntil([&] {
+            for (PartyForm* f : window->findChildren<PartyForm*>())
+                if (f->isVisible()) form = f;
+            if (auto* d = dialogNamed(QStringLiteral("formDialog"))) form = d->findChild<PartyForm*>();
+            return form != nullptr;
+        });
+        return form;
+    }
+
+    // The form's window: its dialog, or the page over the main window.
+    static bool inDialog(PartyForm* form) { return qobject_cast<QDialog*>(form->window()) != nullptr; }
+
+    db::Party row(const QString& id) {
+        return *await(db->run([id](db::Session& s) { return s.parties().byId(id); }));
+    }
+
+    QFuture<int> result;
+};
+
+TEST_F(PartyFormTest, NewCustomerStoresMoneyAsTypedTrimmedTextsAndNoEmptyTexts) {
+    PartyForm* form = openForm(db::partyKinds::customer);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->levelBox()->currentText(), "Retail");
+    EXPECT_TRUE(form->limitField()->isVisible());
+    QTest::keyClicks(form->nameField(), QStringLiteral("  Karim Benali  "));
+    QTest::keyClicks(form->phoneField(), QStringLiteral("0550 11 22 33"));
+    QTest::keyClicks(form->openingField()->edit(), QStringLiteral("1 500,50"));
+    QTest::keyClicks(form->limitField()->edit(), QStringLiteral("20.000"));
+    form->levelBox()->setCurrentIndex(2);
+    QTest::keyClicks(form->nifField(), QStringLiteral("000016001234567"));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result(), 1);
+    EXPECT_EQ(toastText(), "Saved");
+    EXPECT_EQ(sqlite("SELECT kind, name, phone, address IS NULL, opening_balance, credit_limit, price_level, nif, "
+                     "nis IS NULL, rc IS NULL FROM parties"),
+              "customer|Karim Benali|0550 11 22 33|1|150050|2000000|3|000016001234567|1|1");
+    EXPECT_EQ(sqlite("SELECT entity, action FROM audit_log"), "party|create");
+}
+
+TEST_F(PartyFormTest, EditingShowsTheStoredValuesAndAClearedPhoneStoresNull) {
+    db::PartiesCompanion c = db::PartiesCompanion::insert(db::partyKinds::customer, QStringLiteral("Ali"));
+    c.phone = std::optional<QString>(QStringLiteral("0550 12 34 56"));
+    c.openingBalance = -2050;  // the shop owed Ali, from before
+    c.creditLimit = 0;
+    c.priceLevel = 2;
+    const db::Party ali = row(await(scope->shopService().saveParty(c)));
+    PartyForm* form = openForm(db::partyKinds::customer, ali);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->window()->windowTitle(), "Ali");
+    EXPECT_EQ(form->openingField()->text(), "-20,50");
+    EXPECT_EQ(form->limitField()->text(), QString());  // 0 shows empty
+    EXPECT_EQ(form->levelBox()->currentText(), "Semi-wholesale");
+    form->phoneField()->clear();
+    QTest::keyClicks(form->addressField(), QStringLiteral("  "));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(sqlite("SELECT phone IS NULL, address IS NULL, opening_balance, price_level FROM parties"), "1|1|-2050|2");
+}
+
+TEST_F(PartyFormTest, RefusalsShowUnderTheFieldsAndStoreNothing) {
+    PartyForm* form = openForm(db::partyKinds::customer);
+    ASSERT_NE(form, nullptr);
+    struct Case {
+        QString name;
+        QString opening;
+        QString nameError;
+        QString openingError;
+    } cases[] = {
+        {"   ", "", "This field is required", ""},
+        {QString(121, QLatin1Char('x')), "", "The name is too long (120 characters at most)", ""},
+        {"Ali", ",", "", "Enter a valid number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(10).toStdString());
+        form->nameField()->setText(c.name);
+        form->openingField()->setText(c.opening);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(form->nameError()->isVisible() ? form->nameError()->text() : QString(), c.nameError);
+        EXPECT_EQ(form->openingField()->errorText(), c.openingError);
+        EXPECT_TRUE(form->isVisible());
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM parties"), "0");
+    // 120 characters are fine.
+    form->nameField()->setText(QString(120, QLatin1Char('x')));
+    form->openingField()->setText(QString());
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(sqlite("SELECT length(name), opening_balance, credit_limit FROM parties"), "120|0|0");
+}
+
+TEST_F(PartyFormTest, ASupplierFormHidesLimitAndPricesAndKeepsTheirStoredValues) {
+    db::PartiesCompanion c = db::PartiesCompanion::insert(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
+    c.creditLimit = 500000;  // left from a time it was a customer
+    c.priceLevel = 3;
+    const db::Party atlas = row(await(scope->shopService().saveParty(c)));
+    PartyForm* form = openForm(db::partyKinds::supplier, atlas);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->limitField()->isVisible());
+    EXPECT_FALSE(form->levelBox()->isVisible());
+    QTest::keyClicks(form->nameField(), QStringLiteral(" SPA"));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(sqlite("SELECT name, credit_limit, price_level FROM parties"), "Sarl Atlas SPA|500000|3");
+
+    // A new supplier starts with no limit, retail.
+    form = openForm(db::partyKinds::supplier);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->window()->windowTitle(), "New supplier");
+    QTest::keyClicks(form->nameField(), QStringLiteral("Sonelgaz"));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(sqlite("SELECT credit_limit, price_level FROM parties WHERE name = 'Sonelgaz'"), "0|1");
+}
+
+TEST_F(PartyFormTest, ASaveTheStoreRefusesKeepsTheFormOpenAndSaysSo) {
+    db::Party ghost;
+    ghost.id = QStringLiteral("no-such-party");
+    ghost.kind = db::partyKinds::customer;
+    ghost.name = QStringLiteral("Ghost");
+    ghost.priceLevel = 1;
+    PartyForm* form = openForm(db::partyKinds::customer, ghost);
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->phoneField(), QStringLiteral("0550"));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
+    EXPECT_EQ(toastText(), "Something went wrong. Nothing was saved.");
+    EXPECT_FALSE(result.isFinished());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->phoneField()->text(), "0550");
+    EXPECT_TRUE(form->saveButton()->isEnabled());
+}
+
+TEST_F(PartyFormTest, TheNewItemKeyOpensTheFormOfTheScreensKind) {
+    openWindow();
+    auto* screen = new PartiesScreen(scope.get(), db::partyKinds::supplier, window.get());
+    screen->resize(window->size());
+    screen->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(screen->searchField(), Qt::Key_N, Qt::ControlModifier);
+    QDialog* host = waitDialog(QStringLiteral("formDialog"));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->windowTitle(), "New supplier");
+    EXPECT_FALSE(host->findChild<PartyForm*>()->isCustomer());
+}
+
+TEST_F(PartyFormTest, OpensAsAPageBelow700PixelsAndAsADialogFrom700) {
+    PartyForm* narrow = openForm(db::partyKinds::customer, std::nullopt, 699);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_FALSE(inDialog(narrow));
+    EXPECT_TRUE(pageOpenOver(window.get()));
+    closeHost(narrow, 0);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result(), 0);
+    PartyForm* wide = openForm(db::partyKinds::customer, std::nullopt, 700);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_TRUE(inDialog(wide));
+    EXPECT_LE(wide->window()->width(), kFormDialogMaxWidth);
+    EXPECT_LE(wide->window()->height(), kFormDialogMaxHeight);
+}
+
+TEST_F(PartyFormTest, DeleteAsksThenUndoBringsThePartyBackWithItsBalance) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"), 150000);
+    PartyForm* form = openForm(db::partyKinds::customer, ali);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->deleteButton(), nullptr);
+    EXPECT_EQ(form->deleteButton()->toolTip(), "Delete");
+
+    // Cancelling the question deletes nothing.
+    QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
+    QDialog* ask = waitDialog(QStringLiteral("confirmDialog"));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text(), "Delete this item?");
+    ask->reject();
+    QTest::qWait(50);
+    EXPECT_EQ(sqlite("SELECT deleted_at IS NULL FROM parties"), "1");
+    EXPECT_TRUE(form->isVisible());
+
+    QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
+    ask = waitDialog(QStringLiteral("confirmDialog"));
+    ASSERT_NE(ask, nullptr);
+    QTest::mouseClick(ask->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result(), 2);
+    ASSERT_TRUE(waitUntil([&] { return scope->parties(db::partyKinds::customer).value().empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !scope->balances().value().contains(ali.id); }));
+    ASSERT_EQ(toastText(), "Deleted");
+    ASSERT_NE(Toast::current()->actionButton(), nullptr);
+    EXPECT_EQ(Toast::current()->actionButton()->text(), "Undo");
+    Toast::current()->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return scope->parties(db::partyKinds::customer).value().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return scope->balances().value().value(ali.id) == 150000; }));
+}
+
+TEST_F(PartyFormTest, DeleteNeedsTheRightAndAClerkWithoutApprovalDeletesNothing) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"));
+    signInAs(QStringLiteral("clerk"));
+    PartyForm* form = openForm(db::partyKinds::customer, ali);
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
+    QDialog* approval = waitDialog(QStringLiteral("approvalDialog"));
+    ASSERT_NE(approval, nullptr);
+    approval->reject();
+    QTest::qWait(50);
+    EXPECT_EQ(dialogNamed(QStringLiteral("confirmDialog")), nullptr);
+    EXPECT_EQ(sqlite("SELECT deleted_at IS NULL FROM parties"), "1");
+}
+
+TEST_F(PartyFormTest, TheGlobalSearchsPartyHitOpensItsForm) {
+    const db::Party atlas = addParty(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
+    openWindow();
+    auto* screen = new PartiesScreen(scope.get(), db::partyKinds::supplier, window.get());
+    screen->show();
+    ASSERT_TRUE(static_cast<bool>(scope->partyFormOpener));
+    scope->partyFormOpener(window.get(), db::partyKinds::supplier, atlas.id);
+    QDialog* host = waitDialog(QStringLiteral("formDialog"));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->findChild<PartyForm*>()->nameField()->text(), "Sarl Atlas");
+}
+
+TEST_F(PartyFormTest, IdentifierLabelsCarryTheirArabicNamesAndTheFormLooksRight) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"), 150000, QStringLiteral("0550 12 34 56"));
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        openWindow();
+        PartyForm* form = openForm(db::partyKinds::customer, ali);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->nifLabel()->text(),
+                  lang == Lang::Ar ? QStringLiteral("رقم التعريف الجبائي (NIF)") : QStringLiteral("NIF"));
+        shoot(form->window(), QStringLiteral("parties_form_%1").arg(langCode(lang)));
+        closeDialogs();
+        PartyForm* page = openForm(db::partyKinds::customer, std::nullopt, 600);
+        ASSERT_NE(page, nullptr);
+        shoot(window.get(), QStringLiteral("parties_form_page_%1").arg(langCode(lang)));
+        closeHost(page, 0);
+        QApplication::processEvents();
+        window.reset();
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
