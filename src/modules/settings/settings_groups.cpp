@@ -5,11 +5,13 @@
 #include "app/signin/language_switch.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/about_section.h"
+#include "modules/settings/backup_section.h"
 #include "modules/settings/business_sections.h"
 #include "modules/settings/checkout_sections.h"
 #include "modules/settings/printing_section.h"
 #include "modules/settings/security_section.h"
 #include "modules/settings/sound_section.h"
+#include "modules/settings/sync_section.h"
 #include "modules/users/roles_section.h"
 #include "modules/users/users_section.h"
 
@@ -83,6 +85,9 @@ const std::vector<SettingsGroupEntry>& settingsGroups() {
               }),
         group("data", "storage", settingsGroupData, needs(P::manageSettings),
               {
+                  section(settingsBackup, make<_BackupSection>),
+                  section(settingsSync, make<SyncSection>),
+                  section(settingsData, make<_DataCare>),
                   section(settingsIntegrations, make<IntegrationsList>),
               }),
         group("about", "info", settingsAbout, {},
