@@ -34,6 +34,7 @@
 #include "core/stores/store_host.h"
 #include "l10n/common_texts.h"
 #include "l10n/data_settings_texts.h"
+#include "modules/settings/setting_controls.h"
 
 namespace vantrel {
 
@@ -48,7 +49,9 @@ QLabel* wrapped(const Text& text, QWidget* parent, TextStyle style = TextStyle::
 QPushButton* button(const char* name, const char* icon, const Text& text, ButtonVariant variant, QWidget* parent) {
     auto* b = makeButton(QString(), variant, parent);
     b->setObjectName(QString::fromLatin1(name));
-    if (icon) b->setIcon(materialIcon(QString::fromLatin1(icon)));
+    if (icon)
+        b->setIcon(materialIcon(QString::fromLatin1(icon),
+                                variant == ButtonVariant::Filled ? currentTheme().scheme.onPrimary : QColor()));
     setLiveText(b, text);
     return b;
 }
@@ -308,6 +311,8 @@ void _BackupSection::signOutWhenGone() {
             if (u.id == session->id && u.active) return;
         scope->signOut();
     };
+    // The list may already show the restored rows, or get them a moment later.
+    check();
     connect(&scope_->users(), &ObservableBase::changed, scope_, check, Qt::SingleShotConnection);
 }
 
@@ -325,7 +330,6 @@ _AutoBackup::_AutoBackup(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     QFont bold = folder_->font();
     bold.setBold(true);
     folder_->setFont(bold);
-    folder_->setLayoutDirection(Qt::LeftToRight);
     folder_->setWordWrap(true);
     folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(folder_);
@@ -367,7 +371,9 @@ void _AutoBackup::showSettings() {
     const SettingsMap& map = scope_->settingsMap();
     const bool on = map.contains(QStringLiteral("auto_backup_dir"));
     const L l = currentL();
-    folder_->setText(map.value(QStringLiteral("auto_backup_dir")));
+    // A path reads left to right in every language, on the reading side of the view.
+    folder_->setText(QChar(0x2066) + map.value(QStringLiteral("auto_backup_dir")) + QChar(0x2069));
+    alignToReadingSide(folder_);
     const auto lastRun = AutoBackup::parseLastRun(map.contains(QStringLiteral("auto_backup_last"))
                                                       ? std::optional(map.value(QStringLiteral("auto_backup_last")))
                                                       : std::nullopt);

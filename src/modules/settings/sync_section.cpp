@@ -31,6 +31,7 @@
 #include "core/sync/sync_service.h"
 #include "core/widgets/address_rank.h"
 #include "l10n/data_settings_texts.h"
+#include "modules/settings/setting_controls.h"
 
 namespace vantrel {
 
@@ -108,6 +109,9 @@ QLineEdit* capitalsField(const char* name, QWidget* parent) {
 QHBoxLayout* statusRow(AppScope* scope, QPushButton* button, QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(syncStatusLine(parent, scope), 1);
+    row->addStretch(0);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setIcon(materialIcon(QStringLiteral("sync"), currentTheme().scheme.onPrimary));
     row->addWidget(button, 0, Qt::AlignTop);
     return row;
 }
@@ -147,7 +151,7 @@ SyncSection::SyncSection(AppScope* scope, QWidget* parent) : QWidget(parent), sc
         b->setObjectName(QString::fromLatin1(c.name));
         b->setProperty("role", QString::fromLatin1(c.value));
         b->setCheckable(true);
-        b->setIcon(materialIcon(QString::fromLatin1(c.icon)));
+        b->setProperty("roleIcon", QString::fromLatin1(c.icon));
         setLiveText(b, *c.text);
         roles_->addButton(b);
         row->addWidget(b);
@@ -188,7 +192,14 @@ void SyncSection::onSettings() {
     const SettingsMap& map = scope_->settingsMap();
     QString role = map.value(QStringLiteral("sync_role"));
     if (role != QLatin1String("hub") && role != QLatin1String("device") && role != QLatin1String("cloud")) role.clear();
-    for (QAbstractButton* b : roles_->buttons()) b->setChecked(b->property("role").toString() == role);
+    for (QAbstractButton* b : roles_->buttons()) {
+        const bool chosen = b->property("role").toString() == role;
+        b->setChecked(chosen);
+        auto* push = static_cast<QPushButton*>(b);
+        setButtonVariant(push, chosen ? ButtonVariant::Filled : ButtonVariant::Outlined);
+        push->setIcon(materialIcon(push->property("roleIcon").toString(),
+                                   chosen ? currentTheme().scheme.onPrimary : QColor()));
+    }
     // The client's fields do not follow the settings while shown; the other panels show what is
     // stored, so a new code or shop code rebuilds them.
     QString key = role;
@@ -225,6 +236,7 @@ _HubPanel::_HubPanel(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     stateText_ = plainLabel(QString(), this);
     stateText_->setObjectName(QStringLiteral("hubState"));
     stateText_->setWordWrap(true);
+    alignToReadingSide(stateText_);
     state->addWidget(stateIcon_, 0, Qt::AlignTop);
     state->addWidget(stateText_, 1);
     column->addLayout(state);
@@ -319,6 +331,7 @@ _DevicePanel::_DevicePanel(AppScope* scope, QWidget* parent) : QWidget(parent), 
     code_ = capitalsField("deviceCode", this);
     code_->setText(s.value(QStringLiteral("sync_code")));
     codeColumn->addWidget(code_);
+    codeColumn->addStretch(1);
     row->addLayout(codeColumn, 1);
     auto* letterColumn = new QVBoxLayout;
     letterColumn->addWidget(liveLabel(texts::deviceLetter, TextStyle::FieldLabel, this));
@@ -391,7 +404,7 @@ _CloudPanel::_CloudPanel(AppScope* scope, QWidget* parent) : QWidget(parent), sc
         column->addWidget(wrapped(texts::cloudIntro, this));
         auto* create = makeButton(QString(), ButtonVariant::Filled, this);
         create->setObjectName(QStringLiteral("cloudCreate"));
-        create->setIcon(materialIcon(QStringLiteral("link")));
+        create->setIcon(materialIcon(QStringLiteral("link"), currentTheme().scheme.onPrimary));
         setLiveText(create, texts::cloudCreate);
         auto* createRow = new QHBoxLayout;
         createRow->addWidget(create);

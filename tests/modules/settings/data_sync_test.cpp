@@ -118,6 +118,10 @@ TEST_F(DataSyncTest, ShopCodesCreatedKeepTheLetterJoinedGetBAndShortOnesDoNothin
     ASSERT_TRUE(waitUntil([&] { return screen->findChild<QrView*>(QStringLiteral("cloudQr")) != nullptr; }));
     EXPECT_EQ(screen->findChild<QrView*>(QStringLiteral("cloudQr"))->data(),
               QStringLiteral("vantrel://join?shop=VRL%20ABCD%20EFGH"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* copy = screen->findChild<QPushButton*>(QStringLiteral("cloudCopy"));
+        return copy && copy->isVisible();
+    }));
     click("cloudCopy");
     EXPECT_EQ(platform.clipboard, QStringLiteral("VRL ABCD EFGH"));
     EXPECT_EQ(toastText(), QStringLiteral("Copied"));
@@ -339,7 +343,7 @@ TEST_F(DataSyncTest, TheAutomaticBackupPanelChoosesBacksUpNowAndTurnsOff) {
     EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("autoBackupNow"))->isVisible());
     click("autoBackupChoose");
     ASSERT_TRUE(settled(QStringLiteral("auto_backup_dir"), folder));
-    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("autoBackupFolder"))->text(), folder);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("autoBackupFolder"))->text(), isolate(folder));
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("autoBackupLast"))->text(), QStringLiteral("Last backup: Never"));
     click("autoBackupNow");
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
