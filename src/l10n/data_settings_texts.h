@@ -160,4 +160,37 @@ inline constexpr Text dataNoParty{"وثائق بدون زبون / مورد", "Do
                                   "Documents sans client / fournisseur"};
 inline constexpr Text dataRepair{"إصلاح", "Repair", "Réparer"};
 
+// --- stores ---
+inline constexpr Text storeAdd{"إضافة محل", "Add a store", "Ajouter un magasin"};
+inline constexpr Text storeMain{"المحل الرئيسي", "Main store", "Magasin principal"};
+inline constexpr Text storeInUse{"قيد الاستعمال", "In use", "En cours"};
+inline constexpr Text storeChange{"تغيير المحل", "Change store", "Changer de magasin"};
+inline constexpr Text storeRename{"إعادة التسمية", "Rename", "Renommer"};
+inline constexpr Text storeDelete{"حذف نشاط", "Delete a business", "Supprimer une entreprise"};
+inline constexpr Text storeName{"اسم المحل", "Store name", "Nom du magasin"};
+inline constexpr Text storeSave{"حفظ", "Save", "Enregistrer"};
+inline constexpr Text storeOpenOtherFirst{"افتح نشاطا آخر أولا: لا يمكن حذف النشاط المفتوح.",
+                                          "Open another business first: the one in use can't be deleted.",
+                                          "Ouvrez d'abord une autre entreprise : celle en cours ne peut pas être supprimée."};
+inline constexpr Text storeEraseWarning{
+    "سيتم مسح كل بياناته (المنتجات، المبيعات، الزبائن…) من هذا الجهاز. احفظ نسخة احتياطية قبل ذلك إن كنت قد تحتاجها.",
+    "All its data (products, sales, customers…) will be erased from this device. Make a backup first if you may need it.",
+    "Toutes ses données (produits, ventes, clients…) seront effacées de cet appareil. Faites une sauvegarde avant si vous pourriez en avoir besoin."};
+inline constexpr Text storeList{"المحلات", "Stores", "Magasins"};
+inline constexpr Text storeOwnerPin{"رمز PIN للمالك", "Owner's PIN", "Code PIN du propriétaire"};
+inline constexpr Text storeWrongPin{"رمز سري خاطئ", "Wrong PIN", "Code PIN incorrect"};
+inline constexpr Text storeNameMismatch{"الاسم غير مطابق", "The name doesn't match", "Le nom ne correspond pas"};
+// "Open <label>? You will sign in again."
+inline QString storeOpenQuestion(const L& l, const QString& label) {
+    return l.pick(QStringLiteral("فتح ") + label + QStringLiteral("؟ ستحتاج إلى تسجيل الدخول من جديد."),
+                  QStringLiteral("Open ") + label + QStringLiteral("? You will sign in again."),
+                  QStringLiteral("Ouvrir ") + label + QStringLiteral(" ? Vous devrez vous reconnecter."));
+}
+// Type "<label>" to confirm
+inline QString storeTypeToConfirm(const L& l, const QString& label) {
+    return l.pick(QStringLiteral("اكتب «") + label + QStringLiteral("» للتأكيد"),
+                  QStringLiteral("Type \"") + label + QStringLiteral("\" to confirm"),
+                  QStringLiteral("Tapez « ") + label + QStringLiteral(" » pour confirmer"));
+}
+
 }  // namespace vantrel::texts

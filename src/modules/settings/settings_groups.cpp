@@ -11,6 +11,7 @@
 #include "modules/settings/printing_section.h"
 #include "modules/settings/security_section.h"
 #include "modules/settings/sound_section.h"
+#include "modules/settings/stores_section.h"
 #include "modules/settings/sync_section.h"
 #include "modules/users/roles_section.h"
 #include "modules/users/users_section.h"
@@ -67,6 +68,7 @@ const std::vector<SettingsGroupEntry>& settingsGroups() {
                   section(settingsInvoicing, make<StampField>),
                   untitled(make<CurrencyRow>),
                   section(settingsBusinessType, make<ProfileChoice>),
+                  section(settingsStores, make<StoresSection>),
               }),
         group("checkout", "point_of_sale", settingsGroupCheckout, needs(P::manageSettings),
               {
