@@ -22,6 +22,7 @@ VantrelProgram::VantrelProgram(std::unique_ptr<StoreHost> host, PlatformServices
 }
 
 VantrelProgram::~VantrelProgram() {
+    fullScreen().initWindow(nullptr, false);  // the window it drives is going
     window_.reset();  // the view, its scope and runners go before the stores they use
     host_.reset();
 }
