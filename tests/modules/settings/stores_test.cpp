@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scope/app_scope.h"
+#include "app/signin/login_screen.h"
 #include "app/stores/store_flows.h"
 #include "app/stores/store_picker_chip.h"
 #include "app/widgets/toast.h"
@@ -210,6 +211,12 @@ TEST_F(StoresTest, SectionAndChipInArabicAndFrench) {
         QTest::qWait(150);
         chip->menu()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/store_chip_menu_%1.png").arg(langCode(lang)));
         chip->menu()->hide();
+        LoginScreen login(scope.get());
+        login.setObjectName(QStringLiteral("keep"));
+        login.resize(1280, 720);
+        login.show();
+        QTest::qWait(150);
+        login.grab().save(QString::fromUtf8(shots) + QStringLiteral("/login_chip_%1.png").arg(langCode(lang)));
     }
     useLook(Lang::En);
 }
