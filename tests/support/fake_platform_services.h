@@ -106,6 +106,11 @@ public:
         return QtFuture::makeReadyFuture(true);
     }
 
+    QFuture<QString> savePath(const QString& suggestedName) override {
+        suggested << suggestedName;
+        return QtFuture::makeReadyFuture(answer.value_or(QString()));
+    }
+
     QFuture<QString> chooseFolder(const QString& caption) override {
         folders << caption;
         return QtFuture::makeReadyFuture(folderAnswer);

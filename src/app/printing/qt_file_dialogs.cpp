@@ -81,6 +81,17 @@ QFuture<bool> QtFileDialogs::saveFile(const QString& suggestedName, const QByteA
     return promise->future();
 }
 
+QFuture<QString> QtFileDialogs::savePath(const QString& suggestedName) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suffix = QFileInfo(suggestedName).suffix();
+    auto* dialog = new QFileDialog(parent(), QString(), QDir(folder).filePath(suggestedName),
+                                   suffix.isEmpty() ? QString() : QStringLiteral("*.%1").arg(suffix));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (!suffix.isEmpty()) dialog->setDefaultSuffix(suffix);
+    return chosenPath(dialog);
+}
+
 QFuture<QString> QtFileDialogs::chooseFolder(const QString& caption) {
     auto* dialog = new QFileDialog(parent(), caption);
     dialog->setFileMode(QFileDialog::Directory);

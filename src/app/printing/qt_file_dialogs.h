@@ -18,6 +18,7 @@ public:
     QFuture<QString> openFile(const QString& caption, const QString& filterName,
                               const QStringList& extensions) override;
     QFuture<bool> saveFile(const QString& suggestedName, const QByteArray& bytes) override;
+    QFuture<QString> savePath(const QString& suggestedName) override;
     QFuture<QString> chooseFolder(const QString& caption) override;
 
 private:

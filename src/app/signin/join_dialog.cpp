@@ -9,7 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/background/replication.h"
+#include "app/background/sync_status_line.h"
+#include "app/widgets/failure_toast.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -87,9 +88,7 @@ JoinDialog::JoinDialog(AppScope* scope, QWidget* parent) : QDialog(parent), scop
     letter_->setFixedWidth(80);
     column->addWidget(letter_);
 
-    status_ = plainLabel(QString(), TextStyle::BodySmall, this);
-    status_->setObjectName(QStringLiteral("joinStatus"));
-    status_->setWordWrap(true);
+    status_ = syncStatusLine(this, scope_);
     column->addWidget(status_);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -114,16 +113,9 @@ void JoinDialog::showMode() {
 }
 
 void JoinDialog::showStatus() {
-    const L l = currentL();
     const SyncStatus& status = scope_->syncStatus().value();
     connect_->setEnabled(!status.busy && !writing_);
-    if (status.busy) {
-        status_->setText(l(texts::syncRunning));
-    } else if (status.error) {
-        status_->setText(*status.error == QLatin1String("unreachable") ? l(texts::syncUnreachable) : *status.error);
-    } else {
-        status_->clear();
-    }
+    status_->showStatus(status);
 }
 
 void JoinDialog::connectNow() {
@@ -152,8 +144,8 @@ void JoinDialog::connectNow() {
         .then([this, role] { syncWhenSettingsArrive(role); })
         .onFailed([this](const std::exception& e) {
             writing_ = false;
-            status_->setText(QString::fromUtf8(e.what()));
             showStatus();
+            failureToast(this, std::make_exception_ptr(std::runtime_error(e.what())), "join settings");
         });
 }
 
@@ -169,12 +161,6 @@ void JoinDialog::syncWhenSettingsArrive(const QString& role) {
         return;
     }
     writing_ = false;
-    if (!backgroundServices().replicator) {
-        // Replication is not part of this build: the settings stay written for when it is.
-        status_->setText(currentL()(texts::syncNotAvailable));
-        connect_->setEnabled(true);
-        return;
-    }
     continueOn(this, scope_->syncNow()).then([this](const std::optional<QString>& error) {
         if (!error) {
             accept();

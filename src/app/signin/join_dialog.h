@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -12,6 +11,7 @@ class QRadioButton;
 namespace vantrel {
 
 class AppScope;
+class SyncStatusLine;
 
 class JoinDialog : public QDialog {
     Q_OBJECT
@@ -33,7 +33,7 @@ private:
     QLineEdit* host_;
     QLineEdit* pairing_;
     QLineEdit* letter_;
-    QLabel* status_;
+    SyncStatusLine* status_;
     QPushButton* connect_;
     bool writing_ = false;
 };

@@ -1,3 +1,4 @@
+#include "app/stores/store_picker_chip.h"
 #include "app/signin/login_screen.h"
 
 #include <QGridLayout>
@@ -78,6 +79,7 @@ LoginScreen::LoginScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     header->addWidget(company_, 1);
     header->addWidget(new LanguageSwitch(scope_, body));
     column->addLayout(header);
+    column->addWidget(new StorePickerChip(scope_, body), 0, Qt::AlignLeading);
 
     column->addWidget(liveLabel(texts::chooseUser, TextStyle::Title, body));
     cardsBox_ = new QWidget(body);

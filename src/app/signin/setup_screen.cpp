@@ -1,3 +1,4 @@
+#include "app/stores/store_picker_chip.h"
 #include "app/signin/setup_screen.h"
 
 #include <QCheckBox>
@@ -43,6 +44,7 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     header->addStretch(1);
     header->addWidget(new LanguageSwitch(scope_, body));
     column->addLayout(header);
+    column->addWidget(new StorePickerChip(scope_, body), 0, Qt::AlignLeading);
     column->addWidget(liveLabel(texts::welcomeTitle, TextStyle::PageTitle, body));
     auto* line = liveLabel(texts::welcomeLine, TextStyle::Body, body);
     line->setWordWrap(true);

@@ -26,6 +26,11 @@ public:
     // (nothing written). A write that fails fails the future and leaves no partial file.
     virtual QFuture<bool> saveFile(const QString& suggestedName, const QByteArray& bytes) = 0;
 
+    // The path the user chose to save a new file under (the suggested name in the Documents
+    // folder at first), or the empty text when the user cancelled. Nothing is written: for files
+    // too large to hold in memory, which the caller streams into the path itself.
+    virtual QFuture<QString> savePath(const QString& suggestedName) = 0;
+
     // An existing folder, or the empty text when the user cancelled.
     virtual QFuture<QString> chooseFolder(const QString& caption) = 0;
 };

@@ -91,4 +91,11 @@ void AutoBackup::pruneFolder(const QString& folder, const QString& prefix, int k
 
 void AutoBackup::_prune(const QString& folder) const { pruneFolder(folder, prefix_); }
 
+QFuture<void> AutoBackup::turnOff(db::AppDatabase& db) {
+    return db.run([](db::Session& s) {
+        s.execute(QStringLiteral("DELETE FROM settings WHERE key = ?"), {QStringLiteral("auto_backup_dir")});
+        s.announce({QStringLiteral("settings")});
+    });
+}
+
 }  // namespace vantrel

@@ -43,6 +43,11 @@ public:
     // they were.
     QFuture<std::optional<QString>> runIfDue(bool force = false);
 
+    // Deletes the `auto_backup_dir` row and announces the settings, so that followers see the key
+    // gone at once; `auto_backup_last` and the copies already written stay. Nothing is written
+    // until a folder is chosen again.
+    static QFuture<void> turnOff(db::AppDatabase& db);
+
     // `auto_backup_last` as a time; none when absent or not ISO-8601.
     QFuture<std::optional<QDateTime>> lastRun();
 

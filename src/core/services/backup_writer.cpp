@@ -102,7 +102,12 @@ void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& pa
             int64_t rowNumber = 0;
             int sinceAsked = 0;
             bool stopped = false;
-            s.forEach(QStringLiteral("SELECT * FROM ") + db::quoteIdent(t->name), {},
+            QString select = QStringLiteral("SELECT * FROM ") + db::quoteIdent(t->name);
+            // The pairing and shop codes open every replicated table to whoever holds them: a backup
+            // file, which travels on sticks and drives, never carries them (a restore keeps this
+            // PC's own anyway).
+            if (t->name == QLatin1String("settings")) select += QStringLiteral(" WHERE key NOT IN ('sync_code', 'sync_shop')");
+            s.forEach(select, {},
                       [&](const db::ResultRow& r) {
                           if (keys.empty()) {
                               for (const QString& name : r.columnNames()) {

@@ -5,11 +5,14 @@
 #include "app/signin/language_switch.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/about_section.h"
+#include "modules/settings/backup_section.h"
 #include "modules/settings/business_sections.h"
 #include "modules/settings/checkout_sections.h"
 #include "modules/settings/printing_section.h"
 #include "modules/settings/security_section.h"
 #include "modules/settings/sound_section.h"
+#include "modules/settings/stores_section.h"
+#include "modules/settings/sync_section.h"
 #include "modules/users/roles_section.h"
 #include "modules/users/users_section.h"
 
@@ -65,6 +68,7 @@ const std::vector<SettingsGroupEntry>& settingsGroups() {
                   section(settingsInvoicing, make<StampField>),
                   untitled(make<CurrencyRow>),
                   section(settingsBusinessType, make<ProfileChoice>),
+                  section(settingsStores, make<StoresSection>),
               }),
         group("checkout", "point_of_sale", settingsGroupCheckout, needs(P::manageSettings),
               {
@@ -83,6 +87,9 @@ const std::vector<SettingsGroupEntry>& settingsGroups() {
               }),
         group("data", "storage", settingsGroupData, needs(P::manageSettings),
               {
+                  section(settingsBackup, make<_BackupSection>),
+                  section(settingsSync, make<SyncSection>),
+                  section(settingsData, make<_DataCare>),
                   section(settingsIntegrations, make<IntegrationsList>),
               }),
         group("about", "info", settingsAbout, {},

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "app/background/replication.h"
 #include "app/root/store_app.h"
 #include "app/router/router.h"
 #include "app/signin/join_dialog.h"
@@ -18,6 +19,7 @@
 #include "app/users/pin_field.h"
 #include "app/users/sign_in_messages.h"
 #include "l10n/user_texts.h"
+#include "core/sync/sync_errors.h"
 
 namespace vantrel::test {
 namespace {
@@ -256,10 +258,38 @@ TEST_F(SignInScreenTest, JoiningWritesTheSettingsOfItsModeOnly) {
     EXPECT_EQ(scope->setting(QStringLiteral("sync_code")), QStringLiteral("123456"));
     EXPECT_EQ(scope->setting(QStringLiteral("number_suffix")), QStringLiteral("C"));
     EXPECT_EQ(scope->setting(QStringLiteral("sync_shop")), QStringLiteral("VRL-OLD"));  // untouched
-    // Replication is not part of this build: said so, and the dialog stays.
-    auto* status = dialog->findChild<QLabel*>(QStringLiteral("joinStatus"));
-    ASSERT_TRUE(waitUntil([&] { return status->text() == QStringLiteral("Sync is not available yet."); }));
+}
+
+// A replicator whose main PC is never reached.
+struct UnreachableReplicator : Replicator {
+    static QFuture<int> fail() {
+        return QtFuture::makeExceptionalFuture<int>(std::make_exception_ptr(
+            sync::SyncUnreachable(sync::SyncUnreachable::Reason::connection, QStringLiteral("Connection refused"))));
+    }
+    QFuture<int> syncOnline(const QString&, const QString&) override { return fail(); }
+    QFuture<int> syncWith(const QString&, const QString&, const QString&) override { return fail(); }
+};
+
+TEST_F(SignInScreenTest, JoiningAMainPcThatCannotBeReachedShowsTheChecklistAndStays) {
+    backgroundServices().replicator = [](db::AppDatabase&) -> std::unique_ptr<Replicator> {
+        return std::make_unique<UnreachableReplicator>();
+    };
+    auto* host = new QWidget;
+    host->show();
+    auto* dialog = new JoinDialog(scope.get(), host);
+    dialog->open();
+    dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi"))->click();
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("joinHost")), QStringLiteral("192.168.1.10"));
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("joinPairing")), QStringLiteral("123456"));
+    dialog->findChild<QPushButton*>(QStringLiteral("joinConnect"))->click();
+    auto* status = dialog->findChild<QLabel*>(QStringLiteral("syncStatusLine"));
+    const bool shown = waitUntil([&] { return status->text().startsWith(QStringLiteral("Can't reach the main PC. Check that:")); });
+    backgroundServices().replicator = nullptr;
+    ASSERT_TRUE(shown);
+    EXPECT_LE(status->text().count(QLatin1Char('\n')), 5);  // the checklist, at most six lines
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("joinConnect"))->isEnabled());
+    delete host;
 }
 
 }  // namespace

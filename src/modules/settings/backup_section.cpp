@@ -1,0 +1,562 @@
+#include "modules/settings/backup_section.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/users/require_permission.h"
+#include "app/users/screen_parts.h"
+#include "app/widgets/confirm_dialog.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "app/widgets/sheet_dialog.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/async/off_thread.h"
+#include "core/db/app_database.h"
+#include "core/print/file_dialogs.h"
+#include "core/services/auto_backup.h"
+#include "core/services/backup_encrypted.h"
+#include "core/services/backup_exception.h"
+#include "core/services/backup_service.h"
+#include "core/stores/store_host.h"
+#include "l10n/common_texts.h"
+#include "l10n/data_settings_texts.h"
+#include "modules/settings/setting_controls.h"
+
+namespace vantrel {
+
+namespace {
+
+QLabel* wrapped(const Text& text, QWidget* parent, TextStyle style = TextStyle::Body) {
+    auto* label = liveLabel(text, style, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* button(const char* name, const char* icon, const Text& text, ButtonVariant variant, QWidget* parent) {
+    auto* b = makeButton(QString(), variant, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (icon)
+        b->setIcon(materialIcon(QString::fromLatin1(icon),
+                                variant == ButtonVariant::Filled ? currentTheme().scheme.onPrimary : QColor()));
+    setLiveText(b, text);
+    return b;
+}
+
+// The notice for a failure of a backup step: the three known faults in their own words, anything
+// else as the general failure (logged without its content: never a password or a file's bytes).
+void backupFailure(QWidget* context, std::exception_ptr error, const char* where) {
+    const L l = currentL();
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackupException& e) {
+        toast(context, l(e.kind() == BackupException::Kind::WrongPassword ? texts::backupWrongPassword
+                                                                            : texts::backupNotOurs),
+              true);
+    } catch (const BackupFileException&) {
+        toast(context, l(texts::backupWriteFailed), true);
+    } catch (...) {
+        failureToast(context, error, where);
+    }
+}
+
+std::shared_ptr<BackupService> backupService(AppScope* scope) { return std::make_shared<BackupService>(scope->db()); }
+
+}  // namespace
+
+QFuture<std::optional<QString>> _askPassword(QWidget* context, const std::optional<QString>& note) {
+    const L l = currentL();
+    QDialog* dialog = makeDialog(context, QStringLiteral("passwordDialog"));
+    dialog->setWindowTitle(l(texts::backupPassword));
+    dialog->setFixedWidth(380);
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(plainLabel(l(texts::backupPassword), TextStyle::Title, dialog));
+    auto* field = new QLineEdit(dialog);
+    field->setObjectName(QStringLiteral("backupPassword"));
+    field->setEchoMode(QLineEdit::Password);
+    field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    field->setPlaceholderText(l(texts::backupPassword));
+    keepLeftToRight(field);
+    column->addWidget(field);
+    if (note) {
+        auto* small = plainLabel(*note, TextStyle::BodySmall, dialog);
+        small->setWordWrap(true);
+        column->addWidget(small);
+    }
+    addDialogButtons(dialog, column, l(texts::confirm));
+    QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
+    auto typed = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [field, typed] { *typed = field->text(); });
+    field->setFocus();
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    promise->start();
+    QObject::connect(dialog, &QDialog::finished, dialog, [promise, typed](int result) {
+        promise->addResult(result == QDialog::Accepted ? std::optional(*typed) : std::nullopt);
+        promise->finish();
+        typed->fill(QLatin1Char('\0'));
+    });
+    dialog->open();
+    field->setFocus();
+    return promise->future();
+}
+
+BusyRow::BusyRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("backupBusy"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    bar_ = new QProgressBar(this);
+    bar_->setRange(0, 0);  // no count to give: the store works in one unit
+    bar_->setTextVisible(false);
+    bar_->setMaximumWidth(220);
+    row->addWidget(bar_);
+    text_ = liveLabel(texts::backupWorking, TextStyle::BodySmall, this);
+    row->addWidget(text_);
+    row->addStretch(1);
+    setVisible(false);
+}
+
+void BusyRow::setBusy(bool busy) {
+    busy_ = busy;
+    setVisible(busy);
+    for (QPushButton* b : guarded_) b->setEnabled(!busy);
+}
+
+// --- Backup ---
+
+_BackupSection::_BackupSection(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("backupSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(wrapped(texts::backupNote, this));
+    auto* row = new QHBoxLayout;
+    auto* save = button("backupSave", "save", texts::backupSave, ButtonVariant::Filled, this);
+    auto* restore = button("backupRestore", "restore", texts::backupRestore, ButtonVariant::Outlined, this);
+    row->addWidget(save);
+    row->addWidget(restore);
+    row->addStretch(1);
+    column->addLayout(row);
+    busy_ = new BusyRow(this);
+    busy_->guard(save);
+    busy_->guard(restore);
+    column->addWidget(busy_);
+    column->addWidget(makeDivider(this));
+    column->addWidget(new _AutoBackup(scope_, this));
+    connect(save, &QPushButton::clicked, this, &_BackupSection::_export);
+    connect(restore, &QPushButton::clicked, this, &_BackupSection::_restore);
+}
+
+void _BackupSection::_export() {
+    if (busy_->isBusy()) return;
+    const QString name = QStringLiteral("vantrel-backup-") +
+                         scope_->platform().now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd-HHmm")) +
+                         QStringLiteral(".json");
+    auto password = std::make_shared<QString>();
+    continueOn(this, requirePermission(this, scope_, Permission::exportData))
+        .then([this](bool allowed) -> QFuture<std::optional<QString>> {
+            if (!allowed) return QtFuture::makeReadyFuture(std::optional<QString>());
+            return _askPassword(this, currentL()(texts::backupPasswordNote));
+        })
+        .then([this, name, password](const std::optional<QString>& typed) -> QFuture<QString> {
+            if (!typed) return QtFuture::makeReadyFuture(QString());
+            *password = *typed;
+            // The file is chosen first, so that a large store streams straight into it.
+            return scope_->platform().fileDialogs()->savePath(name);
+        })
+        .then([this, password](const QString& path) -> QFuture<void> {
+            if (path.isEmpty()) return QtFuture::makeReadyFuture();  // cancelled: nothing recorded
+            busy_->setBusy(true);
+            auto service = backupService(scope_);
+            if (password->isEmpty()) {
+                return continueOn(this, service->exportBackupTo(path)).then([service] { return service->recordLastBackup(); })
+                    .then([this] { toast(this, currentL()(texts::backupSaved)); });
+            }
+            return continueOn(this, service->exportBackup())
+                .then([password](QByteArray plain) { return EncryptedBackup::encrypt(std::move(plain), *password); })
+                .then([service, path](QByteArray sealed) { return service->saveBackupFile(path, std::move(sealed)); })
+                .then([this] { toast(this, currentL()(texts::backupSaved)); });
+        })
+        .then([this, password] {
+            password->fill(QLatin1Char('\0'));
+            busy_->setBusy(false);
+        })
+        .onFailed([this, password] {
+            password->fill(QLatin1Char('\0'));
+            busy_->setBusy(false);
+            backupFailure(this, std::current_exception(), "backup export");
+        });
+}
+
+void _BackupSection::_restore() {
+    if (busy_->isBusy()) return;
+    const L l = currentL();
+    continueOn(this, requirePermission(this, scope_, Permission::restoreBackup))
+        .then([this, l](bool allowed) -> QFuture<QString> {
+            if (!allowed) return QtFuture::makeReadyFuture(QString());
+            return scope_->platform().fileDialogs()->openFile(l(texts::backupRestore), l(texts::backupFiles),
+                                                              {QStringLiteral("json")});
+        })
+        .then([this](const QString& path) -> QFuture<QByteArray> {
+            if (path.isEmpty()) return QtFuture::makeReadyFuture(QByteArray());
+            busy_->setBusy(true);
+            return offThread([path] {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly)) throw BackupException(BackupException::Kind::NotABackup);
+                return file.readAll();
+            });
+        })
+        .then([this](QByteArray bytes) {
+            busy_->setBusy(false);
+            if (!bytes.isEmpty()) restoreBytes(std::move(bytes));
+        })
+        .onFailed([this] {
+            busy_->setBusy(false);
+            backupFailure(this, std::current_exception(), "backup read");
+        });
+}
+
+void _BackupSection::restoreBytes(QByteArray bytes) {
+    if (!EncryptedBackup::isEncrypted(bytes)) return confirmRestore(std::move(bytes));
+    auto file = std::make_shared<QByteArray>(std::move(bytes));
+    continueOn(this, _askPassword(this))
+        .then([this, file](const std::optional<QString>& password) -> QFuture<QByteArray> {
+            if (!password || password->isEmpty()) return QtFuture::makeReadyFuture(QByteArray());
+            busy_->setBusy(true);
+            return EncryptedBackup::decrypt(*file, *password);
+        })
+        .then([this](QByteArray plain) {
+            busy_->setBusy(false);
+            if (!plain.isEmpty()) confirmRestore(std::move(plain));
+        })
+        .onFailed([this] {
+            busy_->setBusy(false);
+            const std::exception_ptr error = std::current_exception();
+            try {
+                std::rethrow_exception(error);
+            } catch (const BackupException&) {
+                backupFailure(this, error, "backup decrypt");
+            } catch (...) {
+                // Not JSON, a member missing, bad Base64: the protected file is damaged.
+                toast(this, currentL()(texts::backupProtectedDamaged), true);
+            }
+        });
+}
+
+void _BackupSection::confirmRestore(QByteArray bytes) {
+    auto plain = std::make_shared<QByteArray>(std::move(bytes));
+    const bool replicated = !scope_->setting(QStringLiteral("sync_role")).isEmpty();
+    busy_->setBusy(true);
+    continueOn(this, BackupService::inspect(*plain))
+        .then([this, replicated](const BackupSummary& summary) {
+            busy_->setBusy(false);
+            const L l = currentL();
+            QString message = l(texts::backupReplaceQuestion) + QLatin1Char('\n') +
+                              summary.company.value_or(QStringLiteral("—")) + QStringLiteral(" · ") +
+                              isolate(summary.exportedAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))) +
+                              QStringLiteral(" · ") + isolate(QString::number(summary.rows)) + l(texts::backupRows);
+            if (replicated) message += QStringLiteral("\n\n") + l(texts::backupReplicatedNote);
+            return confirmDialog(this, message);
+        })
+        .then([this, plain](bool yes) -> QFuture<QString> {
+            if (!yes) return QtFuture::makeReadyFuture(QString());
+            busy_->setBusy(true);
+            return backupService(scope_)->restore(*plain);
+        })
+        .then([this](const QString& keptCopy) {
+            busy_->setBusy(false);
+            if (keptCopy.isEmpty()) return;
+            const L l = currentL();
+            toast(this, l(texts::backupRestored) + QStringLiteral(". ") + l(texts::backupOldDataKept) + keptCopy);
+            signOutWhenGone();
+        })
+        .onFailed([this] {
+            busy_->setBusy(false);
+            const std::exception_ptr error = std::current_exception();
+            try {
+                std::rethrow_exception(error);
+            } catch (const BackupException&) {
+                backupFailure(this, error, "backup restore");
+            } catch (const BackupFileException&) {
+                backupFailure(this, error, "backup restore");
+            } catch (const std::runtime_error&) {
+                // inspect's own refusals: no company text, no export time.
+                toast(this, currentL()(texts::backupNotOurs), true);
+            } catch (...) {
+                failureToast(this, error, "backup restore");
+            }
+        });
+}
+
+void _BackupSection::signOutWhenGone() {
+    // The restored users replace the current ones: a signed-in user who is missing or inactive
+    // afterwards is signed out once the user list shows the restored rows.
+    AppScope* scope = scope_;
+    auto check = [scope] {
+        const auto& session = scope->session().value();
+        if (!session) return;
+        for (const db::User& u : scope->users().value())
+            if (u.id == session->id && u.active) return;
+        scope->signOut();
+    };
+    // The list may already show the restored rows, or get them a moment later.
+    check();
+    connect(&scope_->users(), &ObservableBase::changed, scope_, check, Qt::SingleShotConnection);
+}
+
+// --- Automatic backup ---
+
+_AutoBackup::_AutoBackup(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("autoBackup"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(liveLabel(texts::autoBackupTitle, TextStyle::Title, this));
+    column->addWidget(wrapped(texts::autoBackupNote, this, TextStyle::BodySmall));
+    folder_ = plainLabel(QString(), this);
+    folder_->setObjectName(QStringLiteral("autoBackupFolder"));
+    QFont bold = folder_->font();
+    bold.setBold(true);
+    folder_->setFont(bold);
+    folder_->setWordWrap(true);
+    folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(folder_);
+    last_ = plainLabel(QString(), TextStyle::BodySmall, this);
+    last_->setObjectName(QStringLiteral("autoBackupLast"));
+    column->addWidget(last_);
+    auto* row = new QHBoxLayout;
+    auto* choose = button("autoBackupChoose", "folder", texts::autoBackupChoose, ButtonVariant::Outlined, this);
+    now_ = button("autoBackupNow", "backup", texts::autoBackupNow, ButtonVariant::Filled, this);
+    off_ = button("autoBackupOff", nullptr, texts::autoBackupOff, ButtonVariant::Text, this);
+    row->addWidget(choose);
+    row->addWidget(now_);
+    row->addWidget(off_);
+    row->addStretch(1);
+    column->addLayout(row);
+    busy_ = new BusyRow(this);
+    busy_->guard(now_);
+    column->addWidget(busy_);
+
+    connect(choose, &QPushButton::clicked, this, [this] {
+        continueOn(this, scope_->platform().fileDialogs()->chooseFolder(currentL()(texts::autoBackupChoose)))
+            .then([this](const QString& folder) {
+                if (folder.isEmpty()) return;
+                continueOn(this, scope_->db().setSetting(QStringLiteral("auto_backup_dir"), folder))
+                    .onFailed([this] { failureToast(this, std::current_exception(), "auto backup folder"); });
+            });
+    });
+    connect(now_, &QPushButton::clicked, this, &_AutoBackup::backUpNow);
+    connect(off_, &QPushButton::clicked, this, [this] {
+        continueOn(this, AutoBackup::turnOff(scope_->db())).onFailed([this] {
+            failureToast(this, std::current_exception(), "auto backup off");
+        });
+    });
+    scope_->settings().follow(this, [this](const SettingsMap&) { showSettings(); });
+    connect(&scope_->locale(), &ObservableBase::changed, this, &_AutoBackup::showSettings);
+}
+
+void _AutoBackup::showSettings() {
+    const SettingsMap& map = scope_->settingsMap();
+    const bool on = map.contains(QStringLiteral("auto_backup_dir"));
+    const L l = currentL();
+    // A path reads left to right in every language, on the reading side of the view.
+    folder_->setText(QChar(0x2066) + map.value(QStringLiteral("auto_backup_dir")) + QChar(0x2069));
+    alignToReadingSide(folder_);
+    const auto lastRun = AutoBackup::parseLastRun(map.contains(QStringLiteral("auto_backup_last"))
+                                                      ? std::optional(map.value(QStringLiteral("auto_backup_last")))
+                                                      : std::nullopt);
+    last_->setText(l(texts::autoBackupLast) + QStringLiteral(": ") +
+                   (lastRun ? isolate(lastRun->toString(QStringLiteral("dd/MM/yyyy HH:mm"))) : l(texts::autoBackupNever)));
+    for (QWidget* w : {static_cast<QWidget*>(folder_), static_cast<QWidget*>(last_), static_cast<QWidget*>(now_),
+                       static_cast<QWidget*>(off_)})
+        w->setVisible(on);
+}
+
+void _AutoBackup::backUpNow() {
+    if (busy_->isBusy()) return;
+    std::optional<QString> storeId;
+    if (StoreHost* host = scope_->storeHost()) storeId = host->registry().current;
+    PlatformServices* platform = &scope_->platform();
+    std::shared_ptr<AutoBackup> job;
+    try {
+        job = std::make_shared<AutoBackup>(scope_->db(), storeId, [platform] { return platform->now(); });
+    } catch (...) {
+        failureToast(this, std::current_exception(), "auto backup");
+        return;
+    }
+    busy_->setBusy(true);
+    continueOn(this, job->runIfDue(true))
+        .then([this, job](const std::optional<QString>& written) {
+            busy_->setBusy(false);
+            const L l = currentL();
+            if (written) toast(this, l(texts::backupSaved));
+            else toast(this, l(texts::autoBackupNoFolder), true);
+        })
+        .onFailed([this] {
+            busy_->setBusy(false);
+            backupFailure(this, std::current_exception(), "auto backup");
+        });
+}
+
+// --- Data ---
+
+_DataCare::_DataCare(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("dataCare"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    auto* check = button("dataCheck", "health_and_safety", texts::dataCheck, ButtonVariant::Outlined, this);
+    auto* wipe = makeButton(QString(), ButtonVariant::Text, this);
+    wipe->setObjectName(QStringLiteral("dataStartFresh"));
+    const QColor danger = currentTheme().colors.danger;
+    wipe->setIcon(materialIcon(QStringLiteral("delete_forever"), danger));
+    wipe->setStyleSheet(QStringLiteral("color: %1;").arg(danger.name()));
+    setLiveText(wipe, texts::dataStartFresh);
+    row->addWidget(check);
+    row->addWidget(wipe);
+    row->addStretch(1);
+    column->addLayout(row);
+    busy_ = new BusyRow(this);
+    busy_->guard(check);
+    busy_->guard(wipe);
+    column->addWidget(busy_);
+    connect(check, &QPushButton::clicked, this, &_DataCare::_check);
+    connect(wipe, &QPushButton::clicked, this, &_DataCare::_wipe);
+}
+
+void _DataCare::_check() {
+    if (busy_->isBusy()) return;
+    busy_->setBusy(true);
+    auto service = backupService(scope_);
+    continueOn(this, service->check())
+        .then([this, service](const HealthReport& report) {
+            busy_->setBusy(false);
+            const L l = currentL();
+            const AppColors& colors = currentTheme().colors;
+            QDialog* dialog = makeDialog(this, QStringLiteral("dataCheckDialog"));
+            dialog->setWindowTitle(l(texts::dataCheck));
+            auto* column = new QVBoxLayout(dialog);
+            auto* head = new QHBoxLayout;
+            auto* icon = new QLabel(dialog);
+            icon->setPixmap(materialIconPixmap(report.ok() ? QStringLiteral("check_circle") : QStringLiteral("warning"), 24,
+                                               report.ok() ? colors.ok : colors.warning, devicePixelRatioF()));
+            head->addWidget(icon);
+            head->addWidget(plainLabel(l(texts::dataCheck), TextStyle::Title, dialog), 1);
+            column->addLayout(head);
+            auto* scroll = new QScrollArea(dialog);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setFixedWidth(420);
+            auto* body = new QWidget(scroll);
+            auto* lines = new QVBoxLayout(body);
+            auto add = [&](const QString& text) {
+                auto* label = plainLabel(text, body);
+                label->setWordWrap(true);
+                label->setObjectName(QStringLiteral("dataCheckLine"));
+                lines->addWidget(label);
+            };
+            if (report.ok()) add(l(texts::dataConsistent));
+            if (report.orphanLines > 0) add(isolate(QString::number(report.orphanLines)) + l(texts::dataOrphanLines));
+            if (!report.negativeStock.isEmpty())
+                add(l(texts::dataNegativeStock) + QStringLiteral(": ") + report.negativeStock.join(QStringLiteral(", ")));
+            if (!report.totalMismatches.isEmpty())
+                add(QStringLiteral("≠ ") + report.totalMismatches.join(QStringLiteral(", ")));
+            if (!report.missingParty.isEmpty())
+                add(l(texts::dataNoParty) + QStringLiteral(": ") + report.missingParty.join(QStringLiteral(", ")));
+            lines->addStretch(1);
+            scroll->setWidget(body);
+            column->addWidget(scroll);
+            auto* buttons = new QHBoxLayout;
+            buttons->addStretch(1);
+            if (report.orphanLines > 0) {
+                auto* repair = makeButton(l(texts::dataRepair), ButtonVariant::Outlined, dialog);
+                repair->setObjectName(QStringLiteral("dataRepair"));
+                buttons->addWidget(repair);
+                connect(repair, &QPushButton::clicked, dialog, [this, dialog, service, repair] {
+                    repair->setEnabled(false);
+                    continueOn(dialog, service->repair())
+                        .then([dialog](int) { dialog->accept(); })
+                        .onFailed([this, dialog] {
+                            dialog->reject();
+                            failureToast(this, std::current_exception(), "data repair");
+                        });
+                });
+            }
+            auto* close = makeButton(l(texts::close), ButtonVariant::Filled, dialog);
+            close->setObjectName(QStringLiteral("dataCheckClose"));
+            buttons->addWidget(close);
+            connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+            column->addLayout(buttons);
+            (void)openDialog(dialog);
+        })
+        .onFailed([this] {
+            busy_->setBusy(false);
+            failureToast(this, std::current_exception(), "data check");
+        });
+}
+
+void _DataCare::_wipe() {
+    if (busy_->isBusy()) return;
+    continueOn(this, requirePermission(this, scope_, Permission::restoreBackup))
+        .then([this](bool allowed) -> QFuture<int> {
+            if (!allowed) return QtFuture::makeReadyFuture(int(QDialog::Rejected));
+            const L l = currentL();
+            const QColor danger = currentTheme().colors.danger;
+            QDialog* dialog = makeDialog(this, QStringLiteral("wipeDialog"));
+            dialog->setWindowTitle(l(texts::dataStartFresh));
+            dialog->setFixedWidth(400);
+            auto* column = new QVBoxLayout(dialog);
+            auto* head = new QHBoxLayout;
+            auto* icon = new QLabel(dialog);
+            icon->setPixmap(materialIconPixmap(QStringLiteral("delete_forever"), 24, danger, devicePixelRatioF()));
+            head->addWidget(icon);
+            head->addWidget(plainLabel(l(texts::dataStartFresh), TextStyle::Title, dialog), 1);
+            column->addLayout(head);
+            auto* text = plainLabel(l(texts::dataWipeWarning) + QLatin1Char(' ') + l(texts::dataBackupFirst) +
+                                        QLatin1Char(' ') + l(texts::dataTypeDelete),
+                                    dialog);
+            text->setWordWrap(true);
+            column->addWidget(text);
+            auto* field = new QLineEdit(dialog);
+            field->setObjectName(QStringLiteral("wipeConfirm"));
+            keepLeftToRight(field);
+            column->addWidget(field);
+            QPushButton* del = addDialogButtons(dialog, column, l(texts::dataDelete));
+            del->setObjectName(QStringLiteral("wipeDelete"));
+            setButtonVariant(del, ButtonVariant::Danger);
+            // "Delete" answers yes only for DELETE (blanks around and any letter case allowed).
+            disconnect(del, &QPushButton::clicked, dialog, nullptr);
+            connect(del, &QPushButton::clicked, dialog, [dialog, field] {
+                dialog->done(field->text().trimmed().toUpper() == QLatin1String("DELETE") ? QDialog::Accepted
+                                                                                         : QDialog::Rejected);
+            });
+            field->setFocus();
+            return openDialog(dialog);
+        })
+        .then([this](int result) -> QFuture<void> {
+            if (result != QDialog::Accepted) return QtFuture::makeReadyFuture();
+            busy_->setBusy(true);
+            return continueOn(this, backupService(scope_)->wipe()).then([this] {
+                busy_->setBusy(false);
+                scope_->signOut();  // with no user left, the frame leads to first-run setup
+            });
+        })
+        .onFailed([this] {
+            busy_->setBusy(false);
+            failureToast(this, std::current_exception(), "data wipe");
+        });
+}
+
+}  // namespace vantrel

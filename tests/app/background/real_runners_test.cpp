@@ -1,0 +1,186 @@
+// The background runners over the real replication and backup services: a main PC and a client,
+// each a store and a scope of its own in this process, talking over loopback.
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTest>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "app/background/replication.h"
+#include "app/background/service_factories.h"
+#include "app/background/sync_runner.h"
+#include "app/scope/app_scope.h"
+#include "core/db/app_database.h"
+#include "core/db/tables/all_tables.h"
+#include "support/fake_platform_services.h"
+#include "support/test_support.h"
+#include "support/ui_setup.h"
+
+namespace vantrel::test {
+namespace {
+
+// A port nothing listens on right now.
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool portIsFree(quint16 port) {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::AnyIPv4, port);
+}
+
+struct Pc {
+    Pc(const QString& name, const QString& folder) {
+        db = std::make_unique<db::AppDatabase>(name, folder);
+        scope = std::make_unique<AppScope>(*db, platform);
+        waitUntil([&] { return scope->settings().isLoaded(); });
+    }
+    ~Pc() {
+        runner.reset();
+        scope.reset();
+        db.reset();
+    }
+    void set(const QString& key, const QString& value) {
+        await(db->setSetting(key, value));
+        waitUntil([&] { return scope->setting(key) == value; });
+    }
+    FakePlatformServices platform;
+    std::unique_ptr<db::AppDatabase> db;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<SyncRunner> runner;
+};
+
+class RealRunnersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useLook(Lang::En);
+        port = freePort();
+        qputenv("VANTREL_SYNC_PORT", QByteArray::number(port));
+        installBackgroundServices();
+        hub = std::make_unique<Pc>(QStringLiteral("hub"), dir.path());
+        client = std::make_unique<Pc>(QStringLiteral("client"), dir.path());
+    }
+    void TearDown() override {
+        client.reset();
+        hub.reset();
+        backgroundServices() = {};
+        qunsetenv("VANTREL_SYNC_PORT");
+    }
+
+    void serve(const QString& code) {
+        hub->set(QStringLiteral("sync_code"), code);
+        hub->set(QStringLiteral("sync_role"), QStringLiteral("hub"));
+        hub->runner = std::make_unique<SyncRunner>(hub->scope.get());
+        ASSERT_TRUE(waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000));
+    }
+
+    void pointClient(const QString& code) {
+        client->set(QStringLiteral("sync_code"), code);
+        client->set(QStringLiteral("sync_host"), QStringLiteral("127.0.0.1"));
+        client->set(QStringLiteral("sync_role"), QStringLiteral("device"));
+    }
+
+    QTemporaryDir dir;
+    quint16 port = 0;
+    std::unique_ptr<Pc> hub, client;
+};
+
+TEST_F(RealRunnersTest, TheMainPcServesOnlyWithACodeAndReleasesThePortWhenItStops) {
+    hub->set(QStringLiteral("sync_role"), QStringLiteral("hub"));
+    hub->runner = std::make_unique<SyncRunner>(hub->scope.get());
+    QTest::qWait(300);
+    EXPECT_FALSE(hub->runner->serving());
+    EXPECT_EQ(hubState().value(), std::nullopt);
+    EXPECT_TRUE(portIsFree(port));
+
+    hub->set(QStringLiteral("sync_code"), QStringLiteral("ABCD2345"));
+    ASSERT_TRUE(waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000));
+    EXPECT_FALSE(portIsFree(port));
+
+    // A new code restarts the server; another role stops it and frees the port at once.
+    hub->set(QStringLiteral("sync_code"), QStringLiteral("WXYZ6789"));
+    ASSERT_TRUE(waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000));
+    hub->set(QStringLiteral("sync_role"), QString());
+    EXPECT_EQ(hubState().value(), std::nullopt);
+    EXPECT_TRUE(portIsFree(port));
+}
+
+TEST_F(RealRunnersTest, AClientReplicatesWithTheMainPcAndGetsADeviceIdFirst) {
+    serve(QStringLiteral("ABCD2345"));
+    await(hub->db->table<db::CategoriesTable>().insertReturning(db::CategoriesCompanion::insert(QStringLiteral("Drinks"))));
+    ASSERT_TRUE(client->scope->deviceId().isEmpty());
+    pointClient(QStringLiteral("ABCD2345"));
+    EXPECT_EQ(await(client->scope->syncNow(), 30000), std::nullopt);
+    const QUuid id(client->scope->deviceId());
+    EXPECT_FALSE(id.isNull());
+    EXPECT_EQ(id.version(), QUuid::Random);
+    const auto categories = await(client->db->table<db::CategoriesTable>().select());
+    ASSERT_EQ(categories.size(), 1u);
+    EXPECT_EQ(categories.front().name, QStringLiteral("Drinks"));
+    ASSERT_TRUE(client->scope->syncStatus().value().lastSync.has_value());
+    EXPECT_EQ(client->scope->syncStatus().value().error, std::nullopt);
+    EXPECT_EQ(await(client->db->setting(QStringLiteral("device_id"))), std::optional(id.toString(QUuid::WithoutBraces)));
+}
+
+TEST_F(RealRunnersTest, ARefusedCodeAndAMainPcSwitchedOffGiveTheirWordsAndKeepTheLastSync) {
+    serve(QStringLiteral("ABCD2345"));
+    pointClient(QStringLiteral("ABCD2345"));
+    ASSERT_EQ(await(client->scope->syncNow(), 30000), std::nullopt);
+    const auto last = client->scope->syncStatus().value().lastSync;
+    ASSERT_TRUE(last.has_value());
+
+    client->set(QStringLiteral("sync_code"), QStringLiteral("QQQQ2222"));
+    EXPECT_EQ(await(client->scope->syncNow(), 30000), std::optional(QStringLiteral("code")));
+    EXPECT_EQ(client->scope->syncStatus().value().lastSync, last);
+
+    hub->runner.reset();  // the main PC is switched off
+    EXPECT_TRUE(portIsFree(port));
+    EXPECT_EQ(await(client->scope->syncNow(), 30000), std::optional(QStringLiteral("unreachable")));
+    EXPECT_EQ(client->scope->syncStatus().value().error, std::optional(QStringLiteral("unreachable")));
+    EXPECT_EQ(client->scope->syncStatus().value().lastSync, last);
+}
+
+TEST_F(RealRunnersTest, AStoreClosedDuringASyncEndsItWithoutACrash) {
+    serve(QStringLiteral("ABCD2345"));
+    pointClient(QStringLiteral("ABCD2345"));
+    QFuture<std::optional<QString>> running = client->scope->syncNow();
+    // The client's store goes away while its exchange is under way (a store switch).
+    client->scope.reset();
+    client->db.reset();
+    waitUntil([&] { return running.isFinished() || running.isCanceled(); }, 15000);
+    QTest::qWait(500);
+    EXPECT_TRUE(hub->scope->settings().isLoaded());  // the main PC goes on serving
+    EXPECT_EQ(hubState().value(), std::optional(QStringLiteral("ok")));
+}
+
+TEST_F(RealRunnersTest, AutomaticCopiesGoToTheChosenFolderOnlyAndLeaveTheCodesOut) {
+    hub->set(QStringLiteral("sync_code"), QStringLiteral("ABCD2345"));
+    hub->set(QStringLiteral("sync_shop"), QStringLiteral("VRL-SECR-ET22"));
+    AutoBackupRunner runner(hub->scope.get());
+    runner.tick();  // no folder chosen: nothing happens, nothing is shown
+    QTest::qWait(300);
+    EXPECT_EQ(await(hub->db->setting(QStringLiteral("auto_backup_last"))), std::nullopt);
+
+    const QString folder = dir.filePath(QStringLiteral("copies"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    hub->set(QStringLiteral("auto_backup_dir"), folder);
+    runner.tick();
+    ASSERT_TRUE(waitUntil([&] { return !QDir(folder).entryList(QDir::Files).isEmpty(); }, 10000));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.front().startsWith(QStringLiteral("vantrel-auto-2")));  // no store list: the default store
+    QFile copy(QDir(folder).filePath(files.front()));
+    ASSERT_TRUE(waitUntil([&] { return copy.size() > 0; }));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QByteArray bytes = copy.readAll();
+    EXPECT_TRUE(bytes.contains("\"auto_backup_dir\""));
+    EXPECT_FALSE(bytes.contains("ABCD2345"));
+    EXPECT_FALSE(bytes.contains("VRL-SECR-ET22"));
+}
+
+}  // namespace
+}  // namespace vantrel::test

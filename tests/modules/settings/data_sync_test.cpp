@@ -1,0 +1,426 @@
+// The "Data & sync" sections: the sync roles and their panels, the status line, backups saved and
+// restored from the panel (checked with python3 cryptography and sqlite3), the automatic backup
+// panel and the data care.
+
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include "app/background/replication.h"
+#include "app/background/sync_status_line.h"
+#include "app/widgets/qr_view.h"
+#include "core/services/backup_encrypted.h"
+#include "core/services/backup_service.h"
+#include "modules/settings/backup_section.h"
+#include "modules/settings/sync_section.h"
+#include "settings_fixture.h"
+
+namespace vantrel::test {
+namespace {
+
+QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    if (exitCode) *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+class DataSyncTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        signInAs(QStringLiteral("owner"));
+        SyncSection::addressSource() = [this] { return addresses; };
+    }
+    void TearDown() override {
+        SyncSection::addressSource() = [] { return QStringList(); };
+        SettingsTest::TearDown();
+    }
+
+    SyncSection* syncSection() {
+        open();
+        return in<SyncSection>("data", "syncSection");
+    }
+    void click(const char* name) {
+        auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        b->click();
+    }
+    void dismissToast() {
+        if (Toast::current()) Toast::current()->dismiss();
+    }
+
+    QStringList addresses;
+};
+
+TEST_F(DataSyncTest, RolesWriteTheirSettingsAndKeepWhatIsThere) {
+    syncSection();
+    click("syncRoleHub");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("hub")));
+    const QString code = stored(QStringLiteral("sync_code"));
+    EXPECT_EQ(code.size(), 8);
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("(absent)"));  // the main PC keeps none
+    click("syncRoleOff");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QString()));
+    click("syncRoleHub");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("hub")));
+    EXPECT_EQ(stored(QStringLiteral("sync_code")), code);  // chosen again: the same code
+
+    click("syncRoleDevice");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("device")));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("B"));
+    setSetting(QStringLiteral("number_suffix"), QStringLiteral("K"));
+    click("syncRoleOff");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QString()));
+    click("syncRoleDevice");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("device")));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("K"));  // a letter already set stays
+
+    // The client's fields: a cleared letter is stored empty.
+    auto* letter = screen->findChild<QLineEdit*>(QStringLiteral("deviceLetter"));
+    ASSERT_EQ(letter->text(), QStringLiteral("K"));
+    letter->clear();
+    type(screen->findChild<QLineEdit*>(QStringLiteral("deviceHost")), QStringLiteral(" 192.168.1.10 "));
+    screen->findChild<QLineEdit*>(QStringLiteral("deviceCode"))->clear();
+    type(screen->findChild<QLineEdit*>(QStringLiteral("deviceCode")), QStringLiteral("abcd2345"));
+    click("deviceConnect");
+    ASSERT_TRUE(settled(QStringLiteral("number_suffix"), QString()));
+    EXPECT_EQ(stored(QStringLiteral("sync_host")), QStringLiteral("192.168.1.10"));
+    EXPECT_EQ(stored(QStringLiteral("sync_code")), QStringLiteral("ABCD2345"));  // typed in capitals
+}
+
+TEST_F(DataSyncTest, ShopCodesCreatedKeepTheLetterJoinedGetBAndShortOnesDoNothing) {
+    syncSection();
+    click("syncRoleCloud");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("cloud")));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("(absent)"));
+
+    // Too short after normalisation: nothing, without a word.
+    auto* field = screen->findChild<QLineEdit*>(QStringLiteral("cloudCode"));
+    type(field, QStringLiteral("vrl-12"));
+    click("cloudJoin");
+    QTest::qWait(200);
+    EXPECT_EQ(stored(QStringLiteral("sync_shop")), QStringLiteral("(absent)"));
+    EXPECT_EQ(toastText(), QString());
+
+    field->clear();
+    type(field, QStringLiteral("vrl abcd efgh"));
+    click("cloudJoin");
+    ASSERT_TRUE(settled(QStringLiteral("sync_shop"), QStringLiteral("VRL ABCD EFGH")));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("B"));
+    EXPECT_EQ(stored(QStringLiteral("sync_cpushed")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("sync_cpulled")), QString());
+    // The stored code is shown with its QR code; "Stop syncing" asks, then switches off.
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<QrView*>(QStringLiteral("cloudQr")) != nullptr; }));
+    EXPECT_EQ(screen->findChild<QrView*>(QStringLiteral("cloudQr"))->data(),
+              QStringLiteral("vantrel://join?shop=VRL%20ABCD%20EFGH"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* copy = screen->findChild<QPushButton*>(QStringLiteral("cloudCopy"));
+        return copy && copy->isVisible();
+    }));
+    click("cloudCopy");
+    EXPECT_EQ(platform.clipboard, QStringLiteral("VRL ABCD EFGH"));
+    EXPECT_EQ(toastText(), QStringLiteral("Copied"));
+    click("cloudStop");
+    auto* confirm = waitDialog(QStringLiteral("confirmDialog"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text(), QStringLiteral("Stop syncing?"));
+    confirm->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QString()));
+    EXPECT_EQ(stored(QStringLiteral("sync_shop")), QString());
+
+    // A PC that creates the code keeps its letter, or none.
+    setSetting(QStringLiteral("number_suffix"), QString());
+    click("syncRoleCloud");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("cloud")));
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<QPushButton*>(QStringLiteral("cloudCreate")) != nullptr; }));
+    click("cloudCreate");
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_shop")).startsWith(QStringLiteral("VRL-")); }));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QString());
+}
+
+TEST_F(DataSyncTest, TheMainPcPanelShowsRankedAddressesAndAQrCodeThatZbarReads) {
+    addresses = {QStringLiteral("172.17.0.1"), QStringLiteral("10.0.0.5"), QStringLiteral("192.168.1.20")};
+    setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345"));
+    setSetting(QStringLiteral("sync_role"), QStringLiteral("hub"));
+    syncSection();
+    QStringList shown;
+    for (QLabel* chip : screen->findChildren<QLabel*>(QStringLiteral("hubAddress"))) shown << chip->text();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("192.168.1.20"), QStringLiteral("10.0.0.5"), QStringLiteral("172.17.0.1")}));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("hubCode"))->text(), QStringLiteral("ABCD2345"));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("hubState"))->text(), QStringLiteral("…"));
+    auto* qr = screen->findChild<QrView*>(QStringLiteral("hubQr"));
+    ASSERT_NE(qr, nullptr);
+    QTemporaryFile png(QDir::tempPath() + QStringLiteral("/hubqrXXXXXX.png"));
+    ASSERT_TRUE(png.open());
+    qr->grab().toImage().scaled(420, 420).save(png.fileName(), "PNG");
+    EXPECT_EQ(run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png.fileName()}),
+              QStringLiteral("vantrel://join?host=192.168.1.20%2C10.0.0.5%2C172.17.0.1&code=ABCD2345"));
+
+    // "New code" writes another; the panel shows it at once.
+    click("hubNewCode");
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_code")) != QStringLiteral("ABCD2345"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* code = screen->findChild<QLabel*>(QStringLiteral("hubCode"));
+        return code && code->isVisible() && code->text() == scope->setting(QStringLiteral("sync_code"));
+    }));
+    hubState().set(QStringLiteral("Address in use"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* s = screen->findChild<QLabel*>(QStringLiteral("hubState"));
+        return s && s->text() == QStringLiteral("Could not start: Address in use");
+    }));
+    hubState().set(std::nullopt);
+}
+
+TEST_F(DataSyncTest, WithoutAddressesOrCodeTheMainPcPanelShowsNoQr) {
+    setSetting(QStringLiteral("sync_role"), QStringLiteral("hub"));  // a role set by another writer, no code
+    syncSection();
+    EXPECT_TRUE(screen->findChildren<QLabel*>(QStringLiteral("hubAddress")).isEmpty());
+    EXPECT_EQ(screen->findChild<QrView*>(QStringLiteral("hubQr")), nullptr);
+}
+
+TEST(SyncStatusText, EachStatusInItsWords) {
+    const QDateTime at(QDate(2025, 3, 1), QTime(14, 5, 9));
+    struct Case {
+        Lang lang;
+        SyncStatus status;
+        QString text;
+        bool error;
+    } cases[] = {
+        {Lang::En, {std::nullopt, std::nullopt, false}, QString(), false},
+        {Lang::En, {at, std::nullopt, true}, QStringLiteral("Syncing…"), false},
+        {Lang::En, {at, std::nullopt, false}, QStringLiteral("Last sync: \u206614:05:09\u2069"), false},
+        {Lang::En, {at, QStringLiteral("code"), false}, QStringLiteral("Not connected: wrong pairing code"), true},
+        {Lang::Fr, {std::nullopt, QStringLiteral("code"), false}, QStringLiteral("Non connecté : code d'appairage incorrect"), true},
+        {Lang::En, {std::nullopt, QStringLiteral("HTTP 500"), false}, QStringLiteral("Not connected: HTTP 500"), true},
+        {Lang::Fr, {std::nullopt, QStringLiteral("relay not configured"), false},
+         QStringLiteral("Non connecté : aucun serveur de synchronisation en ligne n'est configuré dans cette version du programme"), true},
+        {Lang::Ar, {std::nullopt, QStringLiteral("relay not configured"), false},
+         QStringLiteral("غير متصل: لا يوجد خادم مزامنة عبر الإنترنت في هذه النسخة من البرنامج"), true},
+    };
+    for (const Case& c : cases) {
+        const SyncStatusText t = syncStatusText(L(c.lang), c.status);
+        EXPECT_EQ(t.text, c.text);
+        EXPECT_EQ(t.error, c.error);
+    }
+    const SyncStatusText unreachable = syncStatusText(L(Lang::En), {std::nullopt, QStringLiteral("unreachable"), false});
+    EXPECT_EQ(unreachable.text.split(QLatin1Char('\n')).size(), 5);
+    EXPECT_TRUE(unreachable.text.startsWith(QStringLiteral("Can't reach the main PC. Check that:")));
+}
+
+// --- backups ---
+
+TEST_F(DataSyncTest, AProtectedBackupOpensWithCryptographyWithoutTheCodesAndRestoresIntoAFreshStore) {
+    setSetting(QStringLiteral("company_name"), QStringLiteral("Épicerie"));
+    setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345"));
+    setSetting(QStringLiteral("sync_shop"), QStringLiteral("VRL-SECR-ET22"));
+    await(db->table<db::CategoriesTable>().insertReturning(db::CategoriesCompanion::insert(QStringLiteral("Drinks"))));
+    const QString file = dir.filePath(QStringLiteral("copy.json"));
+    platform.files->answer = file;
+    open();
+    in<QWidget>("data", "backupSection");
+
+    // A cancelled save dialog writes nothing and records nothing.
+    platform.files->answer.reset();
+    click("backupSave");
+    auto* ask = waitDialog(QStringLiteral("passwordDialog"));
+    ASSERT_NE(ask, nullptr);
+    ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !platform.files->suggested.isEmpty(); }));
+    EXPECT_EQ(platform.files->suggested.front(), QStringLiteral("vantrel-backup-2025-03-01-1000.json"));
+    QTest::qWait(200);
+    EXPECT_EQ(stored(QStringLiteral("last_backup")), QStringLiteral("(absent)"));
+    EXPECT_FALSE(QFile::exists(file));
+
+    platform.files->answer = file;
+    click("backupSave");
+    ask = waitDialog(QStringLiteral("passwordDialog"));
+    ASSERT_NE(ask, nullptr);
+    type(ask->findChild<QLineEdit*>(QStringLiteral("backupPassword")), QStringLiteral("s3cret pass"));
+    QTest::keyClick(ask->findChild<QLineEdit*>(QStringLiteral("backupPassword")), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
+    EXPECT_NE(stored(QStringLiteral("last_backup")), QStringLiteral("(absent)"));
+
+    // python3 cryptography opens it with the password.
+    const QString script = QStringLiteral(
+        "import json,base64,hashlib,sys\n"
+        "from cryptography.hazmat.primitives.ciphers.aead import AESGCM\n"
+        "f=json.load(open(sys.argv[1]))\n"
+        "salt,nonce,mac,data=[base64.b64decode(f[k]) for k in ('salt','nonce','mac','data')]\n"
+        "key=hashlib.pbkdf2_hmac('sha256',sys.argv[2].encode(),salt,100000,32)\n"
+        "plain=json.loads(AESGCM(key).decrypt(nonce,data+mac,None))\n"
+        "keys=[r['key'] for r in plain['tables']['settings']]\n"
+        "print(f['format'],plain['format'],'sync_code' in keys,'sync_shop' in keys,'company_name' in keys,len(plain['tables']['categories']))\n");
+    EXPECT_EQ(run(QStringLiteral("python3"), {QStringLiteral("-c"), script, file, QStringLiteral("s3cret pass")}),
+              QStringLiteral("vantrel-backup-encrypted vantrel-backup False False True 1"));
+
+    // Restored from the panel into a fresh store.
+    screen.reset();
+    scope.reset();
+    db.reset();
+    db = std::make_unique<db::AppDatabase>(QStringLiteral("fresh"), dir.path());
+    scope = std::make_unique<AppScope>(*db, platform);
+    ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
+    const db::User owner = signInAs(QStringLiteral("owner"));
+    setSetting(QStringLiteral("sync_code"), QStringLiteral("HERE2345"));
+    const QString copies = dir.filePath(QStringLiteral("copies"));
+    ASSERT_TRUE(QDir().mkpath(copies));
+    setSetting(QStringLiteral("auto_backup_dir"), copies);  // where the copy made before a restore goes
+    platform.files->openAnswer = file;
+    open();
+    in<QWidget>("data", "backupSection");
+
+    // A wrong password: said so, nothing changed.
+    click("backupRestore");
+    ask = waitDialog(QStringLiteral("passwordDialog"));
+    ASSERT_NE(ask, nullptr);
+    type(ask->findChild<QLineEdit*>(QStringLiteral("backupPassword")), QStringLiteral("wrong"));
+    ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Wrong password"); }, 20000));
+    EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_EQ(count(QStringLiteral("categories")), 0);
+    dismissToast();
+
+    click("backupRestore");
+    ask = waitDialog(QStringLiteral("passwordDialog"));
+    ASSERT_NE(ask, nullptr);
+    type(ask->findChild<QLineEdit*>(QStringLiteral("backupPassword")), QStringLiteral("s3cret pass"));
+    ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    auto* confirm = waitDialog(QStringLiteral("confirmDialog"));
+    ASSERT_NE(confirm, nullptr);
+    const QString question = confirm->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text();
+    // The export time is the store clock's: business · dd/MM/yyyy HH:mm · n rows.
+    static const QRegularExpression shape(QStringLiteral(
+        "^Replace all current data with this backup\\?\nÉpicerie · \u2066\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\u2069 · \u2066\\d+\u2069 rows$"));
+    EXPECT_TRUE(shape.match(question).hasMatch()) << question.toStdString();
+    confirm->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); }, 20000))
+        << toastText().toStdString();
+    EXPECT_TRUE(toastText().contains(QStringLiteral("vantrel-before-restore-")));
+    EXPECT_EQ(count(QStringLiteral("categories")), 1);
+    EXPECT_EQ(stored(QStringLiteral("sync_code")), QStringLiteral("HERE2345"));  // this PC's own stays
+    EXPECT_EQ(stored(QStringLiteral("company_name")), QStringLiteral("Épicerie"));
+    // The owner of the fresh store is not in the backup: signed out.
+    ASSERT_TRUE(waitUntil([&] { return !scope->session().value().has_value(); }));
+    (void)owner;
+}
+
+TEST_F(DataSyncTest, APlainBackupFileSavedWithAnEmptyPasswordAndAFileThatIsNotOurs) {
+    const QString file = dir.filePath(QStringLiteral("plain.json"));
+    platform.files->answer = file;
+    open();
+    in<QWidget>("data", "backupSection");
+    click("backupSave");
+    auto* ask = waitDialog(QStringLiteral("passwordDialog"));
+    ASSERT_NE(ask, nullptr);
+    ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
+    EXPECT_EQ(run(QStringLiteral("python3"),
+                  {QStringLiteral("-c"), QStringLiteral("import json,sys; print(json.load(open(sys.argv[1]))['format'])"), file}),
+              QStringLiteral("vantrel-backup"));
+    dismissToast();
+
+    const QString other = dir.filePath(QStringLiteral("other.json"));
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"hello":"world"})");
+    f.close();
+    platform.files->openAnswer = other;
+    click("backupRestore");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("This file is not a Vantrel backup"); }));
+}
+
+TEST_F(DataSyncTest, TheAutomaticBackupPanelChoosesBacksUpNowAndTurnsOff) {
+    const QString folder = dir.filePath(QStringLiteral("auto"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    platform.files->folderAnswer = folder;
+    open();
+    in<QWidget>("data", "autoBackup");
+    EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("autoBackupNow"))->isVisible());
+    click("autoBackupChoose");
+    ASSERT_TRUE(settled(QStringLiteral("auto_backup_dir"), folder));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("autoBackupFolder"))->text(), isolate(folder));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("autoBackupLast"))->text(), QStringLiteral("Last backup: Never"));
+    click("autoBackupNow");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->findChild<QLabel*>(QStringLiteral("autoBackupLast"))->text().contains(QStringLiteral("01/03/2025"));
+    }));
+    click("autoBackupOff");
+    ASSERT_TRUE(waitUntil([&] { return !scope->settingsMap().contains(QStringLiteral("auto_backup_dir")); }));
+    EXPECT_EQ(stored(QStringLiteral("auto_backup_dir")), QStringLiteral("(absent)"));
+    EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("autoBackupNow"))->isVisible());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);  // the copies stay
+}
+
+TEST_F(DataSyncTest, TheCheckSaysAllIsWellAndStartFreshWantsDelete) {
+    await(db->table<db::CategoriesTable>().insertReturning(db::CategoriesCompanion::insert(QStringLiteral("Drinks"))));
+    open();
+    in<QWidget>("data", "dataCare");
+    click("dataCheck");
+    auto* report = waitDialog(QStringLiteral("dataCheckDialog"));
+    ASSERT_NE(report, nullptr);
+    QStringList lines;
+    for (QLabel* l : report->findChildren<QLabel*>(QStringLiteral("dataCheckLine"))) lines << l->text();
+    EXPECT_EQ(lines, QStringList{QStringLiteral("Everything is consistent.")});
+    EXPECT_EQ(report->findChild<QPushButton*>(QStringLiteral("dataRepair")), nullptr);
+    report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+
+    for (const char* typed : {"delete it", "DELET"}) {
+        click("dataStartFresh");
+        auto* ask = waitDialog(QStringLiteral("wipeDialog"));
+        ASSERT_NE(ask, nullptr);
+        type(ask->findChild<QLineEdit*>(QStringLiteral("wipeConfirm")), QString::fromLatin1(typed));
+        ask->findChild<QPushButton*>(QStringLiteral("wipeDelete"))->click();
+        QTest::qWait(200);
+        EXPECT_EQ(count(QStringLiteral("categories")), 1) << typed;
+    }
+    click("dataStartFresh");
+    auto* ask = waitDialog(QStringLiteral("wipeDialog"));
+    ASSERT_NE(ask, nullptr);
+    type(ask->findChild<QLineEdit*>(QStringLiteral("wipeConfirm")), QStringLiteral("  delete "));
+    ask->findChild<QPushButton*>(QStringLiteral("wipeDelete"))->click();
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("categories")) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !scope->session().value().has_value(); }));
+}
+
+// With VANTREL_SCREENSHOT_DIR set, the sync panels and the backup sections in Arabic and French.
+TEST_F(DataSyncTest, PanelsInArabicAndFrench) {
+    const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "screenshots only when asked";
+    addresses = {QStringLiteral("192.168.1.20"), QStringLiteral("10.0.0.5")};
+    setSetting(QStringLiteral("auto_backup_dir"), QStringLiteral("/media/usb/VANTREL"));
+    setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345"));
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        setSetting(QStringLiteral("lang"), langCode(lang));
+        for (const char* role : {"hub", "device", "cloud"}) {
+            setSetting(QStringLiteral("sync_role"), QString::fromLatin1(role));
+            open();
+            group("data")->setExpanded(true);
+            QApplication::processEvents();
+            auto* section = screen->findChild<SyncSection*>(QStringLiteral("syncSection"));
+            ASSERT_NE(section, nullptr);
+            screen->scrollArea()->ensureWidgetVisible(section, 0, 0);
+            QTest::qWait(200);
+            screen->grab().save(QString::fromUtf8(shots) + QStringLiteral("/sync_%1_%2.png").arg(QString::fromLatin1(role), langCode(lang)));
+            screen.reset();
+        }
+        open();
+        group("data")->setExpanded(true);
+        QApplication::processEvents();
+        screen->scrollArea()->ensureWidgetVisible(screen->findChild<QWidget*>(QStringLiteral("backupSection")), 0, 0);
+        QTest::qWait(200);
+        screen->grab().save(QString::fromUtf8(shots) + QStringLiteral("/backup_%1.png").arg(langCode(lang)));
+        screen.reset();
+    }
+    useLook(Lang::En);
+}
+
+}  // namespace
+}  // namespace vantrel::test

@@ -1,0 +1,63 @@
+// The program as main() starts it, in a home folder of its own: the open store serves as the main
+// PC once it is told to, and quitting releases the port at once.
+
+#include <QApplication>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/background/replication.h"
+#include "app/platform/platform_services.h"
+#include "app/root/store_app.h"
+#include "core/db/app_database.h"
+#include "core/stores/store_host.h"
+#include "runner/startup.h"
+#include "support/fake_platform_services.h"
+#include "support/test_support.h"
+
+namespace vantrel::test {
+namespace {
+
+bool portIsFree(quint16 port) {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::AnyIPv4, port);
+}
+
+TEST(Startup, TheMainPcListensWhileOpenAndQuittingFreesThePort) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    qputenv("VANTREL_SYNC_PORT", QByteArray::number(port));
+
+    FakePlatformServices platform;
+    auto program = startVantrel(platform);
+    EXPECT_TRUE(program->host().db().filePath().startsWith(home.path()));
+    ASSERT_TRUE(backgroundServices().hubServer != nullptr);
+    await(program->host().db().setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345")));
+    await(program->host().db().setSetting(QStringLiteral("sync_role"), QStringLiteral("hub")));
+    EXPECT_TRUE(waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000));
+    EXPECT_FALSE(portIsFree(port));
+
+    program.reset();  // quit
+    EXPECT_TRUE(portIsFree(port));
+    EXPECT_EQ(hubState().value(), std::nullopt);
+
+    backgroundServices() = {};
+    qunsetenv("VANTREL_SYNC_PORT");
+    for (const auto& [name, value] : {std::pair{"HOME", oldHome}, {"XDG_DATA_HOME", oldData}, {"XDG_CONFIG_HOME", oldConfig}}) {
+        if (value.isEmpty()) qunsetenv(name);
+        else qputenv(name, value);
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::test
