@@ -13,6 +13,8 @@
 #include "modules/placeholder_screen.h"
 #include "modules/pos/till/pos_screen.h"
 #include "modules/settings/settings_screen.h"
+#include "modules/workshop/jobs_screen.h"
+#include "modules/workshop/workshop_tile.h"
 
 namespace vantrel {
 
@@ -82,7 +84,9 @@ const std::vector<VantrelModule>& moduleRegistry() {
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpensesScreen(scope, parent); }),
         module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
         module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
-        module("jobs", moduleJobs, "build", P::sell, 5, true),
+        withTile(withScreen(module("jobs", moduleJobs, "build", P::sell, 5, true),
+                            [](AppScope* scope, QWidget* parent) -> QWidget* { return new JobsScreen(scope, parent); }),
+                 [](AppScope* scope, QWidget* parent) -> QWidget* { return new WorkshopTile(scope, parent); }),
         module("expiry", moduleExpiry, "event_busy", P::manageProducts, 25, true),
         module("activity", moduleActivity, "history", P::manageUsers, 88, false, true),
         withScreen(module("settings", moduleSettings, "settings", std::nullopt, 90),

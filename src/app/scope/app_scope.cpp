@@ -9,6 +9,7 @@
 #include "app/theme/ui_language.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/services/open_jobs.h"
 #include "core/sync/sync_errors.h"
 #include "modules/module_registry.h"
 #include "modules/pos/cart/pos_cart.h"
@@ -224,6 +225,11 @@ Observable<std::vector<db::Reservation>>& AppScope::reservations() {
 Observable<std::vector<db::Job>>& AppScope::jobs() {
     if (!jobs_) jobs_ = &feed(workshopService().watchJobs(this));
     return *jobs_;
+}
+
+Observable<std::vector<db::Job>>& AppScope::openJobs() {
+    if (!openJobs_) openJobs_ = &feed(watchOpenJobs(db_, this));
+    return *openJobs_;
 }
 
 QFuture<std::optional<QString>> AppScope::syncNow() {

@@ -120,6 +120,8 @@ public:
     Observable<std::vector<db::DiningTable>>& tables();
     Observable<std::vector<db::Reservation>>& reservations();
     Observable<std::vector<db::Job>>& jobs();
+    // Every job received, in progress, waiting for parts or ready, whatever its age, newest first.
+    Observable<std::vector<db::Job>>& openJobs();
 
     // The till's cart, customer, sale discount and pending voucher; created at first use.
     PosCart& cart();
@@ -179,6 +181,7 @@ private:
     Observable<std::vector<db::DiningTable>>* tables_ = nullptr;
     Observable<std::vector<db::Reservation>>* reservations_ = nullptr;
     Observable<std::vector<db::Job>>* jobs_ = nullptr;
+    Observable<std::vector<db::Job>>* openJobs_ = nullptr;
     PosCart* cart_ = nullptr;
     Observable<std::optional<AppUpdate>> update_{nullptr, std::nullopt, false};
     bool updateAsked_ = false;
