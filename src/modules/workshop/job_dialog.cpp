@@ -33,6 +33,7 @@
 #include "modules/workshop/invoice_job.h"
 #include "modules/workshop/job_message.h"
 #include "modules/workshop/job_status.h"
+#include "modules/workshop/line_start.h"
 
 namespace vantrel {
 
@@ -75,7 +76,17 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     scroll->setWidget(form);
     outer->addWidget(scroll, 1);
 
-    customerName_ = plainLabel(QString(), TextStyle::Title, form);
+    auto* heading = new QHBoxLayout;
+    device_ = plainLabel(QString(), TextStyle::Title, form);
+    device_->setObjectName(QStringLiteral("jobDevice"));
+    device_->setWordWrap(true);
+    number_ = plainLabel(QString(), TextStyle::BodyLarge, form);
+    number_->setObjectName(QStringLiteral("jobNumber"));
+    number_->setLayoutDirection(Qt::LeftToRight);
+    heading->addWidget(atLineStart(device_), 1);
+    heading->addWidget(number_);
+    layout->addLayout(heading);
+    customerName_ = plainLabel(QString(), TextStyle::BodyLarge, form);
     customerName_->setObjectName(QStringLiteral("jobCustomerName"));
     customerPhone_ = plainLabel(QString(), form);
     customerPhone_->setObjectName(QStringLiteral("jobCustomerPhone"));
@@ -83,10 +94,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     problem_ = plainLabel(QString(), TextStyle::BodyLarge, form);
     problem_->setWordWrap(true);
     problemMeta_ = plainLabel(QString(), TextStyle::BodySmall, form);
-    layout->addWidget(customerName_);
-    layout->addWidget(customerPhone_);
-    layout->addWidget(problem_);
-    layout->addWidget(problemMeta_);
+    for (QLabel* label : {customerName_, customerPhone_, problem_, problemMeta_}) layout->addWidget(atLineStart(label));
 
     depositRow_ = new QWidget(form);
     auto* dep = new QHBoxLayout(depositRow_);
@@ -248,6 +256,8 @@ void JobDialog::refresh() {
     fillOnce(*j);
     // The number reads left to right at the end of the title in every language.
     setWindowTitle(j->device + QStringLiteral(" · ") + QChar(0x2066) + j->number + QChar(0x2069));
+    device_->setText(j->device);
+    number_->setText(j->number);
     const auto c = customer();
     customerName_->setVisible(c.has_value());
     customerName_->setText(c ? c->name : QString());
@@ -301,8 +311,8 @@ void JobDialog::showParts() {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 2, 0, 2);
         auto* texts = new QVBoxLayout;
-        texts->addWidget(plainLabel(p.label, row));
-        texts->addWidget(plainLabel(isolate(formatQty(p.qty)), TextStyle::BodySmall, row));
+        texts->addWidget(atLineStart(plainLabel(p.label, row)));
+        texts->addWidget(atLineStart(plainLabel(isolate(formatQty(p.qty)), TextStyle::BodySmall, row)));
         h->addLayout(texts, 1);
         auto* amount = new MoneyText(jobPartAmount(p), row);
         h->addWidget(amount);

@@ -77,6 +77,8 @@ private:
     bool partsLoaded_ = false;
     bool invoicing_ = false;
     std::optional<QString> invoicedDocument_;  // saved, not yet delivered against
+    QLabel* device_;
+    QLabel* number_;
     QLabel* customerName_;
     QLabel* customerPhone_;
     QLabel* problem_;

@@ -74,10 +74,17 @@ JobsScreen::JobsScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     for (int i = 0; i < 3; ++i) tabs_->addTab(QString());
     layout->addWidget(tabs_);
 
-    notCollected_ = new QLabel(content);
+    notCollectedRow_ = new QWidget(content);
+    auto* ncRow = new QHBoxLayout(notCollectedRow_);
+    ncRow->setContentsMargins(0, 0, 0, 0);
+    ncRow->setSpacing(8);
+    notCollectedIcon_ = new QLabel(notCollectedRow_);
+    notCollected_ = new QLabel(notCollectedRow_);
     notCollected_->setObjectName(QStringLiteral("notCollected"));
     notCollected_->setTextFormat(Qt::PlainText);
-    layout->addWidget(notCollected_);
+    ncRow->addWidget(notCollectedIcon_);
+    ncRow->addWidget(notCollected_, 1);
+    layout->addWidget(notCollectedRow_);
 
     body_ = new QStackedWidget(content);
     empty_ = new EmptyState(QStringLiteral("build"), QString(), nullptr, body_);
@@ -155,7 +162,8 @@ void JobsScreen::refresh() {
     const QColor warning = appColors().warning;
     notCollected_->setText(l(texts::wsNotCollected) + QStringLiteral(" (30+): ") + QString::number(uncollected));
     notCollected_->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(warning.name()));
-    notCollected_->setVisible(tab_ == JobTab::ready && uncollected > 0);
+    notCollectedIcon_->setPixmap(materialIcon(QStringLiteral("inventory_2"), warning).pixmap(20, 20));
+    notCollectedRow_->setVisible(tab_ == JobTab::ready && uncollected > 0);
 
     const QString search = search_->text();
     const auto& source = tab_ == JobTab::history ? recent : open;

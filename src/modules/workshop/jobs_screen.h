@@ -61,6 +61,8 @@ private:
     QToolButton* report_;
     QLineEdit* search_;
     QTabBar* tabs_;
+    QWidget* notCollectedRow_;
+    QLabel* notCollectedIcon_;
     QLabel* notCollected_;
     QStackedWidget* body_;
     EmptyState* empty_;

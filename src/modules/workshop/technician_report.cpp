@@ -18,6 +18,7 @@
 #include "core/services/workshop_service.h"
 #include "l10n/common_texts.h"
 #include "l10n/workshop_texts.h"
+#include "modules/workshop/line_start.h"
 
 namespace vantrel {
 
@@ -84,8 +85,9 @@ TechnicianReport::TechnicianReport(AppScope* scope, QWidget* parent) : QDialog(p
                 auto* h = new QHBoxLayout(line);
                 h->setContentsMargins(0, 4, 0, 4);
                 auto* v = new QVBoxLayout;
-                v->addWidget(plainLabel(name, TextStyle::BodyLarge, line));
-                v->addWidget(plainLabel(QString::number(r.count), TextStyle::BodySmall, line));
+                v->setSpacing(2);
+                v->addWidget(atLineStart(plainLabel(name, TextStyle::BodyLarge, line)));
+                v->addWidget(atLineStart(plainLabel(QString::number(r.count), TextStyle::BodySmall, line)));
                 h->addLayout(v, 1);
                 auto* sum = new MoneyText(r.total, line);
                 QFont bold = sum->font();
