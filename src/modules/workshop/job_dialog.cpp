@@ -34,6 +34,7 @@
 #include "modules/workshop/job_message.h"
 #include "modules/workshop/job_status.h"
 #include "modules/workshop/line_start.h"
+#include "modules/workshop/product_names_model.h"
 
 namespace vantrel {
 
@@ -157,10 +158,10 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     addPart_->lineEdit()->setPlaceholderText(l(wsAddPart));
     addPart_->lineEdit()->addAction(materialIcon(QStringLiteral("add")), QLineEdit::LeadingPosition);
     products_ = scope_->products().value();
-    QStringList names;
-    names.reserve(static_cast<int>(products_.size()));
-    for (const ListedProduct& p : products_) names << p.name;
-    addPart_->setModel(new QStringListModel(names, addPart_));
+    // Sized by its text, never by measuring every product's name.
+    addPart_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    addPart_->setMinimumContentsLength(16);
+    addPart_->setModel(new ProductNamesModel(products_, addPart_));
     addPart_->setCurrentIndex(-1);
     addPart_->completer()->setFilterMode(Qt::MatchContains);
     addPart_->completer()->setCaseSensitivity(Qt::CaseInsensitive);

@@ -38,6 +38,8 @@ public:
     EmptyState* emptyState() const { return empty_; }
     QPushButton* newButton() const { return add_; }
     QToolButton* reportButton() const { return report_; }
+    // Repaints the late and uncollected marks once a minute, as the clock moves on.
+    QTimer* minuteTimer() const { return minute_; }
     // The jobs shown, in the list's order.
     const std::vector<db::Job>& shown() const { return shown_; }
 

@@ -104,6 +104,8 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
         entries << entry;
         customerIds_.push_back(p.id);
     }
+    customer_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    customer_->setMinimumContentsLength(16);
     customer_->setModel(new QStringListModel(entries, customer_));
     customer_->setCurrentIndex(-1);
     customer_->completer()->setFilterMode(Qt::MatchContains);

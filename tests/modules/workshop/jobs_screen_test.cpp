@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,29 @@ TEST_F(JobsScreenTest, TabsCountEveryOpenJobHoweverOldAndMarkUncollectedAndLateO
         screenshot(screen.get(), QStringLiteral("workshop_jobs_") + langCode(lang));
     }
     useLook(Lang::En);
+}
+
+TEST_F(JobsScreenTest, MarksFollowTheClockWithoutAnyChangeOfData) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    // Ready 30 days less a minute ago; promised for today.
+    const db::Job ready = addJob(ali, QStringLiteral("RP-R"), QStringLiteral("ready"));
+    const db::Job due = addJob(ali, QStringLiteral("RP-D"), QStringLiteral("received"));
+    execute(QStringLiteral("UPDATE jobs SET updated_at = ? WHERE id = ?"),
+            {platform.clock.toSecsSinceEpoch() - 30 * 86400 + 60, ready.id});
+    execute(QStringLiteral("UPDATE jobs SET due_date = ? WHERE id = ?"), {platform.clock.toSecsSinceEpoch(), due.id});
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->shown().size() == 1; }));
+    EXPECT_FALSE(screen->list()->rowModel()->rowAt(0).subtitleColor.isValid());
+    EXPECT_EQ(screen->minuteTimer()->interval(), 60000);
+    EXPECT_TRUE(screen->minuteTimer()->isActive());
+
+    // A day and two minutes later: late, and no longer collected in time.
+    platform.advance(86400 + 120);
+    screen->minuteTimer()->setInterval(10);
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->rowModel()->rowAt(0).subtitleColor.isValid(); }));
+    pickTab(1);
+    EXPECT_TRUE(screen->notCollectedLabel()->isVisible());
+    EXPECT_EQ(screen->list()->rowModel()->rowAt(0).icon, "inventory_2");
 }
 
 TEST_F(JobsScreenTest, ANewJobTakesItsDepositInCashAndOffersItsSlip) {
