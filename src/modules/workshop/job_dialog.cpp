@@ -95,7 +95,23 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     problem_ = plainLabel(QString(), TextStyle::BodyLarge, form);
     problem_->setWordWrap(true);
     problemMeta_ = plainLabel(QString(), TextStyle::BodySmall, form);
-    for (QLabel* label : {customerName_, customerPhone_, problem_, problemMeta_}) layout->addWidget(atLineStart(label));
+    // A person icon beside the customer, a warning sign beside the problem.
+    auto iconBeside = [form, layout](const char* icon, std::initializer_list<QLabel*> labels) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        auto* mark = new QLabel(form);
+        mark->setPixmap(materialIcon(QString::fromLatin1(icon)).pixmap(22, 22));
+        mark->setAlignment(Qt::AlignTop);
+        row->addWidget(mark);
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        for (QLabel* label : labels) lines->addWidget(atLineStart(label));
+        row->addLayout(lines, 1);
+        layout->addLayout(row);
+        return mark;
+    };
+    customerIcon_ = iconBeside("person", {customerName_, customerPhone_});
+    iconBeside("report_problem", {problem_, problemMeta_});
 
     depositRow_ = new QWidget(form);
     auto* dep = new QHBoxLayout(depositRow_);
@@ -260,6 +276,7 @@ void JobDialog::refresh() {
     device_->setText(j->device);
     number_->setText(j->number);
     const auto c = customer();
+    customerIcon_->setVisible(c.has_value());
     customerName_->setVisible(c.has_value());
     customerName_->setText(c ? c->name : QString());
     const QString phone = c ? c->phone.value_or(QString()) : QString();

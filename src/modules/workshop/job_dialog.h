@@ -79,6 +79,7 @@ private:
     std::optional<QString> invoicedDocument_;  // saved, not yet delivered against
     QLabel* device_;
     QLabel* number_;
+    QLabel* customerIcon_;
     QLabel* customerName_;
     QLabel* customerPhone_;
     QLabel* problem_;

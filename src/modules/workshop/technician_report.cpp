@@ -96,6 +96,7 @@ TechnicianReport::TechnicianReport(AppScope* scope, QWidget* parent) : QDialog(p
                 h->addWidget(sum);
                 rows_->addWidget(line);
             }
+            rows_->addStretch(1);
             body_->setCurrentWidget(rows.empty() ? static_cast<QWidget*>(empty) : list);
             loaded_ = true;
             adjustSize();

@@ -85,6 +85,13 @@ TEST_F(JobDialogTest, CancellingClosesTheSheetToEdits) {
     EXPECT_FALSE(d->statusBox()->isEnabled());
     EXPECT_TRUE(d->diagnosisField()->isReadOnly());
     EXPECT_TRUE(d->closeButton()->isVisible());
+
+    // The slip is still offered; a print that fails says so.
+    EXPECT_TRUE(d->slipButton()->isVisible());
+    platform.printer->failDialog = true;
+    click(d->slipButton());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
+    EXPECT_TRUE(Toast::current()->isError());
     d->close();
 }
 
