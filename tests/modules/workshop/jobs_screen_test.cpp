@@ -1,3 +1,4 @@
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,7 +171,17 @@ TEST_F(JobsScreenTest, ANewJobTakesItsDepositInCashAndOffersItsSlip) {
     dialog->customerBox()->setCurrentIndex(0);
     ASSERT_TRUE(dialog->chosenCustomer());
     typeInto(dialog->depositField()->edit(), QStringLiteral("500"));
-    dialog->setPromised(QDateTime(QDate(2026, 3, 12), QTime(0, 0)));
+    // The picker offers from yesterday to the same day next year and opens two days ahead.
+    click(dialog->promisedButton());
+    auto* picker = waitForModal("promisedPicker");
+    ASSERT_TRUE(picker);
+    auto* calendar = picker->findChild<QCalendarWidget*>(QStringLiteral("promisedCalendar"));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2026, 3, 9));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2027, 3, 10));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 12));
+    click(picker->findChild<QPushButton*>(QStringLiteral("dialogOk")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->promised().has_value(); }));
+    EXPECT_EQ(dialog->promisedButton()->text(), "12/03/2026");
     click(dialog->saveButton());
     ASSERT_TRUE(waitUntil([&] { return toastText().startsWith("Saved · RP"); }));
     EXPECT_EQ(sqlite("SELECT device || '|' || deposit || '|' || status FROM jobs"), "Galaxy A12|50000|received");
