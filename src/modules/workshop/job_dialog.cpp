@@ -71,6 +71,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new QWidget;
+    form_ = form;
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(24, 20, 24, 0);
     layout->setSpacing(8);
@@ -266,10 +267,15 @@ void JobDialog::fillOnce(const db::Job& j) {
 
 void JobDialog::refresh() {
     const auto j = job();
+    // A job that is gone (deleted, or no longer listed) shows nothing and offers nothing.
+    form_->setVisible(j.has_value());
     if (!j) {
         setWindowTitle(QString());
+        for (QPushButton* b : {slip_, whatsapp_, save_, invoice_}) b->hide();
+        close_->show();
         return;
     }
+    slip_->show();
     fillOnce(*j);
     // The number reads left to right at the end of the title in every language.
     setWindowTitle(j->device + QStringLiteral(" · ") + QChar(0x2066) + j->number + QChar(0x2069));

@@ -77,6 +77,7 @@ private:
     bool partsLoaded_ = false;
     bool invoicing_ = false;
     std::optional<QString> invoicedDocument_;  // saved, not yet delivered against
+    QWidget* form_;
     QLabel* device_;
     QLabel* number_;
     QLabel* customerIcon_;

@@ -92,6 +92,12 @@ TEST_F(JobDialogTest, CancellingClosesTheSheetToEdits) {
     click(d->slipButton());
     ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
     EXPECT_TRUE(Toast::current()->isError());
+
+    // Deleted elsewhere: the sheet shows nothing and offers only Close.
+    execute(QStringLiteral("UPDATE jobs SET deleted_at = 1"));
+    ASSERT_TRUE(waitUntil([&] { return !d->job(); }));
+    ASSERT_TRUE(waitUntil([&] { return !d->slipButton()->isVisible(); }));
+    EXPECT_TRUE(d->closeButton()->isVisible());
     d->close();
 }
 
