@@ -23,6 +23,8 @@
 #include "modules/restaurant/kitchen_screen.h"
 #include "modules/restaurant/tables_screen.h"
 #include "modules/products/products_screen.h"
+#include "modules/workshop/jobs_screen.h"
+#include "modules/workshop/workshop_tile.h"
 
 namespace vantrel {
 
@@ -107,7 +109,9 @@ const std::vector<VantrelModule>& moduleRegistry() {
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new TablesScreen(scope, parent); }),
         withScreen(module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new KitchenScreen(scope, parent); }),
-        module("jobs", moduleJobs, "build", P::sell, 5, true),
+        withTile(withScreen(module("jobs", moduleJobs, "build", P::sell, 5, true),
+                            [](AppScope* scope, QWidget* parent) -> QWidget* { return new JobsScreen(scope, parent); }),
+                 [](AppScope* scope, QWidget* parent) -> QWidget* { return new WorkshopTile(scope, parent); }),
         withTile(withScreen(module("expiry", moduleExpiry, "event_busy", P::manageProducts, 25),
                             [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpiryScreen(scope, parent); }),
                  [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpiryTile(scope, parent); }),

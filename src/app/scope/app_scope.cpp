@@ -10,6 +10,7 @@
 #include "app/theme/ui_language.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/services/open_jobs.h"
 #include "core/sync/sync_errors.h"
 #include "modules/module_registry.h"
 #include "modules/pos/cart/pos_cart.h"
@@ -247,6 +248,11 @@ Observable<std::vector<BatchStatus>>& AppScope::batches() {
         });
     }
     return *batches_;
+}
+
+Observable<std::vector<db::Job>>& AppScope::openJobs() {
+    if (!openJobs_) openJobs_ = &feed(watchOpenJobs(db_, this));
+    return *openJobs_;
 }
 
 QFuture<std::optional<QString>> AppScope::syncNow() {

@@ -124,6 +124,8 @@ public:
     // Batches that still hold stock, earliest expiry first (the expiry screen and its tile); run
     // again at each local midnight, so the days left stay right on a screen left open.
     Observable<std::vector<BatchStatus>>& batches();
+    // Every job received, in progress, waiting for parts or ready, whatever its age, newest first.
+    Observable<std::vector<db::Job>>& openJobs();
 
     // The till's cart, customer, sale discount and pending voucher; created at first use.
     PosCart& cart();
@@ -191,6 +193,7 @@ private:
     Observable<std::vector<db::Job>>* jobs_ = nullptr;
     Observable<std::vector<BatchStatus>>* batches_ = nullptr;
     db::LiveQueryBase* batchesQuery_ = nullptr;
+    Observable<std::vector<db::Job>>* openJobs_ = nullptr;
     PosCart* cart_ = nullptr;
     Observable<std::optional<AppUpdate>> update_{nullptr, std::nullopt, false};
     bool updateAsked_ = false;

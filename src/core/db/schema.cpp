@@ -191,6 +191,9 @@ const QStringList& queryIndexes() {
             // Repair jobs: the live list by date, warranty look-up by serial.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")
+            // The open jobs of every age, and the deliveries of a month per technician.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_status_created ON jobs(status, created_at)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_status_delivered ON jobs(status, delivered_at)")
             // The live cash summary, the day journal and payments by method read payments by date.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date ON payments(date)")
             // Overdue invoices, read again after every sale and payment: the invoices past due from the

@@ -1,0 +1,12 @@
+#pragma once
+// Data in another script than the interface's (a Latin name in Arabic, an Arabic one in French)
+// stays at the start of its line instead of following its own direction.
+
+class QLabel;
+
+namespace vantrel {
+
+// Aligns `label` to the start of the interface's reading direction; returns it.
+QLabel* atLineStart(QLabel* label);
+
+}  // namespace vantrel

@@ -1,0 +1,397 @@
+#include "modules/workshop/new_job_dialog.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStringListModel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/sheet_dialog.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/money/money_text.h"
+#include "core/services/shop_service.h"
+#include "core/services/workshop_service.h"
+#include "l10n/common_texts.h"
+#include "l10n/workshop_texts.h"
+#include "modules/workshop/deposit_slip.h"
+#include "modules/workshop/job_status.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kDeviceMax = 120;
+constexpr qint64 kDay = 86400;
+
+QLabel* errorLabel(QWidget* parent) {
+    QLabel* e = plainLabel(QString(), TextStyle::Error, parent);
+    e->hide();
+    return e;
+}
+
+void showError(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+std::optional<QString> blankToNone(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
+}  // namespace
+
+NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
+    : QDialog(parent), scope_(scope), screen_(screen) {
+    using namespace texts;
+    const L l = currentL();
+    setObjectName(QStringLiteral("newJobDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(l(wsNewRepair));
+    setFixedWidth(kWidth);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 12);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(24, 20, 24, 0);
+    layout->setSpacing(6);
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+    layout->addWidget(plainLabel(l(wsNewRepair), TextStyle::Title, form));
+
+    // The customer: picked from the list, or a new one typed in (one way).
+    layout->addWidget(plainLabel(l(wsCustomer), TextStyle::FieldLabel, form));
+    auto* pickRow = new QHBoxLayout;
+    customer_ = new QComboBox(form);
+    customer_->setObjectName(QStringLiteral("jobCustomer"));
+    customer_->setEditable(true);
+    customer_->setInsertPolicy(QComboBox::NoInsert);
+    QStringList entries;
+    const auto& parties = scope_->parties(QStringLiteral("customer")).value();
+    entries.reserve(static_cast<int>(parties.size()));
+    customerIds_.reserve(parties.size());
+    for (const db::Party& p : parties) {
+        QString entry = p.name;
+        if (p.phone && !p.phone->isEmpty()) entry += QStringLiteral(" · ") + isolate(*p.phone);
+        entries << entry;
+        customerIds_.push_back(p.id);
+    }
+    customer_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    customer_->setMinimumContentsLength(16);
+    customer_->setModel(new QStringListModel(entries, customer_));
+    customer_->setCurrentIndex(-1);
+    customer_->completer()->setFilterMode(Qt::MatchContains);
+    customer_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    customer_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    newCustomer_ = new QToolButton(form);
+    newCustomer_->setObjectName(QStringLiteral("newCustomer"));
+    newCustomer_->setAutoRaise(true);
+    newCustomer_->setIcon(materialIcon(QStringLiteral("person_add")));
+    newCustomer_->setToolTip(l(wsNewCustomer));
+    pickRow->addWidget(customer_, 1);
+    pickRow->addWidget(newCustomer_);
+    auto* pickBox = new QWidget(form);
+    pickBox->setLayout(pickRow);
+    pickRow->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pickBox);
+
+    newCustomerBox_ = new QWidget(form);
+    auto* nc = new QVBoxLayout(newCustomerBox_);
+    nc->setContentsMargins(0, 0, 0, 0);
+    nc->setSpacing(6);
+    nc->addWidget(plainLabel(l(wsNewCustomer), TextStyle::FieldLabel, newCustomerBox_));
+    name_ = new QLineEdit(newCustomerBox_);
+    name_->setObjectName(QStringLiteral("customerName"));
+    name_->setMaxLength(kDeviceMax);
+    nc->addWidget(name_);
+    nameError_ = errorLabel(newCustomerBox_);
+    nc->addWidget(nameError_);
+    nc->addWidget(plainLabel(l(wsPhone), TextStyle::FieldLabel, newCustomerBox_));
+    phone_ = new QLineEdit(newCustomerBox_);
+    phone_->setObjectName(QStringLiteral("customerPhone"));
+    phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    keepLeftToRight(phone_);
+    nc->addWidget(phone_);
+    newCustomerBox_->hide();
+    layout->addWidget(newCustomerBox_);
+    connect(newCustomer_, &QToolButton::clicked, this, [this, pickBox] {
+        pickBox->hide();
+        useNewCustomer();
+    });
+
+    layout->addWidget(plainLabel(l(wsDevice), TextStyle::FieldLabel, form));
+    device_ = new QLineEdit(form);
+    device_->setObjectName(QStringLiteral("jobDevice"));
+    layout->addWidget(device_);
+    deviceError_ = errorLabel(form);
+    layout->addWidget(deviceError_);
+
+    layout->addWidget(plainLabel(l(wsSerial), TextStyle::FieldLabel, form));
+    serial_ = new QLineEdit(form);
+    serial_->setObjectName(QStringLiteral("jobSerial"));
+    keepLeftToRight(serial_);
+    layout->addWidget(serial_);
+    warranty_ = new QLabel(form);
+    warranty_->setObjectName(QStringLiteral("warrantyLine"));
+    warranty_->setTextFormat(Qt::PlainText);
+    warranty_->setWordWrap(true);
+    warranty_->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(appColors().ok.name()));
+    warranty_->hide();
+    layout->addWidget(warranty_);
+    connect(serial_, &QLineEdit::textChanged, this, &NewJobDialog::checkWarranty);
+
+    layout->addWidget(plainLabel(l(wsProblem), TextStyle::FieldLabel, form));
+    problem_ = new QPlainTextEdit(form);
+    problem_->setObjectName(QStringLiteral("jobProblem"));
+    problem_->setTabChangesFocus(true);
+    problem_->setFixedHeight(problem_->fontMetrics().lineSpacing() * 2 + 20);
+    layout->addWidget(problem_);
+    problemError_ = errorLabel(form);
+    layout->addWidget(problemError_);
+
+    auto* money = new QHBoxLayout;
+    estimate_ = new MoneyField(l(wsEstimate), form);
+    estimate_->setObjectName(QStringLiteral("jobEstimate"));
+    deposit_ = new MoneyField(l(wsDeposit), form);
+    deposit_->setObjectName(QStringLiteral("jobDeposit"));
+    money->addWidget(estimate_, 1);
+    money->addWidget(deposit_, 1);
+    layout->addLayout(money);
+
+    auto* last = new QGridLayout;
+    last->addWidget(plainLabel(l(wsPromisedFor), TextStyle::FieldLabel, form), 0, 0);
+    last->addWidget(plainLabel(l(wsTechnician), TextStyle::FieldLabel, form), 0, 1);
+    promised_ = makeButton(QStringLiteral("—"), ButtonVariant::Outlined, form);
+    promised_->setObjectName(QStringLiteral("jobPromised"));
+    promised_->setIcon(materialIcon(QStringLiteral("event")));
+    connect(promised_, &QPushButton::clicked, this, &NewJobDialog::pickDay);
+    technician_ = new QLineEdit(form);
+    technician_->setObjectName(QStringLiteral("jobTechnician"));
+    last->addWidget(promised_, 1, 0);
+    last->addWidget(technician_, 1, 1);
+    last->setColumnStretch(0, 1);
+    last->setColumnStretch(1, 1);
+    layout->addLayout(last);
+    layout->addStretch(1);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(24, 0, 24, 0);
+    save_ = addDialogButtons(this, buttons, l(wsSave));
+    disconnect(save_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(save_, &QPushButton::clicked, this, &NewJobDialog::save);
+    outer->addLayout(buttons);
+    resize(kWidth, 640);
+}
+
+std::optional<QString> NewJobDialog::chosenCustomer() const {
+    const int i = customer_->currentIndex();
+    if (i < 0 || i >= static_cast<int>(customerIds_.size())) return std::nullopt;
+    // Text typed over the chosen entry that no longer names it chooses nobody.
+    if (customer_->currentText() != customer_->itemText(i)) return std::nullopt;
+    return customerIds_[static_cast<size_t>(i)];
+}
+
+void NewJobDialog::useNewCustomer() {
+    newMode_ = true;
+    newCustomerBox_->show();
+    name_->setFocus();
+}
+
+void NewJobDialog::checkWarranty(const QString& serial) {
+    const QString asked = serial;
+    continueOn(this, scope_->workshopService().underWarranty(asked))
+        .then([this, asked](const std::optional<db::Job>& found) {
+            // Answers may come back out of order: only the one for the text in the field counts.
+            if (serial_->text() != asked) return;
+            warrantyJob_ = found;
+            if (found && found->deliveredAt) {
+                warranty_->setText(currentL()(texts::wsUnderWarranty) + workshopDate(*found->deliveredAt) +
+                                   QStringLiteral(" (") + found->number + QStringLiteral(")"));
+                warranty_->show();
+            } else {
+                warranty_->hide();
+            }
+        })
+        .onFailed([](std::exception_ptr) {});  // a failed look-up only leaves the line as it was
+}
+
+QDate NewJobDialog::earliestDay() const {
+    return scope_->platform().now().addSecs(-kDay).toLocalTime().date();
+}
+
+QDate NewJobDialog::latestDay() const { return scope_->platform().now().toLocalTime().date().addYears(1); }
+
+QDate NewJobDialog::pickerStart() const {
+    if (promisedAt_) return promisedAt_->toLocalTime().date();
+    return scope_->platform().now().addSecs(2 * kDay).toLocalTime().date();
+}
+
+void NewJobDialog::setPromised(const std::optional<QDateTime>& day) {
+    promisedAt_ = day;
+    promised_->setText(day ? workshopDate(*day) : QStringLiteral("—"));
+}
+
+void NewJobDialog::pickDay() {
+    QDialog* picker = makeDialog(this, QStringLiteral("promisedPicker"));
+    auto* v = new QVBoxLayout(picker);
+    auto* calendar = new QCalendarWidget(picker);
+    calendar->setObjectName(QStringLiteral("promisedCalendar"));
+    calendar->setDateRange(earliestDay(), latestDay());
+    calendar->setSelectedDate(pickerStart());
+    v->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
+    addDialogButtons(picker, v, currentL()(texts::confirm));
+    // Read while the picker still exists: it is deleted as it closes.
+    auto chosen = std::make_shared<QDate>();
+    connect(picker, &QDialog::accepted, picker, [chosen, calendar] { *chosen = calendar->selectedDate(); });
+    continueOn(this, openDialog(picker)).then([this, chosen](int result) {
+        if (result != QDialog::Accepted || !chosen->isValid()) return;
+        setPromised(QDateTime(*chosen, QTime(0, 0)));
+    });
+}
+
+bool NewJobDialog::validateFields() {
+    const L l = currentL();
+    bool ok = true;
+    const QString device = device_->text().trimmed();
+    if (device.isEmpty()) {
+        showError(deviceError_, l(texts::wsRequired));
+        ok = false;
+    } else if (device.size() > kDeviceMax) {
+        showError(deviceError_, l(texts::wsDeviceTooLong));
+        ok = false;
+    } else {
+        showError(deviceError_, {});
+    }
+    const bool problemOk = !problem_->toPlainText().trimmed().isEmpty();
+    showError(problemError_, problemOk ? QString() : l(texts::wsRequired));
+    ok = ok && problemOk;
+    if (newMode_) {
+        const bool nameOk = !name_->text().trimmed().isEmpty();
+        showError(nameError_, nameOk ? QString() : l(texts::wsRequired));
+        ok = ok && nameOk;
+    }
+    const bool estimateOk = estimate_->validate();
+    const bool depositOk = deposit_->validate();
+    return ok && estimateOk && depositOk;
+}
+
+void NewJobDialog::save() {
+    if (!save_->isEnabled()) return;
+    if (!validateFields()) return;
+    const std::optional<QString> chosen = chosenCustomer();
+    if (!newMode_ && !chosen) {
+        toast(this, currentL()(texts::wsPickCustomer), true);
+        return;
+    }
+    save_->setEnabled(false);
+    if (!newMode_) {
+        createJob(*chosen);
+        return;
+    }
+    if (createdCustomer_) {
+        createJob(*createdCustomer_);
+        return;
+    }
+    db::PartiesCompanion rest;
+    rest.phone = blankToNone(phone_->text());
+    const auto& user = scope_->session().value();
+    QFuture<QString> saved = scope_->shopService().saveParty(
+        db::PartiesCompanion::insert(QStringLiteral("customer"), name_->text().trimmed(), rest),
+        user ? std::optional<QString>(user->id) : std::nullopt);
+    continueOn(this, std::move(saved)).then([this](QFuture<QString> done) {
+        try {
+            createdCustomer_ = done.result();
+        } catch (...) {
+            fail(std::current_exception());
+            return;
+        }
+        createJob(*createdCustomer_);
+    });
+}
+
+void NewJobDialog::createJob(const QString& partyId) {
+    NewJob job;
+    job.partyId = partyId;
+    job.device = device_->text();
+    job.serial = blankToNone(serial_->text());
+    job.issue = problem_->toPlainText();
+    job.estimate = estimate_->amount().value_or(0);
+    job.deposit = deposit_->amount().value_or(0);
+    job.dueDate = promisedAt_;
+    job.technician = blankToNone(technician_->text());
+    const auto& user = scope_->session().value();
+    if (user) job.userId = user->id;
+    std::optional<db::Party> customer;
+    for (const db::Party& p : scope_->parties(QStringLiteral("customer")).value())
+        if (p.id == partyId) customer = p;
+    if (!customer && newMode_) {
+        db::Party p;
+        p.id = partyId;
+        p.kind = QStringLiteral("customer");
+        p.name = name_->text().trimmed();
+        p.phone = blankToNone(phone_->text());
+        customer = p;
+    }
+    continueOn(this, scope_->workshopService().createJob(std::move(job)))
+        .then([this, customer](QFuture<db::Job> done) {
+            db::Job created;
+            try {
+                created = done.result();
+            } catch (...) {
+                fail(std::current_exception());
+                return;
+            }
+            QPointer<QWidget> screen(screen_);
+            AppScope* scope = scope_;
+            accept();
+            if (!screen) return;
+            const L l = currentL();
+            Toast* notice = toastUndo(screen, l(texts::wsSaved) + QStringLiteral(" · ") + created.number,
+                                      l(texts::wsDepositSlip), [screen, scope, created, customer] {
+                                          if (screen) printDepositSlip(screen, scope, created, customer);
+                                      });
+            if (notice) QTimer::singleShot(kToastMs, notice, &Toast::dismiss);
+        });
+}
+
+void NewJobDialog::fail(std::exception_ptr error) {
+    // Nothing typed is lost: the form stays as it was and can be saved again.
+    failureToast(this, error, "create job");
+    save_->setEnabled(true);
+}
+
+QFuture<void> showNewJobDialog(QWidget* screen, AppScope* scope) {
+    auto* dialog = new NewJobDialog(scope, screen, screen ? screen->window() : nullptr);
+    return continueOn(screen, openDialog(dialog)).then([](int) {});
+}
+
+}  // namespace vantrel

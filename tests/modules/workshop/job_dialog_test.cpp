@@ -1,0 +1,167 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <gtest/gtest.h>
+
+#include "app/widgets/money_field.h"
+#include "modules/workshop/invoice_job.h"
+#include "modules/workshop/job_dialog.h"
+#include "modules/workshop/workshop_fixture.h"
+
+namespace vantrel::test {
+namespace {
+
+class JobDialogTest : public WorkshopTest {
+protected:
+    void TearDown() override {
+        setInvoiceEditor({});
+        WorkshopTest::TearDown();
+    }
+    JobDialog* open(const QString& jobId) {
+        auto* d = new JobDialog(scope.get(), jobId, nullptr);
+        d->open();
+        EXPECT_TRUE(waitUntil([&] { return d->job().has_value() && d->partsLoaded(); }));
+        return d;
+    }
+    QString jobColumns(const QString& id, const QString& columns) {
+        return sqlite("SELECT " + columns + " FROM jobs WHERE id = '" + id + "'");
+    }
+};
+
+TEST_F(JobDialogTest, AReadyJobTellsTheCustomerWhatIsLeftToPay) {
+    const QString ali = addCustomer(QStringLiteral("Ali"), QStringLiteral("0550 12 34 56"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"));
+    execute(QStringLiteral("UPDATE jobs SET estimate = 200000, deposit = 50000 WHERE id = ?"), {job.id});
+    execute(QStringLiteral("INSERT INTO job_parts (id, created_at, updated_at, job_id, label, qty, unit_price)"
+                           " VALUES ('part1', 1, 1, ?, 'Screw', 2500, 3)"),
+            {job.id});
+    setSetting(QStringLiteral("company_name"), QStringLiteral("Fix Shop"));
+    JobDialog* d = open(job.id);
+    ASSERT_TRUE(waitUntil([&] { return d->parts().size() == 1; }));
+    EXPECT_EQ(d->partAmounts(), std::vector<int64_t>({7}));
+    EXPECT_EQ(d->estimateField()->amount(), 200000);
+    EXPECT_EQ(d->width(), 520);
+    // Without a configured address the button stays hidden.
+    d->setMessageBase(QString());
+    EXPECT_FALSE(d->whatsappButton()->isVisible());
+    d->setMessageBase(QStringLiteral("https://wa.example.net"));
+    EXPECT_TRUE(d->whatsappButton()->isVisible());
+    // The parts add 7 hundredths: the estimate field as typed counts, saved or not.
+    d->estimateField()->setText(QStringLiteral("2 000"));
+    execute(QStringLiteral("UPDATE job_parts SET deleted_at = 1"));
+    d->removePart(QStringLiteral("part1"));
+    ASSERT_TRUE(waitUntil([&] { return d->parts().empty(); }));
+    click(d->whatsappButton());
+    ASSERT_EQ(platform.openedUrls.size(), 1u);
+    const QString url = QString::fromLatin1(platform.openedUrls[0].toEncoded());
+    EXPECT_TRUE(url.startsWith("https://wa.example.net/213550123456?text=")) << url.toStdString();
+    EXPECT_TRUE(url.contains("Amount%3A%201%C2%A0500%C2%A0DA.")) << url.toStdString();
+    EXPECT_TRUE(url.contains("Fix%20Shop"));
+
+    // Not ready any more: no message.
+    d->statusBox()->setCurrentIndex(d->statusBox()->findData(QStringLiteral("in_progress")));
+    emit d->statusBox()->activated(d->statusBox()->currentIndex());
+    ASSERT_TRUE(waitUntil([&] { return jobColumns(job.id, "status") == "in_progress"; }));
+    ASSERT_TRUE(waitUntil([&] { return !d->whatsappButton()->isVisible(); }));
+    auto* model = qobject_cast<QStandardItemModel*>(d->statusBox()->model());
+    EXPECT_FALSE(model->item(d->statusBox()->findData(QStringLiteral("delivered")))->isEnabled());
+    screenshot(d, QStringLiteral("workshop_sheet_en"));
+    d->close();
+}
+
+TEST_F(JobDialogTest, CancellingClosesTheSheetToEdits) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("received"));
+    JobDialog* d = open(job.id);
+    EXPECT_TRUE(d->invoiceButton()->isVisible());
+    EXPECT_FALSE(d->closeButton()->isVisible());
+    emit d->statusBox()->activated(d->statusBox()->findData(QStringLiteral("cancelled")));
+    ASSERT_TRUE(waitUntil([&] { return !d->isOpen(); }));
+    EXPECT_FALSE(d->invoiceButton()->isVisible());
+    EXPECT_FALSE(d->saveButton()->isVisible());
+    EXPECT_FALSE(d->partPicker()->isVisible());
+    EXPECT_FALSE(d->statusBox()->isEnabled());
+    EXPECT_TRUE(d->diagnosisField()->isReadOnly());
+    EXPECT_TRUE(d->closeButton()->isVisible());
+
+    // The slip is still offered; a print that fails says so.
+    EXPECT_TRUE(d->slipButton()->isVisible());
+    platform.printer->failDialog = true;
+    click(d->slipButton());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
+    EXPECT_TRUE(Toast::current()->isError());
+
+    // Deleted elsewhere: the sheet shows nothing and offers only Close.
+    execute(QStringLiteral("UPDATE jobs SET deleted_at = 1"));
+    ASSERT_TRUE(waitUntil([&] { return !d->job(); }));
+    ASSERT_TRUE(waitUntil([&] { return !d->slipButton()->isVisible(); }));
+    EXPECT_TRUE(d->closeButton()->isVisible());
+    d->close();
+}
+
+TEST_F(JobDialogTest, LeavingTheEditorKeepsTheJobOpenWithItsEditsAndASavedInvoiceDeliversIt) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"), 0, QStringLiteral("Galaxy"));
+    std::vector<DocLine> given;
+    QString givenParty;
+    std::optional<db::Document> answer;
+    setInvoiceEditor([&](QWidget*, AppScope*, const QString& party, std::vector<DocLine> lines) {
+        given = std::move(lines);
+        givenParty = party;
+        return QtFuture::makeReadyFuture(answer);
+    });
+    JobDialog* d = open(job.id);
+    typeInto(d->diagnosisField(), QStringLiteral("  Bad battery "));
+    typeInto(d->technicianField(), QStringLiteral("Sami"));
+    click(d->invoiceButton());
+    ASSERT_TRUE(waitUntil([&] { return !given.empty(); }));
+    EXPECT_EQ(givenParty, ali);
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0].label, "Repair: Galaxy");
+    EXPECT_EQ(given[0].qty, 1000);
+    EXPECT_EQ(given[0].unitPrice, 0);
+    ASSERT_TRUE(waitUntil([&] { return d->invoiceButton()->isEnabled(); }));
+    EXPECT_EQ(jobColumns(job.id, "status || '|' || diagnosis || '|' || technician || '|' || estimate"),
+              "ready|Bad battery|Sami|0");
+    EXPECT_TRUE(d->isVisible());
+
+    answer = await(db->table<db::DocumentsTable>().insertReturning(
+        db::DocumentsCompanion::insert(QStringLiteral("invoice"), QStringLiteral("FA-1"))));
+    QPointer<JobDialog> alive(d);
+    click(d->invoiceButton());
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
+    EXPECT_EQ(jobColumns(job.id, "status || '|' || document_id || '|' || (delivered_at IS NOT NULL)"),
+              "delivered|" + answer->id + "|1");
+}
+
+TEST_F(JobDialogTest, AFailedDeliveryDeliversWithTheSavedInvoiceNextTime) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"));
+    const db::Document doc = await(db->table<db::DocumentsTable>().insertReturning(
+        db::DocumentsCompanion::insert(QStringLiteral("invoice"), QStringLiteral("FA-1"))));
+    int opened = 0;
+    setInvoiceEditor([&](QWidget*, AppScope*, const QString&, std::vector<DocLine>) {
+        ++opened;
+        return QtFuture::makeReadyFuture(std::optional<db::Document>(doc));
+    });
+    JobDialog* d = open(job.id);
+    // The delivery alone is refused once.
+    execute(QStringLiteral("CREATE TRIGGER no_delivery BEFORE UPDATE OF status ON jobs WHEN NEW.status = 'delivered'"
+                           " BEGIN SELECT RAISE(ABORT, 'busy'); END"));
+    click(d->invoiceButton());
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    ASSERT_TRUE(waitUntil([&] { return d->invoiceButton()->isEnabled(); }));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(jobColumns(job.id, "status"), "ready");
+    execute(QStringLiteral("DROP TRIGGER no_delivery"));
+    QPointer<JobDialog> alive(d);
+    click(d->invoiceButton());
+    ASSERT_TRUE(waitUntil([&] { return jobColumns(job.id, "status") == "delivered"; }));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(jobColumns(job.id, "document_id"), doc.id);
+}
+
+}  // namespace
+}  // namespace vantrel::test

@@ -1,0 +1,287 @@
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/widgets/empty_state.h"
+#include "app/widgets/money_field.h"
+#include "modules/money/money_row_list.h"
+#include "modules/money/money_row_model.h"
+#include "modules/workshop/jobs_screen.h"
+#include "modules/workshop/new_job_dialog.h"
+#include "modules/workshop/technician_report.h"
+#include "modules/workshop/workshop_fixture.h"
+#include "modules/workshop/workshop_tile.h"
+#include "app/widgets/pill.h"
+
+namespace vantrel::test {
+namespace {
+
+class JobsScreenTest : public WorkshopTest {
+protected:
+    void openScreen() {
+        screen = std::make_unique<JobsScreen>(scope.get());
+        screen->resize(1280, 720);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] { return scope->openJobs().isLoaded() && scope->jobs().isLoaded(); }));
+        QApplication::processEvents();
+    }
+    void pickTab(int i) {
+        screen->tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    QStringList shownNumbers() const {
+        QStringList out;
+        for (const db::Job& j : screen->shown()) out << j.number;
+        return out;
+    }
+    NewJobDialog* openNewJob() {
+        click(screen->newButton());
+        return waitForModal<NewJobDialog>("newJobDialog");
+    }
+
+    std::unique_ptr<JobsScreen> screen;
+};
+
+TEST_F(JobsScreenTest, TabsCountEveryOpenJobHoweverOldAndMarkUncollectedAndLateOnes) {
+    const QString ali = addCustomer(QStringLiteral("Ali Benali"), QStringLiteral("0550 12 34 56"));
+    // The oldest open job stands behind 500 newer delivered ones.
+    addJob(ali, QStringLiteral("RP-OLD"), QStringLiteral("received"), 400);
+    await(db->run([&](db::Session& s) {
+        for (int i = 0; i < 500; ++i) {
+            db::JobsCompanion rest;
+            rest.status = QStringLiteral("delivered");
+            rest.createdAt = platform.clock.addSecs(-i * 60);
+            s.jobs().insert(db::JobsCompanion::insert(QStringLiteral("RP-D%1").arg(i), ali, QStringLiteral("Tab"),
+                                                      QStringLiteral("x"), rest));
+        }
+    }));
+    addJob(ali, QStringLiteral("RP-IP"), QStringLiteral("in_progress"), 1);
+    const db::Job waiting = addJob(ali, QStringLiteral("RP-WP"), QStringLiteral("waiting_parts"), 2, QStringLiteral("Laptop"));
+    addJob(ali, QStringLiteral("RP-R31"), QStringLiteral("ready"), 31);
+    addJob(ali, QStringLiteral("RP-R29"), QStringLiteral("ready"), 29);
+    addJob(ali, QStringLiteral("RP-XYZ"), QStringLiteral("xyz"), 1);
+    // Promised yesterday and still in the workshop: late.
+    execute(QStringLiteral("UPDATE jobs SET due_date = ?, estimate = 250000 WHERE id = ?"),
+            {platform.clock.addSecs(-86400).toSecsSinceEpoch(), waiting.id});
+
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->tabs()->tabText(0) == "In the workshop (3)"; }));
+    EXPECT_EQ(screen->tabs()->tabText(1), "Ready (2)");
+    EXPECT_EQ(screen->tabs()->tabText(2), "History (500)");
+    EXPECT_EQ(shownNumbers(), QStringList({"RP-IP", "RP-WP", "RP-OLD"}));
+    EXPECT_FALSE(shownNumbers().contains("RP-XYZ"));
+    EXPECT_FALSE(screen->notCollectedLabel()->isVisible());
+
+    const auto& rows = screen->list()->rowModel()->rows();
+    const MoneyRow& late = rows[1];
+    EXPECT_EQ(late.title, "Laptop · Ali Benali");
+    EXPECT_EQ(late.pill, "Waiting for parts");
+    EXPECT_EQ(late.subtitle, "RP-WP · Broken screen · Promised for: " + isolate(QStringLiteral("09/03/2026")));
+    EXPECT_TRUE(late.subtitleColor.isValid());
+    EXPECT_EQ(late.amount, 250000);
+    EXPECT_FALSE(rows[0].subtitleColor.isValid());
+    EXPECT_FALSE(rows[0].amount);
+
+    pickTab(1);
+    EXPECT_EQ(shownNumbers(), QStringList({"RP-R29", "RP-R31"}));
+    EXPECT_TRUE(screen->notCollectedLabel()->isVisible());
+    EXPECT_EQ(screen->notCollectedLabel()->text(), "Not collected (30+): 1");
+    EXPECT_EQ(screen->list()->rowModel()->rowAt(1).icon, "inventory_2");
+    EXPECT_EQ(screen->list()->rowModel()->rowAt(0).icon, "build");
+
+    // The search narrows the list, never the counts; it is used as typed.
+    pickTab(0);
+    typeInto(screen->searchField(), QStringLiteral("LAPTOP"));
+    EXPECT_EQ(shownNumbers(), QStringList({"RP-WP"}));
+    EXPECT_EQ(screen->tabs()->tabText(0), "In the workshop (3)");
+    screen->searchField()->setText(QStringLiteral("0550 12"));
+    EXPECT_EQ(shownNumbers().size(), 3);
+    screen->searchField()->setText(QStringLiteral("  laptop"));
+    EXPECT_TRUE(shownNumbers().isEmpty());
+    EXPECT_TRUE(screen->emptyState()->isVisible());
+    EXPECT_EQ(screen->emptyState()->text(), "No repairs here.");
+    screen->searchField()->clear();
+
+    WorkshopTile tile(scope.get());
+    EXPECT_EQ(tile.activePill()->text(), "3");
+    EXPECT_EQ(tile.readyPill()->text(), "2");
+    screenshot(screen.get(), QStringLiteral("workshop_jobs_en"));
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        QApplication::processEvents();
+        screenshot(screen.get(), QStringLiteral("workshop_jobs_") + langCode(lang));
+    }
+    useLook(Lang::En);
+}
+
+TEST_F(JobsScreenTest, MarksFollowTheClockWithoutAnyChangeOfData) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    // Ready 30 days less a minute ago; promised for today.
+    const db::Job ready = addJob(ali, QStringLiteral("RP-R"), QStringLiteral("ready"));
+    const db::Job due = addJob(ali, QStringLiteral("RP-D"), QStringLiteral("received"));
+    execute(QStringLiteral("UPDATE jobs SET updated_at = ? WHERE id = ?"),
+            {platform.clock.toSecsSinceEpoch() - 30 * 86400 + 60, ready.id});
+    execute(QStringLiteral("UPDATE jobs SET due_date = ? WHERE id = ?"), {platform.clock.toSecsSinceEpoch(), due.id});
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->shown().size() == 1; }));
+    EXPECT_FALSE(screen->list()->rowModel()->rowAt(0).subtitleColor.isValid());
+    EXPECT_EQ(screen->minuteTimer()->interval(), 60000);
+    EXPECT_TRUE(screen->minuteTimer()->isActive());
+
+    // A day and two minutes later: late, and no longer collected in time.
+    platform.advance(86400 + 120);
+    screen->minuteTimer()->setInterval(10);
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->rowModel()->rowAt(0).subtitleColor.isValid(); }));
+    pickTab(1);
+    EXPECT_TRUE(screen->notCollectedLabel()->isVisible());
+    EXPECT_EQ(screen->list()->rowModel()->rowAt(0).icon, "inventory_2");
+}
+
+TEST_F(JobsScreenTest, ANewJobTakesItsDepositInCashAndOffersItsSlip) {
+    addCustomer(QStringLiteral("Karim"));
+    openScreen();
+    NewJobDialog* dialog = openNewJob();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->width(), 480);
+    EXPECT_EQ(dialog->earliestDay(), QDate(2026, 3, 9));
+    EXPECT_EQ(dialog->latestDay(), QDate(2027, 3, 10));
+    EXPECT_EQ(dialog->pickerStart(), QDate(2026, 3, 12));
+
+    // Nothing typed: each required field says so; no customer: the notice says so.
+    click(dialog->saveButton());
+    EXPECT_EQ(dialog->deviceError()->text(), "This field is required");
+    typeInto(dialog->deviceField(), QString(121, QLatin1Char('x')));
+    typeInto(dialog->problemField(), QStringLiteral("No power"));
+    click(dialog->saveButton());
+    EXPECT_EQ(dialog->deviceError()->text(), "At most 120 characters");
+    dialog->deviceField()->setText(QStringLiteral("  Galaxy A12 "));
+    click(dialog->saveButton());
+    EXPECT_EQ(toastText(), "Pick the customer");
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM jobs"), "0");
+
+    ASSERT_EQ(dialog->customerBox()->count(), 1);
+    dialog->customerBox()->setCurrentIndex(0);
+    ASSERT_TRUE(dialog->chosenCustomer());
+    typeInto(dialog->depositField()->edit(), QStringLiteral("500"));
+    // The picker offers from yesterday to the same day next year and opens two days ahead.
+    click(dialog->promisedButton());
+    auto* picker = waitForModal("promisedPicker");
+    ASSERT_TRUE(picker);
+    auto* calendar = picker->findChild<QCalendarWidget*>(QStringLiteral("promisedCalendar"));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2026, 3, 9));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2027, 3, 10));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 12));
+    click(picker->findChild<QPushButton*>(QStringLiteral("dialogOk")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->promised().has_value(); }));
+    EXPECT_EQ(dialog->promisedButton()->text(), "12/03/2026");
+    click(dialog->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith("Saved · RP"); }));
+    EXPECT_EQ(sqlite("SELECT device || '|' || deposit || '|' || status FROM jobs"), "Galaxy A12|50000|received");
+    const QString number = sqlite("SELECT number FROM jobs");
+    EXPECT_EQ(sqlite("SELECT amount || '|' || method || '|' || note FROM payments"), "50000|cash|" + number);
+    EXPECT_EQ(toastText(), "Saved · " + number);
+
+    ASSERT_TRUE(Toast::current()->actionButton());
+    EXPECT_EQ(Toast::current()->actionButton()->text(), "Deposit slip");
+    click(Toast::current()->actionButton());
+    ASSERT_TRUE(waitUntil([&] { return !platform.printer->printed().empty(); }));
+    const QString text = pdfText(platform.printer->printed().back().pdf);
+    EXPECT_TRUE(text.contains("Deposit slip"));
+    EXPECT_TRUE(text.contains(number));
+    EXPECT_TRUE(text.contains("Keep this slip to collect your device."));
+    EXPECT_TRUE(text.contains("500 DA"));
+    EXPECT_TRUE(text.contains("12/03/2026"));
+    EXPECT_FALSE(text.contains("Phone"));
+    EXPECT_FALSE(text.contains("Estimated price"));
+}
+
+TEST_F(JobsScreenTest, ANewCustomerOwnsTheJobAndAFailedJobKeepsTheFormAndTheCustomer) {
+    addCustomer(QStringLiteral("Karim"));
+    openScreen();
+    NewJobDialog* dialog = openNewJob();
+    ASSERT_TRUE(dialog);
+    dialog->customerBox()->setCurrentIndex(0);
+    click(dialog->newCustomerButton());
+    EXPECT_TRUE(dialog->nameField()->isVisible());
+    EXPECT_FALSE(dialog->customerBox()->isVisible());
+    typeInto(dialog->nameField(), QStringLiteral(" Nadia "));
+    typeInto(dialog->phoneField(), QStringLiteral("0661 00 00 00"));
+    typeInto(dialog->deviceField(), QStringLiteral("iPad"));
+    typeInto(dialog->problemField(), QStringLiteral("Cracked"));
+    // The job cannot be written (the table is made read-only for a moment).
+    execute(QStringLiteral("CREATE TRIGGER no_jobs BEFORE INSERT ON jobs BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    click(dialog->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    EXPECT_EQ(dialog->deviceField()->text(), "iPad");
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM parties WHERE name = 'Nadia'"), "1");
+
+    execute(QStringLiteral("DROP TRIGGER no_jobs"));
+    click(dialog->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith("Saved · "); }));
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM parties WHERE name = 'Nadia'"), "1");
+    EXPECT_EQ(sqlite("SELECT p.name || '|' || p.phone || '|' || p.kind FROM jobs j JOIN parties p ON p.id = j.party_id"),
+              "Nadia|0661 00 00 00|customer");
+}
+
+TEST_F(JobsScreenTest, TheWarrantyLineFollowsTheSerialInTheField) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job old = addJob(ali, QStringLiteral("RP-2026-0001"), QStringLiteral("delivered"), 20);
+    execute(QStringLiteral("UPDATE jobs SET serial = 'IMEI1', delivered_at = ? WHERE id = ?"),
+            {platform.clock.addSecs(-10 * 86400).toSecsSinceEpoch(), old.id});
+    openScreen();
+    NewJobDialog* dialog = openNewJob();
+    ASSERT_TRUE(dialog);
+    typeInto(dialog->serialField(), QStringLiteral("IMEI1"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->warrantyLine()->isVisible(); }));
+    EXPECT_EQ(dialog->warrantyLine()->text(), "Under warranty: repaired on 28/02/2026 (RP-2026-0001)");
+    typeInto(dialog->serialField(), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->warrantyLine()->isVisible(); }));
+    screenshot(dialog, QStringLiteral("workshop_new_job_en"));
+    dialog->close();
+
+    execute(QStringLiteral("UPDATE jobs SET delivered_at = ? WHERE id = ?"),
+            {platform.clock.addSecs(-100 * 86400).toSecsSinceEpoch(), old.id});
+    dialog = openNewJob();
+    ASSERT_TRUE(dialog);
+    typeInto(dialog->serialField(), QStringLiteral("IMEI1"));
+    QTest::qWait(100);
+    EXPECT_FALSE(dialog->warrantyLine()->isVisible());
+}
+
+TEST_F(JobsScreenTest, TheReportCountsTheLocalMonthFromItsFirstMidnight) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const auto [from, to] = monthAround(platform.clock);
+    EXPECT_EQ(from, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(to, QDateTime(QDate(2026, 4, 1), QTime(0, 0)));
+    const db::Job first = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("delivered"), 20);
+    const db::Job before = addJob(ali, QStringLiteral("RP-2"), QStringLiteral("delivered"), 20);
+    const db::Job noTech = addJob(ali, QStringLiteral("RP-3"), QStringLiteral("delivered"), 20);
+    execute(QStringLiteral("UPDATE jobs SET technician = 'Sami', delivered_at = ? WHERE id = ?"),
+            {from.toSecsSinceEpoch(), first.id});
+    execute(QStringLiteral("UPDATE jobs SET technician = 'Sami', delivered_at = ? WHERE id = ?"),
+            {from.toSecsSinceEpoch() - 1, before.id});
+    execute(QStringLiteral("UPDATE jobs SET delivered_at = ? WHERE id = ?"),
+            {platform.clock.toSecsSinceEpoch(), noTech.id});
+    openScreen();
+    click(screen->reportButton());
+    auto* report = waitForModal<TechnicianReport>("technicianReport");
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(waitUntil([&] { return report->loaded(); }));
+    ASSERT_EQ(report->lines().size(), 2u);
+    QStringList seen;
+    for (const auto& line : report->lines()) seen << line.name + "|" + QString::number(line.count) + "|" + QString::number(line.total);
+    seen.sort();
+    EXPECT_EQ(seen, QStringList({"Sami|1|0", "—|1|0"}));
+}
+
+}  // namespace
+}  // namespace vantrel::test
