@@ -5,6 +5,7 @@
 #include "app/signin/language_switch.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/about_section.h"
+#include "modules/settings/appearance/appearance_section.h"
 #include "modules/settings/business_sections.h"
 #include "modules/settings/checkout_sections.h"
 #include "modules/settings/printing_section.h"
@@ -56,6 +57,7 @@ const std::vector<SettingsGroupEntry>& settingsGroups() {
         group("look", "palette", settingsGroupLook, {},
               {
                   section(settingsLanguage, make<LanguageSwitch>),
+                  section(settingsAppearance, make<AppearanceSection>),
                   section(settingsSounds, make<SoundSection>),
                   untitled(make<FullScreenSetting>),
               }),
