@@ -1,6 +1,7 @@
 #include "app/root/store_app.h"
 
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 #include "app/background/sync_runner.h"
 #include "app/idle/idle_lock.h"
@@ -9,6 +10,7 @@
 #include "app/scope/app_scope.h"
 #include "app/assist/assist_hooks.h"
 #include "app/shell/app_shell.h"
+#include "app/shortcuts/action_shortcuts.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/theme_settings.h"
 #include "app/theme/ui_language.h"
@@ -78,10 +80,17 @@ void VantrelApp::applySettings() {
 }
 
 void VantrelApp::setPage(QWidget* page) {
-    QWidget* old = page_;
+    // Every page stands inside the key-consuming layer: a press an action has used stops there.
+    auto* layer = new ConsumeHandledKeys(this);
+    layer->setObjectName(QStringLiteral("consumeHandledKeys"));
+    auto* fill = new QVBoxLayout(layer);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(page);
+    QWidget* old = pageLayer_;
     page_ = page;
-    stack_->addWidget(page);
-    stack_->setCurrentWidget(page);
+    pageLayer_ = layer;
+    stack_->addWidget(layer);
+    stack_->setCurrentWidget(layer);
     if (old) {
         stack_->removeWidget(old);
         old->deleteLater();

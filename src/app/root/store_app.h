@@ -2,7 +2,7 @@
 // The root of the view tree. StoreApp holds the one StoreHost of the run and rebuilds the whole
 // shared state (a new AppScope and VantrelApp) when the open store changes; a rename or a removal
 // keeps them. VantrelApp starts the background runners, applies the store's language, look and
-// currency, and shows the router's page inside the idle lock.
+// currency, and shows the router's page inside the key-consuming layer and the idle lock.
 
 #include <QPointer>
 #include <QString>
@@ -45,6 +45,7 @@ private:
     AutoBackupRunner* backupRunner_;
     QStackedLayout* stack_;
     QPointer<QWidget> page_;
+    QPointer<QWidget> pageLayer_;  // the ConsumeHandledKeys around page_
     AppShell* shell_ = nullptr;
     QString appliedLook_;
 };
