@@ -74,8 +74,9 @@ AppearanceEditor::AppearanceEditor(AppScope* scope, QWidget* context)
     controls_->setFrameShape(QFrame::NoFrame);
     controls_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     controls_->setWidget(buildControls());
+    // Upright beside the preview or flat above the controls: the shared divider is flat only.
     divider_ = new QFrame(bodyHost);
-    divider_->setProperty("divider", true);
+    divider_->setObjectName(QStringLiteral("lookDivider"));
     preview_ = new AppearancePreview(bodyHost);
     outer->addWidget(bodyHost, 1);
     outer->addWidget(makeDivider(this));
@@ -101,8 +102,9 @@ AppearanceEditor::AppearanceEditor(AppScope* scope, QWidget* context)
     connect(apply_, &QPushButton::clicked, this, &AppearanceEditor::runApply);
 
     const QColor primary = currentTheme().scheme.primary;
-    setStyleSheet(QStringLiteral("QPushButton[lookChoice=\"true\"]:checked { background: %1; border-color: %2; color: %2; }")
-                      .arg(cssColor(withOpacity(primary, 0.16)), cssColor(primary)));
+    setStyleSheet(QStringLiteral("QPushButton[lookChoice=\"true\"]:checked { background: %1; border-color: %2; color: %2; }"
+                                 "QFrame#lookDivider { background: %3; border: none; }")
+                      .arg(cssColor(withOpacity(primary, 0.16)), cssColor(primary), cssColor(appColors().border)));
 
     // As large as allowed, never larger than the window it opens over.
     QSize size(kMaxWidth, kMaxHeight);

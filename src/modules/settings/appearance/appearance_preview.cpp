@@ -116,7 +116,9 @@ void AppearancePreview::setLook(const AppearanceLook& look, const QString& lang)
                   QStringLiteral("QWidget#lookPreviewPage { background: %1; }").arg(cssColor(theme_.pageBackground)) +
                   QStringLiteral("QLabel#previewHeading { color: %1; }").arg(cssColor(s.primary)) +
                   QStringLiteral("QLabel#previewChip { background: %1; color: %2; border-radius: %3px; padding: 4px 12px; }")
-                      .arg(cssColor(withOpacity(s.secondary, 0.20)), cssColor(s.onSurface), radius) +
+                      // A radius past half the chip's height would not be drawn at all.
+                      .arg(cssColor(withOpacity(s.secondary, 0.20)), cssColor(s.onSurface),
+                           QString::number(std::min(theme_.radius, 12.0))) +
                   QStringLiteral("QLabel#previewAmount { font-weight: 700; font-size: %1pt; }").arg(amountPt));
 
     for (QLabel* tile : tiles_) {
