@@ -38,12 +38,15 @@ protected:
         FrameTest::TearDown();
     }
     VantrelApp* openSignedIn() {
+        // No guided tour in front of the shell: a dialog there rightly keeps the shell's keys.
+        setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));
         scope->signIn(addUser(QStringLiteral("Owner"), QStringLiteral("owner")));
         auto* app = new VantrelApp(scope.get());
         window = std::make_unique<MainWindow>(app);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(waitUntil([app] { return app->shell() != nullptr; }));
+        EXPECT_TRUE(waitUntil([app] { return app->shell() != nullptr && app->shell()->isVisible(); }));
+        QApplication::setActiveWindow(window.get());
         return app;
     }
     std::unique_ptr<MainWindow> window;
