@@ -76,7 +76,7 @@ void BM_PreviewAfterChange(benchmark::State& state) {
     int64_t i = 1;
     for (auto _ : state) {
         editor->setLook(lookOf(i++));
-        editor->preview()->repaint();
+        (void)editor->preview()->grab();  // restyled and painted
     }
     editor->close();
     QCoreApplication::processEvents();
@@ -93,7 +93,7 @@ void BM_WheelDragStep(benchmark::State& state) {
         // A point on the ring, 7 degrees further each step.
         const double a = double(i++ * 7 % 360) * M_PI / 180.0;
         dialog.pick(QPointF(110 + 96 * std::cos(a), 110 + 96 * std::sin(a)));
-        dialog.repaint();
+        (void)dialog.grab();  // the wheel, sliders, swatch and field painted
     }
 }
 BENCHMARK(BM_WheelDragStep)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)
@@ -112,7 +112,7 @@ void BM_ApplyUntilShellRestyled(benchmark::State& state) {
         const bool done = bench::waitFor([&] {
             return editor.isNull() && currentTheme().brightness == wanted && currentTheme().radius == look.radiusValue();
         });
-        open.window->repaint();
+        (void)open.window->grab();  // the restyled shell, painted
         if (!done) {
             state.SkipWithError("the shell was not restyled");
             break;

@@ -44,6 +44,9 @@ VantrelApp::VantrelApp(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     idleLock_ = new IdleLock(scope_);
     router_ = new Router(scope_, this);
 
+    restyle_.setSingleShot(true);
+    restyle_.setInterval(kRestyleSettleMs);
+    connect(&restyle_, &QTimer::timeout, this, &VantrelApp::restyle);
     // Until the settings arrive every key takes its default: light, Arabic, "DA".
     applySettings();
     connect(&scope_->settings(), &ObservableBase::changed, this, &VantrelApp::applySettings);
@@ -73,10 +76,22 @@ void VantrelApp::applySettings() {
                         QLatin1Char('|') + look.font + QLatin1Char('|') + QString::number(look.radius) +
                         QLatin1Char('|') + QString::number(look.textScale);
     if (key == appliedLook_) return;
+    const bool first = appliedLook_.isEmpty();
     const bool langChanged = appliedLook_.section(QLatin1Char('|'), 0, 0) != langCode(lang);
     appliedLook_ = key;
-    if (langChanged) applyLanguage(lang);
-    applyThemeSettings(map, langCode(lang));
+    if (first || langChanged) {
+        restyle_.stop();
+        if (langChanged) applyLanguage(lang);
+        applyThemeSettings(map, langCode(lang));
+        return;
+    }
+    // Restyling the whole view is the costly part: the appearance keys are written one after the
+    // other, so a change of look is applied once the writes have settled, not once per key.
+    restyle_.start();
+}
+
+void VantrelApp::restyle() {
+    applyThemeSettings(scope_->settingsMap(), langCode(scope_->locale().value()));
 }
 
 void VantrelApp::setPage(QWidget* page) {

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class QStackedLayout;
@@ -33,8 +34,12 @@ public:
     IdleLock* idleLock() const { return idleLock_; }
     SyncRunner* syncRunner() const { return syncRunner_; }
 
+    // A change of look (not of language) is applied this long after the last settings change.
+    static constexpr int kRestyleSettleMs = 40;
+
 private:
     void applySettings();
+    void restyle();
     void showLocation(const QString& location);
     void setPage(QWidget* page);
 
@@ -48,6 +53,7 @@ private:
     QPointer<QWidget> pageLayer_;  // the ConsumeHandledKeys around page_
     AppShell* shell_ = nullptr;
     QString appliedLook_;
+    QTimer restyle_;
 };
 
 class StoreApp : public QWidget {
