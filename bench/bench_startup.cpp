@@ -61,7 +61,7 @@ void BM_ColdStartToShell(benchmark::State& state) {
         if (root->scope()) signInOwner(root->scope());
         QObject::connect(root, &StoreApp::scopeReady, root, signInOwner);
         MainWindow window(root);
-        window.show();
+        window.showMaximized();  // as the program opens it
         const bool shown = bench::waitFor(
             [&] { return root->app() && root->app()->shell() && root->app()->shell()->isVisible(); }, 20000);
         window.repaint();  // the first frame of the shell, painted
@@ -98,7 +98,7 @@ void BM_ColdStartToTill(benchmark::State& state) {
         auto* root = new StoreApp(host, systemPlatformServices());
         MainWindow window(root);
         QObject::connect(root, &StoreApp::scopeReady, root, signInFirstUser);
-        window.show();
+        window.showMaximized();
         const bool ready = bench::waitFor(
             [&] {
                 auto* till = root->findChild<PosScreen*>();

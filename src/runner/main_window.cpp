@@ -1,13 +1,69 @@
 #include "runner/main_window.h"
 
+#include <QCloseEvent>
+#include <QDir>
+
+#include "core/assets/asset_dir.h"
+#include "core/window/system_window.h"
+
 namespace vantrel {
 
 MainWindow::MainWindow(QWidget* content, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Vantrel"));
-    // Qt scales logical pixels to the monitor's DPI itself.
+    setWindowIcon(programIcon());
+    // Logical pixels: Qt scales them to the monitor's DPI and follows DPI changes itself.
     resize(1280, 720);
     move(10, 10);
-    setCentralWidget(content ? content : new QWidget(this));
+    view_ = content ? content : new QWidget;
+    setCentralWidget(view_);
+}
+
+MainWindow::~MainWindow() { releaseView(); }
+
+QIcon MainWindow::programIcon() {
+    QIcon icon;
+    const QDir dir(assetDir() + QStringLiteral("/icons"));
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString file = dir.filePath(QStringLiteral("vantrel-%1.png").arg(size));
+        if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
+void MainWindow::releaseView() {
+    if (!view_) return;
+    QWidget* view = takeCentralWidget();
+    // The view's scope stops the runners and releases the hub's port as it goes; the store's
+    // database stays with the host, which closes it after its queue.
+    delete view;
+    view_ = nullptr;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!firstShown_) {
+        firstShown_ = windowState();
+        system_window::applySystemTheme(this);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) return;
+    // After the close returns: the view may be the one that asked for it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            releaseView();
+            emit closed();
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (system_window::isSystemThemeChange(eventType, message)) system_window::applySystemTheme(this);
+    return QMainWindow::nativeEvent(eventType, message, result);
 }
 
 }  // namespace vantrel

@@ -12,7 +12,8 @@
 #include "app/root/store_app.h"
 #include "core/db/app_database.h"
 #include "core/stores/store_host.h"
-#include "runner/startup.h"
+#include "runner/main_window.h"
+#include "runner/start_up.h"
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"
 
@@ -39,15 +40,23 @@ TEST(Startup, TheMainPcListensWhileOpenAndQuittingFreesThePort) {
     qputenv("VANTREL_SYNC_PORT", QByteArray::number(port));
 
     FakePlatformServices platform;
-    auto program = startVantrel(platform);
-    EXPECT_TRUE(program->host().db().filePath().startsWith(home.path()));
-    ASSERT_TRUE(backgroundServices().hubServer != nullptr);
-    await(program->host().db().setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345")));
-    await(program->host().db().setSetting(QStringLiteral("sync_role"), QStringLiteral("hub")));
-    EXPECT_TRUE(waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000));
-    EXPECT_FALSE(portIsFree(port));
-
-    program.reset();  // quit
+    StartUpHooks hooks;
+    hooks.platform = &platform;
+    bool listened = false;
+    QString storeFile;
+    hooks.started = [&](MainWindow& window, StoreHost& host) {
+        storeFile = host.db().filePath();
+        if (backgroundServices().hubServer != nullptr) {
+            await(host.db().setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345")));
+            await(host.db().setSetting(QStringLiteral("sync_role"), QStringLiteral("hub")));
+            listened = waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000) &&
+                       !portIsFree(port);
+        }
+        window.close();  // quit
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    EXPECT_TRUE(storeFile.startsWith(home.path())) << storeFile.toStdString();
+    EXPECT_TRUE(listened);
     EXPECT_TRUE(portIsFree(port));
     EXPECT_EQ(hubState().value(), std::nullopt);
 

@@ -17,7 +17,14 @@ QStringList moduleIds(const std::vector<const VantrelModule*>& modules) {
     return ids;
 }
 
+NoticesModel::HeldSalesSource& heldSalesSource() {
+    static NoticesModel::HeldSalesSource source;
+    return source;
+}
+
 }  // namespace
+
+void NoticesModel::setHeldSalesSource(HeldSalesSource source) { heldSalesSource() = std::move(source); }
 
 NoticesModel& NoticesModel::of(AppScope* scope) {
     auto* model = scope->findChild<NoticesModel*>(QString(), Qt::FindDirectChildrenOnly);
@@ -48,6 +55,13 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
         recompute();
     });
     watchBatches();
+    if (const HeldSalesSource& held = heldSalesSource()) {
+        held(scope_, this, [this](int64_t count) {
+            if (held_ == count) return;
+            held_ = count;
+            recompute();
+        });
+    }
     recompute();
     // The update notice only for a version that can be downloaded.
     scope_->update().follow(this, [this](const std::optional<AppUpdate>& update) {
@@ -87,6 +101,7 @@ void NoticesModel::recompute() {
     c.expiring = batchWatch_ ? expiring_ : 0;
     c.overdue = overdue_;
     c.cheques = cheques_;
+    c.held = held_;
     const SettingsMap& settings = scope_->settingsMap();
     std::optional<QString> lastBackup;
     if (auto it = settings.constFind(QStringLiteral("last_backup")); it != settings.constEnd()) lastBackup = *it;

@@ -5,11 +5,13 @@
 //   NoticesModel& model = NoticesModel::of(scope);
 //   model.notices().follow(this, [this](const std::vector<Notice>& list) { … });
 //
-// Sales on hold are not counted: the store keeps no held sales yet. The update notice appears
-// once the update check hands its result to setUpdateVersion().
+// Sales on hold are counted while the module "pos" is active, from the source the program
+// registers with setHeldSalesSource() (the till keeps them; the frame does not know the till).
+// The update notice appears once the update check hands its result to setUpdateVersion().
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,13 @@ class AppScope;
 class NoticesModel : public QObject {
     Q_OBJECT
 public:
+    // Follows the sales on hold of `scope`: calls `count` now and whenever their number may have
+    // changed, never after `context` is gone.
+    using HeldSalesSource =
+        std::function<void(AppScope* scope, QObject* context, std::function<void(int64_t count)> count)>;
+    // Process-wide; models made afterwards count held sales through it.
+    static void setHeldSalesSource(HeldSalesSource source);
+
     // The model of `scope`, made on first use and kept beside it.
     static NoticesModel& of(AppScope* scope);
 
@@ -43,6 +52,7 @@ private:
     int64_t overdue_ = 0;
     int64_t cheques_ = 0;
     std::optional<QString> updateVersion_;
+    std::optional<int64_t> held_;
 };
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #include "app/root/store_app.h"
 
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 #include "app/background/sync_runner.h"
 #include "app/idle/idle_lock.h"
@@ -9,6 +10,7 @@
 #include "app/scope/app_scope.h"
 #include "app/assist/assist_hooks.h"
 #include "app/shell/app_shell.h"
+#include "app/shortcuts/action_shortcuts.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/theme_settings.h"
 #include "app/theme/ui_language.h"
@@ -42,6 +44,9 @@ VantrelApp::VantrelApp(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     idleLock_ = new IdleLock(scope_);
     router_ = new Router(scope_, this);
 
+    restyle_.setSingleShot(true);
+    restyle_.setInterval(kRestyleSettleMs);
+    connect(&restyle_, &QTimer::timeout, this, &VantrelApp::restyle);
     // Until the settings arrive every key takes its default: light, Arabic, "DA".
     applySettings();
     connect(&scope_->settings(), &ObservableBase::changed, this, &VantrelApp::applySettings);
@@ -71,17 +76,36 @@ void VantrelApp::applySettings() {
                         QLatin1Char('|') + look.font + QLatin1Char('|') + QString::number(look.radius) +
                         QLatin1Char('|') + QString::number(look.textScale);
     if (key == appliedLook_) return;
+    const bool first = appliedLook_.isEmpty();
     const bool langChanged = appliedLook_.section(QLatin1Char('|'), 0, 0) != langCode(lang);
     appliedLook_ = key;
-    if (langChanged) applyLanguage(lang);
-    applyThemeSettings(map, langCode(lang));
+    if (first || langChanged) {
+        restyle_.stop();
+        if (langChanged) applyLanguage(lang);
+        applyThemeSettings(map, langCode(lang));
+        return;
+    }
+    // Restyling the whole view is the costly part: the appearance keys are written one after the
+    // other, so a change of look is applied once the writes have settled, not once per key.
+    restyle_.start();
+}
+
+void VantrelApp::restyle() {
+    applyThemeSettings(scope_->settingsMap(), langCode(scope_->locale().value()));
 }
 
 void VantrelApp::setPage(QWidget* page) {
-    QWidget* old = page_;
+    // Every page stands inside the key-consuming layer: a press an action has used stops there.
+    auto* layer = new ConsumeHandledKeys(this);
+    layer->setObjectName(QStringLiteral("consumeHandledKeys"));
+    auto* fill = new QVBoxLayout(layer);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(page);
+    QWidget* old = pageLayer_;
     page_ = page;
-    stack_->addWidget(page);
-    stack_->setCurrentWidget(page);
+    pageLayer_ = layer;
+    stack_->addWidget(layer);
+    stack_->setCurrentWidget(layer);
     if (old) {
         stack_->removeWidget(old);
         old->deleteLater();

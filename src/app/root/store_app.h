@@ -2,10 +2,11 @@
 // The root of the view tree. StoreApp holds the one StoreHost of the run and rebuilds the whole
 // shared state (a new AppScope and VantrelApp) when the open store changes; a rename or a removal
 // keeps them. VantrelApp starts the background runners, applies the store's language, look and
-// currency, and shows the router's page inside the idle lock.
+// currency, and shows the router's page inside the key-consuming layer and the idle lock.
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class QStackedLayout;
@@ -33,8 +34,12 @@ public:
     IdleLock* idleLock() const { return idleLock_; }
     SyncRunner* syncRunner() const { return syncRunner_; }
 
+    // A change of look (not of language) is applied this long after the last settings change.
+    static constexpr int kRestyleSettleMs = 40;
+
 private:
     void applySettings();
+    void restyle();
     void showLocation(const QString& location);
     void setPage(QWidget* page);
 
@@ -45,8 +50,10 @@ private:
     AutoBackupRunner* backupRunner_;
     QStackedLayout* stack_;
     QPointer<QWidget> page_;
+    QPointer<QWidget> pageLayer_;  // the ConsumeHandledKeys around page_
     AppShell* shell_ = nullptr;
     QString appliedLook_;
+    QTimer restyle_;
 };
 
 class StoreApp : public QWidget {

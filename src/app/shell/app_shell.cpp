@@ -2,6 +2,8 @@
 
 #include "app/shell/app_shell.h"
 
+#include "app/shortcuts/action_shortcuts.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -390,11 +392,15 @@ bool AppShell::handleGlobalKey(QKeyEvent* key) {
     if (active && active != window()) return false;
     const Qt::KeyboardModifiers mods =
         key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    // A handled press is recorded as the screens' shortcuts record theirs, so that nothing
+    // above the screens acts on it again.
     if (key->key() == Qt::Key_K && mods == Qt::ControlModifier) {
+        shortcut_keys::markHandled(key);
         emit searchRequested();
         return true;
     }
     if (key->key() == Qt::Key_F11 && mods == Qt::NoModifier) {
+        shortcut_keys::markHandled(key);
         scope_->platform().toggleFullScreen();
         return true;
     }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+#include "core/window/system_window.h"
+
 namespace vantrel {
 
 namespace {
@@ -57,12 +59,7 @@ int scaledPx(int px) { return std::max(1, static_cast<int>(std::lround(px * appl
 
 bool systemPrefersDark() {
     if (systemDarkOverride) return *systemDarkOverride;
-    // The platform's palette as it was before our own replaced it.
-    static const bool platformDark = [] {
-        if (QCoreApplication::instance() == nullptr) return false;
-        return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-    }();
-    return platformDark;
+    return system_window::systemPrefersDark();
 }
 
 void setSystemPrefersDark(bool dark) { systemDarkOverride = dark; }

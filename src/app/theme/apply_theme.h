@@ -27,8 +27,8 @@ const AppColors& appColors();
 double currentTextScale();
 int scaledPx(int px);
 
-// Whether the operating system prefers a dark look. Qt 6.4 cannot ask every platform, so the
-// runner tells it where it can read the choice; otherwise the platform's own palette decides.
+// Whether the operating system prefers a dark look (core/window/system_window.h asks it);
+// setSystemPrefersDark overrides the answer (tests).
 bool systemPrefersDark();
 void setSystemPrefersDark(bool dark);
 

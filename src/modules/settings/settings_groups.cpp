@@ -6,6 +6,7 @@
 #include "l10n/settings_texts.h"
 #include "modules/settings/about_section.h"
 #include "modules/settings/backup_section.h"
+#include "modules/settings/appearance/appearance_section.h"
 #include "modules/settings/business_sections.h"
 #include "modules/settings/checkout_sections.h"
 #include "modules/settings/printing_section.h"
@@ -59,6 +60,7 @@ const std::vector<SettingsGroupEntry>& settingsGroups() {
         group("look", "palette", settingsGroupLook, {},
               {
                   section(settingsLanguage, make<LanguageSwitch>),
+                  section(settingsAppearance, make<AppearanceSection>),
                   section(settingsSounds, make<SoundSection>),
                   untitled(make<FullScreenSetting>),
               }),

@@ -1,0 +1,95 @@
+#include "runner/start_up.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/assist/notices_model.h"
+#include "app/background/service_factories.h"
+#include "app/platform/platform_services.h"
+#include "app/root/store_app.h"
+#include "app/signin/sign_in_pages.h"
+#include "app/theme/ui_fonts.h"
+#include "core/db/app_database.h"
+#include "core/stores/store_host.h"
+#include "core/stores/store_registry.h"
+#include "core/window/full_screen.h"
+#include "modules/pos/till/held_sales.h"
+#include "runner/main_window.h"
+
+namespace vantrel {
+
+namespace {
+
+// "0" asks for a normal window; anything else, or nothing, for full screen. A store file that
+// cannot be opened fails here too: the root view then shows what happened, in a normal window.
+bool wantsFullScreen(StoreHost& host) {
+    try {
+        QFuture<std::optional<QString>> setting = host.db().setting(QStringLiteral("start_fullscreen"));
+        setting.waitForFinished();
+        return setting.result().value_or(QString()) != QLatin1String("0");
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void installProgramParts() {
+    installSignInPages();
+    installBackgroundServices();
+    NoticesModel::setHeldSalesSource([](AppScope* scope, QObject* context, std::function<void(int64_t)> count) {
+        HeldSales& held = HeldSales::of(scope);
+        const auto report = [&held, count] { count(int64_t(held.sales().size())); };
+        QObject::connect(&held, &HeldSales::changed, context, report);
+        report();
+    });
+}
+
+int runVantrel(QApplication& app, const StartUpHooks& hooks) {
+    std::unique_ptr<StoreHost> host;
+    std::unique_ptr<MainWindow> window;
+    bool fullScreenWanted = false;
+    try {
+        if (hooks.beforeStart) hooks.beforeStart();
+        QApplication::setApplicationName(QStringLiteral("Vantrel"));
+        QApplication::setOrganizationName(QStringLiteral("Vantrel"));
+        // Date texts take their patterns from QLocale, which carries every locale's data built in.
+        loadUiFonts();
+        static const bool installed = (installProgramParts(), true);
+        Q_UNUSED(installed);
+        host = std::make_unique<StoreHost>(StoreRegistry::load());
+        fullScreenWanted = wantsFullScreen(*host);
+        PlatformServices& platform = hooks.platform != nullptr ? *hooks.platform : systemPlatformServices();
+        window = std::make_unique<MainWindow>(new StoreApp(*host, platform));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantrel: cannot start: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "vantrel: cannot start: unknown failure\n");
+        return 1;
+    }
+
+    // The loop ends when the main window closed and its view was released, not when some other
+    // window happens to be the last one shown.
+    const bool quitOnLast = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(window.get(), &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Maximised from its first frame: never shown at 1280 × 720 first.
+    window->showMaximized();
+    auto* control = new WidgetWindowControl(window.get());
+    fullScreen().initWindow(control, fullScreenWanted);
+    if (hooks.started) hooks.started(*window, *host);
+
+    const int code = app.exec();
+    QApplication::setQuitOnLastWindowClosed(quitOnLast);
+    window->releaseView();
+    // The window goes first, then the host, which closes the database after its queue.
+    window.reset();
+    host.reset();
+    return code;
+}
+
+}  // namespace vantrel
