@@ -20,6 +20,7 @@
 #include "modules/settings/appearance/appearance_preview.h"
 #include "modules/settings/appearance/wheel_dialog.h"
 #include "runner/main_window.h"
+#include "bench_screen_main.h"
 
 using namespace vantrel;
 
@@ -124,14 +125,4 @@ BENCHMARK(BM_ApplyUntilShellRestyled)->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("VANTREL_NO_SOUND", "1");
-    QApplication app(argc, argv);
-    loadUiFonts();
-    makeStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::screenBenchMain(argc, argv, [] { makeStore(); }); }

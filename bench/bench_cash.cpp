@@ -27,6 +27,7 @@
 #include "modules/money/money_screen.h"
 #include "modules/money/profit_loss_tab.h"
 #include "modules/money/staff_tab.h"
+#include "bench_screen_main.h"
 
 using namespace vantrel;
 
@@ -255,14 +256,4 @@ BENCHMARK(BM_CheckoutWithTabOpen)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("VANTREL_NO_SOUND", "1");
-    QApplication app(argc, argv);
-    loadUiFonts();
-    makeStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::screenBenchMain(argc, argv, [] { makeStore(); }); }

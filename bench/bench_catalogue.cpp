@@ -22,6 +22,7 @@
 #include "modules/products/labels_dialog.h"
 #include "modules/products/product_list_model.h"
 #include "modules/products/products_screen.h"
+#include "bench_screen_main.h"
 
 #include <atomic>
 #include <memory>
@@ -220,14 +221,4 @@ BENCHMARK(BM_ImportWithProgress)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("VANTREL_NO_SOUND", "1");
-    QApplication app(argc, argv);
-    loadUiFonts();
-    makeStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::screenBenchMain(argc, argv, [] { makeStore(); }); }

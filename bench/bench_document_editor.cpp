@@ -16,6 +16,7 @@
 #include "core/db/app_database.h"
 #include "modules/documents/editor/picker_model.h"
 #include "modules/documents/editor/product_picker.h"
+#include "bench_screen_main.h"
 
 using namespace vantrel;
 
@@ -122,14 +123,8 @@ BENCHMARK(BM_PickerOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetiti
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("VANTREL_NO_SOUND", "1");
-    QApplication app(argc, argv);
-    loadUiFonts();
-    makeStore();
-    store();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantrel::bench::screenBenchMain(argc, argv, [] {
+        makeStore();
+        store();
+    });
 }

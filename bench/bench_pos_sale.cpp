@@ -14,6 +14,7 @@
 #include "core/db/app_database.h"
 #include "modules/pos/payment/payment_dialog.h"
 #include "modules/pos/returns/return_lookup.h"
+#include "bench_screen_main.h"
 
 using namespace vantrel;
 
@@ -108,14 +109,4 @@ BENCHMARK(BM_ReturnLookup)->Unit(benchmark::kMillisecond)->Iterations(50)->Repet
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("VANTREL_NO_SOUND", "1");
-    QApplication app(argc, argv);
-    loadUiFonts();
-    makeStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::screenBenchMain(argc, argv, [] { makeStore(); }); }

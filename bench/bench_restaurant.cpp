@@ -22,6 +22,7 @@
 #include "modules/restaurant/order_screen.h"
 #include "modules/restaurant/restaurant_common.h"
 #include "modules/restaurant/tables_screen.h"
+#include "bench_screen_main.h"
 
 using namespace vantrel;
 
@@ -202,14 +203,4 @@ BENCHMARK(BM_SendToKitchenTicket)->Unit(benchmark::kMillisecond)->Iterations(10)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("VANTREL_NO_SOUND", "1");
-    QApplication app(argc, argv);
-    loadUiFonts();
-    makeStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::screenBenchMain(argc, argv, [] { makeStore(); }); }

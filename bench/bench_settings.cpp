@@ -16,6 +16,7 @@
 #include "core/db/app_database.h"
 #include "modules/settings/settings_group.h"
 #include "modules/settings/settings_screen.h"
+#include "bench_screen_main.h"
 
 using namespace vantrel;
 
@@ -127,14 +128,4 @@ BENCHMARK(BM_GroupsGoneAfterRevoke)->Unit(benchmark::kMillisecond)->Iterations(2
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("VANTREL_NO_SOUND", "1");
-    QApplication app(argc, argv);
-    loadUiFonts();
-    makeStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::screenBenchMain(argc, argv, [] { makeStore(); }); }

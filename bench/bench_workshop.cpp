@@ -20,6 +20,7 @@
 #include "modules/workshop/jobs_screen.h"
 #include "modules/workshop/new_job_dialog.h"
 #include "modules/workshop/technician_report.h"
+#include "bench_screen_main.h"
 
 using namespace vantrel;
 
@@ -179,14 +180,4 @@ BENCHMARK(BM_TechnicianReport)->Unit(benchmark::kMillisecond)->Iterations(10)->R
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    qputenv("VANTREL_NO_SOUND", "1");
-    QApplication app(argc, argv);
-    loadUiFonts();
-    makeStore();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vantrel::bench::screenBenchMain(argc, argv, [] { makeStore(); }); }
