@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QListView>
 
+#include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/empty_state.h"
@@ -27,20 +28,7 @@ DocumentList::DocumentList(AppScope* scope, DocTab tab, QWidget* parent)
     view_->setObjectName(QStringLiteral("documentCards"));
     view_->setModel(model_);
     view_->setItemDelegate(delegate_);
-    view_->setUniformItemSizes(true);
-    view_->setMouseTracking(true);
-    view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->viewport()->setAttribute(Qt::WA_Hover);
-    view_->viewport()->setAutoFillBackground(false);
-    // The cards are the frames; the room below the last one keeps it clear of the floating add
-    // button when the list is scrolled to its end.
-    view_->setStyleSheet(QStringLiteral("QListView#documentCards { border: none; background: transparent; "
-                                        "padding-bottom: %1px; }")
-                             .arg(kRoomBelow));
+    styleRowList(view_, kRoomBelow);
     addWidget(empty_);
     addWidget(view_);
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
 #include "app/theme/icons.h"
@@ -61,21 +62,9 @@ ExpiryScreen::ExpiryScreen(AppScope* scope, QWidget* parent)
     view_->setModel(model_);
     view_->setItemDelegate(
         new ListCardDelegate([this](int row) { return model_->cardAt(row); }, ListCardDelegate::Look::Card, view_));
-    view_->setUniformItemSizes(true);
-    view_->setMouseTracking(true);
-    view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    styleRowList(view_, kRoomBelow);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    view_->viewport()->setAttribute(Qt::WA_Hover);
-    view_->viewport()->setAutoFillBackground(false);
     view_->viewport()->installEventFilter(this);
-    // Room below the last card keeps it clear of the floating button.
-    view_->setStyleSheet(QStringLiteral("QListView#batchCards { border: none; background: transparent; "
-                                        "padding-bottom: %1px; }")
-                             .arg(kRoomBelow));
     stack_->addWidget(empty_);
     stack_->addWidget(view_);
     layout->addWidget(stack_, 1);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
 #include "app/theme/icons.h"
@@ -57,19 +58,7 @@ PartiesScreen::PartiesScreen(AppScope* scope, QString kind, QWidget* parent)
     view_->setObjectName(QStringLiteral("partyRows"));
     view_->setModel(model_);
     view_->setItemDelegate(delegate_);
-    view_->setUniformItemSizes(true);
-    view_->setMouseTracking(true);
-    view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->viewport()->setAttribute(Qt::WA_Hover);
-    view_->viewport()->setAutoFillBackground(false);
-    // The room below the last row keeps it clear of the floating add button.
-    view_->setStyleSheet(QStringLiteral("QListView#partyRows { border: none; background: transparent; "
-                                        "padding-bottom: %1px; }")
-                             .arg(kRoomBelow));
+    styleRowList(view_, kRoomBelow);
     stack_->addWidget(empty_);
     stack_->addWidget(view_);
     layout->addWidget(stack_, 1);

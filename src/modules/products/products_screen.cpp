@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
 #include "app/theme/apply_theme.h"
@@ -107,18 +108,7 @@ ProductsScreen::ProductsScreen(AppScope* scope, QWidget* parent) : QWidget(paren
     view_->setObjectName(QStringLiteral("productRows"));
     view_->setModel(model_);
     view_->setItemDelegate(delegate_);
-    view_->setUniformItemSizes(true);
-    view_->setMouseTracking(true);
-    view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->viewport()->setAttribute(Qt::WA_Hover);
-    view_->viewport()->setAutoFillBackground(false);
-    view_->setStyleSheet(QStringLiteral("QListView#productRows { border: none; background: transparent; "
-                                        "padding-bottom: %1px; }")
-                             .arg(kRoomBelow));
+    styleRowList(view_, kRoomBelow);
     view_->viewport()->installEventFilter(this);
     connect(view_, &QListView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid()) openRow(index.row());

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -94,16 +95,8 @@ StockCountTab::StockCountTab(AppScope* scope, QWidget* parent)
     view_->setObjectName(QStringLiteral("countRows"));
     view_->setModel(model_);
     view_->setItemDelegate(new CountDelegate(model_, view_));
-    view_->setUniformItemSizes(true);
-    view_->setMouseTracking(true);
-    view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->viewport()->setAttribute(Qt::WA_Hover);
-    view_->viewport()->setAutoFillBackground(false);
-    view_->setStyleSheet(QStringLiteral("QListView#countRows { border: none; background: transparent; }"));
+    styleRowList(view_);
+    view_->setEditTriggers(QAbstractItemView::AllEditTriggers);  // counts are typed in the rows
     layout->addWidget(view_, 1);
 
     connect(search_, &QLineEdit::textChanged, model_, &StockCountModel::setQuery);

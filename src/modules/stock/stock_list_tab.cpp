@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/widgets/row_list.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/empty_state.h"
 #include "core/money/money_math.h"
@@ -84,16 +85,7 @@ StockListTab::StockListTab(StockListKind kind, QWidget* parent)
     view_->setModel(model_);
     view_->setItemDelegate(
         new ListCardDelegate([this](int row) { return model_->cardAt(row); }, ListCardDelegate::Look::Card, view_));
-    view_->setUniformItemSizes(true);
-    view_->setMouseTracking(true);
-    view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->viewport()->setAttribute(Qt::WA_Hover);
-    view_->viewport()->setAutoFillBackground(false);
-    view_->setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"));
+    styleRowList(view_);
     addWidget(empty_);
     addWidget(view_);
     empty_->setText(currentL()(texts::stockNoData));
