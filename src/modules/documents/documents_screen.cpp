@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "app/widgets/floating_button.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
@@ -93,11 +93,7 @@ void DocumentsScreen::retranslate() {
 }
 
 void DocumentsScreen::placeAddButton() {
-    add_->adjustSize();
-    const QSize size(std::max(add_->sizeHint().width() + 16, 120), std::max(add_->sizeHint().height(), 48));
-    const QRect logical(width() - kMargin - size.width(), height() - kMargin - size.height(), size.width(), size.height());
-    add_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
-    add_->raise();
+    placeFloatingButton(add_, this, kMargin);
 }
 
 void DocumentsScreen::offerNewDocuments(bool offered) {

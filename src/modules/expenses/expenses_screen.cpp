@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/widgets/floating_button.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
@@ -256,11 +256,7 @@ void ExpensesScreen::retranslate() {
 }
 
 void ExpensesScreen::placeAddButton() {
-    add_->adjustSize();
-    const QSize size(std::max(add_->sizeHint().width() + 24, 160), std::max(add_->sizeHint().height(), 48));
-    const QRect logical(width() - kMargin - size.width(), height() - kMargin - size.height(), size.width(), size.height());
-    add_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
-    add_->raise();
+    placeFloatingButton(add_, this, kMargin, 24, 160);
 }
 
 void ExpensesScreen::resizeEvent(QResizeEvent* event) {

@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/widgets/floating_button.h"
 #include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
@@ -168,12 +168,7 @@ bool ExpiryScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ExpiryScreen::placeReceiveButton() {
-    receive_->adjustSize();
-    const QSize size(std::max(receive_->sizeHint().width() + 16, 120), std::max(receive_->sizeHint().height(), 48));
-    const QRect logical(width() - kMargin - size.width(), height() - kMargin - size.height(), size.width(),
-                        size.height());
-    receive_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
-    receive_->raise();
+    placeFloatingButton(receive_, this, kMargin);
 }
 
 void ExpiryScreen::retranslate() {

@@ -7,11 +7,11 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "app/widgets/floating_button.h"
 #include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
@@ -133,11 +133,7 @@ void PartiesScreen::retranslate() {
 }
 
 void PartiesScreen::placeAddButton() {
-    add_->adjustSize();
-    const QSize size(std::max(add_->sizeHint().width() + 16, 120), std::max(add_->sizeHint().height(), 48));
-    const QRect logical(width() - kMargin - size.width(), height() - kMargin - size.height(), size.width(), size.height());
-    add_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
-    add_->raise();
+    placeFloatingButton(add_, this, kMargin);
 }
 
 void PartiesScreen::resizeEvent(QResizeEvent* event) {

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/floating_button.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
@@ -215,12 +215,7 @@ void JobsScreen::retranslate() {
 }
 
 void JobsScreen::placeAddButton() {
-    add_->adjustSize();
-    const QSize size(std::max(add_->sizeHint().width() + 24, 160), std::max(add_->sizeHint().height(), 48));
-    const QRect logical(width() - kMargin - size.width(), height() - kMargin - size.height(), size.width(),
-                        size.height());
-    add_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
-    add_->raise();
+    placeFloatingButton(add_, this, kMargin, 24, 160);
 }
 
 void JobsScreen::resizeEvent(QResizeEvent* event) {
