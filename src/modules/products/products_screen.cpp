@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -191,7 +192,19 @@ void ProductsScreen::showChips() {
     addChip(l(texts::prodCategories), std::nullopt);
     for (const db::ProductCategory& c : categories) addChip(c.name, c.id);
     chipsRow_->addStretch(1);
-    chipsArea_->setFixedHeight(chipsBox_->sizeHint().height() + chipsArea_->horizontalScrollBar()->sizeHint().height());
+    // Measured once the style sheet has given the chips their padding (before, they look smaller),
+    // and again once shown, when the window's style has reached them.
+    fitChips();
+    QTimer::singleShot(0, this, [this] { fitChips(); });
+}
+
+void ProductsScreen::fitChips() {
+    int height = 0;
+    for (QPushButton* chip : chips_) {
+        chip->ensurePolished();
+        height = std::max(height, chip->sizeHint().height());
+    }
+    chipsArea_->setFixedHeight(height + chipsArea_->horizontalScrollBar()->sizeHint().height());
 }
 
 void ProductsScreen::chooseCategory(const std::optional<QString>& categoryId) {

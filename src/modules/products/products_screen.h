@@ -59,6 +59,7 @@ protected:
 private:
     void showProducts();
     void showChips();
+    void fitChips();
     void showStock();
     void showEmptyOrList();
     void placeNewButton();
