@@ -99,6 +99,7 @@ int DayChart::columnAt(int x) const {
 
 void DayChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setLayoutDirection(Qt::LeftToRight);
     p.setRenderHint(QPainter::Antialiasing);
     if (empty()) {
         p.setPen(palette().color(QPalette::PlaceholderText));
@@ -140,7 +141,8 @@ void DayChart::paintEvent(QPaintEvent*) {
             bold.setBold(true);
             p.setFont(bold);
             const QString amount = formatMoney(days_[i].total, false);
-            p.drawText(QRectF(x, bar.top() - 16, 400, 14), Qt::AlignLeft | Qt::AlignBottom | Qt::TextDontClip, amount);
+            // From the column's left edge, free to run past it.
+            p.drawText(QPointF(x, bar.top() - 4), amount);
         }
     }
 }
@@ -197,6 +199,7 @@ QSize HourChart::sizeHint() const { return {320, kHourBand}; }
 
 void HourChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setLayoutDirection(Qt::LeftToRight);
     const auto heights = barHeights();
     const double colW = double(width()) / 24.0;
     const double base = kHourBand - 16;

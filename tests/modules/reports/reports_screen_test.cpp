@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -410,6 +411,12 @@ TEST_F(ReportsScreenTest, Screenshots) {
         for (int width : {1280, 800}) {
             ReportsScreen* s = open(width);
             screenshot(s, QStringLiteral("reports-%1-%2").arg(langCode(lang)).arg(width));
+            // The whole report, below the fold too.
+            for (QScrollArea* area : s->findChildren<QScrollArea*>()) {
+                if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                    screenshot(area->widget(), QStringLiteral("reports-%1-%2-all").arg(langCode(lang)).arg(width));
+                }
+            }
             screen.reset();
         }
     }
