@@ -401,13 +401,13 @@ QWidget* ReportsScreen::buildExtra() {
     // Comparison and discounts.
     auto* cmp = new Section(QString(), extra);
     auto* cmpRow = new QWidget(cmp);
-    auto* ch = new QHBoxLayout(cmpRow);
+    auto* ch = new QBoxLayout(QBoxLayout::LeftToRight, cmpRow);
     ch->setContentsMargins(0, 0, 0, 0);
     ch->setSpacing(24);
+    cmpBox_ = ch;
     const int64_t current = report_->summary.revenue - report_->summary.returns;
     comparison_ = new QLabel(l(texts::repVsPrevious) + QStringLiteral(": ") + changePercentText(current, e.previousNetSales),
                              cmpRow);
-    comparison_->setWordWrap(true);
     QFont bold = comparison_->font();
     bold.setBold(true);
     comparison_->setFont(bold);
@@ -415,9 +415,8 @@ QWidget* ReportsScreen::buildExtra() {
     cp.setColor(QPalette::WindowText, current < e.previousNetSales ? c.danger : c.ok);
     comparison_->setPalette(cp);
     discounts_ = plainLabel(l(texts::repDiscounts) + QStringLiteral(": ") + moneyInText(e.discounts), cmpRow);
-    discounts_->setWordWrap(true);
-    ch->addWidget(comparison_);
-    ch->addWidget(discounts_);
+    ch->addWidget(comparison_, 0, Qt::AlignLeading);
+    ch->addWidget(discounts_, 0, Qt::AlignLeading);
     ch->addStretch();
     cmp->setContent(cmpRow);
     v->addWidget(cmp);
@@ -492,10 +491,9 @@ QWidget* ReportsScreen::buildExtra() {
     vat_.clear();
     int r = 2;
     for (const VatLine& line : e.vat.lines) {
-        auto* rate = new QLabel(reportRateText(line.rate), table);
-        rate->setLayoutDirection(Qt::LeftToRight);
+        // Isolated left to right, so "19.0 %" reads the same in Arabic, at the start of its column.
+        auto* rate = new QLabel(QChar(0x2066) + reportRateText(line.rate) + QChar(0x2069), table);
         rate->setTextFormat(Qt::PlainText);
-        rate->setText(QChar(0x200E) + reportRateText(line.rate));
         g->addWidget(rate, r, 0, Qt::AlignLeading);
         g->addWidget(new QLabel(formatMoney(line.base), table), r, 1, Qt::AlignTrailing);
         g->addWidget(new QLabel(formatMoney(line.vat), table), r, 2, Qt::AlignTrailing);
@@ -526,6 +524,7 @@ void ReportsScreen::showReport() {
     }
     splitRows_.clear();
     tileWidgets_.clear();
+    cmpBox_ = nullptr;
     contentLayout_->addWidget(buildTiles());
     auto* days = new Section(l(texts::repSalesPerDay), content_);
     dayChart_ = new DayChart(days);
@@ -550,6 +549,12 @@ void ReportsScreen::placeRows() {
     // Panels stand side by side when the width given to them exceeds 900.
     const int w = content_->width() > 0 ? content_->width() : width() - 32;
     for (QBoxLayout* box : splitRows_) box->setDirection(w > 900 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // The comparison and the discounts share a line while both fit, else the second goes below.
+    if (cmpBox_ && comparison_ && discounts_) {
+        const bool fits = comparison_->sizeHint().width() + 24 + discounts_->sizeHint().width() + 2 * 16 <= w;
+        cmpBox_->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        cmpBox_->setSpacing(fits ? 24 : 8);
+    }
 }
 
 void ReportsScreen::resizeEvent(QResizeEvent* event) {

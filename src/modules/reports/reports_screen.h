@@ -114,6 +114,7 @@ private:
     QStringList vat_;
     std::vector<class QBoxLayout*> splitRows_;
     QHash<QString, QString> userNames_;
+    class QBoxLayout* cmpBox_ = nullptr;
 };
 
 }  // namespace vantrel
