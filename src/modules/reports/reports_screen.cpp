@@ -216,9 +216,11 @@ ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
         if (live_->running()) requestCompute();
     });
     live_ = new LiveWhileShown(this, [this](QObject* holder) { startLive(holder); });
-    // Names show as they change.
+    // Names show as they change; costs appear or go with the signed-in user's rights.
     for (ObservableBase* names : {static_cast<ObservableBase*>(&scope_->categories()),
-                                  static_cast<ObservableBase*>(&scope_->parties(QStringLiteral("customer")))}) {
+                                  static_cast<ObservableBase*>(&scope_->parties(QStringLiteral("customer"))),
+                                  static_cast<ObservableBase*>(&scope_->session()),
+                                  static_cast<ObservableBase*>(&scope_->rolePerms())}) {
         connect(names, &ObservableBase::changed, this, [this] {
             if (report_) showReport();
         });

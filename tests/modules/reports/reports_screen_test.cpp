@@ -167,6 +167,34 @@ TEST(ReportTexts, ChangeAndRates) {
     EXPECT_EQ(reportFileName(Period::lastMonth, QDate(2026, 4, 5)), QStringLiteral("vantrel-lastMonth-2026-04-05.xlsx"));
 }
 
+TEST(ReportSheets, CostRowsAndLanguages) {
+    PeriodReport r;
+    r.summary = ReportSummary{20000, 5000, 6000, 1000, 3};
+    r.expenses = 2500;
+    r.extra.byUser = {{QStringLiteral("u1"), 15000, 3}, {QString(), 100, 1}};
+    r.extra.byCategory = {{QStringLiteral("gone"), 100, 1000}};
+    r.extra.vat.lines = {{950, 1000, 95}};
+    ReportNames names;
+    names.users.insert(QStringLiteral("u1"), QStringLiteral("Amina"));
+    const auto withCosts = reportSheets(L(Lang::En), r, true, names);
+    ASSERT_EQ(withCosts.size(), 7u);
+    ASSERT_EQ(withCosts[0].rows.size(), 8u);
+    EXPECT_EQ(std::get<double>(withCosts[0].rows[0][1]), 150.0);    // net sales
+    EXPECT_EQ(std::get<double>(withCosts[0].rows[7][1]), 65.0);     // 150 − 60 − 25
+    EXPECT_EQ(std::get<QString>(withCosts[3].rows[1][0]), QStringLiteral("Amina"));
+    EXPECT_EQ(std::get<int64_t>(withCosts[3].rows[1][1]), 3);
+    EXPECT_EQ(std::get<QString>(withCosts[3].rows[2][0]), QStringLiteral("—"));
+    EXPECT_EQ(std::get<QString>(withCosts[4].rows[1][0]), QStringLiteral("No category"));
+    EXPECT_EQ(std::get<QString>(withCosts[6].rows[1][0]), QStringLiteral("9.5 %"));
+    EXPECT_EQ(withCosts[6].rows.size(), 2u);  // no stamp duty, no stamp row
+    EXPECT_EQ(reportSheets(L(Lang::En), r, false, names)[0].rows.size(), 4u);
+    const auto fr = reportSheets(L(Lang::Fr), r, false, names);
+    EXPECT_EQ(fr[0].name, QStringLiteral("Rapports"));
+    EXPECT_EQ(std::get<QString>(fr[3].rows[0][1]), QStringLiteral("articles"));
+    EXPECT_EQ(std::get<QString>(reportSheets(L(Lang::Ar), r, false, names)[3].rows[0][1]), QString::fromUtf8("مادة"));
+    EXPECT_EQ(fr[6].name, QStringLiteral("G50"));
+}
+
 TEST(ReportPeriods, RangesAndChartStart) {
     const QDateTime now = local(2025, 3, 10, 15);
     EXPECT_EQ(periodRange(Period::today, now), std::make_pair(local(2025, 3, 10), local(2025, 3, 11)));
@@ -186,6 +214,15 @@ TEST_F(ReportsScreenTest, PeriodChartsAndTheRememberedPeriod) {
     document(QStringLiteral("receipt"), 5000, local(2025, 2, 11, 10));
     document(QStringLiteral("receipt"), 9000, local(2025, 3, 2, 10));
     document(QStringLiteral("receipt"), 9000, local(2025, 3, 5, 10));
+    {
+        // Until the first report: progress only, no export.
+        ReportsScreen first(scope.get());
+        first.show();
+        EXPECT_FALSE(first.loaded());
+        EXPECT_FALSE(first.exportButton()->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return first.loaded() && !first.computing(); }));
+        EXPECT_TRUE(first.exportButton()->isVisible());
+    }
     ReportsScreen* s = open();
     EXPECT_EQ(s->period(), Period::week);  // nothing stored yet
     EXPECT_EQ(s->dayChart()->dayCount(), 7);
