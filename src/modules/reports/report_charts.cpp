@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -40,15 +41,36 @@ void roundedTopBar(QPainter& p, const QRectF& r, double radius) {
 
 }  // namespace
 
-DayChart::DayChart(QWidget* parent) : QWidget(parent) {
+DayChart::DayChart(QWidget* parent) : QWidget(parent), animation_(new QVariantAnimation(this)) {
+    animation_->setDuration(400);
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        progress_ = v.toDouble();
+        update();
+    });
     setMouseTracking(true);
     setLayoutDirection(Qt::LeftToRight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void DayChart::setDays(std::vector<DayTotal> days) {
+    // What is drawn now is where the bars grow or shrink from.
+    std::vector<double> drawn = barHeights();
+    for (size_t i = 0; i < drawn.size() && i < from_.size(); ++i) drawn[i] = from_[i] + (drawn[i] - from_[i]) * progress_;
     days_ = std::move(days);
+    drawn.resize(days_.size(), 2.0);
+    from_ = std::move(drawn);
+    progress_ = 0.0;
+    animation_->stop();
+    animation_->start();
     updateGeometry();
+    update();
+}
+
+void DayChart::finishAnimation() {
+    animation_->stop();
+    progress_ = 1.0;
     update();
 }
 
@@ -106,7 +128,8 @@ void DayChart::paintEvent(QPaintEvent*) {
         p.drawText(rect(), Qt::AlignCenter, currentL()(texts::repNoData));
         return;
     }
-    const auto heights = barHeights();
+    auto heights = barHeights();
+    for (size_t i = 0; i < heights.size() && i < from_.size(); ++i) heights[i] = from_[i] + (heights[i] - from_[i]) * progress_;
     const QStringList labels = dayLabels();
     const int best = bestIndex();
     const double colW = double(width()) / double(days_.size());

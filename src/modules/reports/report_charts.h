@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QVariantAnimation;
+
 #include <array>
 #include <vector>
 
@@ -17,6 +19,8 @@ class DayChart : public QWidget {
 public:
     explicit DayChart(QWidget* parent = nullptr);
     void setDays(std::vector<DayTotal> days);
+    // Shows the bars at their final heights at once.
+    void finishAnimation();
 
     int dayCount() const { return int(days_.size()); }
     // Whether no day is positive (the chart then reads "No data for this period.").
@@ -40,6 +44,10 @@ private:
     int64_t max() const;
     int columnAt(int x) const;
     std::vector<DayTotal> days_;
+    // A change of heights animates over 400 ms from what was drawn.
+    std::vector<double> from_;
+    double progress_ = 1.0;
+    QVariantAnimation* animation_;
 };
 
 class HourChart : public QWidget {

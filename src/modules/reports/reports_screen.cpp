@@ -164,6 +164,10 @@ ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
         auto* b = new QPushButton(segments);
         b->setCheckable(true);
         setButtonVariant(b, ButtonVariant::Outlined);
+        // The current period stands out filled.
+        connect(b, &QPushButton::toggled, b, [b](bool on) {
+            setButtonVariant(b, on ? ButtonVariant::Filled : ButtonVariant::Outlined);
+        });
         periods_->addButton(b, int(p));
         segRow->addWidget(b);
     }
@@ -529,8 +533,13 @@ void ReportsScreen::showReport() {
     cmpBox_ = nullptr;
     contentLayout_->addWidget(buildTiles());
     auto* days = new Section(l(texts::repSalesPerDay), content_);
+    // The bars move from the previous report's heights rather than growing from nothing.
+    std::vector<DayTotal> before = dayChart_ ? dayChartDays_ : std::vector<DayTotal>();
     dayChart_ = new DayChart(days);
+    dayChart_->setDays(std::move(before));
+    dayChart_->finishAnimation();
     dayChart_->setDays(report_->salesByDay);
+    dayChartDays_ = report_->salesByDay;
     if (dayChart_->empty()) {
         dayChart_->hide();
         days->setContent(noData(days));

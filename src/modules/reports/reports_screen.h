@@ -105,6 +105,7 @@ private:
     QWidget* tiles_ = nullptr;
     std::vector<QWidget*> tileWidgets_;
     DayChart* dayChart_ = nullptr;
+    std::vector<DayTotal> dayChartDays_;
     HourChart* hourChart_ = nullptr;
     QLabel* comparison_ = nullptr;
     QLabel* discounts_ = nullptr;

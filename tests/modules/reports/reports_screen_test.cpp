@@ -136,7 +136,7 @@ protected:
     static void screenshot(QWidget* w, const QString& name) {
         const QByteArray where = qgetenv("VANTREL_SCREENSHOT_DIR");
         if (where.isEmpty()) return;
-        QTest::qWait(300);
+        QTest::qWait(500);  // the bars' growth over
         w->grab().save(QString::fromUtf8(where) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
