@@ -2,6 +2,7 @@
 
 #include "core/async/off_thread.h"
 #include "core/db/app_database.h"
+#include "core/db/session.h"
 #include "core/services/cash_service.h"
 #include "core/services/more_reports.h"
 #include "core/services/report_service.h"
@@ -12,6 +13,14 @@ QDateTime reportChartStart(const QDateTime& from, const QDateTime& to) {
     constexpr qint64 day = 24 * 3600;
     const qint64 wholeDays = from.secsTo(to) / day;
     return wholeDays < 32 ? from : to.addSecs(-31 * day);
+}
+
+int64_t reportNetSalesIn(db::Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sql =
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -d.total ELSE d.total END), 0) AS net "
+                       "FROM documents d WHERE ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns);
+    return s.queryOne(sql, reportSql::period(from, to))->integer(QStringLiteral("net"));
 }
 
 QFuture<PeriodReport> computePeriodReport(db::AppDatabase& db, QDateTime from, QDateTime to) {
@@ -31,8 +40,8 @@ QFuture<PeriodReport> computePeriodReport(db::AppDatabase& db, QDateTime from, Q
         r.extra.topCustomers = more.topCustomers(from, to).result();
         r.extra.discounts = more.discounts(from, to).result();
         r.extra.vat = more.vatByRate(from, to).result();
-        const ReportSummary previous = reports.summary(previousFrom, from).result();
-        r.extra.previousNetSales = previous.revenue - previous.returns;
+        r.extra.previousNetSales =
+            db.run([previousFrom, from](db::Session& s) { return reportNetSalesIn(s, previousFrom, from); }).result();
         r.summary = reports.summary(from, to).result();
         r.salesByDay = reports.salesByDay(r.chartFrom, to).result();
         r.topProducts = reports.topProducts(from, to).result();

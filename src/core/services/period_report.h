@@ -15,7 +15,8 @@
 
 namespace vantrel::db {
 class AppDatabase;
-}
+class Session;
+}  // namespace vantrel::db
 
 namespace vantrel {
 
@@ -44,6 +45,10 @@ struct PeriodReport {
 // The start of the day chart of [from, to): `from` when the range spans fewer than 32 whole
 // days, else to − 31 days.
 QDateTime reportChartStart(const QDateTime& from, const QDateTime& to);
+
+// Revenue − returns of [from, to), from the documents alone (no lines, no cost): what the
+// comparison with the previous period needs, at a fraction of a full summary's price.
+int64_t reportNetSalesIn(db::Session& s, const QDateTime& from, const QDateTime& to);
 
 // The report of [from, to). Runs off the calling thread; each query is queued on the worker
 // only once the one before it has finished.

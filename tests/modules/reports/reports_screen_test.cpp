@@ -21,6 +21,7 @@
 #include "core/db/session.h"
 #include "core/db/tables/all_tables.h"
 #include "core/money/money_text.h"
+#include "core/services/report_service.h"
 #include "modules/money/live_while_shown.h"
 #include "modules/reports/report_charts.h"
 #include "modules/reports/report_export.h"
@@ -323,6 +324,26 @@ TEST_F(ReportsScreenTest, FiguresPanelsAndExtraSections) {
     EXPECT_EQ(s->tileLabels(), (QStringList{"Net sales", "VAT collected", "Returns"}));
     EXPECT_EQ(s->tileLines()[2], QString());
     EXPECT_FALSE(s->bestSellerLines()[0].contains(QStringLiteral("Gross margin")));
+}
+
+TEST_F(ReportsScreenTest, NetSalesAloneMatchTheSummary) {
+    const QString tea = product(QStringLiteral("Tea"), 3000);
+    document(QStringLiteral("receipt"), 10000, local(2025, 3, 2, 10), {{tea, QStringLiteral("Tea"), 1000, 10000, 1900}});
+    document(QStringLiteral("invoice"), 4100, local(2025, 3, 3, 10), {}, 0, 100);
+    document(QStringLiteral("credit_note"), 2500, local(2025, 3, 3, 11));
+    document(QStringLiteral("quote"), 9999, local(2025, 3, 3, 12));
+    const QString cancelled = document(QStringLiteral("receipt"), 7777, local(2025, 3, 3, 13));
+    const QString gone = document(QStringLiteral("receipt"), 5555, local(2025, 3, 3, 14));
+    await(db->run([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE documents SET status = 'cancelled' WHERE id = ?"), {cancelled});
+        s.execute(QStringLiteral("UPDATE documents SET deleted_at = 1 WHERE id = ?"), {gone});
+    }));
+    for (auto [from, to] : {std::pair{local(2025, 3, 1), local(2025, 3, 4)}, std::pair{local(2025, 3, 3), local(2025, 3, 4)},
+                            std::pair{local(2025, 2, 1), local(2025, 3, 1)}}) {
+        const ReportSummary sum = await(ReportService(*db).summary(from, to));
+        EXPECT_EQ(await(db->run([f = from, t = to](db::Session& s) { return reportNetSalesIn(s, f, t); })),
+                  sum.revenue - sum.returns);
+    }
 }
 
 TEST_F(ReportsScreenTest, OnlyCreditNotesShowNoChartAndNegativeSales) {
