@@ -9,6 +9,7 @@
 #include "core/db/session.h"
 #include "core/services/cash_service.h"
 #include "core/services/money_service.h"
+#include "core/services/period_report.h"
 #include "core/services/more_reports.h"
 #include "core/services/report_service.h"
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace vantrel;
@@ -163,6 +165,37 @@ void BM_CashSummaryOfADay(benchmark::State& state) {
     }
 }
 
+// The whole reports screen's report of the year: every query, one unit of work after another.
+void BM_YearReport(benchmark::State& state) {
+    Store& st = store(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto r = computePeriodReport(*st.db, st.from, st.to).result();
+        if (r.summary.sales == 0) state.SkipWithError("no sales");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// A small write queued while the year report is being computed: how long the till waits. Each
+// report query is its own unit, so the write waits for one query at most.
+void BM_CheckoutDuringYearReport(benchmark::State& state) {
+    Store& st = store(static_cast<int>(state.range(0)));
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto report = computePeriodReport(*st.db, st.from, st.to);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the report under way
+        state.ResumeTiming();
+        st.db->run([i = ++n](db::Session& s) {
+              s.execute(QStringLiteral("INSERT INTO settings (key, value, updated_at) VALUES (?, '1', 0) "
+                                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
+                        {QStringLiteral("bench_sale_%1").arg(i % 10)});
+          }).waitForFinished();
+        state.PauseTiming();
+        report.waitForFinished();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 // The work runs on the store's worker thread: wall time is what the reports screen waits; the
@@ -178,6 +211,8 @@ VANTREL_REPORT_BENCH(BM_VatByRate);
 VANTREL_REPORT_BENCH(BM_SalesByHour);
 VANTREL_REPORT_BENCH(BM_ProfitAndLoss);
 VANTREL_REPORT_BENCH(BM_CashSummaryOfADay);
+VANTREL_REPORT_BENCH(BM_YearReport);
+VANTREL_REPORT_BENCH(BM_CheckoutDuringYearReport);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

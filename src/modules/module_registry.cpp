@@ -23,6 +23,7 @@
 #include "modules/restaurant/kitchen_screen.h"
 #include "modules/restaurant/tables_screen.h"
 #include "modules/products/products_screen.h"
+#include "modules/reports/reports_screen.h"
 #include "modules/workshop/jobs_screen.h"
 #include "modules/workshop/workshop_tile.h"
 
@@ -100,7 +101,8 @@ const std::vector<VantrelModule>& moduleRegistry() {
                    }),
         withScreen(module("money", moduleMoney, "account_balance", P::viewReports, 59),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new MoneyScreen(scope, parent); }),
-        module("reports", moduleReports, "insights", P::viewReports, 60),
+        withScreen(module("reports", moduleReports, "insights", P::viewReports, 60),
+                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new ReportsScreen(scope, parent); }),
         withScreen(module("cash", moduleCash, "account_balance_wallet", P::sell, 12),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new CashScreen(scope, parent); }),
         withScreen(module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),

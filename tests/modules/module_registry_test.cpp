@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/widgets/empty_state.h"
+#include "l10n/module_texts.h"
 #include "modules/module_registry.h"
 #include "modules/placeholder_screen.h"
 #include "profiles/business_profiles.h"
@@ -95,9 +96,8 @@ TEST(ActiveModules, EqualOrdersKeepTheProfilesOrderAndUnknownIdsAreSkipped) {
 TEST(PlaceholderScreen, TitleAndEmptyStateInTheViewsLanguage) {
     test::useLook(Lang::En);
     QWidget host;
-    // A module whose own screen is not built yet.
-    QWidget* screen = findModule("reports")->screen(nullptr, &host);
-    auto* page = qobject_cast<PlaceholderScreen*>(screen);
+    // What a module whose own screen is not built yet shows (every module has its screen now).
+    auto* page = new PlaceholderScreen(texts::moduleReports, QStringLiteral("insights"), &host);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->parentWidget(), &host);
     EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("Reports"));

@@ -1,0 +1,54 @@
+#include "core/services/period_report.h"
+
+#include "core/async/off_thread.h"
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/services/cash_service.h"
+#include "core/services/more_reports.h"
+#include "core/services/report_service.h"
+
+namespace vantrel {
+
+QDateTime reportChartStart(const QDateTime& from, const QDateTime& to) {
+    constexpr qint64 day = 24 * 3600;
+    const qint64 wholeDays = from.secsTo(to) / day;
+    return wholeDays < 32 ? from : to.addSecs(-31 * day);
+}
+
+int64_t reportNetSalesIn(db::Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sql =
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -d.total ELSE d.total END), 0) AS net "
+                       "FROM documents d WHERE ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns);
+    return s.queryOne(sql, reportSql::period(from, to))->integer(QStringLiteral("net"));
+}
+
+QFuture<PeriodReport> computePeriodReport(db::AppDatabase& db, QDateTime from, QDateTime to) {
+    return offThread([&db, from, to]() {
+        // Waiting here (a pool thread, never the worker) keeps one query queued at a time.
+        ReportService reports(db);
+        MoreReports more(db);
+        CashService cash(db, QString());
+        PeriodReport r;
+        r.from = from;
+        r.to = to;
+        r.chartFrom = reportChartStart(from, to);
+        const QDateTime previousFrom = from.addSecs(-from.secsTo(to));
+        r.extra.byUser = more.salesByUser(from, to).result();
+        r.extra.byHour = more.salesByHour(from, to).result();
+        r.extra.byCategory = more.salesByCategory(from, to).result();
+        r.extra.topCustomers = more.topCustomers(from, to).result();
+        r.extra.discounts = more.discounts(from, to).result();
+        r.extra.vat = more.vatByRate(from, to).result();
+        r.extra.previousNetSales =
+            db.run([previousFrom, from](db::Session& s) { return reportNetSalesIn(s, previousFrom, from); }).result();
+        r.summary = reports.summary(from, to).result();
+        r.salesByDay = reports.salesByDay(r.chartFrom, to).result();
+        r.topProducts = reports.topProducts(from, to).result();
+        r.paymentsByMethod = reports.paymentsByMethod(from, to).result();
+        r.expenses = cash.expensesTotal(from, to).result();
+        return r;
+    });
+}
+
+}  // namespace vantrel

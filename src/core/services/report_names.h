@@ -1,0 +1,20 @@
+#pragma once
+// The names the reports give to the user ids they group by: every user not deleted, active or
+// not, since a user switched off last month still made last month's sales.
+
+#include <QFuture>
+#include <QHash>
+#include <QString>
+
+namespace vantrel::db {
+class AppDatabase;
+class Session;
+}  // namespace vantrel::db
+
+namespace vantrel {
+
+// User id → name of every user not deleted.
+QFuture<QHash<QString, QString>> reportUserNames(db::AppDatabase& db);
+QHash<QString, QString> reportUserNamesIn(db::Session& s);
+
+}  // namespace vantrel

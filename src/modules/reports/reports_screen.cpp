@@ -1,0 +1,595 @@
+#include "modules/reports/reports_screen.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/payment_method_name.h"
+#include "app/widgets/section.h"
+#include "core/async/continue_on.h"
+#include "core/auth/permission.h"
+#include "core/db/app_database.h"
+#include "core/db/live_query.h"
+#include "core/money/money_text.h"
+#include "core/services/report_names.h"
+#include "l10n/reports_texts.h"
+#include "modules/money/live_while_shown.h"
+#include "modules/reports/report_charts.h"
+#include "modules/reports/report_export.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kGap = 12;
+constexpr int kPanelGap = 16;
+constexpr int kTileHeight = 96;
+const QColor kNetSalesColour(0xFF5B8BFF);
+
+int tilesPerRowFor(int width) { return width > 1100 ? 5 : width > 700 ? 3 : 2; }
+
+// The key figures, n per row by the width they are given.
+class TileGrid : public QWidget {
+public:
+    explicit TileGrid(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+    std::vector<QWidget*> tiles;
+    int perRow() const { return tilesPerRowFor(width()); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override {
+        const int n = tilesPerRowFor(w);
+        const int rows = (int(tiles.size()) + n - 1) / n;
+        return rows * kTileHeight + std::max(0, rows - 1) * kGap;
+    }
+    QSize sizeHint() const override { return {600, heightForWidth(width() > 0 ? width() : 600)}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int n = perRow();
+        const int w = (width() - (n * kGap - kGap)) / n;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const int col = int(i) % n;
+            const int row = int(i) / n;
+            const int x = col * (w + kGap);
+            tiles[i]->setGeometry(rtl ? width() - x - w : x, row * (kTileHeight + kGap), w, kTileHeight);
+        }
+        setFixedHeight(heightForWidth(width()));
+    }
+};
+
+QFrame* tile(const QString& label, int64_t value, const QColor& colour, const QString& line, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("reportTile"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* v = new QVBoxLayout(frame);
+    v->setContentsMargins(12, 10, 12, 10);
+    v->setSpacing(2);
+    auto* l = plainLabel(label, TextStyle::BodySmall, frame);
+    l->setObjectName(QStringLiteral("tileLabel"));
+    v->addWidget(l);
+    auto* number = new QLabel(formatMoney(value), frame);
+    number->setObjectName(QStringLiteral("tileValue"));
+    QFont f = number->font();
+    f.setPointSize(22);
+    f.setWeight(QFont::ExtraBold);
+    number->setFont(f);
+    QPalette p = number->palette();
+    p.setColor(QPalette::WindowText, colour.isValid() ? colour : number->palette().color(QPalette::WindowText));
+    number->setPalette(p);
+    v->addWidget(number);
+    auto* sub = plainLabel(line, TextStyle::BodySmall, frame);
+    sub->setObjectName(QStringLiteral("tileLine"));
+    sub->setVisible(!line.isEmpty());
+    v->addWidget(sub);
+    v->addStretch();
+    return frame;
+}
+
+QLabel* noData(QWidget* parent) {
+    auto* l = plainLabel(currentL()(texts::repNoData), parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setContentsMargins(0, 24, 0, 24);
+    return l;
+}
+
+// A line: a text taking the free width and a bold amount at its end.
+QWidget* amountLine(const QString& text, int64_t amount, QWidget* parent, const QString& sub = QString()) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout();
+    left->setSpacing(0);
+    auto* title = plainLabel(text, row);
+    title->setWordWrap(true);
+    left->addWidget(title);
+    if (!sub.isEmpty()) left->addWidget(plainLabel(sub, TextStyle::BodySmall, row));
+    h->addLayout(left, 1);
+    auto* value = new QLabel(formatMoney(amount), row);
+    QFont f = value->font();
+    f.setBold(true);
+    value->setFont(f);
+    h->addWidget(value, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QString nameOr(const QHash<QString, QString>& names, const QString& key, const QString& fallback) {
+    const auto it = names.find(key);
+    return key.isEmpty() || it == names.end() || it->isEmpty() ? fallback : *it;
+}
+
+}  // namespace
+
+ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(12);
+
+    auto* top = new QHBoxLayout();
+    title_ = plainLabel(QString(), TextStyle::PageTitle, this);
+    top->addWidget(title_);
+    top->addStretch();
+    export_ = new QPushButton(this);
+    export_->setIcon(materialIcon(QStringLiteral("file_download")));
+    export_->setVisible(false);
+    connect(export_, &QPushButton::clicked, this, &ReportsScreen::exportNow);
+    top->addWidget(export_);
+    outer->addLayout(top);
+
+    auto* segmentsScroll = new QScrollArea(this);
+    segmentsScroll->setFrameShape(QFrame::NoFrame);
+    segmentsScroll->setWidgetResizable(true);
+    segmentsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    segmentsScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* segments = new QWidget(segmentsScroll);
+    auto* segRow = new QHBoxLayout(segments);
+    segRow->setContentsMargins(0, 0, 0, 0);
+    segRow->setSpacing(0);
+    periods_ = new QButtonGroup(this);
+    periods_->setExclusive(true);
+    for (Period p : allPeriods) {
+        auto* b = new QPushButton(segments);
+        b->setCheckable(true);
+        setButtonVariant(b, ButtonVariant::Outlined);
+        // The current period stands out filled.
+        connect(b, &QPushButton::toggled, b, [b](bool on) {
+            setButtonVariant(b, on ? ButtonVariant::Filled : ButtonVariant::Outlined);
+        });
+        periods_->addButton(b, int(p));
+        segRow->addWidget(b);
+    }
+    segRow->addStretch();
+    segmentsScroll->setWidget(segments);
+    segmentsScroll->setFixedHeight(segments->sizeHint().height() + 4);
+    outer->addWidget(segmentsScroll);
+    connect(periods_, &QButtonGroup::idClicked, this, [this](int id) { pick(Period(id)); });
+
+    body_ = new QStackedWidget(this);
+    auto* progressPage = new QWidget(body_);
+    auto* pv = new QVBoxLayout(progressPage);
+    auto* progress = new QProgressBar(progressPage);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setMaximumWidth(240);
+    pv->addStretch();
+    pv->addWidget(progress, 0, Qt::AlignHCenter);
+    pv->addStretch();
+    body_->addWidget(progressPage);
+    auto* scroll = new QScrollArea(body_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_ = new QWidget(scroll);
+    contentLayout_ = new QVBoxLayout(content_);
+    contentLayout_->setContentsMargins(0, 0, 0, 0);
+    contentLayout_->setSpacing(kPanelGap);
+    scroll->setWidget(content_);
+    body_->addWidget(scroll);
+    outer->addWidget(body_, 1);
+
+    // The remembered period, read once: the first time the settings are there.
+    auto readPeriod = [this] {
+        if (periodRead_ || !scope_->settings().isLoaded()) return;
+        periodRead_ = true;
+        const Period stored = periodFromKey(scope_->setting(QStringLiteral("report_period")));
+        if (stored != period_) {
+            period_ = stored;
+            periods_->button(int(period_))->setChecked(true);
+            ++generation_;
+            requestCompute();
+        }
+    };
+    periods_->button(int(period_))->setChecked(true);
+    connect(&scope_->settings(), &ObservableBase::changed, this, readPeriod);
+
+    midnight_ = new MidnightTimer([scope] { return scope->platform().now(); }, this);
+    connect(midnight_, &MidnightTimer::midnight, this, [this] {
+        if (live_->running()) requestCompute();
+    });
+    live_ = new LiveWhileShown(this, [this](QObject* holder) { startLive(holder); });
+    // Names show as they change; costs appear or go with the signed-in user's rights.
+    for (ObservableBase* names : {static_cast<ObservableBase*>(&scope_->categories()),
+                                  static_cast<ObservableBase*>(&scope_->parties(QStringLiteral("customer"))),
+                                  static_cast<ObservableBase*>(&scope_->session()),
+                                  static_cast<ObservableBase*>(&scope_->rolePerms())}) {
+        connect(names, &ObservableBase::changed, this, [this] {
+            if (report_) showReport();
+        });
+    }
+    retranslate();
+    readPeriod();
+}
+
+QAbstractButton* ReportsScreen::periodButton(Period p) const { return periods_->button(int(p)); }
+
+void ReportsScreen::pick(Period p) {
+    periodRead_ = true;  // the user's choice wins over a late settings read
+    periods_->button(int(p))->setChecked(true);
+    if (p == period_) return;
+    period_ = p;
+    // Written without waiting: the screen does not depend on the write.
+    continueOn(this, scope_->db().setSetting(QStringLiteral("report_period"), periodKey(p))).then([] {}).onFailed([] {});
+    ++generation_;
+    requestCompute();
+}
+
+void ReportsScreen::startLive(QObject* holder) {
+    // A change signal only: each notice on these tables asks for one more computation, and the
+    // notices that arrive during one are folded into the next.
+    auto* changes = scope_->db().watch<int>(
+        {QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("payments"),
+         QStringLiteral("expenses")},
+        [](db::Session&) { return 0; }, holder);
+    connect(changes, &db::LiveQueryBase::changed, this, &ReportsScreen::requestCompute);
+    // Every user not deleted, inactive ones too: they made past sales.
+    auto* users = scope_->db().watch<QHash<QString, QString>>(
+        {QStringLiteral("users")}, [](db::Session& s) { return reportUserNamesIn(s); }, holder);
+    connect(users, &db::LiveQueryBase::changed, this, [this, users] {
+        userNames_ = users->value();
+        if (report_) showReport();
+    });
+}
+
+void ReportsScreen::requestCompute() {
+    if (!live_ || !live_->running()) return;  // computed again when shown
+    if (computing_) {
+        pending_ = true;
+        return;
+    }
+    compute();
+}
+
+void ReportsScreen::compute() {
+    computing_ = true;
+    pending_ = false;
+    ++computations_;
+    const int generation = generation_;
+    const auto [from, to] = periodRange(period_, scope_->platform().now());
+    continueOn(this, computePeriodReport(scope_->db(), from, to))
+        .then([this, generation](const PeriodReport& report) {
+            computing_ = false;
+            if (generation == generation_) {
+                report_ = report;
+                showReport();
+            } else {
+                pending_ = true;  // the period changed meanwhile: its own report is due
+            }
+            if (pending_) requestCompute();
+        })
+        .onFailed([this] {
+            computing_ = false;
+            if (pending_) requestCompute();
+        });
+}
+
+int ReportsScreen::tilesPerRow() const { return tiles_ ? tilesPerRowFor(tiles_->width()) : 0; }
+
+QStringList ReportsScreen::tileLabels() const {
+    QStringList out;
+    for (QWidget* t : tileWidgets_) out << t->findChild<QLabel*>(QStringLiteral("tileLabel"))->text();
+    return out;
+}
+
+QStringList ReportsScreen::tileLines() const {
+    QStringList out;
+    for (QWidget* t : tileWidgets_) {
+        auto* l = t->findChild<QLabel*>(QStringLiteral("tileLine"));
+        out << (l->isVisibleTo(t) ? l->text() : QString());
+    }
+    return out;
+}
+
+QStringList ReportsScreen::bestSellerLines() const { return bestLines_; }
+QStringList ReportsScreen::paymentLines() const { return paymentLines_; }
+QStringList ReportsScreen::rankedLines(int panel) const {
+    return panel >= 0 && panel < int(ranked_.size()) ? ranked_[size_t(panel)] : QStringList();
+}
+QStringList ReportsScreen::vatLines() const { return vat_; }
+
+bool ReportsScreen::sideBySide() const {
+    return !splitRows_.empty() && splitRows_.front()->direction() != QBoxLayout::TopToBottom;
+}
+
+QWidget* ReportsScreen::buildTiles() {
+    const L l = currentL();
+    const ReportSummary& s = report_->summary;
+    const bool costs = scope_->can(Permission::viewCosts);
+    const AppColors& c = appColors();
+    auto* grid = new TileGrid(content_);
+    const int64_t net = s.revenue - s.returns;
+    grid->tiles.push_back(tile(l(texts::repNetSales), net, kNetSalesColour, l.items(s.sales), grid));
+    if (costs) {
+        grid->tiles.push_back(tile(l(texts::repGrossMargin), s.margin(), c.ok,
+                                   l(texts::repMarginRate) + QStringLiteral(": ") + fractionPercentText(s.marginRate()),
+                                   grid));
+        const int64_t profit = s.margin() - report_->expenses;
+        grid->tiles.push_back(tile(l(texts::repNetProfit), profit, profit < 0 ? c.danger : c.ok,
+                                   l(texts::repExpenses) + QStringLiteral(": ") + moneyInText(report_->expenses), grid));
+    }
+    grid->tiles.push_back(tile(l(texts::repVatCollected), s.vat, QColor(), QString(), grid));
+    grid->tiles.push_back(tile(l(texts::repReturns), s.returns, c.warning,
+                               costs ? l(texts::repCostOfGoods) + QStringLiteral(": ") + moneyInText(s.cost) : QString(),
+                               grid));
+    tileWidgets_ = grid->tiles;
+    tiles_ = grid;
+    return grid;
+}
+
+QWidget* ReportsScreen::buildSalesPanels() {
+    const L l = currentL();
+    const bool costs = scope_->can(Permission::viewCosts);
+    auto* row = new QWidget(content_);
+    auto* box = new QBoxLayout(QBoxLayout::TopToBottom, row);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(kPanelGap);
+
+    auto* best = new Section(l(texts::repBestSellers), row);
+    bestLines_.clear();
+    if (report_->topProducts.empty()) best->setContent(noData(best));
+    int rank = 0;
+    for (const ProductStat& p : report_->topProducts) {
+        ++rank;
+        QString sub = l(texts::repQuantity) + QStringLiteral(": ") + formatQty(p.qty);
+        if (costs) sub += QStringLiteral(" · ") + l(texts::repGrossMargin) + QStringLiteral(": ") + moneyInText(p.margin);
+        sub = sub.trimmed();
+        auto* line = new QWidget(best);
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* badge = new QLabel(QString::number(rank), line);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setFixedSize(24, 24);
+        QFont bf = badge->font();
+        bf.setPointSize(12);
+        badge->setFont(bf);
+        badge->setStyleSheet(QStringLiteral("background: rgba(91,139,255,0.18); border-radius: 12px;"));
+        h->addWidget(badge);
+        h->addWidget(amountLine(p.label, p.revenue, line, sub), 1);
+        best->contentLayout()->addWidget(line);
+        bestLines_ << QString::number(rank) + QLatin1Char('|') + p.label + QLatin1Char('|') + sub + QLatin1Char('|') +
+                          formatMoney(p.revenue);
+    }
+    auto* pay = new Section(l(texts::repPaymentMethods), row);
+    pay->contentLayout()->setSpacing(6);
+    paymentLines_.clear();
+    if (report_->paymentsByMethod.empty()) pay->setContent(noData(pay));
+    for (const MethodTotal& m : report_->paymentsByMethod) {
+        pay->contentLayout()->addWidget(amountLine(methodName(l, m.method), m.amount, pay));
+        paymentLines_ << methodName(l, m.method) + QLatin1Char('|') + formatMoney(m.amount);
+    }
+    box->addWidget(best, 3, Qt::AlignTop);
+    box->addWidget(pay, 2, Qt::AlignTop);
+    splitRows_.push_back(box);
+    return row;
+}
+
+QWidget* ReportsScreen::buildExtra() {
+    const L l = currentL();
+    const AppColors& c = appColors();
+    const PeriodExtra& e = report_->extra;
+    auto* extra = new QWidget(content_);
+    auto* v = new QVBoxLayout(extra);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(kPanelGap);
+
+    // Comparison and discounts.
+    auto* cmp = new Section(QString(), extra);
+    auto* cmpRow = new QWidget(cmp);
+    auto* ch = new QBoxLayout(QBoxLayout::LeftToRight, cmpRow);
+    ch->setContentsMargins(0, 0, 0, 0);
+    ch->setSpacing(24);
+    cmpBox_ = ch;
+    const int64_t current = report_->summary.revenue - report_->summary.returns;
+    comparison_ = new QLabel(l(texts::repVsPrevious) + QStringLiteral(": ") + changePercentText(current, e.previousNetSales),
+                             cmpRow);
+    QFont bold = comparison_->font();
+    bold.setBold(true);
+    comparison_->setFont(bold);
+    QPalette cp = comparison_->palette();
+    cp.setColor(QPalette::WindowText, current < e.previousNetSales ? c.danger : c.ok);
+    comparison_->setPalette(cp);
+    discounts_ = plainLabel(l(texts::repDiscounts) + QStringLiteral(": ") + moneyInText(e.discounts), cmpRow);
+    ch->addWidget(comparison_, 0, Qt::AlignLeading);
+    ch->addWidget(discounts_, 0, Qt::AlignLeading);
+    ch->addStretch();
+    cmp->setContent(cmpRow);
+    v->addWidget(cmp);
+
+    // Busy hours.
+    auto* busy = new Section(l(texts::repBusyHours), extra);
+    hourChart_ = new HourChart(busy);
+    hourChart_->setHours(e.byHour);
+    if (hourChart_->empty()) {
+        hourChart_->hide();
+        busy->setContent(noData(busy));
+    } else {
+        hourChart_->setFixedHeight(120);
+        busy->setContent(hourChart_);
+    }
+    v->addWidget(busy);
+
+    // The ranked panels.
+    QHash<QString, QString> users;
+    for (const auto& u : scope_->users().value()) users.insert(u.id, u.name);
+    for (auto it = userNames_.cbegin(); it != userNames_.cend(); ++it) users.insert(it.key(), it.value());
+    QHash<QString, QString> categories;
+    for (const auto& cat : scope_->categories().value()) categories.insert(cat.id, cat.name);
+    QHash<QString, QString> customers;
+    for (const auto& p : scope_->parties(QStringLiteral("customer")).value()) customers.insert(p.id, p.name);
+    auto* rankedRow = new QWidget(extra);
+    auto* rbox = new QBoxLayout(QBoxLayout::TopToBottom, rankedRow);
+    rbox->setContentsMargins(0, 0, 0, 0);
+    rbox->setSpacing(kPanelGap);
+    ranked_.assign(3, {});
+    struct Panel {
+        Text title;
+        const std::vector<Ranked>* rows;
+        const QHash<QString, QString>* names;
+        QString fallback;
+    };
+    const Panel panels[3] = {{texts::repPerUser, &e.byUser, &users, QStringLiteral("—")},
+                             {texts::repByCategory, &e.byCategory, &categories, l(texts::repNoCategory)},
+                             {texts::repBestCustomers, &e.topCustomers, &customers, QStringLiteral("—")}};
+    for (int i = 0; i < 3; ++i) {
+        auto* sec = new Section(l(panels[i].title), rankedRow);
+        sec->contentLayout()->setSpacing(4);
+        if (panels[i].rows->empty()) sec->setContent(noData(sec));
+        const size_t n = std::min<size_t>(8, panels[i].rows->size());
+        for (size_t k = 0; k < n; ++k) {
+            const Ranked& r = (*panels[i].rows)[k];
+            const QString name = nameOr(*panels[i].names, r.key, panels[i].fallback);
+            sec->contentLayout()->addWidget(amountLine(name, r.total, sec));
+            ranked_[size_t(i)] << name + QLatin1Char('|') + formatMoney(r.total);
+        }
+        rbox->addWidget(sec, 1, Qt::AlignTop);
+    }
+    splitRows_.push_back(rbox);
+    v->addWidget(rankedRow);
+
+    // VAT and G50.
+    auto* vat = new Section(l(texts::repVatTitle), extra);
+    auto* table = new QWidget(vat);
+    auto* g = new QGridLayout(table);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(3);
+    for (int col = 0; col < 3; ++col) g->setColumnStretch(col, 1);
+    const Text heads[3] = {texts::repRate, texts::repExclVat, texts::repVat};
+    for (int col = 0; col < 3; ++col) {
+        auto* h = new QLabel(l(heads[col]), table);
+        h->setFont(bold);
+        g->addWidget(h, 0, col, col == 0 ? Qt::AlignLeading : Qt::AlignTrailing);
+    }
+    auto* divider = new QFrame(table);
+    divider->setFrameShape(QFrame::HLine);
+    g->addWidget(divider, 1, 0, 1, 3);
+    vat_.clear();
+    int r = 2;
+    for (const VatLine& line : e.vat.lines) {
+        // Isolated left to right, so "19.0 %" reads the same in Arabic, at the start of its column.
+        auto* rate = new QLabel(QChar(0x2066) + reportRateText(line.rate) + QChar(0x2069), table);
+        rate->setTextFormat(Qt::PlainText);
+        g->addWidget(rate, r, 0, Qt::AlignLeading);
+        g->addWidget(new QLabel(formatMoney(line.base), table), r, 1, Qt::AlignTrailing);
+        g->addWidget(new QLabel(formatMoney(line.vat), table), r, 2, Qt::AlignTrailing);
+        vat_ << reportRateText(line.rate) + QLatin1Char('|') + formatMoney(line.base) + QLatin1Char('|') + formatMoney(line.vat);
+        ++r;
+    }
+    if (e.vat.stamp > 0) {
+        g->addWidget(new QLabel(l(texts::repStamp), table), r, 0, Qt::AlignLeading);
+        g->addWidget(new QLabel(formatMoney(e.vat.stamp), table), r, 2, Qt::AlignTrailing);
+        vat_ << l(texts::repStamp) + QStringLiteral("||") + formatMoney(e.vat.stamp);
+    }
+    vat->contentLayout()->addWidget(table);
+    vat->contentLayout()->addSpacing(6);
+    auto* note = plainLabel(l(texts::repG50Note), TextStyle::BodySmall, vat);
+    note->setWordWrap(true);
+    vat->contentLayout()->addWidget(note);
+    v->addWidget(vat);
+    return extra;
+}
+
+void ReportsScreen::showReport() {
+    if (!report_) return;
+    const L l = currentL();
+    // Replace the previous report's panels.
+    while (QLayoutItem* item = contentLayout_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    splitRows_.clear();
+    tileWidgets_.clear();
+    cmpBox_ = nullptr;
+    contentLayout_->addWidget(buildTiles());
+    auto* days = new Section(l(texts::repSalesPerDay), content_);
+    // The bars move from the previous report's heights rather than growing from nothing.
+    std::vector<DayTotal> before = dayChart_ ? dayChartDays_ : std::vector<DayTotal>();
+    dayChart_ = new DayChart(days);
+    dayChart_->setDays(std::move(before));
+    dayChart_->finishAnimation();
+    dayChart_->setDays(report_->salesByDay);
+    dayChartDays_ = report_->salesByDay;
+    if (dayChart_->empty()) {
+        dayChart_->hide();
+        days->setContent(noData(days));
+    } else {
+        dayChart_->setFixedHeight(190);
+        days->setContent(dayChart_);
+    }
+    contentLayout_->addWidget(days);
+    contentLayout_->addWidget(buildSalesPanels());
+    contentLayout_->addWidget(buildExtra());
+    contentLayout_->addStretch();
+    export_->setVisible(true);
+    body_->setCurrentIndex(1);
+    placeRows();
+}
+
+void ReportsScreen::placeRows() {
+    // Panels stand side by side when the width given to them exceeds 900.
+    const int w = content_->width() > 0 ? content_->width() : width() - 32;
+    for (QBoxLayout* box : splitRows_) box->setDirection(w > 900 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // The comparison and the discounts share a line while both fit, else the second goes below.
+    if (cmpBox_ && comparison_ && discounts_) {
+        const bool fits = comparison_->sizeHint().width() + 24 + discounts_->sizeHint().width() + 2 * 16 <= w;
+        cmpBox_->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        cmpBox_->setSpacing(fits ? 24 : 8);
+    }
+}
+
+void ReportsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeRows();
+}
+
+void ReportsScreen::exportNow() {
+    if (!report_ || !export_->isEnabled()) return;
+    exportReport(this, scope_, *report_, period_, export_);
+}
+
+void ReportsScreen::retranslate() {
+    const L l = currentL();
+    title_->setText(l(texts::repTitle));
+    export_->setToolTip(l(texts::repExport));
+    export_->setText(l(texts::repExport));
+    for (Period p : allPeriods) periods_->button(int(p))->setText(periodLabel(l, p));
+    if (report_) showReport();
+}
+
+void ReportsScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace vantrel
