@@ -15,6 +15,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
@@ -74,6 +75,7 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
     QLineEdit* phone =
         field(texts::rest::phone, order ? order->phone.value_or(QString()) : QString(), QStringLiteral("deliveryPhone"));
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    keepLeftToRight(phone);
     box->addWidget(plainLabel(l(texts::rest::address), TextStyle::FieldLabel, dialog));
     auto* address = new QPlainTextEdit(order ? order->address.value_or(QString()) : QString(), dialog);
     address->setObjectName(QStringLiteral("deliveryAddress"));

@@ -16,6 +16,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
 #include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
@@ -81,7 +82,7 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
         auto* edit = new QTimeEdit(timeOf(minutes), dialog);
         edit->setObjectName(name);
         edit->setDisplayFormat(QStringLiteral("HH:mm"));
-        edit->setLayoutDirection(Qt::LeftToRight);
+        keepLeftToRight(edit->findChild<QLineEdit*>());
         col->addWidget(edit);
         times->addLayout(col, 1);
         return edit;
@@ -110,6 +111,7 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
     auto* pct = new QLineEdit(QString::number(start.pct), dialog);
     pct->setObjectName(QStringLiteral("hhPct"));
     pct->setInputMethodHints(Qt::ImhDigitsOnly);
+    keepLeftToRight(pct);
     box->addWidget(pct);
 
     auto* row = new QHBoxLayout;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/theme/app_colors.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -66,9 +67,10 @@ void ReservationsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     // The guests badge.
     const QRect badge = visual(QRect(r.left() + kPad, r.center().y() - kBadge / 2, kBadge, kBadge));
     p->setPen(Qt::NoPen);
-    p->setBrush(pal.color(QPalette::Highlight).lighter(170));
+    const QColor accent = QApplication::palette().color(QPalette::Active, QPalette::Link);
+    p->setBrush(withOpacity(accent, 0.14));
     p->drawEllipse(badge);
-    p->setPen(pal.color(QPalette::Highlight).darker(130));
+    p->setPen(accent);
     p->setFont(boldFont(option.font));
     p->drawText(badge, Qt::AlignCenter, QString::number(res.guests));
 
@@ -76,9 +78,9 @@ void ReservationsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QRect arrived = arrivedRect(option);
     const bool busy = model_->isBusy(res.id);
     p->setPen(Qt::NoPen);
-    p->setBrush(busy ? pal.color(QPalette::Disabled, QPalette::Button) : pal.color(QPalette::Highlight).lighter(175));
+    p->setBrush(withOpacity(accent, busy ? 0.06 : 0.14));
     p->drawRoundedRect(arrived, 18, 18);
-    p->setPen(busy ? pal.color(QPalette::Disabled, QPalette::ButtonText) : pal.color(QPalette::Highlight).darker(140));
+    p->setPen(busy ? withOpacity(accent, 0.4) : accent);
     p->drawText(arrived, Qt::AlignCenter, l(texts::rest::guestsArrived));
     const QRect menu = menuRect(option);
     materialIcon(QStringLiteral("more_vert")).paint(p, menu.adjusted(4, 4, -4, -4), Qt::AlignCenter,
@@ -89,7 +91,8 @@ void ReservationsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const int buttonsWidth = kPad + kMenu + 8 + arrived.width() + kPad;
     const QRect textBox = visual(QRect(textStart, r.top() + 10, r.width() - (textStart - r.left()) - buttonsWidth,
                                        r.height() - 20));
-    const Qt::Alignment align = (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment align =
+        Qt::AlignAbsolute | (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     const QFont nameFont = boldFont(option.font);
     p->setFont(nameFont);
     p->setPen(pal.color(QPalette::Text));

@@ -23,6 +23,7 @@
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
 #include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
 #include "l10n/common_texts.h"
@@ -195,6 +196,7 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     auto* phone = new QLineEdit(r ? r->phone.value_or(QString()) : QString(), body);
     phone->setObjectName(QStringLiteral("resPhone"));
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    keepLeftToRight(phone);
     labelled(box, texts::rest::phone, phone);
 
     auto* when = new QHBoxLayout;
@@ -202,13 +204,13 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     date->setObjectName(QStringLiteral("resDate"));
     date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     date->setCalendarPopup(true);
-    date->setLayoutDirection(Qt::LeftToRight);
+    keepLeftToRight(date->findChild<QLineEdit*>());
     // From today (local midnight when the form opened) to a year after the form opened.
     date->setDateRange(opened.date(), opened.addSecs(31536000).date());
     auto* time = new QTimeEdit(at.time(), body);
     time->setObjectName(QStringLiteral("resTime"));
     time->setDisplayFormat(QStringLiteral("HH:mm"));
-    time->setLayoutDirection(Qt::LeftToRight);
+    keepLeftToRight(time->findChild<QLineEdit*>());
     labelled(when, texts::rest::date, date);
     labelled(when, texts::rest::time, time);
     box->addLayout(when);
@@ -218,6 +220,7 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     guests->setObjectName(QStringLiteral("resGuests"));
     guests->setFixedWidth(110);
     guests->setInputMethodHints(Qt::ImhDigitsOnly);
+    keepLeftToRight(guests);
     labelled(seatsRow, texts::rest::guests, guests);
     auto* tables = new QComboBox(body);
     tables->setObjectName(QStringLiteral("resTable"));
