@@ -33,12 +33,7 @@ HappyHourBanner::HappyHourBanner(AppScope* scope, QWidget* parent) : QWidget(par
     row->addWidget(icon_);
     text_ = plainLabel(QString(), TextStyle::Body, this);
     text_->setObjectName(QStringLiteral("happyHourText"));
-    QFont f = text_->font();
-    f.setBold(true);
-    text_->setFont(f);
-    QPalette p = text_->palette();
-    p.setColor(QPalette::WindowText, warning);
-    text_->setPalette(p);
+    text_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(warning.name()));
     row->addWidget(text_, 1);
     scope_->settings().follow(this, [this](const auto&) { refresh(); });
     refresh();

@@ -1,6 +1,7 @@
 #include "modules/restaurant/happy_hour_dialog.h"
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -81,8 +82,10 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
         col->addWidget(plainLabel(l(label), TextStyle::FieldLabel, dialog));
         auto* edit = new QTimeEdit(timeOf(minutes), dialog);
         edit->setObjectName(name);
+        edit->setLocale(QLocale::c());  // plain digits and colon, without direction marks
         edit->setDisplayFormat(QStringLiteral("HH:mm"));
-        keepLeftToRight(edit->findChild<QLineEdit*>());
+        edit->setLayoutDirection(Qt::LeftToRight);
+        edit->setAlignment(Qt::AlignCenter);
         col->addWidget(edit);
         times->addLayout(col, 1);
         return edit;
@@ -91,8 +94,8 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
     QTimeEdit* to = timeBox(texts::rest::timeTo, start.to, QStringLiteral("hhTo"));
     box->addLayout(times);
 
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(4);
+    auto* chips = new QGridLayout;  // two rows: the names are long in some languages
+    chips->setSpacing(6);
     std::vector<QPushButton*> dayChips;
     const std::vector<QString> names = weekdayShortNames();
     for (int d = 1; d <= 7; ++d) {
@@ -101,8 +104,7 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
         chip->setCheckable(true);
         chip->setAutoDefault(false);
         chip->setChecked(std::find(start.days.begin(), start.days.end(), d) != start.days.end());
-        chip->setMinimumWidth(44);
-        chips->addWidget(chip);
+        chips->addWidget(chip, (d - 1) / 4, (d - 1) % 4);
         dayChips.push_back(chip);
     }
     box->addLayout(chips);

@@ -202,15 +202,19 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     auto* when = new QHBoxLayout;
     auto* date = new QDateEdit(at.date(), body);
     date->setObjectName(QStringLiteral("resDate"));
+    date->setLocale(QLocale::c());  // plain digits, without direction marks
     date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     date->setCalendarPopup(true);
-    keepLeftToRight(date->findChild<QLineEdit*>());
+    date->setLayoutDirection(Qt::LeftToRight);
+    date->setAlignment(Qt::AlignCenter);
     // From today (local midnight when the form opened) to a year after the form opened.
     date->setDateRange(opened.date(), opened.addSecs(31536000).date());
     auto* time = new QTimeEdit(at.time(), body);
     time->setObjectName(QStringLiteral("resTime"));
+    time->setLocale(QLocale::c());
     time->setDisplayFormat(QStringLiteral("HH:mm"));
-    keepLeftToRight(time->findChild<QLineEdit*>());
+    time->setLayoutDirection(Qt::LeftToRight);
+    time->setAlignment(Qt::AlignCenter);
     labelled(when, texts::rest::date, date);
     labelled(when, texts::rest::time, time);
     box->addLayout(when);
