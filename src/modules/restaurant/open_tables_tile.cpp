@@ -58,8 +58,10 @@ void OpenTablesTile::refresh() {
         col->setSpacing(0);
         const QString title = tableTitle(l, tables, o.order.tableId);
         const QString age = minutesText(l, minutesSince(o.order.createdAt, now));
-        col->addWidget(plainLabel(title, TextStyle::Body, row));
-        col->addWidget(plainLabel(age, TextStyle::BodySmall, row));
+        for (QLabel* label : {plainLabel(title, TextStyle::Body, row), plainLabel(age, TextStyle::BodySmall, row)}) {
+            alignToLeadingSide(label);
+            col->addWidget(label);
+        }
         line->addLayout(col, 1);
         auto* total = new MoneyText(o.total(), row);
         QFont f = total->font();

@@ -97,8 +97,11 @@ void WaiterReport::showRows(const CountsAndTotals& result) {
         line->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(plainLabel(name, TextStyle::BodyLarge, row));
-        texts->addWidget(plainLabel(ordersText(l, r.count), TextStyle::BodySmall, row));
+        for (QLabel* label :
+             {plainLabel(name, TextStyle::BodyLarge, row), plainLabel(ordersText(l, r.count), TextStyle::BodySmall, row)}) {
+            alignToLeadingSide(label);
+            texts->addWidget(label);
+        }
         line->addLayout(texts, 1);
         auto* total = new MoneyText(r.total, row);
         QFont f = total->font();
