@@ -285,6 +285,42 @@ TEST_F(ServiceScreensTest, TheTileListsTheEightOldestOpenOrdersWithLines) {
     screenshot(&tile, QStringLiteral("restaurant-tile-en"));
 }
 
+TEST_F(ServiceScreensTest, TheWaiterReportCountsTodaysReceiptsAndNamesNobodyWithADash) {
+    const db::Product soup = dish(QStringLiteral("Soup"), 1000);
+    const db::User amine = signIn();
+    auto payOrder = [&](const std::optional<QString>& waiter, int64_t amount, const QDateTime& openedAt,
+                        const QDateTime& paidAt) {
+        platform.clock = openedAt;
+        const QString o = await(service().openOrder(std::nullopt, waiter));
+        platform.clock = paidAt;
+        Sale sale;
+        sale.cart = {CartLine{soup, 1000, amount, 0}};
+        const db::Document doc = await(scope->shopService().checkout(sale));
+        await(service().markPaid(o, doc.id));
+        // The receipt dated at `paidAt` in the store's own format: that of an order stamped then.
+        const QString stamp = await(service().openOrder(std::nullopt, std::nullopt));
+        await(db->run([&](db::Session& s) {
+            s.execute(QStringLiteral("UPDATE documents SET created_at = (SELECT created_at FROM orders WHERE id = ?) "
+                                     "WHERE id = ?"),
+                      {stamp, doc.id});
+        }));
+        await(service().cancelOrder(stamp));
+    };
+    const QDate today = QDate::currentDate();
+    const auto at = [](const QDate& d, int h, int m) { return QDateTime(d, QTime(h, m), Qt::LocalTime).toUTC(); };
+    // Opened yesterday evening by nobody, paid after midnight: today's.
+    payOrder(std::nullopt, 700, at(today.addDays(-1), 23, 0), at(today, 0, 30));
+    payOrder(amine.id, 3000, at(today, 12, 0), at(today, 12, 40));
+    payOrder(amine.id, 2000, at(today, 13, 0), at(today, 13, 30));
+    payOrder(amine.id, 99900, at(today.addDays(-1), 12, 0), at(today.addDays(-1), 12, 30));  // yesterday
+    platform.clock = at(today, 14, 0);
+    WaiterReport report(scope.get());
+    report.show();
+    ASSERT_TRUE(waitUntil([&] { return !report.isLoading(); }));
+    EXPECT_EQ(report.rowTexts(), (QStringList{"Amine|2 orders|5000", QString::fromUtf8("—|1 orders|700")}));
+    EXPECT_FALSE(report.emptyState()->isVisible());
+}
+
 TEST_F(ServiceScreensTest, AnEmptyDayShowsNothingToPrepareInTheWaiterReport) {
     WaiterReport report(scope.get());
     report.show();
