@@ -232,6 +232,9 @@ void OrderScreen::changeEvent(QEvent* event) {
     back_->setIcon(materialIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
                                                                      : QStringLiteral("arrow_back")));
     actions_->setToolTip(l(texts::rest::orderActions));
+    deliveryEdit_->setToolTip(l(texts::rest::editDelivery));
+    deliverySlip_->setToolTip(l(texts::rest::deliverySlip));
+    onTheWay_->setText(l(texts::rest::onTheWay));
     search_->setPlaceholderText(l(texts::rest::search));
     refreshTitle();
     refreshSheetButton();

@@ -195,6 +195,36 @@ TEST_F(ServiceScreensTest, TheDeliverySlipLeavesOutAZeroFeeAndTotalsTheItems) {
     EXPECT_EQ(deliveryStatusLabel(L(Lang::Fr), QStringLiteral("on_the_way")), "En route");
 }
 
+TEST_F(ServiceScreensTest, EditingADeliveryFromItsOrderScreenKeepsTheFeeForNextTimeAndAFailedSlipSaysSo) {
+    const QString id = await(service().openDelivery(QStringLiteral("Karim"), std::nullopt, std::nullopt, 10000,
+                                                    std::nullopt));
+    ASSERT_TRUE(ordersShow([&](const auto&) { return openOrder(id) != nullptr; }));
+    auto floor = openFloor();
+    OrderScreen* screen = floor->openOrderScreen(id);
+    ASSERT_TRUE(waitUntil([&] { return screen->order().has_value(); }));
+    EXPECT_TRUE(screen->deliveryEditButton()->isVisibleTo(screen));
+    screen->deliveryEditButton()->click();
+    QDialog* d = dialogNamed(QStringLiteral("deliveryForm"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), "Delivery");
+    EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->amount(), 10000);
+    EXPECT_FALSE(screen->deliveryEditButton()->isEnabled());  // busy while the form is open
+    d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->setText(QStringLiteral("250"));
+    d->findChild<QPlainTextEdit*>(QStringLiteral("deliveryAddress"))->setPlainText(QStringLiteral("  "));
+    press(d, "dialogOk");
+    EXPECT_TRUE(waitUntil([&] {
+        return sqlite("SELECT delivery_fee || '|' || ifnull(address, 'none') || '|' || delivery_status FROM orders "
+                      "WHERE id = '" + id + "'") == "25000|none|new";
+    }));
+    EXPECT_TRUE(waitUntil([&] { return proposedDeliveryFee(scope.get()) == 25000; }));
+    EXPECT_TRUE(screen->deliveryEditButton()->isEnabled());
+
+    printing->failDialog = true;
+    screen->deliverySlipButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
+    EXPECT_TRUE(waitUntil([&] { return screen->deliverySlipButton()->isEnabled(); }));
+}
+
 TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTableWhenSavedUntouched) {
     const QString t = table(QStringLiteral("T9"));
     const QDateTime at = platform.clock.addSecs(3600);
