@@ -24,6 +24,7 @@
 #include "core/services/happy_hour.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
+#include "modules/restaurant/restaurant_common.h"
 
 namespace vantrel {
 
@@ -80,11 +81,12 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
     auto timeBox = [&](const Text& label, int minutes, const QString& name) {
         auto* col = new QVBoxLayout;
         col->addWidget(plainLabel(l(label), TextStyle::FieldLabel, dialog));
-        auto* edit = new QTimeEdit(timeOf(minutes), dialog);
+        auto* edit = new QTimeEdit(dialog);
         edit->setObjectName(name);
         edit->setLocale(QLocale::c());  // plain digits and colon, without direction marks
-        edit->setDisplayFormat(QStringLiteral("HH:mm"));
-        edit->setLayoutDirection(Qt::LeftToRight);
+        edit->setDisplayFormat(pickerFormat(QStringLiteral("HH:mm")));
+        // Set once the format is fixed: a change of format re-reads the text shown in the old one.
+        edit->setTime(timeOf(minutes));
         edit->setAlignment(Qt::AlignCenter);
         col->addWidget(edit);
         times->addLayout(col, 1);

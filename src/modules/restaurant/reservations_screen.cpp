@@ -200,20 +200,21 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     labelled(box, texts::rest::phone, phone);
 
     auto* when = new QHBoxLayout;
-    auto* date = new QDateEdit(at.date(), body);
+    auto* date = new QDateEdit(body);
     date->setObjectName(QStringLiteral("resDate"));
     date->setLocale(QLocale::c());  // plain digits, without direction marks
-    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setDisplayFormat(pickerFormat(QStringLiteral("dd/MM/yyyy")));
     date->setCalendarPopup(true);
-    date->setLayoutDirection(Qt::LeftToRight);
     date->setAlignment(Qt::AlignCenter);
     // From today (local midnight when the form opened) to a year after the form opened.
     date->setDateRange(opened.date(), opened.addSecs(31536000).date());
-    auto* time = new QTimeEdit(at.time(), body);
+    // Set once the formats are fixed: a change of format re-reads the text shown in the old one.
+    date->setDate(at.date());
+    auto* time = new QTimeEdit(body);
     time->setObjectName(QStringLiteral("resTime"));
     time->setLocale(QLocale::c());
-    time->setDisplayFormat(QStringLiteral("HH:mm"));
-    time->setLayoutDirection(Qt::LeftToRight);
+    time->setDisplayFormat(pickerFormat(QStringLiteral("HH:mm")));
+    time->setTime(at.time());
     time->setAlignment(Qt::AlignCenter);
     labelled(when, texts::rest::date, date);
     labelled(when, texts::rest::time, time);

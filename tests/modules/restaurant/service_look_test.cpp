@@ -4,6 +4,8 @@
 #include "restaurant_fixture.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QTimeEdit>
 
 #include "core/services/happy_hour.h"
 #include "modules/restaurant/delivery_form.h"
@@ -87,6 +89,8 @@ TEST_F(ServiceLookTest, TheServiceScreensInArabicAndFrench) {
         reservations.edit(0);
         QDialog* form = dialogNamed(QStringLiteral("reservationForm"));
         ASSERT_TRUE(form);
+        EXPECT_EQ(form->findChild<QTimeEdit*>(QStringLiteral("resTime"))->time(),
+                  reservations.model()->reservationAt(0).at.toLocalTime().time());
         screenshot(form, "restaurant-reservation-form" + suffix);
         closeDialog(form);
 
@@ -100,6 +104,11 @@ TEST_F(ServiceLookTest, TheServiceScreensInArabicAndFrench) {
         form = dialogNamed(QStringLiteral("happyHourDialog"));
         ASSERT_TRUE(form);
         screenshot(form, "restaurant-happy-hour" + suffix);
+        // The times read the same in every language.
+        EXPECT_EQ(form->findChild<QTimeEdit*>(QStringLiteral("hhFrom"))->time(), QTime(17, 0));
+        // Shown hour first in both directions (digits read left to right in Arabic too).
+        EXPECT_EQ(form->findChild<QTimeEdit*>(QStringLiteral("hhFrom"))->findChild<QLineEdit*>()->text(),
+                  "17:00");
         closeDialog(form);
 
         showWaiterReport(&floor, scope.get());
