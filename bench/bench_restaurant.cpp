@@ -1,7 +1,8 @@
-// The restaurant screens on a busy store: 100 000 dishes, 200 tables, 150 open orders of 10 lines
-// and 1 000 000 lines of past orders. The floor's and the menu's first paint, a search keystroke,
-// a tap until its line shows on the order panel and on the floor, and a send until its ticket shows
-// in the kitchen. The store is made once, outside the timing; the times are wall times on the UI
+// The restaurant screens on a busy store: 100 000 dishes, 200 tables, 150 open orders of 10 lines,
+// 1 000 000 lines of past orders, 200 000 paid orders, 20 000 reservations (2 000 booked) and
+// 20 000 parties. The floor's, the menu's and the reservations' first paint, a search keystroke, a
+// tap until its line shows on the order panel, the floor and the open-tables tile, a send until its
+// ticket shows in the kitchen, today's waiter report, and a reservation's and a delivery's save. The store is made once, outside the timing; the times are wall times on the UI
 // thread, the shared state already following its lists as on an open floor.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,8 +22,12 @@
 #include "modules/restaurant/order_panel.h"
 #include "modules/restaurant/order_screen.h"
 #include "modules/restaurant/restaurant_common.h"
+#include "modules/restaurant/open_tables_tile.h"
+#include "modules/restaurant/reservations_model.h"
+#include "modules/restaurant/reservations_screen.h"
 #include "modules/restaurant/tables_screen.h"
 #include "bench_screen_main.h"
+#include "modules/restaurant/waiter_report.h"
 
 using namespace vantrel;
 
@@ -61,6 +66,26 @@ void makeStore() {
             "sent_at) SELECT printf('ni%06d', i), strftime('%s', 'now') - 600 + i % 10, strftime('%s', 'now') - 600, "
             "printf('open%04d', 1 + i / 10), printf('p%08d', 1 + i * 37 % 100000), 'Dish', 1000, 10000, "
             "CASE WHEN i % 3 = 0 THEN 'sent' ELSE 'new' END, strftime('%s', 'now') - 300 FROM n");
+        // 100 000 more past orders, paid by receipts over the last 100 days (about 1 000 a day),
+        // opened by eight waiters: 200 000 paid orders in all.
+        run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total) "
+            "SELECT printf('d%07d', i), strftime('%s', 'now') - i * 86, strftime('%s', 'now') - i * 86, 'receipt', "
+            "printf('R%07d', i), strftime('%s', 'now') - i * 86, 'final', 1000 + i % 9000 FROM n");
+        run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "INSERT INTO orders (id, created_at, updated_at, table_id, status, user_id, document_id) "
+            "SELECT printf('pd%07d', i), strftime('%s', 'now') - i * 86 - 1800, strftime('%s', 'now') - i * 86, "
+            "printf('t%04d', 1 + i % 200), 'paid', printf('u%d', i % 8), printf('d%07d', i) FROM n");
+        // 20 000 reservations, 2 000 of them booked in the coming days, and 20 000 parties.
+        run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO reservations (id, created_at, updated_at, name, phone, at, guests, table_id, status) "
+            "SELECT printf('r%06d', i), 1, 1, printf('Guest %d', i), '0550 00 00 00', "
+            "CASE WHEN i <= 2000 THEN strftime('%s', 'now') + i * 300 ELSE strftime('%s', 'now') - i * 3600 END, "
+            "2 + i % 6, CASE WHEN i % 3 = 0 THEN NULL ELSE printf('t%04d', 1 + i % 200) END, "
+            "CASE WHEN i <= 2000 THEN 'booked' WHEN i % 2 = 0 THEN 'seated' ELSE 'no_show' END FROM n");
+        run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO parties (id, created_at, updated_at, kind, name) "
+            "SELECT printf('c%06d', i), 1, 1, 'customer', printf('Client %d', i) FROM n");
     });
     done.waitForFinished();
     db.close().waitForFinished();
@@ -169,6 +194,79 @@ void BM_TapToPanelAndFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TapToPanelAndFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The reservations page from its construction to its first paint, the booked list already followed.
+void BM_ReservationsFirstPaint(benchmark::State& state) {
+    OpenStore& s = store();
+    if (s.scope.reservations().value().size() != 2000) state.SkipWithError("not 2 000 booked reservations");
+    for (auto _ : state) {
+        ReservationsScreen page(&s.scope, [](const QString&) {});
+        page.resize(1280, 720);
+        page.show();
+        page.repaint();
+        if (page.model()->rowCount() != 2000) state.SkipWithError("rows missing");
+        state.PauseTiming();
+        page.hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReservationsFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The waiter report of today: the read on the store's worker until its rows show.
+void BM_WaiterReportOfADay(benchmark::State& state) {
+    OpenStore& s = store();
+    for (auto _ : state) {
+        WaiterReport report(&s.scope);
+        if (!bench::waitFor([&] { return !report.isLoading(); }, 10000))
+            state.SkipWithError("the report never showed");
+        report.repaint();
+    }
+}
+BENCHMARK(BM_WaiterReportOfADay)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A tap on the order screen until the open-tables tile shows the order's new total.
+void BM_TileAfterATap(benchmark::State& state) {
+    OpenStore& s = store();
+    OpenTablesTile tile(&s.scope);
+    tile.resize(420, 360);
+    tile.show();
+    TablesScreen floor(&s.scope);
+    OrderScreen* screen = floor.openOrderScreen(QStringLiteral("open0001"));
+    bench::waitFor([&] { return screen->order().has_value(); });
+    static int next = 70000;
+    for (auto _ : state) {
+        const QStringList before = tile.rowTexts();
+        screen->addProduct(s.dish(next++));
+        if (!bench::waitFor([&] { return tile.rowTexts() != before; }, 10000)) state.SkipWithError("no change");
+        tile.repaint();
+    }
+}
+BENCHMARK(BM_TileAfterATap)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A reservation save and a delivery save, each until the service answers.
+void BM_ReservationSave(benchmark::State& state) {
+    OpenStore& s = store();
+    static int n = 0;
+    for (auto _ : state) {
+        restaurantServiceOf(&s.scope)
+            .saveReservation(std::nullopt, QStringLiteral("Bench %1").arg(n++), QDateTime::currentDateTimeUtc().addDays(3),
+                             4, QStringLiteral("0550"), std::nullopt, QStringLiteral("t0007"))
+            .waitForFinished();
+    }
+}
+BENCHMARK(BM_ReservationSave)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DeliverySave(benchmark::State& state) {
+    OpenStore& s = store();
+    static int n = 0;
+    for (auto _ : state) {
+        restaurantServiceOf(&s.scope)
+            .openDelivery(QStringLiteral("Client %1").arg(n++), QStringLiteral("0550"), QStringLiteral("Rue 1"), 30000,
+                          std::nullopt)
+            .waitForFinished();
+    }
+}
+BENCHMARK(BM_DeliverySave)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // "Send to kitchen" until the order's ticket shows its new line on the kitchen display.
 void BM_SendToKitchenTicket(benchmark::State& state) {

@@ -72,4 +72,38 @@ inline constexpr Text editOptions{"تعديل الخيارات (واحد في ك
 inline constexpr Text noteForKitchen{"ملاحظة للمطبخ", "Note for the kitchen", "Remarque pour la cuisine"};
 inline constexpr Text addDish{"إضافة", "Add", "Ajouter"};
 
+// --- the happy hour ---
+inline constexpr Text happyHourExplain{"كل طبق يضاف خلال هذه الساعات يحصل على التخفيض.",
+                                       "Every dish added during these hours gets the discount.",
+                                       "Chaque plat ajouté pendant ces heures reçoit la remise."};
+inline constexpr Text timeFrom{"من", "From", "De"};
+inline constexpr Text timeTo{"إلى", "To", "À"};
+inline constexpr Text discountPct{"التخفيض (%)", "Discount (%)", "Remise (%)"};
+inline constexpr Text turnOff{"إيقاف", "Turn off", "Désactiver"};
+
+// --- deliveries ---
+inline constexpr Text deliveryCustomer{"الزبون", "Customer", "Client"};
+inline constexpr Text phone{"الهاتف", "Phone", "Téléphone"};
+inline constexpr Text address{"العنوان", "Address", "Adresse"};
+inline constexpr Text editDelivery{"تعديل", "Edit", "Modifier"};
+inline constexpr Text deliverySlip{"إيصال التوصيل", "Delivery slip", "Bon de livraison"};
+
+// --- reservations ---
+inline constexpr Text newReservation{"حجز جديد", "New reservation", "Nouvelle réservation"};
+inline constexpr Text noReservations{"لا توجد حجوزات قادمة", "No reservations to come", "Aucune réservation à venir"};
+inline constexpr Text anyTable{"أي طاولة", "Any table", "N'importe quelle table"};
+inline constexpr Text guestsArrived{"وصل الزبائن", "Guests arrived", "Clients arrivés"};
+inline constexpr Text didNotCome{"لم يحضروا", "Did not come", "Pas venus"};
+inline constexpr Text cancelReservation{"إلغاء", "Cancel", "Annuler"};
+inline constexpr Text guestName{"الاسم", "Name", "Nom"};
+inline constexpr Text date{"التاريخ", "Date", "Date"};
+inline constexpr Text time{"الساعة", "Time", "Heure"};
+inline constexpr Text guests{"عدد الأشخاص", "Guests", "Personnes"};
+inline constexpr Text tablesChoice{"الطاولات", "Tables", "Tables"};
+inline constexpr Text note{"ملاحظة", "Note", "Note"};
+
+// --- the waiter report and the open-tables tile ---
+inline constexpr Text openTables{"طاولات مشغولة", "Open tables", "Tables occupées"};
+inline constexpr Text close{"إغلاق", "Close", "Fermer"};
+
 }  // namespace vantrel::texts::rest

@@ -21,6 +21,7 @@
 #include "modules/settings/settings_screen.h"
 #include "modules/stock/stock_screen.h"
 #include "modules/restaurant/kitchen_screen.h"
+#include "modules/restaurant/open_tables_tile.h"
 #include "modules/restaurant/tables_screen.h"
 #include "modules/products/products_screen.h"
 #include "modules/reports/reports_screen.h"
@@ -107,8 +108,9 @@ const std::vector<VantrelModule>& moduleRegistry() {
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new CashScreen(scope, parent); }),
         withScreen(module("expenses", moduleExpenses, "money_off_csred", P::viewReports, 58),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new ExpensesScreen(scope, parent); }),
-        withScreen(module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
-                   [](AppScope* scope, QWidget* parent) -> QWidget* { return new TablesScreen(scope, parent); }),
+        withTile(withScreen(module("tables", moduleTables, "table_restaurant", P::sell, 5, true),
+                            [](AppScope* scope, QWidget* parent) -> QWidget* { return new TablesScreen(scope, parent); }),
+                 [](AppScope* scope, QWidget* parent) -> QWidget* { return new OpenTablesTile(scope, parent); }),
         withScreen(module("kitchen", moduleKitchen, "soup_kitchen", P::sell, 8),
                    [](AppScope* scope, QWidget* parent) -> QWidget* { return new KitchenScreen(scope, parent); }),
         withTile(withScreen(module("jobs", moduleJobs, "build", P::sell, 5, true),

@@ -225,7 +225,12 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_party_total "
                               "ON documents(party_id, status, kind, total, deleted_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_party_amount "
-                              "ON payments(party_id, direction, amount, deleted_at)");
+                              "ON payments(party_id, direction, amount, deleted_at)")
+            // The sales per waiter of a day: the day's receipts, then the orders they paid.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_created ON documents(created_at)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_document ON orders(document_id)")
+            // The coming reservations: the booked ones from a moment on.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_status_at ON reservations(status, at)");
         return out;
     }();
     return list;

@@ -34,6 +34,7 @@
 #include "modules/restaurant/menu_tile_delegate.h"
 #include "modules/restaurant/order_panel.h"
 #include "modules/restaurant/order_payment.h"
+#include "modules/restaurant/delivery_form.h"
 #include "modules/restaurant/restaurant_common.h"
 #include "modules/restaurant/split_dialog.h"
 
@@ -64,6 +65,25 @@ OrderScreen::OrderScreen(AppScope* scope, QString orderId, QWidget* parent)
     bar->addWidget(back);
     title_ = plainLabel(QString(), TextStyle::PageTitle, this);
     bar->addWidget(title_, 1);
+    deliveryEdit_ = new QToolButton(this);
+    deliveryEdit_->setObjectName(QStringLiteral("deliveryEdit"));
+    deliveryEdit_->setIcon(materialIcon(QStringLiteral("edit")));
+    deliveryEdit_->setToolTip(l(texts::rest::editDelivery));
+    deliveryEdit_->setAutoRaise(true);
+    connect(deliveryEdit_, &QToolButton::clicked, this, &OrderScreen::editDelivery);
+    bar->addWidget(deliveryEdit_);
+    deliverySlip_ = new QToolButton(this);
+    deliverySlip_->setObjectName(QStringLiteral("deliverySlip"));
+    deliverySlip_->setIcon(materialIcon(QStringLiteral("print")));
+    deliverySlip_->setToolTip(l(texts::rest::deliverySlip));
+    deliverySlip_->setAutoRaise(true);
+    connect(deliverySlip_, &QToolButton::clicked, this, &OrderScreen::printSlipOfDelivery);
+    bar->addWidget(deliverySlip_);
+    onTheWay_ = makeButton(l(texts::rest::onTheWay), ButtonVariant::Outlined, this);
+    onTheWay_->setObjectName(QStringLiteral("deliveryOnTheWay"));
+    onTheWay_->setIcon(materialIcon(QStringLiteral("delivery_dining")));
+    connect(onTheWay_, &QPushButton::clicked, this, &OrderScreen::sendOnTheWay);
+    bar->addWidget(onTheWay_);
     actions_ = new QToolButton(this);
     actions_->setObjectName(QStringLiteral("orderActions"));
     actions_->setIcon(materialIcon(QStringLiteral("more_vert")));
@@ -136,6 +156,7 @@ void OrderScreen::onOrders() {
     panel_->setOrder(order_);
     refreshTitle();
     refreshSheetButton();
+    refreshDeliveryButtons();
     if (found || !orders.isLoaded() || closing_) return;
     if (seen_) {
         // After this turn, so that whoever changed the list finishes first.
@@ -148,6 +169,45 @@ void OrderScreen::onOrders() {
     continueOn(this, isOrderOpen(scope_->db(), orderId_)).then([this](bool open) {
         if (!open && !order_) closeOnce();
     });
+}
+
+void OrderScreen::refreshDeliveryButtons() {
+    const bool delivery = order_ && order_->order.kind == QStringLiteral("delivery");
+    deliveryEdit_->setVisible(delivery);
+    deliverySlip_->setVisible(delivery);
+    onTheWay_->setVisible(delivery && order_->order.deliveryStatus != QStringLiteral("on_the_way"));
+    deliveryEdit_->setEnabled(!isBusy());
+    onTheWay_->setEnabled(!isBusy());
+}
+
+void OrderScreen::editDelivery() {
+    if (!order_ || isBusy()) return;
+    setBusy(true);
+    continueOn(this, showDeliveryForm(this, scope_, order_->order)).then([this](const std::optional<QString>&) {
+        setBusy(false);
+    });
+}
+
+void OrderScreen::printSlipOfDelivery() {
+    if (!order_) return;
+    deliverySlip_->setEnabled(false);
+    QPointer<QToolButton> button(deliverySlip_);
+    continueOn(this, printDeliverySlip(this, scope_, *order_)).then([button] {
+        if (button) button->setEnabled(true);
+    });
+}
+
+void OrderScreen::sendOnTheWay() {
+    if (!order_ || isBusy()) return;
+    setBusy(true);
+    DeliveryUpdate changes;
+    changes.status = QStringLiteral("on_the_way");
+    continueOn(this, restaurantServiceOf(scope_).updateDelivery(orderId_, changes))
+        .then([this] { setBusy(false); })
+        .onFailed([this] {
+            setBusy(false);
+            failureToast(this, std::current_exception(), "delivery status");
+        });
 }
 
 void OrderScreen::refreshTitle() {
@@ -172,6 +232,9 @@ void OrderScreen::changeEvent(QEvent* event) {
     back_->setIcon(materialIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
                                                                      : QStringLiteral("arrow_back")));
     actions_->setToolTip(l(texts::rest::orderActions));
+    deliveryEdit_->setToolTip(l(texts::rest::editDelivery));
+    deliverySlip_->setToolTip(l(texts::rest::deliverySlip));
+    onTheWay_->setText(l(texts::rest::onTheWay));
     search_->setPlaceholderText(l(texts::rest::search));
     refreshTitle();
     refreshSheetButton();
@@ -238,6 +301,7 @@ void OrderScreen::setBusy(bool busy) {
     busy_ += busy ? 1 : -1;
     panel_->setBusy(isBusy());
     if (OrderPanel* p = sheetPanel()) p->setBusy(isBusy());
+    refreshDeliveryButtons();
 }
 
 void OrderScreen::addProduct(const ListedProduct& product) {

@@ -53,6 +53,13 @@ public:
     OrderPanel* panel() const { return panel_; }
     QPushButton* sheetButton() const { return sheetButton_; }
     QToolButton* actionsButton() const { return actions_; }
+    // A delivery's buttons: edit its details, print its slip, send it out.
+    QToolButton* deliveryEditButton() const { return deliveryEdit_; }
+    QToolButton* deliverySlipButton() const { return deliverySlip_; }
+    QPushButton* onTheWayButton() const { return onTheWay_; }
+    void editDelivery();
+    void printSlipOfDelivery();
+    void sendOnTheWay();
     // The entries of the actions menu, rebuilt each time it opens.
     QMenu* actionsMenu();
     // The sheet of the narrow layout while open.
@@ -70,6 +77,7 @@ private:
     void onOrders();
     void refreshTitle();
     void refreshSheetButton();
+    void refreshDeliveryButtons();
     void relayout();
     void openSheet();
     void closeOnce();
@@ -89,6 +97,9 @@ private:
     QToolButton* back_ = nullptr;
     QToolButton* actions_ = nullptr;
     QMenu* menuOfActions_ = nullptr;
+    QToolButton* deliveryEdit_ = nullptr;
+    QToolButton* deliverySlip_ = nullptr;
+    QPushButton* onTheWay_ = nullptr;
     QLineEdit* search_ = nullptr;
     MenuModel* menu_ = nullptr;
     CardGridView* menuView_ = nullptr;

@@ -1,6 +1,9 @@
 #include "modules/restaurant/restaurant_common.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -70,6 +73,14 @@ const OpenOrder* findOrder(const std::vector<OpenOrder>& orders, const QString& 
     for (const OpenOrder& o : orders)
         if (o.order.id == id) return &o;
     return nullptr;
+}
+
+QString pickerFormat(const QString& format) {
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft) return format;
+    static const QRegularExpression parts(QStringLiteral("([A-Za-z]+|[^A-Za-z]+)"));
+    QStringList sections;
+    for (auto it = parts.globalMatch(format); it.hasNext();) sections.prepend(it.next().captured(1));
+    return sections.join(QString());
 }
 
 }  // namespace vantrel

@@ -57,6 +57,11 @@ QTimer* startMinuteTick(QObject* owner, std::function<void()> tick);
 // the left of an Arabic screen. This pins the label's text to the leading side of the screen.
 void alignToLeadingSide(QLabel* label);
 
+// The display format of a date or time box that shows `format` ("HH:mm", "dd/MM/yyyy") in the
+// same order in every language: a right-to-left box lays its sections out in reverse, which only
+// suits words, so the sections are given reversed there.
+QString pickerFormat(const QString& format);
+
 // A small round − or + button of the quantity steppers.
 QToolButton* stepButton(const QString& icon, QWidget* parent);
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -16,11 +17,17 @@
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/page_host.h"
 #include "core/async/continue_on.h"
 #include "l10n/restaurant_texts.h"
 #include "modules/restaurant/card_grid_view.h"
 #include "modules/restaurant/floor_delegate.h"
 #include "modules/restaurant/floor_model.h"
+#include "modules/restaurant/delivery_form.h"
+#include "modules/restaurant/happy_hour_banner.h"
+#include "modules/restaurant/happy_hour_dialog.h"
+#include "modules/restaurant/reservations_screen.h"
+#include "modules/restaurant/waiter_report.h"
 #include "modules/restaurant/order_screen.h"
 #include "modules/restaurant/restaurant_common.h"
 #include "modules/restaurant/table_form.h"
@@ -43,6 +50,20 @@ TablesScreen::TablesScreen(AppScope* scope, QWidget* parent) : QWidget(parent), 
     bar->addWidget(title_, 1);
     toolbarSlot_ = new QHBoxLayout;  // reservations and a new delivery stand here
     bar->addLayout(toolbarSlot_);
+    auto toolButton = [this](const QString& icon, const QString& name) {
+        auto* b = new QToolButton(floor_);
+        b->setObjectName(name);
+        b->setIcon(materialIcon(icon));
+        b->setAutoRaise(true);
+        toolbarSlot_->addWidget(b);
+        return b;
+    };
+    reservationsButton_ = toolButton(QStringLiteral("event_seat"), QStringLiteral("floorReservations"));
+    reservationsButton_->setToolTip(l(texts::rest::reservations));
+    connect(reservationsButton_, &QToolButton::clicked, this, &TablesScreen::openReservations);
+    newDelivery_ = toolButton(QStringLiteral("delivery_dining"), QStringLiteral("floorNewDelivery"));
+    newDelivery_->setToolTip(l(texts::rest::newDelivery));
+    connect(newDelivery_, &QToolButton::clicked, this, &TablesScreen::newDelivery);
     more_ = new QToolButton(floor_);
     more_->setObjectName(QStringLiteral("floorMore"));
     more_->setIcon(materialIcon(QStringLiteral("more_vert")));
@@ -54,6 +75,12 @@ TablesScreen::TablesScreen(AppScope* scope, QWidget* parent) : QWidget(parent), 
     QAction* add = addTable_ = moreMenu_->addAction(materialIcon(QStringLiteral("add")), l(texts::rest::addTable), this,
                                         [this] { showTableForm(this, scope_); });
     add->setData(QStringLiteral("table"));
+    happyEntry_ = moreMenu_->addAction(materialIcon(QStringLiteral("local_bar")), l(texts::rest::happyHour), this,
+                                       [this] { showHappyHourDialog(this, scope_); });
+    happyEntry_->setData(QStringLiteral("happy"));
+    waitersEntry_ = moreMenu_->addAction(materialIcon(QStringLiteral("leaderboard")), l(texts::rest::salesPerWaiter),
+                                         this, [this] { showWaiterReport(this, scope_); });
+    waitersEntry_->setData(QStringLiteral("waiters"));
     more_->setMenu(moreMenu_);
     bar->addWidget(more_);
     takeAway_ = makeButton(l(texts::rest::takeAway), ButtonVariant::Filled, floor_);
@@ -72,6 +99,8 @@ TablesScreen::TablesScreen(AppScope* scope, QWidget* parent) : QWidget(parent), 
     contentBox->setContentsMargins(0, 0, 0, 0);
     bannerSlot_ = new QVBoxLayout;  // the happy-hour banner stands here
     contentBox->addLayout(bannerSlot_);
+    banner_ = new HappyHourBanner(scope_, content_);
+    bannerSlot_->addWidget(banner_);
     model_ = new FloorModel(this);
     grid_ = new CardGridView(200, 1.25, 12, 16, content_);
     grid_->setObjectName(QStringLiteral("floorGrid"));
@@ -106,13 +135,49 @@ void TablesScreen::retranslate() {
     title_->setText(l(texts::rest::tablesTitle));
     more_->setToolTip(l(texts::rest::floorMore));
     addTable_->setText(l(texts::rest::addTable));
+    happyEntry_->setText(l(texts::rest::happyHour));
+    waitersEntry_->setText(l(texts::rest::salesPerWaiter));
+    reservationsButton_->setToolTip(l(texts::rest::reservations));
+    newDelivery_->setToolTip(l(texts::rest::newDelivery));
     takeAway_->setText(l(texts::rest::takeAway));
     addFirst_->setText(l(texts::rest::addTable));
     empty_->setText(l(texts::rest::noTablesYet));
     grid_->viewport()->update();
 }
 
-void TablesScreen::tick() { model_->setNow(scope_->platform().now()); }
+void TablesScreen::tick() {
+    model_->setNow(scope_->platform().now());
+    banner_->refresh();  // a happy hour ends without the settings changing
+}
+
+QAction* TablesScreen::menuEntry(const QString& value) const {
+    for (QAction* a : moreMenu_->actions())
+        if (a->data().toString() == value) return a;
+    return nullptr;
+}
+
+void TablesScreen::newDelivery() {
+    if (deliveryBusy_) return;
+    deliveryBusy_ = true;
+    newDelivery_->setEnabled(false);
+    continueOn(this, showDeliveryForm(this, scope_)).then([this](const std::optional<QString>& id) {
+        deliveryBusy_ = false;
+        newDelivery_->setEnabled(true);
+        if (id && !order_) openOrderScreen(*id);
+    });
+}
+
+void TablesScreen::openReservations() {
+    if (reservations_) return;
+    QPointer<TablesScreen> self(this);
+    auto* page = new ReservationsScreen(scope_, [self](const QString& orderId) {
+        if (!self) return;
+        if (self->reservations_) closeHost(self->reservations_, 0);
+        if (!self->order_) self->openOrderScreen(orderId);
+    });
+    reservations_ = page;
+    pushPage(this, page, currentL()(texts::rest::reservations));
+}
 
 void TablesScreen::tapped(int row) {
     const FloorCard& c = model_->cardAt(row);

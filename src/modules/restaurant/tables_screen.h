@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "modules/restaurant/order_screen.h"
+#include "modules/restaurant/reservations_screen.h"
 
 class QBoxLayout;
 class QLabel;
@@ -23,6 +24,8 @@ class AppScope;
 class CardGridView;
 class EmptyState;
 class FloorModel;
+class HappyHourBanner;
+class ReservationsScreen;
 
 class TablesScreen : public QWidget {
     Q_OBJECT
@@ -48,6 +51,16 @@ public:
     // Where the floor's other toolbar buttons and its banner go.
     QBoxLayout* toolbarSlot() const { return toolbarSlot_; }
     QBoxLayout* bannerSlot() const { return bannerSlot_; }
+    HappyHourBanner* happyHourBanner() const { return banner_; }
+    QToolButton* reservationsButton() const { return reservationsButton_; }
+    QToolButton* newDeliveryButton() const { return newDelivery_; }
+    ReservationsScreen* reservationsPage() const { return reservations_; }
+    // The "more" menu's entry carrying `value` ("table", "happy", "waiters").
+    QAction* menuEntry(const QString& value) const;
+
+    // The floor's own actions, as their buttons run them.
+    void newDelivery();
+    void openReservations();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -73,6 +86,13 @@ private:
     QMenu* moreMenu_ = nullptr;
     QBoxLayout* toolbarSlot_ = nullptr;
     QBoxLayout* bannerSlot_ = nullptr;
+    HappyHourBanner* banner_ = nullptr;
+    QToolButton* reservationsButton_ = nullptr;
+    QToolButton* newDelivery_ = nullptr;
+    QAction* happyEntry_ = nullptr;
+    QAction* waitersEntry_ = nullptr;
+    bool deliveryBusy_ = false;
+    QPointer<ReservationsScreen> reservations_;  // the page while open
     QPointer<OrderScreen> order_;
 };
 

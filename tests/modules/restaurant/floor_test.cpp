@@ -106,9 +106,11 @@ TEST_F(FloorTest, TheEmptyStateShowsOnlyWithoutTablesTakeAwayOrDeliveries) {
     EXPECT_FALSE(floor->emptyState()->isVisibleTo(floor.get()));
     EXPECT_EQ(floor->floorModel()->textOf(0, L(Lang::En)).title, "Take-away");
     EXPECT_EQ(floor->floorModel()->textOf(0, L(Lang::En)).pill, "Free");
-    // The menu keeps "Add a table" for the entries that come after it.
-    ASSERT_EQ(floor->moreMenu()->actions().size(), 1);
+    // "Add a table" first, then the happy hour and the sales per waiter.
+    ASSERT_EQ(floor->moreMenu()->actions().size(), 3);
     EXPECT_EQ(floor->moreMenu()->actions()[0]->text(), "Add a table");
+    EXPECT_EQ(floor->moreMenu()->actions()[1]->data().toString(), "happy");
+    EXPECT_EQ(floor->moreMenu()->actions()[2]->text(), "Sales per waiter (today)");
 }
 
 TEST_F(FloorTest, ATapOpensTheTablesOrderForTheSignedInUserAsAPage) {

@@ -1,0 +1,162 @@
+#include "modules/restaurant/happy_hour_dialog.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/left_to_right.h"
+#include "app/widgets/sheet_dialog.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "core/services/happy_hour.h"
+#include "l10n/common_texts.h"
+#include "l10n/restaurant_texts.h"
+#include "modules/restaurant/restaurant_common.h"
+
+namespace vantrel {
+
+namespace {
+constexpr int kSaved = 2;
+constexpr int kTurnedOff = 3;
+
+QTime timeOf(int minutes) { return QTime(minutes / 60 % 24, minutes % 60); }
+int minutesOf(const QTime& t) { return t.hour() * 60 + t.minute(); }
+}  // namespace
+
+QString happyHourSettingValue(int fromMinutes, int toMinutes, std::vector<int> days, const QString& pctText) {
+    bool ok = false;
+    const qlonglong read = pctText.trimmed().toLongLong(&ok);
+    const int pct = ok ? static_cast<int>(std::clamp<qlonglong>(read, 0, 90)) : 0;
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    if (pct == 0 || days.empty()) return QString();
+    HappyHour h;
+    h.from = fromMinutes;
+    h.to = toMinutes;
+    h.pct = pct;
+    h.days = std::move(days);
+    return h.encode();
+}
+
+std::vector<QString> weekdayShortNames() {
+    const QLocale locale;  // the view's language (applyLanguage sets the default)
+    std::vector<QString> names;
+    for (int d = 1; d <= 7; ++d) names.push_back(locale.dayName(d, QLocale::ShortFormat));
+    return names;
+}
+
+QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
+    const L l = currentL();
+    const std::optional<HappyHour> current = HappyHour::parse(scope->setting(happyHourSettingKey));
+    HappyHour start;
+    start.from = 17 * 60;
+    start.to = 19 * 60;
+    start.pct = 20;
+    start.days = {1, 2, 3, 4, 5, 6, 7};
+    if (current) start = *current;
+
+    QDialog* dialog = makeDialog(context, QStringLiteral("happyHourDialog"));
+    dialog->setWindowTitle(l(texts::rest::happyHour));
+    dialog->setFixedWidth(420);
+    auto* box = new QVBoxLayout(dialog);
+    box->addWidget(plainLabel(dialog->windowTitle(), TextStyle::Title, dialog));
+    QLabel* explain = plainLabel(l(texts::rest::happyHourExplain), TextStyle::Body, dialog);
+    explain->setWordWrap(true);
+    box->addWidget(explain);
+
+    auto* times = new QHBoxLayout;
+    auto timeBox = [&](const Text& label, int minutes, const QString& name) {
+        auto* col = new QVBoxLayout;
+        col->addWidget(plainLabel(l(label), TextStyle::FieldLabel, dialog));
+        auto* edit = new QTimeEdit(dialog);
+        edit->setObjectName(name);
+        edit->setLocale(QLocale::c());  // plain digits and colon, without direction marks
+        edit->setDisplayFormat(pickerFormat(QStringLiteral("HH:mm")));
+        // Set once the format is fixed: a change of format re-reads the text shown in the old one.
+        edit->setTime(timeOf(minutes));
+        edit->setAlignment(Qt::AlignCenter);
+        col->addWidget(edit);
+        times->addLayout(col, 1);
+        return edit;
+    };
+    QTimeEdit* from = timeBox(texts::rest::timeFrom, start.from, QStringLiteral("hhFrom"));
+    QTimeEdit* to = timeBox(texts::rest::timeTo, start.to, QStringLiteral("hhTo"));
+    box->addLayout(times);
+
+    auto* chips = new QGridLayout;  // two rows: the names are long in some languages
+    chips->setSpacing(6);
+    std::vector<QPushButton*> dayChips;
+    const std::vector<QString> names = weekdayShortNames();
+    for (int d = 1; d <= 7; ++d) {
+        QPushButton* chip = makeButton(names[d - 1], ButtonVariant::Outlined, dialog);
+        chip->setObjectName(QStringLiteral("hhDay%1").arg(d));
+        chip->setCheckable(true);
+        chip->setAutoDefault(false);
+        chip->setChecked(std::find(start.days.begin(), start.days.end(), d) != start.days.end());
+        chips->addWidget(chip, (d - 1) / 4, (d - 1) % 4);
+        dayChips.push_back(chip);
+    }
+    box->addLayout(chips);
+
+    box->addWidget(plainLabel(l(texts::rest::discountPct), TextStyle::FieldLabel, dialog));
+    auto* pct = new QLineEdit(QString::number(start.pct), dialog);
+    pct->setObjectName(QStringLiteral("hhPct"));
+    pct->setInputMethodHints(Qt::ImhDigitsOnly);
+    keepLeftToRight(pct);
+    box->addWidget(pct);
+
+    auto* row = new QHBoxLayout;
+    if (current) {
+        QPushButton* off = makeButton(l(texts::rest::turnOff), ButtonVariant::Danger, dialog);
+        off->setObjectName(QStringLiteral("hhTurnOff"));
+        off->setAutoDefault(false);
+        QObject::connect(off, &QPushButton::clicked, dialog, [dialog] { dialog->done(kTurnedOff); });
+        row->addWidget(off);
+    }
+    row->addStretch(1);
+    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
+    cancel->setObjectName(QStringLiteral("dialogCancel"));
+    cancel->setAutoDefault(false);
+    QPushButton* save = makeButton(l(texts::rest::save), ButtonVariant::Filled, dialog);
+    save->setObjectName(QStringLiteral("dialogOk"));
+    save->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->done(kSaved); });
+    row->addWidget(cancel);
+    row->addWidget(save);
+    box->addLayout(row);
+
+    // Read while the dialog still exists: it is deleted once closed.
+    auto value = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [=](int result) {
+        std::vector<int> days;
+        for (int d = 1; d <= 7; ++d)
+            if (dayChips[d - 1]->isChecked()) days.push_back(d);
+        const QString pctText = result == kTurnedOff ? QStringLiteral("0") : pct->text();
+        *value = happyHourSettingValue(minutesOf(from->time()), minutesOf(to->time()), days, pctText);
+    });
+    QPointer<QWidget> view(context);
+    return continueOn(scope, openDialog(dialog))
+        .then([scope, view, value](int result) -> QFuture<void> {
+            if (result != kSaved && result != kTurnedOff) return QtFuture::makeReadyFuture();
+            return continueOn(scope, scope->db().setSetting(happyHourSettingKey, *value))
+                .onFailed([view] { failureToast(view, std::current_exception(), "happy hour"); })
+                .future();
+        })
+        .future();
+}
+
+}  // namespace vantrel

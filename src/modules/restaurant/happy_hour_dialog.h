@@ -1,0 +1,26 @@
+#pragma once
+// The happy-hour dialog: start and end time, weekdays and percentage, written to the shop-wide
+// setting `happy_hour` (the empty text turns it off).
+
+#include <QFuture>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace vantrel {
+
+class AppScope;
+
+// The setting's text for what the dialog holds: the percentage is the trimmed text read as a
+// whole number (0 when it is not one) kept within 0 … 90; with 0 or no weekday the empty text.
+QString happyHourSettingValue(int fromMinutes, int toMinutes, std::vector<int> days, const QString& pctText);
+
+// The abbreviated weekday names Monday first, in the view's language.
+std::vector<QString> weekdayShortNames();
+
+// Opens the dialog over `context`; the future finishes once it is closed and the setting written.
+QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope);
+
+}  // namespace vantrel

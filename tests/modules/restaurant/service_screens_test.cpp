@@ -1,0 +1,363 @@
+// The restaurant's service screens: the happy hour and its banner, deliveries and their slip,
+// reservations and seating, the waiter report and the open-tables tile.
+#include "restaurant_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include "app/widgets/empty_state.h"
+#include "core/money/money_text.h"
+#include "core/services/happy_hour.h"
+#include "modules/restaurant/delivery_form.h"
+#include "modules/restaurant/happy_hour_banner.h"
+#include "modules/restaurant/happy_hour_dialog.h"
+#include "modules/restaurant/open_tables_tile.h"
+#include "modules/restaurant/order_screen.h"
+#include "modules/restaurant/reservations_model.h"
+#include "modules/restaurant/reservations_screen.h"
+#include "modules/restaurant/tables_screen.h"
+#include "modules/restaurant/waiter_report.h"
+
+namespace vantrel::test {
+namespace {
+
+class ServiceScreensTest : public RestaurantTest {
+protected:
+    std::unique_ptr<TablesScreen> openFloor() {
+        auto floor = std::make_unique<TablesScreen>(scope.get());
+        floor->resize(1280, 720);
+        floor->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(floor.get()));
+        return floor;
+    }
+
+    // The dialog named `name` once it shows.
+    static QDialog* dialogNamed(const QString& name) {
+        QDialog* found = nullptr;
+        waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == name && d->isVisible()) found = d;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    static void press(QDialog* d, const char* button) {
+        QPointer<QDialog> closing(d);
+        d->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+    }
+
+    // Today, local time (Africa/Algiers), at hh:mm, as the program's clock.
+    void setLocalClock(int hh, int mm) {
+        platform.clock = QDateTime(QDate::currentDate(), QTime(hh, mm), Qt::LocalTime).toUTC();
+    }
+};
+
+TEST_F(ServiceScreensTest, TheHappyHourSavesAWholePercentUpTo90AndTurnsOffOtherwise) {
+    struct Case {
+        const char* pct;
+        std::vector<int> days;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"95", {3, 1}, R"({"from":"17:00","to":"19:00","pct":90,"days":[1,3]})"},
+        {" 20 ", {1, 2, 3, 4, 5, 6, 7}, R"({"from":"17:00","to":"19:00","pct":20,"days":[1,2,3,4,5,6,7]})"},
+        {"12.5", {1}, ""},
+        {"abc", {1}, ""},
+        {"-5", {1}, ""},
+        {"", {1}, ""},
+        {"20", {}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(happyHourSettingValue(17 * 60, 19 * 60, c.days, QString::fromUtf8(c.pct)), QString::fromUtf8(c.stored))
+            << c.pct;
+}
+
+TEST_F(ServiceScreensTest, TheHappyHourDialogOpensOnDefaultsSavesAndTurnsOffFromTheFloor) {
+    auto floor = openFloor();
+    floor->menuEntry(QStringLiteral("happy"))->trigger();
+    QDialog* d = dialogNamed(QStringLiteral("happyHourDialog"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->findChild<QTimeEdit*>(QStringLiteral("hhFrom"))->time(), QTime(17, 0));
+    EXPECT_EQ(d->findChild<QTimeEdit*>(QStringLiteral("hhTo"))->time(), QTime(19, 0));
+    for (int day = 1; day <= 7; ++day)
+        EXPECT_TRUE(d->findChild<QPushButton*>(QStringLiteral("hhDay%1").arg(day))->isChecked()) << day;
+    EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("hhDay1"))->text(), QLocale().dayName(1, QLocale::ShortFormat));
+    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("hhPct"))->text(), "20");
+    EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("hhTurnOff")));
+    d->findChild<QLineEdit*>(QStringLiteral("hhPct"))->setText(QStringLiteral("95"));
+    screenshot(d, QStringLiteral("restaurant-happy-hour-en"));
+    press(d, "dialogOk");
+    ASSERT_TRUE(waitUntil([&] { return HappyHour::parse(scope->setting(happyHourSettingKey)).has_value(); }));
+    EXPECT_EQ(HappyHour::parse(scope->setting(happyHourSettingKey))->pct, 90);
+
+    floor->menuEntry(QStringLiteral("happy"))->trigger();
+    d = dialogNamed(QStringLiteral("happyHourDialog"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("hhPct"))->text(), "90");
+    press(d, "hhTurnOff");
+    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT value FROM settings WHERE key = 'happy_hour'") == ""; }));
+    EXPECT_TRUE(waitUntil([&] { return scope->setting(happyHourSettingKey).isEmpty(); }));
+}
+
+TEST_F(ServiceScreensTest, TheBannerShowsWhileTheHappyHourRunsAndGoesWithTheMinuteTick) {
+    setLocalClock(18, 0);
+    setSetting(happyHourSettingKey, QStringLiteral(R"({"from":"17:00","to":"19:00","pct":20,"days":[1,2,3,4,5,6,7]})"));
+    table(QStringLiteral("T1"));
+    auto floor = openFloor();
+    ASSERT_TRUE(waitUntil([&] { return floor->happyHourBanner()->isVisible(); }));
+    EXPECT_EQ(floor->happyHourBanner()->text(), QString::fromUtf8("Happy hour: −20% until 19:00"));
+    screenshot(floor.get(), QStringLiteral("restaurant-banner-en"));
+    setLocalClock(19, 1);
+    floor->tick();  // the floor's minute tick: nothing in the settings changed
+    EXPECT_FALSE(floor->happyHourBanner()->isVisible());
+    EXPECT_EQ(floor->happyHourBanner()->text(), "");
+}
+
+TEST_F(ServiceScreensTest, ADeliveryKeepsItsFeeForTheNextOneAndABlankNameCreatesNothing) {
+    auto floor = openFloor();
+    floor->newDeliveryButton()->click();
+    QDialog* d = dialogNamed(QStringLiteral("deliveryForm"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), "New delivery");
+    EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->amount(), 0);
+    d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->setText(QStringLiteral("   "));
+    press(d, "dialogOk");
+    QTest::qWait(100);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM orders"), "0");
+    EXPECT_FALSE(floor->orderScreen());
+
+    floor->newDeliveryButton()->click();
+    d = dialogNamed(QStringLiteral("deliveryForm"));
+    ASSERT_TRUE(d);
+    d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->setText(QStringLiteral(" Karim "));
+    d->findChild<QLineEdit*>(QStringLiteral("deliveryPhone"))->setText(QStringLiteral("0550 12 34 56"));
+    d->findChild<QPlainTextEdit*>(QStringLiteral("deliveryAddress"))->setPlainText(QStringLiteral("12 rue Didouche"));
+    d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->setText(QStringLiteral("300"));
+    screenshot(d, QStringLiteral("restaurant-delivery-form-en"));
+    press(d, "dialogOk");
+    ASSERT_TRUE(waitUntil([&] { return floor->orderScreen() != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT value FROM settings WHERE key = 'delivery_fee'") == "30000"; }));
+    EXPECT_EQ(sqlite("SELECT kind || '|' || customer_name || '|' || delivery_fee || '|' || delivery_status FROM orders"),
+              "delivery|Karim|30000|new");
+    OrderScreen* screen = floor->orderScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->order().has_value(); }));
+    ASSERT_EQ(floor->orderScreen(), screen);
+    ASSERT_TRUE(screen->onTheWayButton());
+    EXPECT_TRUE(screen->onTheWayButton()->isVisibleTo(screen));
+    screen->onTheWayButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT delivery_status FROM orders") == "on_the_way"; }));
+    EXPECT_TRUE(waitUntil([&] { return !screen->onTheWayButton()->isVisibleTo(screen); }));
+
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(deliveryFeeSettingKey) == "30000"; }));
+    EXPECT_EQ(proposedDeliveryFee(scope.get()), 30000);
+    setSetting(deliveryFeeSettingKey, QStringLiteral("3.5"));
+    EXPECT_EQ(proposedDeliveryFee(scope.get()), 0);
+}
+
+TEST_F(ServiceScreensTest, TheDeliverySlipLeavesOutAZeroFeeAndTotalsTheItems) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 80000);
+    const QString id = await(service().openDelivery(QStringLiteral("Karim"), QStringLiteral("0550"), std::nullopt, 0,
+                                                    std::nullopt));
+    await(service().addItem(id, pizza));
+    await(service().addItem(id, pizza));
+    ASSERT_TRUE(ordersShow([&](const auto&) { return openOrder(id) && openOrder(id)->total() == 160000; }));
+    QWidget host;
+    host.show();
+    await(printDeliverySlip(&host, scope.get(), *openOrder(id)));
+    ASSERT_TRUE(waitUntil([&] { return !printing->asked.empty(); }));
+    const QString text = pdfText(printing->asked.back().pdf);
+    EXPECT_FALSE(text.contains("Delivery fee")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Total")) << text.toStdString();
+    // The total is the items' alone: "Total" then the amount, spaces aside.
+    const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("[\\s\\x{a0}\\x{202f}\\x{2066}-\\x{2069}]"))); };
+    EXPECT_TRUE(bare(text).contains("Total" + bare(formatMoney(160000)))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Pizza"));
+
+    db::Order withFee = openOrder(id)->order;
+    withFee.deliveryFee = 30000;
+    const auto rows = deliveryRows(L(Lang::En), withFee, 160000);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], std::make_pair(QStringLiteral("Customer"), QStringLiteral("Karim")));
+    EXPECT_EQ(rows[1].first, "Phone");
+    EXPECT_EQ(rows[2], std::make_pair(QStringLiteral("Delivery fee"), formatMoney(30000)));
+    EXPECT_EQ(rows[3], std::make_pair(QStringLiteral("Total"), formatMoney(190000)));
+    for (const char* status : {"new", "", "weird"})
+        EXPECT_EQ(deliveryStatusLabel(L(Lang::En), QString::fromLatin1(status)), "To prepare");
+    EXPECT_EQ(deliveryStatusLabel(L(Lang::En), std::nullopt), "To prepare");
+    EXPECT_EQ(deliveryStatusLabel(L(Lang::Fr), QStringLiteral("on_the_way")), "En route");
+}
+
+TEST_F(ServiceScreensTest, EditingADeliveryFromItsOrderScreenKeepsTheFeeForNextTimeAndAFailedSlipSaysSo) {
+    const QString id = await(service().openDelivery(QStringLiteral("Karim"), std::nullopt, std::nullopt, 10000,
+                                                    std::nullopt));
+    ASSERT_TRUE(ordersShow([&](const auto&) { return openOrder(id) != nullptr; }));
+    auto floor = openFloor();
+    OrderScreen* screen = floor->openOrderScreen(id);
+    ASSERT_TRUE(waitUntil([&] { return screen->order().has_value(); }));
+    EXPECT_TRUE(screen->deliveryEditButton()->isVisibleTo(screen));
+    screen->deliveryEditButton()->click();
+    QDialog* d = dialogNamed(QStringLiteral("deliveryForm"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), "Delivery");
+    EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->amount(), 10000);
+    EXPECT_FALSE(screen->deliveryEditButton()->isEnabled());  // busy while the form is open
+    d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->setText(QStringLiteral("250"));
+    d->findChild<QPlainTextEdit*>(QStringLiteral("deliveryAddress"))->setPlainText(QStringLiteral("  "));
+    press(d, "dialogOk");
+    EXPECT_TRUE(waitUntil([&] {
+        return sqlite("SELECT delivery_fee || '|' || ifnull(address, 'none') || '|' || delivery_status FROM orders "
+                      "WHERE id = '" + id + "'") == "25000|none|new";
+    }));
+    EXPECT_TRUE(waitUntil([&] { return proposedDeliveryFee(scope.get()) == 25000; }));
+    EXPECT_TRUE(screen->deliveryEditButton()->isEnabled());
+
+    printing->failDialog = true;
+    screen->deliverySlipButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
+    EXPECT_TRUE(waitUntil([&] { return screen->deliverySlipButton()->isEnabled(); }));
+}
+
+TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTableWhenSavedUntouched) {
+    const QString t = table(QStringLiteral("T9"));
+    const QDateTime at = platform.clock.addSecs(3600);
+    await(service().saveReservation(std::nullopt, QStringLiteral("Sara"), at, 4, QStringLiteral("0661"), std::nullopt, t));
+    await(service().deleteTable(t));
+    ASSERT_TRUE(waitUntil([&] { return scope->tables().value().empty() && scope->reservations().value().size() == 1; }));
+    ReservationsScreen screen(scope.get(), [](const QString&) {});
+    screen.resize(1280, 720);
+    screen.show();
+    ASSERT_EQ(screen.model()->rowCount(), 1);
+    EXPECT_EQ(screen.model()->subtitle(L(Lang::En), 0),
+              isolate(at.toLocalTime().toString("dd/MM HH:mm")) + " · Any table · " + isolate("0661"));
+    EXPECT_FALSE(screen.model()->isPast(0));
+    screen.edit(0);
+    QDialog* d = dialogNamed(QStringLiteral("reservationForm"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), "Sara");
+    EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("resTable"))->currentIndex(), 0);
+    d->findChild<QLineEdit*>(QStringLiteral("resGuests"))->setText(QStringLiteral("abc"));
+    press(d, "dialogOk");
+    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT guests || '|' || table_id FROM reservations") == "2|" + t; }));
+
+    // A new one: today at 20:00 for 2; a blank name saves nothing.
+    screen.newButton()->click();
+    d = dialogNamed(QStringLiteral("reservationForm"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), "New reservation");
+    EXPECT_EQ(d->findChild<QTimeEdit*>(QStringLiteral("resTime"))->time(), QTime(20, 0));
+    EXPECT_EQ(d->findChild<QDateEdit*>(QStringLiteral("resDate"))->minimumDate(),
+              platform.clock.toLocalTime().date());
+    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("resGuests"))->text(), "2");
+    screenshot(d, QStringLiteral("restaurant-reservation-form-en"));
+    press(d, "dialogOk");
+    QTest::qWait(100);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM reservations"), "1");
+}
+
+TEST_F(ServiceScreensTest, SeatingWithoutATableOpensNoOrderAndWithATableOpensItsOrderScreen) {
+    signIn();
+    const QString t = table(QStringLiteral("T2"));
+    await(service().saveReservation(std::nullopt, QStringLiteral("Walk"), platform.clock.addSecs(-600), 3, std::nullopt,
+                                    std::nullopt, std::nullopt));
+    await(service().saveReservation(std::nullopt, QStringLiteral("Booked"), platform.clock.addSecs(1200), 5,
+                                    std::nullopt, QStringLiteral("Window"), t));
+    ASSERT_TRUE(waitUntil([&] { return scope->reservations().value().size() == 2; }));
+    auto floor = openFloor();
+    floor->reservationsButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return floor->reservationsPage() && floor->reservationsPage()->isVisible(); }));
+    ReservationsScreen* page = floor->reservationsPage();
+    ASSERT_EQ(page->model()->rowCount(), 2);
+    EXPECT_TRUE(page->model()->isPast(0));
+    screenshot(page, QStringLiteral("restaurant-reservations-en"));
+    page->seat(0);
+    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT status FROM reservations WHERE name = 'Walk'") == "seated"; }));
+    ASSERT_TRUE(waitUntil([&] { return page->model()->rowCount() == 1; }));
+    EXPECT_EQ(sqlite("SELECT count(*) FROM orders"), "0");
+    EXPECT_FALSE(floor->orderScreen());
+    page->seat(0);
+    ASSERT_TRUE(waitUntil([&] { return floor->orderScreen() != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return floor->reservationsPage() == nullptr; }));
+    EXPECT_EQ(sqlite("SELECT table_id || '|' || guests FROM orders"), t + "|5");
+    EXPECT_EQ(floor->orderScreen()->orderId(), sqlite("SELECT id FROM orders"));
+}
+
+TEST_F(ServiceScreensTest, TheTileListsTheEightOldestOpenOrdersWithLines) {
+    const db::Product tea = dish(QStringLiteral("Tea"), 10000);
+    const QString t = table(QStringLiteral("T1"));
+    const QDateTime start = platform.clock;
+    QStringList ids;
+    platform.clock = start.addSecs(-3600);
+    await(service().openOrder(std::nullopt, std::nullopt));  // no lines: never listed
+    for (int i = 0; i < 10; ++i) {
+        platform.clock = start.addSecs(-60 * (50 - i));
+        const QString id = await(service().openOrder(i == 0 ? std::optional<QString>(t) : std::nullopt, std::nullopt));
+        await(service().addItem(id, tea));
+        ids << id;
+    }
+    platform.clock = start;
+    ASSERT_TRUE(ordersShow([](const auto& o) { return o.size() == 11; }));
+    OpenTablesTile tile(scope.get());
+    tile.resize(400, 600);
+    tile.show();
+    const QStringList rows = tile.rowTexts();
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_EQ(rows[0], "T1|50 min|10000");
+    EXPECT_EQ(rows[1], "Take-away|49 min|10000");
+    EXPECT_EQ(rows[7], "Take-away|43 min|10000");
+    screenshot(&tile, QStringLiteral("restaurant-tile-en"));
+}
+
+TEST_F(ServiceScreensTest, TheWaiterReportCountsTodaysReceiptsAndNamesNobodyWithADash) {
+    const db::Product soup = dish(QStringLiteral("Soup"), 1000);
+    const db::User amine = signIn();
+    auto payOrder = [&](const std::optional<QString>& waiter, int64_t amount, const QDateTime& openedAt,
+                        const QDateTime& paidAt) {
+        platform.clock = openedAt;
+        const QString o = await(service().openOrder(std::nullopt, waiter));
+        platform.clock = paidAt;
+        Sale sale;
+        sale.cart = {CartLine{soup, 1000, amount, 0}};
+        const db::Document doc = await(scope->shopService().checkout(sale));
+        await(service().markPaid(o, doc.id));
+        // The receipt dated at `paidAt` in the store's own format: that of an order stamped then.
+        const QString stamp = await(service().openOrder(std::nullopt, std::nullopt));
+        await(db->run([&](db::Session& s) {
+            s.execute(QStringLiteral("UPDATE documents SET created_at = (SELECT created_at FROM orders WHERE id = ?) "
+                                     "WHERE id = ?"),
+                      {stamp, doc.id});
+        }));
+        await(service().cancelOrder(stamp));
+    };
+    const QDate today = QDate::currentDate();
+    const auto at = [](const QDate& d, int h, int m) { return QDateTime(d, QTime(h, m), Qt::LocalTime).toUTC(); };
+    // Opened yesterday evening by nobody, paid after midnight: today's.
+    payOrder(std::nullopt, 700, at(today.addDays(-1), 23, 0), at(today, 0, 30));
+    payOrder(amine.id, 3000, at(today, 12, 0), at(today, 12, 40));
+    payOrder(amine.id, 2000, at(today, 13, 0), at(today, 13, 30));
+    payOrder(amine.id, 99900, at(today.addDays(-1), 12, 0), at(today.addDays(-1), 12, 30));  // yesterday
+    platform.clock = at(today, 14, 0);
+    WaiterReport report(scope.get());
+    report.show();
+    ASSERT_TRUE(waitUntil([&] { return !report.isLoading(); }));
+    EXPECT_EQ(report.rowTexts(), (QStringList{"Amine|2 orders|5000", QString::fromUtf8("—|1 orders|700")}));
+    EXPECT_FALSE(report.emptyState()->isVisible());
+}
+
+TEST_F(ServiceScreensTest, AnEmptyDayShowsNothingToPrepareInTheWaiterReport) {
+    WaiterReport report(scope.get());
+    report.show();
+    ASSERT_TRUE(waitUntil([&] { return !report.isLoading(); }));
+    EXPECT_TRUE(report.emptyState()->isVisible());
+    EXPECT_TRUE(report.rowTexts().isEmpty());
+}
+
+}  // namespace
+}  // namespace vantrel::test
