@@ -17,8 +17,9 @@ QDialog* makeDialog(QWidget* context, const QString& objectName) {
     return dialog;
 }
 
-QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& okText) {
+QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& okText, QWidget* leading) {
     auto* row = new QHBoxLayout;
+    if (leading != nullptr) row->addWidget(leading);
     row->addStretch(1);
     QPushButton* cancel = makeButton(currentL()(texts::cancel), ButtonVariant::Text, dialog);
     cancel->setObjectName(QStringLiteral("dialogCancel"));

@@ -10,6 +10,7 @@
 
 class QBoxLayout;
 class QPushButton;
+class QWidget;
 
 namespace vantrel {
 
@@ -17,8 +18,9 @@ namespace vantrel {
 QDialog* makeDialog(QWidget* context, const QString& objectName);
 
 // "Cancel" (rejects) and a filled confirming button (accepts, default) in a row at the end of
-// `layout`; the confirming button is returned.
-QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& okText);
+// `layout`, after `leading` (a third action, e.g. a delete, at the row's start) when given; the
+// confirming button is returned.
+QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& okText, QWidget* leading = nullptr);
 
 // Opens `dialog`; the future gives its result code (QDialog::Rejected, Accepted, or a done(n)).
 QFuture<int> openDialog(QDialog* dialog);

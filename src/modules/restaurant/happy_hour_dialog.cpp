@@ -29,7 +29,7 @@
 namespace vantrel {
 
 namespace {
-constexpr int kSaved = 2;
+constexpr int kSaved = QDialog::Accepted;
 constexpr int kTurnedOff = 3;
 
 QTime timeOf(int minutes) { return QTime(minutes / 60 % 24, minutes % 60); }
@@ -118,26 +118,14 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
     keepLeftToRight(pct);
     box->addWidget(pct);
 
-    auto* row = new QHBoxLayout;
+    QPushButton* off = nullptr;
     if (current) {
-        QPushButton* off = makeButton(l(texts::rest::turnOff), ButtonVariant::Danger, dialog);
+        off = makeButton(l(texts::rest::turnOff), ButtonVariant::Danger, dialog);
         off->setObjectName(QStringLiteral("hhTurnOff"));
         off->setAutoDefault(false);
         QObject::connect(off, &QPushButton::clicked, dialog, [dialog] { dialog->done(kTurnedOff); });
-        row->addWidget(off);
     }
-    row->addStretch(1);
-    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
-    cancel->setObjectName(QStringLiteral("dialogCancel"));
-    cancel->setAutoDefault(false);
-    QPushButton* save = makeButton(l(texts::rest::save), ButtonVariant::Filled, dialog);
-    save->setObjectName(QStringLiteral("dialogOk"));
-    save->setDefault(true);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->done(kSaved); });
-    row->addWidget(cancel);
-    row->addWidget(save);
-    box->addLayout(row);
+    addDialogButtons(dialog, box, l(texts::rest::save), off);
 
     // Read while the dialog still exists: it is deleted once closed.
     auto value = std::make_shared<QString>();

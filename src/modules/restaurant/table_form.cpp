@@ -22,7 +22,7 @@
 namespace vantrel {
 
 namespace {
-constexpr int kSaved = 2;
+constexpr int kSaved = QDialog::Accepted;
 constexpr int kDeleted = 3;
 }  // namespace
 
@@ -51,26 +51,14 @@ QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db:
     seats->setInputMethodHints(Qt::ImhDigitsOnly);
     box->addWidget(seats);
 
-    auto* row = new QHBoxLayout;
+    QPushButton* del = nullptr;
     if (table) {
-        QPushButton* del = makeButton(l(texts::rest::deleteTable), ButtonVariant::Danger, dialog);
+        del = makeButton(l(texts::rest::deleteTable), ButtonVariant::Danger, dialog);
         del->setObjectName(QStringLiteral("tableDelete"));
         del->setAutoDefault(false);
         QObject::connect(del, &QPushButton::clicked, dialog, [dialog] { dialog->done(kDeleted); });
-        row->addWidget(del);
     }
-    row->addStretch(1);
-    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
-    cancel->setObjectName(QStringLiteral("dialogCancel"));
-    cancel->setAutoDefault(false);
-    QPushButton* save = makeButton(l(texts::rest::save), ButtonVariant::Filled, dialog);
-    save->setObjectName(QStringLiteral("dialogOk"));
-    save->setDefault(true);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->done(kSaved); });
-    row->addWidget(cancel);
-    row->addWidget(save);
-    box->addLayout(row);
+    addDialogButtons(dialog, box, l(texts::rest::save), del);
 
     // The values are read when the dialog closes, before it is deleted.
     auto values = std::make_shared<std::pair<QString, QString>>();
