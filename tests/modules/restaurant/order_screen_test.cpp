@@ -161,11 +161,13 @@ TEST_F(OrderScreenTest, FromNineHundredPixelsThePanelStandsBesideTheMenuElseABot
     ASSERT_TRUE(waitUntil([&] { return screen->panel()->rows().size() == 1; }));
     screenshot(screen.get(), QStringLiteral("order_wide_en"));
     screen->resize(899, 720);
-    QApplication::processEvents();
-    EXPECT_FALSE(screen->panel()->isVisible());
-    ASSERT_TRUE(screen->sheetButton()->isVisible());
+    // The window system answers the resize in its own time.
+    EXPECT_TRUE(waitUntil([&] { return !screen->panel()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->sheetButton()->isVisible(); }));
     EXPECT_TRUE(screen->sheetButton()->text().startsWith("1 item  ●")) << screen->sheetButton()->text().toStdString();
-    EXPECT_TRUE(screen->sheetButton()->text().contains(formatMoney(90000)));
+    // Both pizzas, once the second one's change has reached the list.
+    EXPECT_TRUE(waitUntil([&] { return screen->sheetButton()->text().contains(formatMoney(90000)); }))
+        << screen->sheetButton()->text().toStdString();
     screen->sheetButton()->click();
     ASSERT_TRUE(waitUntil([&] { return screen->sheetPanel() && screen->sheetPanel()->rows().size() == 1; }));
     OrderPanel* sheet = screen->sheetPanel();
