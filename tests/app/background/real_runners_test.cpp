@@ -74,8 +74,18 @@ protected:
     void serve(const QString& code) {
         hub->set(QStringLiteral("sync_code"), code);
         hub->set(QStringLiteral("sync_role"), QStringLiteral("hub"));
-        hub->runner = std::make_unique<SyncRunner>(hub->scope.get());
-        ASSERT_TRUE(waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000));
+        // Another test program may take the probed port before the server listens on it (a client
+        // socket's local port will do): the server then says it failed, and the next free port is tried.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            hubState().set(std::nullopt);
+            hub->runner = std::make_unique<SyncRunner>(hub->scope.get());
+            waitUntil([] { return hubState().value().has_value(); }, 15000);
+            if (hubState().value() == std::optional(QStringLiteral("ok"))) return;
+            hub->runner.reset();
+            port = freePort();
+            qputenv("VANTREL_SYNC_PORT", QByteArray::number(port));
+        }
+        FAIL() << "the main PC never listened: " << hubState().value().value_or(QString()).toStdString();
     }
 
     void pointClient(const QString& code) {
