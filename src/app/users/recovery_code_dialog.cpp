@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
@@ -44,6 +46,9 @@ RecoveryCodeDialog::RecoveryCodeDialog(AppScope* scope, const QString& code, QWi
     big.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     shown->setFont(big);
     column->addWidget(shown);
+    // The code is read and copied by hand: the dialog grows so that all of it shows.
+    const QMargins margins = column->contentsMargins();
+    setFixedWidth(std::max(380, shown->sizeHint().width() + margins.left() + margins.right()));
 
     auto* row = new QHBoxLayout;
     auto* copy = makeButton(l(texts::copyButton), ButtonVariant::Outlined, this);
