@@ -180,9 +180,7 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_prod_live ON products(name, id, barcode, price, deleted_at) "
                               "WHERE deleted_at IS NULL")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_barcode_code ON product_barcodes(code)")  // scans
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_party ON documents(party_id)")  // balances
             // Documents: overdue sums, cancelling, look-up by number, returns and receipts, prices.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_document ON payments(document_id)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_due ON documents(due_date)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mov_document ON stock_movements(document_id)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_number ON documents(number)")
@@ -240,6 +238,10 @@ const QStringList& retiredIndexes() {
     static const QStringList list = {
         // Led by `deleted_at`, which every live product matches: replaced by idx_prod_live.
         QStringLiteral("DROP INDEX IF EXISTS idx_prod_list"),
+        // Each the first column of a covering index (idx_doc_party_total, idx_pay_received) that serves
+        // every look-up they served: kept, they only cost every sale one more index write each.
+        QStringLiteral("DROP INDEX IF EXISTS idx_doc_party"),
+        QStringLiteral("DROP INDEX IF EXISTS idx_pay_document"),
     };
     return list;
 }
