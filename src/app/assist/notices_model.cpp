@@ -43,8 +43,7 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
     connect(&scope_->settings(), &ObservableBase::changed, this, again);
 
     // Overdue invoices: the list follows documents and payments by itself.
-    auto* overdue = OverdueInvoices(scope_->db()).watchOverdue(this);
-    overdue->onValue(this, [this](const std::vector<Overdue>& list) {
+    scope_->overdueInvoices().follow(this, [this](const std::vector<Overdue>& list) {
         overdue_ = int64_t(list.size());
         recompute();
     });

@@ -255,6 +255,11 @@ Observable<std::vector<db::Job>>& AppScope::openJobs() {
     return *openJobs_;
 }
 
+Observable<std::vector<Overdue>>& AppScope::overdueInvoices() {
+    if (!overdueInvoices_) overdueInvoices_ = &feed(OverdueInvoices(db_).watchOverdue(this));
+    return *overdueInvoices_;
+}
+
 QFuture<std::optional<QString>> AppScope::syncNow() {
     using Result = std::optional<QString>;
     const SettingsMap& map = settings_.value();

@@ -30,6 +30,7 @@
 #include "core/services/document_service.h"
 #include "core/services/listed_products.h"
 #include "core/services/open_order.h"
+#include "core/services/overdue_invoices.h"
 #include "core/services/pharmacy_service.h"
 #include "core/services/restaurant_service.h"
 #include "core/services/shop_service.h"
@@ -126,6 +127,9 @@ public:
     Observable<std::vector<BatchStatus>>& batches();
     // Every job received, in progress, waiting for parts or ready, whatever its age, newest first.
     Observable<std::vector<db::Job>>& openJobs();
+    // Invoices past due and not fully paid, most overdue first; follows documents and payments
+    // (the notices and the overdue tile share it: one run after each sale).
+    Observable<std::vector<Overdue>>& overdueInvoices();
 
     // The till's cart, customer, sale discount and pending voucher; created at first use.
     PosCart& cart();
@@ -194,6 +198,7 @@ private:
     Observable<std::vector<BatchStatus>>* batches_ = nullptr;
     db::LiveQueryBase* batchesQuery_ = nullptr;
     Observable<std::vector<db::Job>>* openJobs_ = nullptr;
+    Observable<std::vector<Overdue>>* overdueInvoices_ = nullptr;
     PosCart* cart_ = nullptr;
     Observable<std::optional<AppUpdate>> update_{nullptr, std::nullopt, false};
     bool updateAsked_ = false;

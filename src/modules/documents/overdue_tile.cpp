@@ -116,9 +116,8 @@ OverdueTile::OverdueTile(AppScope* scope, QWidget* parent)
                 showDocument(this, scope_, document, partyName);
             });
     // Follows documents and payments: a payment that settles an invoice takes it off the tile.
-    auto* live = OverdueInvoices(scope_->db()).watchOverdue(this);
-    connect(live, &db::LiveQueryBase::changed, this, [this, live] {
-        model_->setOverdue(live->value());
+    scope_->overdueInvoices().follow(this, [this](const std::vector<Overdue>& list) {
+        model_->setOverdue(list);
         showRows();
     });
     connect(&scope_->parties(db::partyKinds::customer), &ObservableBase::changed, this, &OverdueTile::showNames);
