@@ -27,8 +27,8 @@ void announceDataReplaced(AppScope* scope) {
             form->reload();
 }
 
-StoredFormValues::StoredFormValues(AppScope* scope, QStringList keys, Show show, QObject* parent)
-    : QObject(parent), scope_(scope), keys_(std::move(keys)), show_(std::move(show)) {
+StoredFormValues::StoredFormValues(AppScope* scope, QStringList keys, Show show, QObject* parent, Edited edited)
+    : QObject(parent), scope_(scope), keys_(std::move(keys)), show_(std::move(show)), edited_(std::move(edited)) {
     loaded_ = read(scope_->settingsMap());
     connect(&scope_->settings(), &ObservableBase::changed, this, [this] { follow(scope_->settingsMap()); });
     openForms().push_back(this);
@@ -47,14 +47,19 @@ void StoredFormValues::follow(const QHash<QString, QString>& settings) {
     if (writing_ > 0) return;  // the form's own writes are still arriving
     const Values now = read(settings);
     if (now == loaded_) return;  // another setting changed, or the form's own write came back
-    loaded_ = now;
-    show_(settings);
+    QStringList shown;
+    for (const QString& key : keys_) {
+        if (now.value(key) == loaded_.value(key) || (edited_ && edited_(key))) continue;
+        loaded_.insert(key, now.value(key));
+        shown << key;
+    }
+    if (!shown.isEmpty()) show_(settings, shown);
 }
 
 void StoredFormValues::reload() {
     const QHash<QString, QString>& settings = scope_->settingsMap();
     loaded_ = read(settings);
-    show_(settings);
+    show_(settings, keys_);
 }
 
 void StoredFormValues::requireUnchanged(db::Session& s, const Values& expected) {

@@ -34,11 +34,15 @@ public:
 class StoredFormValues : public QObject {
 public:
     using Values = QHash<QString, std::optional<QString>>;  // none: the key is absent
-    using Show = std::function<void(const QHash<QString, QString>& settings)>;
+    using Show = std::function<void(const QHash<QString, QString>& settings, const QStringList& keys)>;
+    using Edited = std::function<bool(const QString& key)>;
 
     // `show` puts the stored values of `keys` into the form's fields; it is called when they change
     // under the form and when the store's data was replaced, never for the form's own writes.
-    StoredFormValues(AppScope* scope, QStringList keys, Show show, QObject* parent);
+    // A change under a field the user has typed in (`edited`) leaves the typed text in place, and
+    // the store's new value is not taken as read: the next Save is refused (requireUnchanged) and
+    // then shows it. A replaced store (announceDataReplaced) shows every stored value.
+    StoredFormValues(AppScope* scope, QStringList keys, Show show, QObject* parent, Edited edited = {});
     ~StoredFormValues() override;
 
     AppScope* scope() const { return scope_; }
@@ -67,6 +71,7 @@ private:
     AppScope* scope_;
     QStringList keys_;
     Show show_;
+    Edited edited_;
     Values loaded_, beforeSaving_;
     int writing_ = 0;
 };

@@ -118,9 +118,12 @@ CompanyForm::CompanyForm(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     connect(save_, &QPushButton::clicked, this, &CompanyForm::save);
     QStringList keys;
     for (const char* key : kKeys) keys << QString::fromLatin1(key);
-    stored_ = new StoredFormValues(scope_, keys, [this](const SettingsMap& map) {
-        for (size_t i = 0; i < kKeys.size(); ++i) fields_[i]->setText(map.value(QString::fromLatin1(kKeys[i])));
-    }, this);
+    stored_ = new StoredFormValues(
+        scope_, keys,
+        [this](const SettingsMap& map, const QStringList& shown) {
+            for (const QString& key : shown) field(key)->setText(map.value(key));  // setText clears "modified"
+        },
+        this, [this](const QString& key) { return field(key)->isModified(); });
 }
 
 namespace {
@@ -163,6 +166,7 @@ void CompanyForm::save() {
     }))
         .then([this] {
             stored_->saved();
+            for (QLineEdit* f : fields_) f->setModified(false);  // what they show is what the store holds
             save_->setEnabled(true);
             toast(this, currentL()(texts::settingsSaved));
         })
@@ -203,9 +207,12 @@ StampField::StampField(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     column->addLayout(line);
     connect(save_, &QPushButton::clicked, this, &StampField::save);
     connect(field_, &QLineEdit::returnPressed, this, &StampField::save);
-    stored_ = new StoredFormValues(scope_, {key}, [this, key](const SettingsMap& map) {
-        field_->setText(stampText(map.contains(key) ? std::optional(map.value(key)) : std::nullopt));
-    }, this);
+    stored_ = new StoredFormValues(
+        scope_, {key},
+        [this, key](const SettingsMap& map, const QStringList&) {
+            field_->setText(stampText(map.contains(key) ? std::optional(map.value(key)) : std::nullopt));
+        },
+        this, [this](const QString&) { return field_->isModified(); });
 }
 
 void StampField::save() {
@@ -220,6 +227,7 @@ void StampField::save() {
     }))
         .then([this] {
             stored_->saved();
+            field_->setModified(false);
             save_->setEnabled(true);
             toast(this, currentL()(texts::settingsSaved));
         })

@@ -67,7 +67,7 @@ DiscountLimitRow::DiscountLimitRow(AppScope* scope, QWidget* parent) : QWidget(p
     columnOf(this)->addWidget(settingRow(texts::cashierMaxDiscount, control, this));
     // A change under the field (a restore, another PC) is shown; the field's own writes are not.
     const QString key = QStringLiteral("cashier_max_discount");
-    auto* stored = new StoredFormValues(scope, {key}, [this, key](const SettingsMap& settings) {
+    auto* stored = new StoredFormValues(scope, {key}, [this, key](const SettingsMap& settings, const QStringList&) {
         const QSignalBlocker quiet(field_);
         field_->setText(settings.value(key, QStringLiteral("10")));
     }, this);

@@ -161,7 +161,7 @@ PrintingSection::PrintingSection(AppScope* scope, QWidget* parent) : QWidget(par
     column->addWidget(notes_);
     for (QPlainTextEdit* field : {footer_, notes_}) {
         const QString key = field->objectName();
-        auto* stored = new StoredFormValues(scope_, {key}, [field, key](const SettingsMap& settings) {
+        auto* stored = new StoredFormValues(scope_, {key}, [field, key](const SettingsMap& settings, const QStringList&) {
             const QSignalBlocker quiet(field);  // shown, not typed: nothing to write back
             field->setPlainText(settings.value(key));
         }, field);
