@@ -103,6 +103,11 @@ inline constexpr Text backupNote{
 inline constexpr Text backupSave{"حفظ نسخة احتياطية", "Save a backup", "Enregistrer une sauvegarde"};
 inline constexpr Text backupRestore{"استرجاع نسخة", "Restore a backup", "Restaurer une sauvegarde"};
 inline constexpr Text backupPassword{"كلمة المرور (اختيارية)", "Password (optional)", "Mot de passe (facultatif)"};
+// A password the file already has: asked once, and never "optional".
+inline constexpr Text backupPasswordOfFile{"كلمة المرور", "Password", "Mot de passe"};
+inline constexpr Text backupPasswordAgain{"أعد كتابة كلمة المرور", "Type the password again", "Retapez le mot de passe"};
+inline constexpr Text backupPasswordsDiffer{"كلمتا المرور غير متطابقتين", "The passwords don’t match",
+                                            "Les mots de passe ne correspondent pas"};
 inline constexpr Text backupPasswordNote{
     "مع كلمة مرور، لا يمكن لأحد فتح النسخة بدونها. لا تضيّعها: لا يمكن استرجاعها.",
     "With a password, nobody can open the backup without it. Don't lose it: it can't be recovered.",

@@ -39,6 +39,10 @@ inline constexpr Text companyNis{"رقم التعريف الإحصائي (NIS)",
 inline constexpr Text companyRc{"رقم السجل التجاري (RC)", "RC", "RC"};
 inline constexpr Text settingsSave{"حفظ", "Save", "Enregistrer"};
 inline constexpr Text settingsSaved{"تم الحفظ", "Saved", "Enregistré"};
+inline constexpr Text settingsChangedMeanwhile{
+    "تغيّرت هذه البيانات في الأثناء (استرجاع نسخة أو حاسوب آخر). تُعرض الآن القيم المحفوظة: راجعها ثم احفظ.",
+    "These details changed meanwhile (a restore or another PC). The stored values are shown again: check them, then save.",
+    "Ces informations ont changé entre-temps (restauration ou autre PC). Les valeurs enregistrées sont de nouveau affichées : vérifiez-les, puis enregistrez."};
 inline constexpr Text stampDuty{"حقوق الطابع على الدفع نقدًا (%، 0 = معطلة)", "Stamp duty on cash payments (%, 0 = off)",
                                 "Droit de timbre sur paiement en espèces (%, 0 = désactivé)"};
 inline constexpr Text currencyLabel{"العملة", "Currency", "Devise"};

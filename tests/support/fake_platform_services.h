@@ -102,7 +102,12 @@ public:
     QFuture<bool> saveFile(const QString& suggestedName, const QByteArray& bytes) override {
         suggested << suggestedName;
         if (!answer) return QtFuture::makeReadyFuture(false);
-        writeWholeFile(*answer, bytes);
+        // A failed write fails the future, as the program's dialog does.
+        try {
+            writeWholeFile(*answer, bytes);
+        } catch (...) {
+            return QtFuture::makeExceptionalFuture<bool>(std::current_exception());
+        }
         return QtFuture::makeReadyFuture(true);
     }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/widgets/wheel_guard.h"
 #include "core/window/system_window.h"
 
 namespace vantrel {
@@ -40,6 +41,7 @@ void applyTheme(const Theme& theme, double textScale) {
     static bool fusion = false;
     if (!fusion) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        installWheelGuard(*app);
         fusion = true;
     }
     QApplication::setPalette(theme.palette());

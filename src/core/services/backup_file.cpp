@@ -1,5 +1,6 @@
 #include "core/services/backup_file.h"
 
+#include "core/print/whole_file.h"
 #include "core/services/backup_exception.h"
 
 #include <stdexcept>
@@ -19,14 +20,8 @@ void writeFile(const QString& path, const std::function<void(QIODevice&)>& produ
         file->cancelWriting();
         throw;
     }
-    // A write that failed part-way is remembered by the save file, and commit() then refuses;
-    // the error is checked first so that its own reason is the one reported.
-    if (file->error() != QFileDevice::NoError) {
-        const QString reason = file->errorString();
-        file->cancelWriting();
-        throw BackupFileException(path, reason);
-    }
-    if (!file->commit()) throw BackupFileException(path, file->errorString());
+    const QString failure = commitWholeFile(*file);
+    if (!failure.isEmpty()) throw BackupFileException(path, failure);
 }
 
 namespace {

@@ -22,10 +22,12 @@ namespace vantrel {
 namespace {
 
 // The folder of the copy made before a restore: the automatic-backup folder when it is set and
-// exists, else the Documents folder.
+// exists, else the Documents folder, made when missing (a new account may have none yet). When it
+// cannot be made, writing the copy fails and names the path.
 QString safetyFolder(db::Session& s, const QString& documentsFolder) {
     const QString dir = s.setting(QStringLiteral("auto_backup_dir")).value_or(QString());
     if (!dir.isEmpty() && QFileInfo(dir).isDir()) return dir;
+    QDir().mkpath(documentsFolder);
     return documentsFolder;
 }
 

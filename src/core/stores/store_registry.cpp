@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -13,6 +12,7 @@
 
 #include "core/db/app_database.h"
 #include "core/json/ordered_json.h"
+#include "core/print/file_dialogs.h"
 
 namespace vantrel {
 
@@ -119,10 +119,7 @@ void StoreRegistry::save() {
             throw std::runtime_error("cannot keep a copy of the unreadable store list at " + backup.toStdString());
         damaged_ = false;
     }
-    QSaveFile out(*file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(toJsonText()) < 0 || !out.commit())
-        throw std::runtime_error("cannot write the store list " + file->toStdString() + ": " +
-                                 out.errorString().toStdString());
+    writeWholeFile(*file, toJsonText());
 }
 
 StoreEntry StoreRegistry::add(const QString& name) {

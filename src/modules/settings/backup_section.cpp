@@ -22,6 +22,7 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/sheet_dialog.h"
+#include "app/widgets/stored_form_values.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
@@ -77,27 +78,54 @@ std::shared_ptr<BackupService> backupService(AppScope* scope) { return std::make
 
 }  // namespace
 
-QFuture<std::optional<QString>> _askPassword(QWidget* context, const std::optional<QString>& note) {
+QFuture<std::optional<QString>> _askPassword(QWidget* context, PasswordAsk ask, const std::optional<QString>& note) {
     const L l = currentL();
+    const bool twice = ask == PasswordAsk::NewOptional;
+    const QString title = l(twice ? texts::backupPassword : texts::backupPasswordOfFile);
     QDialog* dialog = makeDialog(context, QStringLiteral("passwordDialog"));
-    dialog->setWindowTitle(l(texts::backupPassword));
+    dialog->setWindowTitle(title);
     dialog->setFixedWidth(380);
     auto* column = new QVBoxLayout(dialog);
-    column->addWidget(plainLabel(l(texts::backupPassword), TextStyle::Title, dialog));
-    auto* field = new QLineEdit(dialog);
-    field->setObjectName(QStringLiteral("backupPassword"));
-    field->setEchoMode(QLineEdit::Password);
-    field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    field->setPlaceholderText(l(texts::backupPassword));
-    keepLeftToRight(field);
-    column->addWidget(field);
+    column->addWidget(plainLabel(title, TextStyle::Title, dialog));
+    const auto passwordField = [&](const char* name, const QString& placeholder) {
+        auto* field = new QLineEdit(dialog);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setEchoMode(QLineEdit::Password);
+        field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+        field->setPlaceholderText(placeholder);
+        field->setAccessibleName(placeholder);
+        keepLeftToRight(field);
+        column->addWidget(field);
+        return field;
+    };
+    QLineEdit* field = passwordField("backupPassword", title);
+    QLineEdit* again = twice ? passwordField("backupPasswordAgain", l(texts::backupPasswordAgain)) : nullptr;
+    QLabel* differ = again ? fieldErrorLabel("backupPasswordsDiffer", dialog) : nullptr;
+    if (differ) column->addWidget(differ);
     if (note) {
         auto* small = plainLabel(*note, TextStyle::BodySmall, dialog);
         small->setWordWrap(true);
         column->addWidget(small);
     }
-    addDialogButtons(dialog, column, l(texts::confirm));
-    QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
+    QPushButton* ok = addDialogButtons(dialog, column, l(texts::confirm));
+    // "Confirm" (the default button, so also Enter in either field) closes the dialog only once the
+    // two texts agree; Enter in the first field while the second is still empty moves on to it.
+    const auto confirm = [dialog, field, again, differ] {
+        if (again && again->text() != field->text()) {
+            if (field->hasFocus() && again->text().isEmpty()) {
+                again->setFocus();
+                return;
+            }
+            showFieldError(differ, currentL()(texts::backupPasswordsDiffer));
+            again->selectAll();
+            again->setFocus();
+            return;
+        }
+        dialog->accept();
+    };
+    QObject::disconnect(ok, &QPushButton::clicked, dialog, nullptr);
+    QObject::connect(ok, &QPushButton::clicked, dialog, confirm);
+    if (again) QObject::connect(again, &QLineEdit::textEdited, differ, [differ] { showFieldError(differ, QString()); });
     auto typed = std::make_shared<QString>();
     QObject::connect(dialog, &QDialog::accepted, dialog, [field, typed] { *typed = field->text(); });
     field->setFocus();
@@ -168,7 +196,7 @@ void _BackupSection::_export() {
     continueOn(this, requirePermission(this, scope_, Permission::exportData))
         .then([this](bool allowed) -> QFuture<std::optional<QString>> {
             if (!allowed) return QtFuture::makeReadyFuture(std::optional<QString>());
-            return _askPassword(this, currentL()(texts::backupPasswordNote));
+            return _askPassword(this, PasswordAsk::NewOptional, currentL()(texts::backupPasswordNote));
         })
         .then([this, name, password](const std::optional<QString>& typed) -> QFuture<QString> {
             if (!typed) return QtFuture::makeReadyFuture(QString());
@@ -231,7 +259,7 @@ void _BackupSection::_restore() {
 void _BackupSection::restoreBytes(QByteArray bytes) {
     if (!EncryptedBackup::isEncrypted(bytes)) return confirmRestore(std::move(bytes));
     auto file = std::make_shared<QByteArray>(std::move(bytes));
-    continueOn(this, _askPassword(this))
+    continueOn(this, _askPassword(this, PasswordAsk::OfFile))
         .then([this, file](const std::optional<QString>& password) -> QFuture<QByteArray> {
             if (!password || password->isEmpty()) return QtFuture::makeReadyFuture(QByteArray());
             busy_->setBusy(true);
@@ -279,6 +307,7 @@ void _BackupSection::confirmRestore(QByteArray bytes) {
             busy_->setBusy(false);
             if (keptCopy.isEmpty()) return;
             const L l = currentL();
+            announceDataReplaced(scope_);
             toast(this, l(texts::backupRestored) + QStringLiteral(". ") + l(texts::backupOldDataKept) + keptCopy);
             signOutWhenGone();
         })
@@ -550,6 +579,7 @@ void _DataCare::_wipe() {
             busy_->setBusy(true);
             return continueOn(this, backupService(scope_)->wipe()).then([this] {
                 busy_->setBusy(false);
+                announceDataReplaced(scope_);
                 scope_->signOut();  // with no user left, the frame leads to first-run setup
             });
         })

@@ -18,9 +18,15 @@ namespace vantrel {
 
 class AppScope;
 
-// The password dialog: the typed text (possibly empty) on "Confirm" or Enter, none otherwise. The
-// text lives only in the dialog and the returned future.
-QFuture<std::optional<QString>> _askPassword(QWidget* context, const std::optional<QString>& note = std::nullopt);
+// The password dialog: the typed text on "Confirm" or Enter, none otherwise. The text lives only
+// in the dialog and the returned future.
+// - A new password (a backup being saved) is optional (an empty one gives a plain file) and typed
+//   twice: one typo would lock the backup for ever, so two different texts are refused under the
+//   second field and the dialog stays open.
+// - The password of a protected file (a restore) is asked once and is not marked optional.
+enum class PasswordAsk { NewOptional, OfFile };
+QFuture<std::optional<QString>> _askPassword(QWidget* context, PasswordAsk ask,
+                                             const std::optional<QString>& note = std::nullopt);
 
 // A busy bar with "Working…" and the buttons it disables meanwhile.
 class BusyRow : public QWidget {

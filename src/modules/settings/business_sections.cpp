@@ -16,6 +16,7 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
+#include "app/widgets/stored_form_values.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
@@ -115,7 +116,31 @@ CompanyForm::CompanyForm(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     setLiveText(save_, texts::settingsSave);
     column->addWidget(save_, 0, Qt::AlignTrailing);
     connect(save_, &QPushButton::clicked, this, &CompanyForm::save);
+    QStringList keys;
+    for (const char* key : kKeys) keys << QString::fromLatin1(key);
+    stored_ = new StoredFormValues(
+        scope_, keys,
+        [this](const SettingsMap& map, const QStringList& shown) {
+            for (const QString& key : shown) field(key)->setText(map.value(key));  // setText clears "modified"
+        },
+        this, [this](const QString& key) { return field(key)->isModified(); });
 }
+
+namespace {
+
+// A Save refused because the store changed under the form: the form shows the stored values (done
+// by the caller) and says why; any other failure is reported as such.
+void saveFailed(QWidget* form, std::exception_ptr error, const char* where) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StaleFormException&) {
+        toast(form, currentL()(texts::settingsChangedMeanwhile), true);
+    } catch (...) {
+        failureToast(form, error, where);
+    }
+}
+
+}  // namespace
 
 QLineEdit* CompanyForm::field(const QString& key) const {
     for (size_t i = 0; i < kKeys.size(); ++i)
@@ -125,19 +150,37 @@ QLineEdit* CompanyForm::field(const QString& key) const {
 
 void CompanyForm::save() {
     std::vector<std::pair<QString, QString>> values;
-    for (size_t i = 0; i < kKeys.size(); ++i) values.emplace_back(QString::fromLatin1(kKeys[i]), fields_[i]->text().trimmed());
+    QHash<QString, QString> written;
+    for (size_t i = 0; i < kKeys.size(); ++i) {
+        values.emplace_back(QString::fromLatin1(kKeys[i]), fields_[i]->text().trimmed());
+        written.insert(values.back().first, values.back().second);
+    }
+    const StoredFormValues::Values expected = stored_->loaded();
+    stored_->saving(written);
     save_->setEnabled(false);
-    // One transaction: the documents never print half an old and half a new identity.
-    continueOn(this, scope_->db().transaction([values](db::Session& s) {
+    // One transaction: the documents never print half an old and half a new identity, and nothing
+    // is written over values the form did not see.
+    continueOn(this, scope_->db().transaction([values, expected](db::Session& s) {
+        StoredFormValues::requireUnchanged(s, expected);
         for (const auto& [key, value] : values) s.setSetting(key, value);
     }))
         .then([this] {
+            stored_->saved();
+            for (QLineEdit* f : fields_) f->setModified(false);  // what they show is what the store holds
             save_->setEnabled(true);
             toast(this, currentL()(texts::settingsSaved));
         })
         .onFailed([this] {
+            stored_->notSaved();
             save_->setEnabled(true);
-            failureToast(this, std::current_exception(), "saving the company");
+            const std::exception_ptr error = std::current_exception();
+            try {
+                std::rethrow_exception(error);
+            } catch (const StaleFormException&) {
+                stored_->reload();
+            } catch (...) {
+            }
+            saveFailed(this, error, "saving the company");
         });
 }
 
@@ -164,19 +207,41 @@ StampField::StampField(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     column->addLayout(line);
     connect(save_, &QPushButton::clicked, this, &StampField::save);
     connect(field_, &QLineEdit::returnPressed, this, &StampField::save);
+    stored_ = new StoredFormValues(
+        scope_, {key},
+        [this, key](const SettingsMap& map, const QStringList&) {
+            field_->setText(stampText(map.contains(key) ? std::optional(map.value(key)) : std::nullopt));
+        },
+        this, [this](const QString&) { return field_->isModified(); });
 }
 
 void StampField::save() {
+    const QString key = QStringLiteral("stamp_rate_bp");
     const QString bp = QString::number(stampBpFromText(field_->text()));
+    const StoredFormValues::Values expected = stored_->loaded();
+    stored_->saving({{key, bp}});
     save_->setEnabled(false);
-    continueOn(this, scope_->db().setSetting(QStringLiteral("stamp_rate_bp"), bp))
+    continueOn(this, scope_->db().transaction([key, bp, expected](db::Session& s) {
+        StoredFormValues::requireUnchanged(s, expected);
+        s.setSetting(key, bp);
+    }))
         .then([this] {
+            stored_->saved();
+            field_->setModified(false);
             save_->setEnabled(true);
             toast(this, currentL()(texts::settingsSaved));
         })
         .onFailed([this] {
+            stored_->notSaved();
             save_->setEnabled(true);
-            failureToast(this, std::current_exception(), "saving the stamp duty");
+            const std::exception_ptr error = std::current_exception();
+            try {
+                std::rethrow_exception(error);
+            } catch (const StaleFormException&) {
+                stored_->reload();
+            } catch (...) {
+            }
+            saveFailed(this, error, "saving the stamp duty");
         });
 }
 

@@ -15,6 +15,7 @@ class QPushButton;
 namespace vantrel {
 
 class AppScope;
+class StoredFormValues;
 
 // The stored stamp rate for the field: basis points ÷ 100 in its shortest form, "0" for an
 // absent or unreadable value ("150" → "1.5", "100" → "1", "25" → "0.25").
@@ -23,8 +24,10 @@ QString stampText(const std::optional<QString>& storedBp);
 // anything that is not a number gives 0 ("1,5" → 150, "0.125" → 13).
 qint64 stampBpFromText(const QString& typed);
 
-// Name, phone, address, NIF, NIS and RC. The fields start from the settings at creation and are not
-// refreshed while the form lives; Save writes all six keys, trimmed, in one transaction.
+// Name, phone, address, NIF, NIS and RC. The fields start from the settings at creation and keep
+// what the user types; when the stored values change under the form (another PC) the fields the
+// user has not typed in show them, and after a restore every field does. Save writes all six keys, trimmed, in one transaction, and only while
+// the store still holds what the form read (else the stored values are shown and nothing written).
 class CompanyForm : public QWidget {
     Q_OBJECT
 public:
@@ -38,9 +41,10 @@ private:
     AppScope* scope_;
     std::array<QLineEdit*, 6> fields_{};
     QPushButton* save_;
+    StoredFormValues* stored_;
 };
 
-// "stamp_rate_bp" as a percentage, written on Save.
+// "stamp_rate_bp" as a percentage, written on Save; follows the store as the company form does.
 class StampField : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +57,7 @@ private:
     AppScope* scope_;
     QLineEdit* field_;
     QPushButton* save_;
+    StoredFormValues* stored_;
 };
 
 // "Currency" and the six symbols; the choice is written at once.

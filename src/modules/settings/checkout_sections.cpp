@@ -4,11 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/stored_form_values.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
 #include "l10n/settings_texts.h"
 #include "modules/pos/till/tile_style.h"
 #include "modules/settings/setting_controls.h"
@@ -60,9 +65,23 @@ DiscountLimitRow::DiscountLimitRow(AppScope* scope, QWidget* parent) : QWidget(p
     pair->addWidget(field_);
     pair->addWidget(new QLabel(QStringLiteral("%"), control));
     columnOf(this)->addWidget(settingRow(texts::cashierMaxDiscount, control, this));
-    connect(field_, &QLineEdit::textChanged, this, [this, scope](const QString& text) {
-        if (const std::optional<int> limit = discountLimitFromText(text))
-            writeSetting(this, scope, QStringLiteral("cashier_max_discount"), QString::number(*limit));
+    // A change under the field (a restore, another PC) is shown; the field's own writes are not.
+    const QString key = QStringLiteral("cashier_max_discount");
+    auto* stored = new StoredFormValues(scope, {key}, [this, key](const SettingsMap& settings, const QStringList&) {
+        const QSignalBlocker quiet(field_);
+        field_->setText(settings.value(key, QStringLiteral("10")));
+    }, this);
+    connect(field_, &QLineEdit::textChanged, this, [this, scope, key, stored](const QString& text) {
+        const std::optional<int> limit = discountLimitFromText(text);
+        if (!limit) return;
+        const QString value = QString::number(*limit);
+        stored->saving({{key, value}});
+        continueOn(this, scope->db().setSetting(key, value))
+            .then([stored] { stored->saved(); })
+            .onFailed([this, stored] {
+                stored->notSaved();
+                failureToast(this, std::current_exception(), "writing a setting");
+            });
     });
 }
 

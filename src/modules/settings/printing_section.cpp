@@ -19,9 +19,11 @@
 #include "app/users/screen_parts.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/stored_form_values.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
+#include "core/db/app_database.h"
 #include "core/print/logo.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/plain_buttons.h"
@@ -147,8 +149,8 @@ PrintingSection::PrintingSection(AppScope* scope, QWidget* parent) : QWidget(par
     connect(remove_, &QPushButton::clicked, this,
             [this] { writeSetting(this, scope_, QStringLiteral("company_logo"), QString()); });
 
-    // The two texts start from the settings and are not refreshed while the section lives: what
-    // the user types is never overwritten by the value it was just written as.
+    // The two texts start from the settings; what the user types is never overwritten by the value
+    // it was just written as, while a change under the field (a restore, another PC) is shown.
     column->addWidget(liveLabel(texts::receiptFooter, TextStyle::FieldLabel, this));
     footer_ = textField(QStringLiteral("receipt_footer"), 2, texts::receiptFooterHint, this);
     footer_->setPlainText(map.value(QStringLiteral("receipt_footer")));
@@ -158,8 +160,20 @@ PrintingSection::PrintingSection(AppScope* scope, QWidget* parent) : QWidget(par
     notes_->setPlainText(map.value(QStringLiteral("invoice_notes")));
     column->addWidget(notes_);
     for (QPlainTextEdit* field : {footer_, notes_}) {
-        connect(field, &QPlainTextEdit::textChanged, this, [this, field] {
-            writeSetting(this, scope_, field->objectName(), field->toPlainText().trimmed());
+        const QString key = field->objectName();
+        auto* stored = new StoredFormValues(scope_, {key}, [field, key](const SettingsMap& settings, const QStringList&) {
+            const QSignalBlocker quiet(field);  // shown, not typed: nothing to write back
+            field->setPlainText(settings.value(key));
+        }, field);
+        connect(field, &QPlainTextEdit::textChanged, this, [this, field, key, stored] {
+            const QString value = field->toPlainText().trimmed();
+            stored->saving({{key, value}});
+            continueOn(this, scope_->db().setSetting(key, value))
+                .then([stored] { stored->saved(); })
+                .onFailed([this, stored] {
+                    stored->notSaved();
+                    failureToast(this, std::current_exception(), "writing a setting");
+                });
         });
     }
 

@@ -102,6 +102,18 @@ TEST_F(RestoreTest, TheCopyGoesToTheAutomaticBackupFolderWhenItExists) {
     EXPECT_EQ(setting(QStringLiteral("auto_backup_dir")), autoDir);  // kept through both restores
 }
 
+// A new account has no Documents folder and no automatic-backup folder is set: the copy's folder
+// is made, and the restore goes ahead.
+TEST_F(RestoreTest, AMissingDocumentsFolderIsMadeForTheCopy) {
+    fillShop();
+    const QString missing = dir.filePath(QStringLiteral("home/Documents"));
+    BackupService fresh(*db, missing);
+    const QString copy = await(fresh.restore(backupWith("{}")));
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), missing);
+    EXPECT_GT(readFile(copy).size(), 1000);
+    EXPECT_EQ(count(QStringLiteral("products")), 0);
+}
+
 TEST_F(RestoreTest, WhenTheCopyCannotBeWrittenNothingChanges) {
     fillShop();
     const QString before = cliDump();

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "modules/settings/business_sections.h"
 
@@ -114,6 +117,44 @@ TEST_F(SettingsTest, CurrencyAndBusinessTypeWriteWhenChosen) {
     after.insert(QStringLiteral("profile"), before.value(QStringLiteral("profile")));
     EXPECT_EQ(after, before);
     EXPECT_EQ(scope->profile().value()->id, QStringLiteral("restaurant"));
+}
+
+}  // namespace
+}  // namespace vantrel::test
+
+namespace vantrel::test {
+namespace {
+
+// Rolling the wheel down the settings page across "Business type" scrolls the page: the store's
+// type stays as it was until the user clicks into the list.
+TEST_F(SettingsTest, TheWheelOverTheBusinessTypeScrollsThePageUntilTheListIsFocused) {
+    signInAs(QStringLiteral("owner"));
+    setSetting(QStringLiteral("profile"), QStringLiteral("workshop"));
+    open(1280, 400);
+    auto* profile = in<QComboBox>("business", "profile");
+    ASSERT_TRUE(profile);
+    QScrollArea* page = nullptr;
+    for (QWidget* up = profile->parentWidget(); up && !page; up = up->parentWidget()) page = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(page);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const auto roll = [profile] {
+        const QPointF at = QRectF(profile->rect()).center();
+        QWheelEvent wheel(at, profile->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(profile, &wheel);
+    };
+    const int top = page->verticalScrollBar()->value();
+    roll();
+    QTest::qWait(50);
+    EXPECT_EQ(profile->currentData().toString(), QStringLiteral("workshop"));
+    EXPECT_EQ(stored(QStringLiteral("profile")), QStringLiteral("workshop"));
+    EXPECT_GT(page->verticalScrollBar()->value(), top);
+
+    profile->setFocus();
+    ASSERT_TRUE(profile->hasFocus());
+    roll();
+    EXPECT_TRUE(settled(QStringLiteral("profile"), QStringLiteral("clothing")));  // the next in the list
 }
 
 }  // namespace

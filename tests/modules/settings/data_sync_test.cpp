@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -14,8 +15,11 @@
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_service.h"
 #include "modules/settings/backup_section.h"
+#include "modules/settings/business_sections.h"
+#include "modules/settings/printing_section.h"
 #include "modules/settings/sync_section.h"
 #include "settings_fixture.h"
+#include "support/small_file_system.h"
 
 namespace vantrel::test {
 namespace {
@@ -242,6 +246,8 @@ TEST_F(DataSyncTest, AProtectedBackupOpensWithCryptographyWithoutTheCodesAndRest
     ASSERT_NE(ask, nullptr);
     type(ask->findChild<QLineEdit*>(QStringLiteral("backupPassword")), QStringLiteral("s3cret pass"));
     QTest::keyClick(ask->findChild<QLineEdit*>(QStringLiteral("backupPassword")), Qt::Key_Return);
+    type(ask->findChild<QLineEdit*>(QStringLiteral("backupPasswordAgain")), QStringLiteral("s3cret pass"));
+    QTest::keyClick(ask->findChild<QLineEdit*>(QStringLiteral("backupPasswordAgain")), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
     EXPECT_NE(stored(QStringLiteral("last_backup")), QStringLiteral("(absent)"));
 
@@ -332,6 +338,176 @@ TEST_F(DataSyncTest, APlainBackupFileSavedWithAnEmptyPasswordAndAFileThatIsNotOu
     platform.files->openAnswer = other;
     click("backupRestore");
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("This file is not a Vantrel backup"); }));
+}
+
+// The company form, the stamp duty and the receipt footer are open while a backup is restored:
+// they show the restored values, and Save writes those, never what the form read before.
+TEST_F(DataSyncTest, FormsOpenAcrossARestoreShowTheRestoredValuesAndNeverWriteTheOldOnes) {
+    setSetting(QStringLiteral("company_name"), QStringLiteral("Before"));
+    setSetting(QStringLiteral("company_phone"), QStringLiteral("0550"));
+    setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100"));
+    setSetting(QStringLiteral("receipt_footer"), QStringLiteral("Merci"));
+    const QString copies = dir.filePath(QStringLiteral("copies"));
+    ASSERT_TRUE(QDir().mkpath(copies));
+    setSetting(QStringLiteral("auto_backup_dir"), copies);  // where the copy made before a restore goes
+    const QString file = dir.filePath(QStringLiteral("before.json"));
+    {
+        BackupService service(*db, dir.path());
+        await(service.exportBackupTo(file), 20000);
+    }
+    open();
+    auto* form = in<CompanyForm>("business", "companyForm");
+    auto* stamp = in<StampField>("business", "stampField");
+    auto* printing = in<PrintingSection>("checkout", "printingSection");
+    ASSERT_TRUE(form && stamp && printing);
+    form->field(QStringLiteral("company_name"))->setText(QStringLiteral("Changed"));
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
+    dismissToast();
+    stamp->field()->setText(QStringLiteral("2"));
+    stamp->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
+    dismissToast();
+    printing->footerField()->setPlainText(QStringLiteral("Merci, à bientôt"));
+    ASSERT_TRUE(settled(QStringLiteral("receipt_footer"), QStringLiteral("Merci, à bientôt")));
+    ASSERT_EQ(stored(QStringLiteral("company_name")), QStringLiteral("Changed"));
+
+    // Restored from the panel.
+    platform.files->openAnswer = file;
+    in<QWidget>("data", "backupSection");
+    click("backupRestore");
+    auto* confirm = waitDialog(QStringLiteral("confirmDialog"));
+    ASSERT_NE(confirm, nullptr);
+    confirm->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); }, 20000));
+    ASSERT_TRUE(settled(QStringLiteral("company_name"), QStringLiteral("Before")));
+    EXPECT_TRUE(waitUntil([&] { return form->field(QStringLiteral("company_name"))->text() == QStringLiteral("Before"); }));
+    EXPECT_EQ(stamp->field()->text(), QStringLiteral("1"));
+    EXPECT_EQ(printing->footerField()->toPlainText(), QStringLiteral("Merci"));
+    dismissToast();
+
+    // Save now writes what the store holds, and a new keystroke in the footer starts from it.
+    form->field(QStringLiteral("company_phone"))->setText(QStringLiteral("0661"));
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
+    dismissToast();
+    EXPECT_EQ(stored(QStringLiteral("company_name")), QStringLiteral("Before"));
+    EXPECT_EQ(stored(QStringLiteral("company_phone")), QStringLiteral("0661"));
+    stamp->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
+    dismissToast();
+    EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("100"));
+    QTest::keyClick(printing->footerField(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(printing->footerField(), QStringLiteral("!"));
+    EXPECT_TRUE(settled(QStringLiteral("receipt_footer"), QStringLiteral("Merci!")));
+
+    // A change that reaches the store just before Save (as a replicated row does, before the
+    // screen heard of it) is not overwritten: the form says so and shows the stored values.
+    form->field(QStringLiteral("company_name"))->setText(QStringLiteral("Typed here"));
+    (void)db->setSetting(QStringLiteral("company_name"), QStringLiteral("From the other PC"));
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(toastText(), QStringLiteral("These details changed meanwhile (a restore or another PC). The stored values "
+                                          "are shown again: check them, then save."));
+    EXPECT_EQ(stored(QStringLiteral("company_name")), QStringLiteral("From the other PC"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return form->field(QStringLiteral("company_name"))->text() == QStringLiteral("From the other PC"); }));
+    EXPECT_TRUE(form->saveButton()->isEnabled());
+}
+
+// A backup saved onto a full USB stick: the notice says it was not written, and the backup of the
+// same name already there stays whole, plain or protected.
+TEST_F(DataSyncTest, ABackupSavedOnAFullDiskSaysSoAndKeepsTheOldFile) {
+    SmallFileSystem disk(16);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    ASSERT_TRUE(disk.put(QStringLiteral("kept.json"), 6000));
+    disk.fill();
+    platform.files->answer = disk.filePath(QStringLiteral("kept.json"));
+    open();
+    in<QWidget>("data", "backupSection");
+    for (const QString password : {QString(), QStringLiteral("s3cret")}) {
+        dismissToast();
+        click("backupSave");
+        auto* ask = waitDialog(QStringLiteral("passwordDialog"));
+        ASSERT_NE(ask, nullptr);
+        ask->findChild<QLineEdit*>(QStringLiteral("backupPassword"))->setText(password);
+        ask->findChild<QLineEdit*>(QStringLiteral("backupPasswordAgain"))->setText(password);
+        ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+        ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }, 20000))
+            << toastText().toStdString();
+        EXPECT_EQ(toastText(), QStringLiteral("The file could not be written. Nothing was saved.")) << password.size();
+        QFile kept(disk.filePath(QStringLiteral("kept.json")));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray(6000, 'k'));
+        EXPECT_EQ(disk.files(), (QStringList{QStringLiteral("filler"), QStringLiteral("kept.json")}));
+    }
+}
+
+// The password of a new backup is typed twice: two different texts are refused in the dialog and
+// nothing is written; at restore, the password a protected file needs is not called optional.
+TEST_F(DataSyncTest, ANewBackupPasswordIsTypedTwiceAndAFilesPasswordIsNotOptional) {
+    const QString file = dir.filePath(QStringLiteral("twice.json"));
+    platform.files->answer = file;
+    open();
+    in<QWidget>("data", "backupSection");
+    click("backupSave");
+    auto* ask = waitDialog(QStringLiteral("passwordDialog"));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->windowTitle(), QStringLiteral("Password (optional)"));
+    auto* first = ask->findChild<QLineEdit*>(QStringLiteral("backupPassword"));
+    auto* again = ask->findChild<QLineEdit*>(QStringLiteral("backupPasswordAgain"));
+    auto* differ = ask->findChild<QLabel*>(QStringLiteral("backupPasswordsDiffer"));
+    ASSERT_TRUE(first && again && differ);
+    EXPECT_EQ(again->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(again->placeholderText(), QStringLiteral("Type the password again"));
+    EXPECT_FALSE(differ->isVisible());
+
+    // A typo in either field, by button or by Enter: refused, the dialog stays, nothing is written.
+    const std::pair<const char*, const char*> typos[] = {{"s3cret", "s3cert"}, {"s3cret", ""}, {"", "s3cret"}};
+    auto* ok = ask->findChild<QPushButton*>(QStringLiteral("dialogOk"));
+    for (const auto& [a, b] : typos) {
+        differ->hide();
+        first->setText(QString::fromUtf8(a));
+        again->setText(QString::fromUtf8(b));
+        ok->setFocus();  // as a click with the mouse leaves it
+        ok->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(ask->isVisible()) << a << "/" << b;
+        EXPECT_TRUE(differ->isVisible()) << a << "/" << b;
+        EXPECT_EQ(differ->text(), QStringLiteral("The passwords don’t match"));
+    }
+    differ->hide();
+    again->setText(QStringLiteral("s3cerx"));
+    QTest::keyClick(again, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(ask->isVisible());
+    QTest::qWait(100);
+    EXPECT_TRUE(platform.files->suggested.isEmpty());  // not even the save dialog was asked
+    EXPECT_FALSE(QFile::exists(file));
+
+    // Typing in the second field clears the refusal; the same text twice saves.
+    first->setText(QStringLiteral("s3cret"));
+    again->clear();
+    type(again, QStringLiteral("s3cret"));
+    EXPECT_FALSE(differ->isVisible());
+    ok->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(await(EncryptedBackup::decrypt(saved.readAll(), QStringLiteral("s3cret")), 20000).isEmpty());
+    dismissToast();
+
+    // At restore the protected file asks for its password once, not marked optional.
+    platform.files->openAnswer = file;
+    click("backupRestore");
+    ask = waitDialog(QStringLiteral("passwordDialog"));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->windowTitle(), QStringLiteral("Password"));
+    EXPECT_EQ(ask->findChild<QLineEdit*>(QStringLiteral("backupPassword"))->placeholderText(), QStringLiteral("Password"));
+    EXPECT_EQ(ask->findChild<QLineEdit*>(QStringLiteral("backupPasswordAgain")), nullptr);
+    for (const QLabel* label : ask->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("optional"))) << label->text().toStdString();
+    ask->findChild<QPushButton*>(QStringLiteral("dialogCancel"))->click();
 }
 
 TEST_F(DataSyncTest, TheAutomaticBackupPanelChoosesBacksUpNowAndTurnsOff) {
