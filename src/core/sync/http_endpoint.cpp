@@ -134,11 +134,13 @@ public:
         });
         connect(socket_, &QAbstractSocket::disconnected, this, [this] { finish(); });
         timer_.start(listener.limits().headTimeoutMs);  // not restarted: the whole head counts
+        opened_.start();
     }
 
     Stage stage() const { return stage_; }
     const QString& address() const { return address_; }
     qint64 held() const { return held_; }
+    qint64 openMs() const { return opened_.elapsed(); }
     // A body is coming in: read into memory, or read away after a refusal.
     bool uploading() const { return stage_ == Stage::Body || stage_ == Stage::Draining; }
     // Body bytes a second so far; a body younger than a rate window counts as one window old, so
@@ -326,6 +328,7 @@ private:
     QByteArray body_;
     qint64 held_ = 0;       // body bytes this connection counts in the listener's budget
     qint64 remaining_ = 0;  // while draining: bytes of the refused body still to read away
+    QElapsedTimer opened_;
     QElapsedTimer bodyClock_;    // since the end of the head
     qint64 moved_ = 0;           // body bytes come in, kept or read away
     qint64 movedAtWindow_ = 0;   // moved_ when the current rate window began
@@ -360,13 +363,20 @@ void Listener::incomingConnection(qintptr handle) {
 }
 
 // The connection that has waited longest for its head, else the slowest upload (the older one of
-// two as slow): a client that sends its request whole and at once is never the one.
+// two as slow), else one only just opened that waits for its head: a client that sends its
+// request whole and at once is never the one, also when it connected together with another and
+// its head is not read yet.
 Connection* Listener::whoMakesRoom(const QString* address) const {
     Connection* slowest = nullptr;
+    Connection* justOpened = nullptr;
     double slowestRate = 0;
     for (Connection* c : connections_) {
         if (address && c->address() != *address) continue;
-        if (c->stage() == Connection::Stage::Head) return c;
+        if (c->stage() == Connection::Stage::Head) {
+            if (c->openMs() >= limits_.headGraceMs) return c;
+            if (!justOpened) justOpened = c;
+            continue;
+        }
         if (!c->uploading()) continue;
         const double rate = c->rate();
         if (!slowest || rate < slowestRate) {
@@ -374,7 +384,7 @@ Connection* Listener::whoMakesRoom(const QString* address) const {
             slowestRate = rate;
         }
     }
-    return slowest;
+    return slowest ? slowest : justOpened;
 }
 
 bool Listener::take(Connection* c, qint64 bytes) {

@@ -16,7 +16,8 @@
 //     (among that address's connections, or among all) by the connection that has waited longest
 //     for its head, else by the slowest upload (fewest body bytes a second, a refused body being
 //     read away included), so that neither half-sent heads nor trickled bodies keep a real client
-//     out; when every connection is past its body, the newcomer gets 503 and is closed.
+//     out; a connection only just opened goes last, after the uploads. When every connection is
+//     past its body, the newcomer gets 503 and is closed.
 //   - Bodies are read into memory only within one budget shared by all connections, counted
 //     until the request is answered or its connection goes: a body that does not fit gets 503 and
 //     is read away as it arrives, never kept. A body above the limit gets 413 the same way.
@@ -65,6 +66,9 @@ public:
         int idleTimeoutMs = 5000;    // a body, an answer or a drained body that does not move
         int maxConnections = 128;
         int maxConnectionsPerAddress = 16;
+        // A connection this young that has not sent its head yet makes room only when no upload
+        // can: a client is given the moment between its connection and its request.
+        int headGraceMs = 250;
         // Body bytes held in memory across all connections at once: as much as one body may be,
         // so that an allowed body always fits when nothing else is held.
         qint64 maxBodiesHeld = qint64{64} * 1024 * 1024;

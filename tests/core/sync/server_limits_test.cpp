@@ -569,6 +569,7 @@ TEST(HttpEndpointLimits, AFullServerDropsItsSlowestUpload) {
     limits.idleTimeoutMs = 60000;
     limits.minBodyRate = 0;  // none dropped for its rate: only the caps make room
     limits.rateWindowMs = 60000;
+    limits.headGraceMs = 60000;  // every connection here is only just opened
     HoldingEndpoint server(limits);
 
     Client fastOfTwo(server.port(), post(1000) + QByteArray(300, 'a'), "127.0.0.2");
@@ -597,6 +598,17 @@ TEST(HttpEndpointLimits, AFullServerDropsItsSlowestUpload) {
         EXPECT_EQ(server.endpoint.connectionCount(), 5);
     }
     for (Client* kept : {&fastOfTwo, &middle}) EXPECT_TRUE(kept->connectedNow());
+
+    // A client only just connected whose head is not read yet is not the one while an upload can
+    // make room: it sends its request after the next newcomer came in.
+    auto quiet = std::make_unique<Client>(server.port(), QByteArray(), "127.0.0.7");
+    EXPECT_TRUE(middle.closedWithin(2000));
+    newcomers.push_back(std::make_unique<Client>(server.port(), "GET /ping HTTP/1.1\r\n\r\n", "127.0.0.8"));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 4; }));
+    EXPECT_TRUE(fastOfTwo.closedWithin(2000));
+    quiet->send("GET /ping HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 5; }));
+    newcomers.push_back(std::move(quiet));
 
     server.answerAll();
     for (auto& c : newcomers) {
