@@ -9,6 +9,7 @@
 
 #include "core/sync/http_head.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTcpServer>
@@ -82,12 +83,13 @@ public:
     // Body bytes: taken when read, given back when the request is answered or its connection goes.
     qint64 held() const { return held_; }
     qint64 room() const { return limits_.maxBodiesHeld - held_; }
-    bool take(qint64 bytes) {
-        if (bytes > room()) return false;
-        held_ += bytes;
-        return true;
-    }
-    void giveBack(qint64 bytes) { held_ -= bytes; }
+    qint64 heldFrom(const QString& address) const { return heldPerAddress_.value(address); }
+    // Takes `bytes` for `c`, making room when it is within its shares; false when they do not fit.
+    bool take(Connection* c, qint64 bytes);
+    // Refuses bodies beyond their shares, largest first, until `bytes` fit for `c`; false when
+    // they cannot, or when `c` itself is beyond its shares.
+    bool makeRoom(Connection* c, qint64 bytes);
+    void giveBack(const QString& address, qint64 bytes);
 
     int connectionCount() const { return static_cast<int>(connections_.size()); }
     void forget(Connection* c, const QString& address);
@@ -97,12 +99,14 @@ protected:
     void incomingConnection(qintptr handle) override;
 
 private:
-    Connection* oldestWaitingForHead(const QString* address) const;
+    // Who makes room for a newcomer: of that address, or of anyone.
+    Connection* whoMakesRoom(const QString* address) const;
 
     HttpEndpoint::Handler* handler_;
     HttpEndpoint::Limits limits_;
     std::vector<Connection*> connections_;  // in the order they came
     QHash<QString, int> perAddress_;
+    QHash<QString, qint64> heldPerAddress_;
     qint64 held_ = 0;
 };
 
@@ -123,22 +127,41 @@ public:
         socket_->setReadBufferSize(std::max(kReadChunk, listener.limits().maxHead));
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, [this] { drop(); });
+        connect(&rateTimer_, &QTimer::timeout, this, [this] { checkRate(); });
         connect(socket_, &QIODevice::readyRead, this, [this] { onData(); });
         connect(socket_, &QIODevice::bytesWritten, this, [this] {
             if (stage_ == Stage::Closing || stage_ == Stage::Draining) restartIdle();
         });
         connect(socket_, &QAbstractSocket::disconnected, this, [this] { finish(); });
         timer_.start(listener.limits().headTimeoutMs);  // not restarted: the whole head counts
+        opened_.start();
     }
 
     Stage stage() const { return stage_; }
     const QString& address() const { return address_; }
+    qint64 held() const { return held_; }
+    qint64 openMs() const { return opened_.elapsed(); }
+    // A body is coming in: read into memory, or read away after a refusal.
+    bool uploading() const { return stage_ == Stage::Body || stage_ == Stage::Draining; }
+    // Body bytes a second so far; a body younger than a rate window counts as one window old, so
+    // that one that has just begun is judged by what it brought, not by a time close to nothing.
+    double rate() const {
+        const qint64 ms = std::max<qint64>({bodyClock_.isValid() ? bodyClock_.elapsed() : 0, limits().rateWindowMs, 1});
+        return static_cast<double>(moved_) * 1000.0 / static_cast<double>(ms);
+    }
 
     // Closes at once, whatever it was doing.
     void drop() {
         if (finished_) return;
         socket_->abort();
         finish();
+    }
+
+    // Answers 503 to a body still being read and reads the rest away, keeping none of it: its
+    // room is wanted by another.
+    void giveUpBody() {
+        if (finished_ || stage_ != Stage::Body) return;
+        refuseBody(503, head_.bodyLength - body_.size());
     }
 
     void answer(const HttpResponseOut& out) {
@@ -176,21 +199,42 @@ private:
         if (!head_.valid) return refuse(400);
         if (head_.chunked) return refuse(411);
         socket_->skip(head_.length);
+        beginBody();
         // Answered before the body is read, so that a client waiting for "100 Continue" sends
         // nothing; a client that sends anyway has its body read and dropped, never kept.
         if (head_.bodyLength > limits().maxBody) return refuseBody(413, head_.bodyLength);
-        if (head_.bodyLength > listener_.room()) return refuseBody(503, head_.bodyLength);
+        if (head_.bodyLength > listener_.room() && !listener_.makeRoom(this, head_.bodyLength))
+            return refuseBody(503, head_.bodyLength);
         stage_ = Stage::Body;
         restartIdle();
         readBody();
+    }
+
+    // From the end of the head on, the body (kept or read away) is held to the minimum rate.
+    void beginBody() {
+        bodyClock_.start();
+        moved_ = 0;
+        movedAtWindow_ = 0;
+        leftAtWindow_ = head_.bodyLength;
+        if (limits().minBodyRate > 0 && head_.bodyLength > 0) rateTimer_.start(limits().rateWindowMs);
+    }
+
+    // Each window must bring its due, or the rest of the body when less is left.
+    void checkRate() {
+        if (finished_ || !uploading()) return rateTimer_.stop();
+        const qint64 due = std::min(limits().minBodyRate * limits().rateWindowMs / 1000, leftAtWindow_);
+        if (moved_ - movedAtWindow_ < due) return drop();
+        movedAtWindow_ = moved_;
+        leftAtWindow_ = stage_ == Stage::Body ? head_.bodyLength - body_.size() : remaining_;
     }
 
     void readBody() {
         const qint64 remaining = head_.bodyLength - body_.size();
         const qint64 n = std::min(remaining, socket_->bytesAvailable());
         if (n > 0) {
-            if (!listener_.take(n)) return refuseBody(503, remaining);
+            if (!listener_.take(this, n)) return refuseBody(503, remaining);
             held_ += n;
+            moved_ += n;
             const qsizetype at = body_.size();
             body_.resize(at + n);
             socket_->read(body_.data() + at, n);
@@ -212,6 +256,7 @@ private:
         if (!handler) return drop();
         stage_ = Stage::Handled;
         timer_.stop();  // the server's own work takes what it takes
+        rateTimer_.stop();
         HttpRequestIn in{head_.method, head_.path, address_, std::move(body_)};
         body_ = QByteArray();
         auto answered = std::make_shared<bool>(false);
@@ -244,6 +289,7 @@ private:
         const qint64 skipped = socket_->skip(std::min(remaining_, socket_->bytesAvailable()));
         if (skipped > 0) {
             remaining_ -= skipped;
+            moved_ += skipped;
             restartIdle();
         }
         if (remaining_ <= 0) closeAfterWriting();
@@ -251,12 +297,13 @@ private:
 
     void closeAfterWriting() {
         stage_ = Stage::Closing;
+        rateTimer_.stop();
         restartIdle();
         socket_->disconnectFromHost();  // after what was written has gone out
     }
 
     void giveBackBody() {
-        listener_.giveBack(held_);
+        listener_.giveBack(address_, held_);
         held_ = 0;
         body_ = QByteArray();
     }
@@ -265,6 +312,7 @@ private:
         if (finished_) return;
         finished_ = true;
         timer_.stop();
+        rateTimer_.stop();
         giveBackBody();
         listener_.forget(this, address_);
         deleteLater();  // not now: this may be deep inside one of the socket's signals
@@ -274,11 +322,17 @@ private:
     QString address_;
     Listener& listener_;
     QTimer timer_;
+    QTimer rateTimer_;  // the minimum rate's windows, while a body comes in
     Stage stage_ = Stage::Head;
     HttpHead head_;
     QByteArray body_;
     qint64 held_ = 0;       // body bytes this connection counts in the listener's budget
     qint64 remaining_ = 0;  // while draining: bytes of the refused body still to read away
+    QElapsedTimer opened_;
+    QElapsedTimer bodyClock_;    // since the end of the head
+    qint64 moved_ = 0;           // body bytes come in, kept or read away
+    qint64 movedAtWindow_ = 0;   // moved_ when the current rate window began
+    qint64 leftAtWindow_ = 0;    // body bytes still to come then
     bool continueSent_ = false;
     bool finished_ = false;
 };
@@ -290,12 +344,12 @@ void Listener::incomingConnection(qintptr handle) {
         return;
     }
     const QString address = addressText(socket->peerAddress());
-    // Room is made by the connection that has waited longest for its head: of the same address
-    // when that address is at its cap, else of anyone when the server is full. When everyone is
-    // past the head, the newcomer is turned away at once, told why if it listens.
+    // Room is made of the same address when that address is at its cap, else of anyone when the
+    // server is full. When everyone is past the body, the newcomer is turned away at once, told
+    // why if it listens.
     const bool addressFull = perAddress_.value(address) >= limits_.maxConnectionsPerAddress;
     const bool full = connectionCount() >= limits_.maxConnections;
-    Connection* victim = addressFull ? oldestWaitingForHead(&address) : full ? oldestWaitingForHead(nullptr) : nullptr;
+    Connection* victim = addressFull ? whoMakesRoom(&address) : full ? whoMakesRoom(nullptr) : nullptr;
     if ((addressFull || full) && !victim) {
         writeResponse(*socket, HttpResponseOut{503, {}, {}});
         socket->flush();
@@ -308,10 +362,60 @@ void Listener::incomingConnection(qintptr handle) {
     ++perAddress_[address];
 }
 
-Connection* Listener::oldestWaitingForHead(const QString* address) const {
-    for (Connection* c : connections_)
-        if (c->stage() == Connection::Stage::Head && (!address || c->address() == *address)) return c;
-    return nullptr;
+// The connection that has waited longest for its head, else the slowest upload (the older one of
+// two as slow), else one only just opened that waits for its head: a client that sends its
+// request whole and at once is never the one, also when it connected together with another and
+// its head is not read yet.
+Connection* Listener::whoMakesRoom(const QString* address) const {
+    Connection* slowest = nullptr;
+    Connection* justOpened = nullptr;
+    double slowestRate = 0;
+    for (Connection* c : connections_) {
+        if (address && c->address() != *address) continue;
+        if (c->stage() == Connection::Stage::Head) {
+            if (c->openMs() >= limits_.headGraceMs) return c;
+            if (!justOpened) justOpened = c;
+            continue;
+        }
+        if (!c->uploading()) continue;
+        const double rate = c->rate();
+        if (!slowest || rate < slowestRate) {
+            slowest = c;
+            slowestRate = rate;
+        }
+    }
+    return slowest ? slowest : justOpened;
+}
+
+bool Listener::take(Connection* c, qint64 bytes) {
+    if (bytes > room() && !makeRoom(c, bytes)) return false;
+    held_ += bytes;
+    heldPerAddress_[c->address()] += bytes;
+    return true;
+}
+
+void Listener::giveBack(const QString& address, qint64 bytes) {
+    if (bytes == 0) return;
+    held_ -= bytes;
+    const auto it = heldPerAddress_.find(address);
+    if (it != heldPerAddress_.end() && (*it -= bytes) <= 0) heldPerAddress_.erase(it);
+}
+
+bool Listener::makeRoom(Connection* c, qint64 bytes) {
+    // A body beyond its own shares waits its turn like any other: it never pushes others out.
+    if (c->held() + bytes > limits_.maxBodyShare || heldFrom(c->address()) + bytes > limits_.maxAddressShare) return false;
+    while (bytes > room()) {
+        Connection* largest = nullptr;
+        for (Connection* other : connections_) {
+            if (other == c || other->stage() != Connection::Stage::Body || other->held() == 0) continue;
+            const bool beyondShare =
+                other->held() > limits_.maxBodyShare || heldFrom(other->address()) > limits_.maxAddressShare;
+            if (beyondShare && (!largest || other->held() > largest->held())) largest = other;
+        }
+        if (!largest) return false;
+        largest->giveUpBody();
+    }
+    return true;
 }
 
 void Listener::forget(Connection* c, const QString& address) {

@@ -9,13 +9,22 @@
 //     after them. Bodies must come with a Content-Length (chunked bodies get 411).
 //   - The head must be complete within a few seconds of connecting; a body (and an answer going
 //     out, and a refused body being read away) that moves no byte for a few seconds is dropped.
-//   - At most so many connections at once, overall and from one address. When full, the
-//     connection that has waited longest for its head (of that address, or overall) makes room,
-//     so that a flood of half-sent requests never keeps a real client out; when none is waiting
-//     for its head, the newcomer gets 503 and is closed.
+//   - A body (also one being read away) must keep a minimum rate: each window of a few seconds
+//     brings at least so many bytes (or the rest of the body), else it is dropped. One byte now
+//     and then keeps no slot.
+//   - At most so many connections at once, overall and from one address. When full, room is made
+//     (among that address's connections, or among all) by the connection that has waited longest
+//     for its head, else by the slowest upload (fewest body bytes a second, a refused body being
+//     read away included), so that neither half-sent heads nor trickled bodies keep a real client
+//     out; a connection only just opened goes last, after the uploads. When every connection is
+//     past its body, the newcomer gets 503 and is closed.
 //   - Bodies are read into memory only within one budget shared by all connections, counted
 //     until the request is answered or its connection goes: a body that does not fit gets 503 and
 //     is read away as it arrives, never kept. A body above the limit gets 413 the same way.
+//   - One connection, and one address, hold more than their share of that budget only while no
+//     one else needs the room: a body that does not fit, itself within its shares, makes room by
+//     refusing (503, read away) the bodies still arriving beyond theirs, the largest first. So one
+//     client's large body never keeps another PC from syncing.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -57,9 +66,20 @@ public:
         int idleTimeoutMs = 5000;    // a body, an answer or a drained body that does not move
         int maxConnections = 128;
         int maxConnectionsPerAddress = 16;
+        // A connection this young that has not sent its head yet makes room only when no upload
+        // can: a client is given the moment between its connection and its request.
+        int headGraceMs = 250;
         // Body bytes held in memory across all connections at once: as much as one body may be,
         // so that an allowed body always fits when nothing else is held.
         qint64 maxBodiesHeld = qint64{64} * 1024 * 1024;
+        // What one connection, and all connections of one address, may hold of that budget when
+        // someone else needs the room.
+        qint64 maxBodyShare = qint64{8} * 1024 * 1024;
+        qint64 maxAddressShare = qint64{16} * 1024 * 1024;
+        // A body brings at least minBodyRate bytes a second, counted over each window of
+        // rateWindowMs from its head on (64 kbit/s: far below any network a shop uses). 0: no minimum.
+        qint64 minBodyRate = 8 * 1024;
+        int rateWindowMs = 5000;
     };
 
     explicit HttpEndpoint(Handler handler, QObject* parent = nullptr);

@@ -75,6 +75,10 @@ bool SyncServer::isListening() const { return endpoint_ && endpoint_->isListenin
 
 quint16 SyncServer::port() const { return endpoint_ ? endpoint_->port() : 0; }
 
+int SyncServer::connectionCount() const { return endpoint_ ? endpoint_->connectionCount() : 0; }
+
+qint64 SyncServer::bodyBytesHeld() const { return endpoint_ ? endpoint_->bodyBytesHeld() : 0; }
+
 void SyncServer::take(HttpRequestIn request, HttpReply reply) {
     queue_.push_back(Pending{std::move(request), std::move(reply)});
     serveNext();

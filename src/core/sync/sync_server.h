@@ -6,8 +6,9 @@
 //   POST /sync   429 (blocked address) · 403 (does not open with the code) · 200 text/plain;
 //                charset=utf-8 (the sealed answer) · 500 (any other failure, its text)
 //   a body above 64 MiB: 413 · anything else: 404
-//   a body that does not fit in what bodies may hold at once, or a client beyond the caps on
-//   connections: 503 (the caps and times are HttpEndpoint::Limits; the port faces the internet)
+//   a body that does not fit in what bodies may hold at once (or whose room another PC needs
+//   while it is beyond its share), or a client beyond the caps on connections: 503 (the caps,
+//   shares, times and minimum rate are HttpEndpoint::Limits; the port faces the internet)
 //
 // Requests are served strictly one after another, in the order they arrive, on the thread that
 // made the server (its SQL runs on the store's worker). Lives on the UI thread.
@@ -51,6 +52,9 @@ public:
     void stop();
     bool isListening() const;
     quint16 port() const;  // the bound port, 0 when not listening
+    // Connections open now and body bytes held for them (what the caps count); 0 when not listening.
+    int connectionCount() const;
+    qint64 bodyBytesHeld() const;
 
     const FailureTable& failures() const { return failures_; }
 
