@@ -10,6 +10,7 @@
 #include "core/print/ean13.h"
 #include "core/print/pdf_fonts.h"
 #include "core/print/labels_pdf.h"
+#include "core/print/statement_pdf.h"
 #include "core/print/ticket_pdf.h"
 #include "l10n/print_texts.h"
 
@@ -119,6 +120,31 @@ void BM_LabelSheet1000(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(buildLabels(products, fonts, 1, LabelFormat::sheet, true));
 }
 BENCHMARK(BM_LabelSheet1000)->Unit(benchmark::kMillisecond);
+
+// A customer's statement of 2 000 entries: some fifty A4 pages of one table (goal: under 1 s).
+void BM_Statement2000(benchmark::State& state, const char* language) {
+    const PdfFonts fonts = pdfFonts();
+    const QString lang = QString::fromLatin1(language);
+    db::Party party;
+    party.name = lang == QLatin1String("ar") ? QStringLiteral("محل الأمل") : QStringLiteral("Corner Shop");
+    std::vector<StatementPrintEntry> entries;
+    int64_t balance = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const bool sale = i % 3 != 2;
+        const int64_t amount = 10000 + (i * 37) % 90000;
+        balance += sale ? amount : -amount;
+        entries.push_back({QDateTime(QDate(2025, 1, 1), QTime(9, 0), Qt::UTC).addSecs(int64_t{i} * 4000),
+                           sale ? QStringLiteral("FA-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0'))
+                                : QStringLiteral("Payment"),
+                           sale ? amount : 0, sale ? 0 : amount, balance});
+    }
+    const SettingsMap settings{{QStringLiteral("company_name"), QStringLiteral("Test Shop")}};
+    const Clock clock = [] { return QDateTime(QDate(2025, 12, 1), QTime(10, 0), Qt::UTC); };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildStatement(settings, fonts, L::lookup(lang), lang, party, entries, clock));
+}
+BENCHMARK_CAPTURE(BM_Statement2000, english, "en")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Statement2000, arabic, "ar")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

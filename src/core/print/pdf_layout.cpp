@@ -79,8 +79,14 @@ qreal TextBlock::naturalWidth(const Canvas& canvas) const {
 }
 
 qreal TextBlock::height(const Canvas& canvas, qreal width) const {
+    const qreal scale = canvas.deviceScale();
+    if (measuredOn_ == canvas.device && measuredScale_ == scale && measuredWidth_ == width) return measuredHeight_;
     QTextLayout layout(text_, style_.font, canvas.device);
-    return layOut(canvas, layout, width);
+    measuredHeight_ = layOut(canvas, layout, width);
+    measuredOn_ = canvas.device;
+    measuredScale_ = scale;
+    measuredWidth_ = width;
+    return measuredHeight_;
 }
 
 void TextBlock::paint(const Canvas& canvas, QPainter& painter, const QRectF& rect) const {

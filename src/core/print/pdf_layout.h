@@ -92,6 +92,12 @@ private:
     Qt::Alignment align_;
     Qt::LayoutDirection direction_;
     int maxLines_;
+    // The last height measured, by device and width: a table asks a cell's height again when it
+    // paints it, and so does the box around it; the text is laid out once for all of them.
+    mutable const QPaintDevice* measuredOn_ = nullptr;
+    mutable qreal measuredScale_ = 0;
+    mutable qreal measuredWidth_ = -1;
+    mutable qreal measuredHeight_ = 0;
 };
 
 // Children side by side: the first at the start side (the right on a right-to-left page).

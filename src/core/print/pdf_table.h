@@ -4,6 +4,7 @@
 
 #include "core/print/pdf_layout.h"
 
+#include <memory>
 #include <vector>
 
 namespace vantrel::pdf {
@@ -21,6 +22,12 @@ class TableBlock : public Block {
 public:
     // `header` empty = no header row. Every row has one block per column.
     TableBlock(TableStyle style, std::vector<BlockPtr> header, std::vector<std::vector<BlockPtr>> rows);
+    // A part of a split table (only the table itself can name the key).
+    struct PartKey;
+    struct RowHeights;
+    using Rows = std::vector<std::vector<BlockPtr>>;
+    TableBlock(const PartKey&, TableStyle style, std::vector<BlockPtr> header, std::shared_ptr<const Rows> rows,
+               size_t begin, size_t end, std::shared_ptr<RowHeights> heights);
     qreal naturalWidth(const Canvas& canvas) const override;
     qreal height(const Canvas& canvas, qreal width) const override;
     void paint(const Canvas& canvas, QPainter& painter, const QRectF& rect) const override;
@@ -28,10 +35,12 @@ public:
     // The header and the first row, and the rows after it.
     std::optional<std::pair<BlockPtr, BlockPtr>> splitAfterFirst(const Canvas& canvas, qreal width) const override;
 
-    size_t rowCount() const { return rows_.size(); }
+    size_t rowCount() const { return end_ - begin_; }
     bool hasHeader() const { return !header_.empty(); }
 
 private:
+    const std::vector<BlockPtr>& row(size_t index) const { return (*rows_)[begin_ + index]; }
+    qreal contentHeight(const Canvas& canvas, qreal width, const std::vector<qreal>& widths, size_t index) const;
     // The rows before `index` (with the header) and the rows from it on (without).
     std::pair<BlockPtr, BlockPtr> splitAt(size_t index) const;
     std::vector<qreal> columnWidths(qreal width) const;
@@ -44,7 +53,10 @@ private:
 
     TableStyle style_;
     std::vector<BlockPtr> header_;
-    std::vector<std::vector<BlockPtr>> rows_;
+    std::shared_ptr<const Rows> rows_;  // every row of the table; this part holds [begin_, end_)
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    std::shared_ptr<RowHeights> heights_;
     bool endsTable_ = true;  // false for the part before a page break
 };
 
