@@ -13,7 +13,8 @@ using namespace vantrel::test;
 namespace {
 
 class RestaurantSettle : public RestaurantWorkshopFixture {
-protected:
+public:  // the cases below reach the fixture through a reference
+    using RestaurantWorkshopFixture::restaurant;
     void SetUp() override {
         RestaurantWorkshopFixture::SetUp();
         pizza = product(QStringLiteral("Pizza"), 100, 0, 0, false);
