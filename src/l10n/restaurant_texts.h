@@ -48,11 +48,16 @@ inline constexpr Text kitchenTicket{"تذكرة المطبخ", "Kitchen ticket",
 inline constexpr Text printingFailed{"فشلت الطباعة", "Printing failed", "Échec de l’impression"};
 inline constexpr Text orderActions{"إجراءات الطلب", "Order actions", "Actions de la commande"};
 inline constexpr Text back{"رجوع", "Back", "Retour"};
-// A receipt came back for an order that another PC had already closed.
-inline constexpr Text orderClosedElsewhere{"هذا الطلب أُغلق على جهاز آخر. سُجّل الوصل %1 دون أن يُربط به.",
-                                           "This order was closed on another PC. Receipt %1 was recorded without it.",
-                                           "Cette commande a été fermée sur un autre poste. Le ticket %1 a été "
-                                           "enregistré sans elle."};
+// A payment refused at its checkout: nothing was charged and the order was left as it was.
+inline constexpr Text orderClosedMeanwhile{"أُغلق هذا الطلب في الأثناء (دُفع أو أُلغي). لم يُحصَّل أي مبلغ.",
+                                           "This order was closed meanwhile (paid or cancelled). Nothing was charged.",
+                                           "Cette commande a été fermée entre-temps (payée ou annulée). Rien n'a été "
+                                           "encaissé."};
+inline constexpr Text billChangedMeanwhile{
+    "دُفع جزء من هذه الفاتورة أو تغيّر في الأثناء. لم يُحصَّل أي مبلغ: راجع الطلب ثم ادفع من جديد.",
+    "Part of this bill was paid or changed meanwhile. Nothing was charged: check the order and pay again.",
+    "Une partie de cette addition a été payée ou modifiée entre-temps. Rien n'a été encaissé : vérifiez la "
+    "commande et encaissez à nouveau."};
 
 // --- the bill split ---
 inline constexpr Text chooseWhatGuestPays{"اختر ما يدفعه هذا الزبون", "Choose what this guest pays",

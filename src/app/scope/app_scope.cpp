@@ -105,7 +105,10 @@ ShopService AppScope::shopService() const { return ShopService(db_, deviceId());
 DocumentService AppScope::documentService() const { return DocumentService(db_, deviceId()); }
 VoucherService AppScope::voucherService() const { return VoucherService(db_, deviceId()); }
 RestaurantService AppScope::restaurantService() const {
-    return RestaurantService(db_, deviceId(), systemClock(), QStringLiteral("Livraison"));
+    // The program's clock, as every screen reads it: the booking window and the reservations list
+    // follow it, not the computer's.
+    return RestaurantService(db_, deviceId(), [&platform = platform_] { return platform.now(); },
+                             QStringLiteral("Livraison"));
 }
 WorkshopService AppScope::workshopService() const { return WorkshopService(db_, deviceId()); }
 UserService AppScope::userService() const {

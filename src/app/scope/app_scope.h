@@ -102,7 +102,7 @@ public:
     ShopService shopService() const;
     DocumentService documentService() const;
     VoucherService voucherService() const;
-    RestaurantService restaurantService() const;  // delivery label "Livraison"
+    RestaurantService restaurantService() const;  // on platform().now(); delivery label "Livraison"
     WorkshopService workshopService() const;
     UserService userService() const;  // on platform().now()
 

@@ -2,6 +2,7 @@
 
 #include "core/db/db_errors.h"
 #include "core/db/schema.h"
+#include "core/db/sequence_counter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -501,6 +502,11 @@ QString Session::nextNumber(const QString& prefix) {
         const auto row =
             s.sequences().selectOne(QStringLiteral("\"series\" = ? AND \"year\" = ?"), {series, year});
         const int64_t n = row ? row->next : 1;
+        // The counter is taken and stored one higher: a value that leaves no room (or is below 1)
+        // would wrap into a negative number, so the document is refused instead.
+        if (!isSequenceNext(n) || n == kSequenceNextMax)
+            throw StateException(QStringLiteral("the counter of series %1 in %2 is out of range: %3")
+                                     .arg(series, QString::number(year), QString::number(n)));
         SequencesCompanion counter;
         counter.next = n + 1;
         s.sequences().insertOrUpdate(SequencesCompanion::insert(series, year, std::move(counter)));

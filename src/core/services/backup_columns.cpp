@@ -1,5 +1,8 @@
 #include "core/services/backup_columns.h"
 
+#include "core/db/sequence_counter.h"
+#include "core/db/tables/sequences.h"
+
 namespace vantrel::backup {
 
 const char* refusal(const db::ColumnSpec& c, ValueKind v) {
@@ -13,6 +16,15 @@ const char* refusal(const db::ColumnSpec& c, ValueKind v) {
     case ValueKind::Decimal: return text ? "holds a number" : "holds a decimal number";
     }
     return "holds an unknown value";
+}
+
+const char* wholeRefusal(const db::TableSpec& table, const db::ColumnSpec& c, int64_t value) {
+    // A counter restored at the edge of 64 bits (or below 1) would number the next receipt with a
+    // wrapped, negative counter, or stop the till: no backup of ours holds one.
+    static const db::TableSpec& sequences = db::SequencesTable::spec();
+    if (table.name == sequences.name && c.sqlName == QLatin1String("next") && !db::isSequenceNext(value))
+        return "holds a counter out of range";
+    return nullptr;
 }
 
 ValueKind kindOf(const db::SqlValue& v) {

@@ -23,6 +23,11 @@ enum class ValueKind {
 // nullptr when the column takes it.
 const char* refusal(const db::ColumnSpec& c, ValueKind v);
 
+// Why a restore refuses the whole number `value` in column `c` of `table` although the column
+// takes whole numbers: a numbering counter that numbering could not go on from ("holds a counter
+// out of range"). nullptr when taken.
+const char* wholeRefusal(const db::TableSpec& table, const db::ColumnSpec& c, int64_t value);
+
 // The kind of a stored value.
 ValueKind kindOf(const db::SqlValue& v);
 

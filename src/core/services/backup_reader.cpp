@@ -357,6 +357,11 @@ private:
         case T::Text: kind = ValueKind::Text; break;
         }
         if (const char* why = refusal(spec, kind)) return noteFault(columnPlace() + QLatin1Char(' ') + QLatin1String(why));
+        if (kind == ValueKind::Whole || kind == ValueKind::Bool) {
+            const int64_t whole = kind == ValueKind::Whole ? v.i : int64_t{v.b ? 1 : 0};
+            if (const char* why = wholeRefusal(*schema_.tables[static_cast<size_t>(table_)].spec, spec, whole))
+                return noteFault(columnPlace() + QLatin1Char(' ') + QLatin1String(why));
+        }
         if (!sink_) return;
         db::SqlValue value;
         switch (v.type) {

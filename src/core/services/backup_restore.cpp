@@ -141,7 +141,7 @@ private:
 }  // namespace
 
 QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QString& documentsFolder,
-                                 const backup::SaveFileFactory& files) {
+                                 const backup::SaveFileFactory& files, const Clock& clock) {
     // The whole file is checked on a pool thread while the copy of the current data is being
     // written: the copy is kept only once the file passed, and nothing is deleted before. `bytes`
     // must outlive that check, so every way out of here waits for it first.
@@ -165,7 +165,7 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
     const backup::FastDelete fastDelete(s);
     return s.transaction([&](db::Session& s) {
         // Inside the transaction, so the copy is exactly the data about to be replaced.
-        const QString copy = freeSafetyPath(safetyFolder(s, documentsFolder), s.now());
+        const QString copy = freeSafetyPath(safetyFolder(s, documentsFolder), clock ? clock().toUTC() : s.now());
         backup::writeFile(
             copy,
             [&](QIODevice& out) {
@@ -193,15 +193,15 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
 }
 
 QFuture<QString> BackupService::restore(QByteArray bytes) {
-    return db_.run([bytes = std::move(bytes), folder = documentsFolder_, files = files_](db::Session& s) {
-        return restoreIn(s, bytes, folder, files);
+    return db_.run([bytes = std::move(bytes), folder = documentsFolder_, files = files_, clock = clock_](db::Session& s) {
+        return restoreIn(s, bytes, folder, files, clock);
     });
 }
 
 QFuture<QString> BackupService::restoreFile(QString path) {
-    return db_.run([path = std::move(path), folder = documentsFolder_, files = files_](db::Session& s) {
+    return db_.run([path = std::move(path), folder = documentsFolder_, files = files_, clock = clock_](db::Session& s) {
         const backup::MappedFile file(path);
-        return restoreIn(s, file.bytes(), folder, files);
+        return restoreIn(s, file.bytes(), folder, files, clock);
     });
 }
 

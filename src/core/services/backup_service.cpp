@@ -14,11 +14,13 @@
 
 namespace vantrel {
 
-BackupService::BackupService(db::AppDatabase& db, QString documentsFolder, backup::SaveFileFactory files)
+BackupService::BackupService(db::AppDatabase& db, QString documentsFolder, backup::SaveFileFactory files,
+                             Clock clock)
     : db_(db),
       documentsFolder_(documentsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                                  : std::move(documentsFolder)),
-      files_(files ? std::move(files) : backup::plainSaveFiles()) {}
+      files_(files ? std::move(files) : backup::plainSaveFiles()),
+      clock_(std::move(clock)) {}
 
 void BackupService::exportIn(db::Session& s, QIODevice& out, const QString& path,
                              const std::function<bool()>& proceed, backup::StoredValues values) {
@@ -41,15 +43,15 @@ void BackupService::recordLastBackupIn(db::Session& s, const QDateTime& at) {
 }
 
 QFuture<void> BackupService::recordLastBackup() {
-    return db_.run([](db::Session& s) { recordLastBackupIn(s, s.now()); });
+    return db_.run([clock = clock_](db::Session& s) { recordLastBackupIn(s, clock ? clock() : s.now()); });
 }
 
 QFuture<void> BackupService::saveBackupFile(QString path, QByteArray bytes) {
-    return db_.run([path = std::move(path), bytes = std::move(bytes), files = files_](db::Session& s) {
+    return db_.run([path = std::move(path), bytes = std::move(bytes), files = files_, clock = clock_](db::Session& s) {
         backup::writeFile(path, [&](QIODevice& out) {
             if (out.write(bytes) != bytes.size()) throw BackupFileException(path, out.errorString());
         }, files);
-        recordLastBackupIn(s, s.now());
+        recordLastBackupIn(s, clock ? clock() : s.now());
     });
 }
 

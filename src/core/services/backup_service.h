@@ -8,6 +8,7 @@
 // EncryptedBackup::isEncrypted, EncryptedBackup::decrypt when it is, inspect for the confirmation
 // question, then restore.
 
+#include "core/db/clock.h"
 #include "core/services/backup_file.h"
 #include "core/services/backup_reader.h"
 #include "core/services/backup_writer.h"
@@ -42,8 +43,10 @@ class BackupService {
 public:
     // `documentsFolder` takes the copy made before a restore when the automatic-backup folder is
     // not set or does not exist (default: the user's Documents folder). `files` makes the save
-    // files every backup is written through (default: plain QSaveFile).
-    explicit BackupService(db::AppDatabase& db, QString documentsFolder = {}, backup::SaveFileFactory files = {});
+    // files every backup is written through (default: plain QSaveFile). `clock` names that copy
+    // and stamps `last_backup` (default: the store's clock); the program passes its own.
+    explicit BackupService(db::AppDatabase& db, QString documentsFolder = {}, backup::SaveFileFactory files = {},
+                           Clock clock = {});
 
     // The bytes of a plain backup of the store (`export` in the file format's own words). It
     // records nothing: `last_backup` is written once a file really was saved. A store value that
@@ -98,7 +101,7 @@ public:
                          const std::function<bool()>& proceed = {},
                          backup::StoredValues values = backup::StoredValues::Checked);
     static QString restoreIn(db::Session& s, QByteArrayView bytes, const QString& documentsFolder,
-                             const backup::SaveFileFactory& files);
+                             const backup::SaveFileFactory& files, const Clock& clock = {});
     static HealthReport checkIn(db::Session& s);
     static int repairIn(db::Session& s);
     static void wipeIn(db::Session& s);
@@ -108,6 +111,7 @@ private:
     db::AppDatabase& db_;
     QString documentsFolder_;
     backup::SaveFileFactory files_;
+    Clock clock_;
 };
 
 }  // namespace vantrel

@@ -122,7 +122,10 @@ void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& pa
                           ++rowNumber;
                           for (size_t i = 0; i < specs.size(); ++i) {
                               if (!specs[i]) continue;
-                              if (const char* why = refusal(*specs[i], kindOf(values[i])))
+                              const char* why = refusal(*specs[i], kindOf(values[i]));
+                              if (!why && std::holds_alternative<int64_t>(values[i]))
+                                  why = wholeRefusal(*t, *specs[i], std::get<int64_t>(values[i]));
+                              if (why)
                                   throw BackupDataException(placeOf(*t, rowNumber, r, specs[i]->sqlName) +
                                                             QLatin1Char(' ') + QLatin1String(why));
                           }

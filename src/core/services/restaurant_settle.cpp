@@ -3,15 +3,26 @@
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 using namespace vantrel::db;
 
 namespace {
+
+const QString kLiveItems = QStringLiteral("\"order_id\" = ? AND \"deleted_at\" IS NULL");
+
 bool openIn(Session& s, const QString& orderId) {
     const auto order = s.orders().byId(orderId);
     return order && !order->deletedAt && order->status == orderStatuses::open;
 }
+
+// The fee a whole bill of this order carries: cartFor bills it with the food, never alone.
+int64_t feeBilled(const Order& order, bool hasLines) {
+    return order.kind == orderKinds::delivery && order.deliveryFee > 0 && hasLines ? order.deliveryFee : 0;
+}
+
 }  // namespace
 
 QFuture<bool> isOrderOpen(AppDatabase& db, QString orderId) {
@@ -21,22 +32,44 @@ QFuture<bool> isOrderOpen(AppDatabase& db, QString orderId) {
 QFuture<OrderBill> billOrder(AppDatabase& db, RestaurantService service, QString orderId) {
     return db.transaction([service = std::move(service), orderId = std::move(orderId)](Session& s) mutable {
         OrderBill bill;
+        bill.whole = true;
         bill.lines = service.cartForIn(s, orderId);
-        for (const OrderItem& item :
-             s.orderItems().select(QStringLiteral("\"order_id\" = ? AND \"deleted_at\" IS NULL"), {orderId}))
-            bill.items.insert(item.id, item.qty);
+        for (const OrderItem& item : s.orderItems().select(kLiveItems, {orderId})) bill.items.insert(item.id, item.qty);
+        if (const auto order = s.orders().byId(orderId)) bill.deliveryFee = feeBilled(*order, !bill.items.isEmpty());
         return bill;
     });
 }
 
-QFuture<Settled> settleOrder(AppDatabase& db, RestaurantService service, QString orderId, ItemQuantities paid,
-                             QString documentId) {
-    return db.transaction([service = std::move(service), orderId = std::move(orderId), paid = std::move(paid),
-                           documentId = std::move(documentId)](Session& s) mutable {
-        if (!openIn(s, orderId)) throw OrderNotOpenException();
-        service.removePaidPartIn(s, orderId, paid, documentId);
-        return openIn(s, orderId) ? Settled::PartPaid : Settled::OrderPaid;
+QFuture<OrderBill> billItems(AppDatabase& db, RestaurantService service, QString orderId, ItemQuantities wanted) {
+    return db.run([service = std::move(service), orderId = std::move(orderId), wanted = std::move(wanted)](
+                      Session& s) mutable {
+        OrderBill bill;
+        bill.lines = service.cartForItemsIn(s, orderId, wanted);
+        // The same quantities as the lines: what is wanted, at most what the item holds.
+        for (const OrderItem& item : s.orderItems().select(kLiveItems, {orderId})) {
+            const int64_t want = wanted.value(item.id, 0);
+            if (want < 1) continue;
+            const int64_t qty = std::min(want, item.qty);
+            if (qty >= 1) bill.items.insert(item.id, qty);
+        }
+        return bill;
     });
+}
+
+Settled settleOrderIn(Session& s, RestaurantService& service, const QString& orderId, const OrderBill& billed,
+                      const QString& documentId) {
+    const auto order = s.orders().byId(orderId);
+    if (!order || order->deletedAt || order->status != orderStatuses::open) throw OrderNotOpenException();
+    ItemQuantities open;
+    for (const OrderItem& item : s.orderItems().select(kLiveItems, {orderId})) open.insert(item.id, item.qty);
+    for (auto it = billed.items.constBegin(); it != billed.items.constEnd(); ++it) {
+        if (it.value() < 1) continue;
+        const auto left = open.constFind(it.key());
+        if (left == open.constEnd() || *left < it.value()) throw BillChangedException();
+    }
+    if (billed.whole && feeBilled(*order, !billed.items.isEmpty()) != billed.deliveryFee) throw BillChangedException();
+    service.removePaidPartIn(s, orderId, billed.items, documentId);
+    return openIn(s, orderId) ? Settled::PartPaid : Settled::OrderPaid;
 }
 
 }  // namespace vantrel

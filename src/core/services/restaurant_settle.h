@@ -1,10 +1,12 @@
 #pragma once
 // Paying a restaurant order without losing what happened meanwhile on other PCs.
 //
-// The bill and the item quantities it covers are read together, so that the payment later takes
-// off exactly what was billed: an item added (or a piece more) on another PC while the payment
-// dialog was open stays on the order, still to be paid. A payment never lands on an order that is
-// no longer open (paid or cancelled elsewhere): it is refused, and the receipt stays as recorded.
+// A bill and the item quantities it covers are read together; the receipt that pays it and the
+// settlement of the order (its lines taken off, the order closed when nothing is left) are written
+// in one transaction, so a crash between them cannot leave a paid line open. At that commit the
+// payment bills only what is still open: when a part of the bill was paid, removed or changed
+// meanwhile (on this PC or replicated from another), the payment is refused and the order left as
+// it is. An item added meanwhile is not part of the bill and stays on the order, still to be paid.
 
 #include "core/db/db_errors.h"
 #include "core/services/restaurant_service.h"
@@ -13,18 +15,22 @@
 #include <QFuture>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace vantrel {
 
 namespace db {
 class AppDatabase;
-}
+class Session;
+}  // namespace db
 
-// The whole bill of an order, and per item the quantity that bill holds of it.
+// A bill of an order, and per item the quantity that bill holds of it.
 struct OrderBill {
     std::vector<CartLine> lines;
     ItemQuantities items;
+    int64_t deliveryFee = 0;  // the fee billed with it; 0 for none
+    bool whole = false;       // the whole bill (cartFor), not a guest's part
 };
 
 // The order to be paid is not open any more (paid, cancelled or deleted on this PC or another).
@@ -33,18 +39,31 @@ public:
     OrderNotOpenException() : StateException(QStringLiteral("order not open")) {}
 };
 
+// What the bill charges is no longer open on the order: a part of it was paid, removed or
+// changed since the bill was read.
+class BillChangedException : public StateException {
+public:
+    BillChangedException() : StateException(QStringLiteral("the bill changed before it was paid")) {}
+};
+
 // Whether the order exists, is not deleted and is still open.
 QFuture<bool> isOrderOpen(db::AppDatabase& db, QString orderId);
 
-// One read: `RestaurantService::cartFor` and the items' quantities as they were billed.
+// The whole bill: `RestaurantService::cartFor` and the items' quantities as they were billed.
 QFuture<OrderBill> billOrder(db::AppDatabase& db, RestaurantService service, QString orderId);
+// A guest's part: `RestaurantService::cartForItems` and the quantities it bills, each at most
+// what the item holds.
+QFuture<OrderBill> billItems(db::AppDatabase& db, RestaurantService service, QString orderId, ItemQuantities wanted);
 
 // Whether the order was closed by the payment (nothing left on it).
 enum class Settled { PartPaid, OrderPaid };
 
-// Takes `paid` off the open order (`removePaidPart`); with nothing left the order becomes paid by
-// `documentId`. Fails with OrderNotOpenException when the order is no longer open.
-QFuture<Settled> settleOrder(db::AppDatabase& db, RestaurantService service, QString orderId, ItemQuantities paid,
-                             QString documentId);
+// Inside the transaction that stores the receipt `documentId`: takes what `billed` holds off the
+// open order (`removePaidPart`); with nothing left the order becomes paid by that receipt.
+// Throws OrderNotOpenException when the order is no longer open, BillChangedException when an
+// item holds less than was billed of it, or a whole bill's delivery fee is no longer the order's;
+// the caller's transaction then rolls the receipt back with it.
+Settled settleOrderIn(db::Session& s, RestaurantService& service, const QString& orderId, const OrderBill& billed,
+                      const QString& documentId);
 
 }  // namespace vantrel

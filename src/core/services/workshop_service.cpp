@@ -108,12 +108,16 @@ QFuture<void> WorkshopService::setStatus(QString jobId, QString status) {
 QFuture<void> WorkshopService::deliver(QString jobId, std::optional<QString> documentId) {
     return db_.transaction(
         [self = *this, jobId = std::move(jobId), documentId = std::move(documentId)](Session& s) mutable {
-            JobsCompanion write;
-            write.status = jobStatuses::delivered;
-            write.documentId = documentId;
-            write.deliveredAt = std::optional<QDateTime>(s.now());
-            self.updateIn(s, jobId, write);
+            self.deliverIn(s, jobId, documentId);
         });
+}
+
+void WorkshopService::deliverIn(Session& s, const QString& jobId, const std::optional<QString>& documentId) {
+    JobsCompanion write;
+    write.status = jobStatuses::delivered;
+    write.documentId = documentId;
+    write.deliveredAt = std::optional<QDateTime>(s.now());
+    updateIn(s, jobId, write);
 }
 
 QFuture<std::vector<JobPart>> WorkshopService::parts(QString jobId) {

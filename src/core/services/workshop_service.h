@@ -74,6 +74,7 @@ public:
     QFuture<void> setStatus(QString jobId, QString status);
     // Delivered now, against the invoice (none clears it); the warranty runs from now.
     QFuture<void> deliver(QString jobId, std::optional<QString> documentId);
+    void deliverIn(db::Session& s, const QString& jobId, const std::optional<QString>& documentId);
 
     QFuture<std::vector<db::JobPart>> parts(QString jobId);
     // One unit of the product at its selling price; the same product twice gives two parts.

@@ -157,7 +157,9 @@ void OrderScreen::onOrders() {
     refreshTitle();
     refreshSheetButton();
     refreshDeliveryButtons();
-    if (found || !orders.isLoaded() || closing_) return;
+    // A payment of this screen under way closes the order itself: the screen closes when the
+    // payment dialog gives it back, not under it.
+    if (found || !orders.isLoaded() || closing_ || paying_) return;
     if (seen_) {
         // After this turn, so that whoever changed the list finishes first.
         QTimer::singleShot(0, this, [this] {
@@ -355,12 +357,21 @@ void OrderScreen::pay() {
                 return QtFuture::makeReadyFuture(OrderPaymentResult{});
             }
             if (bill.lines.empty()) return QtFuture::makeReadyFuture(OrderPaymentResult{});
-            return payOrderBill(this, scope_, orderId_, std::move(bill.lines), std::move(bill.items));
+            paying_ = true;
+            return payOrderBill(this, scope_, orderId_, std::move(bill));
         })
-        .then([this](const OrderPaymentResult& r) {
-            setBusy(false);
-            if (r.settled == Settled::OrderPaid) closeOnce();
-        });
+        .then([this](const OrderPaymentResult& r) { paid(r); });
+}
+
+void OrderScreen::paid(const OrderPaymentResult& r) {
+    paying_ = false;
+    setBusy(false);
+    if (r.settled == Settled::OrderPaid) {
+        closeOnce();
+        return;
+    }
+    // The order may have been closed meanwhile (the payment was then refused): look again.
+    onOrders();
 }
 
 void OrderScreen::split(const OpenOrder& shown) {
@@ -371,26 +382,24 @@ void OrderScreen::split(const OpenOrder& shown) {
     auto chosen = std::make_shared<ItemQuantities>();
     connect(dialog, &QDialog::accepted, dialog, [dialog, chosen] { *chosen = dialog->chosen(); });
     continueOn(this, openDialog(dialog))
-        .then([this, chosen](int result) -> QFuture<std::vector<CartLine>> {
+        .then([this, chosen](int result) -> QFuture<OrderBill> {
             bool any = false;
             for (int64_t q : *chosen) any = any || q >= 1;
-            if (result != QDialog::Accepted || !any) return QtFuture::makeReadyFuture(std::vector<CartLine>{});
-            return restaurantServiceOf(scope_).cartForItems(orderId_, *chosen);
+            if (result != QDialog::Accepted || !any) return QtFuture::makeReadyFuture(OrderBill{});
+            return billItems(scope_->db(), restaurantServiceOf(scope_), orderId_, *chosen);
         })
-        .then([this, chosen](QFuture<std::vector<CartLine>> done) -> QFuture<OrderPaymentResult> {
-            std::vector<CartLine> lines;
+        .then([this](QFuture<OrderBill> done) -> QFuture<OrderPaymentResult> {
+            OrderBill bill;
             try {
-                lines = done.result();
+                bill = done.result();
             } catch (...) {
                 failureToast(this, std::current_exception(), "bill of a guest");
             }
-            if (lines.empty()) return QtFuture::makeReadyFuture(OrderPaymentResult{});
-            return payOrderBill(this, scope_, orderId_, std::move(lines), *chosen);
+            if (bill.lines.empty()) return QtFuture::makeReadyFuture(OrderPaymentResult{});
+            paying_ = true;
+            return payOrderBill(this, scope_, orderId_, std::move(bill));
         })
-        .then([this](const OrderPaymentResult& r) {
-            setBusy(false);
-            if (r.settled == Settled::OrderPaid) closeOnce();
-        });
+        .then([this](const OrderPaymentResult& r) { paid(r); });
 }
 
 void OrderScreen::cancel() {

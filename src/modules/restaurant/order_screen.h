@@ -24,6 +24,7 @@ class CardGridView;
 class MenuModel;
 class OrderPanel;
 struct ListedProduct;
+struct OrderPaymentResult;
 
 class OrderScreen : public QWidget {
     Q_OBJECT
@@ -81,6 +82,8 @@ private:
     void relayout();
     void openSheet();
     void closeOnce();
+    // A payment dialog of this screen gave its answer.
+    void paid(const OrderPaymentResult& r);
     void setBusy(bool busy);
     bool isBusy() const { return busy_ > 0; }
 
@@ -89,6 +92,7 @@ private:
     std::optional<OpenOrder> order_;
     bool closing_ = false;  // an own action ends the order: the list's change does not close again
     bool closed_ = false;
+    bool paying_ = false;        // a payment dialog of this screen stands open
     bool seen_ = false;          // the order was in the open orders once
     int busy_ = 0;
     bool wide_ = true;

@@ -41,10 +41,7 @@ QString orderTitle(const L& l, const std::vector<db::DiningTable>& tables, const
     return tableTitle(l, tables, order.tableId);
 }
 
-RestaurantService restaurantServiceOf(AppScope* scope) {
-    PlatformServices* platform = &scope->platform();
-    return RestaurantService(scope->db(), scope->deviceId(), [platform] { return platform->now().toUTC(); });
-}
+RestaurantService restaurantServiceOf(AppScope* scope) { return scope->restaurantService(); }
 
 QTimer* startMinuteTick(QObject* owner, std::function<void()> tick) {
     auto* timer = new QTimer(owner);

@@ -74,7 +74,11 @@ void backupFailure(QWidget* context, std::exception_ptr error, const char* where
     }
 }
 
-std::shared_ptr<BackupService> backupService(AppScope* scope) { return std::make_shared<BackupService>(scope->db()); }
+// On the program's clock: the copy made before a restore is named after the program's time.
+std::shared_ptr<BackupService> backupService(AppScope* scope) {
+    return std::make_shared<BackupService>(scope->db(), QString(), backup::SaveFileFactory(),
+                                           [platform = &scope->platform()] { return platform->now(); });
+}
 
 }  // namespace
 

@@ -39,9 +39,10 @@ InvoiceEditor& replacedEditor() {
 void setInvoiceEditor(InvoiceEditor editor) { replacedEditor() = std::move(editor); }
 
 QFuture<std::optional<db::Document>> invoiceInEditor(QWidget* context, AppScope* scope, const QString& partyId,
-                                                     std::vector<DocLine> lines) {
-    if (replacedEditor()) return replacedEditor()(context, scope, partyId, std::move(lines));
-    return openDocumentEditor(context, scope, QStringLiteral("invoice"), partyId, std::move(lines));
+                                                     std::vector<DocLine> lines, SavedStep alsoInSave) {
+    if (replacedEditor()) return replacedEditor()(context, scope, partyId, std::move(lines), std::move(alsoInSave));
+    return openDocumentEditor(context, scope, QStringLiteral("invoice"), partyId, std::move(lines),
+                              std::move(alsoInSave));
 }
 
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 #include "core/db/tables/job_parts.h"
 #include "core/db/tables/jobs.h"
 #include "core/services/doc_line.h"
+#include "core/services/saved_step.h"
 #include "l10n/l10n.h"
 
 class QWidget;
@@ -26,14 +27,15 @@ std::vector<DocLine> jobInvoiceLines(const L& l, const db::Job& job, int64_t est
                                      const std::vector<db::JobPart>& parts);
 
 // Opens the document editor on an invoice for `partyId` with `lines`; gives the saved document,
-// or none when the editor was left without saving.
+// or none when the editor was left without saving. `alsoInSave` commits or rolls back with the
+// invoice.
 QFuture<std::optional<db::Document>> invoiceInEditor(QWidget* context, AppScope* scope, const QString& partyId,
-                                                     std::vector<DocLine> lines);
+                                                     std::vector<DocLine> lines, SavedStep alsoInSave);
 
 // Replaces the editor invoiceInEditor opens (screen tests answer in its place); an empty function
 // restores the document editor.
 using InvoiceEditor = std::function<QFuture<std::optional<db::Document>>(QWidget*, AppScope*, const QString&,
-                                                                         std::vector<DocLine>)>;
+                                                                         std::vector<DocLine>, SavedStep)>;
 void setInvoiceEditor(InvoiceEditor editor);
 
 }  // namespace vantrel

@@ -23,6 +23,7 @@
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "core/async/continue_on.h"
+#include "core/db/session.h"
 #include "core/endpoints.h"
 #include "core/money/money_text.h"
 #include "core/services/whatsapp_number.h"
@@ -417,18 +418,20 @@ void JobDialog::invoiceAndDeliver() {
     if (!j || invoicing_ || !isOpen()) return;
     invoicing_ = true;
     invoice_->setEnabled(false);
-    if (invoicedDocument_) {
-        // The invoice was saved but the delivery failed: deliver against it, never invoice twice.
-        deliverWith(*invoicedDocument_);
-        return;
-    }
     const QString partyId = j->partyId;
     continueOn(this, scope_->workshopService().update(jobId_, edits()))
         .then([this, partyId](QFuture<void> done) -> QFuture<std::optional<db::Document>> {
             done.waitForFinished();  // a failure ends here and is reported below
             const auto now = job();
             if (!now) return QtFuture::makeReadyFuture(std::optional<db::Document>());
-            return invoiceInEditor(this, scope_, partyId, jobInvoiceLines(currentL(), *now, estimateNow(), parts_));
+            // The job is delivered against the invoice in the invoice's own transaction: a saved
+            // invoice never leaves its job undelivered, and a failed delivery keeps no invoice.
+            SavedStep deliver = [service = scope_->workshopService(), jobId = jobId_](db::Session& s,
+                                                                                     const db::Document& invoice) mutable {
+                service.deliverIn(s, jobId, invoice.id);
+            };
+            return invoiceInEditor(this, scope_, partyId, jobInvoiceLines(currentL(), *now, estimateNow(), parts_),
+                                   std::move(deliver));
         })
         .then([this](QFuture<std::optional<db::Document>> done) {
             std::optional<db::Document> doc;
@@ -446,23 +449,8 @@ void JobDialog::invoiceAndDeliver() {
                 refresh();
                 return;
             }
-            invoicedDocument_ = doc->id;
-            deliverWith(doc->id);
+            accept();
         });
-}
-
-void JobDialog::deliverWith(const QString& documentId) {
-    continueOn(this, scope_->workshopService().deliver(jobId_, documentId)).then([this](QFuture<void> done) {
-        try {
-            done.waitForFinished();
-        } catch (...) {
-            failureToast(this, std::current_exception(), "deliver job");
-            invoicing_ = false;
-            refresh();
-            return;
-        }
-        accept();
-    });
 }
 
 void showJobDialog(QWidget* context, AppScope* scope, const QString& jobId) {

@@ -68,7 +68,6 @@ private:
     std::optional<db::Party> customer() const;
     int64_t estimateNow() const;
     db::JobsCompanion edits() const;
-    void deliverWith(const QString& documentId);
 
     AppScope* scope_;
     QString jobId_;
@@ -76,7 +75,6 @@ private:
     bool filled_ = false;
     bool partsLoaded_ = false;
     bool invoicing_ = false;
-    std::optional<QString> invoicedDocument_;  // saved, not yet delivered against
     QWidget* form_;
     QLabel* device_;
     QLabel* number_;

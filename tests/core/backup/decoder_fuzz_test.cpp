@@ -191,7 +191,10 @@ TEST_F(DecoderFuzzTest, EveryWholeNumberReadsExactlyOrIsRefused) {
             const qlonglong v = number.toLongLong(&fits);
             if (fits) expected = v;
         }
-        const QByteArray bytes = R"({"format":"vantrel-backup","tables":{"sequences":[{"series":"TK","year":2025,"next":)" + number + "}]}}";
+        // In a price: a numbering counter has a range of its own.
+        const QByteArray bytes =
+            R"({"format":"vantrel-backup","tables":{"products":[{"id":"p-1","created_at":1,"updated_at":1,"name":"n","price":)" +
+            number + "}]}}";
         std::optional<int64_t> read;
         const backup::RowSink sink = [&](const backup::BackupRow& row) { read = std::get<int64_t>(row.values.back()); };
         try {

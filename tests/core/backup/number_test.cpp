@@ -121,5 +121,54 @@ TEST_F(BackupNumberTest, AStoreValueNoRestoreWouldTakeStopsTheExportWithItsPlace
     }
 }
 
+// Fault: a restore took any counter, so the next receipts after 9223372036854775807 wrapped to
+// TK-2026--9223372036854775808, and -150 numbered TK-2026--150. A counter numbering could not go
+// on from is refused like any other wrong value, with its place; the edges of the range restore.
+TEST_F(BackupNumberTest, ANumberingCounterOutOfRangeIsRefusedAtRestoreAndAtExport) {
+    const auto withCounter = [](const QByteArray& next) {
+        return R"({"format":"vantrel-backup","schema":12,"exported_at":"2025-01-02T03:04:05.678Z","company":null,)"
+               R"("tables":{"sequences":[{"series":"TK","year":2026,"next":)" +
+               next + "}]}}";
+    };
+    const QString place = QStringLiteral(R"(table "sequences", row 1, column "next" holds a counter out of range)");
+    struct Case {
+        QByteArray next;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"9223372036854775807", false}, {"9223372036854775806", false}, {"1000000000001", false},
+        {"-150", false},  {"-9223372036854775808", false}, {"0", false}, {"false", false},
+        {"1", true},      {"true", true}, {"42", true}, {"1000000000000", true},
+    };
+    fillShop();
+    for (const Case& c : cases) {
+        const QByteArray bytes = withCounter(c.next);
+        if (c.taken) {
+            await(backups->restore(bytes));
+            EXPECT_EQ(cli(QStringLiteral("SELECT series || ' ' || year || ' ' || next FROM sequences")),
+                      QStringLiteral("TK 2026 ") + QString::number(c.next == "true" ? 1 : c.next.toLongLong()))
+                << c.next.toStdString();
+            continue;
+        }
+        const QString before = storeSha();
+        try {
+            await(backups->restore(bytes));
+            ADD_FAILURE() << c.next.toStdString() << ": restored";
+        } catch (const BackupException& e) {
+            EXPECT_EQ(e.kind(), BackupException::Kind::NotABackup) << c.next.toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("not a backup file"));
+            EXPECT_EQ(e.detail(), place) << c.next.toStdString();
+        }
+        EXPECT_EQ(storeSha(), before) << c.next.toStdString();
+    }
+    for (const char* damage : {"-150", "9223372036854775807", "0"}) {
+        cli(QStringLiteral("UPDATE sequences SET next = %1").arg(QLatin1String(damage)));
+        EXPECT_EQ(failureOf<BackupDataException>(backups->exportBackup()).place(),
+                  QStringLiteral(R"(table "sequences", row 1 (series "TK", year 2026), column "next" holds a counter)"
+                                 R"( out of range)"))
+            << damage;
+    }
+}
+
 }  // namespace
 }  // namespace vantrel::test

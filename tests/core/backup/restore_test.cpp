@@ -92,6 +92,19 @@ TEST_F(RestoreTest, TheCopyMadeBeforeRestoresThePreviousState) {
     EXPECT_EQ(cliDump(), before);
 }
 
+// Fault: the copy made before a restore was named from the store's clock, not the program's. With
+// the program's clock a year away from the store's, the copy and `last_backup` follow the program.
+TEST_F(RestoreTest, TheCopyIsNamedAfterTheProgramsClock) {
+    const QDateTime program = QDateTime(QDate(2026, 6, 1), QTime(14, 30, 5));
+    BackupService onProgramClock(*db, docs, {}, [program] { return program; });
+    const QString copy = await(onProgramClock.restore(backupWith("{}")));
+    EXPECT_EQ(copy, docs + QStringLiteral("/vantrel-before-restore-2026-06-01-143005.json"));
+    await(onProgramClock.saveBackupFile(docs + QStringLiteral("/saved.json"), readFile(copy)));
+    EXPECT_EQ(setting(QStringLiteral("last_backup")), QStringLiteral("2026-06-01T14:30:05.000"));
+    // Without a clock of its own the service keeps the store's.
+    EXPECT_EQ(await(backups->restore(backupWith("{}"))), docs + QStringLiteral("/vantrel-before-restore-2025-03-07-090512.json"));
+}
+
 TEST_F(RestoreTest, TheCopyGoesToTheAutomaticBackupFolderWhenItExists) {
     const QString autoDir = dir.filePath(QStringLiteral("usb"));
     setSetting(QStringLiteral("auto_backup_dir"), autoDir);

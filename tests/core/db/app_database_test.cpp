@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/db/app_database.h"
 #include "core/db/db_errors.h"
+#include "core/db/sequence_counter.h"
 #include "core/db/table_sql.h"
 #include "support/test_support.h"
 
@@ -270,6 +273,40 @@ TEST_F(AppDatabaseTest, NextNumberCountsPerSeriesAndYearAndIsGivenBackOnRollback
     // A suffix is taken as typed, placeholders and all.
     await(db->setSetting(QStringLiteral("number_suffix"), QStringLiteral("%2")));
     EXPECT_EQ(await(db->nextNumber(QStringLiteral("TK"))), QStringLiteral("TK%2-2026-0001"));
+}
+
+// Fault: a counter at the 64-bit limit was issued and stored wrapped (TK-2025-9223372036854775807,
+// then TK-2025--9223372036854775808), and a negative one numbered TK-2025--150. A counter numbering
+// cannot go on from is refused with nothing written; the last one of the range is still issued.
+TEST_F(AppDatabaseTest, NextNumberNeverWrapsAndRefusesACounterOutOfRange) {
+    auto db = open();
+    struct Case {
+        int64_t next;
+        QString number;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {1, QStringLiteral("TK-2025-0001")},
+        {999'999'999'999, QStringLiteral("TK-2025-999999999999")},
+        {kSequenceNextMax, {}},
+        {kSequenceNextMax + 1, {}},
+        {std::numeric_limits<int64_t>::max(), {}},
+        {0, {}},
+        {-150, {}},
+        {std::numeric_limits<int64_t>::min(), {}},
+    };
+    for (const Case& c : cases) {
+        await(db->execute(QStringLiteral("DELETE FROM sequences")));
+        await(db->execute(QStringLiteral("INSERT INTO sequences (series, year, next) VALUES ('TK', 2025, ?)"), {c.next}));
+        if (c.number.isEmpty()) {
+            EXPECT_THROW(await(db->nextNumber(QStringLiteral("TK"))), StateException) << c.next;
+            const auto row = await(db->sequences().selectOne(QStringLiteral("series = 'TK'"), {}));
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->next, c.next) << "the counter stays as it was";
+        } else {
+            EXPECT_EQ(await(db->nextNumber(QStringLiteral("TK"))), c.number) << c.next;
+            EXPECT_EQ(await(db->sequences().selectOne(QStringLiteral("series = 'TK'"), {}))->next, c.next + 1);
+        }
+    }
 }
 
 TEST_F(AppDatabaseTest, FailedCommitRollsBackReportsTheCommitErrorAndAnnouncesNothing) {

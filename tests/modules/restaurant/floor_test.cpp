@@ -13,6 +13,8 @@
 #include "modules/restaurant/card_grid_view.h"
 #include "modules/restaurant/floor_model.h"
 #include "modules/restaurant/order_screen.h"
+#include "modules/restaurant/reservations_model.h"
+#include "modules/restaurant/reservations_screen.h"
 #include "modules/restaurant/tables_screen.h"
 
 namespace vantrel::test {
@@ -45,6 +47,33 @@ protected:
                                         tableId));
     }
 };
+
+// Fault: the shared reservations list was read on the computer's clock, not the program's: with
+// the program's clock a year back, a reservation two hours ahead of it was not listed. The list
+// keeps what lies from three hours before the program's time on, and nothing older.
+TEST_F(FloorTest, ReservationsFollowTheProgramsClockAYearAway) {
+    platform.clock = QDateTime(QDate::currentDate().addYears(-1), QTime(12, 0), Qt::LocalTime).toUTC();
+    const QString t1 = table(QStringLiteral("T1"));
+    const auto book = [&](const char* name, qint64 minutes) {
+        await(service().saveReservation(std::nullopt, QString::fromLatin1(name), platform.clock.addSecs(minutes * 60),
+                                        2, std::nullopt, std::nullopt, std::nullopt));
+    };
+    book("Gone", -4 * 60);
+    book("Late", -2 * 60);
+    reserve(t1, 119);
+    book("Later", 2 * 60);
+    ASSERT_TRUE(waitUntil([&] { return scope->reservations().value().size() == 3; }))
+        << scope->reservations().value().size();
+    QStringList names;
+    for (const db::Reservation& r : scope->reservations().value()) names << r.name;
+    EXPECT_EQ(names, QStringList({"Late", "Guest", "Later"}));
+    auto floor = openFloor();
+    const QString at = QLocale().toString(platform.clock.addSecs(119 * 60).toLocalTime().time(), QLocale::ShortFormat);
+    EXPECT_EQ(card(*floor, "T1")->pill, "Booked " + at);
+    floor->reservationsButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return floor->reservationsPage() && floor->reservationsPage()->isVisible(); }));
+    EXPECT_EQ(floor->reservationsPage()->model()->rowCount(), 3);
+}
 
 TEST_F(FloorTest, TheBookingWindowIsOpenAtBothEndsAndTheEarliestReservationWins) {
     const QString t1 = table(QStringLiteral("T1"));

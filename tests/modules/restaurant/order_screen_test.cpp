@@ -5,12 +5,15 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QToolButton>
 
 #include "app/widgets/empty_state.h"
 #include "app/widgets/money_text.h"
 #include "core/money/money_text.h"
 #include "core/services/happy_hour.h"
+#include "core/services/restaurant_settle.h"
 #include "modules/restaurant/card_grid_view.h"
 #include "modules/restaurant/menu_model.h"
 #include "modules/restaurant/order_panel.h"
@@ -53,6 +56,13 @@ protected:
         if (const OpenOrder* o = openOrder(orderId))
             for (const auto& i : o->items) n += i.qty;
         return n;
+    }
+
+    // Pays what the dialog asks in cash, without waiting for a sale (the payment may be refused).
+    static void confirmCash(PaymentDialog* d) {
+        d->receivedField()->edit()->selectAll();
+        QTest::keyClicks(d->receivedField()->edit(), QString::number(d->due() / 100));
+        d->confirmButton()->click();
     }
 
     QString orderId;
@@ -288,8 +298,8 @@ TEST_F(OrderScreenTest, AReceiptRecordedAfterTheScreenClosedStillPaysItsOrder) {
     }));
 }
 
-// Fault: an order cancelled on another PC while its bill was being paid is not marked paid; the
-// screen warns, naming the receipt that was recorded.
+// Fault: an order cancelled on another PC while its bill was being paid got a receipt all the same.
+// The payment is refused: no receipt, the dialog closes, and the window says nothing was charged.
 TEST_F(OrderScreenTest, APaymentForAnOrderClosedElsewhereIsRefusedWithAWarning) {
     const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
     auto screen = openScreen(QStringLiteral("T1"));
@@ -299,11 +309,101 @@ TEST_F(OrderScreenTest, APaymentForAnOrderClosedElsewhereIsRefusedWithAWarning) 
     PaymentDialog* d = paymentDialog();
     ASSERT_TRUE(d);
     await(RestaurantService(*db, QStringLiteral("pc2")).cancelOrder(orderId));
-    const db::Document receipt = payCash(d);
-    ASSERT_TRUE(waitUntil([&] { return toastText().contains(receipt.number); })) << toastText().toStdString();
+    QPointer<PaymentDialog> dialog(d);
+    confirmCash(d);
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    EXPECT_EQ(toastText(), "This order was closed meanwhile (paid or cancelled). Nothing was charged.");
     EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM documents"), "0");
     EXPECT_EQ(sqlite("SELECT status || '|' || ifnull(document_id, '') FROM orders WHERE id = '" + orderId + "'"),
               "cancelled|");
+    ASSERT_TRUE(waitUntil([&] { return closes == 1; }));
+}
+
+// Fault: a guest's share paid while the whole-bill dialog stood open was charged again by the whole
+// bill, and the order closed. The whole-bill payment is refused with a clear message and charges
+// nothing; the share stays charged once and the rest of the order stays open.
+TEST_F(OrderScreenTest, AShareSettledWhileTheWholeBillIsOpenIsChargedOnce) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    const db::Product tea = dish(QStringLiteral("Tea"), 5000);
+    auto screen = openScreen(QStringLiteral("T1"));
+    await(service().addItem(orderId, pizza));
+    await(service().addItem(orderId, pizza));
+    await(service().addItem(orderId, tea));
+    ASSERT_TRUE(ordersShow([&](const auto&) { return pieces() == 3000; }));
+    screen->panel()->payButton()->click();
+    PaymentDialog* d = paymentDialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->due(), 95000);
+    // Meanwhile one guest pays a pizza: on another PC, replicated in.
+    const QString pizzaItem = sqlite("SELECT id FROM order_items WHERE label = 'Pizza'");
+    RestaurantService other(*db, QStringLiteral("pc2"));
+    const OrderBill share = await(billItems(*db, other, orderId, {{pizzaItem, 1000}}));
+    const db::Document shareReceipt = await(db->transaction([&, shop = scope->shopService()](db::Session& s) mutable {
+        const db::Document r = shop.checkoutIn(s, Sale{.cart = share.lines});
+        settleOrderIn(s, other, orderId, share, r.id);
+        return r;
+    }));
+    ASSERT_TRUE(ordersShow([&](const auto&) { return pieces() == 2000; }));
+
+    QPointer<PaymentDialog> dialog(d);
+    confirmCash(d);
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    EXPECT_EQ(toastText(), "Part of this bill was paid or changed meanwhile. Nothing was charged: check the order and "
+                           "pay again.");
+    EXPECT_EQ(sqlite("SELECT group_concat(number || ' ' || total, ', ') FROM documents"),
+              shareReceipt.number + " 45000");
+    EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + orderId + "'"), "open");
+    EXPECT_EQ(lines(orderId), "new 1000, new 1000");
+    QTest::qWait(50);
+    EXPECT_EQ(closes, 0);
+
+    // Paying again bills what is left, once.
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->payButton()->isEnabled(); }));
+    screen->panel()->payButton()->click();
+    d = paymentDialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->due(), 50000);
+    const db::Document rest = payCash(d);
+    ASSERT_TRUE(waitUntil([&] { return closes == 1; }));
+    EXPECT_EQ(sqlite("SELECT sum(total) FROM documents"), "95000");
+    EXPECT_EQ(sqlite("SELECT status || '|' || document_id FROM orders WHERE id = '" + orderId + "'"), "paid|" + rest.id);
+}
+
+// Fault: the receipt was stored when the sale was confirmed and the order settled only when the
+// payment dialog closed: a kill in between left the paid lines open. Settlement is part of the
+// checkout's transaction: while the "done" page is still open the order is already paid, and a
+// settlement that fails keeps no receipt (the dialog stays open to try again).
+TEST_F(OrderScreenTest, TheOrderIsSettledInTheReceiptsTransaction) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    auto screen = openScreen(QStringLiteral("T1"));
+    await(service().addItem(orderId, pizza));
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->payButton()->isEnabled(); }));
+    screen->panel()->payButton()->click();
+    PaymentDialog* d = paymentDialog();
+    ASSERT_TRUE(d);
+    // The settlement step fails, as a kill at that point would.
+    await(db->execute(QStringLiteral("CREATE TRIGGER no_settle BEFORE UPDATE ON order_items"
+                                     " BEGIN SELECT RAISE(ABORT, 'crash'); END")));
+    confirmCash(d);
+    ASSERT_TRUE(waitUntil([&] { return !d->isBusy() && Toast::current() && Toast::current()->isError(); }));
+    EXPECT_FALSE(d->recorded().has_value());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM documents") + "|" + sqlite("SELECT count(*) FROM payments"), "0|0");
+    EXPECT_EQ(lines(orderId), "new 1000");
+
+    await(db->execute(QStringLiteral("DROP TRIGGER no_settle")));
+    const db::Document receipt = payCash(d, false);
+    // The "done" page stands: the order is paid already, with this receipt, and the screen waits.
+    EXPECT_EQ(d->pages()->currentIndex(), 1);
+    EXPECT_EQ(sqlite("SELECT status || '|' || document_id FROM orders WHERE id = '" + orderId + "'"),
+              "paid|" + receipt.id);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM order_items WHERE order_id = '" + orderId + "' AND deleted_at IS NULL"), "0");
+    EXPECT_EQ(receipt.number.right(5), "-0001");
+    QTest::qWait(50);
+    EXPECT_EQ(closes, 0);
+    d->newSaleButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return closes == 1; }));
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ TEST_F(SplitTest, APartPaymentLeavesTheRestAndTheLastPartClosesTheOrderAndTheScr
     EXPECT_EQ(closes, 0);
 
     ASSERT_TRUE(waitUntil([&] { return screen.order() && screen.order()->items[0].qty == 1000; }));
+    // The order is settled with the receipt; the screen takes its next payment once the dialog is gone.
+    ASSERT_TRUE(waitUntil([&] { return screen.panel()->splitButton()->isEnabled(); }));
     screen.panel()->splitButton()->click();
     ASSERT_TRUE(waitUntil([&] { return (d = qobject_cast<SplitDialog*>(QApplication::activeModalWidget())); }));
     for (const auto& row : d->rows()) row.plus->click();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/widgets/money_field.h"
+#include "modules/documents/editor/document_editor.h"
 #include "modules/workshop/invoice_job.h"
 #include "modules/workshop/job_dialog.h"
 #include "modules/workshop/workshop_fixture.h"
@@ -27,6 +28,16 @@ protected:
     }
     QString jobColumns(const QString& id, const QString& columns) {
         return sqlite("SELECT " + columns + " FROM jobs WHERE id = '" + id + "'");
+    }
+    // What the document editor's Save does: an invoice stored with the caller's step in one
+    // transaction.
+    QFuture<std::optional<db::Document>> saveInvoice(SavedStep step) {
+        return db->transaction([step = std::move(step)](db::Session& s) {
+            const db::Document invoice = s.table<db::DocumentsTable>().insertReturning(
+                db::DocumentsCompanion::insert(QStringLiteral("invoice"), QStringLiteral("FA-1")));
+            step(s, invoice);
+            return std::optional<db::Document>(invoice);
+        });
     }
 };
 
@@ -106,11 +117,11 @@ TEST_F(JobDialogTest, LeavingTheEditorKeepsTheJobOpenWithItsEditsAndASavedInvoic
     const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"), 0, QStringLiteral("Galaxy"));
     std::vector<DocLine> given;
     QString givenParty;
-    std::optional<db::Document> answer;
-    setInvoiceEditor([&](QWidget*, AppScope*, const QString& party, std::vector<DocLine> lines) {
+    bool saves = false;
+    setInvoiceEditor([&](QWidget*, AppScope*, const QString& party, std::vector<DocLine> lines, SavedStep step) {
         given = std::move(lines);
         givenParty = party;
-        return QtFuture::makeReadyFuture(answer);
+        return saves ? saveInvoice(std::move(step)) : QtFuture::makeReadyFuture(std::optional<db::Document>());
     });
     JobDialog* d = open(job.id);
     typeInto(d->diagnosisField(), QStringLiteral("  Bad battery "));
@@ -127,24 +138,25 @@ TEST_F(JobDialogTest, LeavingTheEditorKeepsTheJobOpenWithItsEditsAndASavedInvoic
               "ready|Bad battery|Sami|0");
     EXPECT_TRUE(d->isVisible());
 
-    answer = await(db->table<db::DocumentsTable>().insertReturning(
-        db::DocumentsCompanion::insert(QStringLiteral("invoice"), QStringLiteral("FA-1"))));
+    saves = true;
     QPointer<JobDialog> alive(d);
     click(d->invoiceButton());
     ASSERT_TRUE(waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
     EXPECT_EQ(jobColumns(job.id, "status || '|' || document_id || '|' || (delivered_at IS NOT NULL)"),
-              "delivered|" + answer->id + "|1");
+              "delivered|" + sqlite("SELECT id FROM documents") + "|1");
 }
 
-TEST_F(JobDialogTest, AFailedDeliveryDeliversWithTheSavedInvoiceNextTime) {
+// Fault: the invoice was saved in one transaction and the job delivered in a second one, so a
+// crash or a failure between them left an invoice whose job was still open. Now the delivery is
+// part of the invoice's own transaction: when it fails, no invoice is kept and the job stays as it
+// was; the next try invoices and delivers together.
+TEST_F(JobDialogTest, AFailedDeliveryKeepsNoInvoiceAndTheNextTryDeliversWithItsInvoice) {
     const QString ali = addCustomer(QStringLiteral("Ali"));
     const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"));
-    const db::Document doc = await(db->table<db::DocumentsTable>().insertReturning(
-        db::DocumentsCompanion::insert(QStringLiteral("invoice"), QStringLiteral("FA-1"))));
     int opened = 0;
-    setInvoiceEditor([&](QWidget*, AppScope*, const QString&, std::vector<DocLine>) {
+    setInvoiceEditor([&](QWidget*, AppScope*, const QString&, std::vector<DocLine>, SavedStep step) {
         ++opened;
-        return QtFuture::makeReadyFuture(std::optional<db::Document>(doc));
+        return saveInvoice(std::move(step));
     });
     JobDialog* d = open(job.id);
     // The delivery alone is refused once.
@@ -154,13 +166,46 @@ TEST_F(JobDialogTest, AFailedDeliveryDeliversWithTheSavedInvoiceNextTime) {
     ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
     ASSERT_TRUE(waitUntil([&] { return d->invoiceButton()->isEnabled(); }));
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(jobColumns(job.id, "status"), "ready");
+    EXPECT_EQ(jobColumns(job.id, "status || '|' || ifnull(document_id, '')"), "ready|");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM documents"), "0");
     execute(QStringLiteral("DROP TRIGGER no_delivery"));
     QPointer<JobDialog> alive(d);
     click(d->invoiceButton());
     ASSERT_TRUE(waitUntil([&] { return jobColumns(job.id, "status") == "delivered"; }));
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(jobColumns(job.id, "document_id"), doc.id);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM documents"), "1");
+    EXPECT_EQ(jobColumns(job.id, "document_id"), sqlite("SELECT id FROM documents"));
+}
+
+// The same through the real document editor: its Save stores the invoice and delivers the job in
+// one transaction, or neither (the editor then shows the failure and keeps what was typed).
+TEST_F(JobDialogTest, TheEditorsSaveDeliversTheJobInTheInvoicesTransaction) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"), 0, QStringLiteral("Galaxy"));
+    JobDialog* d = open(job.id);
+    QPointer<JobDialog> alive(d);
+    execute(QStringLiteral("CREATE TRIGGER no_delivery BEFORE UPDATE OF status ON jobs WHEN NEW.status = 'delivered'"
+                           " BEGIN SELECT RAISE(ABORT, 'busy'); END"));
+    click(d->invoiceButton());
+    DocumentEditor* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* e = qobject_cast<DocumentEditor*>(w); e && e->isVisible()) editor = e;
+        return editor != nullptr;
+    }));
+    QPointer<DocumentEditor> page(editor);
+    editor->save();
+    ASSERT_TRUE(waitUntil([&] { return !editor->isBusy() && Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(sqlite("SELECT count(*) FROM documents"), "0");
+    EXPECT_EQ(jobColumns(job.id, "status"), "ready");
+    EXPECT_TRUE(page && page->isVisible());
+
+    execute(QStringLiteral("DROP TRIGGER no_delivery"));
+    editor->save();
+    ASSERT_TRUE(waitUntil([&] { return jobColumns(job.id, "status") == "delivered"; }));
+    EXPECT_EQ(sqlite("SELECT kind || '|' || party_id FROM documents"), "invoice|" + ali);
+    EXPECT_EQ(jobColumns(job.id, "document_id"), sqlite("SELECT id FROM documents"));
+    EXPECT_TRUE(waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
 }
 
 }  // namespace

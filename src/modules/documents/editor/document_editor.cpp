@@ -28,6 +28,8 @@
 #include "app/widgets/section.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "core/db/session.h"
 #include "core/money/money_text.h"
 #include "l10n/document_editor_texts.h"
 #include "modules/documents/editor/editor_row.h"
@@ -62,8 +64,10 @@ QScrollArea* makeScroll(QWidget* parent, QVBoxLayout** column) {
 }  // namespace
 
 QFuture<std::optional<db::Document>> openDocumentEditor(QWidget* context, AppScope* scope, const QString& kind,
-                                                        std::optional<QString> partyId, std::vector<DocLine> lines) {
+                                                        std::optional<QString> partyId, std::vector<DocLine> lines,
+                                                        SavedStep alsoInSave) {
     auto* page = new DocumentEditor(scope, kind, std::move(partyId), std::move(lines));
+    page->setAlsoInSave(std::move(alsoInSave));
     QFuture<std::optional<db::Document>> result = page->result();
     // The page answers through its own future: saved, or none when it goes without a save.
     (void)pushPage(context, page, newDocLabel(currentL(), kind));
@@ -450,10 +454,22 @@ void DocumentEditor::save() {
     setBusy(true);
     QFuture<db::Document> saved;
     try {
-        saved = scope_->documentService().save(kind_.kind, std::move(lines), methodKey_,
-                                               note.isEmpty() ? std::nullopt : std::optional<QString>(note),
-                                               kind_.payable ? amountOf(paid_) : 0, party_,
-                                               user ? std::optional<QString>(user->id) : std::nullopt, options);
+        const std::optional<QString> noteOrNone = note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+        const int64_t paid = kind_.payable ? amountOf(paid_) : 0;
+        const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
+        if (alsoInSave_) {
+            saved = scope_->db().transaction([service = scope_->documentService(), kind = kind_.kind,
+                                              lines = std::move(lines), method = methodKey_, noteOrNone, paid,
+                                              party = party_, userId, options,
+                                              step = alsoInSave_](db::Session& s) mutable {
+                db::Document document = service.saveIn(s, kind, lines, method, noteOrNone, paid, party, userId, options);
+                step(s, document);
+                return document;
+            });
+        } else {
+            saved = scope_->documentService().save(kind_.kind, std::move(lines), methodKey_, noteOrNone, paid, party_,
+                                                   userId, options);
+        }
     } catch (...) {
         setBusy(false);
         failureToast(this, std::current_exception(), "saving a document");

@@ -23,6 +23,7 @@
 #include "core/services/doc_line.h"
 #include "core/services/document_totals.h"
 #include "core/services/listed_products.h"
+#include "core/services/saved_step.h"
 #include "modules/documents/editor/editor_kind.h"
 
 class QComboBox;
@@ -45,10 +46,11 @@ inline constexpr int kEditorWideWidth = 900;
 inline constexpr int kEditorSideWidth = 380;
 
 // Pushes the editor for `kind` over `context`'s window, with the party preselected and the lines
-// prefilled; gives the saved document, or none when the user leaves without saving.
+// prefilled; gives the saved document, or none when the user leaves without saving. `alsoInSave`
+// commits or rolls back with the document (a failure of it is the save's failure).
 QFuture<std::optional<db::Document>> openDocumentEditor(QWidget* context, AppScope* scope, const QString& kind,
                                                         std::optional<QString> partyId = {},
-                                                        std::vector<DocLine> lines = {});
+                                                        std::vector<DocLine> lines = {}, SavedStep alsoInSave = {});
 
 class DocumentEditor : public QWidget {
     Q_OBJECT
@@ -77,6 +79,8 @@ public:
     void addFree();
     // Checks, then saves through the document service.
     void save();
+    // The caller's work that commits or rolls back with the document, in the save's transaction.
+    void setAlsoInSave(SavedStep step) { alsoInSave_ = std::move(step); }
 
     // --- what the user sees (tests, screenshots) ---
     const std::vector<EditorRow*>& rows() const { return rows_; }
@@ -137,6 +141,7 @@ private:
     bool laidOut_ = false;
     DocumentTotals totals_;
     std::shared_ptr<QPromise<std::optional<db::Document>>> promise_;
+    SavedStep alsoInSave_;
 
     QScrollArea* mainScroll_;
     QScrollArea* sideScroll_;

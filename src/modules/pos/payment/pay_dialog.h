@@ -1,6 +1,7 @@
 #pragma once
 // What the payment dialog is opened with, and the payment methods it offers.
 
+#include "core/services/saved_step.h"
 #include "core/services/shop_types.h"
 #include "l10n/l10n.h"
 
@@ -8,6 +9,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,12 @@ struct PayDialog {
     bool credit = false;                  // the caller asks for a sale on credit
     // The cart's approval of its discounts; none for a bill that is not the till's cart.
     CartDiscountApprover* approver = nullptr;
+    // The caller's work that commits or rolls back with the sale, in the checkout's transaction.
+    SavedStep withSale;
+    // Given a failed checkout: true when the caller has told the user why; the dialog then closes
+    // without a sale, since what it offered to pay no longer holds. False, or none: the dialog
+    // shows the failure and stays open.
+    std::function<bool(std::exception_ptr)> refused;
 
     // Σ line totals − discount.
     int64_t total() const;

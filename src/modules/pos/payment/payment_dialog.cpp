@@ -13,6 +13,8 @@
 #include "app/widgets/money_text.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "core/db/session.h"
 #include "core/money/money_text.h"
 #include "core/services/voucher_service.h"
 #include "l10n/common_texts.h"
@@ -447,11 +449,26 @@ void PaymentDialog::checkout() {
     if (const auto& user = scope_->session().value()) sale.userId = user->id;
     if (usesVoucher()) sale.voucherCode = voucherCode_->text().trimmed();
 
-    continueOn(this, scope_->shopService().checkout(std::move(sale))).then([this](QFuture<db::Document> f) {
+    QFuture<db::Document> recorded;
+    if (input_.withSale) {
+        recorded = scope_->db().transaction(
+            [shop = scope_->shopService(), sale = std::move(sale), step = input_.withSale](db::Session& s) mutable {
+                db::Document document = shop.checkoutIn(s, sale);
+                step(s, document);
+                return document;
+            });
+    } else {
+        recorded = scope_->shopService().checkout(std::move(sale));
+    }
+    continueOn(this, std::move(recorded)).then([this](QFuture<db::Document> f) {
         try {
             onRecorded(f.result());
         } catch (...) {
             setBusy(false);
+            if (input_.refused && input_.refused(std::current_exception())) {
+                QDialog::reject();
+                return;
+            }
             showFailure(std::current_exception());
         }
     });
