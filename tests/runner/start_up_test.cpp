@@ -20,6 +20,7 @@
 #include "core/stores/store_host.h"
 #include "runner/main_window.h"
 #include "runner/start_up.h"
+#include "support/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -49,7 +50,7 @@ private:
 QString sqlite(const QString& file, const QString& sql) {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, sql});
-    p.waitForFinished(5000);
+    p.waitForFinished(::vantrel::test::kToolMs);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

@@ -31,6 +31,15 @@ db::Statement rowInsert(const QString& table, std::vector<std::pair<QString, db:
     return out;
 }
 
+void drain(db::AppDatabase& db) {
+    for (int round = 0; round < 3; ++round) {
+        await(db.run([](db::Session&) {}));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (!pred()) {

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace vantrel::db {
+class AppDatabase;
+}
+
 namespace vantrel::test {
 
 // The INSERT of one row of a store table from column/value pairs, every value bound, so that a
@@ -21,13 +25,26 @@ namespace vantrel::test {
 db::Statement rowInsert(const QString& table, std::vector<std::pair<QString, db::SqlValue>> columns,
                         int64_t time = 100);
 
+// Bounds of the waits for an outcome. A passing test stops waiting as soon as the outcome is there,
+// so a bound only decides how long a failing test takes to say so: they are set for a loaded
+// two-core machine (the whole suite beside other builds), never for a quiet one.
+inline constexpr int kOutcomeMs = 60000;  // the store's work, a screen's reaction, a live list's refresh
+inline constexpr int kToolMs = 120000;    // an outside tool: python3, sqlite3, poppler-utils, zbarimg, openssl
+inline constexpr int kOfficeMs = 240000;  // LibreOffice converting a file with a fresh profile
+
+// For a check that something did NOT happen: returns once the work already queued on the store
+// has run and what it posted back to this thread (continuations, live lists, deferred deletes)
+// has been handled, for a few rounds of reactions. No fixed time: on a loaded machine it simply
+// takes longer, and a reaction that was coming has come.
+void drain(db::AppDatabase& db);
+
 // Runs the event loop until pred() holds or the timeout passes; returns pred().
-bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = kOutcomeMs);
 
 // Waits for a future while still delivering queued events to this thread
 // (continuations and live-query signals land here).
 template <class T>
-T await(QFuture<T> f, int timeoutMs = 10000) {
+T await(QFuture<T> f, int timeoutMs = kOutcomeMs) {
     waitUntil([&] { return f.isFinished(); }, timeoutMs);
     if constexpr (std::is_void_v<T>) {
         f.waitForFinished();  // rethrows a stored exception

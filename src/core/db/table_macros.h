@@ -152,29 +152,20 @@ inline size_t hashCombine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b9
 // Declares Row, Companion and Table (the holder of its TableSpec) for one table. Anything after COLUMNS
 // is pasted into the Companion: each table gives its `insert` construction there, taking the
 // required columns as plain values and the rest as an optional partial write.
+//
+// Only declarations: the bodies (row reading, text forms, column values, the spec) come from
+// VANTREL_TABLE_DEFINITIONS in the table's own source file, so that they are compiled once
+// rather than in every object that names the table.
 #define VANTREL_TABLE(Row, Companion, Table, sqlTable, COLUMNS, ...)                                  \
     struct Row {                                                                                   \
         COLUMNS(VANTREL_DB_ROW_MEMBER_)                                                            \
         bool operator==(const Row&) const = default;                                               \
-        size_t hash() const {                                                                      \
-            size_t seed = 0;                                                                       \
-            COLUMNS(VANTREL_DB_HASH_)                                                              \
-            return seed;                                                                           \
-        }                                                                                          \
-        QString toString() const {                                                                 \
-            QStringList parts;                                                                     \
-            COLUMNS(VANTREL_DB_ROW_TEXT_)                                                          \
-            return QStringLiteral(#Row "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'); \
-        }                                                                                          \
+        size_t hash() const;                                                                       \
+        QString toString() const;                                                                  \
         /* Reads a result row; `prefix` names the table in a join ("products" → products.name).    \
            With `onlyPresent`, columns the result lacks keep their default (a read of chosen columns). */ \
         static Row read(const ::vantrel::db::ResultRow& r, const QString& prefix = QString(),      \
-                        bool onlyPresent = false) {                                                \
-            Row row;                                                                               \
-            int at = 0; /* the column's place in the declaration */                               \
-            COLUMNS(VANTREL_DB_READ_)                                                              \
-            return row;                                                                            \
-        }                                                                                          \
+                        bool onlyPresent = false);                                                 \
         /* The outer-joined side of a join: none when its key reads null. */                      \
         static std::optional<Row> readOptional(const ::vantrel::db::ResultRow& r,                  \
                                                const QString& prefix = QString());                 \
@@ -185,46 +176,67 @@ inline size_t hashCombine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b9
         __VA_ARGS__ /* the table's own members, such as its insert(required…) construction */     \
         bool operator==(const Companion&) const = default;                                         \
         /* One entry per column in column order: none = absent. */                                 \
-        std::vector<std::optional<::vantrel::db::SqlValue>> columnValues() const {                 \
-            std::vector<std::optional<::vantrel::db::SqlValue>> out;                               \
-            COLUMNS(VANTREL_DB_VALUE_)                                                             \
-            return out;                                                                            \
-        }                                                                                          \
+        std::vector<std::optional<::vantrel::db::SqlValue>> columnValues() const;                  \
         /* A copy in which every field present in `changes` replaces this one's. */                \
-        Companion copyWith(const Companion& changes) const {                                       \
-            Companion out = *this;                                                                 \
-            COLUMNS(VANTREL_DB_COPY_)                                                              \
-            if (changes.rowid.present()) out.rowid = changes.rowid;                                \
-            return out;                                                                            \
-        }                                                                                          \
-        QString toString() const {                                                                 \
-            QStringList parts;                                                                     \
-            COLUMNS(VANTREL_DB_COMP_TEXT_)                                                         \
-            parts << QStringLiteral("rowid: ") + ::vantrel::db::detail::showField(rowid, false);   \
-            return QStringLiteral(#Companion "(") + parts.join(QStringLiteral(", ")) +             \
-                   QLatin1Char(')');                                                               \
-        }                                                                                          \
+        Companion copyWith(const Companion& changes) const;                                        \
+        QString toString() const;                                                                  \
     };                                                                                             \
     struct Table {                                                                                 \
         using RowType = Row;                                                                       \
         using CompanionType = Companion;                                                           \
-        static const ::vantrel::db::TableSpec& spec() {                                            \
-            static const ::vantrel::db::TableSpec s = [] {                                         \
-                ::vantrel::db::TableSpec s;                                                        \
-                s.name = QStringLiteral(sqlTable);                                                 \
-                COLUMNS(VANTREL_DB_SPEC_)                                                          \
-                for (int i = 0; i < static_cast<int>(s.columns.size()); ++i)                       \
-                    if (s.columns[static_cast<size_t>(i)].opts.key) s.key.push_back(i);            \
-                return s;                                                                          \
-            }();                                                                                   \
-            return s;                                                                              \
-        }                                                                                          \
+        static const ::vantrel::db::TableSpec& spec();                                             \
     };                                                                                             \
-    inline std::optional<Row> Row::readOptional(const ::vantrel::db::ResultRow& r,                 \
-                                                const QString& prefix) {                           \
+    inline size_t qHash(const Row& row, size_t seed = 0) { return row.hash() ^ seed; }
+
+// The bodies of what VANTREL_TABLE declares; once per table, in its source file.
+#define VANTREL_TABLE_DEFINITIONS(Row, Companion, Table, sqlTable, COLUMNS)                           \
+    size_t Row::hash() const {                                                                     \
+        size_t seed = 0;                                                                           \
+        COLUMNS(VANTREL_DB_HASH_)                                                                  \
+        return seed;                                                                               \
+    }                                                                                              \
+    QString Row::toString() const {                                                                \
+        QStringList parts;                                                                         \
+        COLUMNS(VANTREL_DB_ROW_TEXT_)                                                              \
+        return QStringLiteral(#Row "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');     \
+    }                                                                                              \
+    Row Row::read(const ::vantrel::db::ResultRow& r, const QString& prefix, bool onlyPresent) {    \
+        Row row;                                                                                   \
+        int at = 0; /* the column's place in the declaration */                                   \
+        COLUMNS(VANTREL_DB_READ_)                                                                  \
+        return row;                                                                                \
+    }                                                                                              \
+    std::optional<Row> Row::readOptional(const ::vantrel::db::ResultRow& r, const QString& prefix) { \
         const auto& key = Table::spec().columns[static_cast<size_t>(Table::spec().key.front())];   \
         const ::vantrel::db::SqlValue* v = ::vantrel::db::detail::lookup(r, prefix, key.sqlName);  \
         if (!v || ::vantrel::db::isNull(*v)) return std::nullopt;                                  \
         return read(r, prefix);                                                                    \
     }                                                                                              \
-    inline size_t qHash(const Row& row, size_t seed = 0) { return row.hash() ^ seed; }
+    std::vector<std::optional<::vantrel::db::SqlValue>> Companion::columnValues() const {          \
+        std::vector<std::optional<::vantrel::db::SqlValue>> out;                                   \
+        COLUMNS(VANTREL_DB_VALUE_)                                                                 \
+        return out;                                                                                \
+    }                                                                                              \
+    Companion Companion::copyWith(const Companion& changes) const {                                \
+        Companion out = *this;                                                                     \
+        COLUMNS(VANTREL_DB_COPY_)                                                                  \
+        if (changes.rowid.present()) out.rowid = changes.rowid;                                    \
+        return out;                                                                                \
+    }                                                                                              \
+    QString Companion::toString() const {                                                          \
+        QStringList parts;                                                                         \
+        COLUMNS(VANTREL_DB_COMP_TEXT_)                                                             \
+        parts << QStringLiteral("rowid: ") + ::vantrel::db::detail::showField(rowid, false);       \
+        return QStringLiteral(#Companion "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'); \
+    }                                                                                              \
+    const ::vantrel::db::TableSpec& Table::spec() {                                                \
+        static const ::vantrel::db::TableSpec s = [] {                                             \
+            ::vantrel::db::TableSpec s;                                                            \
+            s.name = QStringLiteral(sqlTable);                                                     \
+            COLUMNS(VANTREL_DB_SPEC_)                                                              \
+            for (int i = 0; i < static_cast<int>(s.columns.size()); ++i)                           \
+                if (s.columns[static_cast<size_t>(i)].opts.key) s.key.push_back(i);                \
+            return s;                                                                              \
+        }();                                                                                       \
+        return s;                                                                                  \
+    }

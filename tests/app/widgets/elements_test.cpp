@@ -16,6 +16,7 @@
 #include "app/widgets/section.h"
 #include "core/widgets/product_image.h"
 #include "widgets_fixture.h"
+#include "support/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -198,7 +199,7 @@ TEST_F(WidgetsTest, QrViewReadsBackWithAScanner) {
     ASSERT_TRUE(img.scaled(480, 480).save(file));
     QProcess zbar;
     zbar.start("zbarimg", {"--raw", "-q", file});
-    ASSERT_TRUE(zbar.waitForFinished(20000)) << "zbarimg (zbar-tools) must be installed";
+    ASSERT_TRUE(zbar.waitForFinished(::vantrel::test::kToolMs)) << "zbarimg (zbar-tools) must be installed";
     EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), data);
     // Level L, smallest version: 56 characters of bytes fit version 3 (29 modules).
     EXPECT_EQ(encodeQr(data).side, 29);

@@ -59,7 +59,7 @@ inline ProcessRun runProcess(const QString& program, const QStringList& args, co
     p.start(program, args);
     if (!input.isEmpty()) p.write(input);
     p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs)) << program.toStdString();
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 

@@ -385,11 +385,11 @@ TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
     const auto sqlite = [&](const QString& sql) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
-        EXPECT_TRUE(p.waitForFinished(10000));
+        EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     };
-    if (QProcess p; p.start(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), !p.waitForFinished(5000))
+    if (QProcess p; p.start(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), !p.waitForFinished(::vantrel::test::kToolMs))
         GTEST_SKIP() << "the sqlite3 command-line tool is not installed";
     const QString tables = QStringLiteral("FROM sqlite_schema m WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) ") + tables), QStringLiteral("28"));

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "support/test_support.h"
+
 namespace vantrel::test {
 
 // The workbooks make_workbooks.py wrote into the build folder.
@@ -45,7 +47,7 @@ protected:
     QString sqlite(const QString& sql) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-noheader"), db->filePath(), sql});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        if (!p.waitForFinished(::vantrel::test::kToolMs) || p.exitCode() != 0)
             ADD_FAILURE() << "sqlite3: " << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 using namespace vantrel;
 using namespace vantrel::test;
 
@@ -20,7 +22,7 @@ struct ToolRun {
 ToolRun renderFixture(const QString& in, const QString& out) {
     QProcess p;
     p.start(QStringLiteral(RENDER_FIXTURE), {in, out});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
 

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+#include "support/test_support.h"
+
 namespace vantrel::test {
 
 PdfFolder::PdfFolder() {
@@ -26,9 +28,9 @@ QString PdfFolder::write(const QString& name, const QByteArray& bytes) const {
 QByteArray runTool(const QString& program, const QStringList& args) {
     QProcess process;
     process.start(program, args);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(::vantrel::test::kToolMs))
         throw std::runtime_error(program.toStdString() + " cannot be started (is it installed?)");
-    process.waitForFinished(60000);
+    process.waitForFinished(::vantrel::test::kToolMs);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error(program.toStdString() + " failed: " + process.readAllStandardError().toStdString());
     return process.readAllStandardOutput();
@@ -155,8 +157,8 @@ QStringList scanCodes(const QString& file, int page, bool withSymbology) {
     if (!withSymbology) args.prepend(QStringLiteral("--raw"));
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"), args);
-    if (!zbar.waitForStarted(10000)) throw std::runtime_error("zbarimg cannot be started (is it installed?)");
-    zbar.waitForFinished(60000);
+    if (!zbar.waitForStarted(::vantrel::test::kToolMs)) throw std::runtime_error("zbarimg cannot be started (is it installed?)");
+    zbar.waitForFinished(::vantrel::test::kToolMs);
     // zbarimg exits 4 when it finds no code: that is an answer (no codes), not a failure.
     if (zbar.exitStatus() != QProcess::NormalExit || (zbar.exitCode() != 0 && zbar.exitCode() != 4))
         throw std::runtime_error("zbarimg failed: " + zbar.readAllStandardError().toStdString());

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 using namespace vantrel;
 using namespace vantrel::test;
 
@@ -17,7 +19,7 @@ QByteArray renderWorkbook(const PdfFolder& folder, const QString& name) {
     const QString out = folder.path(name) + QStringLiteral(".xlsx");
     QProcess p;
     p.start(QStringLiteral(RENDER_FIXTURE), {QStringLiteral(VANTREL_TEST_DATA "/print/xlsx_report.json"), out});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QFile file(out);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QFile>
 
+#include "support/test_support.h"
+
 namespace vantrel::print::test {
 namespace {
 
@@ -49,7 +51,7 @@ PythonZip readWithPython(const QByteArray& archive) {
         result.error = QStringLiteral("python3 did not start (scripts/setup installs it)");
         return result;
     }
-    python.waitForFinished(60000);
+    python.waitForFinished(::vantrel::test::kToolMs);
     if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
         result.error = QString::fromUtf8(python.readAllStandardError());
         return result;

@@ -17,6 +17,8 @@
 #include <limits>
 #include <random>
 
+#include "support/test_support.h"
+
 namespace vantrel::print {
 namespace {
 
@@ -165,7 +167,7 @@ TEST(XlsxLibreOffice, ReadsTextsNumbersAndTextDigits) {
                        QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
                        QStringLiteral("--outdir"), dir.path(), file.fileName()});
         ASSERT_TRUE(soffice.waitForStarted()) << "soffice is missing: scripts/setup installs libreoffice-calc-nogui";
-        ASSERT_TRUE(soffice.waitForFinished(180000));
+        ASSERT_TRUE(soffice.waitForFinished(::vantrel::test::kOfficeMs));
         if (QFile::exists(dir.filePath(QStringLiteral("b.csv")))) break;
     }
     ASSERT_EQ(soffice.exitStatus(), QProcess::NormalExit);
@@ -226,7 +228,7 @@ TEST(XlsxOpenpyxl, RandomRealsReadBackAsTheSameDoubles) {
                                  "for (c,) in ws.iter_rows(values_only=True):\n"
                                  "    print(type(c).__name__, float(c).hex() if isinstance(c, float) else c)\n"),
                   file.fileName()});
-    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_TRUE(python.waitForFinished(::vantrel::test::kToolMs));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(lines.size(), qsizetype(values.size()));

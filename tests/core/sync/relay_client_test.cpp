@@ -24,7 +24,7 @@ QString pythonShopId(const QString& code) {
     p.start(QStringLiteral(VANTREL_PYTHON),
             {QStringLiteral(VANTREL_SYNC_TEST_DIR "/seal_interop.py"), QStringLiteral("shopid"), code});
     p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs));
     return QString::fromLatin1(p.readAllStandardOutput());
 }
 

@@ -172,7 +172,7 @@ PythonRun python(const QStringList& args, const QByteArray& input) {
     p.start(QStringLiteral(VANTREL_PYTHON), QStringList{QStringLiteral(VANTREL_SYNC_TEST_DIR "/seal_interop.py")} + args);
     p.write(input);
     p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs));
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 

@@ -147,7 +147,7 @@ TEST_F(CashScreenTest, CancelledOrZeroAmountsWriteNothing) {
     typeInto(d->findChild<MoneyField*>(QStringLiteral("moveAmount"))->edit(), QStringLiteral("300"));
     QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogCancel")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->cashOutButton()->isEnabled(); }));
-    QTest::qWait(100);
+    drain(*db);
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM cash_movements"), "0");
     EXPECT_FALSE(screen->movementsPanel()->isVisible());
 }
@@ -222,7 +222,7 @@ TEST_F(CashScreenTest, ARegisterClosedElsewhereEndsTheCloseQuietly) {
     await(CashService(*db, QString()).close(50000, std::nullopt));
     QTest::mouseClick(close->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->closeButton()->isEnabled() || screen->closedPanel()->isVisible(); }));
-    QTest::qWait(200);
+    drain(*db);
     EXPECT_TRUE(platform.printer->asked.empty());
     EXPECT_EQ(toastText(), "");
 }

@@ -33,6 +33,7 @@
 #include "modules/documents/print_button.h"
 #include "modules/documents/receive_order_dialog.h"
 #include "view_fixture.h"
+#include "support/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -46,7 +47,7 @@ const QString kLrm = QStringLiteral("\u200E");
 QString tool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(20000);
+    p.waitForFinished(::vantrel::test::kToolMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -160,7 +160,7 @@ protected:
     QString sqlite(const QString& sql) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), db->filePath(), sql});
-        EXPECT_TRUE(p.waitForFinished(10000));
+        EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs));
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 

@@ -62,7 +62,7 @@ protected:
     QString sqlite(const QString& sql) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {db->filePath(), sql});
-        p.waitForFinished(10000);
+        p.waitForFinished(::vantrel::test::kToolMs);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
@@ -76,7 +76,7 @@ protected:
         f.close();
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-        p.waitForFinished(10000);
+        p.waitForFinished(::vantrel::test::kToolMs);
         return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
     }
 

@@ -108,7 +108,7 @@ TEST_F(PartyFormTest, RefusalsShowUnderTheFieldsAndStoreNothing) {
         EXPECT_EQ(form->openingField()->errorText(), c.openingError);
         EXPECT_TRUE(form->isVisible());
     }
-    QTest::qWait(50);
+    drain(*db);
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM parties"), "0");
     // 120 characters are fine.
     form->nameField()->setText(QString(120, QLatin1Char('x')));
@@ -202,7 +202,7 @@ TEST_F(PartyFormTest, DeleteAsksThenUndoBringsThePartyBackWithItsBalance) {
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text(), "Delete this item?");
     ask->reject();
-    QTest::qWait(50);
+    drain(*db);
     EXPECT_EQ(sqlite("SELECT deleted_at IS NULL FROM parties"), "1");
     EXPECT_TRUE(form->isVisible());
 
@@ -231,7 +231,7 @@ TEST_F(PartyFormTest, DeleteNeedsTheRightAndAClerkWithoutApprovalDeletesNothing)
     QDialog* approval = waitDialog(QStringLiteral("approvalDialog"));
     ASSERT_NE(approval, nullptr);
     approval->reject();
-    QTest::qWait(50);
+    drain(*db);
     EXPECT_EQ(dialogNamed(QStringLiteral("confirmDialog")), nullptr);
     EXPECT_EQ(sqlite("SELECT deleted_at IS NULL FROM parties"), "1");
 }

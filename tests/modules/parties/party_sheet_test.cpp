@@ -18,6 +18,7 @@
 #include "modules/parties/payment_reminder.h"
 #include "modules/parties/record_payment_dialog.h"
 #include "parties_fixture.h"
+#include "support/test_support.h"
 
 namespace vantrel {
 namespace {
@@ -46,7 +47,7 @@ protected:
     static QString tool(const QString& program, const QStringList& args) {
         QProcess p;
         p.start(program, args);
-        EXPECT_TRUE(p.waitForFinished(20000)) << program.toStdString();
+        EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs)) << program.toStdString();
         EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput());
     }
@@ -248,7 +249,7 @@ TEST_F(PartySheetTest, WithoutTheRightTheGateAsksForApprovalAndCancellingOpensNo
     QDialog* approval = waitDialog(QStringLiteral("approvalDialog"));
     ASSERT_NE(approval, nullptr);
     approval->reject();
-    QTest::qWait(50);
+    drain(*db);
     EXPECT_EQ(dialogNamed(QStringLiteral("recordPaymentDialog")), nullptr);
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM payments"), "0");
 }
@@ -319,7 +320,7 @@ TEST_F(PartySheetTest, TheCashingDateIsPickedInItsRangeAndACancelledPickerKeepsI
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->findChild<QCalendarWidget*>()->selectedDate(), QDate(2025, 4, 15));
     picker->reject();
-    QTest::qWait(20);
+    drain(*db);
     EXPECT_EQ(d->cashingDate(), QDate(2025, 4, 15));
 }
 

@@ -12,6 +12,7 @@
 #include "modules/products/labels_dialog.h"
 #include "modules/products/product_import_dialog.h"
 #include "modules/products/products_fixture.h"
+#include "support/test_support.h"
 
 namespace vantrel::test {
 namespace {
@@ -54,10 +55,10 @@ protected:
         render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
                                                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                                   QStringLiteral("-png"), path, files_.filePath(QStringLiteral("page"))});
-        render.waitForFinished(30000);
+        render.waitForFinished(::vantrel::test::kToolMs);
         QProcess zbar;
         zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), files_.filePath(QStringLiteral("page-1.png"))});
-        zbar.waitForFinished(30000);
+        zbar.waitForFinished(::vantrel::test::kToolMs);
         QStringList codes = QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         codes.sort();
         return codes;
@@ -180,7 +181,7 @@ TEST_F(LabelsImportTest, UnreadableFilesAndTheTemplate) {
     EXPECT_EQ(files->suggested.back(), "vantrel-products.csv");
     QProcess xxd;
     xxd.start(QStringLiteral("xxd"), {QStringLiteral("-p"), *files->answer});
-    xxd.waitForFinished(10000);
+    xxd.waitForFinished(::vantrel::test::kToolMs);
     const QString hex = QString::fromLatin1(xxd.readAllStandardOutput()).remove(QLatin1Char('\n'));
     EXPECT_TRUE(hex.startsWith("efbbbf")) << hex.left(20).toStdString();
     EXPECT_TRUE(hex.contains("3b"));    // ";"

@@ -130,7 +130,7 @@ protected:
     // Waits until every queued computation has run.
     void settle() {
         waitUntil([&] { return !screen->computing(); });
-        QTest::qWait(50);
+        drain(*db);  // a recomputation the last one asked for has started, if there is one
         waitUntil([&] { return !screen->computing(); });
     }
 
@@ -383,7 +383,7 @@ TEST_F(ReportsScreenTest, RecomputesOnlyWhileShownFoldingNoticesAndAtMidnight) {
     s->hide();
     const int hidden = s->computations();
     document(QStringLiteral("receipt"), 500, local(2025, 3, 10, 12));
-    QTest::qWait(200);
+    drain(*db);
     EXPECT_EQ(s->computations(), hidden);
     s->show();
     ASSERT_TRUE(waitUntil([&] { return s->report()->summary.sales == 11 && !s->computing(); }));
@@ -426,7 +426,7 @@ TEST_F(ReportsScreenTest, ExportWritesSevenSheetsReadByOpenpyxlAndLibreOffice) {
         "print([type(c.value).__name__ for c in list(wb['Sales per user'].iter_rows())[1]])\n");
     QProcess py;
     py.start(QStringLiteral(VANTREL_OPENPYXL_PYTHON), {QStringLiteral("-c"), script, path});
-    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_TRUE(py.waitForFinished(::vantrel::test::kToolMs));
     const QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 6) << py.readAllStandardError().toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Reports|Sales per day|Best sellers|Sales per user|Sales by category|Best customers|G50"));
@@ -441,7 +441,7 @@ TEST_F(ReportsScreenTest, ExportWritesSevenSheetsReadByOpenpyxlAndLibreOffice) {
     QProcess office;
     office.start(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profile")),
                                              QStringLiteral("--convert-to"), QStringLiteral("ods"), QStringLiteral("--outdir"), out.path(), path});
-    ASSERT_TRUE(office.waitForFinished(60000));
+    ASSERT_TRUE(office.waitForFinished(::vantrel::test::kOfficeMs));
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("report.ods"))));
 }
 

@@ -197,7 +197,7 @@ TEST_F(FloorTest, TheTableFormSavesTrimmedNamesAndWholeSeatsOnly) {
             EXPECT_TRUE(waitUntil([&] { return saved() == QString::fromUtf8(c.saved); })) << c.name;
             ASSERT_TRUE(waitUntil([&] { return scope->tables().value().size() == 1; }));
         } else {
-            QTest::qWait(100);
+            drain(*db);
             EXPECT_EQ(saved(), "");
         }
     }

@@ -208,7 +208,7 @@ TEST_F(OrderScreenTest, TheMovesListOtherTablesAndTakeAwayAndACancelClosesTheScr
     for (QPushButton* b : confirm->findChildren<QPushButton*>())
         if (b->text() == "Confirm") b->click();
     ASSERT_TRUE(waitUntil([&] { return closes > 0; }));
-    QTest::qWait(50);
+    drain(*db);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + orderId + "'"), "cancelled");
 }
@@ -268,7 +268,7 @@ TEST_F(OrderScreenTest, ALineAddedDuringThePaymentStaysOpen) {
     EXPECT_EQ(sqlite("SELECT group_concat(label || ' ' || qty, ', ') FROM order_items WHERE order_id = '" + orderId +
                      "' AND deleted_at IS NULL ORDER BY created_at"),
               "Pizza 1000, Tea 1000");
-    QTest::qWait(50);
+    drain(*db);
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(screen->panel()->payButton()->isEnabled());
 }

@@ -108,7 +108,7 @@ protected:
     QString sqlite(const QString& sql) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {db->filePath(), sql});
-        p.waitForFinished(10000);
+        p.waitForFinished(::vantrel::test::kToolMs);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
@@ -146,7 +146,7 @@ protected:
         f.close();
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-        p.waitForFinished(10000);
+        p.waitForFinished(::vantrel::test::kToolMs);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 

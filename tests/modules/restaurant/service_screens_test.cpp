@@ -130,7 +130,7 @@ TEST_F(ServiceScreensTest, ADeliveryKeepsItsFeeForTheNextOneAndABlankNameCreates
     EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->amount(), 0);
     d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->setText(QStringLiteral("   "));
     press(d, "dialogOk");
-    QTest::qWait(100);
+    drain(*db);
     EXPECT_EQ(sqlite("SELECT count(*) FROM orders"), "0");
     EXPECT_FALSE(floor->orderScreen());
 
@@ -258,8 +258,7 @@ TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTa
     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("resGuests"))->text(), "2");
     screenshot(d, QStringLiteral("restaurant-reservation-form-en"));
     press(d, "dialogOk");
-    QTest::qWait(100);
-    EXPECT_EQ(sqlite("SELECT count(*) FROM reservations"), "1");
+    ASSERT_TRUE(waitUntil([&] { return sqlite("SELECT count(*) FROM reservations") == "1"; }));
 }
 
 TEST_F(ServiceScreensTest, SeatingWithoutATableOpensNoOrderAndWithATableOpensItsOrderScreen) {

@@ -216,7 +216,7 @@ TEST_F(NotesTest, AddWithANoteMakesANewLineAndABlankNoteMergesLikeATap) {
         ASSERT_TRUE(waitUntil([&] { return (d = qobject_cast<DishNoteDialog*>(QApplication::activeModalWidget())); }));
         d->noteField()->setText(note);
         d->addButton()->click();
-        QTest::qWait(30);
+        drain(*db);
     }
     ASSERT_TRUE(waitUntil([&] {
         return sqlite("SELECT group_concat(ifnull(note, '-') || ' ' || qty, ', ') FROM (SELECT note, qty FROM "

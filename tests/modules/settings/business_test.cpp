@@ -68,8 +68,9 @@ TEST_F(SettingsTest, CompanyFormWritesAllSixTrimmedAndABlankNameStaysEmpty) {
     EXPECT_EQ(stored(QStringLiteral("company_address")), QString());  // written although never typed in
     EXPECT_EQ(stored(QStringLiteral("company_nif")), QStringLiteral("000016001234567"));
     EXPECT_EQ(stored(QStringLiteral("company_rc")), QStringLiteral("<b>16/00</b>"));
-    // The shell shows the empty name, not the product's.
-    EXPECT_EQ(scope->companyName().value(), QString());
+    // The shell shows the empty name, not the product's (once the name, derived from the settings,
+    // has followed them).
+    EXPECT_TRUE(waitUntil([&] { return scope->companyName().value().isEmpty(); })) << scope->companyName().value().toStdString();
     // The field keeps the blanks the user typed.
     EXPECT_EQ(form->field(QStringLiteral("company_name"))->text(), QStringLiteral("   "));
 }

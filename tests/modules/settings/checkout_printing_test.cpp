@@ -15,6 +15,7 @@
 #include "modules/settings/plain_buttons.h"
 #include "modules/settings/printing_section.h"
 #include "modules/settings/setting_controls.h"
+#include "support/test_support.h"
 
 namespace vantrel::test {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(SettingsTest, DiscountFieldWritesEveryChangeClampedAndClearingWritesNothi
     EXPECT_EQ(stored(QStringLiteral("cashier_max_discount")), QStringLiteral("100"));
     EXPECT_EQ(field->text(), QStringLiteral("150"));  // the field keeps what was typed
     field->clear();
-    QTest::qWait(100);
+    drain(*db);
     EXPECT_EQ(stored(QStringLiteral("cashier_max_discount")), QStringLiteral("100"));
 }
 
@@ -139,7 +140,7 @@ print('%dx%d' % (width, height))
 )";
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), dbPath});
-    python.waitForFinished(10000);
+    python.waitForFinished(::vantrel::test::kToolMs);
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed() + QString::fromUtf8(python.readAllStandardError());
 }
 
@@ -233,7 +234,7 @@ TEST_F(SettingsTest, PrinterChoicesOnlyWithPrintersAndAGonePrinterStaysStored) {
     // No printer installed: no choice at all.
     open();
     auto* printing = in<PrintingSection>("checkout", "printingSection");
-    QTest::qWait(50);
+    drain(*db);
     EXPECT_EQ(printing->receiptPrinterChoice(), nullptr);
     EXPECT_EQ(printing->printerChoices(), nullptr);
 
@@ -260,7 +261,7 @@ TEST_F(SettingsTest, PrinterChoicesOnlyWithPrintersAndAGonePrinterStaysStored) {
     platform.printer->failListing = true;
     open();
     printing = in<PrintingSection>("checkout", "printingSection");
-    QTest::qWait(50);
+    drain(*db);
     EXPECT_EQ(printing->printerChoices(), nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "modules/settings/sync_section.h"
 #include "settings_fixture.h"
 #include "support/small_file_system.h"
+#include "support/test_support.h"
 
 namespace vantrel::test {
 namespace {
@@ -27,7 +28,7 @@ namespace {
 QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(20000);
+    p.waitForFinished(::vantrel::test::kToolMs);
     if (exitCode) *exitCode = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
@@ -107,7 +108,7 @@ TEST_F(DataSyncTest, ShopCodesCreatedKeepTheLetterJoinedGetBAndShortOnesDoNothin
     auto* field = screen->findChild<QLineEdit*>(QStringLiteral("cloudCode"));
     type(field, QStringLiteral("vrl-12"));
     click("cloudJoin");
-    QTest::qWait(200);
+    drain(*db);
     EXPECT_EQ(stored(QStringLiteral("sync_shop")), QStringLiteral("(absent)"));
     EXPECT_EQ(toastText(), QString());
 
@@ -236,7 +237,7 @@ TEST_F(DataSyncTest, AProtectedBackupOpensWithCryptographyWithoutTheCodesAndRest
     ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
     ASSERT_TRUE(waitUntil([&] { return !platform.files->suggested.isEmpty(); }));
     EXPECT_EQ(platform.files->suggested.front(), QStringLiteral("vantrel-backup-2025-03-01-1000.json"));
-    QTest::qWait(200);
+    drain(*db);
     EXPECT_EQ(stored(QStringLiteral("last_backup")), QStringLiteral("(absent)"));
     EXPECT_FALSE(QFile::exists(file));
 
@@ -553,7 +554,7 @@ TEST_F(DataSyncTest, TheCheckSaysAllIsWellAndStartFreshWantsDelete) {
         ASSERT_NE(ask, nullptr);
         type(ask->findChild<QLineEdit*>(QStringLiteral("wipeConfirm")), QString::fromLatin1(typed));
         ask->findChild<QPushButton*>(QStringLiteral("wipeDelete"))->click();
-        QTest::qWait(200);
+        drain(*db);
         EXPECT_EQ(count(QStringLiteral("categories")), 1) << typed;
     }
     click("dataStartFresh");

@@ -11,6 +11,7 @@
 #include "modules/settings/settings_group.h"
 #include "modules/settings/settings_screen.h"
 #include "modules/users/role_rights.h"
+#include "support/test_support.h"
 
 namespace vantrel::test {
 
@@ -57,7 +58,7 @@ protected:
         sqlite.start(QStringLiteral("sqlite3"),
                      {QStringLiteral("-readonly"), db->filePath(),
                       QStringLiteral("SELECT coalesce((SELECT value FROM settings WHERE key = '%1'), '(absent)')").arg(key)});
-        sqlite.waitForFinished(5000);
+        sqlite.waitForFinished(::vantrel::test::kToolMs);
         return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
     }
 

@@ -111,7 +111,7 @@ protected:
     QString sqlite(const QString& sql) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {db->filePath(), sql});
-        p.waitForFinished(10000);
+        p.waitForFinished(::vantrel::test::kToolMs);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 

@@ -253,7 +253,7 @@ TEST_F(JobsScreenTest, TheWarrantyLineFollowsTheSerialInTheField) {
     dialog = openNewJob();
     ASSERT_TRUE(dialog);
     typeInto(dialog->serialField(), QStringLiteral("IMEI1"));
-    QTest::qWait(100);
+    drain(*db);
     EXPECT_FALSE(dialog->warrantyLine()->isVisible());
 }
 

@@ -35,6 +35,37 @@
 
 namespace vantrel::db {
 
+// Every table's holder, in store order: X(Table) for each.
+#define VANTREL_ALL_TABLES(X) \
+    X(UsersTable) \
+    X(SettingsTable) \
+    X(SequencesTable) \
+    X(AuditLogTable) \
+    X(CategoriesTable) \
+    X(ProductsTable) \
+    X(StockMovementsTable) \
+    X(PartiesTable) \
+    X(DocumentsTable) \
+    X(DocumentLinesTable) \
+    X(PaymentsTable) \
+    X(BatchesTable) \
+    X(DiningTablesTable) \
+    X(OrdersTable) \
+    X(OrderItemsTable) \
+    X(JobsTable) \
+    X(CashSessionsTable) \
+    X(CashMovementsTable) \
+    X(ExpensesTable) \
+    X(VouchersTable) \
+    X(ProductBarcodesTable) \
+    X(PriceHistoryTable) \
+    X(MoneyAccountsTable) \
+    X(MoneyTransfersTable) \
+    X(EmployeesTable) \
+    X(JobPartsTable) \
+    X(ReservationsTable) \
+    X(AttendanceTable)
+
 // The tables in the order a new file creates them and backups walk them. A table comes
 // after every table it references, so creating and restoring in this order never meets a
 // reference to a table not yet there.

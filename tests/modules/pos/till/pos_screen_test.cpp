@@ -16,6 +16,7 @@
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/till_product_model.h"
 #include "modules/pos/till/till_fixture.h"
+#include "support/test_support.h"
 
 namespace vantrel::test {
 namespace {
@@ -30,7 +31,7 @@ QString pdfText(const QByteArray& pdf) {
     f.close();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    p.waitForFinished(10000);
+    p.waitForFinished(::vantrel::test::kToolMs);
     return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
