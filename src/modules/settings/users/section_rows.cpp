@@ -1,4 +1,4 @@
-#include "modules/users/section_rows.h"
+#include "modules/settings/users/section_rows.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "modules/users/roles_section.h"
+#include "modules/settings/users/roles_section.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -14,15 +14,15 @@
 #include "app/theme/ui_language.h"
 #include "app/users/role_names.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
-#include "app/widgets/failure_toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "l10n/user_texts.h"
-#include "modules/users/role_rights.h"
 #include "modules/settings/setting_controls.h"
-#include "modules/users/section_rows.h"
+#include "modules/settings/users/role_rights.h"
+#include "modules/settings/users/section_rows.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "modules/users/user_dialog.h"
+#include "modules/settings/users/user_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,8 +12,8 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/pin_field.h"
-#include "app/users/screen_parts.h"
 #include "app/users/role_names.h"
+#include "app/users/screen_parts.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"

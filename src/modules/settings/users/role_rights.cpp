@@ -1,4 +1,4 @@
-#include "modules/users/role_rights.h"
+#include "modules/settings/users/role_rights.h"
 
 namespace vantrel {
 

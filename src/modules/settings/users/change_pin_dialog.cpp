@@ -1,4 +1,4 @@
-#include "modules/users/change_pin_dialog.h"
+#include "modules/settings/users/change_pin_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

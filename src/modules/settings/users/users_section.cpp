@@ -1,4 +1,4 @@
-#include "modules/users/users_section.h"
+#include "modules/settings/users/users_section.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,8 +18,8 @@
 #include "core/db/live_query.h"
 #include "l10n/user_texts.h"
 #include "modules/settings/setting_controls.h"
-#include "modules/users/section_rows.h"
-#include "modules/users/user_dialog.h"
+#include "modules/settings/users/section_rows.h"
+#include "modules/settings/users/user_dialog.h"
 
 namespace vantrel {
 

@@ -1,11 +1,11 @@
-#include "users_fixture.h"
+#include "app/users/users_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 
 #include "core/db/app_database.h"
-#include "modules/users/roles_section.h"
-#include "modules/users/user_dialog.h"
+#include "modules/settings/users/roles_section.h"
+#include "modules/settings/users/user_dialog.h"
 
 namespace vantrel::test {
 namespace {
