@@ -33,7 +33,7 @@
 #include "app/widgets/qr_view.h"
 #include "app/widgets/section.h"
 #include "app/widgets/toast.h"
-#include "core/widgets/product_image.h"
+#include "core/display/product_image.h"
 #include "modules/module_registry.h"
 #include "profiles/business_profiles.h"
 

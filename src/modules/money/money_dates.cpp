@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "core/widgets/date_locale.h"
+#include "core/display/date_locale.h"
 
 namespace vantrel {
 

@@ -4,7 +4,7 @@
 #include "core/async/off_thread.h"
 #include "core/db/app_database.h"
 #include "core/services/till_catalog.h"
-#include "core/widgets/product_image.h"
+#include "core/display/product_image.h"
 
 namespace vantrel {
 

@@ -11,11 +11,7 @@
 
 #include <optional>
 
-#include "l10n/l10n.h"
-
 namespace vantrel {
-
-class PlatformServices;
 
 // The longest side of a stored picture, and its JPEG quality.
 inline constexpr int kProductImageSide = 320;
@@ -38,11 +34,6 @@ QFuture<std::optional<QString>> readProductImage(const QString& path);
 
 // The picture files a product's picture is chosen from, by extension.
 QStringList productImageExtensions();
-
-// Opens the platform's file-open dialog for picture files (productImageExtensions), its title and
-// filter worded in `l` (the caller's view language), and gives the encoded picture; none when the
-// user cancels or the file is not a picture.
-QFuture<std::optional<QString>> pickProductImage(PlatformServices& platform, const L& l);
 
 // The bytes of a stored picture's Base64 text, decoded once per run and kept (keyed by a hash of
 // the text); empty when the text is empty or not valid Base64.

@@ -1,4 +1,4 @@
-#include "core/widgets/date_locale.h"
+#include "core/display/date_locale.h"
 
 namespace vantrel {
 

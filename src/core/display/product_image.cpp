@@ -1,7 +1,6 @@
-#include "core/widgets/product_image.h"
+#include "core/display/product_image.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
@@ -14,9 +13,6 @@
 
 #include <cmath>
 
-#include "app/platform/platform_services.h"
-#include "core/async/continue_on.h"
-#include "l10n/common_texts.h"
 
 namespace vantrel {
 
@@ -76,15 +72,6 @@ QFuture<std::optional<QString>> readProductImage(const QString& path) {
 QStringList productImageExtensions() {
     return {QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
             QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("gif")};
-}
-
-QFuture<std::optional<QString>> pickProductImage(PlatformServices& platform, const L& l) {
-    QFuture<QString> chosen =
-        platform.fileDialogs()->openFile(l(texts::chooseImage), l(texts::imageFiles), productImageExtensions());
-    // Continued on the application, not on a view: the step only reads the chosen file.
-    return continueOn(QCoreApplication::instance(), chosen).then([](const QString& path) {
-        return path.isEmpty() ? QtFuture::makeReadyFuture(std::optional<QString>()) : readProductImage(path);
-    });
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/widgets/address_rank.h"
-#include "core/widgets/date_locale.h"
+#include "core/display/address_rank.h"
+#include "core/display/date_locale.h"
 
 namespace vantrel {
 namespace {

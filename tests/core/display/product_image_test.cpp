@@ -4,7 +4,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include "core/widgets/product_image.h"
+#include "app/widgets/product_thumb.h"
+#include "core/display/product_image.h"
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"
 

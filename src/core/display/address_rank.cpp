@@ -1,4 +1,4 @@
-#include "core/widgets/address_rank.h"
+#include "core/display/address_rank.h"
 
 #include <algorithm>
 
