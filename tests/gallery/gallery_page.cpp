@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/router/module_table.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_fonts.h"
@@ -34,7 +35,6 @@
 #include "app/widgets/section.h"
 #include "app/widgets/toast.h"
 #include "core/display/product_image.h"
-#include "modules/module_registry.h"
 #include "profiles/business_profiles.h"
 
 namespace vantrel::gallery {

@@ -3,13 +3,13 @@
 #include <QPointer>
 #include <QPromise>
 
+#include "app/sales/payment_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "l10n/restaurant_texts.h"
-#include "modules/pos/payment/payment_dialog.h"
 #include "modules/restaurant/restaurant_common.h"
 
 namespace vantrel {
