@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/lists/row_paint.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/widgets/elided_text.h"
@@ -88,14 +89,7 @@ void ListCardDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionV
 void ListCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (!index.isValid()) return;
     const ListCard c = cardOf_(index.row());
-    const AppColors& colors = appColors();
-    const auto& scheme = currentTheme().scheme;
-    const Qt::LayoutDirection dir = option.direction;
-    const bool hovered = option.state & QStyle::State_MouseOver;
-
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setLayoutDirection(dir);
+    const auto [colors, scheme, dir, hovered] = startRowPaint(p, option);
     const QRect box = option.rect.adjusted(0, 0, 0, look_ == Look::Card ? -kGap : 0);
     if (look_ == Look::Card) {
         p->setPen(QPen(colors.border, 1));

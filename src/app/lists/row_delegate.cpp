@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/lists/row_model.h"
+#include "app/lists/row_paint.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/widgets/elided_text.h"
@@ -122,14 +123,7 @@ void MoneyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const int row = index.row();
     if (row < 0 || row >= model_->rowCount()) return;
     const MoneyRow& r = model_->rowAt(row);
-    const AppColors& colors = appColors();
-    const auto& scheme = currentTheme().scheme;
-    const Qt::LayoutDirection dir = option.direction;
-    const bool hovered = option.state & QStyle::State_MouseOver;
-
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setLayoutDirection(dir);
+    const auto [colors, scheme, dir, hovered] = startRowPaint(p, option);
     if (cards_) {
         const QRect box = option.rect.adjusted(0, 0, 0, -kGap);
         p->setPen(QPen(colors.border, 1));
