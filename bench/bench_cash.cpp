@@ -7,10 +7,13 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "app/lists/row_model.h"
+#include "app/lists/row_view.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_fonts.h"
 #include "app/widgets/money_text.h"
+#include "bench_screen_main.h"
 #include "bench_support.h"
 #include "core/db/app_database.h"
 #include "core/services/cash_service.h"
@@ -22,12 +25,9 @@
 #include "modules/expenses/expenses_screen.h"
 #include "modules/money/accounts_tab.h"
 #include "modules/money/journal_tab.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
 #include "modules/money/money_screen.h"
 #include "modules/money/profit_loss_tab.h"
 #include "modules/money/staff_tab.h"
-#include "bench_screen_main.h"
 
 using namespace vantrel;
 

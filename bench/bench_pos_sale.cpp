@@ -8,13 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include "app/platform/platform_services.h"
+#include "app/sales/payment_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_fonts.h"
+#include "bench_screen_main.h"
 #include "bench_support.h"
 #include "core/db/app_database.h"
-#include "modules/pos/payment/payment_dialog.h"
 #include "modules/pos/returns/return_lookup.h"
-#include "bench_screen_main.h"
 
 using namespace vantrel;
 

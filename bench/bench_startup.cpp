@@ -18,6 +18,7 @@
 #include "modules/pos/till/pos_screen.h"
 #include "modules/pos/till/till_product_model.h"
 #include "runner/main_window.h"
+#include "runner/start_up.h"
 
 using namespace vantrel;
 
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     loadUiFonts();
+    installModules();  // the menu, the routes and the till, as the program has them
     makeStore();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

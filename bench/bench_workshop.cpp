@@ -8,19 +8,19 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "app/lists/row_model.h"
+#include "app/lists/row_view.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_fonts.h"
+#include "bench_screen_main.h"
 #include "bench_support.h"
 #include "core/db/app_database.h"
 #include "core/services/workshop_service.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
 #include "modules/workshop/job_dialog.h"
 #include "modules/workshop/jobs_screen.h"
 #include "modules/workshop/new_job_dialog.h"
 #include "modules/workshop/technician_report.h"
-#include "bench_screen_main.h"
 
 using namespace vantrel;
 

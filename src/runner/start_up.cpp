@@ -10,14 +10,19 @@
 #include "app/background/service_factories.h"
 #include "app/platform/platform_services.h"
 #include "app/root/store_app.h"
+#include "app/router/module_table.h"
+#include "app/sales/held_sales.h"
+#include "app/scope/app_scope.h"
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/ui_fonts.h"
 #include "core/db/app_database.h"
 #include "core/stores/store_host.h"
 #include "core/stores/store_registry.h"
 #include "core/window/full_screen.h"
-#include "modules/pos/till/held_sales.h"
+#include "modules/documents/open_document.h"
+#include "modules/products/product_form.h"
 #include "runner/main_window.h"
+#include "runner/module_registry.h"
 
 namespace vantrel {
 
@@ -37,7 +42,16 @@ bool wantsFullScreen(StoreHost& host) {
 
 }  // namespace
 
+void installModules() {
+    installModuleTable(moduleRegistry());
+    AppScope::setOpenersInstaller([](AppScope* scope) {
+        registerProductForms(scope);
+        registerDocumentOpeners(scope);
+    });
+}
+
 void installProgramParts() {
+    installModules();
     installSignInPages();
     installBackgroundServices();
     NoticesModel::setHeldSalesSource([](AppScope* scope, QObject* context, std::function<void(int64_t)> count) {

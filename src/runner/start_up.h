@@ -28,9 +28,14 @@ struct StartUpHooks {
 
 int runVantrel(QApplication& app, const StartUpHooks& hooks = {});
 
-// Plugs the program's parts into the frame that cannot name them: the sign-in pages, the background
-// services (replication, the LAN server, the automatic backup) and the count of sales on hold for
-// the notices. Once per run; runVantrel calls it.
+// Plugs the program's parts into the frame that cannot name them: the modules (installModules), the
+// sign-in pages, the background services (replication, the LAN server, the automatic backup) and
+// the count of sales on hold for the notices. Once per run; runVantrel calls it.
 void installProgramParts();
+
+// Plugs the modules into the frame: their table (the menu, the routes, the dashboard's tiles) and
+// the openers through which the frame and the modules open each other's pages (the product form, a
+// document, the document editor), given to every scope as it is made. Screen tests call it too.
+void installModules();
 
 }  // namespace vantrel

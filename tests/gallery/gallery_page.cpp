@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/router/module_table.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_fonts.h"
@@ -33,8 +34,7 @@
 #include "app/widgets/qr_view.h"
 #include "app/widgets/section.h"
 #include "app/widgets/toast.h"
-#include "core/widgets/product_image.h"
-#include "modules/module_registry.h"
+#include "core/display/product_image.h"
 #include "profiles/business_profiles.h"
 
 namespace vantrel::gallery {

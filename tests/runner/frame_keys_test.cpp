@@ -8,10 +8,10 @@
 #include "app/assist/notices_model.h"
 #include "app/frame/frame_fixture.h"
 #include "app/root/store_app.h"
+#include "app/sales/held_sale.h"
 #include "app/shell/app_shell.h"
 #include "app/shortcuts/action_shortcuts.h"
 #include "core/services/notices.h"
-#include "modules/pos/till/held_sale.h"
 #include "runner/main_window.h"
 #include "runner/start_up.h"
 

@@ -1,7 +1,9 @@
-// Test entry point for screen tests: a real QApplication on the offscreen platform.
+// Test entry point for screen tests: a real QApplication on the offscreen platform, with the
+// modules plugged into the frame as the program does at start-up.
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "runner/start_up.h"
 #include "support/crash_report.h"
 
 int main(int argc, char** argv) {
@@ -9,5 +11,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     vantrel::test::installCrashReport();
+    vantrel::installModules();
     return RUN_ALL_TESTS();
 }

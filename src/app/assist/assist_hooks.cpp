@@ -9,7 +9,6 @@
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
 #include "app/shell/app_shell.h"
-#include "modules/documents/open_document.h"
 
 namespace vantrel {
 
@@ -33,8 +32,10 @@ void attachAssist(AppShell* shell, AppScope* scope, Router* router) {
                          [router, shell, scope](const SearchChoice& choice) {
                              // A document opens its view over the page shown; the rest go to their
                              // module, a product or a party with its form open over it.
-                             if (choice.kind == QLatin1String("document"))
-                                 return openDocumentById(shell, scope, choice.id);
+                             if (choice.kind == QLatin1String("document")) {
+                                 if (scope->documentOpener) scope->documentOpener(shell, choice.id);
+                                 return;
+                             }
                              router->go(choice.route);
                              if (choice.kind == QLatin1String("product") && scope->productOpener)
                                  scope->productOpener(shell, choice.id);

@@ -7,7 +7,6 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "l10n/shell_texts.h"
-#include "modules/placeholder_screen.h"
 
 namespace vantrel {
 

@@ -3,24 +3,24 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "app/assist/assist_hooks.h"
 #include "app/background/sync_runner.h"
 #include "app/idle/idle_lock.h"
 #include "app/root/frame_pages.h"
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
-#include "app/assist/assist_hooks.h"
 #include "app/shell/app_shell.h"
 #include "app/shortcuts/action_shortcuts.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/theme_settings.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/placeholder_screen.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/module/vantrel_module.h"
 #include "core/money/money_text.h"
 #include "core/stores/store_host.h"
 #include "l10n/shell_texts.h"
-#include "modules/placeholder_screen.h"
 
 namespace vantrel {
 

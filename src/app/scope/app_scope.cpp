@@ -6,16 +6,14 @@
 
 #include "app/background/replication.h"
 #include "app/platform/platform_services.h"
+#include "app/router/module_table.h"
 #include "app/scope/local_day_timer.h"
 #include "app/theme/ui_language.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/open_jobs.h"
 #include "core/sync/sync_errors.h"
-#include "modules/module_registry.h"
-#include "modules/pos/cart/pos_cart.h"
 #include "profiles/business_profiles.h"
-#include "modules/products/product_form.h"
 
 namespace vantrel {
 
@@ -27,7 +25,14 @@ QString replicationFailureText(const std::exception_ptr& error) {
     return failure.kind == sync::SyncFailureKind::unreachable ? QStringLiteral("unreachable") : failure.text;
 }
 
+AppScope::OpenersInstaller& openersInstaller() {
+    static AppScope::OpenersInstaller install;
+    return install;
+}
+
 }  // namespace
+
+void AppScope::setOpenersInstaller(OpenersInstaller install) { openersInstaller() = std::move(install); }
 
 AppScope::AppScope(db::AppDatabase& db, PlatformServices& platform, StoreHost* host, QObject* parent)
     : QObject(parent),
@@ -54,8 +59,9 @@ AppScope::AppScope(db::AppDatabase& db, PlatformServices& platform, StoreHost* h
     connect(&rolePerms_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
     connect(&profile_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
     recomputeActiveModules();
-    // The till's "Create product" and the global search open the product form from any screen.
-    registerProductForms(this);
+    // The till's "Create product", the global search and the workshop's invoices open pages of
+    // other modules from any screen.
+    if (const OpenersInstaller& install = openersInstaller()) install(this);
 }
 
 AppScope::~AppScope() = default;
@@ -207,11 +213,6 @@ Observable<QHash<QString, qint64>>& AppScope::stock() {
 Observable<QHash<QString, qint64>>& AppScope::balances() {
     if (!balances_) balances_ = &feed(db_.watchBalances(this));
     return *balances_;
-}
-
-PosCart& AppScope::cart() {
-    if (!cart_) cart_ = new PosCart(this);
-    return *cart_;
 }
 
 Observable<std::vector<OpenOrder>>& AppScope::openOrders() {

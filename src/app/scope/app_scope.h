@@ -27,12 +27,14 @@
 #include "core/db/tables/all_tables.h"
 #include "core/print/printer_dispatch.h"
 #include "core/profile/business_profile.h"
+#include "core/services/doc_line.h"
 #include "core/services/document_service.h"
 #include "core/services/listed_products.h"
 #include "core/services/open_order.h"
 #include "core/services/overdue_invoices.h"
 #include "core/services/pharmacy_service.h"
 #include "core/services/restaurant_service.h"
+#include "core/services/saved_step.h"
 #include "core/services/shop_service.h"
 #include "core/services/update_check.h"
 #include "core/services/user_service.h"
@@ -51,7 +53,6 @@ class LiveQueryBase;
 }
 
 class PlatformServices;
-class PosCart;
 class StoreHost;
 struct VantrelModule;
 
@@ -131,15 +132,27 @@ public:
     // (the notices and the overdue tile share it: one run after each sale).
     Observable<std::vector<Overdue>>& overdueInvoices();
 
-    // The till's cart, customer, sale discount and pending voucher; created at first use.
-    PosCart& cart();
+    // --- pages of modules, opened from the frame or from another module ---
+    // The frame and a module never name another module: the runner gives every scope these
+    // openers as it is made (setOpenersInstaller), each empty until then.
+    using OpenersInstaller = std::function<void(AppScope* scope)>;
+    // Process-wide; scopes made afterwards get their openers through it.
+    static void setOpenersInstaller(OpenersInstaller install);
 
-    // Opens the product form for a new product with the given barcode; registered by the
-    // catalogue screens, empty until then (the till then offers no "Create product").
+    // Opens the product form for a new product with the given barcode (the till's "Create
+    // product"); empty: the till offers none.
     std::function<void(QWidget* context, const QString& barcode)> productFormOpener;
-    // Opens the product form on a product by id (the global search's product hits); registered by
-    // the catalogue screens, empty until then.
+    // Opens the product form on a product by id (the global search's product hits).
     std::function<void(QWidget* context, const QString& productId)> productOpener;
+    // Opens the view of a document by id over `context` (the global search's document hits).
+    std::function<void(QWidget* context, const QString& documentId)> documentOpener;
+    // Opens the document editor on a new document of `kind` for the party with `lines` (a repair
+    // job's invoice); gives the saved document, or none when left without saving. `alsoInSave`
+    // runs inside the document's own transaction (the job delivered with its invoice).
+    std::function<QFuture<std::optional<db::Document>>(QWidget* context, const QString& kind,
+                                                       std::optional<QString> partyId, std::vector<DocLine> lines,
+                                                       SavedStep alsoInSave)>
+        documentEditorOpener;
     // Opens the party form of a customer or supplier by id (kind "customer" or "supplier");
     // registered by the parties screens, empty until one was shown.
     std::function<void(QWidget* context, const QString& kind, const QString& partyId)> partyFormOpener;
@@ -199,7 +212,6 @@ private:
     db::LiveQueryBase* batchesQuery_ = nullptr;
     Observable<std::vector<db::Job>>* openJobs_ = nullptr;
     Observable<std::vector<Overdue>>* overdueInvoices_ = nullptr;
-    PosCart* cart_ = nullptr;
     Observable<std::optional<AppUpdate>> update_{nullptr, std::nullopt, false};
     bool updateAsked_ = false;
     QNetworkAccessManager* http_ = nullptr;

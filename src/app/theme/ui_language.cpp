@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "core/widgets/date_locale.h"
+#include "core/display/date_locale.h"
 #include "l10n/qt_translations.h"
 
 namespace vantrel {

@@ -1,11 +1,24 @@
 #include "app/widgets/product_thumb.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 
-#include "core/widgets/product_image.h"
+#include "app/platform/platform_services.h"
+#include "core/async/continue_on.h"
+#include "core/display/product_image.h"
+#include "l10n/common_texts.h"
 
 namespace vantrel {
+
+QFuture<std::optional<QString>> pickProductImage(PlatformServices& platform, const L& l) {
+    QFuture<QString> chosen =
+        platform.fileDialogs()->openFile(l(texts::chooseImage), l(texts::imageFiles), productImageExtensions());
+    // Continued on the application, not on a view: the step only reads the chosen file.
+    return continueOn(QCoreApplication::instance(), chosen).then([](const QString& path) {
+        return path.isEmpty() ? QtFuture::makeReadyFuture(std::optional<QString>()) : readProductImage(path);
+    });
+}
 
 ProductThumb::ProductThumb(const QString& image, int size, qreal radius, QWidget* parent)
     : QWidget(parent), image_(image), size_(size), radius_(radius) {

@@ -2,9 +2,21 @@
 // A product's picture in a square with rounded corners; the placeholder, or an empty square of the
 // same size, when there is no picture to show.
 
+#include <QFuture>
 #include <QWidget>
 
+#include <optional>
+
+#include "l10n/l10n.h"
+
 namespace vantrel {
+
+class PlatformServices;
+
+// Opens the platform's file-open dialog for picture files (productImageExtensions), its title and
+// filter worded in `l` (the caller's view language), and gives the encoded picture; none when the
+// user cancels or the file is not a picture.
+QFuture<std::optional<QString>> pickProductImage(PlatformServices& platform, const L& l);
 
 class ProductThumb : public QWidget {
     Q_OBJECT

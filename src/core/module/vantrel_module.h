@@ -1,6 +1,6 @@
 #pragma once
 // A module: one function of the program with its screen, its place in the menu and, for some, a
-// tile on the dashboard. The fixed table of modules is `moduleRegistry` (modules/module_registry.h).
+// tile on the dashboard. The fixed table of modules is `moduleRegistry` (runner/module_registry.h).
 
 #include <QString>
 

@@ -5,16 +5,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/lists/card_delegate.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/empty_state.h"
+#include "app/widgets/filter_chips.h"
 #include "app/widgets/labels.h"
 #include "core/db/live_query.h"
 #include "l10n/activity_texts.h"
 #include "modules/activity/activity_model.h"
-#include "modules/activity/filter_chips.h"
-#include "modules/stock/list_card_delegate.h"
 
 namespace vantrel {
 

@@ -2,11 +2,11 @@
 
 #include <QColor>
 
+#include "app/dates/date_texts.h"
+#include "app/sales/pay_dialog.h"
 #include "app/theme/apply_theme.h"
 #include "core/money/money_text.h"
 #include "l10n/cash_texts.h"
-#include "modules/money/money_dates.h"
-#include "modules/pos/payment/pay_dialog.h"
 
 namespace vantrel {
 

@@ -6,13 +6,13 @@
 #include <QHash>
 #include <QString>
 
+#include "app/lists/row_model.h"
 #include "core/db/tables/cash_movements.h"
 #include "core/db/tables/cash_sessions.h"
 #include "core/db/tables/payments.h"
 #include "core/print/slip_pdf.h"
 #include "core/services/cash_types.h"
 #include "l10n/l10n.h"
-#include "modules/money/money_row_model.h"
 
 class QColor;
 

@@ -29,12 +29,12 @@
 #include "l10n/print_texts.h"
 #include "modules/cash/cash_dialogs.h"
 #include "modules/cash/cash_rows.h"
-#include "modules/money/live_while_shown.h"
-#include "modules/money/money_dates.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
-#include "modules/pos/payment/pay_dialog.h"
-#include "modules/pos/till/held_sales.h"
+#include "app/scope/live_while_shown.h"
+#include "app/dates/date_texts.h"
+#include "app/lists/row_view.h"
+#include "app/lists/row_model.h"
+#include "app/sales/pay_dialog.h"
+#include "app/sales/held_sales.h"
 
 namespace vantrel {
 

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/lists/card_delegate.h"
 #include "app/platform/platform_services.h"
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
@@ -21,11 +22,10 @@
 #include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
 #include "core/db/live_query.h"
+#include "core/module/vantrel_module.h"
 #include "core/money/money_text.h"
 #include "l10n/dashboard_texts.h"
 #include "modules/dashboard/kpi_card.h"
-#include "modules/module_registry.h"
-#include "modules/stock/list_card_delegate.h"
 
 namespace vantrel {
 

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 
+#include "core/display/date_locale.h"
 #include "core/print/doc_kind.h"
-#include "core/widgets/date_locale.h"
 #include "l10n/pos_texts.h"
 
 namespace vantrel {

@@ -7,6 +7,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "modules/documents/document_view.h"
+#include "modules/documents/editor/document_editor.h"
 
 namespace vantrel {
 
@@ -29,6 +30,14 @@ void openDocumentById(QWidget* context, AppScope* scope, const QString& document
             showDocument(context, scope, document, partyNameOf(scope, document));
         })
         .onFailed([context] { failureToast(context, std::current_exception(), "open document"); });
+}
+
+void registerDocumentOpeners(AppScope* scope) {
+    scope->documentOpener = [scope](QWidget* context, const QString& id) { openDocumentById(context, scope, id); };
+    scope->documentEditorOpener = [scope](QWidget* context, const QString& kind, std::optional<QString> partyId,
+                                          std::vector<DocLine> lines, SavedStep alsoInSave) {
+        return openDocumentEditor(context, scope, kind, std::move(partyId), std::move(lines), std::move(alsoInSave));
+    };
 }
 
 }  // namespace vantrel

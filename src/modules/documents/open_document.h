@@ -24,4 +24,8 @@ std::optional<QString> partyNameOf(AppScope* scope, const db::Document& document
 // failed read shows its notice on `context`.
 void openDocumentById(QWidget* context, AppScope* scope, const QString& documentId);
 
+// Gives the shared state the openers that other screens reach documents through: a document's
+// view by id (the global search) and the document editor (a repair job's invoice).
+void registerDocumentOpeners(AppScope* scope);
+
 }  // namespace vantrel

@@ -8,8 +8,10 @@
 
 #include <memory>
 
+#include "app/sales/pay_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/expense_label.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -19,8 +21,6 @@
 #include "core/money/money_text.h"
 #include "core/services/cash_service.h"
 #include "l10n/expenses_texts.h"
-#include "modules/expenses/expense_label.h"
-#include "modules/pos/payment/pay_dialog.h"
 
 namespace vantrel {
 

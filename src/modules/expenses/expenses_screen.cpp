@@ -29,12 +29,12 @@
 #include "core/services/cash_service.h"
 #include "l10n/expenses_texts.h"
 #include "modules/expenses/expense_form.h"
-#include "modules/expenses/expense_label.h"
-#include "modules/money/live_while_shown.h"
-#include "modules/money/money_dates.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
-#include "modules/pos/payment/pay_dialog.h"
+#include "app/widgets/expense_label.h"
+#include "app/scope/live_while_shown.h"
+#include "app/dates/date_texts.h"
+#include "app/lists/row_view.h"
+#include "app/lists/row_model.h"
+#include "app/sales/pay_dialog.h"
 
 namespace vantrel {
 

@@ -1,10 +1,10 @@
 #include "modules/expiry/expiry_model.h"
 
+#include "app/lists/card_delegate.h"
 #include "app/theme/ui_language.h"
 #include "core/money/money_text.h"
 #include "l10n/expiry_texts.h"
 #include "l10n/pos_texts.h"
-#include "modules/stock/list_card_delegate.h"
 
 namespace vantrel {
 

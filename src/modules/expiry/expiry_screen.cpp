@@ -22,10 +22,10 @@
 #include "core/async/continue_on.h"
 #include "core/services/pharmacy_service.h"
 #include "l10n/expiry_texts.h"
-#include "modules/activity/filter_chips.h"
+#include "app/widgets/filter_chips.h"
 #include "modules/expiry/expiry_model.h"
 #include "modules/expiry/receive_batch_dialog.h"
-#include "modules/stock/list_card_delegate.h"
+#include "app/lists/card_delegate.h"
 
 namespace vantrel {
 

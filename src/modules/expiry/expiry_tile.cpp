@@ -6,13 +6,13 @@
 #include <QListView>
 #include <QVBoxLayout>
 
+#include "app/lists/card_delegate.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "l10n/expiry_texts.h"
 #include "modules/expiry/expiry_filter.h"
-#include "modules/stock/list_card_delegate.h"
 
 namespace vantrel {
 

@@ -20,11 +20,11 @@
 #include "core/services/money_service.h"
 #include "l10n/money_texts.h"
 #include "modules/money/account_dialogs.h"
-#include "modules/money/live_while_shown.h"
+#include "app/scope/live_while_shown.h"
 #include "modules/money/money_live.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
-#include "modules/pos/payment/pay_dialog.h"
+#include "app/lists/row_view.h"
+#include "app/lists/row_model.h"
+#include "app/sales/pay_dialog.h"
 
 namespace vantrel {
 

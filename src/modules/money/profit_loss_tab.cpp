@@ -7,16 +7,16 @@
 
 #include <algorithm>
 
+#include "app/dates/date_texts.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
+#include "app/scope/live_while_shown.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
 #include "core/services/money_service.h"
 #include "l10n/money_texts.h"
-#include "modules/money/live_while_shown.h"
-#include "modules/money/money_dates.h"
 #include "modules/money/money_live.h"
 
 namespace vantrel {

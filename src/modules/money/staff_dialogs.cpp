@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/sales/pay_dialog.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -19,7 +20,6 @@
 #include "core/db/tables/payments.h"
 #include "core/money/money_text.h"
 #include "l10n/money_texts.h"
-#include "modules/pos/payment/pay_dialog.h"
 
 namespace vantrel {
 

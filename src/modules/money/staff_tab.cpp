@@ -19,11 +19,11 @@
 #include "core/services/staff_month.h"
 #include "core/services/workers_service.h"
 #include "l10n/money_texts.h"
-#include "modules/money/live_while_shown.h"
-#include "modules/money/money_dates.h"
+#include "app/scope/live_while_shown.h"
+#include "app/dates/date_texts.h"
 #include "modules/money/money_live.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
+#include "app/lists/row_view.h"
+#include "app/lists/row_model.h"
 #include "modules/money/staff_dialogs.h"
 
 namespace vantrel {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/lists/row_paint.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -64,14 +65,7 @@ void ProductRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const int r = index.row();
     if (r < 0 || r >= model_->rowCount()) return;
     const Row c = row(r);
-    const AppColors& colors = appColors();
-    const auto& scheme = currentTheme().scheme;
-    const Qt::LayoutDirection dir = option.direction;
-    const bool hovered = option.state & QStyle::State_MouseOver;
-
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setLayoutDirection(dir);
+    const auto [colors, scheme, dir, hovered] = startRowPaint(p, option);
     const QRect box = option.rect.adjusted(0, 0, 0, -kGap);
     p->setPen(QPen(colors.border, 1));
     p->setBrush(hovered ? withOpacity(scheme.primary, 0.05) : colors.card);

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 
-#include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
 #include "app/theme/apply_theme.h"
@@ -27,9 +26,10 @@
 #include "app/widgets/empty_state.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/page_host.h"
+#include "app/widgets/product_picture.h"
+#include "app/widgets/row_list.h"
 #include "core/async/continue_on.h"
 #include "l10n/products_texts.h"
-#include "modules/pos/till/tile_picture.h"
 #include "modules/products/labels_dialog.h"
 #include "modules/products/product_form.h"
 #include "modules/products/product_import_dialog.h"

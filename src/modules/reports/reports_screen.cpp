@@ -14,6 +14,7 @@
 
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
+#include "app/scope/live_while_shown.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -27,7 +28,6 @@
 #include "core/money/money_text.h"
 #include "core/services/report_names.h"
 #include "l10n/reports_texts.h"
-#include "modules/money/live_while_shown.h"
 #include "modules/reports/report_charts.h"
 #include "modules/reports/report_export.h"
 

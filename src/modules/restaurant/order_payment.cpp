@@ -5,12 +5,12 @@
 
 #include <memory>
 
+#include "app/sales/payment_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/toast.h"
 #include "core/db/session.h"
 #include "l10n/restaurant_texts.h"
-#include "modules/pos/payment/payment_dialog.h"
 #include "modules/restaurant/restaurant_common.h"
 
 namespace vantrel {

@@ -9,13 +9,13 @@
 
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
+#include "app/theme/tile_style.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/stored_form_values.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "l10n/settings_texts.h"
-#include "modules/pos/till/tile_style.h"
 #include "modules/settings/setting_controls.h"
 
 namespace vantrel {

@@ -11,7 +11,7 @@
 #include "app/widgets/labels.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/setting_controls.h"
-#include "modules/users/change_pin_dialog.h"
+#include "modules/settings/users/change_pin_dialog.h"
 
 namespace vantrel {
 

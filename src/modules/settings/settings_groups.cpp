@@ -5,8 +5,8 @@
 #include "app/signin/language_switch.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/about_section.h"
-#include "modules/settings/backup_section.h"
 #include "modules/settings/appearance/appearance_section.h"
+#include "modules/settings/backup_section.h"
 #include "modules/settings/business_sections.h"
 #include "modules/settings/checkout_sections.h"
 #include "modules/settings/printing_section.h"
@@ -14,8 +14,8 @@
 #include "modules/settings/sound_section.h"
 #include "modules/settings/stores_section.h"
 #include "modules/settings/sync_section.h"
-#include "modules/users/roles_section.h"
-#include "modules/users/users_section.h"
+#include "modules/settings/users/roles_section.h"
+#include "modules/settings/users/users_section.h"
 
 namespace vantrel {
 

@@ -26,10 +26,10 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/display/address_rank.h"
 #include "core/sync/join_link.h"
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
-#include "core/widgets/address_rank.h"
 #include "l10n/data_settings_texts.h"
 #include "modules/settings/setting_controls.h"
 

@@ -7,18 +7,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/widgets/row_list.h"
+#include "app/lists/card_delegate.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/row_list.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
 #include "l10n/stock_texts.h"
-#include "modules/stock/list_card_delegate.h"
 #include "modules/stock/stock_count_model.h"
 
 namespace vantrel {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "app/lists/card_delegate.h"
 #include "core/services/stock_service.h"
-#include "modules/stock/list_card_delegate.h"
 
 class QLineEdit;
 class QListView;

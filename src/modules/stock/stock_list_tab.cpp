@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-#include "app/widgets/row_list.h"
+#include "app/lists/card_delegate.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/empty_state.h"
+#include "app/widgets/row_list.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
 #include "l10n/pos_texts.h"
 #include "l10n/stock_texts.h"
-#include "modules/stock/list_card_delegate.h"
 #include "modules/stock/stock_views.h"
 
 namespace vantrel {

@@ -1,7 +1,7 @@
 #include "modules/workshop/invoice_job.h"
 
+#include "app/scope/app_scope.h"
 #include "l10n/workshop_texts.h"
-#include "modules/documents/editor/document_editor.h"
 
 namespace vantrel {
 
@@ -41,8 +41,9 @@ void setInvoiceEditor(InvoiceEditor editor) { replacedEditor() = std::move(edito
 QFuture<std::optional<db::Document>> invoiceInEditor(QWidget* context, AppScope* scope, const QString& partyId,
                                                      std::vector<DocLine> lines, SavedStep alsoInSave) {
     if (replacedEditor()) return replacedEditor()(context, scope, partyId, std::move(lines), std::move(alsoInSave));
-    return openDocumentEditor(context, scope, QStringLiteral("invoice"), partyId, std::move(lines),
-                              std::move(alsoInSave));
+    if (!scope->documentEditorOpener) return QtFuture::makeReadyFuture(std::optional<db::Document>());
+    return scope->documentEditorOpener(context, QStringLiteral("invoice"), partyId, std::move(lines),
+                                       std::move(alsoInSave));
 }
 
 }  // namespace vantrel

@@ -26,9 +26,9 @@ class AppScope;
 std::vector<DocLine> jobInvoiceLines(const L& l, const db::Job& job, int64_t estimate,
                                      const std::vector<db::JobPart>& parts);
 
-// Opens the document editor on an invoice for `partyId` with `lines`; gives the saved document,
-// or none when the editor was left without saving. `alsoInSave` commits or rolls back with the
-// invoice.
+// Opens the document editor on an invoice for `partyId` with `lines` (through the scope's
+// documentEditorOpener); gives the saved document, or none when the editor was left without
+// saving or no editor is wired. `alsoInSave` commits or rolls back with the invoice.
 QFuture<std::optional<db::Document>> invoiceInEditor(QWidget* context, AppScope* scope, const QString& partyId,
                                                      std::vector<DocLine> lines, SavedStep alsoInSave);
 

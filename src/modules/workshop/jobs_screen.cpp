@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-#include "app/widgets/floating_button.h"
+#include "app/lists/row_model.h"
+#include "app/lists/row_view.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
@@ -21,11 +22,10 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/empty_state.h"
+#include "app/widgets/floating_button.h"
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
 #include "l10n/workshop_texts.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
 #include "modules/workshop/job_dialog.h"
 #include "modules/workshop/new_job_dialog.h"
 #include "modules/workshop/technician_report.h"

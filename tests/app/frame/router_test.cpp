@@ -1,6 +1,6 @@
+#include "app/router/module_table.h"
 #include "app/router/router.h"
 #include "frame_fixture.h"
-#include "modules/module_registry.h"
 
 using namespace vantrel;
 using namespace vantrel::test;

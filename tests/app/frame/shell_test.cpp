@@ -4,10 +4,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/router/module_table.h"
 #include "app/router/router.h"
 #include "app/shell/app_shell.h"
 #include "frame_fixture.h"
-#include "modules/module_registry.h"
 
 using namespace vantrel;
 using namespace vantrel::test;

@@ -9,7 +9,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_fonts.h"
 #include "app/theme/ui_language.h"
-#include "modules/module_registry.h"
+#include "runner/module_registry.h"
 #include "support/ui_setup.h"
 
 namespace vantrel {

@@ -14,7 +14,7 @@
 #include "app/widgets/product_thumb.h"
 #include "app/widgets/qr_view.h"
 #include "app/widgets/section.h"
-#include "core/widgets/product_image.h"
+#include "core/display/product_image.h"
 #include "widgets_fixture.h"
 #include "support/test_support.h"
 

@@ -3,6 +3,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "app/lists/row_model.h"
+#include "app/lists/row_view.h"
+#include "app/sales/held_sale.h"
 #include "app/theme/apply_theme.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -12,9 +15,6 @@
 #include "modules/cash/cash_rows.h"
 #include "modules/cash/cash_screen.h"
 #include "modules/money/money_fixture.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
-#include "modules/pos/till/held_sale.h"
 
 namespace vantrel::test {
 namespace {

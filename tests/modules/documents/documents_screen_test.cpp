@@ -12,16 +12,16 @@
 
 #include <algorithm>
 
+#include "app/router/module_table.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
-#include "core/db/app_database.h"
 #include "app/widgets/empty_state.h"
+#include "core/db/app_database.h"
 #include "modules/documents/doc_card_text.h"
 #include "modules/documents/document_card_delegate.h"
 #include "modules/documents/document_list.h"
 #include "modules/documents/document_list_model.h"
 #include "modules/documents/documents_screen.h"
-#include "modules/module_registry.h"
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"

@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/router/module_table.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "core/db/app_database.h"
 #include "modules/documents/overdue_model.h"
 #include "modules/documents/overdue_tile.h"
-#include "modules/module_registry.h"
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"

@@ -19,20 +19,20 @@
 
 #include <memory>
 
+#include "app/router/module_table.h"
 #include "app/scope/app_scope.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/toast.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
+#include "core/module/vantrel_module.h"
 #include "core/money/money_text.h"
 #include "modules/documents/documents_screen.h"
 #include "modules/documents/editor/document_editor.h"
 #include "modules/documents/editor/editor_row.h"
 #include "modules/documents/editor/picker_model.h"
 #include "modules/documents/editor/product_picker.h"
-#include "modules/module_registry.h"
-#include "core/module/vantrel_module.h"
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"

@@ -5,14 +5,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/lists/row_model.h"
+#include "app/lists/row_view.h"
+#include "app/widgets/expense_label.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "core/services/cash_service.h"
-#include "modules/expenses/expense_label.h"
 #include "modules/expenses/expenses_screen.h"
 #include "modules/money/money_fixture.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
 
 namespace vantrel::test {
 namespace {

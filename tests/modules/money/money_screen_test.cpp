@@ -11,6 +11,9 @@
 
 #include <ctime>
 
+#include "app/lists/row_model.h"
+#include "app/lists/row_view.h"
+#include "app/scope/live_while_shown.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -19,10 +22,7 @@
 #include "modules/money/accounts_tab.h"
 #include "modules/money/journal_day.h"
 #include "modules/money/journal_tab.h"
-#include "modules/money/live_while_shown.h"
 #include "modules/money/money_fixture.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
 #include "modules/money/money_screen.h"
 #include "modules/money/profit_loss_tab.h"
 #include "modules/money/staff_tab.h"

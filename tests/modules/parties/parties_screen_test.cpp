@@ -5,11 +5,11 @@
 #include <QListView>
 #include <QPushButton>
 
+#include "app/router/module_table.h"
 #include "app/theme/apply_theme.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/page_host.h"
 #include "core/money/money_text.h"
-#include "modules/module_registry.h"
 #include "modules/parties/balance_badge.h"
 #include "modules/parties/parties_screen.h"
 #include "modules/parties/party_form.h"

@@ -9,11 +9,11 @@
 
 #include <memory>
 
+#include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
 #include "app/widgets/toast.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
-#include "modules/pos/cart/pos_cart.h"
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"

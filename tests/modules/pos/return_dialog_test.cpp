@@ -1,6 +1,6 @@
 // Returns and exchanges against a stored receipt: the lookup, the quantities left to return, the
 // three refunds, and a failure that leaves nothing half written.
-#include "modules/pos/payment/payment_dialog.h"
+#include "app/sales/payment_dialog.h"
 #include "modules/pos/returns/print_voucher.h"
 #include "modules/pos/returns/return_dialog.h"
 #include "pos_fixture.h"
@@ -120,7 +120,7 @@ TEST_F(ReturnDialogTest, AnExchangeLeavesItsVoucherForTheNextPayment) {
               "voucher|out|45000");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT kind || '|' || amount || '|' || balance FROM vouchers")),
               "credit|45000|45000");
-    ASSERT_TRUE(scope->cart().cartVoucher().value().has_value());
+    ASSERT_TRUE(PosCart::of(scope.get()).cartVoucher().value().has_value());
     EXPECT_TRUE(printing->asked.empty());
 
     const db::Product p = addProduct(QStringLiteral("Coat"), 100000);
@@ -141,7 +141,7 @@ TEST_F(ReturnDialogTest, AStoreCreditPrintsItsSlip) {
     ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }));
     const QString code = sqlite(QStringLiteral("SELECT code FROM vouchers"));
     EXPECT_EQ(printing->asked[0].jobName, code);
-    EXPECT_FALSE(scope->cart().cartVoucher().value().has_value());
+    EXPECT_FALSE(PosCart::of(scope.get()).cartVoucher().value().has_value());
 
     db::Voucher v;
     v.code = code;

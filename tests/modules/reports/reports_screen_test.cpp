@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/scope/app_scope.h"
+#include "app/scope/live_while_shown.h"
 #include "app/theme/apply_theme.h"
 #include "app/widgets/toast.h"
 #include "core/assets/asset_dir.h"
@@ -22,7 +23,6 @@
 #include "core/db/tables/all_tables.h"
 #include "core/money/money_text.h"
 #include "core/services/report_service.h"
-#include "modules/money/live_while_shown.h"
 #include "modules/reports/report_charts.h"
 #include "modules/reports/report_export.h"
 #include "modules/reports/report_period.h"

@@ -15,13 +15,13 @@
 
 #include <memory>
 
+#include "app/sales/payment_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
-#include "modules/pos/payment/payment_dialog.h"
 #include "modules/restaurant/restaurant_common.h"
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"

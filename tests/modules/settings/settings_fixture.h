@@ -10,7 +10,7 @@
 #include "core/auth/permission.h"
 #include "modules/settings/settings_group.h"
 #include "modules/settings/settings_screen.h"
-#include "modules/users/role_rights.h"
+#include "modules/settings/users/role_rights.h"
 #include "support/test_support.h"
 
 namespace vantrel::test {

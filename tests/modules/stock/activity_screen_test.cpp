@@ -3,11 +3,11 @@
 #include <QListView>
 #include <QPushButton>
 
+#include "app/widgets/filter_chips.h"
 #include "back_office_fixture.h"
 #include "core/services/activity_log.h"
 #include "modules/activity/activity_model.h"
 #include "modules/activity/activity_screen.h"
-#include "modules/activity/filter_chips.h"
 
 namespace vantrel {
 namespace {

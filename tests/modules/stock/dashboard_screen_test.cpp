@@ -5,13 +5,13 @@
 #include <QListView>
 #include <QPushButton>
 
+#include "app/router/module_table.h"
 #include "app/theme/apply_theme.h"
-#include "core/money/money_text.h"
-#include "modules/module_registry.h"
 #include "back_office_fixture.h"
+#include "core/money/money_text.h"
+#include "core/services/pharmacy_service.h"
 #include "modules/dashboard/dashboard_screen.h"
 #include "modules/dashboard/kpi_card.h"
-#include "core/services/pharmacy_service.h"
 #include "modules/expiry/expiry_tile.h"
 
 namespace vantrel {

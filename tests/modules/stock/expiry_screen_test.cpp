@@ -9,15 +9,15 @@
 #include <QListView>
 #include <QPushButton>
 
+#include "app/lists/card_delegate.h"
+#include "app/router/module_table.h"
 #include "app/theme/apply_theme.h"
+#include "app/widgets/filter_chips.h"
 #include "back_office_fixture.h"
-#include "modules/activity/filter_chips.h"
 #include "modules/expiry/expiry_model.h"
 #include "modules/expiry/expiry_screen.h"
 #include "modules/expiry/expiry_tile.h"
 #include "modules/expiry/receive_batch_dialog.h"
-#include "modules/module_registry.h"
-#include "modules/stock/list_card_delegate.h"
 
 namespace vantrel {
 namespace {

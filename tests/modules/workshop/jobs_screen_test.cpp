@@ -9,16 +9,16 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/lists/row_model.h"
+#include "app/lists/row_view.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/money_field.h"
-#include "modules/money/money_row_list.h"
-#include "modules/money/money_row_model.h"
+#include "app/widgets/pill.h"
 #include "modules/workshop/jobs_screen.h"
 #include "modules/workshop/new_job_dialog.h"
 #include "modules/workshop/technician_report.h"
 #include "modules/workshop/workshop_fixture.h"
 #include "modules/workshop/workshop_tile.h"
-#include "app/widgets/pill.h"
 
 namespace vantrel::test {
 namespace {

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "app/platform/platform_services.h"
+#include "app/sales/pay_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -36,7 +37,6 @@
 #include "modules/documents/editor/party_model.h"
 #include "modules/documents/editor/product_picker.h"
 #include "modules/documents/new_doc_label.h"
-#include "modules/pos/payment/pay_dialog.h"
 
 namespace vantrel {
 

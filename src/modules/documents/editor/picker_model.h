@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "modules/pos/till/product_filter.h"
+#include "app/lists/product_filter.h"
 
 namespace vantrel {
 

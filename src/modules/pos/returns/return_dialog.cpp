@@ -1,5 +1,6 @@
 #include "modules/pos/returns/return_dialog.h"
 
+#include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -7,16 +8,15 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
+#include "app/widgets/scaled_font.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
 #include "l10n/common_texts.h"
 #include "l10n/pos_texts.h"
 #include "l10n/print_texts.h"
-#include "modules/pos/cart/pos_cart.h"
 #include "modules/pos/returns/print_voucher.h"
 #include "modules/pos/returns/return_lookup.h"
-#include "app/widgets/scaled_font.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -267,7 +267,7 @@ void ReturnDialog::finish(const CreditNote& note, Refund refund) {
         accept();
         if (where) toast(where, currentL()(texts::returnRecorded));
     };
-    if (refund == Refund::exchange && note.voucher) scope_->cart().cartVoucher().set(note.voucher);
+    if (refund == Refund::exchange && note.voucher) PosCart::of(scope_).cartVoucher().set(note.voucher);
     if (refund != Refund::credit || !note.voucher) {
         done();
         return;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
@@ -16,6 +17,7 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
+#include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_math.h"
@@ -23,9 +25,7 @@
 #include "core/services/service_errors.h"
 #include "l10n/common_texts.h"
 #include "l10n/till_texts.h"
-#include "modules/pos/cart/pos_cart.h"
 #include "modules/pos/till/discount_field.h"
-#include "app/widgets/sheet_dialog.h"
 
 namespace vantrel {
 
@@ -106,7 +106,7 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
         }
         QFuture<bool> priceOk = p == line.unitPrice ? QtFuture::makeReadyFuture(true)
                                                     : requirePermission(ctx, scope, Permission::changePrices);
-        PosCart* cart = &scope->cart();
+        PosCart* cart = &PosCart::of(scope);
         continueOn(ctx.data(), std::move(priceOk)).then([ctx, scope, cart, index, q, p, d, g](bool allowed) {
             if (!allowed || !ctx) return;
             continueOn(ctx.data(), discountAllowed(scope, ctx, d, *g, &cart->discountApprover()))
@@ -119,7 +119,7 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
 
 QFuture<void> editSaleDiscount(QWidget* context, AppScope* scope) {
     const L l = currentL();
-    PosCart* cart = &scope->cart();
+    PosCart* cart = &PosCart::of(scope);
     int64_t subtotal = 0, gross = 0, lineDiscounts = 0;
     for (const CartLine& line : cart->cartNotifier().lines()) {
         subtotal += line.total();
@@ -179,7 +179,7 @@ QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
                      [dialog, list](QListWidgetItem* item) { dialog->done(100 + list->row(item)); });
 
     QPointer<QWidget> ctx(context);
-    PosCart* cart = &scope->cart();
+    PosCart* cart = &PosCart::of(scope);
     return continueOn(scope, openDialog(dialog)).then([ctx, cart, customers](int result) {
         const int row = result - 100;
         if (!ctx || row < 0 || row > static_cast<int>(customers.size())) return;

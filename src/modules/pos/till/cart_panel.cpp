@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/shortcut_map.h"
 #include "app/theme/apply_theme.h"
@@ -22,17 +23,16 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
+#include "app/widgets/scaled_font.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "l10n/till_texts.h"
 #include "modules/pos/calculator/calculator_pad.h"
-#include "modules/pos/cart/pos_cart.h"
 #include "modules/pos/till/cart_dialogs.h"
 #include "modules/pos/till/held_bar.h"
 #include "modules/pos/till/icon_text_button.h"
 #include "modules/pos/till/remove_reason.h"
-#include "app/widgets/scaled_font.h"
 
 namespace vantrel {
 
@@ -189,9 +189,9 @@ CartPanel::CartPanel(AppScope* scope, HeldSales::ProductLookup lookup, QWidget* 
     connect(customer_, &QPushButton::clicked, this, [this] { chooseCartCustomer(this, scope_); });
     connect(discount_, &QPushButton::clicked, this, [this] { editSaleDiscount(this, scope_); });
     connect(pay_, &QPushButton::clicked, this, [this] {
-        if (onPay_ && !scope_->cart().cartNotifier().isEmpty()) onPay_();
+        if (onPay_ && !PosCart::of(scope_).cartNotifier().isEmpty()) onPay_();
     });
-    PosCart& cart = scope->cart();
+    PosCart& cart = PosCart::of(scope);
     connect(&cart.cartNotifier(), &CartNotifier::changed, this, &CartPanel::refresh);
     connect(&cart.cartCustomer(), &ObservableBase::changed, this, &CartPanel::refresh);
     connect(&cart.cartDiscount(), &ObservableBase::changed, this, &CartPanel::refresh);
@@ -233,7 +233,7 @@ void CartPanel::placeCalculator() {
     if (!pad_) return;
     // The panel's least height with the pad folded (the lines at kMinLines rows), the rows of the
     // cart's further lines, then the keys: the lines come first, the pad is an aid.
-    const int rows = std::max<int>(kMinLines, static_cast<int>(scope_->cart().cartNotifier().lines().size()));
+    const int rows = std::max<int>(kMinLines, static_cast<int>(PosCart::of(scope_).cartNotifier().lines().size()));
     const int folded = layout()->minimumSize().height() - (pad_->isFolded() ? 0 : pad_->unfoldedLeast());
     pad_->setFolded(height() < folded + (rows - kMinLines) * lineHeight() + pad_->unfoldedExtra());
 }
@@ -283,7 +283,7 @@ void CartPanel::retranslate() {
 
 void CartPanel::refresh() {
     const L l = currentL();
-    PosCart& cart = scope_->cart();
+    PosCart& cart = PosCart::of(scope_);
     const std::vector<CartLine>& lines = cart.cartNotifier().lines();
     const auto& customer = cart.cartCustomer().value();
     QString who = l(texts::walkInCustomer);
@@ -304,7 +304,7 @@ void CartPanel::refresh() {
     while (rows_.size() < static_cast<qsizetype>(lines.size())) {
         auto* row = new CartLineRow(rowsBox_);
         connect(row, &CartLineRow::editRequested, this, [this](int i) {
-            const auto& ls = scope_->cart().cartNotifier().lines();
+            const auto& ls = PosCart::of(scope_).cartNotifier().lines();
             if (i >= 0 && i < static_cast<int>(ls.size())) editCartLine(this, scope_, i, ls[static_cast<size_t>(i)]);
         });
         connect(row, &CartLineRow::minusRequested, this, &CartPanel::stepDown);
@@ -324,12 +324,12 @@ void CartPanel::refresh() {
 }
 
 void CartPanel::stepDown(int index) {
-    const auto& lines = scope_->cart().cartNotifier().lines();
+    const auto& lines = PosCart::of(scope_).cartNotifier().lines();
     if (index < 0 || index >= static_cast<int>(lines.size())) return;
     const CartLine& line = lines[static_cast<size_t>(index)];
     const QString id = line.product.id;
     const int64_t next = line.qty - quantityStep(line.product);
-    CartNotifier* cart = &scope_->cart().cartNotifier();
+    CartNotifier* cart = &PosCart::of(scope_).cartNotifier();
     if (next >= 1) {
         cart->setQty(id, next);
         return;
@@ -340,10 +340,10 @@ void CartPanel::stepDown(int index) {
 }
 
 void CartPanel::stepUp(int index) {
-    const auto& lines = scope_->cart().cartNotifier().lines();
+    const auto& lines = PosCart::of(scope_).cartNotifier().lines();
     if (index < 0 || index >= static_cast<int>(lines.size())) return;
     const CartLine& line = lines[static_cast<size_t>(index)];
-    scope_->cart().cartNotifier().setQty(line.product.id, line.qty + quantityStep(line.product));
+    PosCart::of(scope_).cartNotifier().setQty(line.product.id, line.qty + quantityStep(line.product));
 }
 
 }  // namespace vantrel

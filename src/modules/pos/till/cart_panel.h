@@ -8,8 +8,8 @@
 
 #include <functional>
 
+#include "app/sales/held_sales.h"
 #include "core/services/shop_types.h"
-#include "modules/pos/till/held_sales.h"
 
 class QLabel;
 class QPushButton;

@@ -5,8 +5,8 @@
 
 #include <QScrollArea>
 
+#include "app/sales/held_sales.h"
 #include "l10n/l10n.h"
-#include "modules/pos/till/held_sales.h"
 
 class QHBoxLayout;
 class QToolButton;

@@ -38,18 +38,18 @@
 #include "l10n/common_texts.h"
 #include "l10n/till_texts.h"
 #include "modules/pos/calculator/calculator_pad.h"
-#include "modules/pos/cart/pos_cart.h"
-#include "modules/pos/payment/payment_dialog.h"
+#include "app/sales/pos_cart.h"
+#include "app/sales/payment_dialog.h"
 #include "modules/pos/returns/print_voucher.h"
 #include "modules/pos/returns/return_dialog.h"
 #include "modules/pos/till/cart_panel.h"
-#include "modules/pos/till/held_sales.h"
+#include "app/sales/held_sales.h"
 #include "modules/pos/till/icon_text_button.h"
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/remove_reason.h"
 #include "modules/pos/till/scan_field.h"
 #include "core/services/till_catalog.h"
-#include "modules/pos/till/tile_picture.h"
+#include "app/widgets/product_picture.h"
 #include "app/widgets/sheet_dialog.h"
 #include "modules/pos/till/till_key_filter.h"
 #include "modules/pos/till/till_product_model.h"
@@ -174,8 +174,8 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
                                               {AppAction::payCredit, [this] { pay(true); }},
                                               {AppAction::hold, [this] { holdCart(); }},
                                               {AppAction::removeLast, [this] { removeLast(); }},
-                                              {AppAction::qtyUp, [this] { scope_->cart().cartNotifier().bumpLast(+1); }},
-                                              {AppAction::qtyDown, [this] { scope_->cart().cartNotifier().bumpLast(-1); }},
+                                              {AppAction::qtyUp, [this] { PosCart::of(scope_).cartNotifier().bumpLast(+1); }},
+                                              {AppAction::qtyDown, [this] { PosCart::of(scope_).cartNotifier().bumpLast(-1); }},
                                               {AppAction::clearCart, [this] { clearCart(); }},
                                               {AppAction::printLast, [this] { printLast(); }},
                                               {AppAction::repeatLast, [this] { repeatLast(); }},
@@ -218,7 +218,7 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     connect(&scope->products(), &ObservableBase::changed, this, showProducts);
     showProducts();
     scope->stock().follow(this, [this](const QHash<QString, qint64>& stock) { model_->setStock(stock); });
-    PosCart& cart = scope->cart();
+    PosCart& cart = PosCart::of(scope);
     connect(&cart.cartNotifier(), &CartNotifier::changed, this, &PosScreen::refreshCart);
     connect(&cart.cartDiscount(), &ObservableBase::changed, this, &PosScreen::refreshCart);
     connect(&scope->settings(), &ObservableBase::changed, this, &PosScreen::applySettings);
@@ -353,7 +353,7 @@ void PosScreen::refreshQuickBar() {
 
 void PosScreen::refreshCart() {
     const L l = currentL();
-    const CartNotifier& cart = scope_->cart().cartNotifier();
+    const CartNotifier& cart = PosCart::of(scope_).cartNotifier();
     hold_->setVisible(!cart.isEmpty());
     clear_->setVisible(!cart.isEmpty());
     cartButton_->setText(l.items(static_cast<int64_t>(cart.lines().size())) + QStringLiteral(" · ") + moneyInText(cart.total()));
@@ -380,7 +380,7 @@ void PosScreen::changeEvent(QEvent* event) {
 void PosScreen::relayout() {
     const bool wide = body_->width() >= kWideBody;
     panel_->setVisible(wide);
-    cartButton_->setVisible(!wide && !scope_->cart().cartNotifier().isEmpty());
+    cartButton_->setVisible(!wide && !PosCart::of(scope_).cartNotifier().isEmpty());
     const bool wideBar = window()->width() >= kWideBar;
     for (QToolButton* b : {returns_, boxes_, calc_, voucher_, help_}) b->setVisible(wideBar);
     overflow_->setVisible(!wideBar);
@@ -389,7 +389,7 @@ void PosScreen::relayout() {
 void PosScreen::focusSearch() { search_->setFocus(Qt::ShortcutFocusReason); }
 
 void PosScreen::addProduct(const db::Product& product) {
-    scope_->cart().cartNotifier().add(product);
+    PosCart::of(scope_).cartNotifier().add(product);
     scope_->platform().playSound(AppSound::add, scope_->settingsMap());
 }
 
@@ -444,7 +444,7 @@ void PosScreen::scanDone(const Scan& scan, std::optional<db::Product> product, s
             product = *sole;
     }
     if (product) {
-        scope_->cart().cartNotifier().add(*product, qty.value_or(1000));
+        PosCart::of(scope_).cartNotifier().add(*product, qty.value_or(1000));
         scope_->platform().playSound(AppSound::scan, scope_->settingsMap());
     } else if (!failed) {
         scope_->platform().playSound(AppSound::error, scope_->settingsMap());
@@ -472,7 +472,7 @@ void PosScreen::notFound(const QString& code) {
 // --- the actions of a sale ---
 
 void PosScreen::pay(bool credit) {
-    PosCart& cart = scope_->cart();
+    PosCart& cart = PosCart::of(scope_);
     if (cart.cartNotifier().isEmpty() || paying_) return;
     paying_ = true;
     PayDialog input;
@@ -487,7 +487,7 @@ void PosScreen::pay(bool credit) {
             if (!self) return;
             self->paying_ = false;
             if (sale) {
-                self->scope_->cart().cartNotifier().clear();
+                PosCart::of(self->scope_).cartNotifier().clear();
                 self->lastSale_ = *sale;
             }
             self->focusSearch();
@@ -500,21 +500,21 @@ void PosScreen::pay(bool credit) {
 }
 
 void PosScreen::clearCart() {
-    if (scope_->cart().cartNotifier().isEmpty()) return;
+    if (PosCart::of(scope_).cartNotifier().isEmpty()) return;
     QPointer<PosScreen> self(this);
     continueOn(this, askRemoveReason(this, scope_, currentL()(texts::clearCart))).then([self](bool removed) {
         if (!self) return;
-        if (removed) self->scope_->cart().cartNotifier().clear();
+        if (removed) PosCart::of(self->scope_).cartNotifier().clear();
         self->focusSearch();
     });
 }
 
 void PosScreen::removeLast() {
-    const auto& lines = scope_->cart().cartNotifier().lines();
+    const auto& lines = PosCart::of(scope_).cartNotifier().lines();
     if (lines.empty()) return;
     QPointer<PosScreen> self(this);
     continueOn(this, askRemoveReason(this, scope_, lines.back().product.name)).then([self](bool removed) {
-        if (self && removed) self->scope_->cart().cartNotifier().removeLast();
+        if (self && removed) PosCart::of(self->scope_).cartNotifier().removeLast();
     });
 }
 
@@ -534,7 +534,7 @@ void PosScreen::repeatLast() {
             for (const db::DocumentLine& line : lines) {
                 if (!line.productId) continue;
                 if (const db::Product* p = self->model_->findProduct(*line.productId)) {
-                    self->scope_->cart().cartNotifier().add(*p, line.qty);
+                    PosCart::of(self->scope_).cartNotifier().add(*p, line.qty);
                 }
             }
         })

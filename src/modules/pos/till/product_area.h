@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "modules/pos/till/tile_style.h"
+#include "app/theme/tile_style.h"
 #include "modules/pos/till/till_product_model.h"
 
 namespace vantrel {

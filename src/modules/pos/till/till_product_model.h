@@ -16,7 +16,7 @@
 #include <map>
 #include <optional>
 
-#include "modules/pos/till/product_filter.h"
+#include "app/lists/product_filter.h"
 
 namespace vantrel {
 

@@ -8,14 +8,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/sales/payment_dialog.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
-#include "modules/pos/payment/payment_dialog.h"
 #include "modules/pos/returns/return_dialog.h"
 #include "modules/pos/till/held_bar.h"
 #include "modules/pos/till/product_area.h"
-#include "modules/pos/till/till_product_model.h"
 #include "modules/pos/till/till_fixture.h"
+#include "modules/pos/till/till_product_model.h"
 #include "support/test_support.h"
 
 namespace vantrel::test {
@@ -87,10 +87,10 @@ TEST_F(TillTest, CartPanelStandsAtTheEndSideOfEachLanguage) {
     } cases[] = {{Lang::Ar, "الصندوق", "دفع (F12)", true}, {Lang::Fr, "Caisse", "Encaisser (F12)", false}};
     for (const Case& c : cases) {
         useLook(c.lang);
-        scope->cart().cartNotifier().clear();
+        PosCart::of(scope.get()).cartNotifier().clear();
         openTill(1280, 720);
-        scope->cart().cartNotifier().add(cola, 2000);
-        scope->cart().cartNotifier().add(lait, 500);
+        PosCart::of(scope.get()).cartNotifier().add(cola, 2000);
+        PosCart::of(scope.get()).cartNotifier().add(lait, 500);
         QApplication::processEvents();
         EXPECT_EQ(till->titleLabel()->text(), QString::fromUtf8(c.title));
         EXPECT_EQ(till->cartPanel()->payButton()->text(), QString::fromUtf8(c.pay));
@@ -206,7 +206,7 @@ TEST_F(TillTest, HoldsAreNumberedAndKeptByteExact) {
     const db::Product cola = product("Cola", 15000);
     const db::Product lait = product("Lait", 9999, db::units::kg);
     openTill();
-    CartNotifier& cart = scope->cart().cartNotifier();
+    CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
     cart.add(cola, 2000);
     cart.add(lait, 500);
     till->holdCart();
@@ -242,7 +242,7 @@ TEST_F(TillTest, AnUnreadableHeldSaleIsKeptAsideBeforeItIsReplaced) {
     openTill();
     HeldBar* bar = till->cartPanel()->heldBar();
     ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 1; }));
-    scope->cart().cartNotifier().add(cola);
+    PosCart::of(scope.get()).cartNotifier().add(cola);
     till->holdCart();
     ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 2; }));
     EXPECT_EQ(sqlite("SELECT value FROM settings WHERE key = 'held_sales_unreadable'"), bad);
@@ -253,7 +253,7 @@ TEST_F(TillTest, AnUnreadableHeldSaleIsKeptAsideBeforeItIsReplaced) {
 TEST_F(TillTest, AFailedHoldOrRemovalLeavesTheCart) {
     const db::Product cola = product("Cola", 15000);
     openTill();
-    scope->cart().cartNotifier().add(cola);
+    PosCart::of(scope.get()).cartNotifier().add(cola);
     await(db->close());
     till->holdCart();
     ASSERT_TRUE(waitUntil([&] { return toastText() == "Something went wrong. Nothing was saved."; }));
@@ -271,7 +271,7 @@ TEST_F(TillTest, RemovingTheLastPieceAsksWhyAndLogsIt) {
     const db::Product cola = product("Cola", 15000);
     const db::User cashier = signInAs("cashier");
     openTill();
-    scope->cart().cartNotifier().add(cola);
+    PosCart::of(scope.get()).cartNotifier().add(cola);
     ASSERT_EQ(till->cartPanel()->rows().size(), 1);
     till->cartPanel()->rows()[0]->minusButton()->click();
     ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
@@ -293,7 +293,7 @@ TEST_F(TillTest, CashierDiscountLimitAndPercentageChips) {
     const db::Product a = product("A", 100000);
     signInAs("cashier");
     openTill();
-    scope->cart().cartNotifier().add(a);
+    PosCart::of(scope.get()).cartNotifier().add(a);
     auto discountDialog = [&](const QString& text) {
         till->cartPanel()->discountButton()->click();
         EXPECT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
@@ -302,7 +302,7 @@ TEST_F(TillTest, CashierDiscountLimitAndPercentageChips) {
         d->findChild<QPushButton*>("dialogOk")->click();
     };
     discountDialog("100");
-    ASSERT_TRUE(waitUntil([&] { return scope->cart().cartDiscount().value() == 10000; }));
+    ASSERT_TRUE(waitUntil([&] { return PosCart::of(scope.get()).cartDiscount().value() == 10000; }));
     EXPECT_TRUE(toasts.shown.isEmpty());  // within the limit: no notice, no approval
     discountDialog("100,01");
     // The limit's notice, then the approval (refused here: nobody can approve yet).
@@ -312,11 +312,11 @@ TEST_F(TillTest, CashierDiscountLimitAndPercentageChips) {
         m->close();
         QApplication::processEvents();
     }
-    EXPECT_EQ(scope->cart().cartDiscount().value(), 10000);
+    EXPECT_EQ(PosCart::of(scope.get()).cartDiscount().value(), 10000);
 
-    scope->cart().cartNotifier().clear();
+    PosCart::of(scope.get()).cartNotifier().clear();
     const db::Product b = product("B", 123456);
-    scope->cart().cartNotifier().add(b);
+    PosCart::of(scope.get()).cartNotifier().add(b);
     till->cartPanel()->discountButton()->click();
     ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
     QWidget* d = QApplication::activeModalWidget();
@@ -328,14 +328,14 @@ TEST_F(TillTest, ADiscountAboveTheAmountSaysSo) {
     const db::Product a = product("A", 1000);
     signInAs("owner");
     openTill();
-    scope->cart().cartNotifier().add(a);
+    PosCart::of(scope.get()).cartNotifier().add(a);
     till->cartPanel()->discountButton()->click();
     ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
     QWidget* d = QApplication::activeModalWidget();
     d->findChild<MoneyField*>("discountField")->setText("11");
     d->findChild<QPushButton*>("dialogOk")->click();
     ASSERT_TRUE(waitUntil([&] { return toastText() == "The discount is larger than the amount."; }));
-    EXPECT_EQ(scope->cart().cartDiscount().value(), 0);
+    EXPECT_EQ(PosCart::of(scope.get()).cartDiscount().value(), 0);
 }
 
 TEST_F(TillTest, AGiftVoucherIsSoldOnlyForAnAmountAboveZero) {

@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "modules/pos/payment/payment_dialog.h"
+#include "app/sales/payment_dialog.h"
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/scan_field.h"
 #include "modules/pos/till/till_fixture.h"
@@ -163,7 +163,7 @@ TEST_F(ScanBurstTest, AnUnknownCodeStaysShownAndGivesWayToTheNextKey) {
     auto* field = static_cast<ScanField*>(till->searchField());
     for (const bool onTile : {false, true}) {
         SCOPED_TRACE(onTile);
-        scope->cart().cartNotifier().clear();
+        PosCart::of(scope.get()).cartNotifier().clear();
         if (onTile) focusButton();
         type("777777");
         enter();

@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include "app/widgets/toast.h"
 #include "modules/pos/pos_fixture.h"
 #include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/pos_screen.h"
-#include "app/widgets/toast.h"
 
 namespace vantrel::test {
 
@@ -56,7 +56,7 @@ protected:
         type(code);
         enter();
     }
-    const std::vector<CartLine>& lines() { return scope->cart().cartNotifier().lines(); }
+    const std::vector<CartLine>& lines() { return PosCart::of(scope.get()).cartNotifier().lines(); }
     std::vector<AppSound> played() const {
         std::vector<AppSound> out;
         for (const auto& [s, v] : platform.sounds) out.push_back(s);

@@ -31,7 +31,7 @@ protected:
         };
         for (int i = 0; i < 5; ++i) {
             const db::Product p = product(names[i], 15000 + 1000 * i);
-            scope->cart().cartNotifier().add(p, 1000 * (i + 1));
+            PosCart::of(scope.get()).cartNotifier().add(p, 1000 * (i + 1));
         }
         for (int i = 0; i < 9; ++i) product(QStringLiteral("Article %1").arg(i), 1000);  // a second row of tiles
     }
@@ -112,7 +112,7 @@ TEST_F(TillLayoutTest, FiveLinesShowWholeAtEachScreenSizeWithNamesCutAtTheirEnd)
 // However long the cart, at least four lines stay in view; the pad folds first, and the cashier
 // still reaches the calculator from its header.
 TEST_F(TillLayoutTest, ALongCartKeepsFourLinesInViewAndThePadFolds) {
-    for (int i = 0; i < 12; ++i) scope->cart().cartNotifier().add(product(QStringLiteral("Article %1").arg(i), 1000));
+    for (int i = 0; i < 12; ++i) PosCart::of(scope.get()).cartNotifier().add(product(QStringLiteral("Article %1").arg(i), 1000));
     openTill(1280, 720);
     QApplication::processEvents();
     CartPanel* panel = till->cartPanel();
@@ -125,7 +125,7 @@ TEST_F(TillLayoutTest, ALongCartKeepsFourLinesInViewAndThePadFolds) {
     QApplication::activeModalWidget()->close();
 
     // An empty cart on a tall screen: the pad opens, the lines keep their four rows of room.
-    scope->cart().cartNotifier().clear();
+    PosCart::of(scope.get()).cartNotifier().clear();
     till->resize(1920, 1080);
     QApplication::processEvents();
     EXPECT_FALSE(panel->calculator()->isFolded());
@@ -137,7 +137,7 @@ TEST_F(TillLayoutTest, TheNarrowCartButtonIsMirroredBetweenArabicAndFrench) {
     for (Lang lang : {Lang::Fr, Lang::Ar}) {
         useLook(lang);
         openTill(800, 720);
-        scope->cart().cartNotifier().add(cola);
+        PosCart::of(scope.get()).cartNotifier().add(cola);
         QApplication::processEvents();
         auto* button = qobject_cast<IconTextButton*>(till->cartButton());
         ASSERT_NE(button, nullptr);
@@ -151,7 +151,7 @@ TEST_F(TillLayoutTest, TheNarrowCartButtonIsMirroredBetweenArabicAndFrench) {
         EXPECT_NEAR(groupCentre, button->width() / 2, 2);
         screenshot(QStringLiteral("till_narrow_%1").arg(langCode(lang)));
         till.reset();
-        scope->cart().cartNotifier().clear();
+        PosCart::of(scope.get()).cartNotifier().clear();
     }
     useLook(Lang::En);
 }

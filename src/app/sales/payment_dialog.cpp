@@ -1,0 +1,555 @@
+#include "app/sales/payment_dialog.h"
+
+#include "app/platform/platform_services.h"
+#include "app/sales/discount_approval.h"
+#include "app/sales/pos_cart.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/users/require_permission.h"
+#include "app/widgets/elided_text.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
+#include "app/widgets/scaled_font.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/money/money_text.h"
+#include "core/services/voucher_service.h"
+#include "l10n/common_texts.h"
+#include "l10n/pos_texts.h"
+#include "l10n/print_texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPromise>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+const QString kCash = QStringLiteral("cash");
+constexpr int kCustomerNameWidth = 320;
+const QString kVoucher = QStringLiteral("voucher");
+
+int64_t amountOf(const MoneyField* field) { return parseMoney(field->text()).value_or(0); }
+
+// An amount as the cashier would type it: formatMoney without the symbol, grouped by plain spaces
+// (the amount fields take no no-break space).
+QString amountText(int64_t amount) { return formatMoney(amount, false).replace(QChar(0x00A0), QLatin1Char(' ')); }
+
+QComboBox* methodCombo(int count, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    const L l = currentL();
+    for (int i = 0; i < count; ++i) box->addItem(methodLabel(l, paymentMethods()[i]), paymentMethods()[i]);
+    return box;
+}
+
+QWidget* amountRow(const QString& label, MoneyText* amount, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* box = new QHBoxLayout(row);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(plainLabel(label, row));
+    box->addStretch(1);
+    box->addWidget(amount);
+    return row;
+}
+
+}  // namespace
+
+PaymentDialog::PaymentDialog(AppScope* scope, PayDialog input, QWidget* parent)
+    : QDialog(parent), scope_(scope), input_(std::move(input)), print_(scope->printContext()), total_(input_.total()),
+      customerId_(input_.customerId) {
+    setObjectName(QStringLiteral("paymentDialog"));
+    setModal(true);
+    setWindowTitle(currentL()(texts::pay));
+    const BusinessProfile* profile = scope_->profile().value();
+    creditOn_ = input_.credit && profile && profile->creditSales && scope_->can(Permission::sellOnCredit);
+
+    auto* column = new QVBoxLayout(this);
+    pages_ = new QStackedWidget(this);
+    auto* entry = new QWidget(pages_);
+    auto* done = new QWidget(pages_);
+    buildEntry(entry);
+    buildDone(done);
+    pages_->addWidget(entry);
+    pages_->addWidget(done);
+    column->addWidget(pages_);
+
+    if (creditOn_) received_->setText(QStringLiteral("0"));
+    // A store credit left by an exchange pays first.
+    if (const auto& voucher = PosCart::of(scope_).cartVoucher().value()) {
+        const int64_t part = std::clamp<int64_t>(voucher->balance, 0, std::max<int64_t>(total_, 0));
+        voucherCode_->setText(voucher->code);
+        enterSplit({{kVoucher, part}, {kCash, total_ - part}});
+    }
+
+    scope_->parties(db::partyKinds::customer).follow(this, [this](const auto&) { fillCustomers(); });
+    connect(&scope_->balances(), &ObservableBase::changed, this, &PaymentDialog::refresh);
+    refresh();
+}
+
+void PaymentDialog::buildEntry(QWidget* page) {
+    const L l = currentL();
+    auto* column = new QVBoxLayout(page);
+
+    auto* title = new QHBoxLayout();
+    title->addWidget(plainLabel(l(texts::pay), TextStyle::Title, page));
+    title->addStretch(1);
+    dueText_ = new MoneyText(0, page);
+    QFont bold = dueText_->font();
+    bold.setBold(true);
+    bold = scaledFont(bold, 1.6);
+    dueText_->setFont(bold);
+    title->addWidget(dueText_);
+    column->addLayout(title);
+
+    column->addWidget(plainLabel(l(texts::customerOptional), TextStyle::FieldLabel, page));
+    customer_ = new QComboBox(page);
+    column->addWidget(customer_);
+    connect(customer_, &QComboBox::activated, this, [this](int index) {
+        const QString id = customer_->itemData(index).toString();
+        customerId_ = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+        refresh();
+    });
+    warning_ = new QLabel(page);
+    warning_->setTextFormat(Qt::PlainText);
+    column->addWidget(warning_);
+
+    credit_ = new QCheckBox(l(texts::onCredit), page);
+    credit_->setChecked(creditOn_);
+    const BusinessProfile* profile = scope_->profile().value();
+    credit_->setVisible(profile && profile->creditSales);
+    connect(credit_, &QCheckBox::toggled, this, &PaymentDialog::onCreditToggled);
+
+    // One payment method.
+    single_ = new QWidget(page);
+    auto* single = new QVBoxLayout(single_);
+    single->setContentsMargins(0, 0, 0, 0);
+    single->addWidget(plainLabel(l(texts::paymentMethod), TextStyle::FieldLabel, single_));
+    method_ = methodCombo(kSingleMethodCount, single_);
+    single->addWidget(method_);
+    connect(method_, &QComboBox::currentIndexChanged, this, &PaymentDialog::refresh);
+    single->addWidget(credit_);
+    received_ = new MoneyField(l(texts::amountReceived), single_);
+    received_->setText(amountText(total_));
+    received_->setSelectAllOnFocus(true);
+    received_->setAutoFocus(true);
+    QFont large = received_->edit()->font();
+    large.setBold(true);
+    large = scaledFont(large, 1.5);
+    received_->edit()->setFont(large);
+    single->addWidget(received_);
+    connect(received_, &MoneyField::textChanged, this, &PaymentDialog::refresh);
+    connect(received_, &MoneyField::submitted, this, &PaymentDialog::onEnter);
+    changeText_ = new MoneyText(0, single_);
+    changeRow_ = amountRow(l(texts::change), changeText_, single_);
+    single->addWidget(changeRow_);
+    several_ = makeButton(l(texts::payWithSeveral), ButtonVariant::Text, single_);
+    several_->setAutoDefault(false);
+    single->addWidget(several_);
+    connect(several_, &QPushButton::clicked, this,
+            [this] { enterSplit({{kCash, total_}, {QStringLiteral("baridimob"), 0}}); });
+    column->addWidget(single_);
+
+    // Several methods.
+    split_ = new QWidget(page);
+    splitBox_ = new QVBoxLayout(split_);
+    splitBox_->setContentsMargins(0, 0, 0, 0);
+    splitRowsBox_ = new QVBoxLayout();
+    splitBox_->addLayout(splitRowsBox_);
+    voucherCode_ = new QLineEdit(split_);
+    voucherCode_->setPlaceholderText(l(texts::voucherCode));
+    voucherCode_->addAction(materialIcon(QStringLiteral("card_giftcard")), QLineEdit::LeadingPosition);
+    voucherCode_->setLayoutDirection(Qt::LeftToRight);
+    connect(voucherCode_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int at = voucherCode_->cursorPosition();
+        voucherCode_->setText(text.toUpper());
+        voucherCode_->setCursorPosition(at);
+    });
+    splitBox_->addWidget(voucherCode_);
+    auto* addRow = new QHBoxLayout();
+    addMethod_ = makeButton(l(texts::addMethod), ButtonVariant::Outlined, split_);
+    addMethod_->setAutoDefault(false);
+    connect(addMethod_, &QPushButton::clicked, this, [this] {
+        const int64_t rest = std::clamp<int64_t>(total_ - splitSum(), 0, std::max<int64_t>(total_, 0));
+        addSplitRow(QStringLiteral("ccp"), amountText(rest));
+        refresh();
+    });
+    addRow->addWidget(addMethod_);
+    addRow->addStretch(1);
+    leftLabel_ = plainLabel(l(texts::leftToPay) + QStringLiteral(": "), split_);
+    addRow->addWidget(leftLabel_);
+    leftText_ = new MoneyText(0, split_);
+    addRow->addWidget(leftText_);
+    splitBox_->addLayout(addRow);
+    split_->setVisible(false);
+    column->addWidget(split_);
+
+    column->addStretch(1);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cancel_ = makeButton(l(texts::cancel), ButtonVariant::Text, page);
+    cancel_->setAutoDefault(false);
+    confirm_ = makeButton(l(texts::confirm), ButtonVariant::Filled, page);
+    confirm_->setAutoDefault(false);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(confirm_);
+    column->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &PaymentDialog::reject);
+    connect(confirm_, &QPushButton::clicked, this, &PaymentDialog::confirm);
+}
+
+void PaymentDialog::buildDone(QWidget* page) {
+    const L l = currentL();
+    auto* column = new QVBoxLayout(page);
+    auto* head = new QHBoxLayout();
+    auto* check = new QLabel(page);
+    check->setPixmap(materialIcon(QStringLiteral("check_circle"), appColors().ok).pixmap(40, 40));
+    head->addWidget(check);
+    head->addWidget(plainLabel(l(texts::saleRecorded), TextStyle::Title, page));
+    head->addStretch(1);
+    column->addLayout(head);
+    doneTotal_ = new MoneyText(0, page);
+    column->addWidget(amountRow(l(texts::total), doneTotal_, page));
+    doneChange_ = new MoneyText(0, page);
+    QFont large = doneChange_->font();
+    large.setBold(true);
+    large = scaledFont(large, 1.8);
+    doneChange_->setFont(large);
+    doneChange_->setColor(appColors().ok);
+    doneChangeRow_ = amountRow(l(texts::changeToGive), doneChange_, page);
+    column->addWidget(doneChangeRow_);
+
+    auto* prints = new QHBoxLayout();
+    ticket_ = makeButton(l(texts::ticket80), ButtonVariant::Outlined, page);
+    a4_ = makeButton(l(texts::a4Page), ButtonVariant::Outlined, page);
+    savePdf_ = new QToolButton(page);
+    savePdf_->setIcon(materialIcon(QStringLiteral("picture_as_pdf")));
+    savePdf_->setToolTip(l(texts::savePdf));
+    for (QPushButton* b : {ticket_, a4_}) b->setAutoDefault(false);
+    prints->addWidget(ticket_);
+    prints->addWidget(a4_);
+    prints->addWidget(savePdf_);
+    column->addLayout(prints);
+    connect(ticket_, &QPushButton::clicked, this, [this] { print(printDocument(print_, this, *done_, true)); });
+    connect(a4_, &QPushButton::clicked, this, [this] { print(printDocument(print_, this, *done_, false)); });
+    connect(savePdf_, &QToolButton::clicked, this,
+            [this] { print(QFuture<void>(saveDocumentPdf(print_, this, *done_, true))); });
+
+    column->addStretch(1);
+    newSale_ = makeButton(l(texts::newSale), ButtonVariant::Filled, page);
+    newSale_->setMinimumHeight(44);
+    newSale_->setDefault(true);
+    column->addWidget(newSale_);
+    connect(newSale_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void PaymentDialog::fillCustomers() {
+    const L l = currentL();
+    QSignalBlocker block(customer_);
+    customer_->clear();
+    customer_->addItem(l(texts::walkInCustomer), QString());
+    int shown = 0;
+    for (const db::Party& party : scope_->parties(db::partyKinds::customer).value()) {
+        // A long name is cut at its own end rather than widening the dialog or being clipped.
+        customer_->addItem(fitName(party.name, customer_->fontMetrics(), kCustomerNameWidth, layoutDirection()),
+                           party.id);
+        customer_->setItemData(customer_->count() - 1, party.name, Qt::ToolTipRole);
+        if (customerId_ && party.id == *customerId_) shown = customer_->count() - 1;
+    }
+    customer_->setCurrentIndex(shown);
+    refresh();
+}
+
+QString PaymentDialog::method() const { return method_->currentData().toString(); }
+
+int64_t PaymentDialog::paid() const { return amountOf(received_); }
+
+int64_t PaymentDialog::splitSum() const {
+    int64_t sum = 0;
+    for (const SplitRow& row : splits_) sum += amountOf(row.amount);
+    return sum;
+}
+
+bool PaymentDialog::usesVoucher() const {
+    return std::any_of(splits_.begin(), splits_.end(),
+                       [](const SplitRow& r) { return r.method->currentData().toString() == kVoucher; });
+}
+
+int64_t PaymentDialog::rounding() const {
+    if (isSplit() || isCredit() || method() != kCash) return 0;
+    return cashRounding(scope_->setting(QStringLiteral("cash_rounding")), total_);
+}
+
+bool PaymentDialog::canConfirm() const {
+    if (busy_) return false;
+    if (isSplit()) return (isCredit() || splitSum() == total_) && splitSum() <= total_;
+    return isCredit() || method() != kCash || paid() >= due();
+}
+
+bool PaymentDialog::enterAccepted() const {
+    return !busy_ && (isCredit() || method() != kCash || paid() >= due());
+}
+
+void PaymentDialog::refresh() {
+    dueText_->setAmount(due());
+
+    // The credit warning: the customer is at 80 % of a set limit or beyond.
+    std::optional<db::Party> customer;
+    if (customerId_)
+        for (const db::Party& p : scope_->parties(db::partyKinds::customer).value())
+            if (p.id == *customerId_) customer = p;
+    bool warn = false;
+    if (customer && customer->creditLimit > 0) {
+        const int64_t balance = scope_->balances().value().value(customer->id, 0);
+        warn = balance + total_ >= customer->creditLimit * 8 / 10;
+        if (warn) {
+            warning_->setText(QStringLiteral("\u26A0 ") + texts::owesLimit(currentL(), formatMoney(balance),
+                                                                           formatMoney(customer->creditLimit)));
+            warning_->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().warning.name()));
+        }
+    }
+    warning_->setVisible(warn);
+
+    const bool showChange = !isSplit() && !isCredit() && method() == kCash;
+    changeRow_->setVisible(showChange);
+    if (showChange) {
+        const int64_t change = paid() - due();
+        changeText_->setAmount(change >= 0 ? change : 0);
+        changeText_->setColor(change >= 0 ? appColors().ok : appColors().danger);
+    }
+    if (isSplit()) {
+        voucherCode_->setVisible(usesVoucher());
+        const int64_t left = total_ - splitSum();
+        leftText_->setAmount(left);
+        leftText_->setColor(left == 0 ? appColors().ok : appColors().danger);
+    }
+    confirm_->setEnabled(canConfirm());
+}
+
+void PaymentDialog::enterSplit(std::vector<std::pair<QString, int64_t>> rows) {
+    if (isSplit()) return;
+    for (const auto& [key, amount] : rows)
+        addSplitRow(key, amount == 0 ? QStringLiteral("0") : amountText(amount));
+    single_->setVisible(false);
+    // The credit switch moves below the rows.
+    splitBox_->addWidget(credit_);
+    split_->setVisible(true);
+    refresh();
+}
+
+void PaymentDialog::addSplitRow(const QString& methodKey, const QString& amountText) {
+    auto* row = new QWidget(split_);
+    auto* box = new QHBoxLayout(row);
+    box->setContentsMargins(0, 0, 0, 0);
+    const L l = currentL();
+    auto* column = new QVBoxLayout();
+    column->addWidget(plainLabel(l(texts::paymentMethod), TextStyle::FieldLabel, row));
+    QComboBox* method = methodCombo(static_cast<int>(paymentMethods().size()), row);
+    method->setCurrentIndex(std::max<qsizetype>(0, paymentMethods().indexOf(methodKey)));
+    column->addWidget(method);
+    box->addLayout(column, 1);
+    auto* amount = new MoneyField(l(texts::amount), row);
+    amount->setText(amountText);
+    box->addWidget(amount, 1);
+    splitRowsBox_->addWidget(row);
+    splits_.push_back({method, amount});
+    connect(method, &QComboBox::currentIndexChanged, this, &PaymentDialog::refresh);
+    connect(amount, &MoneyField::textChanged, this, &PaymentDialog::refresh);
+}
+
+void PaymentDialog::onCreditToggled(bool on) {
+    if (!on) {
+        creditOn_ = false;
+        refresh();
+        return;
+    }
+    {
+        // Shown off until the right is granted.
+        QSignalBlocker block(credit_);
+        credit_->setChecked(false);
+    }
+    QPointer<PaymentDialog> self(this);
+    continueOn(this, requirePermission(this, scope_, Permission::sellOnCredit)).then([self](bool granted) {
+        if (!self || !granted) return;
+        QSignalBlocker block(self->credit_);
+        self->credit_->setChecked(true);
+        self->creditOn_ = true;
+        if (!self->isSplit()) self->received_->setText(QStringLiteral("0"));
+        self->refresh();
+    });
+}
+
+void PaymentDialog::onEnter() {
+    if (enterAccepted()) confirm();
+}
+
+void PaymentDialog::setBusy(bool busy) {
+    busy_ = busy;
+    refresh();
+}
+
+void PaymentDialog::confirm() {
+    if (busy_ || done_) return;
+    if (isCredit() && !customerId_) {
+        toast(this, currentL()(texts::pickCustomerForCredit), true);
+        return;
+    }
+    setBusy(true);
+    // A cashier's discount beyond the limit needs an approval, kept with the cart, before any
+    // write; the restaurant's bills pass through the same gate.
+    QPointer<PaymentDialog> self(this);
+    continueOn(this, discountAllowed(scope_, this, input_.discountGiven(), input_.gross(), input_.approver))
+        .then([self](bool allowed) {
+            if (!self) return;
+            if (allowed)
+                self->checkout();
+            else
+                self->setBusy(false);
+        })
+        .onFailed([self] {
+            // The approval could not be asked (the users could not be read): nothing was written,
+            // and a dialog left busy could not even be closed.
+            if (!self) return;
+            self->setBusy(false);
+            self->showFailure(std::current_exception());
+        });
+}
+
+void PaymentDialog::checkout() {
+    const BusinessProfile* profile = scope_->profile().value();
+    Sale sale;
+    sale.cart = input_.lines;
+    sale.allowWithoutStock = profile && profile->allowWithoutStock;
+    sale.discount = input_.discount + rounding();
+    sale.method = method();
+    sale.credit = isCredit();
+    if (isCredit()) sale.paidAmount = paid();
+    sale.customerId = customerId_;
+    if (isSplit()) {
+        std::vector<SplitPayment> rows;
+        for (const SplitRow& row : splits_) rows.push_back({row.method->currentData().toString(), amountOf(row.amount)});
+        sale.splitRows = std::move(rows);
+    }
+    if (const auto& user = scope_->session().value()) sale.userId = user->id;
+    if (usesVoucher()) sale.voucherCode = voucherCode_->text().trimmed();
+
+    QFuture<db::Document> recorded;
+    if (input_.withSale) {
+        recorded = scope_->db().transaction(
+            [shop = scope_->shopService(), sale = std::move(sale), step = input_.withSale](db::Session& s) mutable {
+                db::Document document = shop.checkoutIn(s, sale);
+                step(s, document);
+                return document;
+            });
+    } else {
+        recorded = scope_->shopService().checkout(std::move(sale));
+    }
+    continueOn(this, std::move(recorded)).then([this](QFuture<db::Document> f) {
+        try {
+            onRecorded(f.result());
+        } catch (...) {
+            setBusy(false);
+            if (input_.refused && input_.refused(std::current_exception())) {
+                QDialog::reject();
+                return;
+            }
+            showFailure(std::current_exception());
+        }
+    });
+}
+
+void PaymentDialog::onRecorded(const db::Document& document) {
+    done_ = document;
+    scope_->platform().playSound(AppSound::pay, scope_->settingsMap());
+    change_ = !isCredit() && !isSplit() && method() == kCash ? std::max<int64_t>(paid() - due(), 0) : 0;
+    PosCart::of(scope_).cartVoucher().set(std::nullopt);
+    if (input_.approver) input_.approver->reset();
+
+    doneTotal_->setAmount(document.total);
+    doneChange_->setAmount(change_);
+    doneChangeRow_->setVisible(change_ > 0);
+    pages_->setCurrentIndex(1);
+    newSale_->setFocus();
+    setBusy(false);
+    if (scope_->setting(QStringLiteral("auto_print_receipt")) == QLatin1String("1"))
+        print(printDocument(print_, this, document, true));
+}
+
+void PaymentDialog::showFailure(std::exception_ptr error) {
+    const L l = currentL();
+    try {
+        std::rethrow_exception(error);
+    } catch (const StockException& e) {
+        toast(this, l(texts::notEnoughStock) + QStringLiteral(": ") + e.product().name, true);
+    } catch (const CreditLimitException&) {
+        toast(this, l(texts::creditLimitReached), true);
+    } catch (const VoucherException& e) {
+        const Text& text = e.code() == voucherRefusals::expired ? texts::voucherExpired
+                           : e.code() == voucherRefusals::empty ? texts::voucherEmpty
+                                                                : texts::voucherUnknown;
+        toast(this, l(text), true);
+    } catch (...) {
+        failureToast(this, std::current_exception(), "checkout");
+    }
+}
+
+void PaymentDialog::print(QFuture<void> operation) {
+    // The sale stays recorded whatever happens to its paper.
+    continueOn(this, std::move(operation)).then([this](QFuture<void> f) {
+        try {
+            f.waitForFinished();
+        } catch (const ViewClosedException&) {
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "printing the sale failed:" << e.what();
+            toast(this, currentL()(texts::printFailed), true);
+        } catch (...) {
+            toast(this, currentL()(texts::printFailed), true);
+        }
+    });
+}
+
+void PaymentDialog::reject() {
+    if (busy_) return;  // the checkout is under way: its outcome must reach the caller
+    if (done_) {
+        accept();  // a recorded sale always goes back to the till
+        return;
+    }
+    QDialog::reject();
+}
+
+QFuture<std::optional<db::Document>> showPaymentDialog(QWidget* context, AppScope* scope, PayDialog input) {
+    auto* dialog = new PaymentDialog(scope, std::move(input), context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto promise = std::make_shared<QPromise<std::optional<db::Document>>>();
+    promise->start();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, promise](int) {
+        promise->addResult(dialog->recorded());
+        promise->finish();
+    });
+    // Destroyed with its parent before closing: no sale came back.
+    QObject::connect(dialog, &QObject::destroyed, [promise] {
+        if (promise->future().isFinished()) return;
+        promise->addResult(std::nullopt);
+        promise->finish();
+    });
+    dialog->open();
+    return promise->future();
+}
+
+}  // namespace vantrel

@@ -1,9 +1,0 @@
-#include "core/widgets/date_locale.h"
-
-namespace vantrel {
-
-QString dateLocale(const QString& languageCode) {
-    return languageCode == QLatin1String("ar") ? QStringLiteral("ar_DZ") : languageCode;
-}
-
-}  // namespace vantrel

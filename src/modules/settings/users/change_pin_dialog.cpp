@@ -1,0 +1,98 @@
+#include "modules/settings/users/change_pin_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/users/pin_field.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "core/services/user_service.h"
+#include "l10n/user_texts.h"
+
+namespace vantrel {
+
+ChangePinDialog::ChangePinDialog(AppScope* scope, db::User user, bool usesPassword, QWidget* parent)
+    : QDialog(parent), scope_(scope), user_(std::move(user)), password_(usesPassword) {
+    const L l = currentL();
+    setObjectName(QStringLiteral("changePinDialog"));
+    setWindowTitle(l(texts::changeMyPin));
+    setFixedWidth(360);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(plainLabel(l(texts::changeMyPin), TextStyle::Title, this));
+    column->addWidget(plainLabel(l(texts::currentPin), TextStyle::FieldLabel, this));
+    current_ = makePinField(true, this);  // a password may be typed here too
+    current_->setObjectName(QStringLiteral("currentPin"));
+    column->addWidget(current_);
+    currentError_ = plainLabel(QString(), TextStyle::Error, this);
+    currentError_->hide();
+    column->addWidget(currentError_);
+    column->addWidget(plainLabel(l(texts::newPin), TextStyle::FieldLabel, this));
+    next_ = makePinField(password_, this);
+    next_->setObjectName(QStringLiteral("newPin"));
+    column->addWidget(next_);
+    nextError_ = plainLabel(QString(), TextStyle::Error, this);
+    nextError_->setObjectName(QStringLiteral("newPinError"));
+    nextError_->hide();
+    column->addWidget(nextError_);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
+    auto* ok = buttons->addButton(l(texts::saveButton), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("changePinSave"));
+    setButtonVariant(ok, ButtonVariant::Filled);
+    column->addWidget(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &ChangePinDialog::save);
+    current_->setFocus();
+}
+
+void ChangePinDialog::save() {
+    const L l = currentL();
+    bool ok = true;
+    for (auto [field, error] : {std::pair{current_, currentError_}, std::pair{next_, nextError_}}) {
+        const bool shortText = field->text().size() < kMinPinLength;
+        error->setText(shortText ? l(texts::pinTooShort) : QString());
+        error->setVisible(shortText);
+        ok = ok && !shortText;
+    }
+    if (!ok) return;
+    AppScope* scope = scope_;
+    const QString current = current_->text();
+    const QString next = next_->text();
+    const bool password = password_;
+    QPointer<QWidget> where = parentWidget();
+    // The stored row, read again: the dialog may have been open for a while.
+    continueOn(this, scope_->db().table<db::UsersTable>().byId(user_.id))
+        .then([this, scope, current, next, password, where](const std::optional<db::User>& fresh) {
+            if (!fresh) return;
+            continueOn(this, scope->userService().changeOwnPin(*fresh, current, next, password))
+                .then([this, where] {
+                    const L l = currentL();
+                    accept();
+                    if (where) toast(where, l(texts::pinChanged));
+                })
+                .onFailed([this](const UserException&) { toast(this, currentL()(texts::codeNotValid), true); });
+        });
+}
+
+void changeMyPin(QWidget* context, AppScope* scope) {
+    if (!context || !scope) return;
+    const std::optional<db::User> user = scope->session().value();
+    if (!user) return;
+    QPointer<QWidget> guard(context);
+    continueOn(scope, scope->userService().usesPassword(user->id)).then([guard, scope, user = *user](bool password) {
+        if (!guard) return;
+        auto* dialog = new ChangePinDialog(scope, user, password, guard);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,128 @@
+#include "modules/settings/users/roles_section.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/users/role_names.h"
+#include "app/users/screen_parts.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/section.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "l10n/user_texts.h"
+#include "modules/settings/setting_controls.h"
+#include "modules/settings/users/role_rights.h"
+#include "modules/settings/users/section_rows.h"
+
+namespace vantrel {
+
+RolesSection::RolesSection(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("rolesSection"));
+    const SectionRows parts = makeSectionRows(this, texts::newRole, "newRole");
+    rows_ = parts.rows;
+    connect(parts.add, &QPushButton::clicked, this, &RolesSection::askNewRole);
+    connect(&scope_->rolePerms(), &ObservableBase::changed, this, &RolesSection::rebuild);
+    rebuild();
+}
+
+void RolesSection::rebuild() {
+    removeRows(rows_);
+    const L l = currentL();
+    const RolePermissions& map = scope_->rolePerms().value();
+    for (const auto& [role, rights] : map.entries()) {
+        if (role == db::roles::owner) continue;
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("roleRow"));
+        row->setProperty("role", role);
+        auto* column = new QVBoxLayout(row);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* head = new QToolButton(row);
+        head->setObjectName(QStringLiteral("roleHead"));
+        head->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        head->setCheckable(true);
+        head->setChecked(role == unfolded_);
+        QFont bold = head->font();
+        bold.setBold(true);
+        head->setFont(bold);
+        head->setText(roleLabel(l, role));
+        column->addWidget(head);
+        // Without spaces "12/16" is one number run, so it reads the same in Arabic.
+        auto* count = plainLabel(isolate(QString::number(rights.size()) + QStringLiteral("/") +
+                                         QString::number(kPermissionCount)),
+                                 TextStyle::BodySmall, row);
+        count->setObjectName(QStringLiteral("roleCount"));
+        alignToReadingSide(count);
+        column->addWidget(count);
+        auto* box = new QWidget(row);
+        box->setObjectName(QStringLiteral("roleRights"));
+        auto* ticks = new QVBoxLayout(box);
+        for (Permission p : allPermissions()) {
+            auto* tick = new QCheckBox(permissionLabel(l.code(), p), box);
+            tick->setObjectName(QStringLiteral("right_") + permissionName(p));
+            tick->setChecked(rights.contains(p));
+            const QString key = role;
+            connect(tick, &QCheckBox::toggled, this, [this, key, p](bool held) {
+                write(withRight(scope_->rolePerms().value(), key, p, held));
+            });
+            ticks->addWidget(tick);
+        }
+        box->setVisible(head->isChecked());
+        const QString key = role;
+        connect(head, &QToolButton::toggled, this, [this, box, key](bool open) {
+            box->setVisible(open);
+            unfolded_ = open ? key : QString();
+        });
+        rows_->addWidget(row);
+    }
+}
+
+void RolesSection::write(const RolePermissions& map) {
+    continueOn(this, scope_->db().setSetting(QStringLiteral("role_perms"), encodeRolePermissions(map)))
+        .onFailed([this] {
+            failureToast(this, std::current_exception(), "saving the roles");
+            rebuild();  // the ticks go back to what is stored
+        });
+}
+
+void RolesSection::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) rebuild();
+    QWidget::changeEvent(event);
+}
+
+void RolesSection::askNewRole() {
+    const L l = currentL();
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("newRoleDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(l(texts::newRole));
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(plainLabel(l(texts::newRole), TextStyle::Title, dialog));
+    auto* name = new QLineEdit(dialog);
+    name->setObjectName(QStringLiteral("newRoleName"));
+    name->setPlaceholderText(l(texts::roleNameField));
+    column->addWidget(name);
+    auto* buttons = new QDialogButtonBox(dialog);
+    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
+    auto* save = buttons->addButton(l(texts::saveButton), QDialogButtonBox::AcceptRole);
+    save->setObjectName(QStringLiteral("newRoleSave"));
+    column->addWidget(buttons);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(save, &QPushButton::clicked, dialog, [this, dialog, name] {
+        const auto [map, added] = withNewRole(scope_->rolePerms().value(), name->text());
+        if (added) write(map);
+        dialog->accept();
+    });
+    dialog->open();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,146 @@
+#include "modules/settings/users/user_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/users/pin_field.h"
+#include "app/users/role_names.h"
+#include "app/users/screen_parts.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/services/user_service.h"
+#include "l10n/user_texts.h"
+
+namespace vantrel {
+
+UserDialog::UserDialog(AppScope* scope, std::optional<db::User> user, bool usesPassword, QWidget* parent)
+    : QDialog(parent), scope_(scope), user_(std::move(user)) {
+    const L l = currentL();
+    setObjectName(QStringLiteral("userDialog"));
+    setWindowTitle(l(user_ ? texts::editUser : texts::newUser));
+    setFixedWidth(400);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(plainLabel(l(user_ ? texts::editUser : texts::newUser), TextStyle::Title, this));
+
+    column->addWidget(plainLabel(l(texts::nameField), TextStyle::FieldLabel, this));
+    name_ = new QLineEdit(user_ ? user_->name : QString(), this);
+    name_->setObjectName(QStringLiteral("userName"));
+    column->addWidget(name_);
+    nameError_ = fieldErrorLabel("userNameError", this);
+    column->addWidget(nameError_);
+
+    column->addWidget(plainLabel(l(texts::roleField), TextStyle::FieldLabel, this));
+    role_ = new QComboBox(this);
+    role_->setObjectName(QStringLiteral("userRole"));
+    for (const auto& [key, rights] : scope_->rolePerms().value().entries()) role_->addItem(roleLabel(l, key), key);
+    // A role that no longer exists shows as cashier, but is kept unless another is picked.
+    int index = role_->findData(user_ ? user_->role : db::roles::cashier);
+    if (index < 0) index = role_->findData(db::roles::cashier);
+    role_->setCurrentIndex(index);
+    initialRoleIndex_ = index;
+    column->addWidget(role_);
+
+    column->addWidget(plainLabel(l(user_ ? texts::resetPin : texts::pinFourOrMore), TextStyle::FieldLabel, this));
+    pin_ = makePinField(false, this);
+    pin_->setObjectName(QStringLiteral("userPin"));
+    column->addWidget(pin_);
+    pinError_ = fieldErrorLabel("userPinError", this);
+    column->addWidget(pinError_);
+
+    password_ = new QCheckBox(l(texts::usePassword), this);
+    password_->setObjectName(QStringLiteral("userPassword"));
+    password_->setChecked(user_ && usesPassword);
+    column->addWidget(password_);
+    if (user_) {
+        active_ = new QCheckBox(l(texts::activeSwitch), this);
+        active_->setObjectName(QStringLiteral("userActive"));
+        active_->setChecked(user_->active);
+        column->addWidget(active_);
+    }
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
+    saveButton_ = buttons->addButton(l(texts::saveButton), QDialogButtonBox::AcceptRole);
+    saveButton_->setObjectName(QStringLiteral("userSave"));
+    setButtonVariant(saveButton_, ButtonVariant::Filled);
+    column->addWidget(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveButton_, &QPushButton::clicked, this, &UserDialog::save);
+    connect(role_, &QComboBox::currentIndexChanged, this, &UserDialog::updateMode);
+    connect(password_, &QCheckBox::toggled, this, &UserDialog::updateMode);
+    updateMode();
+    if (!user_) name_->setFocus();
+}
+
+QString UserDialog::chosenRole() const {
+    if (user_ && role_->currentIndex() == initialRoleIndex_) return user_->role;
+    return role_->currentData().toString();
+}
+
+bool UserDialog::passwordMode() const { return chosenRole() == db::roles::owner && password_->isChecked(); }
+
+void UserDialog::updateMode() {
+    password_->setVisible(chosenRole() == db::roles::owner);
+    setPinFieldMode(pin_, passwordMode());
+}
+
+void UserDialog::save() {
+    const L l = currentL();
+    const bool nameOk = !name_->text().trimmed().isEmpty();
+    nameError_->setText(nameOk ? QString() : l(texts::fieldRequired));
+    nameError_->setVisible(!nameOk);
+    const QString pin = pin_->text();
+    const bool pinOk = user_ ? (pin.isEmpty() || pin.size() >= kMinPinLength) : pin.size() >= kMinPinLength;
+    pinError_->setText(pinOk ? QString() : l(texts::pinTooShort));
+    pinError_->setVisible(!pinOk);
+    if (!nameOk || !pinOk) return;
+
+    saveButton_->setEnabled(false);
+    const QString role = chosenRole();
+    const bool password = passwordMode();
+    const auto& session = scope_->session().value();
+    const std::optional<QString> by = session ? std::optional(session->id) : std::nullopt;
+    UserService users = scope_->userService();
+    QPointer<QWidget> where = parentWidget();
+    AppScope* scope = scope_;
+
+    QFuture<void> steps;
+    if (!user_) {
+        // The new row itself is not needed here: only that it was saved.
+        steps = QFuture<void>(users.addUser(name_->text().trimmed(), pin, role, password, by));
+    } else {
+        const QString id = user_->id;
+        const bool active = active_->isChecked();
+        // The PIN follows the update even when the dialog is closed meanwhile.
+        steps = continueOn(scope, users.update(id, by, role, name_->text(), active))
+                    .then([users, id, pin, password, by]() mutable {
+                        if (pin.isEmpty()) return QtFuture::makeReadyFuture();
+                        return users.setPin(id, pin, password, by);
+                    });
+    }
+    continueOn(this, std::move(steps))
+        .then([this, where] {
+            const L done = currentL();
+            accept();
+            if (where) toast(where, done(texts::savedNotice));
+        })
+        .onFailed([this](const UserException& e) {
+            const L l = currentL();
+            saveButton_->setEnabled(true);
+            const Text& message = e.code() == userRefusals::lastOwner   ? texts::lastOwner
+                                  : e.code() == userRefusals::ownerOnly ? texts::ownerOnly
+                                                                        : texts::pinTooShort;
+            toast(this, l(message), true);
+        });
+}
+
+}  // namespace vantrel
