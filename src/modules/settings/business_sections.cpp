@@ -128,12 +128,14 @@ CompanyForm::CompanyForm(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 
 namespace {
 
-// A Save refused because the store changed under the form: the form shows the stored values (done
-// by the caller) and says why; any other failure is reported as such.
-void saveFailed(QWidget* form, std::exception_ptr error, const char* where) {
+// A failed Save: when the store changed under the form, the form shows the stored values again and
+// says why; any other failure is reported as such.
+void saveFailed(QWidget* form, StoredFormValues* stored, std::exception_ptr error, const char* where) {
+    stored->notSaved();
     try {
         std::rethrow_exception(error);
     } catch (const StaleFormException&) {
+        stored->reload();
         toast(form, currentL()(texts::settingsChangedMeanwhile), true);
     } catch (...) {
         failureToast(form, error, where);
@@ -171,16 +173,8 @@ void CompanyForm::save() {
             toast(this, currentL()(texts::settingsSaved));
         })
         .onFailed([this] {
-            stored_->notSaved();
             save_->setEnabled(true);
-            const std::exception_ptr error = std::current_exception();
-            try {
-                std::rethrow_exception(error);
-            } catch (const StaleFormException&) {
-                stored_->reload();
-            } catch (...) {
-            }
-            saveFailed(this, error, "saving the company");
+            saveFailed(this, stored_, std::current_exception(), "saving the company");
         });
 }
 
@@ -232,16 +226,8 @@ void StampField::save() {
             toast(this, currentL()(texts::settingsSaved));
         })
         .onFailed([this] {
-            stored_->notSaved();
             save_->setEnabled(true);
-            const std::exception_ptr error = std::current_exception();
-            try {
-                std::rethrow_exception(error);
-            } catch (const StaleFormException&) {
-                stored_->reload();
-            } catch (...) {
-            }
-            saveFailed(this, error, "saving the stamp duty");
+            saveFailed(this, stored_, std::current_exception(), "saving the stamp duty");
         });
 }
 
