@@ -1,5 +1,5 @@
 // Period reports over a year of a busy shop: 300 receipts a day with 5 lines each (109 500
-// documents, 547 500 lines, one document in 50 a credit note, a payment for each), 2 000
+// documents, 547 500 lines, one document in 50 a credit note, a payment for each), 20 000
 // products. Three copies of the store are built once per run: as the schema makes it, with the
 // covering index on documents, and with every proposed index; each report runs on each copy,
 // the repetitions interleaved at random so that a busy machine weighs on all of them alike.
@@ -31,7 +31,7 @@ namespace {
 constexpr int kDays = 365;
 constexpr int kPerDay = 300;
 constexpr int kDocuments = kDays * kPerDay;
-constexpr int kProducts = 2000;
+constexpr int kProducts = 20000;
 
 // 2025-01-01 00:00 UTC; documents from 08:00, one every two minutes.
 constexpr int64_t kStart = 1735689600;
@@ -175,6 +175,28 @@ void BM_YearReport(benchmark::State& state) {
     }
 }
 
+// The yardstick: one plain SQL aggregate over the same documents and lines of the year (revenue
+// and cost), the least any report that reads every line would take.
+void BM_PlainAggregate(benchmark::State& state) {
+    Store& st = store(static_cast<int>(state.range(0)));
+    const std::vector<db::SqlValue> binds = {st.from.toSecsSinceEpoch(), st.to.toSecsSinceEpoch()};
+    for (auto _ : state) {
+        const auto r = st.db->run([&binds](db::Session& s) {
+                              return s.queryOne(
+                                  QStringLiteral(
+                                      "SELECT COUNT(*) AS n, COALESCE(SUM(l.line_total), 0) AS revenue, "
+                                      "COALESCE(SUM(l.qty * p.cost / 1000), 0) AS cost FROM documents d "
+                                      "JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                                      "LEFT JOIN products p ON p.id = l.product_id WHERE d.deleted_at IS NULL "
+                                      "AND d.status = 'final' AND d.kind IN ('receipt', 'invoice', 'credit_note') "
+                                      "AND d.date >= ? AND d.date < ?"),
+                                  binds);
+                          }).result();
+        if (!r || r->integer(QStringLiteral("n")) == 0) state.SkipWithError("no lines");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 // A small write queued while the year report is being computed: how long the till waits. Each
 // report query is its own unit, so the write waits for one query at most.
 void BM_CheckoutDuringYearReport(benchmark::State& state) {
@@ -212,6 +234,7 @@ VANTREL_REPORT_BENCH(BM_SalesByHour);
 VANTREL_REPORT_BENCH(BM_ProfitAndLoss);
 VANTREL_REPORT_BENCH(BM_CashSummaryOfADay);
 VANTREL_REPORT_BENCH(BM_YearReport);
+VANTREL_REPORT_BENCH(BM_PlainAggregate);
 VANTREL_REPORT_BENCH(BM_CheckoutDuringYearReport);
 
 int main(int argc, char** argv) {

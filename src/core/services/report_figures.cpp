@@ -1,0 +1,269 @@
+// The period figures from the report sums, with the edges of a period read from the documents.
+#include "core/services/report_figures.h"
+
+#include "core/db/report_sums.h"
+#include "core/db/session.h"
+#include "core/services/local_periods.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+int64_t nearestStart(SumLevel level, int64_t t) {
+    const int64_t below = bucketStart(level, t);
+    if (below == t) return t;
+    const int64_t above = nextBucketStart(level, below);
+    return t - below <= above - t ? below : above;
+}
+
+void cover(int64_t a, int64_t b, int sign, SumLevel level, std::vector<SumPiece>& out) {
+    if (a >= b) return;
+    if (level == SumLevel::Raw) {
+        out.push_back({SumLevel::Raw, a, b, sign});
+        return;
+    }
+    const auto lower = static_cast<SumLevel>(static_cast<int>(level) - 1);
+    const int64_t A = nearestStart(level, a);
+    const int64_t B = nearestStart(level, b);
+    // Whole buckets pay only when the edges left to read are small beside what they cover.
+    if (A >= B || 2 * (std::llabs(a - A) + std::llabs(b - B)) > B - A) {
+        cover(a, b, sign, lower, out);
+        return;
+    }
+    out.push_back({level, A, B, sign});
+    if (a < A) cover(a, A, sign, lower, out);
+    else if (A < a) cover(A, a, -sign, lower, out);
+    if (B < b) cover(B, b, sign, lower, out);
+    else if (b < B) cover(b, B, -sign, lower, out);
+}
+
+int64_t num(const ResultRow& r, size_t i) {
+    const SqlValue& v = r.values()[i];
+    if (const auto* n = std::get_if<int64_t>(&v)) return *n;
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
+    return 0;
+}
+
+QString str(const ResultRow& r, size_t i) {
+    const SqlValue& v = r.values()[i];
+    if (const auto* t = std::get_if<QString>(&v)) return *t;
+    return isNull(v) ? QString() : sqlValueText(v);
+}
+
+// SQLite orders text by its UTF-8 bytes.
+bool textBefore(const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); }
+
+// Each row of each piece, with the piece's sign. `sumsSql` binds level, lo and hi; `rawSql` lo
+// and hi; both give the same columns.
+template <class F>
+void forEachRow(Session& s, const std::vector<SumPiece>& pieces, const QString& sumsSql, const QString& rawSql,
+                F&& onRow) {
+    for (const SumPiece& p : pieces) {
+        const int sign = p.sign;
+        const auto pass = [&onRow, sign](const ResultRow& r) {
+            onRow(r, sign);
+            return true;
+        };
+        if (p.level == SumLevel::Raw)
+            s.forEach(rawSql, {p.lo, p.hi}, pass);
+        else
+            s.forEach(sumsSql, {static_cast<int64_t>(p.level), p.lo, p.hi}, pass);
+    }
+}
+
+std::vector<SumPiece> piecesOf(const QDateTime& from, const QDateTime& to) {
+    return coverPeriod(epochSeconds(from), epochSeconds(to));
+}
+
+struct RankedSum {
+    int64_t total = 0;
+    int64_t count = 0;
+    int64_t rows = 0;  // documents or lines behind the entry: none left means no entry
+};
+
+std::vector<Ranked> ranked(const QHash<QString, RankedSum>& sums, size_t limit) {
+    std::vector<Ranked> out;
+    for (auto it = sums.begin(); it != sums.end(); ++it)
+        if (it->rows > 0) out.push_back({it.key(), it->total, it->count});
+    std::sort(out.begin(), out.end(), [](const Ranked& a, const Ranked& b) {
+        return a.total != b.total ? a.total > b.total : textBefore(a.key, b.key);
+    });
+    if (out.size() > limit) out.resize(limit);
+    return out;
+}
+
+struct ProductKey {
+    QString pid;
+    QString free;
+    bool operator==(const ProductKey&) const = default;
+};
+struct ProductKeyHash {
+    size_t operator()(const ProductKey& k) const noexcept { return qHash(k.pid) ^ (qHash(k.free) * 31); }
+};
+struct ProductSum {
+    int64_t sold = 0;
+    int64_t qty = 0;
+    int64_t revenue = 0;
+    int64_t cost = 0;
+};
+
+}  // namespace
+
+std::vector<SumPiece> coverPeriod(int64_t from, int64_t to) {
+    std::vector<SumPiece> out;
+    cover(from, to, 1, SumLevel::Year, out);
+    return out;
+}
+
+DocFigures reportDocFigures(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT kind, user_id, party_id, hour, n, total, tax, discount, stamp FROM report_doc_sums "
+        "WHERE level = ? AND bucket >= ? AND bucket < ?");
+    static const QString rawSql = rawDocSumsSql();
+    DocFigures out;
+    QHash<QString, RankedSum> users, customers;
+    forEachRow(s, piecesOf(from, to), sumsSql, rawSql, [&](const ResultRow& r, int sign) {
+        const QString kind = str(r, 0);
+        const int64_t n = sign * num(r, 4);
+        const int64_t total = sign * num(r, 5);
+        const bool sale = kind != QLatin1String("credit_note");
+        RankedSum& user = users[str(r, 1)];
+        user.rows += n;
+        if (sale) {
+            out.revenue += total;
+            out.vat += sign * num(r, 6);
+            out.sales += n;
+            out.discounts += sign * num(r, 7);
+            if (kind == QLatin1String("invoice")) out.stamp += sign * num(r, 8);
+            user.total += total;
+            user.count += n;
+            const QString party = str(r, 2);
+            if (!party.isEmpty()) {
+                RankedSum& c = customers[party];
+                c.total += total;
+                c.count += n;
+                c.rows += n;
+            }
+            const int64_t hour = num(r, 3);
+            if (hour >= 0 && hour < 24) out.byHour[static_cast<size_t>(hour)] += total;
+        } else {
+            out.returns += total;
+            user.total -= total;
+        }
+    });
+    out.byUser = ranked(users, SIZE_MAX);
+    out.topCustomers = ranked(customers, 10);
+    return out;
+}
+
+LineFigures reportLineFigures(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString tail = QStringLiteral(
+        "p.id IS NOT NULL AS known, COALESCE(p.cost, 0) AS cost, COALESCE(p.category_id, '') AS category ");
+    static const QString sumsSql =
+        QStringLiteral("SELECT g.pid, g.free, g.qty, g.n, g.sold, g.sold_qty, g.revenue, g.discount, ") + tail +
+        QStringLiteral("FROM report_line_sums g LEFT JOIN products p ON p.id = g.pid "
+                       "WHERE g.level = ? AND g.bucket >= ? AND g.bucket < ?");
+    static const QString rawSql =
+        QStringLiteral("SELECT g.pid, g.free, g.qty, g.n, g.sold, g.sold_qty, g.revenue, g.discount, ") + tail +
+        QStringLiteral("FROM (") + rawLineSumsSql() + QStringLiteral(") g LEFT JOIN products p ON p.id = g.pid");
+
+    LineFigures out;
+    std::unordered_map<ProductKey, ProductSum, ProductKeyHash> products;
+    QHash<QString, RankedSum> categories;
+    forEachRow(s, piecesOf(from, to), sumsSql, rawSql, [&](const ResultRow& r, int sign) {
+        const int64_t qty = num(r, 2);
+        // Each line's cost truncated on its own, at the product's present cost.
+        const int64_t unit = num(r, 8) != 0 ? qty * num(r, 9) / 1000 : 0;
+        const int64_t sold = sign * num(r, 4);
+        const int64_t soldQty = sign * num(r, 5);
+        const int64_t revenue = sign * num(r, 6);
+        out.cost += sign * num(r, 3) * unit;
+        out.discounts += sign * num(r, 7);
+        ProductSum& p = products[ProductKey{str(r, 0), str(r, 1)}];
+        p.sold += sold;
+        p.qty += soldQty;
+        p.revenue += revenue;
+        p.cost += sold * unit;
+        RankedSum& c = categories[str(r, 10)];
+        c.total += revenue;
+        c.count += soldQty;
+        c.rows += sold;
+    });
+    out.byCategory = ranked(categories, SIZE_MAX);
+
+    // The best ten by revenue, ties by name: the names are needed only for the groups that can
+    // still be among the ten, and a product's name is that of its latest line of the period.
+    struct Candidate {
+        const ProductKey* key;
+        const ProductSum* sum;
+        QString label;
+    };
+    std::vector<Candidate> all;
+    for (const auto& [key, sum] : products)
+        if (sum.sold > 0) all.push_back({&key, &sum, QString()});
+    if (all.size() > 10) {
+        std::nth_element(all.begin(), all.begin() + 9, all.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.sum->revenue > b.sum->revenue; });
+        const int64_t tenth = all[9].sum->revenue;
+        all.erase(std::remove_if(all.begin(), all.end(), [tenth](const Candidate& c) { return c.sum->revenue < tenth; }),
+                  all.end());
+    }
+    static const QString labelSql = QStringLiteral(
+        "SELECT l.label AS label FROM document_lines l JOIN documents d ON d.id = l.document_id "
+        "WHERE l.product_id = ? AND l.deleted_at IS NULL AND d.deleted_at IS NULL AND d.status = 'final' "
+        "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? ORDER BY d.date DESC LIMIT 1");
+    for (Candidate& c : all) {
+        if (c.key->pid.isEmpty()) {
+            c.label = c.key->free;
+            continue;
+        }
+        const auto row = s.queryOne(labelSql, {c.key->pid, epochSeconds(from), epochSeconds(to)});
+        if (row) c.label = row->text(QStringLiteral("label"));
+    }
+    std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        return a.sum->revenue != b.sum->revenue ? a.sum->revenue > b.sum->revenue : textBefore(a.label, b.label);
+    });
+    for (size_t i = 0; i < all.size() && i < 10; ++i)
+        out.topProducts.push_back(
+            {all[i].label, all[i].sum->qty, all[i].sum->revenue, all[i].sum->revenue - all[i].sum->cost});
+    return out;
+}
+
+int64_t reportCost(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) AS cost FROM report_line_sums g "
+        "JOIN products p ON p.id = g.pid WHERE g.level = ? AND g.bucket >= ? AND g.bucket < ?");
+    static const QString rawSql = QStringLiteral("SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) AS cost FROM (") +
+                                  rawLineSumsSql() + QStringLiteral(") g JOIN products p ON p.id = g.pid");
+    int64_t cost = 0;
+    forEachRow(s, piecesOf(from, to), sumsSql, rawSql,
+               [&cost](const ResultRow& r, int sign) { cost += sign * num(r, 0); });
+    return cost;
+}
+
+std::map<int64_t, int64_t> reportUndiscountedLinesByRate(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT rate, lines, n FROM report_vat_sums WHERE level = ? AND bucket >= ? AND bucket < ?");
+    static const QString rawSql = rawVatSumsSql();
+    std::map<int64_t, std::pair<int64_t, int64_t>> sums;  // rate → lines, how many
+    forEachRow(s, piecesOf(from, to), sumsSql, rawSql, [&sums](const ResultRow& r, int sign) {
+        auto& [lines, n] = sums[num(r, 0)];
+        lines += sign * num(r, 1);
+        n += sign * num(r, 2);
+    });
+    // A rate is listed when a line of the period has it, even if its lines add up to nothing.
+    std::map<int64_t, int64_t> out;
+    for (const auto& [rate, sum] : sums)
+        if (sum.second > 0) out.emplace(rate, sum.first);
+    return out;
+}
+
+}  // namespace vantrel
