@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/db/app_database.h"
+#include "core/db/report_sums.h"
 #include "core/db/session.h"
 #include "core/services/cash_service.h"
 #include "core/services/money_service.h"
@@ -64,8 +65,10 @@ struct Store {
         more = std::make_unique<MoreReports>(*db);
         money = std::make_unique<MoneyService>(*db, QStringLiteral("bench-device"));
         cash = std::make_unique<CashService>(*db, QString());
-        // Raw INSERT … SELECT over a counter: one transaction, no per-row round trips.
+        // Raw INSERT … SELECT over a counter: one transaction, no per-row round trips. The report
+        // sums are made once at the end, as a restore makes them, rather than row by row.
         db->transaction([](db::Session& s) {
+              db::dropReportSums(s);
               s.execute(QStringLiteral(
                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                             "INSERT INTO products (id, created_at, updated_at, name, price, cost) "
@@ -93,6 +96,7 @@ struct Store {
                   "SELECT 'pay' || substr(id, 2), date, date, id, total, "
                   "CASE WHEN kind = 'credit_note' THEN 'out' ELSE 'in' END, "
                   "CASE WHEN rowid % 7 = 0 THEN 'card' ELSE 'cash' END, date FROM documents"));
+              db::ensureReportSums(s);
           }).waitForFinished();
         db->run([indexes](db::Session& s) {
               if (indexes >= kWithDocumentsCover) s.execute(QString::fromLatin1(kDocumentsCover));

@@ -30,58 +30,73 @@ QString hourOf(const QString& date) {
            QStringLiteral(", 'unixepoch', 'localtime') AS INTEGER), -1)");
 }
 
+// Who reads a select: the edges of a period (rows added up per key, no level or bucket), a
+// rebuild (added up per level, bucket and key), or a trigger (row by row, each with its level and
+// bucket: the upsert adds up the rows of one key).
+enum class Form { Raw, Rebuild, Trigger };
+
 // The head of the select list: level and bucket for the sums, nothing for raw rows.
-QString levelColumns(bool bucketed, const QString& date) {
-    return bucketed ? QStringLiteral("lv.level AS level, ") + bucketOf(date) + QStringLiteral(" AS bucket, ") : QString();
+QString levelColumns(Form form, const QString& date) {
+    return form == Form::Raw ? QString() : QStringLiteral("lv.level AS level, ") + bucketOf(date) + QStringLiteral(" AS bucket, ");
 }
 
-// Documents added up. `d` is the prefix of the document's columns ("d." or "NEW."), `sign` "1"
-// or "-1". Grouped, so a document that does not count yields no row.
-QString docSelect(bool bucketed, const QString& d, const QString& from, const QString& where, const QString& sign) {
-    const int keys = bucketed ? 6 : 4;
+QString measure(Form form, const QString& sign, const QString& expr, const char* name) {
+    return sign + (form == Form::Trigger ? QStringLiteral(" * (") : QStringLiteral(" * SUM(")) + expr +
+           QStringLiteral(") AS ") + QLatin1String(name);
+}
+
+// `keys` key columns after level and bucket.
+QString grouping(Form form, int keys) {
+    if (form == Form::Trigger) return {};
     QStringList group;
-    for (int i = 1; i <= keys; ++i) group << QString::number(i);
-    return QStringLiteral("SELECT ") + levelColumns(bucketed, d + QStringLiteral("date")) + d +
+    const int all = keys + (form == Form::Raw ? 0 : 2);
+    for (int i = 1; i <= all; ++i) group << QString::number(i);
+    return QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
+}
+
+QString andWhere(const QString& where) { return where.isEmpty() ? QString() : QStringLiteral(" AND ") + where; }
+
+// Documents. `d` is the prefix of the document's columns ("d." or "NEW."), `sign` "1" or "-1".
+QString docSelect(Form form, const QString& d, const QString& from, const QString& where, const QString& sign) {
+    return QStringLiteral("SELECT ") + levelColumns(form, d + QStringLiteral("date")) + d +
            QStringLiteral("kind AS kind, COALESCE(") + d + QStringLiteral("user_id, '') AS user_id, COALESCE(") + d +
-           QStringLiteral("party_id, '') AS party_id, ") + hourOf(d + QStringLiteral("date")) +
-           QStringLiteral(" AS hour, ") + sign + QStringLiteral(" * COUNT(*) AS n, ") + sign + QStringLiteral(" * SUM(") +
-           d + QStringLiteral("total) AS total, ") + sign + QStringLiteral(" * SUM(") + d + QStringLiteral("tax) AS tax, ") +
-           sign + QStringLiteral(" * SUM(") + d + QStringLiteral("discount) AS discount, ") + sign +
-           QStringLiteral(" * SUM(") + d + QStringLiteral("stamp) AS stamp FROM ") + from + QStringLiteral(" WHERE ") +
-           counted(d) + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where) + QStringLiteral(" GROUP BY ") +
-           group.join(QStringLiteral(", "));
+           QStringLiteral("party_id, '') AS party_id, ") + hourOf(d + QStringLiteral("date")) + QStringLiteral(" AS hour, ") +
+           measure(form, sign, QStringLiteral("1"), "n") + QStringLiteral(", ") +
+           measure(form, sign, d + QStringLiteral("total"), "total") + QStringLiteral(", ") +
+           measure(form, sign, d + QStringLiteral("tax"), "tax") + QStringLiteral(", ") +
+           measure(form, sign, d + QStringLiteral("discount"), "discount") + QStringLiteral(", ") +
+           measure(form, sign, d + QStringLiteral("stamp"), "stamp") + QStringLiteral(" FROM ") + from +
+           QStringLiteral(" WHERE ") + counted(d) + andWhere(where) + grouping(form, 4);
 }
 
-// Lines of counted documents added up per product (or label) and quantity.
-QString lineSelect(bool bucketed, const QString& l, const QString& d, const QString& from, const QString& where,
+// Lines of counted documents per product (or label) and quantity.
+QString lineSelect(Form form, const QString& l, const QString& d, const QString& from, const QString& where,
                    const QString& sign) {
-    const int keys = bucketed ? 5 : 3;
-    QStringList group;
-    for (int i = 1; i <= keys; ++i) group << QString::number(i);
     const QString sale = QStringLiteral("CASE WHEN ") + d + QStringLiteral("kind <> 'credit_note' THEN ");
-    return QStringLiteral("SELECT ") + levelColumns(bucketed, d + QStringLiteral("date")) + QStringLiteral("COALESCE(") +
-           l + QStringLiteral("product_id, '') AS pid, CASE WHEN ") + l + QStringLiteral("product_id IS NULL THEN ") + l +
-           QStringLiteral("label ELSE '' END AS free, ") + l + QStringLiteral("qty AS qty, ") + sign +
-           QStringLiteral(" * SUM(") + sale + QStringLiteral("1 ELSE -1 END) AS n, ") + sign + QStringLiteral(" * SUM(") +
-           sale + QStringLiteral("1 ELSE 0 END) AS sold, ") + sign + QStringLiteral(" * SUM(") + sale + l +
-           QStringLiteral("qty ELSE 0 END) AS sold_qty, ") + sign + QStringLiteral(" * SUM(") + sale + l +
-           QStringLiteral("line_total ELSE 0 END) AS revenue, ") + sign + QStringLiteral(" * SUM(") + sale + l +
-           QStringLiteral("discount ELSE 0 END) AS discount FROM ") + from + QStringLiteral(" WHERE ") + l +
-           QStringLiteral("deleted_at IS NULL AND ") + counted(d) +
-           (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where) + QStringLiteral(" GROUP BY ") +
-           group.join(QStringLiteral(", "));
+    return QStringLiteral("SELECT ") + levelColumns(form, d + QStringLiteral("date")) + QStringLiteral("COALESCE(") + l +
+           QStringLiteral("product_id, '') AS pid, CASE WHEN ") + l + QStringLiteral("product_id IS NULL THEN ") + l +
+           QStringLiteral("label ELSE '' END AS free, ") + l + QStringLiteral("qty AS qty, ") +
+           measure(form, sign, sale + QStringLiteral("1 ELSE -1 END"), "n") + QStringLiteral(", ") +
+           measure(form, sign, sale + QStringLiteral("1 ELSE 0 END"), "sold") + QStringLiteral(", ") +
+           measure(form, sign, sale + l + QStringLiteral("qty ELSE 0 END"), "sold_qty") + QStringLiteral(", ") +
+           measure(form, sign, sale + l + QStringLiteral("line_total ELSE 0 END"), "revenue") + QStringLiteral(", ") +
+           measure(form, sign, sale + l + QStringLiteral("discount ELSE 0 END"), "discount") + QStringLiteral(" FROM ") +
+           from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + counted(d) + andWhere(where) +
+           grouping(form, 3);
 }
 
 // Line totals per rate of counted documents without a discount (credit notes negative).
-QString vatSelect(bool bucketed, const QString& l, const QString& d, const QString& from, const QString& where,
+QString vatSelect(Form form, const QString& l, const QString& d, const QString& from, const QString& where,
                   const QString& sign) {
-    return QStringLiteral("SELECT ") + levelColumns(bucketed, d + QStringLiteral("date")) + l +
-           QStringLiteral("tax_rate AS rate, ") + sign + QStringLiteral(" * SUM(CASE WHEN ") + d +
-           QStringLiteral("kind = 'credit_note' THEN -") + l + QStringLiteral("line_total ELSE ") + l +
-           QStringLiteral("line_total END) AS lines, ") + sign + QStringLiteral(" * COUNT(*) AS n FROM ") + from + QStringLiteral(" WHERE ") + l +
-           QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("discount = 0 AND ") + counted(d) +
-           (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where) + QStringLiteral(" GROUP BY ") +
-           (bucketed ? QStringLiteral("1, 2, 3") : QStringLiteral("1"));
+    return QStringLiteral("SELECT ") + levelColumns(form, d + QStringLiteral("date")) + l +
+           QStringLiteral("tax_rate AS rate, ") +
+           measure(form, sign,
+                   QStringLiteral("CASE WHEN ") + d + QStringLiteral("kind = 'credit_note' THEN -") + l +
+                       QStringLiteral("line_total ELSE ") + l + QStringLiteral("line_total END"),
+                   "lines") +
+           QStringLiteral(", ") + measure(form, sign, QStringLiteral("1"), "n") + QStringLiteral(" FROM ") + from +
+           QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + d +
+           QStringLiteral("discount = 0 AND ") + counted(d) + andWhere(where) + grouping(form, 1);
 }
 
 const QString kDocInsert = QStringLiteral(
@@ -105,9 +120,9 @@ QString documentDelta(const QString& x, const QString& sign) {
     const QString d = x + QLatin1Char('.');
     const QString ofDoc = QStringLiteral("l.document_id = ") + d + QStringLiteral("id");
     const QString lines = QStringLiteral("document_lines l, ") + kLevels;
-    return kDocInsert + docSelect(true, d, kLevels, QString(), sign) + kDocUpsert + QStringLiteral("; ") + kLineInsert +
-           lineSelect(true, QStringLiteral("l."), d, lines, ofDoc, sign) + kLineUpsert + QStringLiteral("; ") +
-           kVatInsert + vatSelect(true, QStringLiteral("l."), d, lines, ofDoc, sign) + kVatUpsert + QStringLiteral("; ");
+    return kDocInsert + docSelect(Form::Trigger, d, kLevels, QString(), sign) + kDocUpsert + QStringLiteral("; ") + kLineInsert +
+           lineSelect(Form::Trigger, QStringLiteral("l."), d, lines, ofDoc, sign) + kLineUpsert + QStringLiteral("; ") +
+           kVatInsert + vatSelect(Form::Trigger, QStringLiteral("l."), d, lines, ofDoc, sign) + kVatUpsert + QStringLiteral("; ");
 }
 
 // What a line row adds or takes away, by its document as it stands.
@@ -115,8 +130,8 @@ QString lineDelta(const QString& x, const QString& sign) {
     const QString l = x + QLatin1Char('.');
     const QString docs = QStringLiteral("documents d, ") + kLevels;
     const QString ofLine = QStringLiteral("d.id = ") + l + QStringLiteral("document_id");
-    return kLineInsert + lineSelect(true, l, QStringLiteral("d."), docs, ofLine, sign) + kLineUpsert +
-           QStringLiteral("; ") + kVatInsert + vatSelect(true, l, QStringLiteral("d."), docs, ofLine, sign) +
+    return kLineInsert + lineSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) + kLineUpsert +
+           QStringLiteral("; ") + kVatInsert + vatSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) +
            kVatUpsert + QStringLiteral("; ");
 }
 
@@ -189,11 +204,11 @@ void create(Session& s) {
         "lines INTEGER NOT NULL, n INTEGER NOT NULL, PRIMARY KEY (level, bucket, rate)) WITHOUT ROWID"));
 
     const QString all = QStringLiteral("documents d JOIN document_lines l ON l.document_id = d.id, ") + kLevels;
-    s.execute(kDocInsert + docSelect(true, QStringLiteral("d."), QStringLiteral("documents d, ") + kLevels, QString(),
+    s.execute(kDocInsert + docSelect(Form::Rebuild, QStringLiteral("d."), QStringLiteral("documents d, ") + kLevels, QString(),
                                      QStringLiteral("1")));
     s.execute(kLineInsert +
-              lineSelect(true, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
-    s.execute(kVatInsert + vatSelect(true, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
+              lineSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
+    s.execute(kVatInsert + vatSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
 
     for (const Trigger& t : triggers()) s.execute(t.sql);
     s.execute(QStringLiteral("INSERT INTO report_sums_meta (key, value) VALUES ('version', ?), ('zone', ?)"),
@@ -256,18 +271,18 @@ void ensureReportSums(Session& s) {
 }
 
 QString rawDocSumsSql() {
-    return docSelect(false, QStringLiteral("d."), QStringLiteral("documents d"),
+    return docSelect(Form::Raw, QStringLiteral("d."), QStringLiteral("documents d"),
                      QStringLiteral("d.date >= ? AND d.date < ?"), QStringLiteral("1"));
 }
 
 QString rawLineSumsSql() {
-    return lineSelect(false, QStringLiteral("l."), QStringLiteral("d."),
+    return lineSelect(Form::Raw, QStringLiteral("l."), QStringLiteral("d."),
                       QStringLiteral("documents d JOIN document_lines l ON l.document_id = d.id"),
                       QStringLiteral("d.date >= ? AND d.date < ?"), QStringLiteral("1"));
 }
 
 QString rawVatSumsSql() {
-    return vatSelect(false, QStringLiteral("l."), QStringLiteral("d."),
+    return vatSelect(Form::Raw, QStringLiteral("l."), QStringLiteral("d."),
                      QStringLiteral("documents d JOIN document_lines l ON l.document_id = d.id"),
                      QStringLiteral("d.date >= ? AND d.date < ?"), QStringLiteral("1"));
 }
