@@ -6,6 +6,8 @@
 #include "core/services/local_periods.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 #include <cstdlib>
@@ -216,17 +218,27 @@ LineFigures reportLineFigures(Session& s, const QDateTime& from, const QDateTime
         all.erase(std::remove_if(all.begin(), all.end(), [tenth](const Candidate& c) { return c.sum->revenue < tenth; }),
                   all.end());
     }
+    // One statement for every product still in the running (many may tie on revenue), walking
+    // only their own lines; SQLite takes each bare label from the row of MAX, as the full query does.
     static const QString labelSql = QStringLiteral(
-        "SELECT l.label AS label FROM document_lines l JOIN documents d ON d.id = l.document_id "
-        "WHERE l.product_id = ? AND l.deleted_at IS NULL AND d.deleted_at IS NULL AND d.status = 'final' "
-        "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? ORDER BY d.date DESC LIMIT 1");
+        "SELECT l.product_id AS pid, l.label AS label, MAX(d.date) AS latest FROM document_lines l "
+        "JOIN documents d ON d.id = l.document_id WHERE l.product_id IN (SELECT value FROM json_each(?)) "
+        "AND l.deleted_at IS NULL AND d.deleted_at IS NULL AND d.status = 'final' "
+        "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? GROUP BY l.product_id");
+    QJsonArray ids;
     for (Candidate& c : all) {
-        if (c.key->pid.isEmpty()) {
-            c.label = c.key->free;
-            continue;
-        }
-        const auto row = s.queryOne(labelSql, {c.key->pid, epochSeconds(from), epochSeconds(to)});
-        if (row) c.label = row->text(QStringLiteral("label"));
+        if (c.key->pid.isEmpty()) c.label = c.key->free;
+        else ids.append(c.key->pid);
+    }
+    if (!ids.isEmpty()) {
+        QHash<QString, QString> labels;
+        const QString list = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+        s.forEach(labelSql, {list, epochSeconds(from), epochSeconds(to)}, [&labels](const ResultRow& r) {
+            labels.insert(str(r, 0), str(r, 1));
+            return true;
+        });
+        for (Candidate& c : all)
+            if (!c.key->pid.isEmpty()) c.label = labels.value(c.key->pid);
     }
     std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         return a.sum->revenue != b.sum->revenue ? a.sum->revenue > b.sum->revenue : textBefore(a.label, b.label);
