@@ -220,13 +220,13 @@ LineFigures reportLineFigures(Session& s, const QDateTime& from, const QDateTime
     }
     // One statement for every product still in the running (many may tie on revenue), walking
     // only their own lines; SQLite takes each bare label from the row of MAX, as the full query does.
-    // The unary + keeps the planner off the documents' date index: it takes a period's range for a
-    // small part of the documents, and would read every document of a year to find a few lines.
+    // CROSS JOIN fixes the order: the products' own lines first. Left to itself, the planner takes
+    // a period's date range for a small part of the documents and reads every document of a year.
     static const QString labelSql = QStringLiteral(
-        "SELECT l.product_id AS pid, l.label AS label, MAX(d.date) AS latest FROM document_lines l "
-        "JOIN documents d ON d.id = l.document_id WHERE l.product_id IN (SELECT value FROM json_each(?)) "
-        "AND l.deleted_at IS NULL AND d.deleted_at IS NULL AND d.status = 'final' "
-        "AND +d.kind IN ('receipt', 'invoice') AND +d.date >= ? AND +d.date < ? GROUP BY l.product_id");
+        "SELECT l.product_id AS pid, l.label AS label, MAX(d.date) AS latest FROM json_each(?) k "
+        "CROSS JOIN document_lines l ON l.product_id = k.value CROSS JOIN documents d ON d.id = l.document_id "
+        "WHERE l.deleted_at IS NULL AND d.deleted_at IS NULL AND d.status = 'final' "
+        "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? GROUP BY l.product_id");
     QJsonArray ids;
     for (Candidate& c : all) {
         if (c.key->pid.isEmpty()) c.label = c.key->free;
