@@ -29,6 +29,23 @@ int64_t reportRecompute::netSales(db::Session& s, const QDateTime& from, const Q
     return s.queryOne(sql, reportSql::period(from, to))->integer(QStringLiteral("net"));
 }
 
+namespace {
+
+// Each step its own unit of work: a checkout queued during the report waits for one step only.
+LineFigures lineFiguresInSteps(db::AppDatabase& db, const QDateTime& from, const QDateTime& to) {
+    LineFigureSteps steps(from, to);
+    const auto each = [&db, &steps](size_t count, void (LineFigureSteps::*step)(db::Session&, size_t)) {
+        for (size_t i = 0; i < count; ++i) db.run([&steps, step, i](db::Session& s) { (steps.*step)(s, i); }).waitForFinished();
+    };
+    each(steps.sumSteps(), &LineFigureSteps::readSums);
+    each(steps.productSteps(), &LineFigureSteps::readProducts);
+    steps.rank();
+    each(steps.labelSteps(), &LineFigureSteps::readLabels);
+    return steps.finish();
+}
+
+}  // namespace
+
 QFuture<PeriodReport> computePeriodReport(db::AppDatabase& db, QDateTime from, QDateTime to) {
     return offThread([&db, from, to]() {
         // Waiting here (a pool thread, never the worker) keeps one query queued at a time.
@@ -42,7 +59,7 @@ QFuture<PeriodReport> computePeriodReport(db::AppDatabase& db, QDateTime from, Q
         const QDateTime previousFrom = from.addSecs(-from.secsTo(to));
         // The documents' figures and the lines' figures are one pass each over the report sums.
         const DocFigures docs = db.run([from, to](db::Session& s) { return reportDocFigures(s, from, to); }).result();
-        const LineFigures lines = db.run([from, to](db::Session& s) { return reportLineFigures(s, from, to); }).result();
+        const LineFigures lines = lineFiguresInSteps(db, from, to);
         r.summary = {docs.revenue, docs.returns, lines.cost, docs.vat, docs.sales};
         r.extra.byUser = docs.byUser;
         r.extra.byHour = docs.byHour;

@@ -6,6 +6,7 @@
 #include "core/services/local_periods.h"
 
 #include <QHash>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -166,89 +167,192 @@ DocFigures reportDocFigures(Session& s, const QDateTime& from, const QDateTime& 
     return out;
 }
 
-LineFigures reportLineFigures(Session& s, const QDateTime& from, const QDateTime& to) {
-    static const QString tail = QStringLiteral(
-        "p.id IS NOT NULL AS known, COALESCE(p.cost, 0) AS cost, COALESCE(p.category_id, '') AS category ");
-    static const QString sumsSql =
-        QStringLiteral("SELECT g.pid, g.free, g.qty, g.n, g.sold, g.sold_qty, g.revenue, g.discount, ") + tail +
-        QStringLiteral("FROM report_line_sums g LEFT JOIN products p ON p.id = g.pid "
-                       "WHERE g.level = ? AND g.bucket >= ? AND g.bucket < ?");
-    static const QString rawSql =
-        QStringLiteral("SELECT g.pid, g.free, g.qty, g.n, g.sold, g.sold_qty, g.revenue, g.discount, ") + tail +
-        QStringLiteral("FROM (") + rawLineSumsSql() + QStringLiteral(") g LEFT JOIN products p ON p.id = g.pid");
+namespace {
 
-    LineFigures out;
+// What the line sums add up to per product, free label and quantity before the products' cost
+// and category are known: every figure is linear in these, so adding them first changes nothing.
+struct LineKey {
+    QString pid;
+    QString free;
+    int64_t qty = 0;
+    bool operator==(const LineKey&) const = default;
+};
+struct LineKeyHash {
+    size_t operator()(const LineKey& k) const noexcept {
+        return qHash(k.pid) ^ (qHash(k.free) * 31) ^ (std::hash<int64_t>{}(k.qty) * 131);
+    }
+};
+struct LineSum {
+    int64_t n = 0;
+    int64_t sold = 0;
+    int64_t soldQty = 0;
+    int64_t revenue = 0;
+    int64_t discount = 0;
+};
+struct ProductInfo {
+    int64_t cost = 0;
+    QString category;
+};
+struct Candidate {
+    ProductKey key;
+    ProductSum sum;
+    QString label;
+};
+
+QStringList slice(const QStringList& all, size_t size, size_t i) {
+    return all.mid(static_cast<qsizetype>(i * size), static_cast<qsizetype>(size));
+}
+
+size_t batchesOf(const QStringList& all, size_t size) { return (static_cast<size_t>(all.size()) + size - 1) / size; }
+
+QString jsonList(const QStringList& ids) {
+    QJsonArray list;
+    for (const QString& id : ids) list.append(id);
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
+struct LineFigureSteps::State {
+    QDateTime from, to;
+    std::vector<SumPiece> pieces;
+    std::unordered_map<LineKey, LineSum, LineKeyHash> lines;
+    QHash<QString, ProductInfo> products;  // only the known ones
+    QStringList productIds;                // every product of the lines, in no order
+    LineFigures figures;
+    std::vector<Candidate> candidates;
+    QStringList labelIds;
+    QHash<QString, QString> labels;
+};
+
+LineFigureSteps::LineFigureSteps(const QDateTime& from, const QDateTime& to) : d(std::make_unique<State>()) {
+    d->from = from;
+    d->to = to;
+    d->pieces = piecesOf(from, to);
+}
+LineFigureSteps::~LineFigureSteps() = default;
+
+size_t LineFigureSteps::sumSteps() const { return d->pieces.size(); }
+
+void LineFigureSteps::readSums(Session& s, size_t piece) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM report_line_sums "
+        "WHERE level = ? AND bucket >= ? AND bucket < ?");
+    static const QString rawSql = QStringLiteral("SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM (") +
+                                  rawLineSumsSql() + QStringLiteral(")");
+    forEachRow(s, {d->pieces.at(piece)}, sumsSql, rawSql, [this](const ResultRow& r, int sign) {
+        LineSum& l = d->lines[LineKey{str(r, 0), str(r, 1), num(r, 2)}];
+        l.n += sign * num(r, 3);
+        l.sold += sign * num(r, 4);
+        l.soldQty += sign * num(r, 5);
+        l.revenue += sign * num(r, 6);
+        l.discount += sign * num(r, 7);
+    });
+    if (piece + 1 == d->pieces.size()) {
+        QSet<QString> ids;
+        for (const auto& [key, sum] : d->lines)
+            if (!key.pid.isEmpty()) ids.insert(key.pid);
+        d->productIds = QStringList(ids.begin(), ids.end());
+    }
+}
+
+size_t LineFigureSteps::productSteps() const { return batchesOf(d->productIds, kProductBatch); }
+
+void LineFigureSteps::readProducts(Session& s, size_t step) {
+    static const QString sql = QStringLiteral(
+        "SELECT p.id, COALESCE(p.cost, 0), COALESCE(p.category_id, '') FROM json_each(?) k "
+        "CROSS JOIN products p ON p.id = k.value");
+    s.forEach(sql, {jsonList(slice(d->productIds, kProductBatch, step))}, [this](const ResultRow& r) {
+        d->products.insert(str(r, 0), ProductInfo{num(r, 1), str(r, 2)});
+        return true;
+    });
+}
+
+void LineFigureSteps::rank() {
+    LineFigures& out = d->figures;
     std::unordered_map<ProductKey, ProductSum, ProductKeyHash> products;
     QHash<QString, RankedSum> categories;
-    forEachRow(s, piecesOf(from, to), sumsSql, rawSql, [&](const ResultRow& r, int sign) {
-        const int64_t qty = num(r, 2);
+    for (const auto& [key, l] : d->lines) {
+        const auto known = key.pid.isEmpty() ? d->products.cend() : d->products.constFind(key.pid);
+        const bool isKnown = known != d->products.cend();
         // Each line's cost truncated on its own, at the product's present cost.
-        const int64_t unit = num(r, 8) != 0 ? qty * num(r, 9) / 1000 : 0;
-        const int64_t sold = sign * num(r, 4);
-        const int64_t soldQty = sign * num(r, 5);
-        const int64_t revenue = sign * num(r, 6);
-        out.cost += sign * num(r, 3) * unit;
-        out.discounts += sign * num(r, 7);
-        ProductSum& p = products[ProductKey{str(r, 0), str(r, 1)}];
-        p.sold += sold;
-        p.qty += soldQty;
-        p.revenue += revenue;
-        p.cost += sold * unit;
-        RankedSum& c = categories[str(r, 10)];
-        c.total += revenue;
-        c.count += soldQty;
-        c.rows += sold;
-    });
+        const int64_t unit = isKnown ? key.qty * known->cost / 1000 : 0;
+        out.cost += l.n * unit;
+        out.discounts += l.discount;
+        ProductSum& p = products[ProductKey{key.pid, key.free}];
+        p.sold += l.sold;
+        p.qty += l.soldQty;
+        p.revenue += l.revenue;
+        p.cost += l.sold * unit;
+        RankedSum& c = categories[isKnown ? known->category : QString()];
+        c.total += l.revenue;
+        c.count += l.soldQty;
+        c.rows += l.sold;
+    }
     out.byCategory = ranked(categories, SIZE_MAX);
 
     // The best ten by revenue, ties by name: the names are needed only for the groups that can
     // still be among the ten, and a product's name is that of its latest line of the period.
-    struct Candidate {
-        const ProductKey* key;
-        const ProductSum* sum;
-        QString label;
-    };
-    std::vector<Candidate> all;
+    std::vector<Candidate>& all = d->candidates;
     for (const auto& [key, sum] : products)
-        if (sum.sold > 0) all.push_back({&key, &sum, QString()});
+        if (sum.sold > 0) all.push_back({key, sum, QString()});
     if (all.size() > 10) {
         std::nth_element(all.begin(), all.begin() + 9, all.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.sum->revenue > b.sum->revenue; });
-        const int64_t tenth = all[9].sum->revenue;
-        all.erase(std::remove_if(all.begin(), all.end(), [tenth](const Candidate& c) { return c.sum->revenue < tenth; }),
+                         [](const Candidate& a, const Candidate& b) { return a.sum.revenue > b.sum.revenue; });
+        const int64_t tenth = all[9].sum.revenue;
+        all.erase(std::remove_if(all.begin(), all.end(), [tenth](const Candidate& c) { return c.sum.revenue < tenth; }),
                   all.end());
     }
-    // One statement for every product still in the running (many may tie on revenue), walking
-    // only their own lines; SQLite takes each bare label from the row of MAX, as the full query does.
-    // CROSS JOIN fixes the order: the products' own lines first. Left to itself, the planner takes
-    // a period's date range for a small part of the documents and reads every document of a year.
+    for (Candidate& c : all) {
+        if (c.key.pid.isEmpty()) c.label = c.key.free;
+        else d->labelIds.append(c.key.pid);
+    }
+}
+
+size_t LineFigureSteps::labelSteps() const { return batchesOf(d->labelIds, kLabelBatch); }
+
+void LineFigureSteps::readLabels(Session& s, size_t step) {
+    // One statement per batch of products still in the running (many may tie on revenue),
+    // walking only their own lines; SQLite takes each bare label from the row of MAX, as the
+    // full query does. CROSS JOIN fixes the order: the products' own lines first. Left to itself,
+    // the planner takes a period's date range for a small part of the documents and reads every
+    // document of a year.
     static const QString labelSql = QStringLiteral(
         "SELECT l.product_id AS pid, l.label AS label, MAX(d.date) AS latest FROM json_each(?) k "
         "CROSS JOIN document_lines l ON l.product_id = k.value CROSS JOIN documents d ON d.id = l.document_id "
         "WHERE l.deleted_at IS NULL AND d.deleted_at IS NULL AND d.status = 'final' "
         "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? GROUP BY l.product_id");
-    QJsonArray ids;
-    for (Candidate& c : all) {
-        if (c.key->pid.isEmpty()) c.label = c.key->free;
-        else ids.append(c.key->pid);
-    }
-    if (!ids.isEmpty()) {
-        QHash<QString, QString> labels;
-        const QString list = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
-        s.forEach(labelSql, {list, epochSeconds(from), epochSeconds(to)}, [&labels](const ResultRow& r) {
-            labels.insert(str(r, 0), str(r, 1));
-            return true;
-        });
-        for (Candidate& c : all)
-            if (!c.key->pid.isEmpty()) c.label = labels.value(c.key->pid);
-    }
-    std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
-        return a.sum->revenue != b.sum->revenue ? a.sum->revenue > b.sum->revenue : textBefore(a.label, b.label);
-    });
-    for (size_t i = 0; i < all.size() && i < 10; ++i)
-        out.topProducts.push_back(
-            {all[i].label, all[i].sum->qty, all[i].sum->revenue, all[i].sum->revenue - all[i].sum->cost});
+    s.forEach(labelSql,
+              {jsonList(slice(d->labelIds, kLabelBatch, step)), epochSeconds(d->from), epochSeconds(d->to)},
+              [this](const ResultRow& r) {
+                  d->labels.insert(str(r, 0), str(r, 1));
+                  return true;
+              });
+}
+
+LineFigures LineFigureSteps::finish() {
+    std::vector<Candidate>& all = d->candidates;
+    for (Candidate& c : all)
+        if (!c.key.pid.isEmpty()) c.label = d->labels.value(c.key.pid);
+    const size_t top = std::min<size_t>(all.size(), 10);
+    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(top), all.end(),
+                      [](const Candidate& a, const Candidate& b) {
+                          return a.sum.revenue != b.sum.revenue ? a.sum.revenue > b.sum.revenue
+                                                                : textBefore(a.label, b.label);
+                      });
+    LineFigures out = std::move(d->figures);
+    for (size_t i = 0; i < top; ++i)
+        out.topProducts.push_back({all[i].label, all[i].sum.qty, all[i].sum.revenue, all[i].sum.revenue - all[i].sum.cost});
     return out;
+}
+
+LineFigures reportLineFigures(Session& s, const QDateTime& from, const QDateTime& to) {
+    LineFigureSteps steps(from, to);
+    for (size_t i = 0; i < steps.sumSteps(); ++i) steps.readSums(s, i);
+    for (size_t i = 0; i < steps.productSteps(); ++i) steps.readProducts(s, i);
+    steps.rank();
+    for (size_t i = 0; i < steps.labelSteps(); ++i) steps.readLabels(s, i);
+    return steps.finish();
 }
 
 int64_t reportCost(Session& s, const QDateTime& from, const QDateTime& to) {

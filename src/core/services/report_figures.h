@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace vantrel::db {
@@ -57,6 +58,37 @@ struct LineFigures {
 };
 
 DocFigures reportDocFigures(db::Session& s, const QDateTime& from, const QDateTime& to);
+
+// The line figures in steps, each short enough to be its own unit of work on the store's worker,
+// so that a sale queued meanwhile waits for one step at most and never for the whole year. The
+// steps run in order: every readSums, every readProducts, rank, every readLabels, then finish.
+// A step between two units may see a write made between them: a report is read while the shop
+// sells, as it always was across its sections.
+class LineFigureSteps {
+public:
+    static constexpr size_t kProductBatch = 2000;  // products read per step
+    static constexpr size_t kLabelBatch = 200;     // products whose latest name is read per step
+
+    LineFigureSteps(const QDateTime& from, const QDateTime& to);
+    ~LineFigureSteps();
+    LineFigureSteps(const LineFigureSteps&) = delete;
+    LineFigureSteps& operator=(const LineFigureSteps&) = delete;
+
+    size_t sumSteps() const;
+    void readSums(db::Session& s, size_t step);
+    size_t productSteps() const;
+    void readProducts(db::Session& s, size_t step);
+    void rank();
+    size_t labelSteps() const;
+    void readLabels(db::Session& s, size_t step);
+    LineFigures finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// Every step at once, in the caller's session.
 LineFigures reportLineFigures(db::Session& s, const QDateTime& from, const QDateTime& to);
 // The cost alone, added up by SQLite without a row leaving it.
 int64_t reportCost(db::Session& s, const QDateTime& from, const QDateTime& to);
