@@ -66,8 +66,8 @@ DocFigures reportDocFigures(db::Session& s, const QDateTime& from, const QDateTi
 // sells, as it always was across its sections.
 class LineFigureSteps {
 public:
-    static constexpr size_t kProductBatch = 2000;  // products read per step
-    static constexpr size_t kLabelBatch = 200;     // products whose latest name is read per step
+    static constexpr size_t kProductBatch = 1000;  // products read per step
+    static constexpr size_t kLabelBatch = 64;      // products whose latest name is read per step
 
     LineFigureSteps(const QDateTime& from, const QDateTime& to);
     ~LineFigureSteps();
