@@ -1,11 +1,12 @@
 // Period reports over a year of a busy shop: 300 receipts a day with 5 lines each (109 500
-// documents, 547 500 lines, one document in 50 a credit note, a payment for each), 2 000
+// documents, 547 500 lines, one document in 50 a credit note, a payment for each), 20 000
 // products. Three copies of the store are built once per run: as the schema makes it, with the
 // covering index on documents, and with every proposed index; each report runs on each copy,
 // the repetitions interleaved at random so that a busy machine weighs on all of them alike.
 #include <benchmark/benchmark.h>
 
 #include "core/db/app_database.h"
+#include "core/db/report_sums.h"
 #include "core/db/session.h"
 #include "core/services/cash_service.h"
 #include "core/services/money_service.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr int kDays = 365;
 constexpr int kPerDay = 300;
 constexpr int kDocuments = kDays * kPerDay;
-constexpr int kProducts = 2000;
+constexpr int kProducts = 20000;
 
 // 2025-01-01 00:00 UTC; documents from 08:00, one every two minutes.
 constexpr int64_t kStart = 1735689600;
@@ -64,8 +65,10 @@ struct Store {
         more = std::make_unique<MoreReports>(*db);
         money = std::make_unique<MoneyService>(*db, QStringLiteral("bench-device"));
         cash = std::make_unique<CashService>(*db, QString());
-        // Raw INSERT … SELECT over a counter: one transaction, no per-row round trips.
+        // Raw INSERT … SELECT over a counter: one transaction, no per-row round trips. The report
+        // sums are made once at the end, as a restore makes them, rather than row by row.
         db->transaction([](db::Session& s) {
+              db::dropReportSums(s);
               s.execute(QStringLiteral(
                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                             "INSERT INTO products (id, created_at, updated_at, name, price, cost) "
@@ -93,6 +96,7 @@ struct Store {
                   "SELECT 'pay' || substr(id, 2), date, date, id, total, "
                   "CASE WHEN kind = 'credit_note' THEN 'out' ELSE 'in' END, "
                   "CASE WHEN rowid % 7 = 0 THEN 'card' ELSE 'cash' END, date FROM documents"));
+              db::ensureReportSums(s);
           }).waitForFinished();
         db->run([indexes](db::Session& s) {
               if (indexes >= kWithDocumentsCover) s.execute(QString::fromLatin1(kDocumentsCover));
@@ -175,6 +179,28 @@ void BM_YearReport(benchmark::State& state) {
     }
 }
 
+// The yardstick: one plain SQL aggregate over the same documents and lines of the year (revenue
+// and cost), the least any report that reads every line would take.
+void BM_PlainAggregate(benchmark::State& state) {
+    Store& st = store(static_cast<int>(state.range(0)));
+    const std::vector<db::SqlValue> binds = {st.from.toSecsSinceEpoch(), st.to.toSecsSinceEpoch()};
+    for (auto _ : state) {
+        const auto r = st.db->run([&binds](db::Session& s) {
+                              return s.queryOne(
+                                  QStringLiteral(
+                                      "SELECT COUNT(*) AS n, COALESCE(SUM(l.line_total), 0) AS revenue, "
+                                      "COALESCE(SUM(l.qty * p.cost / 1000), 0) AS cost FROM documents d "
+                                      "JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                                      "LEFT JOIN products p ON p.id = l.product_id WHERE d.deleted_at IS NULL "
+                                      "AND d.status = 'final' AND d.kind IN ('receipt', 'invoice', 'credit_note') "
+                                      "AND d.date >= ? AND d.date < ?"),
+                                  binds);
+                          }).result();
+        if (!r || r->integer(QStringLiteral("n")) == 0) state.SkipWithError("no lines");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 // A small write queued while the year report is being computed: how long the till waits. Each
 // report query is its own unit, so the write waits for one query at most.
 void BM_CheckoutDuringYearReport(benchmark::State& state) {
@@ -212,6 +238,7 @@ VANTREL_REPORT_BENCH(BM_SalesByHour);
 VANTREL_REPORT_BENCH(BM_ProfitAndLoss);
 VANTREL_REPORT_BENCH(BM_CashSummaryOfADay);
 VANTREL_REPORT_BENCH(BM_YearReport);
+VANTREL_REPORT_BENCH(BM_PlainAggregate);
 VANTREL_REPORT_BENCH(BM_CheckoutDuringYearReport);
 
 int main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 #include "core/db/schema_steps.h"
 
 #include "core/db/db_errors.h"
+#include "core/db/report_sums.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/all_tables.h"
@@ -268,6 +269,8 @@ void setUpSchema(Session& session) {
             }
             for (const QString& sql : retiredIndexes()) s.execute(sql);
             for (const QString& sql : queryIndexes()) s.execute(sql);
+            // Derived, like the indexes: made when missing or stale, with no change of version.
+            ensureReportSums(s);
         });
     }
 

@@ -1,6 +1,7 @@
 // Restoring a backup: checked whole, a copy of the current data saved, then everything replaced
 // in one transaction.
 #include "core/db/app_database.h"
+#include "core/db/report_sums.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/services/backup_exception.h"
@@ -181,11 +182,15 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
             files);
 
         backup::dropTouchTriggers(s);
+        // The report sums are derived: dropped while every row is replaced, made again from the
+        // restored rows at the end, in this same transaction.
+        db::dropReportSums(s);
         backup::emptyStoreTables(s, backup::keptSettingKeys());
         Inserter inserter(s);
         backup::pipeRows(bytes, [&](const db::TableSpec& table, std::span<const int> columns,
                                     std::span<db::SqlValue> values) { inserter.insert(table, columns, values); });
         inserter.flush();
+        db::ensureReportSums(s);
         s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit
         return copy;

@@ -1,5 +1,6 @@
 // Start fresh: an empty store that keeps only this PC's identity and its interface language.
 #include "core/db/app_database.h"
+#include "core/db/report_sums.h"
 #include "core/db/session.h"
 #include "core/services/backup_service.h"
 #include "core/services/backup_tables.h"
@@ -11,7 +12,10 @@ void BackupService::wipeIn(db::Session& s) {
     const std::optional<QString> lang = s.setting(QStringLiteral("lang"));
     const backup::ForeignKeysOff foreignKeysOff(s);
     s.transaction([&](db::Session& s) {
+        // The report sums go with the rows they add up, at once rather than row by row.
+        db::dropReportSums(s);
         backup::emptyStoreTables(s);
+        db::ensureReportSums(s);
         if (deviceId) s.setSetting(QStringLiteral("device_id"), *deviceId);
         if (lang) s.setSetting(QStringLiteral("lang"), *lang);
         s.announce(backup::storeTableNames());  // delivered at commit

@@ -5,6 +5,8 @@
 #include "core/db/session.h"
 #include "core/money/money_math.h"
 #include "core/services/local_periods.h"
+#include "core/services/report_figures.h"
+#include "core/services/report_recompute.h"
 #include "core/services/report_service.h"
 
 #include <map>
@@ -71,15 +73,11 @@ QFuture<R> MoreReports::onPeriod(R (MoreReports::*op)(Session&, const QDateTime&
     });
 }
 
-VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDateTime& to) {
-    // A document without discount keeps its line totals whole: those add up per rate in SQL.
-    // Only discounted documents need their share worked out one by one.
-    static const QString wholeSql =
-        QStringLiteral("SELECT l.tax_rate AS rate, "
-                       "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END), 0) "
-                       "AS lines FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
-                       "WHERE d.discount = 0 AND ") +
-        reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY l.tax_rate");
+namespace {
+
+// The discounted documents' shares per rate, added to `shares`: each document's lines scaled by
+// its own share after discount, one by one.
+void addDiscountedShares(Session& s, const std::vector<SqlValue>& binds, std::map<int64_t, Wide>& shares) {
     static const QString sharedSql =
         QStringLiteral("SELECT l.tax_rate AS rate, d.discount AS discount, "
                        "SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END) AS lines, "
@@ -88,14 +86,6 @@ VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDat
                        "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
                        "WHERE d.discount <> 0 AND ") +
         reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY d.id, l.tax_rate");
-    static const QString stampSql =
-        QStringLiteral("SELECT COALESCE(SUM(d.stamp), 0) AS stamp FROM documents d WHERE ") +
-        reportSql::countedDocuments("'invoice'");
-
-    const auto binds = reportSql::period(from, to);
-    std::map<int64_t, Wide> shares;  // by rate ascending
-    for (const ResultRow& r : s.query(wholeSql, binds))
-        shares[r.integer(QStringLiteral("rate"))] += Wide(r.integer(QStringLiteral("lines"))) * kShareScale;
     for (const ResultRow& r : s.query(sharedSql, binds)) {
         const int64_t lines = r.integer(QStringLiteral("lines"));
         const int64_t all = r.integer(QStringLiteral("all_lines"));
@@ -103,6 +93,12 @@ VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDat
         shares[r.integer(QStringLiteral("rate"))] +=
             all == 0 ? Wide(lines) * kShareScale : proRated(lines, all, r.integer(QStringLiteral("discount")));
     }
+}
+
+VatByRate vatFromShares(Session& s, const std::vector<SqlValue>& binds, const std::map<int64_t, Wide>& shares) {
+    static const QString stampSql =
+        QStringLiteral("SELECT COALESCE(SUM(d.stamp), 0) AS stamp FROM documents d WHERE ") +
+        reportSql::countedDocuments("'invoice'");
     VatByRate out;
     for (const auto& [rate, share] : shares) {
         const int64_t t = toMoney(share);
@@ -113,11 +109,42 @@ VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDat
     return out;
 }
 
+}  // namespace
+
+VatByRate MoreReports::vatByRateIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    // A document without discount keeps its line totals whole: those come from the report sums.
+    // Only discounted documents need their share worked out one by one.
+    const auto binds = reportSql::period(from, to);
+    std::map<int64_t, Wide> shares;  // by rate ascending
+    for (const auto& [rate, lines] : reportUndiscountedLinesByRate(s, from, to)) shares[rate] += Wide(lines) * kShareScale;
+    addDiscountedShares(s, binds, shares);
+    return vatFromShares(s, binds, shares);
+}
+
+VatByRate reportRecompute::vatByRate(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString wholeSql =
+        QStringLiteral("SELECT l.tax_rate AS rate, "
+                       "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END), 0) "
+                       "AS lines FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
+                       "WHERE d.discount = 0 AND ") +
+        reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY l.tax_rate");
+    const auto binds = reportSql::period(from, to);
+    std::map<int64_t, Wide> shares;
+    for (const ResultRow& r : s.query(wholeSql, binds))
+        shares[r.integer(QStringLiteral("rate"))] += Wide(r.integer(QStringLiteral("lines"))) * kShareScale;
+    addDiscountedShares(s, binds, shares);
+    return vatFromShares(s, binds, shares);
+}
+
 QFuture<VatByRate> MoreReports::vatByRate(QDateTime from, QDateTime to) {
     return onPeriod(&MoreReports::vatByRateIn, std::move(from), std::move(to));
 }
 
 int64_t MoreReports::discountsIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    return reportDocFigures(s, from, to).discounts + reportLineFigures(s, from, to).discounts;
+}
+
+int64_t reportRecompute::discounts(Session& s, const QDateTime& from, const QDateTime& to) {
     static const QString sql =
         QStringLiteral("SELECT (SELECT COALESCE(SUM(d.discount), 0) FROM documents d WHERE ") +
         reportSql::countedDocuments(reportSql::sales) +
@@ -133,6 +160,10 @@ QFuture<int64_t> MoreReports::discounts(QDateTime from, QDateTime to) {
 }
 
 std::vector<Ranked> MoreReports::topCustomersIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    return reportDocFigures(s, from, to).topCustomers;
+}
+
+std::vector<Ranked> reportRecompute::topCustomers(Session& s, const QDateTime& from, const QDateTime& to) {
     static const QString sql =
         QStringLiteral("SELECT d.party_id AS k, COALESCE(SUM(d.total), 0) AS total, COUNT(*) AS n "
                        "FROM documents d WHERE d.party_id IS NOT NULL AND ") +
@@ -146,6 +177,10 @@ QFuture<std::vector<Ranked>> MoreReports::topCustomers(QDateTime from, QDateTime
 }
 
 std::vector<Ranked> MoreReports::salesByCategoryIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    return reportLineFigures(s, from, to).byCategory;
+}
+
+std::vector<Ranked> reportRecompute::salesByCategory(Session& s, const QDateTime& from, const QDateTime& to) {
     static const QString sql =
         QStringLiteral("SELECT COALESCE(p.category_id, '') AS k, COALESCE(SUM(l.line_total), 0) AS total, "
                        "COALESCE(SUM(l.qty), 0) AS n "
@@ -160,6 +195,10 @@ QFuture<std::vector<Ranked>> MoreReports::salesByCategory(QDateTime from, QDateT
 }
 
 HourTotals MoreReports::salesByHourIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    return reportDocFigures(s, from, to).byHour;
+}
+
+HourTotals reportRecompute::salesByHour(Session& s, const QDateTime& from, const QDateTime& to) {
     static const QString sql = QStringLiteral("SELECT d.date AS date, d.total AS total FROM documents d WHERE ") +
                                reportSql::countedDocuments(reportSql::sales);
     HourTotals out{};
@@ -176,6 +215,10 @@ QFuture<HourTotals> MoreReports::salesByHour(QDateTime from, QDateTime to) {
 }
 
 std::vector<Ranked> MoreReports::salesByUserIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    return reportDocFigures(s, from, to).byUser;
+}
+
+std::vector<Ranked> reportRecompute::salesByUser(Session& s, const QDateTime& from, const QDateTime& to) {
     static const QString sql =
         QStringLiteral("SELECT COALESCE(d.user_id, '') AS k, "
                        "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -d.total ELSE d.total END), 0) AS total, "

@@ -5,6 +5,8 @@
 #include "core/db/session.h"
 #include "core/services/cash_service.h"
 #include "core/services/more_reports.h"
+#include "core/services/report_figures.h"
+#include "core/services/report_recompute.h"
 #include "core/services/report_service.h"
 
 namespace vantrel {
@@ -16,12 +18,33 @@ QDateTime reportChartStart(const QDateTime& from, const QDateTime& to) {
 }
 
 int64_t reportNetSalesIn(db::Session& s, const QDateTime& from, const QDateTime& to) {
+    return reportDocFigures(s, from, to).net();
+}
+
+int64_t reportRecompute::netSales(db::Session& s, const QDateTime& from, const QDateTime& to) {
     static const QString sql =
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -d.total ELSE d.total END), 0) AS net "
                        "FROM documents d WHERE ") +
         reportSql::countedDocuments(reportSql::salesAndReturns);
     return s.queryOne(sql, reportSql::period(from, to))->integer(QStringLiteral("net"));
 }
+
+namespace {
+
+// Each step its own unit of work: a checkout queued during the report waits for one step only.
+LineFigures lineFiguresInSteps(db::AppDatabase& db, const QDateTime& from, const QDateTime& to) {
+    LineFigureSteps steps(from, to);
+    const auto each = [&db, &steps](size_t count, void (LineFigureSteps::*step)(db::Session&, size_t)) {
+        for (size_t i = 0; i < count; ++i) db.run([&steps, step, i](db::Session& s) { (steps.*step)(s, i); }).waitForFinished();
+    };
+    each(steps.sumSteps(), &LineFigureSteps::readSums);
+    each(steps.productSteps(), &LineFigureSteps::readProducts);
+    steps.rank();
+    each(steps.labelSteps(), &LineFigureSteps::readLabels);
+    return steps.finish();
+}
+
+}  // namespace
 
 QFuture<PeriodReport> computePeriodReport(db::AppDatabase& db, QDateTime from, QDateTime to) {
     return offThread([&db, from, to]() {
@@ -34,17 +57,20 @@ QFuture<PeriodReport> computePeriodReport(db::AppDatabase& db, QDateTime from, Q
         r.to = to;
         r.chartFrom = reportChartStart(from, to);
         const QDateTime previousFrom = from.addSecs(-from.secsTo(to));
-        r.extra.byUser = more.salesByUser(from, to).result();
-        r.extra.byHour = more.salesByHour(from, to).result();
-        r.extra.byCategory = more.salesByCategory(from, to).result();
-        r.extra.topCustomers = more.topCustomers(from, to).result();
-        r.extra.discounts = more.discounts(from, to).result();
+        // The documents' figures and the lines' figures are one pass each over the report sums.
+        const DocFigures docs = db.run([from, to](db::Session& s) { return reportDocFigures(s, from, to); }).result();
+        const LineFigures lines = lineFiguresInSteps(db, from, to);
+        r.summary = {docs.revenue, docs.returns, lines.cost, docs.vat, docs.sales};
+        r.extra.byUser = docs.byUser;
+        r.extra.byHour = docs.byHour;
+        r.extra.topCustomers = docs.topCustomers;
+        r.extra.byCategory = lines.byCategory;
+        r.extra.discounts = docs.discounts + lines.discounts;
+        r.topProducts = lines.topProducts;
         r.extra.vat = more.vatByRate(from, to).result();
         r.extra.previousNetSales =
             db.run([previousFrom, from](db::Session& s) { return reportNetSalesIn(s, previousFrom, from); }).result();
-        r.summary = reports.summary(from, to).result();
         r.salesByDay = reports.salesByDay(r.chartFrom, to).result();
-        r.topProducts = reports.topProducts(from, to).result();
         r.paymentsByMethod = reports.paymentsByMethod(from, to).result();
         r.expenses = cash.expensesTotal(from, to).result();
         return r;

@@ -3,8 +3,9 @@
 // sections, the expenses, the sales per day of the chart, the best sellers, the takings per
 // method and the previous period's net sales.
 //
-// Each figure is its own unit of work on the store's worker, queued one after another, so a
-// sale waiting behind a report waits for one query at most, never for the whole report.
+// The documents' figures and the lines' figures are read from the report sums, one pass each;
+// each part is its own unit of work on the store's worker, queued one after another, so a sale
+// waiting behind a report waits for one part at most, never for the whole report.
 
 #include "core/services/report_types.h"
 
@@ -46,7 +47,7 @@ struct PeriodReport {
 // days, else to − 31 days.
 QDateTime reportChartStart(const QDateTime& from, const QDateTime& to);
 
-// Revenue − returns of [from, to), from the documents alone (no lines, no cost): what the
+// Revenue − returns of [from, to), from the documents' sums alone (no lines, no cost): what the
 // comparison with the previous period needs, at a fraction of a full summary's price.
 int64_t reportNetSalesIn(db::Session& s, const QDateTime& from, const QDateTime& to);
 

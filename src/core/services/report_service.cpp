@@ -5,6 +5,8 @@
 #include "core/db/session.h"
 #include "core/services/local_periods.h"
 #include "core/services/more_reports.h"
+#include "core/services/report_figures.h"
+#include "core/services/report_recompute.h"
 
 namespace vantrel {
 
@@ -42,6 +44,11 @@ QFuture<R> ReportService::onPeriod(R (ReportService::*op)(Session&, const QDateT
 MoreReports ReportService::more() const { return MoreReports(db_); }
 
 ReportSummary ReportService::summaryIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    const DocFigures docs = reportDocFigures(s, from, to);
+    return {docs.revenue, docs.returns, reportCost(s, from, to), docs.vat, docs.sales};
+}
+
+ReportSummary reportRecompute::summary(Session& s, const QDateTime& from, const QDateTime& to) {
     static const QString totalsSql =
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN 0 ELSE d.total END), 0) AS revenue, "
                        "COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN d.total ELSE 0 END), 0) AS returns, "
@@ -99,6 +106,10 @@ QFuture<std::vector<MethodTotal>> ReportService::paymentsByMethod(QDateTime from
 }
 
 std::vector<ProductStat> ReportService::topProductsIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    return reportLineFigures(s, from, to).topProducts;
+}
+
+std::vector<ProductStat> reportRecompute::topProducts(Session& s, const QDateTime& from, const QDateTime& to) {
     // Lines without a product group by their label; a group is named by the label of its latest
     // line (SQLite takes a bare column from the row of MAX). The lines are first gathered per
     // product and quantity, so that each product's cost is looked up once per quantity rather

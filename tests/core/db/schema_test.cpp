@@ -2,6 +2,7 @@
 
 #include "core/db/clock.h"
 #include "core/db/db_errors.h"
+#include "core/db/report_sums.h"
 #include "core/db/schema.h"
 #include "core/db/session.h"
 #include "core/db/tables/all_tables.h"
@@ -148,7 +149,7 @@ protected:
     }
 
     void expectSameColumnsAsNewFile(RawFile& f) {
-        ASSERT_EQ(QStringList(f.tables()).size(), 28);
+        ASSERT_EQ(QStringList(f.tables()).size(), 28 + reportSumsTables().size());
         QStringList mine = f.tables(), theirs = fresh().tables();
         mine.sort();
         theirs.sort();
@@ -171,6 +172,8 @@ TEST_F(SchemaTest, NewFileHasEveryTableInStoreOrderItsIndexesAndVersion12) {
     QStringList expected;
     for (const TableSpec* t : allTableSpecs()) expected << t->name;
     ASSERT_EQ(expected.size(), 28);
+    // Then the report sums, derived from the documents at the file's first opening.
+    expected << reportSumsTables();
     EXPECT_EQ(f.tables(), expected);
     EXPECT_EQ(f.indexes(), kAllIndexes);
     EXPECT_EQ(f.version(), 12);

@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/db/db_errors.h"
 #include "core/db/ids.h"
+#include "core/db/report_sums.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/all_tables.h"
 #include "support/test_support.h"
@@ -391,8 +392,13 @@ TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
     };
     if (QProcess p; p.start(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), !p.waitForFinished(::vantrel::test::kToolMs))
         GTEST_SKIP() << "the sqlite3 command-line tool is not installed";
-    const QString tables = QStringLiteral("FROM sqlite_schema m WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'");
+    // The store's declared tables; beside them, only the report sums derived from them.
+    const QString tables = QStringLiteral("FROM sqlite_schema m WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' "
+                                          "AND m.name NOT LIKE 'report\\_%' ESCAPE '\\'");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) ") + tables), QStringLiteral("28"));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE "
+                                    "type = 'table' AND name LIKE 'report\\_%' ESCAPE '\\' ORDER BY rowid)")),
+              reportSumsTables().join(u' '));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(m.name), (SELECT m.name ") + tables + ") m"),
               QStringLiteral("351"));
     // Every reference as declared, and nothing else, with no ON DELETE / ON UPDATE action.

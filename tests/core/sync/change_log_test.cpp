@@ -2,6 +2,7 @@
 // read from it.
 #include "sync_fixture.h"
 
+#include "core/db/report_sums.h"
 #include "core/sync/sync_tables.h"
 
 using namespace vantrel;
@@ -43,7 +44,10 @@ TEST_F(SyncFixture, SetupAddsTheTriggersAndSeedsEveryRowThenEverySettingOnce) {
     EXPECT_EQ(sqliteTool(path, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name "
                                               "LIKE 'sync%'")),
               QStringLiteral("54"));
-    EXPECT_EQ(sqliteTool(path, everyTrigger()), triggers.join(u'\n'));
+    // Besides the log's, the file holds only the report sums' own triggers.
+    QStringList all = triggers + db::reportSumsTriggers();
+    all.sort();
+    EXPECT_EQ(sqliteTool(path, everyTrigger()), all.join(u'\n'));
 
     // Table by table in store order, by created_at within one, then every settings key.
     QStringList expected;

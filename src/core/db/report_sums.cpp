@@ -1,0 +1,302 @@
+#include "core/db/report_sums.h"
+
+#include "core/db/session.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace vantrel::db {
+
+namespace {
+
+// A month and a year row for every counted row: the levels are joined in as two rows.
+const QString kLevels = QStringLiteral("(SELECT 1 AS level UNION ALL SELECT 2) lv");
+
+QString counted(const QString& d) {
+    return d + QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("status = 'final' AND ") + d +
+           QStringLiteral("kind IN ('receipt', 'invoice', 'credit_note')");
+}
+
+// A date SQLite cannot place (beyond its calendar) goes to bucket and hour −1 rather than failing
+// the write that carries it.
+QString bucketOf(const QString& date) {
+    return QStringLiteral("COALESCE(CAST(strftime('%s', ") + date +
+           QStringLiteral(", 'unixepoch', CASE lv.level WHEN 1 THEN 'start of month' ELSE 'start of year' END) "
+                          "AS INTEGER), -1)");
+}
+
+QString hourOf(const QString& date) {
+    return QStringLiteral("COALESCE(CAST(strftime('%H', ") + date +
+           QStringLiteral(", 'unixepoch', 'localtime') AS INTEGER), -1)");
+}
+
+// Who reads a select: the edges of a period (rows added up per key, no level or bucket), a
+// rebuild (added up per level, bucket and key), or a trigger (row by row, each with its level and
+// bucket: the upsert adds up the rows of one key).
+enum class Form { Raw, Rebuild, Trigger };
+
+// The head of the select list: level and bucket for the sums, nothing for raw rows.
+QString levelColumns(Form form, const QString& date) {
+    return form == Form::Raw ? QString() : QStringLiteral("lv.level AS level, ") + bucketOf(date) + QStringLiteral(" AS bucket, ");
+}
+
+QString measure(Form form, const QString& sign, const QString& expr, const char* name) {
+    return sign + (form == Form::Trigger ? QStringLiteral(" * (") : QStringLiteral(" * SUM(")) + expr +
+           QStringLiteral(") AS ") + QLatin1String(name);
+}
+
+// `keys` key columns after level and bucket.
+QString grouping(Form form, int keys) {
+    if (form == Form::Trigger) return {};
+    QStringList group;
+    const int all = keys + (form == Form::Raw ? 0 : 2);
+    for (int i = 1; i <= all; ++i) group << QString::number(i);
+    return QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
+}
+
+QString andWhere(const QString& where) { return where.isEmpty() ? QString() : QStringLiteral(" AND ") + where; }
+
+// Documents. `d` is the prefix of the document's columns ("d." or "NEW."), `sign` "1" or "-1".
+QString docSelect(Form form, const QString& d, const QString& from, const QString& where, const QString& sign) {
+    return QStringLiteral("SELECT ") + levelColumns(form, d + QStringLiteral("date")) + d +
+           QStringLiteral("kind AS kind, COALESCE(") + d + QStringLiteral("user_id, '') AS user_id, COALESCE(") + d +
+           QStringLiteral("party_id, '') AS party_id, ") + hourOf(d + QStringLiteral("date")) + QStringLiteral(" AS hour, ") +
+           measure(form, sign, QStringLiteral("1"), "n") + QStringLiteral(", ") +
+           measure(form, sign, d + QStringLiteral("total"), "total") + QStringLiteral(", ") +
+           measure(form, sign, d + QStringLiteral("tax"), "tax") + QStringLiteral(", ") +
+           measure(form, sign, d + QStringLiteral("discount"), "discount") + QStringLiteral(", ") +
+           measure(form, sign, d + QStringLiteral("stamp"), "stamp") + QStringLiteral(" FROM ") + from +
+           QStringLiteral(" WHERE ") + counted(d) + andWhere(where) + grouping(form, 4);
+}
+
+// Lines of counted documents per product (or label) and quantity.
+QString lineSelect(Form form, const QString& l, const QString& d, const QString& from, const QString& where,
+                   const QString& sign) {
+    const QString sale = QStringLiteral("CASE WHEN ") + d + QStringLiteral("kind <> 'credit_note' THEN ");
+    return QStringLiteral("SELECT ") + levelColumns(form, d + QStringLiteral("date")) + QStringLiteral("COALESCE(") + l +
+           QStringLiteral("product_id, '') AS pid, CASE WHEN ") + l + QStringLiteral("product_id IS NULL THEN ") + l +
+           QStringLiteral("label ELSE '' END AS free, ") + l + QStringLiteral("qty AS qty, ") +
+           measure(form, sign, sale + QStringLiteral("1 ELSE -1 END"), "n") + QStringLiteral(", ") +
+           measure(form, sign, sale + QStringLiteral("1 ELSE 0 END"), "sold") + QStringLiteral(", ") +
+           measure(form, sign, sale + l + QStringLiteral("qty ELSE 0 END"), "sold_qty") + QStringLiteral(", ") +
+           measure(form, sign, sale + l + QStringLiteral("line_total ELSE 0 END"), "revenue") + QStringLiteral(", ") +
+           measure(form, sign, sale + l + QStringLiteral("discount ELSE 0 END"), "discount") + QStringLiteral(" FROM ") +
+           from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + counted(d) + andWhere(where) +
+           grouping(form, 3);
+}
+
+// Line totals per rate of counted documents without a discount (credit notes negative).
+QString vatSelect(Form form, const QString& l, const QString& d, const QString& from, const QString& where,
+                  const QString& sign) {
+    return QStringLiteral("SELECT ") + levelColumns(form, d + QStringLiteral("date")) + l +
+           QStringLiteral("tax_rate AS rate, ") +
+           measure(form, sign,
+                   QStringLiteral("CASE WHEN ") + d + QStringLiteral("kind = 'credit_note' THEN -") + l +
+                       QStringLiteral("line_total ELSE ") + l + QStringLiteral("line_total END"),
+                   "lines") +
+           QStringLiteral(", ") + measure(form, sign, QStringLiteral("1"), "n") + QStringLiteral(" FROM ") + from +
+           QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + d +
+           QStringLiteral("discount = 0 AND ") + counted(d) + andWhere(where) + grouping(form, 1);
+}
+
+const QString kDocInsert = QStringLiteral(
+    "INSERT INTO report_doc_sums (level, bucket, kind, user_id, party_id, hour, n, total, tax, discount, stamp) ");
+const QString kDocUpsert = QStringLiteral(
+    " ON CONFLICT (level, bucket, kind, user_id, party_id, hour) DO UPDATE SET n = n + excluded.n, "
+    "total = total + excluded.total, tax = tax + excluded.tax, discount = discount + excluded.discount, "
+    "stamp = stamp + excluded.stamp");
+const QString kLineInsert = QStringLiteral(
+    "INSERT INTO report_line_sums (level, bucket, pid, free, qty, n, sold, sold_qty, revenue, discount) ");
+const QString kLineUpsert = QStringLiteral(
+    " ON CONFLICT (level, bucket, pid, free, qty) DO UPDATE SET n = n + excluded.n, sold = sold + excluded.sold, "
+    "sold_qty = sold_qty + excluded.sold_qty, revenue = revenue + excluded.revenue, "
+    "discount = discount + excluded.discount");
+const QString kVatInsert = QStringLiteral("INSERT INTO report_vat_sums (level, bucket, rate, lines, n) ");
+const QString kVatUpsert =
+    QStringLiteral(" ON CONFLICT (level, bucket, rate) DO UPDATE SET lines = lines + excluded.lines, n = n + excluded.n");
+
+// What a document row adds (sign "1") or takes away ("-1"), with its lines: `x` is NEW or OLD.
+QString documentDelta(const QString& x, const QString& sign) {
+    const QString d = x + QLatin1Char('.');
+    const QString ofDoc = QStringLiteral("l.document_id = ") + d + QStringLiteral("id");
+    const QString lines = QStringLiteral("document_lines l, ") + kLevels;
+    return kDocInsert + docSelect(Form::Trigger, d, kLevels, QString(), sign) + kDocUpsert + QStringLiteral("; ") + kLineInsert +
+           lineSelect(Form::Trigger, QStringLiteral("l."), d, lines, ofDoc, sign) + kLineUpsert + QStringLiteral("; ") +
+           kVatInsert + vatSelect(Form::Trigger, QStringLiteral("l."), d, lines, ofDoc, sign) + kVatUpsert + QStringLiteral("; ");
+}
+
+// What a line row adds or takes away, by its document as it stands.
+QString lineDelta(const QString& x, const QString& sign) {
+    const QString l = x + QLatin1Char('.');
+    const QString docs = QStringLiteral("documents d, ") + kLevels;
+    const QString ofLine = QStringLiteral("d.id = ") + l + QStringLiteral("document_id");
+    return kLineInsert + lineSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) + kLineUpsert +
+           QStringLiteral("; ") + kVatInsert + vatSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) +
+           kVatUpsert + QStringLiteral("; ");
+}
+
+QString changed(const char* const* columns) {
+    QStringList out;
+    for (; *columns; ++columns)
+        out << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(QLatin1String(*columns));
+    return out.join(QStringLiteral(" OR "));
+}
+
+struct Trigger {
+    QString name;
+    QString sql;
+};
+
+const std::vector<Trigger>& triggers() {
+    static const std::vector<Trigger> list = [] {
+        static const char* const docColumns[] = {"id", "kind", "status", "date", "deleted_at", "discount", "total",
+                                                 "tax", "stamp", "user_id", "party_id", nullptr};
+        static const char* const lineColumns[] = {"document_id", "product_id", "label", "qty", "tax_rate",
+                                                  "discount", "line_total", "deleted_at", nullptr};
+        const QString one = QStringLiteral("1");
+        const QString minus = QStringLiteral("-1");
+        const QString oldRow = QStringLiteral("OLD");
+        const QString newRow = QStringLiteral("NEW");
+        std::vector<Trigger> out;
+        const auto add = [&out](const char* name, const QString& head, const QString& body) {
+            out.push_back({QString::fromLatin1(name), QStringLiteral("CREATE TRIGGER ") + QLatin1String(name) +
+                                                          QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
+                                                          QStringLiteral("END")});
+        };
+        add("rs_doc_insert", QStringLiteral("AFTER INSERT ON documents"), documentDelta(newRow, one));
+        add("rs_doc_delete", QStringLiteral("AFTER DELETE ON documents"), documentDelta(oldRow, minus));
+        add("rs_doc_update", QStringLiteral("AFTER UPDATE ON documents WHEN ") + changed(docColumns),
+            documentDelta(oldRow, minus) + documentDelta(newRow, one));
+        add("rs_line_insert", QStringLiteral("AFTER INSERT ON document_lines"), lineDelta(newRow, one));
+        add("rs_line_delete", QStringLiteral("AFTER DELETE ON document_lines"), lineDelta(oldRow, minus));
+        add("rs_line_update", QStringLiteral("AFTER UPDATE ON document_lines WHEN ") + changed(lineColumns),
+            lineDelta(oldRow, minus) + lineDelta(newRow, one));
+        return out;
+    }();
+    return list;
+}
+
+// The local time the hours were counted in, as SQLite sees it: the offsets of a few instants
+// in winter and summer. A store opened under another zone counts its hours again.
+QString zoneMark(Session& s) {
+    return s
+        .queryOne(QStringLiteral(
+            "SELECT group_concat(CAST(strftime('%s', t, 'unixepoch', 'localtime') AS INTEGER) - t, ',') AS z "
+            "FROM (SELECT 947894400 AS t UNION ALL SELECT 963619200 UNION ALL SELECT 1736899200 "
+            "UNION ALL SELECT 1752537600 UNION ALL SELECT 1768435200 UNION ALL SELECT 1784073600)"))
+        ->text(QStringLiteral("z"));
+}
+
+void create(Session& s) {
+    s.execute(QStringLiteral("CREATE TABLE report_sums_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
+    s.execute(QStringLiteral(
+        "CREATE TABLE report_doc_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, kind TEXT NOT NULL, "
+        "user_id TEXT NOT NULL, party_id TEXT NOT NULL, hour INTEGER NOT NULL, n INTEGER NOT NULL, "
+        "total INTEGER NOT NULL, tax INTEGER NOT NULL, discount INTEGER NOT NULL, stamp INTEGER NOT NULL, "
+        "PRIMARY KEY (level, bucket, kind, user_id, party_id, hour)) WITHOUT ROWID"));
+    s.execute(QStringLiteral(
+        "CREATE TABLE report_line_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, pid TEXT NOT NULL, "
+        "free TEXT NOT NULL, qty INTEGER NOT NULL, n INTEGER NOT NULL, sold INTEGER NOT NULL, "
+        "sold_qty INTEGER NOT NULL, revenue INTEGER NOT NULL, discount INTEGER NOT NULL, "
+        "PRIMARY KEY (level, bucket, pid, free, qty)) WITHOUT ROWID"));
+    s.execute(QStringLiteral(
+        "CREATE TABLE report_vat_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, rate INTEGER NOT NULL, "
+        "lines INTEGER NOT NULL, n INTEGER NOT NULL, PRIMARY KEY (level, bucket, rate)) WITHOUT ROWID"));
+
+    const QString all = QStringLiteral("documents d JOIN document_lines l ON l.document_id = d.id, ") + kLevels;
+    s.execute(kDocInsert + docSelect(Form::Rebuild, QStringLiteral("d."), QStringLiteral("documents d, ") + kLevels, QString(),
+                                     QStringLiteral("1")));
+    s.execute(kLineInsert +
+              lineSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
+    s.execute(kVatInsert + vatSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
+
+    for (const Trigger& t : triggers()) s.execute(t.sql);
+    s.execute(QStringLiteral("INSERT INTO report_sums_meta (key, value) VALUES ('version', ?), ('zone', ?)"),
+              {QString::number(kReportSumsVersion), zoneMark(s)});
+}
+
+}  // namespace
+
+const QStringList& reportSumsTables() {
+    static const QStringList names = {QStringLiteral("report_sums_meta"), QStringLiteral("report_doc_sums"),
+                                      QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums")};
+    return names;
+}
+
+QStringList reportSumsTriggers() {
+    QStringList out;
+    for (const Trigger& t : triggers()) out << t.name;
+    return out;
+}
+
+bool reportSumsReady(Session& s) {
+    const auto tables = s.queryOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table' AND name IN "
+                       "('report_doc_sums', 'report_line_sums', 'report_vat_sums', 'report_sums_meta')"));
+    if (tables->integer(QStringLiteral("n")) != static_cast<int64_t>(reportSumsTables().size())) return false;
+    const auto marks = s.query(QStringLiteral("SELECT key, value FROM report_sums_meta"));
+    QString version, zone;
+    for (const ResultRow& r : marks) {
+        if (r.text(QStringLiteral("key")) == QLatin1String("version")) version = r.text(QStringLiteral("value"));
+        if (r.text(QStringLiteral("key")) == QLatin1String("zone")) zone = r.text(QStringLiteral("value"));
+    }
+    if (version != QString::number(kReportSumsVersion) || zone != zoneMark(s)) return false;
+    // A trigger that is gone may have let writes by: the sums can no longer be trusted.
+    QStringList names;
+    std::vector<SqlValue> binds;
+    for (const Trigger& t : triggers()) {
+        names << QStringLiteral("?");
+        binds.emplace_back(t.name);
+    }
+    const auto present = s.queryOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'trigger' AND name IN (") +
+            names.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        binds);
+    return present->integer(QStringLiteral("n")) == static_cast<int64_t>(triggers().size());
+}
+
+void dropReportSums(Session& s) {
+    s.transaction([](Session& s) {
+        for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+        for (const QString& t : reportSumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+    });
+}
+
+void ensureReportSums(Session& s) {
+    if (reportSumsReady(s)) return;
+    s.transaction([](Session& s) {
+        dropReportSums(s);
+        create(s);
+    });
+}
+
+QString rawDocSumsSql() {
+    return docSelect(Form::Raw, QStringLiteral("d."), QStringLiteral("documents d"),
+                     QStringLiteral("d.date >= ? AND d.date < ?"), QStringLiteral("1"));
+}
+
+QString rawLineSumsSql() {
+    return lineSelect(Form::Raw, QStringLiteral("l."), QStringLiteral("d."),
+                      QStringLiteral("documents d JOIN document_lines l ON l.document_id = d.id"),
+                      QStringLiteral("d.date >= ? AND d.date < ?"), QStringLiteral("1"));
+}
+
+QString rawVatSumsSql() {
+    return vatSelect(Form::Raw, QStringLiteral("l."), QStringLiteral("d."),
+                     QStringLiteral("documents d JOIN document_lines l ON l.document_id = d.id"),
+                     QStringLiteral("d.date >= ? AND d.date < ?"), QStringLiteral("1"));
+}
+
+int64_t bucketStart(SumLevel level, int64_t seconds) {
+    const QDate day = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).date();
+    const QDate first = level == SumLevel::Year ? QDate(day.year(), 1, 1) : QDate(day.year(), day.month(), 1);
+    return QDateTime(first, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+}
+
+int64_t nextBucketStart(SumLevel level, int64_t start) {
+    const QDate first = QDateTime::fromSecsSinceEpoch(start, Qt::UTC).date();
+    return QDateTime(level == SumLevel::Year ? first.addYears(1) : first.addMonths(1), QTime(0, 0), Qt::UTC)
+        .toSecsSinceEpoch();
+}
+
+}  // namespace vantrel::db

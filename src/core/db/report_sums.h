@@ -1,0 +1,54 @@
+#pragma once
+// The report sums: the counted documents (final, not deleted receipts, invoices and credit
+// notes) and their lines added up per UTC calendar month and year, so that a year's report reads
+// a few tens of thousands of sums instead of every line of the year.
+//
+// They are derived data. Triggers of the store file keep them in the transaction of every write
+// to a document or a line, whoever makes it: a sale, an edit, a replicated row, a repair. They
+// are not store tables: backups never export them and peers never receive them; each PC derives
+// its own from its own rows. They are rebuilt whole when missing, when their version or the
+// time zone they were made in changes, or when one of their triggers is gone.
+//
+// report_doc_sums   (level, bucket, kind, user, party, hour): n, total, tax, discount, stamp
+// report_line_sums  (level, bucket, pid, free, qty): n (sales +1, credit notes −1), sold (sales
+//                   lines), sold_qty, revenue and discount of the sales lines. pid is '' for a
+//                   line without a product, which is then grouped by its label (free).
+// report_vat_sums   (level, bucket, rate): signed line totals of documents without discount.
+// level 1 is a month, 2 a year; bucket is its first second (UTC); hour is the local hour.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace vantrel::db {
+
+class Session;
+
+inline constexpr int kReportSumsVersion = 1;
+enum class SumLevel : int { Raw = 0, Month = 1, Year = 2 };
+
+// Makes the sums when missing or stale, inside the caller's transaction (or its own).
+void ensureReportSums(Session& s);
+// Drops the sums and their triggers: a restore empties and refills every table much faster
+// without them, then calls ensureReportSums.
+void dropReportSums(Session& s);
+// The tables of the sums in the order they are made, and the names of their triggers.
+const QStringList& reportSumsTables();
+QStringList reportSumsTriggers();
+
+// Whether the sums are in place (tables, triggers and the marker of their version).
+bool reportSumsReady(Session& s);
+
+// The rows of each sums table, computed from the documents themselves for those dated in
+// [?, ?) (two binds: from and to, whole seconds): the same columns as the sums, without level
+// and bucket. What the readers add for the edges of a period that no whole bucket covers.
+QString rawDocSumsSql();
+QString rawLineSumsSql();
+QString rawVatSumsSql();
+
+// The first second (UTC) of the month or year that holds `seconds`, and of the next one.
+int64_t bucketStart(SumLevel level, int64_t seconds);
+int64_t nextBucketStart(SumLevel level, int64_t bucketStart);
+
+}  // namespace vantrel::db

@@ -1,0 +1,387 @@
+// The period figures from the report sums, with the edges of a period read from the documents.
+#include "core/services/report_figures.h"
+
+#include "core/db/report_sums.h"
+#include "core/db/session.h"
+#include "core/services/local_periods.h"
+
+#include <QHash>
+#include <QSet>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+namespace {
+
+int64_t nearestStart(SumLevel level, int64_t t) {
+    const int64_t below = bucketStart(level, t);
+    if (below == t) return t;
+    const int64_t above = nextBucketStart(level, below);
+    return t - below <= above - t ? below : above;
+}
+
+void cover(int64_t a, int64_t b, int sign, SumLevel level, std::vector<SumPiece>& out) {
+    if (a >= b) return;
+    if (level == SumLevel::Raw) {
+        out.push_back({SumLevel::Raw, a, b, sign});
+        return;
+    }
+    const auto lower = static_cast<SumLevel>(static_cast<int>(level) - 1);
+    const int64_t A = nearestStart(level, a);
+    const int64_t B = nearestStart(level, b);
+    // Whole buckets pay only when the edges left to read are small beside what they cover.
+    if (A >= B || 2 * (std::llabs(a - A) + std::llabs(b - B)) > B - A) {
+        cover(a, b, sign, lower, out);
+        return;
+    }
+    out.push_back({level, A, B, sign});
+    if (a < A) cover(a, A, sign, lower, out);
+    else if (A < a) cover(A, a, -sign, lower, out);
+    if (B < b) cover(B, b, sign, lower, out);
+    else if (b < B) cover(b, B, -sign, lower, out);
+}
+
+int64_t num(const ResultRow& r, size_t i) {
+    const SqlValue& v = r.values()[i];
+    if (const auto* n = std::get_if<int64_t>(&v)) return *n;
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
+    return 0;
+}
+
+QString str(const ResultRow& r, size_t i) {
+    const SqlValue& v = r.values()[i];
+    if (const auto* t = std::get_if<QString>(&v)) return *t;
+    return isNull(v) ? QString() : sqlValueText(v);
+}
+
+// SQLite orders text by its UTF-8 bytes.
+bool textBefore(const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); }
+
+// Each row of each piece, with the piece's sign. `sumsSql` binds level, lo and hi; `rawSql` lo
+// and hi; both give the same columns.
+template <class F>
+void forEachRow(Session& s, const std::vector<SumPiece>& pieces, const QString& sumsSql, const QString& rawSql,
+                F&& onRow) {
+    for (const SumPiece& p : pieces) {
+        const int sign = p.sign;
+        const auto pass = [&onRow, sign](const ResultRow& r) {
+            onRow(r, sign);
+            return true;
+        };
+        if (p.level == SumLevel::Raw)
+            s.forEach(rawSql, {p.lo, p.hi}, pass);
+        else
+            s.forEach(sumsSql, {static_cast<int64_t>(p.level), p.lo, p.hi}, pass);
+    }
+}
+
+std::vector<SumPiece> piecesOf(const QDateTime& from, const QDateTime& to) {
+    return coverPeriod(epochSeconds(from), epochSeconds(to));
+}
+
+struct RankedSum {
+    int64_t total = 0;
+    int64_t count = 0;
+    int64_t rows = 0;  // documents or lines behind the entry: none left means no entry
+};
+
+std::vector<Ranked> ranked(const QHash<QString, RankedSum>& sums, size_t limit) {
+    std::vector<Ranked> out;
+    for (auto it = sums.begin(); it != sums.end(); ++it)
+        if (it->rows > 0) out.push_back({it.key(), it->total, it->count});
+    std::sort(out.begin(), out.end(), [](const Ranked& a, const Ranked& b) {
+        return a.total != b.total ? a.total > b.total : textBefore(a.key, b.key);
+    });
+    if (out.size() > limit) out.resize(limit);
+    return out;
+}
+
+struct ProductKey {
+    QString pid;
+    QString free;
+    bool operator==(const ProductKey&) const = default;
+};
+struct ProductKeyHash {
+    size_t operator()(const ProductKey& k) const noexcept { return qHash(k.pid) ^ (qHash(k.free) * 31); }
+};
+struct ProductSum {
+    int64_t sold = 0;
+    int64_t qty = 0;
+    int64_t revenue = 0;
+    int64_t cost = 0;
+};
+
+}  // namespace
+
+std::vector<SumPiece> coverPeriod(int64_t from, int64_t to) {
+    std::vector<SumPiece> out;
+    cover(from, to, 1, SumLevel::Year, out);
+    return out;
+}
+
+DocFigures reportDocFigures(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT kind, user_id, party_id, hour, n, total, tax, discount, stamp FROM report_doc_sums "
+        "WHERE level = ? AND bucket >= ? AND bucket < ?");
+    static const QString rawSql = rawDocSumsSql();
+    DocFigures out;
+    QHash<QString, RankedSum> users, customers;
+    forEachRow(s, piecesOf(from, to), sumsSql, rawSql, [&](const ResultRow& r, int sign) {
+        const QString kind = str(r, 0);
+        const int64_t n = sign * num(r, 4);
+        const int64_t total = sign * num(r, 5);
+        const bool sale = kind != QLatin1String("credit_note");
+        RankedSum& user = users[str(r, 1)];
+        user.rows += n;
+        if (sale) {
+            out.revenue += total;
+            out.vat += sign * num(r, 6);
+            out.sales += n;
+            out.discounts += sign * num(r, 7);
+            if (kind == QLatin1String("invoice")) out.stamp += sign * num(r, 8);
+            user.total += total;
+            user.count += n;
+            const QString party = str(r, 2);
+            if (!party.isEmpty()) {
+                RankedSum& c = customers[party];
+                c.total += total;
+                c.count += n;
+                c.rows += n;
+            }
+            const int64_t hour = num(r, 3);
+            if (hour >= 0 && hour < 24) out.byHour[static_cast<size_t>(hour)] += total;
+        } else {
+            out.returns += total;
+            user.total -= total;
+        }
+    });
+    out.byUser = ranked(users, SIZE_MAX);
+    out.topCustomers = ranked(customers, 10);
+    return out;
+}
+
+namespace {
+
+// What the line sums add up to per product, free label and quantity before the products' cost
+// and category are known: every figure is linear in these, so adding them first changes nothing.
+struct LineKey {
+    QString pid;
+    QString free;
+    int64_t qty = 0;
+    bool operator==(const LineKey&) const = default;
+};
+struct LineKeyHash {
+    size_t operator()(const LineKey& k) const noexcept {
+        return qHash(k.pid) ^ (qHash(k.free) * 31) ^ (std::hash<int64_t>{}(k.qty) * 131);
+    }
+};
+struct LineSum {
+    int64_t n = 0;
+    int64_t sold = 0;
+    int64_t soldQty = 0;
+    int64_t revenue = 0;
+    int64_t discount = 0;
+};
+struct ProductInfo {
+    int64_t cost = 0;
+    QString category;
+};
+struct Candidate {
+    ProductKey key;
+    ProductSum sum;
+    QString label;
+};
+
+QStringList slice(const QStringList& all, size_t size, size_t i) {
+    return all.mid(static_cast<qsizetype>(i * size), static_cast<qsizetype>(size));
+}
+
+size_t batchesOf(const QStringList& all, size_t size) { return (static_cast<size_t>(all.size()) + size - 1) / size; }
+
+QString jsonList(const QStringList& ids) {
+    QJsonArray list;
+    for (const QString& id : ids) list.append(id);
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
+struct LineFigureSteps::State {
+    QDateTime from, to;
+    std::vector<SumPiece> pieces;
+    std::unordered_map<LineKey, LineSum, LineKeyHash> lines;
+    QHash<QString, ProductInfo> products;  // only the known ones
+    QStringList productIds;                // every product of the lines, in no order
+    LineFigures figures;
+    std::vector<Candidate> candidates;
+    QStringList labelIds;
+    QHash<QString, QString> labels;
+};
+
+LineFigureSteps::LineFigureSteps(const QDateTime& from, const QDateTime& to) : d(std::make_unique<State>()) {
+    d->from = from;
+    d->to = to;
+    d->pieces = piecesOf(from, to);
+}
+LineFigureSteps::~LineFigureSteps() = default;
+
+size_t LineFigureSteps::sumSteps() const { return d->pieces.size(); }
+
+void LineFigureSteps::readSums(Session& s, size_t piece) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM report_line_sums "
+        "WHERE level = ? AND bucket >= ? AND bucket < ?");
+    static const QString rawSql = QStringLiteral("SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM (") +
+                                  rawLineSumsSql() + QStringLiteral(")");
+    forEachRow(s, {d->pieces.at(piece)}, sumsSql, rawSql, [this](const ResultRow& r, int sign) {
+        LineSum& l = d->lines[LineKey{str(r, 0), str(r, 1), num(r, 2)}];
+        l.n += sign * num(r, 3);
+        l.sold += sign * num(r, 4);
+        l.soldQty += sign * num(r, 5);
+        l.revenue += sign * num(r, 6);
+        l.discount += sign * num(r, 7);
+    });
+    if (piece + 1 == d->pieces.size()) {
+        QSet<QString> ids;
+        for (const auto& [key, sum] : d->lines)
+            if (!key.pid.isEmpty()) ids.insert(key.pid);
+        d->productIds = QStringList(ids.begin(), ids.end());
+    }
+}
+
+size_t LineFigureSteps::productSteps() const { return batchesOf(d->productIds, kProductBatch); }
+
+void LineFigureSteps::readProducts(Session& s, size_t step) {
+    static const QString sql = QStringLiteral(
+        "SELECT p.id, COALESCE(p.cost, 0), COALESCE(p.category_id, '') FROM json_each(?) k "
+        "CROSS JOIN products p ON p.id = k.value");
+    s.forEach(sql, {jsonList(slice(d->productIds, kProductBatch, step))}, [this](const ResultRow& r) {
+        d->products.insert(str(r, 0), ProductInfo{num(r, 1), str(r, 2)});
+        return true;
+    });
+}
+
+void LineFigureSteps::rank() {
+    LineFigures& out = d->figures;
+    std::unordered_map<ProductKey, ProductSum, ProductKeyHash> products;
+    QHash<QString, RankedSum> categories;
+    for (const auto& [key, l] : d->lines) {
+        const auto known = key.pid.isEmpty() ? d->products.cend() : d->products.constFind(key.pid);
+        const bool isKnown = known != d->products.cend();
+        // Each line's cost truncated on its own, at the product's present cost.
+        const int64_t unit = isKnown ? key.qty * known->cost / 1000 : 0;
+        out.cost += l.n * unit;
+        out.discounts += l.discount;
+        ProductSum& p = products[ProductKey{key.pid, key.free}];
+        p.sold += l.sold;
+        p.qty += l.soldQty;
+        p.revenue += l.revenue;
+        p.cost += l.sold * unit;
+        RankedSum& c = categories[isKnown ? known->category : QString()];
+        c.total += l.revenue;
+        c.count += l.soldQty;
+        c.rows += l.sold;
+    }
+    out.byCategory = ranked(categories, SIZE_MAX);
+
+    // The best ten by revenue, ties by name: the names are needed only for the groups that can
+    // still be among the ten, and a product's name is that of its latest line of the period.
+    std::vector<Candidate>& all = d->candidates;
+    for (const auto& [key, sum] : products)
+        if (sum.sold > 0) all.push_back({key, sum, QString()});
+    if (all.size() > 10) {
+        std::nth_element(all.begin(), all.begin() + 9, all.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.sum.revenue > b.sum.revenue; });
+        const int64_t tenth = all[9].sum.revenue;
+        all.erase(std::remove_if(all.begin(), all.end(), [tenth](const Candidate& c) { return c.sum.revenue < tenth; }),
+                  all.end());
+    }
+    for (Candidate& c : all) {
+        if (c.key.pid.isEmpty()) c.label = c.key.free;
+        else d->labelIds.append(c.key.pid);
+    }
+}
+
+size_t LineFigureSteps::labelSteps() const { return batchesOf(d->labelIds, kLabelBatch); }
+
+void LineFigureSteps::readLabels(Session& s, size_t step) {
+    // One statement per batch of products still in the running (many may tie on revenue),
+    // walking only their own lines; SQLite takes each bare label from the row of MAX, as the
+    // full query does. CROSS JOIN fixes the order: the products' own lines first. Left to itself,
+    // the planner takes a period's date range for a small part of the documents and reads every
+    // document of a year.
+    static const QString labelSql = QStringLiteral(
+        "SELECT l.product_id AS pid, l.label AS label, MAX(d.date) AS latest FROM json_each(?) k "
+        "CROSS JOIN document_lines l ON l.product_id = k.value CROSS JOIN documents d ON d.id = l.document_id "
+        "WHERE l.deleted_at IS NULL AND d.deleted_at IS NULL AND d.status = 'final' "
+        "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? GROUP BY l.product_id");
+    s.forEach(labelSql,
+              {jsonList(slice(d->labelIds, kLabelBatch, step)), epochSeconds(d->from), epochSeconds(d->to)},
+              [this](const ResultRow& r) {
+                  d->labels.insert(str(r, 0), str(r, 1));
+                  return true;
+              });
+}
+
+LineFigures LineFigureSteps::finish() {
+    std::vector<Candidate>& all = d->candidates;
+    for (Candidate& c : all)
+        if (!c.key.pid.isEmpty()) c.label = d->labels.value(c.key.pid);
+    const size_t top = std::min<size_t>(all.size(), 10);
+    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(top), all.end(),
+                      [](const Candidate& a, const Candidate& b) {
+                          return a.sum.revenue != b.sum.revenue ? a.sum.revenue > b.sum.revenue
+                                                                : textBefore(a.label, b.label);
+                      });
+    LineFigures out = std::move(d->figures);
+    for (size_t i = 0; i < top; ++i)
+        out.topProducts.push_back({all[i].label, all[i].sum.qty, all[i].sum.revenue, all[i].sum.revenue - all[i].sum.cost});
+    return out;
+}
+
+LineFigures reportLineFigures(Session& s, const QDateTime& from, const QDateTime& to) {
+    LineFigureSteps steps(from, to);
+    for (size_t i = 0; i < steps.sumSteps(); ++i) steps.readSums(s, i);
+    for (size_t i = 0; i < steps.productSteps(); ++i) steps.readProducts(s, i);
+    steps.rank();
+    for (size_t i = 0; i < steps.labelSteps(); ++i) steps.readLabels(s, i);
+    return steps.finish();
+}
+
+int64_t reportCost(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) AS cost FROM report_line_sums g "
+        "JOIN products p ON p.id = g.pid WHERE g.level = ? AND g.bucket >= ? AND g.bucket < ?");
+    static const QString rawSql = QStringLiteral("SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) AS cost FROM (") +
+                                  rawLineSumsSql() + QStringLiteral(") g JOIN products p ON p.id = g.pid");
+    int64_t cost = 0;
+    forEachRow(s, piecesOf(from, to), sumsSql, rawSql,
+               [&cost](const ResultRow& r, int sign) { cost += sign * num(r, 0); });
+    return cost;
+}
+
+std::map<int64_t, int64_t> reportUndiscountedLinesByRate(Session& s, const QDateTime& from, const QDateTime& to) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT rate, lines, n FROM report_vat_sums WHERE level = ? AND bucket >= ? AND bucket < ?");
+    static const QString rawSql = rawVatSumsSql();
+    std::map<int64_t, std::pair<int64_t, int64_t>> sums;  // rate → lines, how many
+    forEachRow(s, piecesOf(from, to), sumsSql, rawSql, [&sums](const ResultRow& r, int sign) {
+        auto& [lines, n] = sums[num(r, 0)];
+        lines += sign * num(r, 1);
+        n += sign * num(r, 2);
+    });
+    // A rate is listed when a line of the period has it, even if its lines add up to nothing.
+    std::map<int64_t, int64_t> out;
+    for (const auto& [rate, sum] : sums)
+        if (sum.second > 0) out.emplace(rate, sum.first);
+    return out;
+}
+
+}  // namespace vantrel

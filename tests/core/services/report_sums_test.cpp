@@ -1,0 +1,434 @@
+// The report sums: after any mix of writes (sales, returns, cancellations, edits, deletions, rows
+// from a peer, a repair, a restore) every section of every period reads exactly what the full
+// queries over the documents give; the sums never leave the PC; they are made again when stale.
+#include "cash_money_fixture.h"
+
+#include "core/db/report_sums.h"
+#include "core/services/backup_service.h"
+#include "core/services/period_report.h"
+#include "core/services/report_figures.h"
+#include "core/services/report_recompute.h"
+#include "core/sync/sync_message.h"
+#include "core/sync/sync_service.h"
+
+#include <random>
+
+using namespace vantrel;
+using namespace vantrel::db;
+using namespace vantrel::test;
+
+namespace {
+
+// Every section of a period, both ways.
+struct Sections {
+    ReportSummary summary;
+    std::vector<ProductStat> top;
+    VatByRate vat;
+    int64_t discounts = 0;
+    std::vector<Ranked> customers, categories, users;
+    HourTotals hours{};
+    int64_t net = 0;
+    bool operator==(const Sections&) const = default;
+};
+
+Sections fromSums(Session& s, const QDateTime& from, const QDateTime& to, AppDatabase& db) {
+    ReportService reports(db);
+    MoreReports more(db);
+    Sections out;
+    out.summary = reports.summaryIn(s, from, to);
+    out.top = reports.topProductsIn(s, from, to);
+    out.vat = more.vatByRateIn(s, from, to);
+    out.discounts = more.discountsIn(s, from, to);
+    out.customers = more.topCustomersIn(s, from, to);
+    out.categories = more.salesByCategoryIn(s, from, to);
+    out.users = more.salesByUserIn(s, from, to);
+    out.hours = more.salesByHourIn(s, from, to);
+    out.net = reportNetSalesIn(s, from, to);
+    return out;
+}
+
+Sections recomputed(Session& s, const QDateTime& from, const QDateTime& to) {
+    Sections out;
+    out.summary = reportRecompute::summary(s, from, to);
+    out.top = reportRecompute::topProducts(s, from, to);
+    out.vat = reportRecompute::vatByRate(s, from, to);
+    out.discounts = reportRecompute::discounts(s, from, to);
+    out.customers = reportRecompute::topCustomers(s, from, to);
+    out.categories = reportRecompute::salesByCategory(s, from, to);
+    out.users = reportRecompute::salesByUser(s, from, to);
+    out.hours = reportRecompute::salesByHour(s, from, to);
+    out.net = reportRecompute::netSales(s, from, to);
+    return out;
+}
+
+std::string describe(const Sections& x) {
+    QStringList out;
+    out << QStringLiteral("revenue %1 returns %2 cost %3 vat %4 sales %5")
+               .arg(x.summary.revenue)
+               .arg(x.summary.returns)
+               .arg(x.summary.cost)
+               .arg(x.summary.vat)
+               .arg(x.summary.sales);
+    for (const auto& p : x.top) out << QStringLiteral("top %1 %2 %3 %4").arg(p.label).arg(p.qty).arg(p.revenue).arg(p.margin);
+    for (const auto& v : x.vat.lines) out << QStringLiteral("vat %1 %2 %3").arg(v.rate).arg(v.base).arg(v.vat);
+    out << QStringLiteral("stamp %1 discounts %2 net %3").arg(x.vat.stamp).arg(x.discounts).arg(x.net);
+    for (const auto& r : x.customers) out << QStringLiteral("customer %1 %2 %3").arg(r.key).arg(r.total).arg(r.count);
+    for (const auto& r : x.categories) out << QStringLiteral("category %1 %2 %3").arg(r.key).arg(r.total).arg(r.count);
+    for (const auto& r : x.users) out << QStringLiteral("user %1 %2 %3").arg(r.key).arg(r.total).arg(r.count);
+    QStringList hours;
+    for (int64_t h : x.hours) hours << QString::number(h);
+    out << QStringLiteral("hours ") + hours.join(u',');
+    return out.join(u'\n').toStdString();
+}
+
+// A store that writes documents at random, as sales, edits and mistakes would.
+class RandomWriter {
+public:
+    RandomWriter(AppDatabase& db, uint32_t seed, QString prefix, std::vector<QString> products,
+                 std::vector<QString> parties)
+        : db_(db), rng_(seed), prefix_(std::move(prefix)), products_(std::move(products)), parties_(std::move(parties)) {}
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    bool chance(int percent) { return pick(100) < percent; }
+
+    // A local time between November 2024 and February 2026: across two new years and the clocks'
+    // changes of 2025.
+    int64_t randomDate() {
+        const int64_t from = QDateTime(QDate(2024, 11, 1), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+        const int64_t to = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+        return std::uniform_int_distribution<int64_t>(from, to - 1)(rng_);
+    }
+
+    void step() {
+        const int what = pick(100);
+        await(db_.transaction([&](Session& s) {
+            if (what < 40 || docs_.empty()) newDocument(s);
+            else if (what < 50) s.execute(QStringLiteral("UPDATE documents SET status = 'cancelled', updated_at = updated_at + 1 "
+                                                         "WHERE id = ?"), {anyDoc()});
+            else if (what < 58) s.execute(QStringLiteral("UPDATE documents SET date = ?, updated_at = updated_at + 1 WHERE id = ?"),
+                                          {randomDate(), anyDoc()});
+            else if (what < 64) s.execute(QStringLiteral("UPDATE documents SET discount = ?, total = total + 7, tax = tax + 1, "
+                                                         "updated_at = updated_at + 1 WHERE id = ?"),
+                                          {int64_t{chance(50) ? 0 : 50 * (1 + pick(5))}, anyDoc()});
+            else if (what < 72) editLine(s);
+            else if (what < 76) s.execute(QStringLiteral("UPDATE documents SET deleted_at = CASE WHEN deleted_at IS NULL THEN 1 "
+                                                         "END, updated_at = updated_at + 1 WHERE id = ?"), {anyDoc()});
+            else if (what < 80) s.execute(QStringLiteral("UPDATE documents SET status = 'final', kind = ?, "
+                                                         "updated_at = updated_at + 1 WHERE id = ?"),
+                                          {kind(), anyDoc()});
+            else if (what < 84) s.execute(QStringLiteral("UPDATE documents SET user_id = ?, party_id = ?, "
+                                                         "updated_at = updated_at + 1 WHERE id = ?"),
+                                          {user(), party(), anyDoc()});
+            else if (what < 88) {
+                const QString doc = anyDoc();
+                s.execute(QStringLiteral("DELETE FROM document_lines WHERE document_id = ?"), {doc});
+                if (chance(50)) s.execute(QStringLiteral("DELETE FROM documents WHERE id = ?"), {doc});
+            } else newDocument(s);
+        }));
+    }
+
+    const std::vector<QString>& documents() const { return docs_; }
+
+private:
+    QString anyDoc() { return docs_[static_cast<size_t>(pick(static_cast<int>(docs_.size())))]; }
+    QString kind() {
+        static const char* const kinds[] = {"receipt", "receipt", "invoice", "credit_note", "quote"};
+        return QString::fromLatin1(kinds[pick(5)]);
+    }
+    SqlValue user() {
+        static const char* const users[] = {"u1", "u2", "u3"};
+        return chance(20) ? SqlValue{} : SqlValue{QString::fromLatin1(users[pick(3)])};
+    }
+    SqlValue party() { return chance(40) || parties_.empty() ? SqlValue{} : SqlValue{parties_[static_cast<size_t>(pick(static_cast<int>(parties_.size())))]}; }
+    SqlValue product() {
+        return chance(20) ? SqlValue{} : SqlValue{products_[static_cast<size_t>(pick(static_cast<int>(products_.size())))]};
+    }
+    int64_t rate() {
+        static const int64_t rates[] = {0, 900, 1900};
+        return rates[pick(3)];
+    }
+    int64_t qty() {
+        static const int64_t qtys[] = {500, 1000, 1000, 2000, 3000, 1250};
+        return qtys[pick(6)];
+    }
+
+    void insertLine(Session& s, const QString& doc) {
+        const QString id = prefix_ + QStringLiteral("l%1").arg(++lines_);
+        static const char* const labels[] = {"Bread", "Milk", "Service", "Fee"};
+        // A product's lines are named by its id, so that no two best sellers tie on name as well as
+        // on revenue (their order would then be anyone's).
+        const SqlValue p = product();
+        const QString label = isNull(p) ? QString::fromLatin1(labels[pick(4)]) : std::get<QString>(p);
+        s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, product_id, label, "
+                                 "qty, unit_price, tax_rate, discount, line_total) VALUES (?, 1, 1, ?, ?, ?, ?, 0, ?, ?, ?)"),
+                  {id, doc, p, label, qty(), rate(),
+                   int64_t{chance(20) ? pick(50) : 0}, int64_t{pick(5000) + (chance(5) ? -3000 : 0)}});
+        lineIds_.push_back(id);
+    }
+
+    void newDocument(Session& s) {
+        const QString id = prefix_ + QStringLiteral("d%1").arg(++numbers_);
+        const QString k = kind();
+        static const char* const statuses[] = {"final", "final", "final", "final", "draft"};
+        s.execute(QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, tax, "
+                                 "stamp, discount, total, user_id, party_id) VALUES (?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, k, id, randomDate(), QString::fromLatin1(statuses[pick(5)]), int64_t{pick(900)},
+                   int64_t{k == QLatin1String("invoice") && chance(50) ? 100 : 0},
+                   int64_t{chance(25) ? 10 * (1 + pick(30)) : 0}, int64_t{pick(10000)}, user(), party()});
+        const int lines = pick(5);
+        for (int i = 0; i < lines; ++i) insertLine(s, id);
+        docs_.push_back(id);
+    }
+
+    void editLine(Session& s) {
+        if (lineIds_.empty()) return;
+        const QString line = lineIds_[static_cast<size_t>(pick(static_cast<int>(lineIds_.size())))];
+        switch (pick(4)) {
+        case 0:
+            s.execute(QStringLiteral("UPDATE document_lines SET qty = ?, line_total = line_total + 11, "
+                                     "updated_at = updated_at + 1 WHERE id = ?"),
+                      {qty(), line});
+            break;
+        case 1:
+            s.execute(QStringLiteral("UPDATE document_lines SET product_id = ?1, label = COALESCE(?1, label), "
+                                     "tax_rate = ?2, updated_at = updated_at + 1 WHERE id = ?3"),
+                      {product(), rate(), line});
+            break;
+        case 2:
+            s.execute(QStringLiteral("UPDATE document_lines SET deleted_at = CASE WHEN deleted_at IS NULL THEN 1 END, "
+                                     "updated_at = updated_at + 1 WHERE id = ?"),
+                      {line});
+            break;
+        default:
+            s.execute(QStringLiteral("DELETE FROM document_lines WHERE id = ?"), {line});
+            break;
+        }
+    }
+
+    AppDatabase& db_;
+    std::mt19937 rng_;
+    QString prefix_;
+    std::vector<QString> products_, parties_;
+    std::vector<QString> docs_, lineIds_;
+    int numbers_ = 0;
+    int lines_ = 0;
+};
+
+class ReportSumsTest : public CashMoneyFixture {
+protected:
+    // The sums as they stand, rows that add up to nothing left out.
+    QStringList sums() {
+        return sync([](Session& s) {
+            QStringList out;
+            const char* const queries[] = {
+                "SELECT * FROM report_doc_sums WHERE n <> 0 OR total <> 0 OR tax <> 0 OR discount <> 0 OR stamp <> 0 "
+                "ORDER BY 1, 2, 3, 4, 5, 6",
+                "SELECT * FROM report_line_sums WHERE n <> 0 OR sold <> 0 OR sold_qty <> 0 OR revenue <> 0 "
+                "OR discount <> 0 ORDER BY 1, 2, 3, 4, 5",
+                "SELECT * FROM report_vat_sums WHERE lines <> 0 OR n <> 0 ORDER BY 1, 2, 3"};
+            for (const char* q : queries)
+                for (const ResultRow& r : s.query(QString::fromLatin1(q))) {
+                    QStringList values;
+                    for (const SqlValue& v : r.values()) values << sqlValueText(v);
+                    out << values.join(u'|');
+                }
+            return out;
+        });
+    }
+
+    // Every section of the periods the reports screen offers around several days, their previous
+    // periods, all time, and random windows.
+    void expectSameFigures(std::mt19937& rng, const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<std::pair<QDateTime, QDateTime>> periods;
+        for (const QDate day : {QDate(2025, 1, 1), QDate(2025, 3, 30), QDate(2025, 6, 15), QDate(2025, 10, 26),
+                                QDate(2025, 12, 31), QDate(2026, 2, 14)}) {
+            const QDateTime start = day.startOfDay();
+            const QDateTime end = day.addDays(1).startOfDay();
+            const QDate first(day.year(), day.month(), 1);
+            for (const auto& [from, to] : std::vector<std::pair<QDateTime, QDateTime>>{
+                     {start, end},
+                     {day.addDays(-6).startOfDay(), end},
+                     {first.startOfDay(), end},
+                     {first.addMonths(-1).startOfDay(), first.startOfDay()},
+                     {QDate(day.year(), 1, 1).startOfDay(), end}}) {
+                periods.push_back({from, to});
+                periods.push_back({from.addSecs(-from.secsTo(to)), from});  // the previous period
+            }
+        }
+        periods.push_back({QDateTime::fromSecsSinceEpoch(0), QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC)});
+        std::uniform_int_distribution<int64_t> instant(QDateTime(QDate(2024, 10, 1), QTime(0, 0)).toSecsSinceEpoch(),
+                                                       QDateTime(QDate(2026, 4, 1), QTime(0, 0)).toSecsSinceEpoch());
+        for (int i = 0; i < 12; ++i) {
+            int64_t a = instant(rng), b = instant(rng);
+            if (a > b) std::swap(a, b);
+            periods.push_back({QDateTime::fromSecsSinceEpoch(a), QDateTime::fromSecsSinceEpoch(b)});
+        }
+        for (const auto& [from, to] : periods) {
+            const auto [got, want] = sync([&, from = from, to = to](Session& s) {
+                return std::make_pair(fromSums(s, from, to, *db), recomputed(s, from, to));
+            });
+            EXPECT_EQ(got, want) << from.toString(Qt::ISODate).toStdString() << " – "
+                                 << to.toString(Qt::ISODate).toStdString() << "\nsums:\n"
+                                 << describe(got) << "\nfull:\n"
+                                 << describe(want);
+        }
+        // And the sums kept write by write are those made whole from the documents.
+        const QStringList kept = sums();
+        sync([](Session& s) {
+            dropReportSums(s);
+            ensureReportSums(s);
+        });
+        EXPECT_EQ(kept, sums());
+    }
+};
+
+TEST_F(ReportSumsTest, EverySectionOfEveryPeriodMatchesTheFullQueriesAfterARandomMix) {
+    // A zone whose clocks change, so that hours and days are not all alike.
+    const ScopedTimeZone paris("Europe/Paris");
+    std::mt19937 rng(20261215);
+    const QString food = sync([&](Session& s) {
+        return s.categories().insertReturning(CategoriesCompanion::insert(QStringLiteral("Food"))).id;
+    });
+    std::vector<QString> products;
+    for (int i = 0; i < 8; ++i)
+        products.push_back(product(QStringLiteral("P%1").arg(i), 100 + 37 * i, i % 3 == 0 ? std::optional(food) : std::nullopt));
+    std::vector<QString> parties = {party(QStringLiteral("customer"), QStringLiteral("A")),
+                                    party(QStringLiteral("customer"), QStringLiteral("B"))};
+
+    // A peer PC with the same products and parties, whose documents arrive by replication.
+    QTemporaryDir peerDir;
+    AppDatabase peer(QStringLiteral("peer"), peerDir.path());
+    sync::SyncService here(*db);
+    sync::SyncService there(peer);
+    await(here.ensureSetup());
+    await(there.ensureSetup());
+    auto fromPeer = [&, cursor = int64_t{0}]() mutable {
+        const sync::SyncBatch batch = await(there.changesSince(cursor, 100000));
+        cursor = batch.cursor;
+        EXPECT_EQ(await(here.apply(sync::toJsonArray(batch.rows), false)), 0);
+    };
+    const auto toPeer = [&] {
+        const sync::SyncBatch batch = await(here.changesSince(0, 100000));
+        await(there.apply(sync::toJsonArray(batch.rows), false));
+    };
+    toPeer();
+
+    RandomWriter mine(*db, rng(), QStringLiteral("a-"), products, parties);
+    RandomWriter theirs(peer, rng(), QStringLiteral("b-"), products, parties);
+    for (int i = 0; i < 250; ++i) mine.step();
+    for (int i = 0; i < 150; ++i) theirs.step();
+    fromPeer();
+    expectSameFigures(rng, "sales, edits and replicated rows");
+
+    // The present cost and category count: a product changes both.
+    sync([&](Session& s) {
+        s.execute(QStringLiteral("UPDATE products SET cost = 999, category_id = ? WHERE id = ?"), {food, products[1]});
+    });
+    // A repair: lines whose document is gone.
+    sync([&](Session& s) {
+        s.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        s.execute(QStringLiteral("DELETE FROM documents WHERE id = ?"), {mine.documents().front()});
+        s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
+                                 "unit_price, line_total) VALUES ('orphan', 1, 1, 'nowhere', 'X', 1000, 0, 500)"));
+        s.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    });
+    BackupService backups(*db, dir.path());
+    await(backups.repair());
+    for (int i = 0; i < 60; ++i) theirs.step();
+    fromPeer();
+    expectSameFigures(rng, "a new cost, a repair and more replicated rows");
+
+    // A restore puts back an earlier state, sums included, and later writes keep them.
+    const QByteArray saved = await(backups.exportBackup());
+    EXPECT_FALSE(saved.contains("report_")) << "the sums are never exported";
+    for (int i = 0; i < 80; ++i) mine.step();
+    await(backups.restore(saved));
+    expectSameFigures(rng, "a restore");
+    for (int i = 0; i < 80; ++i) mine.step();
+    for (int i = 0; i < 40; ++i) theirs.step();
+    fromPeer();
+    expectSameFigures(rng, "writes after the restore");
+
+    // Nothing of the sums goes to a peer.
+    for (const auto& r : await(here.changesSince(0, 100000)).rows) EXPECT_FALSE(r.table.startsWith(QStringLiteral("report_")));
+    await(peer.close());
+}
+
+TEST_F(ReportSumsTest, TheSumsAreMadeAgainWhenStaleAndTheYearReportReadsThem) {
+    const QString p = product(QStringLiteral("Tea"), 400);
+    document({.kind = QStringLiteral("receipt"), .total = 1000, .date = local(2025, 2, 10, 9), .userId = QStringLiteral("u1"),
+              .lines = {{.productId = p, .label = QStringLiteral("Tea"), .qty = 2000, .lineTotal = 1000, .taxRate = 1900}}});
+    const QDateTime from = local(2025, 1, 1), to = local(2026, 1, 1);
+    const auto expected = sync([&](Session& s) { return recomputed(s, from, to); });
+    ASSERT_EQ(expected.summary.cost, 800);
+
+    // A stale version, a lost trigger, sums made under another zone: each is noticed at the next
+    // opening and the sums made again from the documents.
+    const char* const damages[] = {
+        "UPDATE report_sums_meta SET value = '0' WHERE key = 'version'",
+        "DROP TRIGGER rs_line_insert",
+        "UPDATE report_sums_meta SET value = 'elsewhere' WHERE key = 'zone'",
+        "DROP TABLE report_line_sums",
+    };
+    for (const char* damage : damages) {
+        SCOPED_TRACE(damage);
+        sync([&](Session& s) {
+            s.execute(QString::fromLatin1(damage));
+            s.execute(QStringLiteral("DELETE FROM report_doc_sums"));
+        });
+        await(db->close());
+        db = std::make_unique<AppDatabase>(QStringLiteral("backoffice"), dir.path(), clock());
+        EXPECT_TRUE(sync([](Session& s) { return reportSumsReady(s); }));
+        EXPECT_EQ(sync([&](Session& s) { return fromSums(s, from, to, *db); }), expected);
+    }
+
+    const PeriodReport year = await(computePeriodReport(*db, from, to));
+    EXPECT_EQ(year.summary, expected.summary);
+    EXPECT_EQ(year.topProducts, expected.top);
+    EXPECT_EQ(year.extra.byUser, expected.users);
+    EXPECT_EQ(year.extra.vat, expected.vat);
+}
+
+TEST(ReportSumsCover, PiecesAddUpToThePeriod) {
+    const auto utc = [](int y, int m, int d, int h = 0) {
+        return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::UTC).toSecsSinceEpoch();
+    };
+    struct Case {
+        int64_t from, to;
+        int wholeYears, wholeMonths;  // pieces of each level expected
+    } cases[] = {
+        {utc(2024, 12, 31, 23), utc(2025, 12, 31, 23), 1, 0},  // a local year an hour off UTC
+        {utc(2025, 1, 1), utc(2025, 12, 16), 1, 1},            // this year so far: the rest of December taken away
+        {utc(2025, 3, 1), utc(2025, 3, 10), 0, 0},             // a few days: the documents alone
+        {utc(2025, 2, 28, 23), utc(2025, 3, 31, 22), 0, 1},    // a local month
+        {utc(2025, 6, 20), utc(2025, 7, 10), 0, 0},
+        {0, utc(2100, 1, 1), 1, 0},                            // all time
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const auto pieces = coverPeriod(c.from, c.to);
+        int years = 0, months = 0;
+        // Each instant of the sample counted exactly once inside the period, never outside.
+        std::vector<int64_t> probes = {c.from - 1, c.from, c.to - 1, c.to};
+        for (int64_t t = c.from; t < c.to; t += std::max<int64_t>(1, (c.to - c.from) / 997)) probes.push_back(t);
+        for (const SumPiece& p : pieces) {
+            if (p.level == SumLevel::Year) ++years;
+            if (p.level == SumLevel::Month) ++months;
+            probes.push_back(p.lo);
+            probes.push_back(p.hi - 1);
+        }
+        EXPECT_EQ(years, c.wholeYears);
+        EXPECT_EQ(months, c.wholeMonths);
+        for (int64_t t : probes) {
+            int counted = 0;
+            for (const SumPiece& p : pieces) {
+                // Buckets start at lo and end at hi, both bucket starts: a piece covers [lo, hi).
+                if (t >= p.lo && t < p.hi) counted += p.sign;
+            }
+            EXPECT_EQ(counted, t >= c.from && t < c.to ? 1 : 0) << t;
+        }
+    }
+}
+
+}  // namespace
