@@ -153,7 +153,7 @@ inline size_t hashCombine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b9
 // is pasted into the Companion: each table gives its `insert` construction there, taking the
 // required columns as plain values and the rest as an optional partial write.
 //
-// Only declarations: the bodies (row reading, text forms, column values, the spec) come from
+// Only declarations: the bodies (row reading, text forms, column values, the TableSpec) come from
 // VANTREL_TABLE_DEFINITIONS in the table's own source file, so that they are compiled once
 // rather than in every object that names the table.
 #define VANTREL_TABLE(Row, Companion, Table, sqlTable, COLUMNS, ...)                                  \
