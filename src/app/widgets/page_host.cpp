@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <vector>
 
 #include "app/theme/icons.h"
 #include "app/theme/apply_theme.h"
@@ -114,7 +115,37 @@ QFuture<int> pushPage(QWidget* context, QWidget* page, const QString& title) {
         host->setWindowTitle(title);
         return openDialog(host);
     }
+    // A page opened from a dialog (a job sheet, a form) covers the main window, not the dialog:
+    // the dialogs in between step aside while it is open and come back when it closes, unless
+    // they were closed meanwhile.
+    struct Covered {
+        QPointer<QDialog> dialog;
+        Qt::WindowModality modality;
+        std::shared_ptr<bool> closed;
+    };
+    std::vector<Covered> covered;
+    while (auto* dialog = qobject_cast<QDialog*>(window)) {
+        QWidget* below = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+        if (below == nullptr) break;
+        covered.push_back({dialog, dialog->windowModality(), std::make_shared<bool>(false)});
+        window = below;
+    }
     auto* host = new PageHost(window, page, title);
+    for (const Covered& c : covered) {
+        QObject::connect(c.dialog, &QDialog::finished, c.dialog, [closed = c.closed] { *closed = true; },
+                         Qt::SingleShotConnection);
+        c.dialog->hide();
+    }
+    if (!covered.empty()) {
+        QObject::connect(host, &QObject::destroyed, [covered] {
+            // Outermost first, so the one the page was opened from ends on top.
+            for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
+                if (it->dialog == nullptr || *it->closed || it->dialog->isVisible()) continue;
+                it->dialog->setWindowModality(it->modality);
+                it->dialog->show();
+            }
+        });
+    }
     return host->open();
 }
 

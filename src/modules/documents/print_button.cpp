@@ -21,6 +21,11 @@ PrintButton::PrintButton(PrintContext context, db::Document document, QWidget* p
     saveTicket_ = menu->addAction(materialIcon(QStringLiteral("save")), QString());
     saveA4_ = menu->addAction(materialIcon(QStringLiteral("save")), QString());
     setMenu(menu);
+    // The menu's arrow at the end of the button, on the line of its text (the style's own place
+    // is the bottom corner, under the text).
+    setStyleSheet(QStringLiteral("QPushButton { padding-left: 30px; padding-right: 30px; }"
+                                 "QPushButton::menu-indicator { subcontrol-origin: padding;"
+                                 " subcontrol-position: center right; right: 10px; }"));
     connect(printA4_, &QAction::triggered, this, [this] { watch(printDocument(context_, this, document_, false)); });
     connect(printTicket_, &QAction::triggered, this, [this] { watch(printDocument(context_, this, document_, true)); });
     connect(saveTicket_, &QAction::triggered, this,
