@@ -9,7 +9,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/theme/icons.h"
@@ -69,19 +71,24 @@ public:
     void finish(int result) {
         if (finished_) return;
         finished_ = true;
+        hide();
+        if (whenClosed_) std::exchange(whenClosed_, {})();
         promise_.addResult(result);
         promise_.finish();
-        hide();
         deleteLater();
     }
 
     ~PageHost() override {
         if (!finished_) {  // the window went first: the caller still hears that the page closed
             finished_ = true;
+            if (whenClosed_) std::exchange(whenClosed_, {})();
             promise_.addResult(0);
             promise_.finish();
         }
     }
+
+    // Runs once when the page closes, before its caller hears of it.
+    void whenClosed(std::function<void()> f) { whenClosed_ = std::move(f); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -101,6 +108,7 @@ private:
     QPointer<QWidget> window_;
     QPromise<int> promise_;
     bool finished_ = false;
+    std::function<void()> whenClosed_;
 };
 
 }  // namespace
@@ -137,7 +145,7 @@ QFuture<int> pushPage(QWidget* context, QWidget* page, const QString& title) {
         c.dialog->hide();
     }
     if (!covered.empty()) {
-        QObject::connect(host, &QObject::destroyed, [covered] {
+        host->whenClosed([covered] {
             // Outermost first, so the one the page was opened from ends on top.
             for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
                 if (it->dialog == nullptr || *it->closed || it->dialog->isVisible()) continue;

@@ -21,11 +21,7 @@ PrintButton::PrintButton(PrintContext context, db::Document document, QWidget* p
     saveTicket_ = menu->addAction(materialIcon(QStringLiteral("save")), QString());
     saveA4_ = menu->addAction(materialIcon(QStringLiteral("save")), QString());
     setMenu(menu);
-    // The menu's arrow at the end of the button, on the line of its text (the style's own place
-    // is the bottom corner, under the text).
-    setStyleSheet(QStringLiteral("QPushButton { padding-left: 30px; padding-right: 30px; }"
-                                 "QPushButton::menu-indicator { subcontrol-origin: padding;"
-                                 " subcontrol-position: center right; right: 10px; }"));
+    placeMenuArrow();
     connect(printA4_, &QAction::triggered, this, [this] { watch(printDocument(context_, this, document_, false)); });
     connect(printTicket_, &QAction::triggered, this, [this] { watch(printDocument(context_, this, document_, true)); });
     connect(saveTicket_, &QAction::triggered, this,
@@ -35,7 +31,19 @@ PrintButton::PrintButton(PrintContext context, db::Document document, QWidget* p
     retranslate();
 }
 
+void PrintButton::placeMenuArrow() {
+    // The menu's arrow at the end of the button, on the line of its text (the style's own place
+    // is the bottom corner, under the text). The end is mirrored in right-to-left layouts; the
+    // step back into the button is not, so it is written for each side.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    setStyleSheet(QStringLiteral("QPushButton { padding-left: 30px; padding-right: 30px; }"
+                                 "QPushButton::menu-indicator { subcontrol-origin: padding;"
+                                 " subcontrol-position: center right; %1: 10px; }")
+                      .arg(rtl ? QStringLiteral("left") : QStringLiteral("right")));
+}
+
 void PrintButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) placeMenuArrow();
     if (event->type() == QEvent::LanguageChange) retranslate();
     QPushButton::changeEvent(event);
 }

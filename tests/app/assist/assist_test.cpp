@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QPromise>
 #include <QTest>
 #include <QToolButton>
@@ -194,10 +195,11 @@ TEST_F(AssistTest, TheRecoveryCodeOfFirstRunShowsBeforeTheTour) {
     // The code alone on top: the tour waits until it is written down.
     EXPECT_EQ(QApplication::activeModalWidget(), code);
     EXPECT_EQ(shell.findChild<TourDialog*>(), nullptr);
+    QPointer<RecoveryCodeDialog> written(code);
     QTest::mouseClick(code->findChild<QPushButton*>(QStringLiteral("recoveryDone")), Qt::LeftButton);
     TourDialog* tour = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (tour = shell.findChild<TourDialog*>()) != nullptr && tour->isVisible(); }));
-    EXPECT_FALSE(code->isVisible());
+    EXPECT_TRUE(written.isNull() || !written->isVisible());
     tour->reject();
     resetAssistRunFlags();
 }

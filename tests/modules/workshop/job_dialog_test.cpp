@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "app/widgets/money_field.h"
@@ -254,8 +255,12 @@ TEST_F(JobDialogTest, TheEditorOpenedFromTheSheetCoversTheMainWindow) {
     EXPECT_TRUE(editor->sideColumn()->isVisible());  // the wide two-column editor
     EXPECT_FALSE(d->isVisible());
     QPointer<DocumentEditor> page(editor);
-    QTest::keyClick(editor, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return page.isNull(); }));
+    click(main.findChild<QToolButton*>(QStringLiteral("pageBack")));  // left without a save
+    // The editor answers "none" as it goes (deleted later, as the event loop would).
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page.isNull();
+    }));
     ASSERT_TRUE(waitUntil([&] { return d->isVisible() && d->invoiceButton()->isEnabled(); }));
     EXPECT_EQ(jobColumns(job.id, "status"), "ready");
     d->reject();
