@@ -17,7 +17,6 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
-#include "app/widgets/page_host.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
@@ -72,14 +71,10 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
     sheet_->setObjectName(QStringLiteral("labelsSheet"));
     roll_ = makeButton(l(texts::labelsRoll), ButtonVariant::Outlined, this);
     roll_->setObjectName(QStringLiteral("labelsRoll"));
-    // Side by side when both read whole within the widest form, else one above the other
-    // ("Imprimante étiquettes 40 × 30 mm" is long). The chosen one's filled style takes a larger
-    // type: some room is kept for it.
-    const int room = kFormDialogMaxWidth - v->contentsMargins().left() - v->contentsMargins().right() - 60;
-    auto* formats = new QBoxLayout(sheet_->sizeHint().width() + roll_->sizeHint().width() <= room
-                                       ? QBoxLayout::LeftToRight
-                                       : QBoxLayout::TopToBottom);
-    formats->setSpacing(0);
+    // One above the other: side by side in the form, "Imprimante étiquettes 40 × 30 mm" and its
+    // Arabic were cut on both sides.
+    auto* formats = new QVBoxLayout;
+    formats->setSpacing(8);
     auto* group = new QButtonGroup(this);
     for (QPushButton* b : {sheet_, roll_}) {
         b->setCheckable(true);
