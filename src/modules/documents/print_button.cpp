@@ -32,13 +32,13 @@ PrintButton::PrintButton(PrintContext context, db::Document document, QWidget* p
 }
 
 void PrintButton::placeMenuArrow() {
-    // The menu's arrow at the end of the button, on the line of its text (the style's own place
-    // is the bottom corner, under the text). The end is mirrored in right-to-left layouts; the
-    // step back into the button is not, so it is written for each side.
+    // The menu's arrow on the line of the button's text, inside its frame (the style's own place
+    // is the bottom corner, under the text). Written per direction: in right-to-left layouts
+    // Qt 6.4 mirrors the arrow's place and its step inward differently.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     setStyleSheet(QStringLiteral("QPushButton { padding-left: 30px; padding-right: 30px; }"
                                  "QPushButton::menu-indicator { subcontrol-origin: padding;"
-                                 " subcontrol-position: center right; %1: 10px; }")
+                                 " subcontrol-position: center %1; %1: 10px; }")
                       .arg(rtl ? QStringLiteral("left") : QStringLiteral("right")));
 }
 
