@@ -26,7 +26,7 @@ inline constexpr Text tableName{"اسم الطاولة", "Table name", "Nom de l
 inline constexpr Text seats{"المقاعد", "Seats", "Places"};
 inline constexpr Text deleteTable{"حذف", "Delete", "Supprimer"};
 inline constexpr Text save{"حفظ", "Save", "Enregistrer"};
-inline constexpr Text toPrepare{"للتحضير", "To prepare", "À préparer"};
+inline constexpr Text toPrepare{"قيد التحضير", "To prepare", "À préparer"};
 inline constexpr Text onTheWay{"في الطريق", "On the way", "En route"};
 inline constexpr Text floorMore{"المزيد", "More", "Plus"};
 
@@ -91,7 +91,7 @@ inline constexpr Text deliveryCustomer{"الزبون", "Customer", "Client"};
 inline constexpr Text phone{"الهاتف", "Phone", "Téléphone"};
 inline constexpr Text address{"العنوان", "Address", "Adresse"};
 inline constexpr Text editDelivery{"تعديل", "Edit", "Modifier"};
-inline constexpr Text deliverySlip{"إيصال التوصيل", "Delivery slip", "Bon de livraison"};
+inline constexpr Text deliverySlip{"وصل التوصيل", "Delivery slip", "Bon de livraison"};
 
 // --- reservations ---
 inline constexpr Text newReservation{"حجز جديد", "New reservation", "Nouvelle réservation"};

@@ -9,6 +9,7 @@
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
 #include "app/shell/app_shell.h"
+#include "app/users/recovery_code_dialog.h"
 
 namespace vantrel {
 
@@ -17,6 +18,19 @@ namespace {
 // Never reset during a run: a second store or another sign-in gets neither dialog again.
 bool tourScheduled = false;
 bool whatsNewScheduled = false;
+
+// The recovery code made at first-run setup is shown once and must be read first: while its
+// dialog is open, the tour waits for it to close.
+void showTourAfterRecoveryCode(AppShell* shell, AppScope* scope) {
+    for (auto* code : shell->window()->findChildren<RecoveryCodeDialog*>()) {
+        if (!code->isVisible()) continue;
+        QObject::connect(code, &QDialog::finished, shell, [shell, scope] {
+            QTimer::singleShot(0, shell, [shell, scope] { showTourAfterRecoveryCode(shell, scope); });
+        });
+        return;
+    }
+    showTour(scope, shell);
+}
 
 }  // namespace
 
@@ -60,7 +74,7 @@ void attachAssist(AppShell* shell, AppScope* scope, Router* router) {
     }
     if (!tourDone && !tourScheduled) {
         tourScheduled = true;
-        QTimer::singleShot(0, shell, [shell, scope] { showTour(scope, shell); });
+        QTimer::singleShot(0, shell, [shell, scope] { showTourAfterRecoveryCode(shell, scope); });
     }
 }
 

@@ -12,10 +12,16 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
+#include <QMouseEvent>
+#include <QLinearGradient>
 #include <QScrollArea>
 #include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 #include "app/platform/platform_services.h"
 #include "app/router/router.h"
@@ -25,6 +31,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/brand_mark.h"
+#include "app/widgets/elided_text.h"
 #include "app/users/recovery_code_dialog.h"
 #include "app/widgets/labels.h"
 #include "core/module/vantrel_module.h"
@@ -61,6 +68,76 @@ QIcon railIcon(const VantrelModule& m, bool selected) {
     return out;
 }
 
+// The company name under the logo: centred, on up to two lines, the second cut with an ellipsis
+// at the end of the name's own reading order; the whole name is the tooltip when it is cut.
+class CompanyNameLabel : public QLabel {
+public:
+    explicit CompanyNameLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+    QSize sizeHint() const override {
+        const QFontMetrics fm(font());
+        const int lines = text().isEmpty() ? 1 : static_cast<int>(nameLines(text(), font(), width(), 2).size());
+        return {width(), fm.height() + (lines - 1) * fm.lineSpacing()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(foregroundRole()));
+        drawName(&p, rect(), Qt::AlignHCenter | Qt::AlignTop, text(), 2);
+    }
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) updateGeometry();
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            const QStringList lines = nameLines(text(), font(), width(), 2);
+            const bool cut = !lines.isEmpty() && lines.last().endsWith(QChar(0x2026));
+            setToolTip(cut ? text() : QString());
+        }
+        return QLabel::event(event);
+    }
+};
+
+// A fade over the rail's cut edge, from transparent to the rail's background, with an arrow that
+// scrolls toward the hidden entries.
+class RailEdge : public QWidget {
+public:
+    RailEdge(bool down, QWidget* parent) : QWidget(parent), down_(down) {
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(28);
+        hide();
+    }
+
+    std::function<void()> onClick;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const Theme& theme = currentTheme();
+        QLinearGradient fade(0, down_ ? 0 : height(), 0, down_ ? height() : 0);
+        QColor clear = theme.railBackground;
+        clear.setAlphaF(0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.55, theme.railBackground);
+        fade.setColorAt(1, theme.railBackground);
+        p.fillRect(rect(), fade);
+        const qreal ratio = devicePixelRatioF();
+        const QPixmap arrow = materialIconPixmap(down_ ? QStringLiteral("expand_more") : QStringLiteral("expand_less"),
+                                                 22, theme.scheme.primary, ratio);
+        p.drawPixmap(QPointF((width() - 22) / 2.0, down_ ? height() - 22 : 0), arrow);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (onClick && rect().contains(event->position().toPoint())) onClick();
+    }
+
+private:
+    bool down_;
+};
+
 QToolButton* iconButton(const QString& icon, const Text& tip, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setIcon(materialIcon(icon, currentTheme().iconColor));
@@ -68,6 +145,13 @@ QToolButton* iconButton(const QString& icon, const Text& tip, QWidget* parent) {
     b->setToolTip(currentL()(tip));
     b->setAutoRaise(true);
     return b;
+}
+
+constexpr int kMaxRailEntryWidth = 136;
+
+QFont railEntryFont(QFont f) {
+    f.setWeight(QFont::DemiBold);
+    return f;
 }
 
 void clearLayout(QLayout* layout) {
@@ -91,12 +175,21 @@ AppShell::AppShell(AppScope* scope, Router* router, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    // The rail, scrolling when the window is lower than its entries.
-    railArea_ = new QScrollArea(this);
+    // The rail: head and entries scroll when the window is lower than they are, with a fade and an
+    // arrow at each edge that hides entries; the foot stays in view below them.
+    railArea_ = new QWidget(this);
     railArea_->setObjectName(QStringLiteral("shellRail"));
-    railArea_->setWidgetResizable(true);
-    railArea_->setFrameShape(QFrame::NoFrame);
-    railArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    railArea_->setProperty("navRail", true);
+    railArea_->setAttribute(Qt::WA_StyledBackground);
+    auto* railBox = new QVBoxLayout(railArea_);
+    railBox->setContentsMargins(0, 0, 0, 0);
+    railBox->setSpacing(0);
+    railScroll_ = new QScrollArea(railArea_);
+    railScroll_->setObjectName(QStringLiteral("shellRailScroll"));
+    railScroll_->setWidgetResizable(true);
+    railScroll_->setFrameShape(QFrame::NoFrame);
+    railScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    railScroll_->viewport()->setAutoFillBackground(false);
     rail_ = new QWidget;
     rail_->setProperty("navRail", true);
     rail_->setAttribute(Qt::WA_StyledBackground);
@@ -105,11 +198,9 @@ AppShell::AppShell(AppScope* scope, Router* router, QWidget* parent)
     railColumn->setSpacing(6);
     auto* brand = new BrandMark(44, rail_);
     railColumn->addWidget(brand, 0, Qt::AlignHCenter);
-    company_ = plainLabel(QString(), rail_);
+    company_ = new CompanyNameLabel(rail_);
     company_->setObjectName(QStringLiteral("companyName"));
     company_->setFixedWidth(88);
-    company_->setWordWrap(true);
-    company_->setAlignment(Qt::AlignCenter);
     QFont cf = company_->font();
     cf.setPixelSize(scaledPx(11));
     cf.setWeight(QFont::DemiBold);
@@ -129,22 +220,47 @@ AppShell::AppShell(AppScope* scope, Router* router, QWidget* parent)
     railEntries_->setSpacing(4);
     railColumn->addLayout(railEntries_);
     railColumn->addStretch(1);
-    avatar_ = plainLabel(QStringLiteral("?"), rail_);
+    railScroll_->setWidget(rail_);
+    railBox->addWidget(railScroll_, 1);
+
+    railFoot_ = new QWidget(railArea_);
+    railFoot_->setObjectName(QStringLiteral("railFoot"));
+    auto* footColumn = new QVBoxLayout(railFoot_);
+    footColumn->setContentsMargins(8, 8, 8, 16);
+    footColumn->setSpacing(6);
+    avatar_ = plainLabel(QStringLiteral("?"), railFoot_);
     avatar_->setObjectName(QStringLiteral("avatar"));
     avatar_->setFixedSize(36, 36);
     avatar_->setAlignment(Qt::AlignCenter);
     avatar_->setStyleSheet(QStringLiteral("background-color: rgba(91, 139, 255, 51); border-radius: 18px; "
                                           "font-weight: 700;"));
-    railColumn->addWidget(avatar_, 0, Qt::AlignHCenter);
-    fullScreenButton_ = iconButton(QStringLiteral("fullscreen"), texts::fullScreenF11, rail_);
+    footColumn->addWidget(avatar_, 0, Qt::AlignHCenter);
+    fullScreenButton_ = iconButton(QStringLiteral("fullscreen"), texts::fullScreenF11, railFoot_);
     fullScreenButton_->setObjectName(QStringLiteral("fullScreenButton"));
     connect(fullScreenButton_, &QToolButton::clicked, this, [this] { scope_->platform().toggleFullScreen(); });
-    railColumn->addWidget(fullScreenButton_, 0, Qt::AlignHCenter);
-    auto* out = iconButton(QStringLiteral("logout"), texts::switchUser, rail_);
+    footColumn->addWidget(fullScreenButton_, 0, Qt::AlignHCenter);
+    auto* out = iconButton(QStringLiteral("logout"), texts::switchUser, railFoot_);
     out->setObjectName(QStringLiteral("switchUserButton"));
     connect(out, &QToolButton::clicked, this, &AppShell::signOut);
-    railColumn->addWidget(out, 0, Qt::AlignHCenter);
-    railArea_->setWidget(rail_);
+    footColumn->addWidget(out, 0, Qt::AlignHCenter);
+    railBox->addWidget(railFoot_);
+
+    auto* above = new RailEdge(false, railScroll_);
+    above->setObjectName(QStringLiteral("railMoreAbove"));
+    auto* below = new RailEdge(true, railScroll_);
+    below->setObjectName(QStringLiteral("railMoreBelow"));
+    moreAbove_ = above;
+    moreBelow_ = below;
+    QScrollBar* bar = railScroll_->verticalScrollBar();
+    for (RailEdge* edge : {above, below}) {
+        edge->onClick = [bar, down = edge == below] {
+            bar->setValue(bar->value() + (down ? 1 : -1) * std::max(bar->pageStep() * 2 / 3, 72));
+        };
+    }
+    connect(bar, &QScrollBar::valueChanged, this, &AppShell::placeRailEdges);
+    connect(bar, &QScrollBar::rangeChanged, this, &AppShell::placeRailEdges);
+    railScroll_->viewport()->installEventFilter(this);
+    styleRailScrollBar();
     outer->addWidget(railArea_);
 
     divider_ = makeDivider(this);
@@ -225,6 +341,30 @@ void AppShell::placePage() {
     page_->show();
 }
 
+void AppShell::styleRailScrollBar() {
+    // Thin and in the theme's colours: a grey system bar at the far edge reads as nothing to a new user.
+    const Theme& theme = currentTheme();
+    railScroll_->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; margin: 0; border: none; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+            .arg(withOpacity(theme.scheme.primary, 0.45).name(QColor::HexArgb)));
+}
+
+void AppShell::placeRailEdges() {
+    if (!railScroll_) return;
+    const QScrollBar* bar = railScroll_->verticalScrollBar();
+    const QRect view = railScroll_->viewport()->geometry();
+    const int width = view.width();
+    moreAbove_->setGeometry(view.left(), view.top(), width, moreAbove_->height());
+    moreBelow_->setGeometry(view.left(), view.bottom() + 1 - moreBelow_->height(), width, moreBelow_->height());
+    moreAbove_->setVisible(bar->value() > bar->minimum());
+    moreBelow_->setVisible(bar->value() < bar->maximum());
+    moreAbove_->raise();
+    moreBelow_->raise();
+}
+
 void AppShell::rebuild() {
     railArea_->setVisible(wide_);
     divider_->setVisible(wide_);
@@ -260,15 +400,26 @@ void AppShell::rebuildRail() {
         b->setIconSize(QSize(44, 36));
         b->setText(m->titleIn(l));
         b->setMinimumWidth(88);
-        QFont f = b->font();
-        f.setWeight(QFont::DemiBold);
-        b->setFont(f);
+        b->setFont(railEntryFont(b->font()));
         const QString route = m->route;
         connect(b, &QToolButton::clicked, this, [this, route] { router_->go(route); });
         railEntries_->addWidget(b, 0, Qt::AlignHCenter);
     }
-    // Tall enough for every entry, head and foot; the scroll area scrolls when the window is lower.
-    rail_->setMinimumHeight(int(mods.size()) * 72 + 360);
+    // Every entry as wide as the longest label, so none is cut ("Caisse du jour"), within reason.
+    int entryWidth = 88;
+    const QFontMetrics labels(railEntryFont(rail_->font()));
+    for (const VantrelModule* m : mods) entryWidth = std::max(entryWidth, labels.horizontalAdvance(m->titleIn(l)) + 16);
+    entryWidth = std::min(entryWidth, kMaxRailEntryWidth);
+    for (int i = 0; i < railEntries_->count(); ++i) {
+        if (QWidget* w = railEntries_->itemAt(i)->widget()) w->setFixedWidth(entryWidth);
+    }
+    // The rail is as wide as its entries plus their margins and the thin scroll bar, whether or
+    // not the bar shows, so nothing moves when it comes.
+    railArea_->setFixedWidth(entryWidth + 16 + 6);
+    // Tall enough for every entry, head and foot (the foot stays in view below); the scrolling
+    // part scrolls when the window is lower.
+    rail_->setMinimumHeight(std::max(0, int(mods.size()) * 72 + 360 - railFoot_->sizeHint().height()));
+    placeRailEdges();
 }
 
 void AppShell::rebuildBar() {
@@ -378,6 +529,7 @@ void AppShell::resizeEvent(QResizeEvent* event) {
 
 void AppShell::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+        if (event->type() == QEvent::PaletteChange) styleRailScrollBar();
         rebuildRail();
         rebuildBar();
     }
@@ -408,6 +560,7 @@ bool AppShell::handleGlobalKey(QKeyEvent* key) {
 }
 
 bool AppShell::eventFilter(QObject* watched, QEvent* event) {
+    if (railScroll_ && watched == railScroll_->viewport() && event->type() == QEvent::Resize) placeRailEdges();
     if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()) {
         if (handleGlobalKey(static_cast<QKeyEvent*>(event))) return true;
     }

@@ -43,8 +43,13 @@ public:
     // The first grapheme of the name in upper case, or "?" for no name.
     static QString avatarText(const QString& name);
 
-    // What the narrow bar shows: modules, and whether a "…" entry follows them.
+    // The side rail: its scrolling part (head and entries) above its foot (avatar, full screen,
+    // sign-out), which stays in view.
     QWidget* rail() const { return railArea_; }
+    QScrollArea* railScroll() const { return railScroll_; }
+    // The fades with an arrow at the rail's cut edges, shown while entries are hidden past them.
+    QWidget* railMoreAbove() const { return moreAbove_; }
+    QWidget* railMoreBelow() const { return moreBelow_; }
     QWidget* bottomBar() const { return bar_; }
     QLabel* avatar() const { return avatar_; }
     UpdateBanner* updateBanner() const { return banner_; }
@@ -67,6 +72,8 @@ private:
     void rebuild();
     void rebuildRail();
     void rebuildBar();
+    void styleRailScrollBar();
+    void placeRailEdges();
     void placePage();
     void updateHead();
     const std::vector<const VantrelModule*>& modules() const;
@@ -78,8 +85,12 @@ private:
     QWidget* page_ = nullptr;
     bool wide_ = true;
 
-    QScrollArea* railArea_ = nullptr;
+    QWidget* railArea_ = nullptr;
+    QScrollArea* railScroll_ = nullptr;
     QWidget* rail_ = nullptr;
+    QWidget* railFoot_ = nullptr;
+    QWidget* moreAbove_ = nullptr;
+    QWidget* moreBelow_ = nullptr;
     QLabel* company_ = nullptr;
     QLabel* avatar_ = nullptr;
     QToolButton* fullScreenButton_ = nullptr;

@@ -49,14 +49,19 @@ void FilterChips::setCurrent(int i) {
 }
 
 void FilterChips::setTexts(const QStringList& texts) {
-    // Wide enough for the text in the weight the style sheet paints it with, whether or not the
-    // chip has been polished yet.
-    for (int i = 0; i < count() && i < texts.size(); ++i) {
-        QPushButton* chip = chips_[static_cast<size_t>(i)];
-        chip->setText(texts[i]);
+    for (int i = 0; i < count() && i < texts.size(); ++i) chips_[static_cast<size_t>(i)]->setText(texts[i]);
+    fitWidths();
+}
+
+void FilterChips::fitWidths() {
+    // Wide enough for the text in the weight the style sheet paints it with, in the font the
+    // style sheet gives it (polished first: before that the chip still has the application's
+    // font of the previous language or size).
+    for (QPushButton* chip : chips_) {
+        chip->ensurePolished();
         QFont bold = chip->font();
         bold.setWeight(QFont::Bold);
-        chip->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(texts[i]) + 2 * 14 + 6);
+        chip->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(chip->text()) + 2 * 14 + 6);
     }
     setFixedHeight(row_->sizeHint().height() + 4);
 }
@@ -71,11 +76,12 @@ void FilterChips::restyle() {
                             "background-color: %4; }")
                             .arg(scheme.onSurfaceVariant.name(), colors.border.name(), scheme.primary.name(),
                                  withOpacity(scheme.primary, 0.14).name(QColor::HexArgb)));
-    setFixedHeight(row_->sizeHint().height() + 4);
+    fitWidths();
 }
 
 void FilterChips::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
+    if (event->type() == QEvent::FontChange) fitWidths();
     QScrollArea::changeEvent(event);
 }
 

@@ -33,6 +33,8 @@ protected:
 
 private:
     void restyle();
+    // Each chip at least as wide as its text in the font it is painted with.
+    void fitWidths();
 
     QWidget* row_;
     QButtonGroup* group_;

@@ -9,7 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/theme/icons.h"
 #include "app/theme/apply_theme.h"
@@ -68,19 +71,24 @@ public:
     void finish(int result) {
         if (finished_) return;
         finished_ = true;
+        hide();
+        if (whenClosed_) std::exchange(whenClosed_, {})();
         promise_.addResult(result);
         promise_.finish();
-        hide();
         deleteLater();
     }
 
     ~PageHost() override {
         if (!finished_) {  // the window went first: the caller still hears that the page closed
             finished_ = true;
+            if (whenClosed_) std::exchange(whenClosed_, {})();
             promise_.addResult(0);
             promise_.finish();
         }
     }
+
+    // Runs once when the page closes, before its caller hears of it.
+    void whenClosed(std::function<void()> f) { whenClosed_ = std::move(f); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -100,6 +108,7 @@ private:
     QPointer<QWidget> window_;
     QPromise<int> promise_;
     bool finished_ = false;
+    std::function<void()> whenClosed_;
 };
 
 }  // namespace
@@ -114,7 +123,37 @@ QFuture<int> pushPage(QWidget* context, QWidget* page, const QString& title) {
         host->setWindowTitle(title);
         return openDialog(host);
     }
+    // A page opened from a dialog (a job sheet, a form) covers the main window, not the dialog:
+    // the dialogs in between step aside while it is open and come back when it closes, unless
+    // they were closed meanwhile.
+    struct Covered {
+        QPointer<QDialog> dialog;
+        Qt::WindowModality modality;
+        std::shared_ptr<bool> closed;
+    };
+    std::vector<Covered> covered;
+    while (auto* dialog = qobject_cast<QDialog*>(window)) {
+        QWidget* below = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+        if (below == nullptr) break;
+        covered.push_back({dialog, dialog->windowModality(), std::make_shared<bool>(false)});
+        window = below;
+    }
     auto* host = new PageHost(window, page, title);
+    for (const Covered& c : covered) {
+        QObject::connect(c.dialog, &QDialog::finished, c.dialog, [closed = c.closed] { *closed = true; },
+                         Qt::SingleShotConnection);
+        c.dialog->hide();
+    }
+    if (!covered.empty()) {
+        host->whenClosed([covered] {
+            // Outermost first, so the one the page was opened from ends on top.
+            for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
+                if (it->dialog == nullptr || *it->closed || it->dialog->isVisible()) continue;
+                it->dialog->setWindowModality(it->modality);
+                it->dialog->show();
+            }
+        });
+    }
     return host->open();
 }
 

@@ -15,6 +15,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/reading_side.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
 #include "app/widgets/section.h"
@@ -299,6 +300,7 @@ void CashScreen::showSummary() {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         QLabel* label = plainLabel(methodLabel(l, it.key()), TextStyle::BodySmall, row);
+        alignToReadingSide(label);  // "CCP" at the start in Arabic too, away from its amount
         auto* amount = new MoneyText(it.value(), row);
         // A muted line: smaller type, semi-bold amount.
         QFont f = scaledFont(amount->font(), 0.93);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/lists/row_paint.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/doc_status.h"
@@ -66,15 +67,8 @@ void DocumentCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const int row = index.row();
     if (row < 0 || row >= model_->rowCount()) return;
     const Card c = card(row);
-    const AppColors& colors = appColors();
-    const auto& scheme = currentTheme().scheme;
-    const Qt::LayoutDirection dir = option.direction;
-    const bool hovered = option.state & QStyle::State_MouseOver;
+    const auto [colors, scheme, dir, hovered] = startRowPaint(p, option);
     const bool focused = option.state & QStyle::State_HasFocus;
-
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setLayoutDirection(dir);
     p->setOpacity(c.opacity);
 
     const QRect box = option.rect.adjusted(0, 0, 0, -kGap);

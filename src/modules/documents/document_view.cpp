@@ -286,8 +286,10 @@ void DocumentView::alignNote() {
 void DocumentView::retranslate() {
     const L l = currentL();
     setWindowTitle(kindLabel(l, document_.kind) + QLatin1Char(' ') + document_.number);
-    // A left-to-right mark first: the kind, then the number, from the left, in every language.
-    title_->setText(QChar(0x200E) + windowTitle());
+    // Isolated left to right: the kind, then the number, from the left, in every language. (A
+    // left-to-right mark alone does not do it: the selectable label takes its direction from the
+    // first letter of the kind.)
+    title_->setText(isolate(windowTitle()));
     party_->setText(partyName_ ? *partyName_ : l(texts::walkInCustomer));
     for (size_t i = 0; i < totalRows_.size(); ++i) totalRows_[i].label->setText(l(*totalTexts_[i]));
     receive_->setText(l(texts::docReceive));

@@ -21,6 +21,7 @@ PrintButton::PrintButton(PrintContext context, db::Document document, QWidget* p
     saveTicket_ = menu->addAction(materialIcon(QStringLiteral("save")), QString());
     saveA4_ = menu->addAction(materialIcon(QStringLiteral("save")), QString());
     setMenu(menu);
+    placeMenuArrow();
     connect(printA4_, &QAction::triggered, this, [this] { watch(printDocument(context_, this, document_, false)); });
     connect(printTicket_, &QAction::triggered, this, [this] { watch(printDocument(context_, this, document_, true)); });
     connect(saveTicket_, &QAction::triggered, this,
@@ -30,7 +31,19 @@ PrintButton::PrintButton(PrintContext context, db::Document document, QWidget* p
     retranslate();
 }
 
+void PrintButton::placeMenuArrow() {
+    // The menu's arrow on the line of the button's text, inside its frame (the style's own place
+    // is the bottom corner, under the text). Written per direction: in right-to-left layouts
+    // Qt 6.4 mirrors the arrow's place and its step inward differently.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    setStyleSheet(QStringLiteral("QPushButton { padding-left: 30px; padding-right: 30px; }"
+                                 "QPushButton::menu-indicator { subcontrol-origin: padding;"
+                                 " subcontrol-position: center %1; %1: 10px; }")
+                      .arg(rtl ? QStringLiteral("left") : QStringLiteral("right")));
+}
+
 void PrintButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) placeMenuArrow();
     if (event->type() == QEvent::LanguageChange) retranslate();
     QPushButton::changeEvent(event);
 }

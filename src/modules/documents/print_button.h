@@ -26,6 +26,7 @@ protected:
 
 private:
     void retranslate();
+    void placeMenuArrow();
     void watch(QFuture<void> operation);
 
     PrintContext context_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/lists/row_paint.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/elided_text.h"
@@ -66,15 +67,8 @@ void PartyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const int r = index.row();
     if (r < 0 || r >= model_->rowCount()) return;
     const Row row = rowAt(r);
-    const AppColors& colors = appColors();
-    const auto& scheme = currentTheme().scheme;
-    const Qt::LayoutDirection dir = option.direction;
-    const bool hovered = option.state & QStyle::State_MouseOver;
+    const auto [colors, scheme, dir, hovered] = startRowPaint(p, option);
     const bool focused = option.state & QStyle::State_HasFocus;
-
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setLayoutDirection(dir);
     const QRect box = option.rect.adjusted(0, 0, 0, -kGap);
     p->setPen(focused ? QPen(scheme.primary, 2) : QPen(colors.border, 1));
     p->setBrush(hovered ? withOpacity(scheme.primary, 0.05) : colors.card);

@@ -67,12 +67,14 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
     v->addWidget(assign_);
     connect(assign_, &QPushButton::clicked, this, &LabelsDialog::assignBarcodes);
 
-    auto* formats = new QHBoxLayout;
-    formats->setSpacing(0);
     sheet_ = makeButton(l(texts::labelsSheet), ButtonVariant::Outlined, this);
     sheet_->setObjectName(QStringLiteral("labelsSheet"));
     roll_ = makeButton(l(texts::labelsRoll), ButtonVariant::Outlined, this);
     roll_->setObjectName(QStringLiteral("labelsRoll"));
+    // One above the other: side by side in the form, "Imprimante étiquettes 40 × 30 mm" and its
+    // Arabic were cut on both sides.
+    auto* formats = new QVBoxLayout;
+    formats->setSpacing(8);
     auto* group = new QButtonGroup(this);
     for (QPushButton* b : {sheet_, roll_}) {
         b->setCheckable(true);

@@ -8,6 +8,8 @@
 #include <QToolTip>
 #include <QVariantAnimation>
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 #include "core/money/money_text.h"
@@ -23,6 +25,16 @@ const QColor kBarEnd(0xFF22D3C5);
 constexpr int kDayBand = 190;
 constexpr int kHourBand = 120;
 constexpr int kLabelHeight = 13;
+
+// A font whose lines are taller than the band kept for the labels under the bars (Cairo's are
+// nearly twice its size) makes the chart that much taller, so the labels are never cut.
+QFont labelFont(QFont f, qreal points) {
+    f.setPointSizeF(points);
+    return f;
+}
+int labelOverflow(const QFont& font, qreal points, int band) {
+    return std::max(0, QFontMetrics(labelFont(font, points)).height() - band);
+}
 
 QString dayText(const QDateTime& day) { return day.date().toString(QStringLiteral("d/M")); }
 
@@ -111,7 +123,9 @@ QString DayChart::hint(int index) const {
     return dayText(days_[size_t(index)].day) + QStringLiteral(" · ") + moneyInText(days_[size_t(index)].total);
 }
 
-QSize DayChart::sizeHint() const { return {320, empty() ? 24 + 20 + 24 : kDayBand}; }
+QSize DayChart::sizeHint() const {
+    return {320, empty() ? 24 + 20 + 24 : kDayBand + labelOverflow(font(), 10, kLabelHeight)};
+}
 
 int DayChart::columnAt(int x) const {
     if (days_.empty() || width() <= 0) return -1;
@@ -134,8 +148,8 @@ void DayChart::paintEvent(QPaintEvent*) {
     const int best = bestIndex();
     const double colW = double(width()) / double(days_.size());
     const double base = kDayBand - kLabelHeight - 4;
-    QFont small = font();
-    small.setPointSizeF(10);
+    const QFont small = labelFont(font(), 10);
+    const qreal labelHeight = std::max(kLabelHeight, QFontMetrics(small).height());
     for (size_t i = 0; i < days_.size(); ++i) {
         const double x = colW * double(i) + 2;
         const double w = std::max(1.0, colW - 4);
@@ -156,7 +170,7 @@ void DayChart::paintEvent(QPaintEvent*) {
         p.setFont(small);
         p.setPen(palette().color(QPalette::WindowText));
         if (!labels[int(i)].isEmpty()) {
-            p.drawText(QRectF(x - 8, base + 4, w + 16, kLabelHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+            p.drawText(QRectF(x - 8, base + 4, w + 16, labelHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
                        labels[int(i)]);
         }
         if (int(i) == best) {
@@ -218,7 +232,7 @@ QString HourChart::hint(int hour) const {
     return QString::number(hour) + QStringLiteral("h · ") + formatMoney(hours_[size_t(hour)]);
 }
 
-QSize HourChart::sizeHint() const { return {320, kHourBand}; }
+QSize HourChart::sizeHint() const { return {320, kHourBand + labelOverflow(font(), 9, 14)}; }
 
 void HourChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -226,8 +240,7 @@ void HourChart::paintEvent(QPaintEvent*) {
     const auto heights = barHeights();
     const double colW = double(width()) / 24.0;
     const double base = kHourBand - 16;
-    QFont small = font();
-    small.setPointSizeF(9);
+    const QFont small = labelFont(font(), 9);
     p.setFont(small);
     for (int h = 0; h < 24; ++h) {
         const double x = colW * h + 1;

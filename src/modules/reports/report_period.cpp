@@ -52,21 +52,37 @@ std::pair<QDateTime, QDateTime> periodRange(Period p, const QDateTime& now) {
     return {start, endOfToday};
 }
 
-QString changePercentText(int64_t current, int64_t previous) {
+namespace {
+
+// `text` (digits with a point) with the decimal mark of `l`'s language.
+QString withDecimalMark(const L& l, QString text) {
+    if (l.lang() != Lang::En) text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+}  // namespace
+
+QString changePercentText(const L& l, int64_t current, int64_t previous) {
     if (previous == 0) return QStringLiteral("—");
     const double pct = double(current - previous) * 100.0 / std::fabs(double(previous));
-    return (current >= previous ? QStringLiteral("+") : QString()) + QString::number(pct, 'f', 1) +
+    return (current >= previous ? QStringLiteral("+") : QString()) + withDecimalMark(l, QString::number(pct, 'f', 1)) +
            QStringLiteral(" %");
 }
 
-QString reportRateText(int64_t basisPoints) {
+QString changePercentText(int64_t current, int64_t previous) { return changePercentText(L(Lang::En), current, previous); }
+
+QString reportRateText(const L& l, int64_t basisPoints) {
     QString text = QString::number(double(basisPoints) / 100.0, 'f', 2);
     if (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    return text + QStringLiteral(" %");
+    return withDecimalMark(l, text) + QStringLiteral(" %");
 }
 
-QString fractionPercentText(double fraction) {
-    return QString::number(fraction * 100.0, 'f', 1) + QStringLiteral(" %");
+QString reportRateText(int64_t basisPoints) { return reportRateText(L(Lang::En), basisPoints); }
+
+QString fractionPercentText(const L& l, double fraction) {
+    return withDecimalMark(l, QString::number(fraction * 100.0, 'f', 1)) + QStringLiteral(" %");
 }
+
+QString fractionPercentText(double fraction) { return fractionPercentText(L(Lang::En), fraction); }
 
 }  // namespace vantrel

@@ -28,13 +28,19 @@ QString periodLabel(const L& l, Period p);
 // end of today.
 std::pair<QDateTime, QDateTime> periodRange(Period p, const QDateTime& now);
 
+// The percentages below are written with the decimal mark of `l` ("29,1 %" in French and
+// Arabic, "29.1 %" in English); without a language, with a point (the workbook's texts).
+
 // The signed change from `previous` to `current` in percent with one decimal ("+50.0 %",
 // "-50.0 %"), "—" when there was nothing before.
+QString changePercentText(const L& l, int64_t current, int64_t previous);
 QString changePercentText(int64_t current, int64_t previous);
-// Basis points as a percentage with at least one decimal after a point: 1900 → "19.0 %",
-// 950 → "9.5 %", 1275 → "12.75 %".
+// Basis points as a percentage with at least one decimal: 1900 → "19.0 %", 950 → "9.5 %",
+// 1275 → "12.75 %".
+QString reportRateText(const L& l, int64_t basisPoints);
 QString reportRateText(int64_t basisPoints);
-// A fraction as a percentage with one decimal: 0.235 → "23.5 %", in every language.
+// A fraction as a percentage with one decimal: 0.235 → "23.5 %".
+QString fractionPercentText(const L& l, double fraction);
 QString fractionPercentText(double fraction);
 
 }  // namespace vantrel

@@ -19,6 +19,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/reading_side.h"
 #include "app/widgets/payment_method_name.h"
 #include "app/widgets/section.h"
 #include "core/async/continue_on.h"
@@ -99,6 +100,9 @@ QFrame* tile(const QString& label, int64_t value, const QColor& colour, const QS
     return frame;
 }
 
+// A percentage inside a sentence: isolated in Arabic, so its sign and "%" stay beside its digits.
+QString numberInText(const L& l, const QString& number) { return l.rightToLeft() ? isolate(number) : number; }
+
 QLabel* noData(QWidget* parent) {
     auto* l = plainLabel(currentL()(texts::repNoData), parent);
     l->setAlignment(Qt::AlignCenter);
@@ -115,8 +119,14 @@ QWidget* amountLine(const QString& text, int64_t amount, QWidget* parent, const 
     left->setSpacing(0);
     auto* title = plainLabel(text, row);
     title->setWordWrap(true);
+    // Every name of a list at the reading side, a Latin one ("CCP", a product) as an Arabic one.
+    alignToReadingSide(title);
     left->addWidget(title);
-    if (!sub.isEmpty()) left->addWidget(plainLabel(sub, TextStyle::BodySmall, row));
+    if (!sub.isEmpty()) {
+        auto* under = plainLabel(sub, TextStyle::BodySmall, row);
+        alignToReadingSide(under);
+        left->addWidget(under);
+    }
     h->addLayout(left, 1);
     auto* value = new QLabel(formatMoney(amount), row);
     QFont f = value->font();
@@ -333,7 +343,7 @@ QWidget* ReportsScreen::buildTiles() {
     grid->tiles.push_back(tile(l(texts::repNetSales), net, kNetSalesColour, l.items(s.sales), grid));
     if (costs) {
         grid->tiles.push_back(tile(l(texts::repGrossMargin), s.margin(), c.ok,
-                                   l(texts::repMarginRate) + QStringLiteral(": ") + fractionPercentText(s.marginRate()),
+                                   l(texts::repMarginRate) + QStringLiteral(": ") + numberInText(l, fractionPercentText(l, s.marginRate())),
                                    grid));
         const int64_t profit = s.margin() - report_->expenses;
         grid->tiles.push_back(tile(l(texts::repNetProfit), profit, profit < 0 ? c.danger : c.ok,
@@ -412,7 +422,7 @@ QWidget* ReportsScreen::buildExtra() {
     ch->setSpacing(24);
     cmpBox_ = ch;
     const int64_t current = report_->summary.revenue - report_->summary.returns;
-    comparison_ = new QLabel(l(texts::repVsPrevious) + QStringLiteral(": ") + changePercentText(current, e.previousNetSales),
+    comparison_ = new QLabel(l(texts::repVsPrevious) + QStringLiteral(": ") + numberInText(l, changePercentText(l, current, e.previousNetSales)),
                              cmpRow);
     QFont bold = comparison_->font();
     bold.setBold(true);
@@ -498,12 +508,12 @@ QWidget* ReportsScreen::buildExtra() {
     int r = 2;
     for (const VatLine& line : e.vat.lines) {
         // Isolated left to right, so "19.0 %" reads the same in Arabic, at the start of its column.
-        auto* rate = new QLabel(QChar(0x2066) + reportRateText(line.rate) + QChar(0x2069), table);
+        auto* rate = new QLabel(isolate(reportRateText(l, line.rate)), table);
         rate->setTextFormat(Qt::PlainText);
         g->addWidget(rate, r, 0, Qt::AlignLeading);
         g->addWidget(new QLabel(formatMoney(line.base), table), r, 1, Qt::AlignTrailing);
         g->addWidget(new QLabel(formatMoney(line.vat), table), r, 2, Qt::AlignTrailing);
-        vat_ << reportRateText(line.rate) + QLatin1Char('|') + formatMoney(line.base) + QLatin1Char('|') + formatMoney(line.vat);
+        vat_ << reportRateText(l, line.rate) + QLatin1Char('|') + formatMoney(line.base) + QLatin1Char('|') + formatMoney(line.vat);
         ++r;
     }
     if (e.vat.stamp > 0) {

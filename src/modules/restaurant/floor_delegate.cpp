@@ -8,7 +8,6 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/elided_text.h"
-#include "app/widgets/money_text.h"
 #include "app/widgets/pill.h"
 #include "modules/restaurant/card_grid_view.h"
 #include "modules/restaurant/floor_model.h"
@@ -101,8 +100,14 @@ void FloorDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
         const int totalHeight = QFontMetrics(totalFont).height();
         p->setFont(totalFont);
         p->setPen(option.palette.color(QPalette::Text));
-        MoneyText::paintTabular(p, logical(QRect(inner.left(), bottom - totalHeight, inner.width(), totalHeight)),
-                                (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, c.total);
+        // One amount alone on its card, not a column to line up: drawn with the font's own digit
+        // widths, so a narrow "1" before the thousands space leaves no double gap ("1 453 DA").
+        p->save();
+        p->setLayoutDirection(Qt::LeftToRight);
+        p->drawText(logical(QRect(inner.left(), bottom - totalHeight, inner.width(), totalHeight)),
+                    (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
+                    c.total);
+        p->restore();
     }
     p->restore();
 }

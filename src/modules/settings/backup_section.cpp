@@ -287,6 +287,17 @@ void _BackupSection::restoreBytes(QByteArray bytes) {
         });
 }
 
+namespace {
+
+// A word that follows a number (" rows"), bound to it by a no-break space so that a line never
+// ends between them.
+QString keptWithNumber(QString word) {
+    if (word.startsWith(QLatin1Char(' '))) word[0] = QChar(0x00A0);
+    return word;
+}
+
+}  // namespace
+
 void _BackupSection::confirmRestore(QByteArray bytes) {
     auto plain = std::make_shared<QByteArray>(std::move(bytes));
     const bool replicated = !scope_->setting(QStringLiteral("sync_role")).isEmpty();
@@ -298,7 +309,7 @@ void _BackupSection::confirmRestore(QByteArray bytes) {
             QString message = l(texts::backupReplaceQuestion) + QLatin1Char('\n') +
                               summary.company.value_or(QStringLiteral("—")) + QStringLiteral(" · ") +
                               isolate(summary.exportedAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))) +
-                              QStringLiteral(" · ") + isolate(QString::number(summary.rows)) + l(texts::backupRows);
+                              QStringLiteral(" · ") + isolate(QString::number(summary.rows)) + keptWithNumber(l(texts::backupRows));
             if (replicated) message += QStringLiteral("\n\n") + l(texts::backupReplicatedNote);
             return confirmDialog(this, message);
         })
@@ -312,7 +323,8 @@ void _BackupSection::confirmRestore(QByteArray bytes) {
             if (keptCopy.isEmpty()) return;
             const L l = currentL();
             announceDataReplaced(scope_);
-            toast(this, l(texts::backupRestored) + QStringLiteral(". ") + l(texts::backupOldDataKept) + keptCopy);
+            // A path reads left to right inside Arabic: its leading "/" stays in front.
+            toast(this, l(texts::backupRestored) + QStringLiteral(". ") + l(texts::backupOldDataKept) + isolate(keptCopy));
             signOutWhenGone();
         })
         .onFailed([this] {

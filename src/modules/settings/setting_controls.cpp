@@ -76,11 +76,6 @@ void SettingChoice::changeEvent(QEvent* event) {
     QComboBox::changeEvent(event);
 }
 
-void alignToReadingSide(QLabel* label) {
-    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    label->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-}
-
 QWidget* settingRow(const Text& label, QWidget* control, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);

@@ -16,6 +16,7 @@ class QLabel;
 
 #include <functional>
 
+#include "app/widgets/reading_side.h"
 #include "l10n/l10n.h"
 
 
@@ -65,10 +66,6 @@ private:
     QString fallback_;
     std::vector<Label> labels_;
 };
-
-// Aligns `label` to the start side of the view's language, whatever its text begins with (a name
-// or a product name in Latin letters stays on the right in Arabic). Call again after a language change.
-void alignToReadingSide(QLabel* label);
 
 // A row: `label` at the start, `control` at the end (the label takes the spare room).
 QWidget* settingRow(const Text& label, QWidget* control, QWidget* parent);

@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/scope/app_scope.h"
 #include "app/stores/store_flows.h"
 #include "app/theme/apply_theme.h"
@@ -67,14 +69,19 @@ void StoresSection::rebuild() {
         name->setObjectName(QStringLiteral("storeLabel"));
         alignToReadingSide(name);
         texts->addWidget(name);
+        name->ensurePolished();
         if (inUse) {
             auto* use = plainLabel(l(texts::storeInUse), TextStyle::BodySmall, row);
             use->setStyleSheet(QStringLiteral("color: %1;").arg(ok.name()));
             alignToReadingSide(use);
             texts->addWidget(use);
+            use->ensurePolished();
         }
         line->addLayout(texts, 1);
-        row->setMinimumHeight(inUse ? 60 : 48);
+        // Tall enough for both lines in the language's font (Arabic lines are taller): the name
+        // never sits over its "In use" line.
+        const QMargins margins = line->contentsMargins();
+        row->setMinimumHeight(std::max(inUse ? 60 : 48, texts->sizeHint().height() + margins.top() + margins.bottom()));
         auto* more = new QToolButton(row);
         more->setObjectName(QStringLiteral("storeMenu"));
         more->setIcon(materialIcon(QStringLiteral("more_vert")));

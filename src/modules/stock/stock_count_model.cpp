@@ -61,7 +61,9 @@ QString StockCountModel::subtitleAt(int row) const {
     const QString expected = l(texts::stockExpected) + QStringLiteral(": ") + isolate(formatQty(line.stock)) +
                              QLatin1Char(' ') + unitLabel(l, line.product.unit);
     const QString place = line.product.location.value_or(QString()).trimmed();
-    return place.isEmpty() ? expected : place + QStringLiteral(" · ") + expected;
+    // The place isolated: the line reads in the language's direction even when a code in Latin
+    // letters ("A-12") comes first.
+    return place.isEmpty() ? expected : isolate(place) + QStringLiteral(" · ") + expected;
 }
 
 std::vector<size_t> StockCountModel::filtered() const {

@@ -203,15 +203,18 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     invoice_->setIcon(materialIcon(QStringLiteral("receipt_long"), Qt::white));
     close_ = makeButton(l(texts::close), ButtonVariant::Text, this);
     close_->setObjectName(QStringLiteral("jobClose"));
-    auto* left = new QVBoxLayout;
-    left->addWidget(slip_);
-    left->addWidget(whatsapp_);
-    buttons->addLayout(left);
+    // Two rows: in 520 px the four buttons of an open job do not fit on one line in French.
+    buttons->addWidget(slip_);
+    buttons->addWidget(whatsapp_);
     buttons->addStretch(1);
-    buttons->addWidget(save_);
-    buttons->addWidget(invoice_);
-    buttons->addWidget(close_);
     outer->addLayout(buttons);
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(24, 0, 24, 0);
+    actions->addStretch(1);
+    actions->addWidget(save_);
+    actions->addWidget(invoice_);
+    actions->addWidget(close_);
+    outer->addLayout(actions);
 
     connect(slip_, &QPushButton::clicked, this, [this] {
         if (const auto j = job()) printDepositSlip(this, scope_, *j, customer());

@@ -1,8 +1,10 @@
 // Notices, the global search, the guided tour and what is new, on a real store.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QPromise>
 #include <QTest>
 #include <QToolButton>
@@ -11,7 +13,12 @@
 #include "app/assist/global_search_dialog.h"
 #include "app/assist/guided_tour.h"
 #include "app/assist/notices_model.h"
+#include "app/assist/assist_hooks.h"
 #include "app/assist/notices_sheet.h"
+#include "app/router/router.h"
+#include "app/shell/app_shell.h"
+#include "app/users/pending_recovery_code.h"
+#include "app/users/recovery_code_dialog.h"
 #include "support/test_support.h"
 
 using namespace vantrel;
@@ -171,6 +178,30 @@ TEST_F(AssistTest, TourPagesAndTourDone) {
     tour->goButton()->click();
     await(done);
     EXPECT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("tour_done")) == "1"; }));
+}
+
+TEST_F(AssistTest, TheRecoveryCodeOfFirstRunShowsBeforeTheTour) {
+    signInAs(QStringLiteral("owner"));
+    pendingRecoveryCode(scope.get()).set(QStringLiteral("ABCD-EFGH-JKLM"));
+    Router router(scope.get());
+    AppShell shell(scope.get(), &router);
+    shell.resize(1280, 720);
+    shell.show();
+    resetAssistRunFlags();
+    attachAssist(&shell, scope.get(), &router);
+    RecoveryCodeDialog* code = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (code = shell.findChild<RecoveryCodeDialog*>()) != nullptr; }));
+    QTest::qWait(50);  // the tour's turn has come and gone
+    // The code alone on top: the tour waits until it is written down.
+    EXPECT_EQ(QApplication::activeModalWidget(), code);
+    EXPECT_EQ(shell.findChild<TourDialog*>(), nullptr);
+    QPointer<RecoveryCodeDialog> written(code);
+    QTest::mouseClick(code->findChild<QPushButton*>(QStringLiteral("recoveryDone")), Qt::LeftButton);
+    TourDialog* tour = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tour = shell.findChild<TourDialog*>()) != nullptr && tour->isVisible(); }));
+    EXPECT_TRUE(written.isNull() || !written->isVisible());
+    tour->reject();
+    resetAssistRunFlags();
 }
 
 TEST_F(AssistTest, WhatsNewOnlyAfterARealVersionChange) {

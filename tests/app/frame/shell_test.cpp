@@ -1,6 +1,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -152,4 +154,59 @@ TEST_F(ShellTest, SwitchUserSignsOutWithAnAuditRow) {
     ASSERT_TRUE(waitUntil([&] {
         return await(db->table<db::AuditLogTable>().select(QStringLiteral("action = 'sign_out'"))).size() == 1;
     }));
+}
+
+// At 1280 × 720 an owner's rail holds more entries than the window: the foot stays in view, a
+// fade with an arrow shows that more lies below, and its arrow brings Settings, Activity and
+// Reports into view; no label is cut, and a long company name takes two lines.
+TEST_F(ShellTest, EveryRailEntryIsReachableAndTheFootStaysInView) {
+    setSetting(QStringLiteral("company_name"), QStringLiteral("مؤسسة الإخوة بن علي للمواد الغذائية العامة"));
+    scope->signIn(addUser(QStringLiteral("Owner"), QStringLiteral("owner")));
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        open(1280, QStringLiteral("/pos"));
+        shell->resize(1280, 720);
+        QCoreApplication::processEvents();
+        const QRect window = shell->rect();
+        const auto inShell = [&](QWidget* w) {
+            return w->isVisible() && window.contains(QRect(w->mapTo(shell.get(), QPoint(0, 0)), w->size()));
+        };
+        EXPECT_TRUE(inShell(shell->findChild<QToolButton*>(QStringLiteral("switchUserButton")))) << int(lang);
+        EXPECT_TRUE(inShell(shell->avatar())) << int(lang);
+
+        QWidget* viewport = shell->railScroll()->viewport();
+        const auto inView = [&](QWidget* w) {
+            return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+        };
+        for (QToolButton* entry : shell->rail()->findChildren<QToolButton*>()) {
+            if (!entry->objectName().startsWith(QStringLiteral("rail_"))) continue;
+            EXPECT_LE(entry->fontMetrics().horizontalAdvance(entry->text()) + 8, entry->width())
+                << int(lang) << " " << entry->text().toStdString();
+        }
+        auto* settings = shell->rail()->findChild<QToolButton*>(QStringLiteral("rail_settings"));
+        ASSERT_NE(settings, nullptr);
+        EXPECT_FALSE(inView(settings)) << int(lang);
+        EXPECT_TRUE(shell->railMoreBelow()->isVisible()) << int(lang);
+        EXPECT_FALSE(shell->railMoreAbove()->isVisible()) << int(lang);
+        for (int i = 0; i < 20 && shell->railMoreBelow()->isVisible(); ++i) {
+            QTest::mouseClick(shell->railMoreBelow(), Qt::LeftButton);
+        }
+        EXPECT_FALSE(shell->railMoreBelow()->isVisible()) << int(lang);
+        EXPECT_TRUE(shell->railMoreAbove()->isVisible()) << int(lang);
+        for (const char* id : {"rail_settings", "rail_activity", "rail_reports"}) {
+            auto* entry = shell->rail()->findChild<QToolButton*>(QLatin1String(id));
+            ASSERT_NE(entry, nullptr) << id;
+            EXPECT_TRUE(inView(entry)) << int(lang) << " " << id;
+        }
+        QLabel* company = shell->findChild<QLabel*>(QStringLiteral("companyName"));
+        EXPECT_GE(company->height(), company->fontMetrics().height() + company->fontMetrics().lineSpacing()) << int(lang);
+        const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            shell->railScroll()->verticalScrollBar()->setValue(0);
+            QCoreApplication::processEvents();
+            shell->grab().save(QString::fromUtf8(shots) + QStringLiteral("/shell_rail_%1.png").arg(langCode(lang)));
+        }
+        shell.reset();
+    }
+    useLook(Lang::En);
 }

@@ -33,6 +33,8 @@
 #include "modules/documents/print_button.h"
 #include "modules/documents/receive_order_dialog.h"
 #include "view_fixture.h"
+#include "core/print/doc_kind.h"
+#include "support/painted_text.h"
 #include "support/test_support.h"
 
 namespace vantrel {
@@ -41,8 +43,8 @@ namespace {
 using namespace vantrel::test;
 namespace k = db::documentKinds;
 
-// The mark that keeps the title left to right in Arabic too.
-const QString kLrm = QStringLiteral("\u200E");
+// The title is isolated left to right, so the kind comes first from the left in Arabic too.
+QString leftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
 QString tool(const QString& program, const QStringList& args) {
     QProcess p;
@@ -66,7 +68,7 @@ TEST_F(DocumentViewTest, ShowsTheDocumentItsLinesAndTotals) {
              karim.id, 0, QStringLiteral("Paid at the door"));
     DocumentView* view = open(invoice, QStringLiteral("Karim"));
 
-    EXPECT_EQ(view->titleLabel()->text(), kLrm + "Invoice " + invoice.number);
+    EXPECT_EQ(view->titleLabel()->text(), leftToRight("Invoice " + invoice.number));
     EXPECT_EQ(view->titleLabel()->parentWidget()->layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(view->statusPill()->isHidden());  // a final document has no pill
     EXPECT_EQ(view->partyLabel()->text(), "Karim");
@@ -85,7 +87,7 @@ TEST_F(DocumentViewTest, ShowsTheDocumentItsLinesAndTotals) {
     // French, then a receipt without VAT or party and with stamp duty.
     applyLanguage(Lang::Fr);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->titleLabel()->text(), kLrm + "Facture " + invoice.number);
+    EXPECT_EQ(view->titleLabel()->text(), leftToRight("Facture " + invoice.number));
     EXPECT_EQ(view->totalRows().back().label->text(), "Total");
     EXPECT_EQ(view->actionButton(DocAction::creditNote)->text(), "Avoir");
     applyLanguage(Lang::En);
@@ -100,7 +102,7 @@ TEST_F(DocumentViewTest, ShowsTheDocumentItsLinesAndTotals) {
     receipt.total = 10100;
     DocumentView* other = open(receipt);
     EXPECT_EQ(other->partyLabel()->text(), "Walk-in customer");
-    EXPECT_EQ(other->titleLabel()->text(), kLrm + "Sales receipt TK-1");
+    EXPECT_EQ(other->titleLabel()->text(), leftToRight("Sales receipt TK-1"));
     EXPECT_FALSE(other->statusPill()->isHidden());
     EXPECT_EQ(other->statusPill()->text(), "Cancelled");
     EXPECT_EQ(totalsOf(other), (QStringList{"Stamp duty=100", "Total=10100"}));
@@ -453,6 +455,13 @@ TEST_F(DocumentViewTest, ViewAndReceptionInArabicAndFrench) {
         DocumentView* view = open(invoice, customer.name);
         EXPECT_EQ(view->layoutDirection(), lang == Lang::Ar ? Qt::RightToLeft : Qt::LeftToRight);
         EXPECT_EQ(view->titleLabel()->parentWidget()->layoutDirection(), Qt::LeftToRight);
+        if (lang == Lang::Ar) {  // as drawn: the kind left of the number
+            PaintedTextDevice title(view->titleLabel()->size());
+            view->titleLabel()->render(&title);
+            const qreal kind = title.leftOf(kindLabel(currentL(), invoice.kind));
+            EXPECT_GE(kind, 0);
+            EXPECT_LT(kind, title.leftOf(invoice.number));
+        }
         // The content fits: the whole width is the content's.
         QScrollArea* scroll = view->findChild<QScrollArea*>();
         EXPECT_EQ(scroll->viewport()->width(), scroll->width());

@@ -479,6 +479,13 @@ TEST_F(DocumentEditorTest, TheSideColumnFollowsTheWidthAndTheLanguage) {
         const int linesX = editor->linesBlock()->mapTo(editor.data(), QPoint(0, 0)).x();
         EXPECT_EQ(sideX < linesX, c.sideLeft);
         EXPECT_TRUE(editor->sideColumn()->isAncestorOf(editor->partySection()));
+        // At 720 px Save and what is left to pay stay in view under the side column.
+        const auto inWindow = [&](QWidget* w) {
+            return w->isVisible() && window->rect().contains(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()));
+        };
+        EXPECT_TRUE(inWindow(editor->saveButton()));
+        EXPECT_TRUE(inWindow(editor->remainingRow()));
+        EXPECT_EQ(editor->saveButton()->mapTo(editor.data(), QPoint(0, 0)).x(), sideX + 16);
         const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             QTest::qWait(300);
@@ -503,6 +510,8 @@ TEST_F(DocumentEditorTest, TheSideColumnFollowsTheWidthAndTheLanguage) {
                   editor->linesBlock()->mapTo(editor.data(), QPoint(0, 0)).y());
         EXPECT_LT(editor->linesBlock()->mapTo(editor.data(), QPoint(0, 0)).y(),
                   editor->saveButton()->mapTo(editor.data(), QPoint(0, 0)).y());
+        EXPECT_TRUE(inWindow(editor->saveButton()));
+        EXPECT_TRUE(inWindow(editor->remainingRow()));
         if (!shots.isEmpty()) {
             QTest::qWait(300);
             window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/editor_%1_860.png").arg(langCode(c.lang)));

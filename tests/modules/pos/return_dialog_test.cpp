@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -179,6 +181,42 @@ TEST_F(ReturnDialogTest, AFailedVoucherLeavesNoCreditNote) {
     EXPECT_TRUE(d->confirmButton()->isEnabled());
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents WHERE kind = 'credit_note'")), "0");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM payments")), "0");
+}
+
+TEST_F(ReturnDialogTest, TheFoundSaleShowsWholeWithoutScrolling) {
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        QWidget till;
+        till.resize(1280, 720);
+        till.show();
+        QFuture<void> closed = showReturnDialog(&till, scope.get());
+        auto* d = till.findChild<ReturnDialog*>();
+        ASSERT_NE(d, nullptr);
+        QLineEdit* number = d->numberEdit();
+        EXPECT_GE(number->width(), number->fontMetrics().horizontalAdvance(number->placeholderText())) << int(lang);
+        const QSize before = d->size();
+        number->setText(QStringLiteral("TK-2025-0042"));
+        QTest::mouseClick(d->findButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return d->sale().has_value(); }));
+        QCoreApplication::processEvents();
+        EXPECT_GT(d->height(), before.height()) << int(lang);
+        // Every line, the total and the refund choices in view, no scroll bar inside the dialog.
+        QWidget* viewport = d->scrollArea()->viewport();
+        EXPECT_FALSE(d->scrollArea()->verticalScrollBar()->isVisible()) << int(lang);
+        const auto inView = [&](QWidget* w) {
+            return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+        };
+        for (const auto& row : d->lineRows()) {
+            EXPECT_TRUE(inView(row.plus)) << int(lang);
+            EXPECT_TRUE(inView(row.qty)) << int(lang);
+        }
+        EXPECT_TRUE(inView(d->totalText())) << int(lang);
+        EXPECT_TRUE(inView(d->refundButton(Refund::exchange))) << int(lang);
+        EXPECT_TRUE(till.geometry().contains(d->geometry())) << int(lang);
+        d->reject();
+        ASSERT_TRUE(waitUntil([&] { return closed.isFinished(); }));
+    }
+    useLook(Lang::En);
 }
 
 }  // namespace

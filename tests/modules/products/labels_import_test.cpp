@@ -118,6 +118,28 @@ TEST_F(LabelsImportTest, ADeletedProductLeavesTheLabels) {
     EXPECT_EQ(d->current()[0].name, "Banana");
 }
 
+// The two label formats read whole in French and Arabic ("Imprimante étiquettes 40 × 30 mm" was
+// cut on both sides when the two stood side by side in the form).
+TEST_F(LabelsImportTest, TheFormatButtonsReadWhole) {
+    signInAs("owner");
+    productWith("Apple", 12000, QStringLiteral("6130000000011"));
+    ASSERT_TRUE(listed(1));
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        LabelsDialog* d = openLabels(listedNamed({"Apple"}));
+        ASSERT_NE(d, nullptr);
+        QCoreApplication::processEvents();
+        for (QPushButton* b : {d->sheetButton(), d->rollButton(), d->printButton()}) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << int(lang) << " " << b->text().toStdString();
+        }
+        const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) d->window()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/labels_%1.png").arg(langCode(lang)));
+        d->window()->close();
+        QCoreApplication::processEvents();
+    }
+    useLook(Lang::En);
+}
+
 TEST_F(LabelsImportTest, ACsvOf250RowsIsMappedAndImported) {
     signInAs("owner");
     QByteArray csv = "Nom;Code-barres;Prix;;Stock\n";

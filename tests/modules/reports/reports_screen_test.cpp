@@ -326,6 +326,36 @@ TEST_F(ReportsScreenTest, FiguresPanelsAndExtraSections) {
     EXPECT_FALSE(s->bestSellerLines()[0].contains(QStringLiteral("Gross margin")));
 }
 
+// Percentages on screen take the language's decimal mark: "29,4 %" in French and Arabic (isolated
+// in the Arabic sentence), "29.4 %" in English; the workbook keeps its point.
+TEST_F(ReportsScreenTest, PercentagesUseTheLanguagesDecimalMark) {
+    EXPECT_EQ(changePercentText(L(Lang::Fr), 150500, 100000), QStringLiteral("+50,5 %"));
+    EXPECT_EQ(changePercentText(L(Lang::Ar), 49500, 100000), QStringLiteral("-50,5 %"));
+    EXPECT_EQ(reportRateText(L(Lang::Fr), 950), QStringLiteral("9,5 %"));
+    EXPECT_EQ(reportRateText(L(Lang::En), 1275), QStringLiteral("12.75 %"));
+    EXPECT_EQ(fractionPercentText(L(Lang::Ar), 0.291), QStringLiteral("29,1 %"));
+    signInAs(QStringLiteral("owner"));
+    const QString tea = product(QStringLiteral("Tea"), 3000);
+    document(QStringLiteral("receipt"), 8500, local(2025, 3, 10, 9, 15), {{tea, QStringLiteral("Tea"), 2000, 8500, 1900}},
+             1357);
+    struct Case {
+        Lang lang;
+        QString margin;
+        QString rate;
+    };
+    for (const Case& c : {Case{Lang::Fr, QStringLiteral("Taux de marge: 29,4 %"), QStringLiteral("19,0 %")},
+                          Case{Lang::Ar, QString::fromUtf8("نسبة الربح: ") + isolate(QStringLiteral("29,4 %")),
+                               QStringLiteral("19,0 %")},
+                          Case{Lang::En, QStringLiteral("Margin rate: 29.4 %"), QStringLiteral("19.0 %")}}) {
+        useLook(c.lang);
+        ReportsScreen* s = open(1280);
+        EXPECT_EQ(s->tileLines()[1], c.margin) << int(c.lang);
+        ASSERT_FALSE(s->vatLines().isEmpty());
+        EXPECT_TRUE(s->vatLines()[0].startsWith(c.rate + QLatin1Char('|'))) << s->vatLines()[0].toStdString();
+        screen.reset();
+    }
+}
+
 TEST_F(ReportsScreenTest, NetSalesAloneMatchTheSummary) {
     const QString tea = product(QStringLiteral("Tea"), 3000);
     document(QStringLiteral("receipt"), 10000, local(2025, 3, 2, 10), {{tea, QStringLiteral("Tea"), 1000, 10000, 1900}});

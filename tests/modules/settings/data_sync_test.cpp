@@ -300,9 +300,10 @@ TEST_F(DataSyncTest, AProtectedBackupOpensWithCryptographyWithoutTheCodesAndRest
     auto* confirm = waitDialog(QStringLiteral("confirmDialog"));
     ASSERT_NE(confirm, nullptr);
     const QString question = confirm->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text();
-    // The export time is the store clock's: business · dd/MM/yyyy HH:mm · n rows.
+    // The export time is the store clock's: business · dd/MM/yyyy HH:mm · n rows, the count held
+    // to its word by a no-break space.
     static const QRegularExpression shape(QStringLiteral(
-        "^Replace all current data with this backup\\?\nÉpicerie · \u2066\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\u2069 · \u2066\\d+\u2069 rows$"));
+        "^Replace all current data with this backup\\?\nÉpicerie · \u2066\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\u2069 · \u2066\\d+\u2069\u00A0rows$"));
     EXPECT_TRUE(shape.match(question).hasMatch()) << question.toStdString();
     confirm->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
     ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); }, 20000))

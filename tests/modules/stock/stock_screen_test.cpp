@@ -58,7 +58,7 @@ TEST_F(StockScreenTest, ACountTypedWithACommaIsRecordedAsOneAdjustmentAndTheFiel
     StockCountTab* count = s->countTab();
     StockCountModel* model = count->model();
     ASSERT_EQ(model->rowCount(), 2);
-    EXPECT_EQ(model->subtitleAt(model->rowOf(vis.id)), "A1 · Expected: \u20662\u2069 pcs");
+    EXPECT_EQ(model->subtitleAt(model->rowOf(vis.id)), "\u2066A1\u2069 · Expected: \u20662\u2069 pcs");
 
     // Nothing typed: no call, no notice.
     count->applyButton()->click();

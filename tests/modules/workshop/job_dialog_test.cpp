@@ -1,8 +1,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "app/widgets/money_field.h"
@@ -80,6 +83,26 @@ TEST_F(JobDialogTest, AReadyJobTellsTheCustomerWhatIsLeftToPay) {
     EXPECT_FALSE(model->item(d->statusBox()->findData(QStringLiteral("delivered")))->isEnabled());
     screenshot(d, QStringLiteral("workshop_sheet_en"));
     d->close();
+}
+
+// In 520 px every button of a ready job reads whole, in French and Arabic.
+TEST_F(JobDialogTest, EveryButtonOfTheSheetIsWhole) {
+    const QString ali = addCustomer(QStringLiteral("Ali"), QStringLiteral("0550 12 34 56"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"));
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        JobDialog* d = open(job.id);
+        d->setMessageBase(QStringLiteral("https://wa.example.net"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(d->whatsappButton()->isVisible());
+        for (QPushButton* b : {d->slipButton(), d->whatsappButton(), d->saveButton(), d->invoiceButton()}) {
+            EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << int(lang) << " " << b->text().toStdString();
+            EXPECT_LE(b->mapTo(d, QPoint(b->width(), 0)).x(), d->width()) << b->text().toStdString();
+        }
+        d->close();
+    }
+    useLook(Lang::En);
 }
 
 TEST_F(JobDialogTest, CancellingClosesTheSheetToEdits) {
@@ -206,6 +229,41 @@ TEST_F(JobDialogTest, TheEditorsSaveDeliversTheJobInTheInvoicesTransaction) {
     EXPECT_EQ(sqlite("SELECT kind || '|' || party_id FROM documents"), "invoice|" + ali);
     EXPECT_EQ(jobColumns(job.id, "document_id"), sqlite("SELECT id FROM documents"));
     EXPECT_TRUE(waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
+}
+
+// "Invoice and deliver" from a job sheet opened over the main window: the editor covers the main
+// window (not the 520 px sheet), the sheet steps aside meanwhile and comes back when the editor is
+// left without a save.
+TEST_F(JobDialogTest, TheEditorOpenedFromTheSheetCoversTheMainWindow) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"), 0, QStringLiteral("Galaxy"));
+    QWidget main;
+    main.resize(1280, 720);
+    main.show();
+    auto* d = new JobDialog(scope.get(), job.id, &main);
+    d->open();
+    ASSERT_TRUE(waitUntil([&] { return d->job().has_value() && d->partsLoaded(); }));
+    click(d->invoiceButton());
+    DocumentEditor* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* e = qobject_cast<DocumentEditor*>(w); e && e->isVisible()) editor = e;
+        return editor != nullptr;
+    }));
+    EXPECT_EQ(editor->window(), &main);
+    EXPECT_GE(editor->width(), 1200);
+    EXPECT_TRUE(editor->sideColumn()->isVisible());  // the wide two-column editor
+    EXPECT_FALSE(d->isVisible());
+    QPointer<DocumentEditor> page(editor);
+    click(main.findChild<QToolButton*>(QStringLiteral("pageBack")));  // left without a save
+    // The editor answers "none" as it goes (deleted later, as the event loop would).
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page.isNull();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return d->isVisible() && d->invoiceButton()->isEnabled(); }));
+    EXPECT_EQ(jobColumns(job.id, "status"), "ready");
+    d->reject();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QGridLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -84,9 +85,9 @@ DocumentEditor::DocumentEditor(AppScope* scope, const QString& kind, std::option
       promise_(std::make_shared<QPromise<std::optional<db::Document>>>()) {
     promise_->start();
     setObjectName(QStringLiteral("documentEditor"));
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    root_ = new QGridLayout(this);
+    root_->setContentsMargins(0, 0, 0, 0);
+    root_->setSpacing(0);
     mainScroll_ = makeScroll(this, &mainColumn_);
     mainScroll_->setObjectName(QStringLiteral("editorMain"));
     sideScroll_ = makeScroll(this, &sideColumn_);
@@ -94,8 +95,15 @@ DocumentEditor::DocumentEditor(AppScope* scope, const QString& kind, std::option
     sideScroll_->setFixedWidth(kEditorSideWidth);
     // The scroll bar stands at the outer edge; the gap between the columns is the main one's margin.
     sideColumn_->setContentsMargins(kMargin / 2, kMargin, kMargin / 2, kMargin);
-    root->addWidget(mainScroll_, 1);
-    root->addWidget(sideScroll_);
+    root_->addWidget(mainScroll_, 0, 0);
+    root_->addWidget(sideScroll_, 0, 1);
+    root_->setColumnStretch(0, 1);
+    root_->setRowStretch(0, 1);
+    footer_ = new QWidget(this);
+    footer_->setObjectName(QStringLiteral("editorFooter"));
+    auto* foot = new QVBoxLayout(footer_);
+    foot->setContentsMargins(kMargin, 8, kMargin, kMargin);
+    foot->setSpacing(8);
 
     buildPartySection();
     buildLinesBlock();
@@ -258,7 +266,7 @@ void DocumentEditor::buildRestBlock() {
     for (int i = 0; i < kSingleMethodCount; ++i) method_->addItem(QString(), paymentMethods()[i]);
     paid_ = new MoneyField(QString(), paymentSection_);
     paid_->setObjectName(QStringLiteral("editorPaid"));
-    remainingRow_ = new QWidget(paymentSection_);
+    remainingRow_ = new QWidget(footer_);
     auto* remaining = new QHBoxLayout(remainingRow_);
     remaining->setContentsMargins(0, 0, 0, 0);
     remainingLabel_ = plainLabel(QString(), remainingRow_);
@@ -269,8 +277,7 @@ void DocumentEditor::buildRestBlock() {
     paymentSection_->contentLayout()->addWidget(methodLabel_);
     paymentSection_->contentLayout()->addWidget(method_);
     paymentSection_->contentLayout()->addWidget(paid_);
-    paymentSection_->contentLayout()->addWidget(remainingRow_);
-    remainingRow_->setVisible(kind_.remaining);
+    remainingRow_->setVisible(kind_.remaining && kind_.payable);
     paymentSection_->setVisible(kind_.payable);
     layout->addWidget(paymentSection_);
     connect(method_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -289,11 +296,13 @@ void DocumentEditor::buildRestBlock() {
     noteSection->contentLayout()->addWidget(note_);
     layout->addWidget(noteSection);
 
-    save_ = makeButton(QString(), ButtonVariant::Filled, restBlock_);
+    save_ = makeButton(QString(), ButtonVariant::Filled, footer_);
     save_->setObjectName(QStringLiteral("editorSave"));
     save_->setMinimumHeight(48);
     connect(save_, &QPushButton::clicked, this, &DocumentEditor::save);
-    layout->addWidget(save_);
+    // A short window scrolls the columns, never Save or what is left to pay.
+    footer_->layout()->addWidget(remainingRow_);
+    footer_->layout()->addWidget(save_);
 }
 
 void DocumentEditor::retranslate() {
@@ -523,6 +532,13 @@ void DocumentEditor::relayout() {
         mainColumn_->insertWidget(2, restBlock_);
     }
     sideScroll_->setVisible(wide);
+    // Under the side column when wide, across the page when narrow.
+    root_->removeWidget(footer_);
+    if (wide) {
+        root_->addWidget(footer_, 1, 1);
+    } else {
+        root_->addWidget(footer_, 1, 0, 1, 2);
+    }
 }
 
 void DocumentEditor::resizeEvent(QResizeEvent* event) {

@@ -30,6 +30,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QGridLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -145,6 +146,9 @@ private:
 
     QScrollArea* mainScroll_;
     QScrollArea* sideScroll_;
+    QGridLayout* root_ = nullptr;
+    // Below the scrolled columns, always in view: the remaining amount and Save.
+    QWidget* footer_ = nullptr;
     QVBoxLayout* mainColumn_;
     QVBoxLayout* sideColumn_;
 

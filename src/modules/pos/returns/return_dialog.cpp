@@ -27,9 +27,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -46,18 +49,21 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
     const L l = currentL();
     setWindowTitle(l(texts::returnExchange));
     auto* outer = new QVBoxLayout(this);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll_);
     auto* column = new QVBoxLayout(content);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    scroll_->setWidget(content);
+    outer->addWidget(scroll_);
 
     column->addWidget(plainLabel(l(texts::returnExchange), TextStyle::Title, content));
     auto* findRow = new QHBoxLayout();
     number_ = new QLineEdit(content);
     number_->setPlaceholderText(l(texts::receiptNumberOrScan));
+    // The hint whole, with room for the text margins and the frame.
+    number_->setMinimumWidth(number_->fontMetrics().horizontalAdvance(number_->placeholderText()) + 32);
     number_->setLayoutDirection(Qt::LeftToRight);
     number_->setText(number.value_or(QString()));
     connect(number_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -192,11 +198,35 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
                 refresh();
             });
             linesBox_->addWidget(row);
+            row->show();  // now, not later: the dialog is sized to its rows below
             rows_.push_back(r);
         }
     }
     saleBox_->setVisible(sale_.has_value());
     refresh();
+    fitToContent();
+}
+
+void ReturnDialog::fitToContent() {
+    if (!isVisible()) return;
+    layout()->activate();
+    QWidget* content = scroll_->widget();
+    content->layout()->activate();
+    const QSize wanted = content->sizeHint();
+    // What the dialog spends around the scrolled content: margins, buttons, scroll area frame.
+    const QSize around = size() - scroll_->viewport()->size();
+    QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720);
+    if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) room = room.intersected(over->geometry());
+    const QSize target = QSize(std::max(width(), wanted.width() + around.width()),
+                               std::max(height(), wanted.height() + around.height()))
+                             .boundedTo(room.size());
+    if (target == size()) return;
+    // Grown about its centre, and kept inside the room.
+    QRect frame(QPoint(0, 0), target);
+    frame.moveCenter(geometry().center());
+    frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+    setGeometry(frame);
 }
 
 int64_t ReturnDialog::available(const db::DocumentLine& line) const {

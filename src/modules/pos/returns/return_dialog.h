@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -44,6 +45,7 @@ public:
 
     // --- what a test drives and reads ---
     QLineEdit* numberEdit() const { return number_; }
+    QScrollArea* scrollArea() const { return scroll_; }
     QPushButton* findButton() const { return find_; }
     QLabel* saleLabel() const { return saleLabel_; }
     struct LineRow {
@@ -68,6 +70,8 @@ private:
     int64_t available(const db::DocumentLine& line) const;
     std::vector<DocLine> chosenLines() const;
     void refresh();
+    // Grows the dialog to show the whole sale, within the room its window and screen give.
+    void fitToContent();
     void confirm();
     void finish(const CreditNote& note, Refund refund);
 
@@ -80,6 +84,7 @@ private:
     QtyByProduct returned_;
     QMap<QString, int64_t> chosen_;  // line id → thousandths
 
+    QScrollArea* scroll_ = nullptr;
     QLineEdit* number_ = nullptr;
     QPushButton* find_ = nullptr;
     QWidget* saleBox_ = nullptr;

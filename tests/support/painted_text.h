@@ -1,0 +1,69 @@
+#pragma once
+// What a widget or a painting routine draws as text, piece by piece, with where each piece lands:
+// a paint device that records every text item its painter draws. Tests read the visual order of
+// mixed-direction text from it (is the amount's "45" left of its "DA"?) without reading pixels.
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPointF>
+#include <QString>
+#include <QTextItem>
+
+#include <vector>
+
+namespace vantrel::test {
+
+struct PaintedText {
+    QPointF at;  // the baseline start of the piece, in device pixels
+    QString text;
+};
+
+class PaintedTextDevice : public QPaintDevice {
+public:
+    explicit PaintedTextDevice(QSize size = QSize(1600, 400)) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<PaintedText>& pieces() const { return engine_.pieces; }
+    void clear() { engine_.pieces.clear(); }
+    // The left edge of the first piece holding `text`, or -1.
+    qreal leftOf(const QString& text) const {
+        for (const PaintedText& p : engine_.pieces)
+            if (p.text.contains(text)) return p.at.x();
+        return -1;
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyTransform) transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            pieces.push_back({transform.map(p), item.text()});
+        }
+        Type type() const override { return User; }
+        QTransform transform;
+        std::vector<PaintedText> pieces;
+    };
+    mutable Engine engine_;
+    QSize size_;
+};
+
+}  // namespace vantrel::test
