@@ -5,10 +5,21 @@
 
 #include <functional>
 
+#include "app/theme/ui_language.h"
+#include "l10n/l10n.h"
+
 class QWidget;
 
 namespace vantrel {
 
 void followLanguage(QWidget* widget, std::function<void()> apply);
+
+// The widget's text (anything with setText: a label, a button, a money field's label through
+// setLabel's own wrapper) is `text` in the view's language, now and after every change.
+template <class W>
+W* bindText(W* widget, const Text& text) {
+    followLanguage(widget, [widget, t = &text] { widget->setText(currentL()(*t)); });
+    return widget;
+}
 
 }  // namespace vantrel

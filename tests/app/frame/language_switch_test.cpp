@@ -29,6 +29,7 @@
 #include "core/services/document_service.h"
 #include "core/services/shop_service.h"
 #include "frame_fixture.h"
+#include "modules/parties/party_form.h"
 #include "modules/parties/party_history.h"
 #include "modules/parties/party_sheet.h"
 #include "modules/restaurant/waiter_report.h"
@@ -287,7 +288,8 @@ TEST_F(LanguageSwitchOverEveryScreen, EveryModuleScreen) {
 }
 
 // Over a module: the document editor's page; the view of an order with its reception dialog on
-// top; a customer's details sheet with its history; the restaurant's waiter report.
+// top; a customer's details sheet with its history and a new customer's form; the restaurant's
+// waiter report.
 TEST_F(LanguageSwitchOverEveryScreen, PagesAndDialogsOnTop) {
     QWidget* screen = openModule(*findModule(QStringLiteral("purchases")));
     ASSERT_TRUE(static_cast<bool>(scope->documentEditorOpener));
@@ -326,6 +328,22 @@ TEST_F(LanguageSwitchOverEveryScreen, SheetsAndReportDialogs) {
     switchTo(Lang::Ar, Lang::Fr, screen);
     switchTo(Lang::Fr, Lang::En, screen);
     sheet->close();
+
+    // A new customer's form, with a name half typed.
+    setSetting(QStringLiteral("lang"), QStringLiteral("ar"));
+    ASSERT_TRUE(waitUntil([] { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }));
+    (void)showPartyForm(screen, scope.get(), db::partyKinds::customer, std::nullopt);
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (name = w->findChild<QLineEdit*>(QStringLiteral("partyName")))) return true;
+        return false;
+    }));
+    QTest::keyClicks(name, QStringLiteral("Sam"));
+    switchTo(Lang::Ar, Lang::Fr, screen);
+    switchTo(Lang::Fr, Lang::En, screen);
+    EXPECT_EQ(name->text(), QStringLiteral("Sam"));
+    name->window()->close();
 
     setSetting(QStringLiteral("lang"), QStringLiteral("ar"));
     ASSERT_TRUE(waitUntil([] { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }));
