@@ -320,6 +320,23 @@ TEST_F(LanguageSwitchOverEveryScreen, PagesAndDialogsOnTop) {
     switchTo(Lang::Fr, Lang::En, screen);
 }
 
+// The product form over the products screen, for an existing product (its name is the store's).
+TEST_F(LanguageSwitchOverEveryScreen, ProductForm) {
+    QWidget* screen = openModule(*findModule(QStringLiteral("products")));
+    ASSERT_TRUE(static_cast<bool>(scope->productOpener));
+    scope->productOpener(screen, products[3]);
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (name = w->findChild<QLineEdit*>(QStringLiteral("productName")))) return true;
+        return false;
+    }));
+    name->setText(QStringLiteral("Article 3 bis"));
+    switchTo(Lang::Ar, Lang::Fr, screen);
+    switchTo(Lang::Fr, Lang::En, screen);
+    EXPECT_EQ(name->text(), QStringLiteral("Article 3 bis"));
+}
+
 TEST_F(LanguageSwitchOverEveryScreen, SheetsAndReportDialogs) {
     QWidget* screen = openModule(*findModule(QStringLiteral("customers")));
     const db::Party karim = *await(db->run([&](db::Session& s) { return s.parties().byId(customer); }));
