@@ -37,6 +37,10 @@ QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString
     return ok;
 }
 
+QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const Text& okText, QWidget* leading) {
+    return bindText(addDialogButtons(dialog, layout, QString(), leading), okText);
+}
+
 QFuture<int> openDialog(QDialog* dialog) {
     auto promise = std::make_shared<QPromise<int>>();
     promise->start();

@@ -70,7 +70,7 @@ ReceiveOrderDialog::ReceiveOrderDialog(const db::Document& order, std::vector<db
     const int rowHeight = ReceptionLineDelegate::rowHeight(view_->font());
     view_->setMinimumHeight(std::min(model_->rowCount() * rowHeight + 2, 420));
     outer->addWidget(view_, 1);
-    ok_ = addDialogButtons(this, outer, l(texts::docReceive));
+    ok_ = addDialogButtons(this, outer, texts::docReceive);
     if (model_->rowCount() > 0) {
         const QModelIndex first = model_->index(0);
         view_->setCurrentIndex(first);

@@ -615,7 +615,7 @@ void ProductForm::askOpenOther(const db::Product& other) {
     name->setFont(bold);
     name->setObjectName(QStringLiteral("otherProductName"));
     v->addWidget(name);
-    QPushButton* open = addDialogButtons(dialog, v, l(texts::prodOpenThat));
+    QPushButton* open = addDialogButtons(dialog, v, texts::prodOpenThat);
     open->setObjectName(QStringLiteral("openOtherProduct"));
     QPointer<ProductForm> self(this);
     AppScope* scope = scope_;

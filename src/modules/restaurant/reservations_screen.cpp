@@ -255,7 +255,7 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     auto* note = new QLineEdit(r ? r->note.value_or(QString()) : QString(), body);
     note->setObjectName(QStringLiteral("resNote"));
     labelled(box, texts::rest::note, note);
-    addDialogButtons(dialog, outer, l(texts::rest::save));
+    addDialogButtons(dialog, outer, texts::rest::save);
     if (!r) name->setFocus();
 
     // A stored table that is no longer listed is kept unless the user picks one.

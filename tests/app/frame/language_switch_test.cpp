@@ -29,6 +29,7 @@
 #include "core/services/document_service.h"
 #include "core/services/shop_service.h"
 #include "frame_fixture.h"
+#include "modules/expenses/expense_form.h"
 #include "modules/parties/party_form.h"
 #include "modules/parties/party_history.h"
 #include "modules/parties/party_sheet.h"
@@ -335,6 +336,21 @@ TEST_F(LanguageSwitchOverEveryScreen, ProductForm) {
     switchTo(Lang::Ar, Lang::Fr, screen);
     switchTo(Lang::Fr, Lang::En, screen);
     EXPECT_EQ(name->text(), QStringLiteral("Article 3 bis"));
+}
+
+// The expense form over the expenses screen, an amount typed in.
+TEST_F(LanguageSwitchOverEveryScreen, ExpenseForm) {
+    QWidget* screen = openModule(*findModule(QStringLiteral("expenses")));
+    (void)showExpenseForm(screen, scope.get());
+    QDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("expenseForm")) form = qobject_cast<QDialog*>(w);
+        return form != nullptr;
+    }));
+    switchTo(Lang::Ar, Lang::Fr, screen);
+    switchTo(Lang::Fr, Lang::En, screen);
+    form->reject();
 }
 
 TEST_F(LanguageSwitchOverEveryScreen, SheetsAndReportDialogs) {
