@@ -41,7 +41,7 @@ QFuture<std::optional<QString>> _askName(QWidget* context, const QString& title,
     auto* field = new QLineEdit(initial, dialog);
     field->setObjectName(QStringLiteral("storeName"));
     column->addWidget(field);
-    addDialogButtons(dialog, column, l(texts::storeSave));
+    addDialogButtons(dialog, column, texts::storeSave);
     QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
     auto typed = std::make_shared<QString>();
     QObject::connect(dialog, &QDialog::accepted, dialog, [field, typed] { *typed = field->text().trimmed(); });
@@ -145,7 +145,7 @@ void deleteStoreFlow(QWidget* context, AppScope* scope, StoreHost* host, const s
     error->setObjectName(QStringLiteral("deleteStoreError"));
     error->setWordWrap(true);
     column->addWidget(error);
-    QPushButton* ok = addDialogButtons(dialog, column, l(texts::storeDelete));
+    QPushButton* ok = addDialogButtons(dialog, column, texts::storeDelete);
     ok->setObjectName(QStringLiteral("deleteStoreOk"));
     setButtonVariant(ok, ButtonVariant::Danger);
     QObject::disconnect(ok, &QPushButton::clicked, dialog, nullptr);

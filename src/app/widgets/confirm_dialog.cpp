@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
 #include "l10n/common_texts.h"
@@ -20,7 +21,6 @@ QFuture<bool> confirmDialog(QWidget* context, const QString& message) {
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     QFuture<bool> answer = promise->future();
-    const L l = currentL();
 
     QDialog* dialog = makeDialog(context, QStringLiteral("confirmDialog"));
     dialog->setWindowTitle(QString());
@@ -34,10 +34,10 @@ QFuture<bool> confirmDialog(QWidget* context, const QString& message) {
     layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
+    QPushButton* cancel = bindText(makeButton(QString(), ButtonVariant::Text, dialog), texts::cancel);
     cancel->setObjectName(QStringLiteral("confirmCancel"));
     cancel->setAutoDefault(false);
-    QPushButton* confirm = makeButton(l(texts::confirm), ButtonVariant::Filled, dialog);
+    QPushButton* confirm = bindText(makeButton(QString(), ButtonVariant::Filled, dialog), texts::confirm);
     confirm->setObjectName(QStringLiteral("confirmOk"));
     confirm->setDefault(true);
     buttons->addWidget(cancel);

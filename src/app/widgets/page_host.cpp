@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QPromise>
 #include <QToolButton>
@@ -39,22 +40,20 @@ public:
         layout->setSpacing(0);
         auto* bar = new QHBoxLayout;
         bar->setContentsMargins(8, 8, 16, 8);
-        auto* back = new QToolButton(this);
-        back->setObjectName(QStringLiteral("pageBack"));
-        // The arrow points to where the reader came from: the start of the line.
-        back->setIcon(materialIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
-                                                                       : QStringLiteral("arrow_back"),
-                                   currentTheme().iconColor));
-        back->setIconSize(QSize(22, 22));
-        back->setAutoRaise(true);
-        back->setToolTip(currentL()(texts::back));
-        bar->addWidget(back);
-        bar->addWidget(plainLabel(title, TextStyle::Title, this), 1);
+        back_ = new QToolButton(this);
+        back_->setObjectName(QStringLiteral("pageBack"));
+        back_->setIconSize(QSize(22, 22));
+        back_->setAutoRaise(true);
+        showBack();
+        bar->addWidget(back_);
+        title_ = plainLabel(title, TextStyle::Title, this);
+        title_->setObjectName(QStringLiteral("hostTitle"));
+        bar->addWidget(title_, 1);
         layout->addLayout(bar);
         page->setParent(this);
         page->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(this)));
         layout->addWidget(page, 1);
-        connect(back, &QToolButton::clicked, this, [this] { finish(0); });
+        connect(back_, &QToolButton::clicked, this, [this] { finish(0); });
         window->installEventFilter(this);
         setGeometry(window->rect());
     }
@@ -67,6 +66,8 @@ public:
         focusNextChild();
         return promise_.future();
     }
+
+    void setTitle(const QString& title) { title_->setText(title); }
 
     void finish(int result) {
         if (finished_) return;
@@ -104,7 +105,22 @@ protected:
         QWidget::keyPressEvent(event);
     }
 
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) showBack();
+        QWidget::changeEvent(event);
+    }
+
 private:
+    void showBack() {
+        // The arrow points to where the reader came from: the start of the line.
+        back_->setIcon(materialIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward")
+                                                                        : QStringLiteral("arrow_back"),
+                                    currentTheme().iconColor));
+        back_->setToolTip(currentL()(texts::back));
+    }
+
+    QToolButton* back_ = nullptr;
+    QLabel* title_ = nullptr;
     QPointer<QWidget> window_;
     QPromise<int> promise_;
     bool finished_ = false;
@@ -164,8 +180,10 @@ QFuture<int> showFormHost(QWidget* context, QWidget* content, const QString& tit
     dialog->setWindowTitle(title);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(plainLabel(title, TextStyle::Title, dialog));
-    layout->itemAt(0)->widget()->setContentsMargins(24, 16, 24, 0);
+    QLabel* heading = plainLabel(title, TextStyle::Title, dialog);
+    heading->setObjectName(QStringLiteral("hostTitle"));
+    layout->addWidget(heading);
+    heading->setContentsMargins(24, 16, 24, 0);
     layout->addWidget(content, 1);
     content->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(dialog)));
     dialog->setMaximumSize(kFormDialogMaxWidth, kFormDialogMaxHeight);
@@ -180,6 +198,21 @@ void closeHost(QWidget* content, int result) {
             dialog->done(result);
         } else {
             static_cast<PageHost*>(host)->finish(result);
+        }
+        return;
+    }
+}
+
+void setHostTitle(QWidget* content, const QString& title) {
+    for (QWidget* w = content; w != nullptr; w = w->parentWidget()) {
+        QObject* host = w->property(kHostProperty).value<QObject*>();
+        if (host == nullptr) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(host)) {
+            dialog->setWindowTitle(title);
+            if (auto* heading = dialog->findChild<QLabel*>(QStringLiteral("hostTitle"), Qt::FindDirectChildrenOnly))
+                heading->setText(title);
+        } else {
+            static_cast<PageHost*>(host)->setTitle(title);
         }
         return;
     }

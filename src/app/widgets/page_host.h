@@ -29,6 +29,10 @@ QFuture<int> showFormHost(QWidget* context, QWidget* content, const QString& tit
 // in one.
 void closeHost(QWidget* content, int result);
 
+// Gives the page or dialog that holds `content` a new title (a page's title after a change of
+// language). Does nothing when `content` is not in one.
+void setHostTitle(QWidget* content, const QString& title);
+
 // Whether a page is open over `widget`'s window (key handlers of the screen below leave keys alone).
 bool pageOpenOver(const QWidget* widget);
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "l10n/common_texts.h"
 
@@ -21,8 +22,9 @@ QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString
     auto* row = new QHBoxLayout;
     if (leading != nullptr) row->addWidget(leading);
     row->addStretch(1);
-    QPushButton* cancel = makeButton(currentL()(texts::cancel), ButtonVariant::Text, dialog);
+    QPushButton* cancel = makeButton(QString(), ButtonVariant::Text, dialog);
     cancel->setObjectName(QStringLiteral("dialogCancel"));
+    followLanguage(cancel, [cancel] { cancel->setText(currentL()(texts::cancel)); });
     cancel->setAutoDefault(false);
     QPushButton* ok = makeButton(okText, ButtonVariant::Filled, dialog);
     ok->setObjectName(QStringLiteral("dialogOk"));
@@ -33,6 +35,10 @@ QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString
     row->addWidget(ok);
     layout->addLayout(row);
     return ok;
+}
+
+QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const Text& okText, QWidget* leading) {
+    return bindText(addDialogButtons(dialog, layout, QString(), leading), okText);
 }
 
 QFuture<int> openDialog(QDialog* dialog) {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "l10n/l10n.h"
+
 class QBoxLayout;
 class QPushButton;
 class QWidget;
@@ -21,6 +23,9 @@ QDialog* makeDialog(QWidget* context, const QString& objectName);
 // `layout`, after `leading` (a third action, e.g. a delete, at the row's start) when given; the
 // confirming button is returned.
 QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& okText, QWidget* leading = nullptr);
+// The same with the confirming button's wording, which then follows the view's language while the
+// dialog is open (as "Cancel" always does).
+QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const Text& okText, QWidget* leading = nullptr);
 
 // Opens `dialog`; the future gives its result code (QDialog::Rejected, Accepted, or a done(n)).
 QFuture<int> openDialog(QDialog* dialog);

@@ -45,7 +45,7 @@ QFuture<std::optional<int64_t>> askOpeningFloat(QWidget* context) {
     field->setObjectName(QStringLiteral("openingFloat"));
     field->setAutoFocus(true);
     layout->addWidget(field);
-    addDialogButtons(dialog, layout, l(texts::openTheRegister));
+    addDialogButtons(dialog, layout, texts::openTheRegister);
     QObject::connect(field, &MoneyField::submitted, dialog, &QDialog::accept);
     auto text = std::make_shared<QString>();
     QObject::connect(dialog, &QDialog::accepted, dialog, [text, field] { *text = field->text(); });
@@ -69,7 +69,7 @@ QFuture<std::optional<CashMove>> askCashMove(QWidget* context, bool in) {
     auto* reason = new QLineEdit(dialog);
     reason->setObjectName(QStringLiteral("moveReason"));
     layout->addWidget(reason);
-    addDialogButtons(dialog, layout, l(texts::cashSave));
+    addDialogButtons(dialog, layout, texts::cashSave);
     auto read = std::make_shared<std::pair<QString, QString>>();
     QObject::connect(dialog, &QDialog::accepted, dialog,
                      [read, amount, reason] { *read = {amount->text(), reason->text()}; });
@@ -126,7 +126,7 @@ CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidge
     diffLayout->addWidget(difference_);
     layout->addWidget(differenceRow_);
 
-    ok_ = addDialogButtons(this, layout, l(texts::closeTheRegister));
+    ok_ = addDialogButtons(this, layout, texts::closeTheRegister);
     connect(counted_, &MoneyField::textChanged, this, &CloseRegisterDialog::refresh);
     refresh();
 }

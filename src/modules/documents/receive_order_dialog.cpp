@@ -1,16 +1,17 @@
 #include "modules/documents/receive_order_dialog.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
-#include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
@@ -21,12 +22,11 @@
 #include "core/services/purchase_orders.h"
 #include "l10n/document_view_texts.h"
 #include "modules/documents/order_reception.h"
+#include "modules/documents/reception_lines.h"
 
 namespace vantrel {
 
 namespace {
-
-constexpr int kFieldWidth = 96;
 
 struct OrderToReceive {
     std::vector<db::DocumentLine> lines;
@@ -37,7 +37,7 @@ struct OrderToReceive {
 
 ReceiveOrderDialog::ReceiveOrderDialog(const db::Document& order, std::vector<db::DocumentLine> lines,
                                        const QtyByProduct& received, QWidget* parent)
-    : QDialog(parent), lines_(std::move(lines)), promise_(std::make_shared<QPromise<std::optional<ReceivedByLine>>>()) {
+    : QDialog(parent), number_(order.number), promise_(std::make_shared<QPromise<std::optional<ReceivedByLine>>>()) {
     promise_->start();
     setObjectName(QStringLiteral("receiveOrderDialog"));
     setModal(true);
@@ -51,51 +51,66 @@ ReceiveOrderDialog::ReceiveOrderDialog(const db::Document& order, std::vector<db
     title_->setObjectName(QStringLiteral("receiveTitle"));
     outer->addWidget(title_);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    for (const db::DocumentLine& line : lines_) {
-        auto* row = new QHBoxLayout;
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* label = new ElidedLabel(line.label, content);
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        QLabel* so = plainLabel(texts::docReceivedOf(l, formatQty(receivedSoFar(line, received)), formatQty(line.qty)),
-                                TextStyle::BodySmall, content);
-        texts->addWidget(label);
-        texts->addWidget(so);
-        row->addLayout(texts, 1);
-        auto* field = new QLineEdit(formatQty(remainingToReceive(line, received)), content);
-        field->setFixedWidth(kFieldWidth);
-        field->setAlignment(Qt::AlignCenter);
-        field->setLayoutDirection(Qt::LeftToRight);
-        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        row->addWidget(field, 0, Qt::AlignVCenter);
-        column->addLayout(row);
-        fields_.push_back(field);
-        receivedLabels_.push_back(so);
+    model_ = new ReceptionLinesModel(std::move(lines), received, this);
+    view_ = new QListView(this);
+    view_->setObjectName(QStringLiteral("receptionLines"));
+    view_->setModel(model_);
+    view_->setItemDelegate(new ReceptionLineDelegate(view_));
+    view_->setUniformItemSizes(true);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click on a line, Tab from the field before, or typing on the current line opens its field.
+    view_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->viewport()->setAutoFillBackground(false);
+    view_->setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"
+                                        "QListView::item:selected, QListView::item:hover { background: transparent; }"));
+    ensurePolished();
+    const int rowHeight = ReceptionLineDelegate::rowHeight(view_->font());
+    view_->setMinimumHeight(std::min(model_->rowCount() * rowHeight + 2, 420));
+    outer->addWidget(view_, 1);
+    ok_ = addDialogButtons(this, outer, texts::docReceive);
+    if (model_->rowCount() > 0) {
+        const QModelIndex first = model_->index(0);
+        view_->setCurrentIndex(first);
+        view_->setFocus();
+        view_->edit(first);
     }
-    column->addStretch(1);
-    scroll->setWidget(content);
-    scroll->setMinimumHeight(std::min(content->sizeHint().height(), 420));
-    outer->addWidget(scroll, 1);
-    ok_ = addDialogButtons(this, outer, l(texts::docReceive));
-    if (!fields_.empty()) {
-        fields_.front()->setFocus();
-        fields_.front()->selectAll();
-    }
+}
+
+void ReceiveOrderDialog::retranslate() {
+    const L l = currentL();
+    setWindowTitle(l(texts::docReceive) + QStringLiteral(" · ") + number_);
+    title_->setText(windowTitle());
+    ok_->setText(l(texts::docReceive));
+    view_->viewport()->update();
+}
+
+void ReceiveOrderDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && ok_) retranslate();
+    QDialog::changeEvent(event);
+}
+
+int ReceiveOrderDialog::lineCount() const { return model_->rowCount(); }
+
+QString ReceiveOrderDialog::fieldText(int line) const { return model_->typed(line); }
+
+QString ReceiveOrderDialog::receivedText(int line) const {
+    return model_->index(line).data(ReceptionLinesModel::ReceivedTextRole).toString();
+}
+
+QLineEdit* ReceiveOrderDialog::openField(int line) {
+    const QModelIndex index = model_->index(line);
+    view_->scrollTo(index);
+    view_->setCurrentIndex(index);
+    if (!view_->indexWidget(index)) view_->edit(index);
+    return qobject_cast<QLineEdit*>(view_->indexWidget(index));
 }
 
 ReceivedByLine ReceiveOrderDialog::typed() const {
     ReceivedByLine out;
-    for (size_t i = 0; i < lines_.size(); ++i) out.insert(lines_[i].id, readReceivedQty(fields_[i]->text()));
+    for (int i = 0; i < model_->rowCount(); ++i) out.insert(model_->line(i).id, readReceivedQty(model_->typed(i)));
     return out;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The reception of a purchase order: one field per order line, prefilled with what the line still
-// awaits, under "received X of Y". Confirming writes one purchase of the lines received with 1 or
-// more; when no line has 1 or more nothing is written and nothing is said.
+// awaits, beside "received X of Y". The lines are a list model with its delegate (the field being
+// typed in is the only editor), so a long order opens at once. Confirming writes one purchase of
+// the lines received with 1 or more; when no line has 1 or more nothing is written and nothing is
+// said.
 
 #include <QDialog>
 #include <QFuture>
@@ -18,11 +20,13 @@
 
 class QLabel;
 class QLineEdit;
+class QListView;
 class QPushButton;
 
 namespace vantrel {
 
 class AppScope;
+class ReceptionLinesModel;
 
 // Order line id → quantity received now, in thousandths.
 using ReceivedByLine = QHash<QString, int64_t>;
@@ -38,21 +42,29 @@ public:
 
     // --- what a test reads and drives ---
     QLabel* titleLabel() const { return title_; }
-    int lineCount() const { return static_cast<int>(fields_.size()); }
-    QLineEdit* field(int line) const { return fields_[static_cast<size_t>(line)]; }
-    QLabel* receivedLabel(int line) const { return receivedLabels_[static_cast<size_t>(line)]; }
+    int lineCount() const;
+    // The line's field as shown, and "received X of Y" under its label.
+    QString fieldText(int line) const;
+    QString receivedText(int line) const;
+    // Brings the line into view and opens its field for typing, as a click on it does.
+    QLineEdit* openField(int line);
+    QListView* linesView() const { return view_; }
     QPushButton* receiveButton() const { return ok_; }
 
     void done(int result) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     ReceivedByLine typed() const;
+    void retranslate();
 
-    std::vector<db::DocumentLine> lines_;
+    QString number_;
     std::shared_ptr<QPromise<std::optional<ReceivedByLine>>> promise_;
     QLabel* title_ = nullptr;
-    std::vector<QLineEdit*> fields_;
-    std::vector<QLabel*> receivedLabels_;
+    ReceptionLinesModel* model_ = nullptr;
+    QListView* view_ = nullptr;
     QPushButton* ok_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "app/sales/pay_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/expense_label.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
@@ -38,41 +39,50 @@ struct Filled {
 QFuture<void> showExpenseForm(QWidget* context, AppScope* scope) {
     const L l = currentL();
     QDialog* dialog = makeDialog(context, QStringLiteral("expenseForm"));
-    dialog->setWindowTitle(l(texts::newExpense));
+    followLanguage(dialog, [dialog] { dialog->setWindowTitle(currentL()(texts::newExpense)); });
     dialog->setFixedWidth(420);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
     layout->setSpacing(8);
-    layout->addWidget(plainLabel(l(texts::newExpense), TextStyle::Title, dialog));
+    // An open form takes a new language with the rest of the view; what was typed stays.
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::Title, dialog), texts::newExpense));
 
-    layout->addWidget(plainLabel(l(texts::expenseCategory), TextStyle::FieldLabel, dialog));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), texts::expenseCategory));
     auto* category = new QComboBox(dialog);
     category->setObjectName(QStringLiteral("expenseCategory"));
     for (const QString& key : db::expenseCategories::all) category->addItem(expenseLabel(l, key), key);
     category->setCurrentIndex(category->findData(db::expenseCategories::other));
     layout->addWidget(category);
+    followLanguage(category, [category] {
+        for (int i = 0; i < category->count(); ++i)
+            category->setItemText(i, expenseLabel(currentL(), category->itemData(i).toString()));
+    });
 
     auto* amount = new MoneyField(l(texts::expenseAmount), dialog);
     amount->setObjectName(QStringLiteral("expenseAmount"));
     amount->setAutoFocus(true);
+    followLanguage(amount, [amount] { amount->setLabel(currentL()(texts::expenseAmount)); });
     layout->addWidget(amount);
 
-    layout->addWidget(plainLabel(l(texts::expenseMethod), TextStyle::FieldLabel, dialog));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), texts::expenseMethod));
     auto* method = new QComboBox(dialog);
     method->setObjectName(QStringLiteral("expenseMethod"));
     for (const QString& key : db::expenseMethods) method->addItem(methodLabel(l, key), key);
     method->setCurrentIndex(0);  // cash
     layout->addWidget(method);
+    followLanguage(method, [method] {
+        for (int i = 0; i < method->count(); ++i) method->setItemText(i, methodLabel(currentL(), method->itemData(i).toString()));
+    });
 
-    layout->addWidget(plainLabel(l(texts::expenseNote), TextStyle::FieldLabel, dialog));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), texts::expenseNote));
     auto* note = new QLineEdit(dialog);
     note->setObjectName(QStringLiteral("expenseNote"));
     layout->addWidget(note);
 
-    QLabel* hint = plainLabel(l(texts::expenseDrawerHint), TextStyle::BodySmall, dialog);
+    QLabel* hint = bindText(plainLabel(QString(), TextStyle::BodySmall, dialog), texts::expenseDrawerHint);
     hint->setWordWrap(true);
     layout->addWidget(hint);
-    addDialogButtons(dialog, layout, l(texts::expenseSave));
+    addDialogButtons(dialog, layout, texts::expenseSave);
 
     auto filled = std::make_shared<Filled>();
     QObject::connect(dialog, &QDialog::accepted, dialog, [=] {

@@ -25,7 +25,7 @@ QFuture<std::optional<QDate>> pickExpiryDate(QWidget* context, QDate initial, QD
     calendar->setDateRange(earliest, latest);
     calendar->setSelectedDate(initial);
     layout->addWidget(calendar);
-    addDialogButtons(dialog, layout, currentL()(texts::confirm));
+    addDialogButtons(dialog, layout, texts::confirm);
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     auto promise = std::make_shared<QPromise<std::optional<QDate>>>();
     promise->start();

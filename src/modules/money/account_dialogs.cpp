@@ -66,7 +66,7 @@ QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::v
     auto* note = new QLineEdit(dialog);
     note->setObjectName(QStringLiteral("transferNote"));
     layout->addWidget(note);
-    addDialogButtons(dialog, layout, l(texts::moneySave));
+    addDialogButtons(dialog, layout, texts::moneySave);
 
     struct Read {
         QString amount, from, to, note;
@@ -100,7 +100,7 @@ QFuture<std::optional<int64_t>> askStartingBalance(QWidget* context, const db::M
     field->setAutoFocus(true);
     if (account.openingBalance != 0) field->setText(formatMoney(account.openingBalance, false));
     layout->addWidget(field);
-    addDialogButtons(dialog, layout, l(texts::moneySave));
+    addDialogButtons(dialog, layout, texts::moneySave);
     auto text = std::make_shared<QString>();
     QObject::connect(dialog, &QDialog::accepted, dialog, [text, field] { *text = field->text(); });
     return continueOn(context, openDialog(dialog)).then([text](int result) -> std::optional<int64_t> {

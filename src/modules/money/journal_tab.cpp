@@ -169,7 +169,7 @@ void JournalTab::pickDate() {
     calendar->setDateRange(kFirstPickable, today);
     calendar->setSelectedDate(std::clamp(JournalDay::of(scope_).value().date(), kFirstPickable, today));
     layout->addWidget(calendar);
-    addDialogButtons(dialog, layout, currentL()(texts::moneySave));
+    addDialogButtons(dialog, layout, texts::moneySave);
     connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     auto picked = std::make_shared<QDate>();
     connect(dialog, &QDialog::accepted, dialog, [picked, calendar] { *picked = calendar->selectedDate(); });

@@ -102,7 +102,7 @@ QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::o
         held->type = b->property("key").toString();
         show();
     });
-    addDialogButtons(dialog, layout, l(texts::moneySave));
+    addDialogButtons(dialog, layout, texts::moneySave);
     if (!employee) name->setFocus();
 
     auto read = std::make_shared<std::pair<QString, QString>>();
@@ -141,7 +141,7 @@ QFuture<std::optional<PayAsked>> askPay(QWidget* context, const db::Employee& em
     auto* advance = new QCheckBox(l(texts::advance), dialog);
     advance->setObjectName(QStringLiteral("payAdvance"));
     layout->addWidget(advance);
-    addDialogButtons(dialog, layout, l(texts::staffPay));
+    addDialogButtons(dialog, layout, texts::staffPay);
 
     auto read = std::make_shared<std::tuple<QString, QString, bool>>();
     QObject::connect(dialog, &QDialog::accepted, dialog, [=] {

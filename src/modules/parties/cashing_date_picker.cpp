@@ -23,7 +23,7 @@ QFuture<std::optional<QDate>> pickDate(QWidget* context, QDate first, QDate last
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     layout->addWidget(calendar);
-    addDialogButtons(dialog, layout, currentL()(texts::confirm));
+    addDialogButtons(dialog, layout, texts::confirm);
     // A double click picks at once.
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     auto promise = std::make_shared<QPromise<std::optional<QDate>>>();

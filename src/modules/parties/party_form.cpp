@@ -23,6 +23,7 @@
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/form_validation.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
@@ -63,10 +64,11 @@ QLineEdit* textField(const char* name, const QString& text, QWidget* parent) {
     return field;
 }
 
-QVBoxLayout* labelled(const QString& label, QWidget* field, QWidget* parent, QLabel** labelOut = nullptr) {
+// The label follows the view's language while the form is open.
+QVBoxLayout* labelled(const Text& label, QWidget* field, QWidget* parent, QLabel** labelOut = nullptr) {
     auto* box = new QVBoxLayout;
     box->setSpacing(4);
-    QLabel* l = plainLabel(label, TextStyle::FieldLabel, parent);
+    QLabel* l = bindText(plainLabel(QString(), TextStyle::FieldLabel, parent), label);
     l->setWordWrap(true);
     if (labelOut) *labelOut = l;
     box->addWidget(l);
@@ -98,15 +100,18 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     auto* nameBox = new QVBoxLayout;
     nameBox->setSpacing(4);
     auto* nameHead = new QHBoxLayout;
-    nameHead->addWidget(plainLabel(l(texts::partyName), TextStyle::FieldLabel, body), 1, Qt::AlignBottom);
+    nameHead->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, body), texts::partyName), 1,
+                        Qt::AlignBottom);
     if (party_) {
         delete_ = new QToolButton(body);
         delete_->setObjectName(QStringLiteral("partyDelete"));
         delete_->setIcon(materialIcon(QStringLiteral("delete_outline"), appColors().danger));
         delete_->setIconSize(QSize(22, 22));
         delete_->setAutoRaise(true);
-        delete_->setToolTip(l(texts::partyDelete));
-        delete_->setAccessibleName(l(texts::partyDelete));
+        followLanguage(delete_, [button = delete_] {
+            button->setToolTip(currentL()(texts::partyDelete));
+            button->setAccessibleName(currentL()(texts::partyDelete));
+        });
         nameHead->addWidget(delete_);
         connect(delete_, &QToolButton::clicked, this, &PartyForm::remove);
     }
@@ -119,9 +124,9 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     phone_ = textField("partyPhone", party_ ? party_->phone.value_or(QString()) : QString(), body);
     phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     keepLeftToRight(phone_);
-    column->addLayout(labelled(l(texts::partyPhone), phone_, body));
+    column->addLayout(labelled(texts::partyPhone, phone_, body));
     address_ = textField("partyAddress", party_ ? party_->address.value_or(QString()) : QString(), body);
-    column->addLayout(labelled(l(texts::partyAddress), address_, body));
+    column->addLayout(labelled(texts::partyAddress, address_, body));
 
     auto* money = new QHBoxLayout;
     money->setSpacing(12);
@@ -139,6 +144,10 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     limit_ = new MoneyField(l(texts::partyCreditLimit), body);
     limit_->setObjectName(QStringLiteral("partyCreditLimit"));
     limit_->setText(party_ ? amountText(party_->creditLimit) : QString());
+    followLanguage(opening_, [this] {
+        opening_->setLabel(currentL()(texts::partyPreviousDebt));
+        limit_->setLabel(currentL()(texts::partyCreditLimit));
+    });
     money->addWidget(limit_, 1, Qt::AlignTop);
     column->addLayout(money);
 
@@ -149,8 +158,14 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     level_->addItem(l(texts::partyWholesale), QVariant::fromValue<qlonglong>(db::priceLevels::wholesale));
     const int levelIndex = party_ ? level_->findData(QVariant::fromValue<qlonglong>(party_->priceLevel)) : 0;
     level_->setCurrentIndex(std::max(0, levelIndex));
+    followLanguage(level_, [box = level_] {
+        const L l = currentL();
+        box->setItemText(0, l(texts::partyRetail));
+        box->setItemText(1, l(texts::partySemiWholesale));
+        box->setItemText(2, l(texts::partyWholesale));
+    });
     auto* levelBox = new QWidget(body);
-    auto* levelLayout = labelled(l(texts::partyPrices), level_, levelBox);
+    auto* levelLayout = labelled(texts::partyPrices, level_, levelBox);
     levelLayout->setContentsMargins(0, 0, 0, 0);
     levelBox->setLayout(levelLayout);
     column->addWidget(levelBox);
@@ -162,14 +177,14 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     nis_ = textField("partyNis", party_ ? party_->nis.value_or(QString()) : QString(), body);
     rc_ = textField("partyRc", party_ ? party_->rc.value_or(QString()) : QString(), body);
     for (QLineEdit* f : {nif_, nis_, rc_}) keepLeftToRight(f);
-    column->addLayout(labelled(l(texts::partyNif), nif_, body, &nifLabel_));
+    column->addLayout(labelled(texts::partyNif, nif_, body, &nifLabel_));
     auto* ids = new QHBoxLayout;
     ids->setSpacing(12);
-    ids->addLayout(labelled(l(texts::partyNis), nis_, body), 1);
-    ids->addLayout(labelled(l(texts::partyRc), rc_, body), 1);
+    ids->addLayout(labelled(texts::partyNis, nis_, body), 1);
+    ids->addLayout(labelled(texts::partyRc, rc_, body), 1);
     column->addLayout(ids);
 
-    save_ = makeButton(l(texts::partySave), ButtonVariant::Filled, body);
+    save_ = bindText(makeButton(QString(), ButtonVariant::Filled, body), texts::partySave);
     save_->setObjectName(QStringLiteral("partySave"));
     save_->setMinimumHeight(44);
     column->addWidget(save_);
@@ -294,7 +309,13 @@ QFuture<int> showPartyForm(QWidget* context, AppScope* scope, const QString& kin
     const QString title = party ? party->name
                                 : l(kind == db::partyKinds::customer ? texts::partiesNewCustomer : texts::partiesNewSupplier);
     auto* form = new PartyForm(scope, kind, party);
-    return showFormHost(context, form, title);
+    QFuture<int> shown = showFormHost(context, form, title);
+    // A new party's title is the program's own words, which follow the view's language.
+    if (!party) {
+        const Text* words = kind == db::partyKinds::customer ? &texts::partiesNewCustomer : &texts::partiesNewSupplier;
+        followLanguage(form, [form, words] { setHostTitle(form, currentL()(*words)); });
+    }
+    return shown;
 }
 
 }  // namespace vantrel

@@ -2,14 +2,20 @@
 
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <algorithm>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/pill.h"
@@ -29,6 +35,39 @@ class HistoryCache : public QObject {
 public:
     explicit HistoryCache(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("partyHistoryCache")); }
     QHash<QString, QFuture<PartyHistoryData>> reads;
+};
+
+// One of the latest sales: a click (or Enter with the focus on it) opens the document.
+class HistoryRow : public QWidget {
+public:
+    HistoryRow(std::function<void()> open, QWidget* parent) : QWidget(parent), open_(std::move(open)) {
+        setObjectName(QStringLiteral("historyRow"));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        pressed_ = e->button() == Qt::LeftButton;
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        pressed_ = false;
+        e->accept();
+        if (click) open_();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+            open_();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
+private:
+    std::function<void()> open_;
+    bool pressed_ = false;
 };
 
 HistoryCache* cacheOf(AppScope* scope) {
@@ -62,7 +101,7 @@ QFuture<PartyHistoryData> partyHistory(AppScope* scope, const QString& partyId) 
     return read;
 }
 
-PartyHistory::PartyHistory(AppScope* scope, const db::Party& party, QWidget* parent) : QWidget(parent) {
+PartyHistory::PartyHistory(AppScope* scope, const db::Party& party, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("partyHistory"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +126,9 @@ void PartyHistory::show(const PartyHistoryData& data) {
     layout()->addWidget(section_);
     QVBoxLayout* content = section_->contentLayout();
     if (!data.favourites.empty()) {
-        content->addWidget(plainLabel(l(texts::partyBoughtMost), TextStyle::FieldLabel, section_));
+        QLabel* heading = plainLabel(l(texts::partyBoughtMost), TextStyle::FieldLabel, section_);
+        followLanguage(heading, [heading] { heading->setText(currentL()(texts::partyBoughtMost)); });
+        content->addWidget(heading);
         auto* chips = new QHBoxLayout;
         chips->setSpacing(6);
         for (const ProductCount& f : data.favourites) {
@@ -100,17 +141,27 @@ void PartyHistory::show(const PartyHistoryData& data) {
         content->addLayout(chips);
     }
     if (!data.documents.empty()) {
-        content->addWidget(plainLabel(l(texts::partyLastPurchases), TextStyle::FieldLabel, section_));
+        QLabel* heading = plainLabel(l(texts::partyLastPurchases), TextStyle::FieldLabel, section_);
+        followLanguage(heading, [heading] { heading->setText(currentL()(texts::partyLastPurchases)); });
+        content->addWidget(heading);
         const size_t n = std::min<size_t>(data.documents.size(), kShownDocuments);
         for (size_t i = 0; i < n; ++i) {
             const db::Document& d = data.documents[i];
-            auto* row = new QHBoxLayout;
-            auto* text = plainLabel(isolate(d.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" · ") + d.number), section_);
+            // Opened as the lists' cards open it, through the opener the documents module registers.
+            QPointer<PartyHistory> self(this);
+            auto* rowWidget = new HistoryRow(
+                [self, id = d.id] {
+                    if (self && self->scope_->documentOpener) self->scope_->documentOpener(self, id);
+                },
+                section_);
+            auto* row = new QHBoxLayout(rowWidget);
+            row->setContentsMargins(0, 2, 0, 2);
+            auto* text = plainLabel(isolate(d.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" · ") + d.number), rowWidget);
             text->setObjectName(QStringLiteral("historyDocument"));
             alignToStart(text);
             row->addWidget(text, 1);
-            row->addWidget(new MoneyText(d.total, section_));
-            content->addLayout(row);
+            row->addWidget(new MoneyText(d.total, rowWidget));
+            content->addWidget(rowWidget);
             rows_.push_back(text);
         }
     }
@@ -122,6 +173,10 @@ QStringList PartyHistory::chipTexts() const {
     QStringList out;
     for (const Pill* c : chips_) out << c->text();
     return out;
+}
+
+QWidget* PartyHistory::documentRow(int i) const {
+    return i >= 0 && i < int(rows_.size()) ? rows_[size_t(i)]->parentWidget() : nullptr;
 }
 
 QStringList PartyHistory::documentTexts() const {

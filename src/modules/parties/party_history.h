@@ -1,5 +1,6 @@
 #pragma once
-// A customer's buying history in the details sheet: the items bought most and the latest sales.
+// A customer's buying history in the details sheet: the items bought most and the latest sales,
+// each of which opens its document's view.
 // It is read once per customer while the store stays open (later sales do not refresh it); a read
 // that failed is forgotten, so the next opening tries again.
 
@@ -40,6 +41,8 @@ public:
     // The favourite chips ("Milk × 3") and the document rows ("14/03/2025 · TK-2025-0042") shown.
     QStringList chipTexts() const;
     QStringList documentTexts() const;
+    // The row of the i-th document shown; a click on it opens the document's view.
+    QWidget* documentRow(int i) const;
 
 signals:
     void loaded();
@@ -47,6 +50,7 @@ signals:
 private:
     void show(const PartyHistoryData& data);
 
+    AppScope* scope_;
     Section* section_ = nullptr;
     std::vector<Pill*> chips_;
     std::vector<QLabel*> rows_;

@@ -10,6 +10,7 @@
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
 #include "app/widgets/toast.h"
@@ -81,7 +82,8 @@ PartySheet::PartySheet(AppScope* scope, db::Party party, QWidget* parent)
 
     auto* balance = new Section(QString(), this);
     auto* balanceRow = new QHBoxLayout;
-    balanceRow->addWidget(plainLabel(l(texts::partyBalance), TextStyle::BodyLarge, balance), 1);
+    QLabel* balanceLabel = plainLabel(QString(), TextStyle::BodyLarge, balance);
+    balanceRow->addWidget(balanceLabel, 1);
     badge_ = new BalanceBadge(customer, true, balance);
     balanceRow->addWidget(badge_);
     balance->contentLayout()->addLayout(balanceRow);
@@ -104,6 +106,15 @@ PartySheet::PartySheet(AppScope* scope, db::Party party, QWidget* parent)
     edit_->setObjectName(QStringLiteral("editButton"));
     column->addWidget(edit_);
     for (QPushButton* b : {statement_, remind_, payment_, edit_}) b->setAutoDefault(false);
+    // An open sheet takes a new language with the rest of the view.
+    followLanguage(this, [this, balanceLabel] {
+        const L l = currentL();
+        balanceLabel->setText(l(texts::partyBalance));
+        statement_->setText(l(texts::partyStatement));
+        remind_->setText(l(texts::partyRemind));
+        payment_->setText(l(texts::partyRecordPayment));
+        edit_->setText(l(texts::partyEdit));
+    });
 
     connect(statement_, &QPushButton::clicked, this, &PartySheet::printStatement);
     connect(remind_, &QPushButton::clicked, this, &PartySheet::remind);

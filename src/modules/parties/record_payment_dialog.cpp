@@ -92,7 +92,7 @@ RecordPaymentDialog::RecordPaymentDialog(AppScope* scope, db::Party party, std::
     cheque->addWidget(dateButton_);
     column->addWidget(chequeFields_);
 
-    save_ = addDialogButtons(this, column, l(texts::partySave));
+    save_ = addDialogButtons(this, column, texts::partySave);
     save_->setObjectName(QStringLiteral("paymentSave"));
     // Save validates first; the dialog closes only once the payment is stored.
     disconnect(save_, &QPushButton::clicked, this, &QDialog::accept);

@@ -153,7 +153,7 @@ QFuture<void> showRecordLoss(QWidget* context, AppScope* scope, const db::Produc
     auto* reason = new QLineEdit(dialog);
     reason->setObjectName(QStringLiteral("lossReason"));
     v->addWidget(reason);
-    addDialogButtons(dialog, v, l(texts::prodSave));
+    addDialogButtons(dialog, v, texts::prodSave);
     dialog->setFixedWidth(360 + 48);
     qty->setFocus();
     QPointer<QWidget> guard(context);

@@ -24,6 +24,7 @@
 #include "app/users/require_permission.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
@@ -47,12 +48,13 @@ namespace vantrel {
 
 namespace {
 
-QWidget* labelled(const QString& label, QWidget* field, QWidget* parent) {
+// The label follows the view's language while the form is open.
+QWidget* labelled(const Text& label, QWidget* field, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    v->addWidget(plainLabel(label, TextStyle::FieldLabel, box));
+    v->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, box), label));
     field->setParent(box);
     v->addWidget(field);
     return box;
@@ -104,7 +106,10 @@ QFuture<void> showProductForm(QWidget* context, AppScope* scope, std::optional<d
                               std::optional<QString> barcode) {
     auto* form = new ProductForm(scope, context, std::move(product), std::move(barcode));
     const QString title = form->title();
-    return continueOn(context, showFormHost(context, form, title)).then([](int) {});
+    QFuture<int> shown = showFormHost(context, form, title);
+    // The title ("New product", "Edit product") follows the view's language while open.
+    followLanguage(form, [form] { setHostTitle(form, form->title()); });
+    return continueOn(context, std::move(shown)).then([](int) {});
 }
 
 void openProductById(QWidget* context, AppScope* scope, const QString& productId) {
@@ -152,7 +157,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
         delete_->setIcon(materialIcon(QStringLiteral("delete"), appColors().danger));
         delete_->setIconSize(QSize(22, 22));
         delete_->setAutoRaise(true);
-        delete_->setToolTip(l(texts::prodDelete));
+        followLanguage(delete_, [b = delete_] { b->setToolTip(currentL()(texts::prodDelete)); });
         connect(delete_, &QToolButton::clicked, this, &ProductForm::removeProduct);
         top->addWidget(delete_);
         v->addLayout(top);
@@ -165,7 +170,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     nameError_ = plainLabel(QString(), TextStyle::Error, body);
     nameError_->setObjectName(QStringLiteral("productNameError"));
     nameError_->hide();
-    auto* nameBox = labelled(l(texts::prodName), name_, body);
+    auto* nameBox = labelled(texts::prodName, name_, body);
     nameBox->layout()->addWidget(nameError_);
     v->addWidget(nameBox);
     connect(name_, &QLineEdit::returnPressed, this, [this] {
@@ -183,7 +188,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
                         QLineEdit::LeadingPosition);
     barcode_->setText(edit && p.barcode ? *p.barcode : givenBarcode_.value_or(QString()));
     if (edit && p.barcode && p.barcode->isEmpty()) barcode_->setText(givenBarcode_.value_or(QString()));
-    v->addWidget(labelled(l(texts::prodBarcode), barcode_, body));
+    v->addWidget(labelled(texts::prodBarcode, barcode_, body));
 
     // Category and its "New category" button.
     cat_ = edit ? p.categoryId : std::nullopt;
@@ -193,13 +198,13 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     newCategory_->setObjectName(QStringLiteral("newCategory"));
     newCategory_->setIcon(materialIcon(QStringLiteral("create_new_folder"), currentTheme().iconColor));
     newCategory_->setIconSize(QSize(22, 22));
-    newCategory_->setToolTip(l(texts::prodNewCategory));
+    followLanguage(newCategory_, [b = newCategory_] { b->setToolTip(currentL()(texts::prodNewCategory)); });
     auto* catRow = new QWidget(body);
     auto* catH = new QHBoxLayout(catRow);
     catH->setContentsMargins(0, 0, 0, 0);
     catH->addWidget(category_, 1);
     catH->addWidget(newCategory_);
-    v->addWidget(labelled(l(texts::prodCategory), catRow, body));
+    v->addWidget(labelled(texts::prodCategory, catRow, body));
     connect(category_, &QComboBox::activated, this, [this](int i) {
         const QVariant id = category_->itemData(i);
         cat_ = id.isValid() && !id.toString().isEmpty() ? std::optional<QString>(id.toString()) : std::nullopt;
@@ -208,12 +213,14 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
 
     // Prices.
     price_ = new MoneyField(l(texts::prodPrice), body);
+    followLanguage(price_, [f = price_] { f->setLabel(currentL()(texts::prodPrice)); });
     price_->setObjectName(QStringLiteral("productPrice"));
     price_->setValidator([](std::optional<int64_t> amount) -> std::optional<QString> {
         if (!amount) return currentL()(texts::prodRequired);
         return std::nullopt;
     });
     cost_ = new MoneyField(l(texts::prodCost), body);
+    followLanguage(cost_, [f = cost_] { f->setLabel(currentL()(texts::prodCost)); });
     cost_->setObjectName(QStringLiteral("productCost"));
     if (edit) {
         price_->setText(formatMoney(p.price, false));
@@ -224,8 +231,10 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     priceRow->addWidget(cost_, 1);
     v->addLayout(priceRow);
     price2_ = new MoneyField(l(texts::prodPrice2), body);
+    followLanguage(price2_, [f = price2_] { f->setLabel(currentL()(texts::prodPrice2)); });
     price2_->setObjectName(QStringLiteral("productPrice2"));
     price3_ = new MoneyField(l(texts::prodPrice3), body);
+    followLanguage(price3_, [f = price3_] { f->setLabel(currentL()(texts::prodPrice3)); });
     price3_->setObjectName(QStringLiteral("productPrice3"));
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
@@ -244,14 +253,20 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     const BusinessProfile* profile = scope_->profile().value();
     rate_->setText(rateText(edit ? p.taxRate : (profile ? profile->defaultVat : 0)));
     auto* unitRow = new QHBoxLayout;
-    unitRow->addWidget(labelled(l(texts::prodUnit), unit_, body), 1);
-    unitRow->addWidget(labelled(l(texts::prodRate), rate_, body), 1);
+    unitRow->addWidget(labelled(texts::prodUnit, unit_, body), 1);
+    unitRow->addWidget(labelled(texts::prodRate, rate_, body), 1);
     v->addLayout(unitRow);
+    // The combos' own wordings (no category, the units' names) follow the view's language.
+    followLanguage(unit_, [this] {
+        const L l = currentL();
+        if (category_->count() > 0) category_->setItemText(0, l(texts::prodNoCategory));
+        for (int i = 0; i < unit_->count(); ++i) unit_->setItemText(i, unitLabel(l, unit_->itemData(i).toString()));
+    });
 
-    track_ = new QCheckBox(l(texts::prodTrack), body);
+    track_ = bindText(new QCheckBox(body), texts::prodTrack);
     track_->setObjectName(QStringLiteral("productTrack"));
     track_->setChecked(edit ? p.trackStock : true);
-    quick_ = new QCheckBox(l(texts::prodQuick), body);
+    quick_ = bindText(new QCheckBox(body), texts::prodQuick);
     quick_->setObjectName(QStringLiteral("productQuick"));
     quick_->setChecked(edit ? p.quick : false);
     v->addWidget(track_);
@@ -262,20 +277,20 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     stockH->setContentsMargins(0, 0, 0, 0);
     opening_ = ltrField(stockRow_);
     opening_->setObjectName(QStringLiteral("productOpening"));
-    openingBox_ = labelled(l(texts::prodOpening), opening_, stockRow_);
+    openingBox_ = labelled(texts::prodOpening, opening_, stockRow_);
     openingBox_->setVisible(!edit);
     min_ = ltrField(stockRow_);
     min_->setObjectName(QStringLiteral("productMin"));
     if (edit) min_->setText(formatQty(p.minStock));
     stockH->addWidget(openingBox_, 1);
-    stockH->addWidget(labelled(l(texts::prodMinStock), min_, stockRow_), 1);
+    stockH->addWidget(labelled(texts::prodMinStock, min_, stockRow_), 1);
     v->addWidget(stockRow_);
     connect(track_, &QCheckBox::toggled, this, &ProductForm::followTrack);
 
     if (!edit) {
         variantsToggle_ = new QToolButton(body);
         variantsToggle_->setObjectName(QStringLiteral("variantsToggle"));
-        variantsToggle_->setText(l(texts::prodVariants));
+        bindText(variantsToggle_, texts::prodVariants);
         variantsToggle_->setCheckable(true);
         variantsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         variantsToggle_->setAutoRaise(true);
@@ -286,8 +301,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
         sizes_->setObjectName(QStringLiteral("productSizes"));
         colours_ = new QLineEdit(variantsBody_);
         colours_->setObjectName(QStringLiteral("productColours"));
-        vb->addWidget(labelled(l(texts::prodSizes), sizes_, variantsBody_));
-        vb->addWidget(labelled(l(texts::prodColours), colours_, variantsBody_));
+        vb->addWidget(labelled(texts::prodSizes, sizes_, variantsBody_));
+        vb->addWidget(labelled(texts::prodColours, colours_, variantsBody_));
         const bool open = profile && profile->id == QLatin1String("clothing");
         auto showOpen = [this](bool on) {
             variantsBody_->setVisible(on);
@@ -311,14 +326,14 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     holder->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;")
                               .arg(withOpacity(currentTheme().scheme.primary, 0.12).name(QColor::HexArgb)));
     thumb_->setPlaceholder(holder);
-    photo_ = makeButton(l(texts::prodPhoto), ButtonVariant::Outlined, body);
+    photo_ = bindText(makeButton(QString(), ButtonVariant::Outlined, body), texts::prodPhoto);
     photo_->setObjectName(QStringLiteral("productPhoto"));
     photo_->setIcon(materialIcon(QStringLiteral("add_a_photo"), currentTheme().iconColor));
     removePhoto_ = new QToolButton(body);
     removePhoto_->setObjectName(QStringLiteral("productPhotoRemove"));
     removePhoto_->setIcon(materialIcon(QStringLiteral("delete"), currentTheme().iconColor));
     removePhoto_->setAutoRaise(true);
-    removePhoto_->setToolTip(l(texts::prodDelete));
+    followLanguage(removePhoto_, [b = removePhoto_] { b->setToolTip(currentL()(texts::prodDelete)); });
     picRow->addWidget(thumb_);
     picRow->addWidget(photo_);
     picRow->addWidget(removePhoto_);
@@ -334,22 +349,22 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     location_->setObjectName(QStringLiteral("productLocation"));
     location_->addAction(materialIcon(QStringLiteral("place"), currentTheme().iconColor), QLineEdit::LeadingPosition);
     location_->setText(edit ? p.location.value_or(QString()) : QString());
-    v->addWidget(labelled(l(texts::prodLocation), location_, body));
+    v->addWidget(labelled(texts::prodLocation, location_, body));
     extra_ = ltrField(body);
     extra_->setObjectName(QStringLiteral("productExtra"));
-    v->addWidget(labelled(l(texts::prodExtra), extra_, body));
+    v->addWidget(labelled(texts::prodExtra, extra_, body));
     note_ = new QPlainTextEdit(body);
     note_->setObjectName(QStringLiteral("productNote"));
     note_->setPlainText(edit ? p.note.value_or(QString()) : QString());
     note_->setFixedHeight(QFontMetrics(note_->font()).lineSpacing() * 2 + 16);
     note_->setTabChangesFocus(true);
-    v->addWidget(labelled(l(texts::prodNote), note_, body));
+    v->addWidget(labelled(texts::prodNote, note_, body));
 
     if (edit) {
         auto* row = new QHBoxLayout;
-        loss_ = makeButton(l(texts::prodLoss), ButtonVariant::Outlined, body);
+        loss_ = bindText(makeButton(QString(), ButtonVariant::Outlined, body), texts::prodLoss);
         loss_->setObjectName(QStringLiteral("productLoss"));
-        history_ = makeButton(l(texts::prodHistory), ButtonVariant::Outlined, body);
+        history_ = bindText(makeButton(QString(), ButtonVariant::Outlined, body), texts::prodHistory);
         history_->setObjectName(QStringLiteral("productHistory"));
         row->addWidget(loss_);
         row->addWidget(history_);
@@ -362,7 +377,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(24, 8, 24, 16);
-    save_ = makeButton(l(texts::prodSave), ButtonVariant::Filled, this);
+    save_ = bindText(makeButton(QString(), ButtonVariant::Filled, this), texts::prodSave);
     save_->setObjectName(QStringLiteral("productSave"));
     save_->setMinimumHeight(44);
     bottom->addWidget(save_, 1);
@@ -600,7 +615,7 @@ void ProductForm::askOpenOther(const db::Product& other) {
     name->setFont(bold);
     name->setObjectName(QStringLiteral("otherProductName"));
     v->addWidget(name);
-    QPushButton* open = addDialogButtons(dialog, v, l(texts::prodOpenThat));
+    QPushButton* open = addDialogButtons(dialog, v, texts::prodOpenThat);
     open->setObjectName(QStringLiteral("openOtherProduct"));
     QPointer<ProductForm> self(this);
     AppScope* scope = scope_;

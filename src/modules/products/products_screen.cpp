@@ -72,6 +72,7 @@ ProductsScreen::ProductsScreen(AppScope* scope, QWidget* parent) : QWidget(paren
     for (const auto& [key, text] : entries) {
         QAction* a = menu_->addAction(l(*text));
         a->setObjectName(QString::fromLatin1(key));
+        menuTexts_.push_back({a, text});
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(key)] { runMenu(k); });
     }
     menuButton_->setMenu(menu_);
@@ -166,6 +167,7 @@ void ProductsScreen::showChips() {
     const L l = currentL();
     for (QPushButton* chip : chips_) chip->deleteLater();
     chips_.clear();
+    allChip_ = nullptr;
     while (QLayoutItem* item = chipsRow_->takeAt(0)) delete item;
     const auto& categories = scope_->categories().value();
     // A chosen category that was deleted no longer filters.
@@ -185,6 +187,7 @@ void ProductsScreen::showChips() {
         chip->setChecked(model_->category() == id);
         setButtonVariant(chip, chip->isChecked() ? ButtonVariant::Filled : ButtonVariant::Outlined);
         chip->setProperty("categoryId", id ? *id : QString());
+        if (!id) allChip_ = chip;
         connect(chip, &QPushButton::clicked, this, [this, id] { chooseCategory(id); });
         chipsRow_->addWidget(chip);
         chips_.push_back(chip);
@@ -281,6 +284,28 @@ void ProductsScreen::placeNewButton() {
                         size.height());
     new_->setGeometry(QStyle::visualRect(content_->layoutDirection(), area, logical));
     new_->raise();
+}
+
+void ProductsScreen::retranslate() {
+    // Only the texts change: what was typed in the search, the chosen category and the list's
+    // position stay as they are; the rows repaint in the new language by themselves.
+    const L l = currentL();
+    title_->setText(l(texts::prodTitle));
+    menuButton_->setToolTip(l(texts::prodImport));
+    for (const auto& [action, text] : menuTexts_) action->setText(l(*text));
+    search_->setPlaceholderText(l(texts::prodSearchHint));
+    empty_->setText(l(texts::prodEmpty));
+    new_->setText(l(texts::prodNew));
+    if (allChip_) allChip_->setText(l(texts::prodCategories));
+    fitChips();
+    placeNewButton();
+}
+
+void ProductsScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    // The floating button stands at the end side: mirrored with the layout.
+    if (event->type() == QEvent::LayoutDirectionChange) placeNewButton();
+    QWidget::changeEvent(event);
 }
 
 void ProductsScreen::resizeEvent(QResizeEvent* event) {

@@ -5,9 +5,15 @@
 
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
+#include "l10n/l10n.h"
+
 #include <optional>
 #include <vector>
 
+class QAction;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -54,9 +60,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void retranslate();
     void showProducts();
     void showChips();
     void fitChips();
@@ -74,6 +82,8 @@ private:
     QWidget* chipsBox_;
     QHBoxLayout* chipsRow_;
     std::vector<QPushButton*> chips_;
+    QPushButton* allChip_ = nullptr;  // "Categories": every category
+    std::vector<std::pair<QAction*, const Text*>> menuTexts_;
     QStackedWidget* stack_;
     QListView* view_;
     ProductListModel* model_;

@@ -60,7 +60,7 @@ QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedPro
     keepLeftToRight(field);
     field->selectAll();
     v->addWidget(field);
-    addDialogButtons(dialog, v, l(texts::prodSave));
+    addDialogButtons(dialog, v, texts::prodSave);
     dialog->setMinimumWidth(360);
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
@@ -117,7 +117,7 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
     rounding->addItem(l(texts::prodNoRounding), 0);
     for (int step : {5, 10, 50, 100}) rounding->addItem(QString::number(step) + QStringLiteral(" DA"), step);
     v->addWidget(rounding);
-    addDialogButtons(dialog, v, l(texts::confirm));
+    addDialogButtons(dialog, v, texts::confirm);
     dialog->setFixedWidth(380 + 48);
 
     auto promise = std::make_shared<QPromise<void>>();

@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QHelpEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTouchEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +14,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/money/money_text.h"
 #include "l10n/reports_texts.h"
@@ -53,6 +57,89 @@ void roundedTopBar(QPainter& p, const QRectF& r, double radius) {
 
 }  // namespace
 
+// A press held still on a column shows its hint, as hovering does: a mouse button, or a finger on
+// a touch screen (taken as touch events here, so the hint does not depend on how the platform
+// turns touches into mouse events). The hint stays while the press lasts and goes when it ends.
+class ChartHoldHint : public QObject {
+public:
+    static constexpr int kHoldMs = 500;
+    static constexpr int kSlack = 12;  // how far a held press may drift
+
+    ChartHoldHint(QWidget* chart, std::function<QString(QPoint)> hintAt)
+        : QObject(chart), chart_(chart), hintAt_(std::move(hintAt)) {
+        timer_.setSingleShot(true);
+        timer_.setInterval(kHoldMs);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const QString text = hintAt_(pressedAt_);
+            if (text.isEmpty()) return;
+            QToolTip::showText(chart_->mapToGlobal(pressedAt_), text, chart_);
+            showing_ = true;
+        });
+        chart->setAttribute(Qt::WA_AcceptTouchEvents);
+        chart->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != chart_) return false;
+        switch (e->type()) {
+            case QEvent::MouseButtonPress: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (m->button() == Qt::LeftButton) press(m->position().toPoint());
+                break;
+            }
+            case QEvent::MouseMove:
+                drift(static_cast<QMouseEvent*>(e)->position().toPoint());
+                break;
+            case QEvent::MouseButtonRelease:
+            case QEvent::Hide:
+                release();
+                break;
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate: {
+                auto* t = static_cast<QTouchEvent*>(e);
+                if (t->points().size() != 1) {
+                    release();  // two fingers: a gesture, not a hold
+                } else if (e->type() == QEvent::TouchBegin) {
+                    press(t->points().first().position().toPoint());
+                } else {
+                    drift(t->points().first().position().toPoint());
+                }
+                e->accept();
+                return true;
+            }
+            case QEvent::TouchEnd:
+            case QEvent::TouchCancel:
+                release();
+                e->accept();
+                return true;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    void press(QPoint at) {
+        pressedAt_ = at;
+        timer_.start();
+    }
+    void drift(QPoint at) {
+        if (timer_.isActive() && (at - pressedAt_).manhattanLength() > kSlack) timer_.stop();
+    }
+    void release() {
+        timer_.stop();
+        if (showing_) QToolTip::hideText();
+        showing_ = false;
+    }
+
+    QWidget* chart_;
+    std::function<QString(QPoint)> hintAt_;
+    QTimer timer_;
+    QPoint pressedAt_;
+    bool showing_ = false;
+};
+
 DayChart::DayChart(QWidget* parent) : QWidget(parent), animation_(new QVariantAnimation(this)) {
     animation_->setDuration(400);
     animation_->setStartValue(0.0);
@@ -64,6 +151,7 @@ DayChart::DayChart(QWidget* parent) : QWidget(parent), animation_(new QVariantAn
     setMouseTracking(true);
     setLayoutDirection(Qt::LeftToRight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    new ChartHoldHint(this, [this](QPoint at) { return empty() ? QString() : hint(columnAt(at.x())); });
 }
 
 void DayChart::setDays(std::vector<DayTotal> days) {
@@ -204,6 +292,12 @@ HourChart::HourChart(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setLayoutDirection(Qt::LeftToRight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    new ChartHoldHint(this, [this](QPoint at) { return hint(hourAt(at.x())); });
+}
+
+int HourChart::hourAt(int x) const {
+    const int h = width() > 0 ? int(double(x) * 24.0 / double(width())) : -1;
+    return h >= 0 && h < 24 ? h : -1;
 }
 
 void HourChart::setHours(const HourTotals& hours) {
@@ -229,6 +323,7 @@ std::array<double, 24> HourChart::barHeights() const {
 bool HourChart::opaque(int hour) const { return max() > 0 && hours_[size_t(hour)] == max(); }
 
 QString HourChart::hint(int hour) const {
+    if (hour < 0 || hour >= 24) return {};
     return QString::number(hour) + QStringLiteral("h · ") + formatMoney(hours_[size_t(hour)]);
 }
 
@@ -260,8 +355,8 @@ void HourChart::paintEvent(QPaintEvent*) {
 bool HourChart::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
-        const int h = width() > 0 ? int(double(help->pos().x()) * 24.0 / double(width())) : -1;
-        if (h >= 0 && h < 24) QToolTip::showText(help->globalPos(), hint(h), this);
+        const int h = hourAt(help->pos().x());
+        if (h >= 0) QToolTip::showText(help->globalPos(), hint(h), this);
         return true;
     }
     return QWidget::event(e);

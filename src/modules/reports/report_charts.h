@@ -1,7 +1,8 @@
 #pragma once
 // The two painted charts of the reports: sales per day (one column per day, the earliest best
 // day with its amount and a gradient) and busy hours (24 columns). Both run left to right in
-// every language; hovering a column shows its hint.
+// every language; hovering a column, or pressing and holding it (a mouse button or a finger),
+// shows its hint.
 
 #include <QWidget>
 
@@ -31,7 +32,7 @@ public:
     std::vector<double> barHeights() const;
     // The label under each day ("d/M"), empty for the unlabelled days of a long chart.
     QStringList dayLabels() const;
-    // The hover text of a day: "d/M · amount".
+    // The hint of a day: "d/M · amount".
     QString hint(int index) const;
     QSize sizeHint() const override;
 
@@ -71,6 +72,7 @@ protected:
 
 private:
     int64_t max() const;
+    int hourAt(int x) const;  // -1 outside the columns
     HourTotals hours_{};
 };
 

@@ -86,7 +86,7 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
     fee->setObjectName(QStringLiteral("deliveryFee"));
     fee->setText(formatMoney(order ? order->deliveryFee : proposedDeliveryFee(scope), false));
     box->addWidget(fee);
-    addDialogButtons(dialog, box, l(texts::rest::save));
+    addDialogButtons(dialog, box, texts::rest::save);
     name->setFocus();
 
     auto values = std::make_shared<DeliveryValues>();

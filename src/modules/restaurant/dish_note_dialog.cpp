@@ -93,7 +93,7 @@ DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWid
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("dishNote"));
     box->addWidget(note_);
-    add_ = addDialogButtons(this, box, l(texts::rest::addDish));
+    add_ = addDialogButtons(this, box, texts::rest::addDish);
     rebuildChips();
 }
 
@@ -145,7 +145,7 @@ void DishNoteDialog::openEditor() {
     field->setMinimumHeight(6 * line + 12);
     field->setMaximumHeight(10 * line + 12);
     box->addWidget(field);
-    addDialogButtons(editor, box, l(texts::rest::save));
+    addDialogButtons(editor, box, texts::rest::save);
     QPointer<DishNoteDialog> self(this);
     connect(editor, &QDialog::accepted, this, [self, field] {
         if (self) self->saveOptions(field->toPlainText());

@@ -125,7 +125,7 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
         off->setAutoDefault(false);
         QObject::connect(off, &QPushButton::clicked, dialog, [dialog] { dialog->done(kTurnedOff); });
     }
-    addDialogButtons(dialog, box, l(texts::rest::save), off);
+    addDialogButtons(dialog, box, texts::rest::save, off);
 
     // Read while the dialog still exists: it is deleted once closed.
     auto value = std::make_shared<QString>();

@@ -1,5 +1,7 @@
 #include "modules/restaurant/reservations_screen.h"
 
+#include <QEvent>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -85,6 +87,18 @@ void ReservationsScreen::rebuild() {
 }
 
 void ReservationsScreen::tick() { model_->setNow(scope_->platform().now()); }
+
+void ReservationsScreen::changeEvent(QEvent* event) {
+    // The rows paint in the view's language by themselves; the list keeps its position.
+    if (event->type() == QEvent::LanguageChange) {
+        const L l = currentL();
+        empty_->setText(l(texts::rest::noReservations));
+        new_->setText(l(texts::rest::newReservation));
+        placeNewButton();
+    }
+    if (event->type() == QEvent::LayoutDirectionChange) placeNewButton();
+    QWidget::changeEvent(event);
+}
 
 void ReservationsScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -241,7 +255,7 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     auto* note = new QLineEdit(r ? r->note.value_or(QString()) : QString(), body);
     note->setObjectName(QStringLiteral("resNote"));
     labelled(box, texts::rest::note, note);
-    addDialogButtons(dialog, outer, l(texts::rest::save));
+    addDialogButtons(dialog, outer, texts::rest::save);
     if (!r) name->setFocus();
 
     // A stored table that is no longer listed is kept unless the user picks one.

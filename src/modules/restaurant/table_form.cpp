@@ -58,7 +58,7 @@ QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db:
         del->setAutoDefault(false);
         QObject::connect(del, &QPushButton::clicked, dialog, [dialog] { dialog->done(kDeleted); });
     }
-    addDialogButtons(dialog, box, l(texts::rest::save), del);
+    addDialogButtons(dialog, box, texts::rest::save, del);
 
     // The values are read when the dialog closes, before it is deleted.
     auto values = std::make_shared<std::pair<QString, QString>>();

@@ -1,6 +1,7 @@
 #include "modules/restaurant/waiter_report.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -14,6 +15,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/sheet_dialog.h"
@@ -75,8 +77,18 @@ void WaiterReport::load() {
         });
 }
 
+void WaiterReport::changeEvent(QEvent* event) {
+    // The rows are built again from the last result, in the new language; nothing is read again.
+    if (event->type() == QEvent::LanguageChange) {
+        empty_->setText(currentL()(texts::rest::nothingToPrepare));
+        if (shown_) showRows(*shown_);
+    }
+    QWidget::changeEvent(event);
+}
+
 void WaiterReport::showRows(const CountsAndTotals& result) {
     const L l = currentL();
+    shown_ = result;
     progress_->hide();
     texts_.clear();
     while (QLayoutItem* item = rowsBox_->takeAt(0)) {
@@ -114,16 +126,21 @@ void WaiterReport::showRows(const CountsAndTotals& result) {
 }
 
 QFuture<void> showWaiterReport(QWidget* context, AppScope* scope) {
-    const L l = currentL();
     QDialog* dialog = makeDialog(context, QStringLiteral("waiterReportDialog"));
-    dialog->setWindowTitle(l(texts::rest::salesPerWaiter));
     auto* box = new QVBoxLayout(dialog);
-    box->addWidget(plainLabel(dialog->windowTitle(), TextStyle::Title, dialog));
+    QLabel* title = plainLabel(QString(), TextStyle::Title, dialog);
+    box->addWidget(title);
     box->addWidget(new WaiterReport(scope, dialog));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    QPushButton* close = makeButton(l(texts::rest::close), ButtonVariant::Text, dialog);
+    QPushButton* close = makeButton(QString(), ButtonVariant::Text, dialog);
     close->setObjectName(QStringLiteral("dialogClose"));
+    followLanguage(dialog, [dialog, title, close] {
+        const L l = currentL();
+        dialog->setWindowTitle(l(texts::rest::salesPerWaiter));
+        title->setText(dialog->windowTitle());
+        close->setText(l(texts::rest::close));
+    });
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
     row->addWidget(close);
     box->addLayout(row);

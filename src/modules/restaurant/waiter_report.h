@@ -4,6 +4,8 @@
 #include <QFuture>
 #include <QWidget>
 
+#include <optional>
+
 #include "core/services/count_and_total.h"
 
 class QLabel;
@@ -27,6 +29,9 @@ public:
     QStringList rowTexts() const;
     EmptyState* emptyState() const { return empty_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void load();
     void showRows(const CountsAndTotals& rows);
@@ -38,6 +43,7 @@ private:
     QWidget* rows_ = nullptr;
     QVBoxLayout* rowsBox_ = nullptr;
     QStringList texts_;
+    std::optional<CountsAndTotals> shown_;  // the last result shown, for a change of language
 };
 
 // Opens the report as a dialog over `context`; the future finishes once it is closed.

@@ -111,7 +111,7 @@ QFuture<std::optional<QString>> _askPassword(QWidget* context, PasswordAsk ask, 
         small->setWordWrap(true);
         column->addWidget(small);
     }
-    QPushButton* ok = addDialogButtons(dialog, column, l(texts::confirm));
+    QPushButton* ok = addDialogButtons(dialog, column, texts::confirm);
     // "Confirm" (the default button, so also Enter in either field) closes the dialog only once the
     // two texts agree; Enter in the first field while the second is still empty moves on to it.
     const auto confirm = [dialog, field, again, differ] {
@@ -578,7 +578,7 @@ void _DataCare::_wipe() {
             field->setObjectName(QStringLiteral("wipeConfirm"));
             keepLeftToRight(field);
             column->addWidget(field);
-            QPushButton* del = addDialogButtons(dialog, column, l(texts::dataDelete));
+            QPushButton* del = addDialogButtons(dialog, column, texts::dataDelete);
             del->setObjectName(QStringLiteral("wipeDelete"));
             setButtonVariant(del, ButtonVariant::Danger);
             // "Delete" answers yes only for DELETE (blanks around and any letter case allowed).

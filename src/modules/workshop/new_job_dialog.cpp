@@ -268,7 +268,7 @@ void NewJobDialog::pickDay() {
     calendar->setSelectedDate(pickerStart());
     v->addWidget(calendar);
     connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
-    addDialogButtons(picker, v, currentL()(texts::confirm));
+    addDialogButtons(picker, v, texts::confirm);
     // Read while the picker still exists: it is deleted as it closes.
     auto chosen = std::make_shared<QDate>();
     connect(picker, &QDialog::accepted, picker, [chosen, calendar] { *chosen = calendar->selectedDate(); });

@@ -165,14 +165,20 @@ TEST_F(DocumentViewTest, ReceptionPrefillsWhatRemainsAndWritesNothingAtZero) {
     EXPECT_TRUE(view->isBusy());  // a second reception cannot start meanwhile
     EXPECT_EQ(dialog->titleLabel()->text(), "Receive · " + order.number);
     ASSERT_EQ(dialog->lineCount(), 2);
-    EXPECT_EQ(dialog->field(0)->text(), "6");
-    EXPECT_EQ(dialog->receivedLabel(0)->text(), "received 4 of 10");
-    EXPECT_EQ(dialog->field(1)->text(), "0");
-    EXPECT_EQ(dialog->receivedLabel(1)->text(), "received 5 of 5");
-    EXPECT_EQ(dialog->field(0)->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(dialog->fieldText(0), "6");
+    EXPECT_EQ(dialog->receivedText(0), "received 4 of 10");
+    EXPECT_EQ(dialog->fieldText(1), "0");
+    EXPECT_EQ(dialog->receivedText(1), "received 5 of 5");
+    ASSERT_NE(dialog->openField(0), nullptr);
+    EXPECT_EQ(dialog->openField(0)->layoutDirection(), Qt::LeftToRight);
 
-    dialog->field(0)->setText(QStringLiteral(" 0 "));
-    dialog->field(1)->clear();
+    // Typed as a user types: the first field opens with its text selected, so the keys replace it.
+    QLineEdit* first = dialog->openField(0);
+    ASSERT_NE(first, nullptr);
+    QTest::keyClicks(first, QStringLiteral(" 0 "));
+    EXPECT_EQ(dialog->fieldText(0), " 0 ");
+    dialog->openField(1)->clear();
+    EXPECT_EQ(dialog->fieldText(1), "");
     QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !view->isBusy(); }));
     EXPECT_TRUE(view->isVisible());
@@ -183,12 +189,62 @@ TEST_F(DocumentViewTest, ReceptionPrefillsWhatRemainsAndWritesNothingAtZero) {
     QPointer<DocumentView> guard(view);
     QTest::mouseClick(receive, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return (dialog = view->findChild<ReceiveOrderDialog*>()) != nullptr; }));
-    EXPECT_EQ(dialog->field(0)->text(), "6");
+    EXPECT_EQ(dialog->fieldText(0), "6");
     QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
     EXPECT_EQ(toastText(), "Document saved");
     EXPECT_EQ(count(purchases), 2);
     EXPECT_EQ(reread(order.id).status, db::documentStatuses::converted);
+}
+
+// A long order: one field editor at a time, however many lines; a field far down opens by a click
+// on its line, Tab goes on to the next line's field, and what was typed is what is received.
+TEST_F(DocumentViewTest, ALongOrderIsReceivedThroughOneFieldAtATime) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party supplier = addParty(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
+    std::vector<DocLine> lines;
+    std::vector<db::Product> products;
+    for (int i = 0; i < 60; ++i) {
+        products.push_back(addProduct(QStringLiteral("Article %1").arg(i), 1000, 0));
+        lines.push_back(line(products.back(), 5000, 800));
+    }
+    const db::Document order = save(k::order, lines, supplier.id);
+    DocumentView* view = open(order, supplier.name);
+    QTest::mouseClick(view->actionButton(DocAction::receive), Qt::LeftButton);
+    ReceiveOrderDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = view->findChild<ReceiveOrderDialog*>()) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_EQ(dialog->lineCount(), 60);
+    EXPECT_LE(dialog->findChildren<QLineEdit*>().size(), 1);
+
+    // Everything at 0 but two lines far down.
+    for (int i = 0; i < 60; ++i) dialog->openField(i)->clear();
+    QListView* list = dialog->linesView();
+    list->scrollTo(list->model()->index(40, 0));
+    const QRect at = list->visualRect(list->model()->index(40, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+    QLineEdit* field = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(40, 0)));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("2"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QLineEdit* next = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(41, 0)));
+    ASSERT_NE(next, nullptr);
+    QTest::keyClicks(next, QStringLiteral("3,5"));
+    EXPECT_EQ(dialog->fieldText(40), "2");
+    EXPECT_EQ(dialog->fieldText(41), "3,5");
+    // A field left behind is closed and goes at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LE(dialog->findChildren<QLineEdit*>().size(), 1);
+
+    QPointer<DocumentView> guard(view);
+    QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM document_lines l JOIN documents d ON d.id = l.document_id "
+                                   "WHERE d.kind = 'purchase'")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(l.qty) AS n FROM document_lines l JOIN documents d ON d.id = l.document_id "
+                                   "WHERE d.kind = 'purchase'")),
+              5500);
 }
 
 TEST_F(DocumentViewTest, AFailedReceptionSaysSoAndKeepsTheView) {
@@ -202,7 +258,7 @@ TEST_F(DocumentViewTest, AFailedReceptionSaysSoAndKeepsTheView) {
     QTest::mouseClick(view->actionButton(DocAction::receive), Qt::LeftButton);
     ReceiveOrderDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = view->findChild<ReceiveOrderDialog*>()) != nullptr; }));
-    dialog->field(0)->setText(QStringLiteral("2"));
+    dialog->openField(0)->setText(QStringLiteral("2"));
     QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !view->isBusy(); }));
     EXPECT_TRUE(view->isVisible());
@@ -480,7 +536,7 @@ TEST_F(DocumentViewTest, ViewAndReceptionInArabicAndFrench) {
         ReceiveOrderDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = orderView->findChild<ReceiveOrderDialog*>()) != nullptr; }));
         QCoreApplication::processEvents();
-        EXPECT_EQ(dialog->field(0)->text(), "6");
+        EXPECT_EQ(dialog->fieldText(0), "6");
         if (!shots.isEmpty())
             grab(dialog).save(QDir(QString::fromLocal8Bit(shots))
                                   .filePath(QStringLiteral("receive_order_%1.png").arg(langCode(lang))));

@@ -147,6 +147,42 @@ TEST_F(PartySheetTest, HistoryShowsFiveOfTheLatestSalesAndTheFavouritesReadOnce)
     EXPECT_EQ(sheet->history(), nullptr);
 }
 
+// A sale under "Last purchases" opens the document's view over the sheet, as a card of the
+// document lists does: by a click, and by Enter on the focused row.
+TEST_F(PartySheetTest, ALastPurchaseOpensItsDocumentView) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"));
+    addSale(ali, QStringLiteral("TK-2025-0001"), 3000, QDateTime(QDate(2025, 2, 1), QTime(10, 0), Qt::UTC));
+    addSale(ali, QStringLiteral("TK-2025-0002"), 5000, QDateTime(QDate(2025, 2, 2), QTime(10, 0), Qt::UTC));
+    openSheet(ali);
+    ASSERT_TRUE(waitUntil([&] { return sheet->history()->isLoaded(); }));
+    EXPECT_EQ(sheet->history()->documentRow(2), nullptr);
+
+    struct Case {
+        int row;
+        bool byKey;
+        QString number;
+    } cases[] = {{1, false, QStringLiteral("TK-2025-0001")}, {0, true, QStringLiteral("TK-2025-0002")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        QWidget* row = sheet->history()->documentRow(c.row);
+        ASSERT_NE(row, nullptr);
+        if (c.byKey) {
+            row->setFocus();
+            QTest::keyClick(row, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        }
+        QDialog* view = waitDialog(QStringLiteral("documentView"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->windowTitle().endsWith(c.number)) << view->windowTitle().toStdString();
+        EXPECT_EQ(view->parentWidget(), sheet.data());  // over the sheet, which stays open beneath
+        EXPECT_TRUE(sheet->isVisible());
+        view->reject();
+        ASSERT_TRUE(waitUntil([&] { return dialogNamed(QStringLiteral("documentView")) == nullptr; }));
+    }
+    sheet->close();
+}
+
 TEST_F(PartySheetTest, PaymentSuggestsTheBalanceAndChequesAreStoredPendingOrCashedByTheirDate) {
     const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"), 150000);
     openSheet(ali);

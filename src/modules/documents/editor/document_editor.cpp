@@ -330,6 +330,8 @@ void DocumentEditor::retranslate() {
     noteLabel_->setText(l(texts::editorNote));
     save_->setText(l(texts::editorSave));
     for (EditorRow* row : rows_) row->retranslate();
+    // The page's bar names the document being made, in the view's language too.
+    setHostTitle(this, newDocLabel(l, kind_.kind));
 }
 
 // --- rows ---

@@ -36,7 +36,7 @@ constexpr int kDialogWidth = 520;
 
 QString amountText(int64_t amount) { return amount == 0 ? QString() : formatMoney(amount, false); }
 
-void addButtons(QDialog* dialog, QVBoxLayout* layout) { addDialogButtons(dialog, layout, currentL()(texts::save)); }
+void addButtons(QDialog* dialog, QVBoxLayout* layout) { addDialogButtons(dialog, layout, texts::save); }
 
 // q × p / 1000, or none when it does not fit (such a line is refused like any other fault).
 std::optional<int64_t> grossOf(int64_t q, int64_t p) {

@@ -560,7 +560,7 @@ void PosScreen::sellVoucher() {
     amount->setObjectName(QStringLiteral("voucherAmount"));
     amount->setAutoFocus(true);
     layout->addWidget(amount);
-    QPushButton* confirm = addDialogButtons(dialog, layout, l(texts::confirm));
+    QPushButton* confirm = addDialogButtons(dialog, layout, texts::confirm);
     confirm->setObjectName(QStringLiteral("voucherConfirm"));
     // Confirm only for an amount above 0: a zero or unreadable amount sells nothing.
     const auto sellable = [amount] { return parseMoney(amount->text()).value_or(0) > 0; };

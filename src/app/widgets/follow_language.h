@@ -1,0 +1,25 @@
+#pragma once
+// For widgets built by a function rather than a class of their own (a dialog put together from
+// labels and buttons): `apply` sets their texts now and again at every change of language, so an
+// open dialog takes a new language as a screen does. It goes with `widget`.
+
+#include <functional>
+
+#include "app/theme/ui_language.h"
+#include "l10n/l10n.h"
+
+class QWidget;
+
+namespace vantrel {
+
+void followLanguage(QWidget* widget, std::function<void()> apply);
+
+// The widget's text (anything with setText: a label, a button, a money field's label through
+// setLabel's own wrapper) is `text` in the view's language, now and after every change.
+template <class W>
+W* bindText(W* widget, const Text& text) {
+    followLanguage(widget, [widget, t = &text] { widget->setText(currentL()(*t)); });
+    return widget;
+}
+
+}  // namespace vantrel
