@@ -1,6 +1,9 @@
 #include "core/db/report_sums.h"
 
 #include "core/db/session.h"
+#include "core/db/invoice_dues.h"
+#include "core/db/party_sums.h"
+#include "core/db/stock_sums.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -211,6 +214,9 @@ void create(Session& s) {
     s.execute(kVatInsert + vatSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
 
     for (const Trigger& t : triggers()) s.execute(t.sql);
+    createStockSums(s);
+    createInvoiceDues(s);
+    createPartySums(s);
     s.execute(QStringLiteral("INSERT INTO report_sums_meta (key, value) VALUES ('version', ?), ('zone', ?)"),
               {QString::number(kReportSumsVersion), zoneMark(s)});
 }
@@ -218,22 +224,39 @@ void create(Session& s) {
 }  // namespace
 
 const QStringList& reportSumsTables() {
-    static const QStringList names = {QStringLiteral("report_sums_meta"), QStringLiteral("report_doc_sums"),
-                                      QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums")};
+    static const QStringList names = QStringList{QStringLiteral("report_sums_meta"), QStringLiteral("report_doc_sums"),
+                                                 QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums")} +
+                                     stockSumsTables() + invoiceDuesTables() + partySumsTables();
     return names;
 }
 
 QStringList reportSumsTriggers() {
     QStringList out;
     for (const Trigger& t : triggers()) out << t.name;
-    return out;
+    return out + stockSumsTriggers() + invoiceDuesTriggers() + partySumsTriggers();
 }
 
+namespace {
+
+// `SELECT COUNT(*) … WHERE type = ? AND name IN (…)` over the given names.
+int64_t countPresent(Session& s, const char* type, const QStringList& names) {
+    QStringList marks;
+    std::vector<SqlValue> binds{QString::fromLatin1(type)};
+    for (const QString& name : names) {
+        marks << QStringLiteral("?");
+        binds.emplace_back(name);
+    }
+    return s
+        .queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = ? AND name IN (") +
+                      marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                  binds)
+        ->integer(QStringLiteral("n"));
+}
+
+}  // namespace
+
 bool reportSumsReady(Session& s) {
-    const auto tables = s.queryOne(
-        QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table' AND name IN "
-                       "('report_doc_sums', 'report_line_sums', 'report_vat_sums', 'report_sums_meta')"));
-    if (tables->integer(QStringLiteral("n")) != static_cast<int64_t>(reportSumsTables().size())) return false;
+    if (countPresent(s, "table", reportSumsTables()) != reportSumsTables().size()) return false;
     const auto marks = s.query(QStringLiteral("SELECT key, value FROM report_sums_meta"));
     QString version, zone;
     for (const ResultRow& r : marks) {
@@ -242,22 +265,16 @@ bool reportSumsReady(Session& s) {
     }
     if (version != QString::number(kReportSumsVersion) || zone != zoneMark(s)) return false;
     // A trigger that is gone may have let writes by: the sums can no longer be trusted.
-    QStringList names;
-    std::vector<SqlValue> binds;
-    for (const Trigger& t : triggers()) {
-        names << QStringLiteral("?");
-        binds.emplace_back(t.name);
-    }
-    const auto present = s.queryOne(
-        QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'trigger' AND name IN (") +
-            names.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        binds);
-    return present->integer(QStringLiteral("n")) == static_cast<int64_t>(triggers().size());
+    const QStringList names = reportSumsTriggers();
+    return countPresent(s, "trigger", names) == names.size();
 }
 
 void dropReportSums(Session& s) {
     s.transaction([](Session& s) {
         for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+        dropStockSums(s);
+        dropInvoiceDues(s);
+        dropPartySums(s);
         for (const QString& t : reportSumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
     });
 }

@@ -15,6 +15,10 @@
 //                   line without a product, which is then grouped by its label (free).
 // report_vat_sums   (level, bucket, rate): signed line totals of documents without discount.
 // level 1 is a month, 2 a year; bucket is its first second (UTC); hour is the local hour.
+//
+// The stock sums (stock_sums.h), the invoice dues (invoice_dues.h) and the party sums
+// (party_sums.h) are made, checked, dropped and listed with them: the functions and lists here
+// cover them all.
 
 #include <QString>
 #include <QStringList>
