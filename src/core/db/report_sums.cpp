@@ -12,8 +12,10 @@ namespace vantrel::db {
 
 namespace {
 
-// A month and a year row for every counted row: the levels are joined in as two rows.
-const QString kLevels = QStringLiteral("(SELECT 1 AS level UNION ALL SELECT 2) lv");
+// A month and a year row for every counted row: the levels are joined in as the two rows of a
+// table of their own. Written as a subquery instead, SQLite made it anew in memory at every run
+// of a trigger, and a sale with its lines took milliseconds more.
+const QString kLevels = QStringLiteral("report_levels lv");
 
 QString counted(const QString& d) {
     return d + QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("status = 'final' AND ") + d +
@@ -192,6 +194,8 @@ QString zoneMark(Session& s) {
 
 void create(Session& s) {
     s.execute(QStringLiteral("CREATE TABLE report_sums_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
+    s.execute(QStringLiteral("CREATE TABLE report_levels (level INTEGER PRIMARY KEY)"));
+    s.execute(QStringLiteral("INSERT INTO report_levels (level) VALUES (1), (2)"));
     s.execute(QStringLiteral(
         "CREATE TABLE report_doc_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, kind TEXT NOT NULL, "
         "user_id TEXT NOT NULL, party_id TEXT NOT NULL, hour INTEGER NOT NULL, n INTEGER NOT NULL, "
@@ -224,7 +228,7 @@ void create(Session& s) {
 }  // namespace
 
 const QStringList& reportSumsTables() {
-    static const QStringList names = QStringList{QStringLiteral("report_sums_meta"), QStringLiteral("report_doc_sums"),
+    static const QStringList names = QStringList{QStringLiteral("report_sums_meta"), QStringLiteral("report_levels"), QStringLiteral("report_doc_sums"),
                                                  QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums")} +
                                      stockSumsTables() + invoiceDuesTables() + partySumsTables();
     return names;
