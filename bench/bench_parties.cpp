@@ -16,6 +16,7 @@
 #include "bench_support.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
+#include "core/db/party_sums.h"
 #include "core/db/session.h"
 #include "core/print/pdf_fonts.h"
 #include "core/print/statement_pdf.h"
@@ -123,6 +124,19 @@ void BM_BalancesRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BalancesRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+// The same balances as the live balances read them first: one row a party from the party sums
+// the store keeps (BM_BalancesRead above is the plain SQL read of the same data beside it).
+void BM_BalancesFromSums(benchmark::State& state) {
+    OpenStore store;
+    for (auto _ : state) {
+        const double before = bench::workerCpuMs(store.db);
+        const auto balances = store.db.run([](db::Session& s) { return s.query(db::balancesFromSumsSql()); }).result();
+        if (balances.size() != static_cast<size_t>(kParties)) state.SkipWithError("balances missing");
+        state.SetIterationTime((bench::workerCpuMs(store.db) - before) / 1e3);
+    }
+}
+BENCHMARK(BM_BalancesFromSums)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_CustomersFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)

@@ -98,10 +98,42 @@ void BM_LinesWithStockIndex(benchmark::State& state) {
     runLines(state);
 }
 
+// The yardstick: the same figures (each tracked product with its stock, latest sale and sales of
+// the last 30 days) as one plain SQL query over the movements, documents and lines, every row
+// and column stepped on the worker, nothing built.
+void BM_PlainSqlLines(benchmark::State& state) {
+    Store& st = store();
+    const std::vector<db::SqlValue> binds = {kNow - 30 * 24 * 3600};
+    for (auto _ : state) {
+        const int64_t rows = st.db->run([&binds](db::Session& s) {
+                                      int64_t n = 0;
+                                      s.forEach(QStringLiteral(
+                                                    "SELECT p.id, p.created_at, p.name, p.barcode, p.location, p.unit, "
+                                                    "p.price, p.cost, p.min_stock, (SELECT SUM(m.qty) FROM stock_movements m "
+                                                    "WHERE m.product_id = p.id AND m.deleted_at IS NULL) AS stock, "
+                                                    "x.last_sale, x.sold30 FROM products p LEFT JOIN (SELECT l.product_id AS pid, "
+                                                    "MAX(d.date) AS last_sale, SUM(CASE WHEN d.date >= ? THEN l.qty ELSE 0 END) "
+                                                    "AS sold30 FROM document_lines l JOIN documents d ON d.id = l.document_id "
+                                                    "WHERE d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN "
+                                                    "('receipt', 'invoice') AND l.product_id IS NOT NULL AND l.deleted_at IS NULL "
+                                                    "GROUP BY l.product_id) x ON x.pid = p.id "
+                                                    "WHERE p.deleted_at IS NULL AND p.track_stock = 1 ORDER BY p.created_at, p.id"),
+                                                binds, [&n](const db::ResultRow& r) {
+                                                    benchmark::DoNotOptimize(r.values());
+                                                    ++n;
+                                                    return true;
+                                                });
+                                      return n;
+                                  }).result();
+        if (rows != kProducts) state.SkipWithError("wrong row count");
+    }
+}
+
 }  // namespace
 
 // The work runs on the store's worker thread: wall time is what the stock screen waits.
 BENCHMARK(BM_Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainSqlLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LinesWithStockIndex)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {

@@ -113,6 +113,31 @@ void BM_BatchesRun(benchmark::State& state) {
     }
 }
 
+// The yardstick: the batch list's rows (each live batch of a live product with the product's
+// stock summed from its movements) as one plain SQL query, every row and column stepped on the
+// worker, nothing built.
+void BM_PlainSqlBatches(benchmark::State& state) {
+    Store& st = store();
+    for (auto _ : state) {
+        const int64_t rows = st.db->run([](db::Session& s) {
+                                      int64_t n = 0;
+                                      s.forEach(QStringLiteral(
+                                                    "SELECT b.*, p.id, p.name, p.barcode, p.price, p.cost, p.unit, "
+                                                    "(SELECT SUM(m.qty) FROM stock_movements m WHERE m.product_id = p.id "
+                                                    "AND m.deleted_at IS NULL) AS stock FROM batches b JOIN products p "
+                                                    "ON p.id = b.product_id WHERE b.deleted_at IS NULL AND p.deleted_at IS NULL "
+                                                    "ORDER BY b.expiry, b.created_at, b.id"),
+                                                {}, [&n](const db::ResultRow& r) {
+                                                    benchmark::DoNotOptimize(r.values());
+                                                    ++n;
+                                                    return true;
+                                                });
+                                      return n;
+                                  }).result();
+        if (rows != kBatches) state.SkipWithError("wrong row count");
+    }
+}
+
 std::vector<StockLine>& lines() {
     static std::vector<StockLine> all = StockService(*store().db, QString()).lines().takeResult();
     return all;
@@ -192,6 +217,7 @@ void BM_DashboardFiguresAfterASale(benchmark::State& state) {
 // Store work runs on the worker thread: wall time is what the screen waits.
 BENCHMARK(BM_ActivityNewest)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BatchesRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainSqlBatches)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CountFirstList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CountKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DashboardFiguresAfterASale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

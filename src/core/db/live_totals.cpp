@@ -1,25 +1,38 @@
 #include "core/db/live_totals.h"
 
+#include "core/db/party_sums.h"
 #include "core/db/session.h"
 
 namespace vantrel::db {
 
 QHash<QString, qint64> LiveTotals::readAll(Session& s) const {
-    return kind_ == Kind::Balances ? s.balances() : s.stockLevels();
+    QHash<QString, qint64> out;
+    if (kind_ == Kind::Balances) {
+        // The party sums the store keeps give the same balances as s.balances(), one row a party.
+        s.forEach(balancesFromSumsSql(), {}, [&out](const ResultRow& r) {
+            out.insert(r.text(QStringLiteral("id")), r.integer(QStringLiteral("balance")));
+            return true;
+        });
+        return out;
+    }
+    // The stock sums the store keeps per product hold the same totals as s.stockLevels(), read
+    // without adding up a million movements; a product without live movements has no total.
+    s.forEach(QStringLiteral("SELECT product_id, qty FROM stock_sums WHERE moves > 0"), {}, [&out](const ResultRow& r) {
+        out.insert(r.text(QStringLiteral("product_id")), r.integer(QStringLiteral("qty")));
+        return true;
+    });
+    return out;
 }
 
 std::optional<qint64> LiveTotals::reread(Session& s, const QString& key) {
     if (kind_ == Kind::Balances) {
-        // The full query narrowed to one party: a deleted or vanished party has no row.
-        const auto row = s.queryOne(balancesSql() + QStringLiteral(" AND p.id = ?"), {key});
+        // The balances narrowed to one party: a deleted or vanished party has no row.
+        const auto row = s.queryOne(balancesFromSumsSql() + QStringLiteral(" AND p.id = ?"), {key});
         if (!row) return std::nullopt;
         return row->integer(QStringLiteral("balance"));
     }
     // A product without live movements has no group in the full query, so none here either.
-    const auto row = s.queryOne(
-        QStringLiteral("SELECT count(*) AS n, SUM(qty) AS qty FROM stock_movements "
-                       "WHERE deleted_at IS NULL AND product_id = ?"),
-        {key});
+    const auto row = s.queryOne(QStringLiteral("SELECT moves AS n, qty FROM stock_sums WHERE product_id = ?"), {key});
     if (!row || row->integer(QStringLiteral("n")) == 0) return std::nullopt;
     return row->integer(QStringLiteral("qty"));
 }

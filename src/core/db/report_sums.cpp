@@ -1,6 +1,9 @@
 #include "core/db/report_sums.h"
 
 #include "core/db/session.h"
+#include "core/db/invoice_dues.h"
+#include "core/db/party_sums.h"
+#include "core/db/stock_sums.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -9,8 +12,10 @@ namespace vantrel::db {
 
 namespace {
 
-// A month and a year row for every counted row: the levels are joined in as two rows.
-const QString kLevels = QStringLiteral("(SELECT 1 AS level UNION ALL SELECT 2) lv");
+// A month and a year row for every counted row: the levels are joined in as the two rows of a
+// table of their own. Written as a subquery instead, SQLite made it anew in memory at every run
+// of a trigger, and a sale with its lines took milliseconds more.
+const QString kLevels = QStringLiteral("report_levels lv");
 
 QString counted(const QString& d) {
     return d + QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("status = 'final' AND ") + d +
@@ -189,6 +194,8 @@ QString zoneMark(Session& s) {
 
 void create(Session& s) {
     s.execute(QStringLiteral("CREATE TABLE report_sums_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
+    s.execute(QStringLiteral("CREATE TABLE report_levels (level INTEGER PRIMARY KEY)"));
+    s.execute(QStringLiteral("INSERT INTO report_levels (level) VALUES (1), (2)"));
     s.execute(QStringLiteral(
         "CREATE TABLE report_doc_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, kind TEXT NOT NULL, "
         "user_id TEXT NOT NULL, party_id TEXT NOT NULL, hour INTEGER NOT NULL, n INTEGER NOT NULL, "
@@ -211,6 +218,9 @@ void create(Session& s) {
     s.execute(kVatInsert + vatSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
 
     for (const Trigger& t : triggers()) s.execute(t.sql);
+    createStockSums(s);
+    createInvoiceDues(s);
+    createPartySums(s);
     s.execute(QStringLiteral("INSERT INTO report_sums_meta (key, value) VALUES ('version', ?), ('zone', ?)"),
               {QString::number(kReportSumsVersion), zoneMark(s)});
 }
@@ -218,22 +228,39 @@ void create(Session& s) {
 }  // namespace
 
 const QStringList& reportSumsTables() {
-    static const QStringList names = {QStringLiteral("report_sums_meta"), QStringLiteral("report_doc_sums"),
-                                      QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums")};
+    static const QStringList names = QStringList{QStringLiteral("report_sums_meta"), QStringLiteral("report_levels"), QStringLiteral("report_doc_sums"),
+                                                 QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums")} +
+                                     stockSumsTables() + invoiceDuesTables() + partySumsTables();
     return names;
 }
 
 QStringList reportSumsTriggers() {
     QStringList out;
     for (const Trigger& t : triggers()) out << t.name;
-    return out;
+    return out + stockSumsTriggers() + invoiceDuesTriggers() + partySumsTriggers();
 }
 
+namespace {
+
+// `SELECT COUNT(*) … WHERE type = ? AND name IN (…)` over the given names.
+int64_t countPresent(Session& s, const char* type, const QStringList& names) {
+    QStringList marks;
+    std::vector<SqlValue> binds{QString::fromLatin1(type)};
+    for (const QString& name : names) {
+        marks << QStringLiteral("?");
+        binds.emplace_back(name);
+    }
+    return s
+        .queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = ? AND name IN (") +
+                      marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                  binds)
+        ->integer(QStringLiteral("n"));
+}
+
+}  // namespace
+
 bool reportSumsReady(Session& s) {
-    const auto tables = s.queryOne(
-        QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table' AND name IN "
-                       "('report_doc_sums', 'report_line_sums', 'report_vat_sums', 'report_sums_meta')"));
-    if (tables->integer(QStringLiteral("n")) != static_cast<int64_t>(reportSumsTables().size())) return false;
+    if (countPresent(s, "table", reportSumsTables()) != reportSumsTables().size()) return false;
     const auto marks = s.query(QStringLiteral("SELECT key, value FROM report_sums_meta"));
     QString version, zone;
     for (const ResultRow& r : marks) {
@@ -242,22 +269,16 @@ bool reportSumsReady(Session& s) {
     }
     if (version != QString::number(kReportSumsVersion) || zone != zoneMark(s)) return false;
     // A trigger that is gone may have let writes by: the sums can no longer be trusted.
-    QStringList names;
-    std::vector<SqlValue> binds;
-    for (const Trigger& t : triggers()) {
-        names << QStringLiteral("?");
-        binds.emplace_back(t.name);
-    }
-    const auto present = s.queryOne(
-        QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'trigger' AND name IN (") +
-            names.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        binds);
-    return present->integer(QStringLiteral("n")) == static_cast<int64_t>(triggers().size());
+    const QStringList names = reportSumsTriggers();
+    return countPresent(s, "trigger", names) == names.size();
 }
 
 void dropReportSums(Session& s) {
     s.transaction([](Session& s) {
         for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+        dropStockSums(s);
+        dropInvoiceDues(s);
+        dropPartySums(s);
         for (const QString& t : reportSumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
     });
 }

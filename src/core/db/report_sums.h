@@ -14,7 +14,12 @@
 //                   lines), sold_qty, revenue and discount of the sales lines. pid is '' for a
 //                   line without a product, which is then grouped by its label (free).
 // report_vat_sums   (level, bucket, rate): signed line totals of documents without discount.
-// level 1 is a month, 2 a year; bucket is its first second (UTC); hour is the local hour.
+// level 1 is a month, 2 a year (the two rows of report_levels); bucket is its first second (UTC);
+// hour is the local hour.
+//
+// The stock sums (stock_sums.h), the invoice dues (invoice_dues.h) and the party sums
+// (party_sums.h) are made, checked, dropped and listed with them: the functions and lists here
+// cover them all.
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +30,7 @@ namespace vantrel::db {
 
 class Session;
 
-inline constexpr int kReportSumsVersion = 1;
+inline constexpr int kReportSumsVersion = 2;
 enum class SumLevel : int { Raw = 0, Month = 1, Year = 2 };
 
 // Makes the sums when missing or stale, inside the caller's transaction (or its own).

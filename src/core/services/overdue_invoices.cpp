@@ -13,20 +13,15 @@ namespace {
 
 constexpr int64_t kMsecsPerDay = 86'400'000;
 
-// The invoices past due with something left to pay, and what is left. Only those rows leave the
-// query: a store keeps tens of thousands of invoices past due and paid, and this list is read
-// again after every sale and payment. What was received is summed per invoice from the payments
-// index by document. The ? is the cut-off second.
+// The invoices past due with something left to pay, and what is left, from the invoice dues the
+// store keeps (only the invoices still owed something): a store keeps tens of thousands of
+// invoices past due and paid, and this list is read again after every sale and payment. The ? is
+// the cut-off second.
 const QString& overdueSql() {
     static const QString sql =
         QStringLiteral("SELECT ") + joinColumns(DocumentsTable::spec(), QStringLiteral("d")) +
-        QStringLiteral(", u.left_to_pay AS left_to_pay FROM (SELECT i.id AS id, i.total - COALESCE("
-                       "(SELECT SUM(p.amount) FROM payments p WHERE p.document_id = i.id AND p.deleted_at IS NULL "
-                       "AND p.direction = 'in'), 0) AS left_to_pay FROM documents i "
-                       "WHERE i.kind = 'invoice' AND i.status = 'final' AND i.deleted_at IS NULL "
-                       "AND i.due_date IS NOT NULL AND i.due_date < ?) u "
-                       "JOIN documents d ON d.id = u.id WHERE u.left_to_pay >= 1 "
-                       "ORDER BY d.due_date, d.created_at, d.id");
+        QStringLiteral(", u.left_to_pay AS left_to_pay FROM invoice_dues u JOIN documents d ON d.id = u.document_id "
+                       "WHERE u.due_date < ? ORDER BY d.due_date, d.created_at, d.id");
     return sql;
 }
 

@@ -20,14 +20,13 @@ namespace {
 const QString kBatch = QStringLiteral("b");
 const QString kProduct = QStringLiteral("p");
 
-// The stock levels of the products that have live batches: the same sums as the store's
-// stock levels, without adding up the movements of every other product.
+// The stock levels of the products that have live batches, from the stock sums the store keeps
+// per product (the sums of their live movements), never from the movements themselves.
 QHash<QString, int64_t> stockOfBatchProducts(Session& s) {
     QHash<QString, int64_t> out;
     for (const ResultRow& r : s.query(QStringLiteral(
-             "SELECT product_id, COALESCE(SUM(qty), 0) AS qty FROM stock_movements "
-             "WHERE deleted_at IS NULL AND product_id IN (SELECT product_id FROM batches WHERE deleted_at IS NULL) "
-             "GROUP BY product_id")))
+             "SELECT product_id, qty FROM stock_sums "
+             "WHERE product_id IN (SELECT product_id FROM batches WHERE deleted_at IS NULL)")))
         out.insert(r.text(QStringLiteral("product_id")), r.integer(QStringLiteral("qty")));
     return out;
 }

@@ -21,17 +21,17 @@ namespace {
 
 constexpr int64_t kSalesWindowSecs = 30 * 24 * 3600;  // the rate of sale is taken over 30 days
 
-// The tracked, live products, each with its stock: the sum of its live movements, as in the
-// store's stock levels, taken per product from the index of the live movements by product and
-// quantity, without reading the movements themselves. Only the columns a stock line shows or
-// sorts by are read: converting every column of 100 000 rows cost more than the query.
+// The tracked, live products, each with its stock (the sum of its live movements) and its latest
+// counted sale, both from the stock sums the store keeps per product: one row per product,
+// never a product's movements or sale lines. Only the columns a stock line shows or sorts by are
+// read: converting every column of 100 000 rows cost more than the query.
 const QString& productsWithStockSql() {
     static const QString sql = QStringLiteral(
         "SELECT p.id AS id, p.created_at AS created_at, p.name AS name, p.barcode AS barcode, "
         "p.location AS location, p.unit AS unit, p.price AS price, p.cost AS cost, p.min_stock AS min_stock, "
-        "COALESCE((SELECT SUM(m.qty) FROM stock_movements m "
-        "WHERE m.product_id = p.id AND m.deleted_at IS NULL), 0) AS stock_qty "
-        "FROM products p WHERE p.deleted_at IS NULL AND p.track_stock = 1");
+        "COALESCE(ss.qty, 0) AS stock_qty, ss.last_sale AS last_sale "
+        "FROM products p LEFT JOIN stock_sums ss ON ss.product_id = p.id "
+        "WHERE p.deleted_at IS NULL AND p.track_stock = 1");
     return sql;
 }
 
@@ -50,13 +50,14 @@ int64_t integerAt(const std::vector<SqlValue>& v, size_t i) {
     return n ? *n : 0;
 }
 
-// The sale lines that count: those of final receipts and invoices, not deleted, of a product.
-// Delivery notes, credit notes, cancelled and deleted documents do not count.
-const QString& saleLinesSql() {
+// The sale lines that count, dated from a moment on: those of final receipts and invoices, not
+// deleted, of a product. Delivery notes, credit notes, cancelled and deleted documents do not
+// count. Read from the documents of the window by kind and date, then their lines.
+const QString& recentSaleLinesSql() {
     static const QString sql = QStringLiteral(
-        "SELECT l.product_id AS product_id, d.date AS date, l.qty AS qty "
-        "FROM document_lines l JOIN documents d ON d.id = l.document_id "
-        "WHERE d.deleted_at IS NULL AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
+        "SELECT l.product_id AS product_id, l.qty AS qty "
+        "FROM documents d JOIN document_lines l ON l.document_id = d.id "
+        "WHERE d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.deleted_at IS NULL AND d.status = 'final' "
         "AND l.product_id IS NOT NULL AND l.deleted_at IS NULL");
     return sql;
 }
@@ -86,33 +87,30 @@ std::vector<StockLine> StockService::linesIn(Session& s) {
         line.product.cost = integerAt(v, 7);
         line.product.minStock = integerAt(v, 8);
         line.stock = integerAt(v, 9);
+        if (const auto* last = std::get_if<int64_t>(&v[10]))
+            line.lastSale = QDateTime::fromSecsSinceEpoch(*last, Qt::LocalTime);
         created.push_back(createdSecs);
         read.push_back(std::move(line));
         return true;
     });
 
-    // Each sale line added to its product's line: the latest date, and the quantity sold since the
-    // window's start. Added up here rather than by a GROUP BY, which would sort every sale line on
-    // its text product id; looked up in a table sized once, never grown line by line.
+    // The quantity sold since the window's start, each line of the window added to its product's
+    // line. Added up here rather than by a GROUP BY, which would sort every sale line on its text
+    // product id; looked up in a table sized once, never grown line by line.
     QHash<QString, qsizetype> at;
     at.reserve(static_cast<qsizetype>(read.size()));
     for (size_t i = 0; i < read.size(); ++i) at.insert(read[i].product.id, static_cast<qsizetype>(i));
-    std::vector<int64_t> last(read.size(), 0), sold30(read.size(), 0);
-    std::vector<bool> sold(read.size(), false);
-    s.forEach(saleLinesSql(), {}, [&](const ResultRow& r) {
-        const std::vector<SqlValue>& v = r.values();  // product_id, date, qty
+    std::vector<int64_t> sold30(read.size(), 0);
+    s.forEach(recentSaleLinesSql(), {since}, [&](const ResultRow& r) {
+        const std::vector<SqlValue>& v = r.values();  // product_id, qty
         const auto it = at.constFind(textAt(v, 0));
         if (it == at.constEnd()) return true;  // an untracked or deleted product
         const auto i = static_cast<size_t>(*it);
-        const int64_t when = integerAt(v, 1);
-        sold[i] = true;
-        last[i] = std::max(last[i], when);
-        if (when >= since) sold30[i] = checkedAdd(sold30[i], integerAt(v, 2));
+        sold30[i] = checkedAdd(sold30[i], integerAt(v, 1));
         return true;
     });
     for (size_t i = 0; i < read.size(); ++i) {
         StockLine& line = read[i];
-        if (sold[i]) line.lastSale = QDateTime::fromSecsSinceEpoch(last[i], Qt::LocalTime);
         line.perDay = static_cast<double>(sold30[i]) / 30.0;
         line.toOrder = reorderQuantity(line.stock, line.product.minStock, sold30[i]);
     }

@@ -392,12 +392,13 @@ TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
     };
     if (QProcess p; p.start(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), !p.waitForFinished(::vantrel::test::kToolMs))
         GTEST_SKIP() << "the sqlite3 command-line tool is not installed";
-    // The store's declared tables; beside them, only the report sums derived from them.
+    // The store's declared tables; beside them, only the sums derived from them.
+    const QString derived = QStringLiteral("('") + reportSumsTables().join(QStringLiteral("', '")) + QStringLiteral("')");
     const QString tables = QStringLiteral("FROM sqlite_schema m WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' "
-                                          "AND m.name NOT LIKE 'report\\_%' ESCAPE '\\'");
+                                          "AND m.name NOT IN ") + derived;
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) ") + tables), QStringLiteral("28"));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE "
-                                    "type = 'table' AND name LIKE 'report\\_%' ESCAPE '\\' ORDER BY rowid)")),
+                                    "type = 'table' AND name IN ") + derived + QStringLiteral(" ORDER BY rowid)")),
               reportSumsTables().join(u' '));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(m.name), (SELECT m.name ") + tables + ") m"),
               QStringLiteral("351"));

@@ -3,7 +3,9 @@
 // queries over the documents give; the sums never leave the PC; they are made again when stale.
 #include "cash_money_fixture.h"
 
+#include "core/db/party_sums.h"
 #include "core/db/report_sums.h"
+#include "core/db/session.h"
 #include "core/services/backup_service.h"
 #include "core/services/period_report.h"
 #include "core/services/report_figures.h"
@@ -86,7 +88,8 @@ class RandomWriter {
 public:
     RandomWriter(AppDatabase& db, uint32_t seed, QString prefix, std::vector<QString> products,
                  std::vector<QString> parties)
-        : db_(db), rng_(seed), prefix_(std::move(prefix)), products_(std::move(products)), parties_(std::move(parties)) {}
+        : db_(db), rng_(seed), moves_(seed + 1), prefix_(std::move(prefix)), products_(std::move(products)),
+          parties_(std::move(parties)) {}
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -122,14 +125,84 @@ public:
             else if (what < 88) {
                 const QString doc = anyDoc();
                 s.execute(QStringLiteral("DELETE FROM document_lines WHERE document_id = ?"), {doc});
+                s.execute(QStringLiteral("DELETE FROM payments WHERE document_id = ?"), {doc});
                 if (chance(50)) s.execute(QStringLiteral("DELETE FROM documents WHERE id = ?"), {doc});
             } else newDocument(s);
+            moveStock(s);
+            pay(s);
         }));
     }
 
     const std::vector<QString>& documents() const { return docs_; }
 
 private:
+    // Payments linked to documents (mostly received), part or whole, edited, moved and deleted:
+    // what the invoice dues follow. Drawn from the second sequence.
+    void pay(Session& s) {
+        const auto draw = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(moves_); };
+        const auto someDoc = [&] { return docs_[static_cast<size_t>(draw(static_cast<int>(docs_.size())))]; };
+        const int what = draw(100);
+        if (what < 35 || payIds_.empty()) {
+            const QString id = prefix_ + QStringLiteral("y%1").arg(payIds_.size() + 1);
+            // Whole, part or more than the total; a document deleted since takes no payment.
+            s.execute(QStringLiteral("INSERT INTO payments (id, created_at, updated_at, party_id, document_id, amount, "
+                                     "direction, date) SELECT ?1, 1, 1, party_id, id, "
+                                     "CASE ?2 WHEN 0 THEN total WHEN 1 THEN total / 2 ELSE ?3 END, ?4, 1 "
+                                     "FROM documents WHERE id = ?5"),
+                      {id, int64_t{draw(3)}, int64_t{draw(6000)}, QString::fromLatin1(draw(6) == 0 ? "out" : "in"),
+                       someDoc()});
+            payIds_.push_back(id);
+            return;
+        }
+        const QString payment = payIds_[static_cast<size_t>(draw(static_cast<int>(payIds_.size())))];
+        if (what < 50)
+            s.execute(QStringLiteral("UPDATE payments SET amount = amount + ?, updated_at = updated_at + 1 WHERE id = ?"),
+                      {int64_t{draw(2001) - 1000}, payment});
+        else if (what < 60)
+            s.execute(QStringLiteral("UPDATE payments SET deleted_at = CASE WHEN deleted_at IS NULL THEN 1 END, "
+                                     "updated_at = updated_at + 1 WHERE id = ?"),
+                      {payment});
+        else if (what < 66)
+            s.execute(QStringLiteral("UPDATE payments SET document_id = ?, updated_at = updated_at + 1 WHERE id = ? "
+                                     "AND EXISTS (SELECT 1 FROM documents WHERE id = ?1)"),
+                      {someDoc(), payment});
+        else if (what < 70)
+            s.execute(QStringLiteral("DELETE FROM payments WHERE id = ?"), {payment});
+        else if (what < 74)
+            s.execute(QStringLiteral("UPDATE documents SET due_date = CASE WHEN due_date IS NULL THEN date ELSE NULL END, "
+                                     "total = total + 100, updated_at = updated_at + 1 WHERE id = ?"),
+                      {someDoc()});
+    }
+
+    // Stock movements written, edited and deleted beside the documents, drawn from their own
+    // sequence so that the documents written stay those of the seed.
+    void moveStock(Session& s) {
+        const auto draw = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(moves_); };
+        const int what = draw(100);
+        const QString product = products_[static_cast<size_t>(draw(static_cast<int>(products_.size())))];
+        if (what < 45 || moveIds_.empty()) {
+            const QString id = prefix_ + QStringLiteral("m%1").arg(moveIds_.size() + 1);
+            s.execute(QStringLiteral("INSERT INTO stock_movements (id, created_at, updated_at, product_id, qty, kind, "
+                                     "deleted_at) VALUES (?, 1, 1, ?, ?, 'adjustment', ?)"),
+                      {id, product, int64_t{(draw(21) - 10) * 250}, draw(10) == 0 ? SqlValue{int64_t{1}} : SqlValue{}});
+            moveIds_.push_back(id);
+            return;
+        }
+        const QString move = moveIds_[static_cast<size_t>(draw(static_cast<int>(moveIds_.size())))];
+        if (what < 60)
+            s.execute(QStringLiteral("UPDATE stock_movements SET qty = ?, updated_at = updated_at + 1 WHERE id = ?"),
+                      {int64_t{(draw(21) - 10) * 100}, move});
+        else if (what < 70)
+            s.execute(QStringLiteral("UPDATE stock_movements SET deleted_at = CASE WHEN deleted_at IS NULL THEN 1 END, "
+                                     "updated_at = updated_at + 1 WHERE id = ?"),
+                      {move});
+        else if (what < 78)
+            s.execute(QStringLiteral("UPDATE stock_movements SET product_id = ?, updated_at = updated_at + 1 WHERE id = ?"),
+                      {product, move});
+        else if (what < 84)
+            s.execute(QStringLiteral("DELETE FROM stock_movements WHERE id = ?"), {move});
+    }
+
     QString anyDoc() { return docs_[static_cast<size_t>(pick(static_cast<int>(docs_.size())))]; }
     QString kind() {
         static const char* const kinds[] = {"receipt", "receipt", "invoice", "credit_note", "quote"};
@@ -170,11 +243,18 @@ private:
         const QString id = prefix_ + QStringLiteral("d%1").arg(++numbers_);
         const QString k = kind();
         static const char* const statuses[] = {"final", "final", "final", "final", "draft"};
+        const int64_t date = randomDate();
+        // Most invoices fall due some days after (or before) their date; drawn from the second
+        // sequence, like the payments.
+        const auto draw = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(moves_); };
+        const SqlValue due = k == QLatin1String("invoice") && draw(5) != 0 ? SqlValue{date + (draw(90) - 30) * 86400}
+                                                                          : SqlValue{};
         s.execute(QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, tax, "
-                                 "stamp, discount, total, user_id, party_id) VALUES (?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {id, k, id, randomDate(), QString::fromLatin1(statuses[pick(5)]), int64_t{pick(900)},
+                                 "stamp, discount, total, user_id, party_id, due_date) "
+                                 "VALUES (?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, k, id, date, QString::fromLatin1(statuses[pick(5)]), int64_t{pick(900)},
                    int64_t{k == QLatin1String("invoice") && chance(50) ? 100 : 0},
-                   int64_t{chance(25) ? 10 * (1 + pick(30)) : 0}, int64_t{pick(10000)}, user(), party()});
+                   int64_t{chance(25) ? 10 * (1 + pick(30)) : 0}, int64_t{pick(10000)}, user(), party(), due});
         const int lines = pick(5);
         for (int i = 0; i < lines; ++i) insertLine(s, id);
         docs_.push_back(id);
@@ -206,10 +286,10 @@ private:
     }
 
     AppDatabase& db_;
-    std::mt19937 rng_;
+    std::mt19937 rng_, moves_;
     QString prefix_;
     std::vector<QString> products_, parties_;
-    std::vector<QString> docs_, lineIds_;
+    std::vector<QString> docs_, lineIds_, moveIds_, payIds_;
     int numbers_ = 0;
     int lines_ = 0;
 };
@@ -225,7 +305,11 @@ protected:
                 "ORDER BY 1, 2, 3, 4, 5, 6",
                 "SELECT * FROM report_line_sums WHERE n <> 0 OR sold <> 0 OR sold_qty <> 0 OR revenue <> 0 "
                 "OR discount <> 0 ORDER BY 1, 2, 3, 4, 5",
-                "SELECT * FROM report_vat_sums WHERE lines <> 0 OR n <> 0 ORDER BY 1, 2, 3"};
+                "SELECT * FROM report_vat_sums WHERE lines <> 0 OR n <> 0 ORDER BY 1, 2, 3",
+                "SELECT * FROM stock_sums WHERE qty <> 0 OR moves <> 0 OR last_sale IS NOT NULL ORDER BY 1",
+                "SELECT * FROM invoice_dues ORDER BY 1",
+                "SELECT * FROM party_sums WHERE debit <> 0 OR credit <> 0 OR paid_in <> 0 OR paid_out <> 0 "
+                "OR paid_other <> 0 ORDER BY 1"};
             for (const char* q : queries)
                 for (const ResultRow& r : s.query(QString::fromLatin1(q))) {
                     QStringList values;
@@ -273,6 +357,17 @@ protected:
                                  << describe(got) << "\nfull:\n"
                                  << describe(want);
         }
+        // The balances and stock levels read from the sums are those the full queries give.
+        const auto [fromSums, full] = sync([](Session& s) {
+            QHash<QString, qint64> balances, stock;
+            for (const ResultRow& r : s.query(balancesFromSumsSql()))
+                balances.insert(r.text(QStringLiteral("id")), r.integer(QStringLiteral("balance")));
+            for (const ResultRow& r : s.query(QStringLiteral("SELECT product_id, qty FROM stock_sums WHERE moves > 0")))
+                stock.insert(r.text(QStringLiteral("product_id")), r.integer(QStringLiteral("qty")));
+            return std::make_pair(std::make_pair(balances, stock), std::make_pair(s.balances(), s.stockLevels()));
+        });
+        EXPECT_EQ(fromSums.first, full.first);
+        EXPECT_EQ(fromSums.second, full.second);
         // And the sums kept write by write are those made whole from the documents.
         const QStringList kept = sums();
         sync([](Session& s) {
@@ -342,6 +437,8 @@ TEST_F(ReportSumsTest, EverySectionOfEveryPeriodMatchesTheFullQueriesAfterARando
     // A restore puts back an earlier state, sums included, and later writes keep them.
     const QByteArray saved = await(backups.exportBackup());
     EXPECT_FALSE(saved.contains("report_")) << "the sums are never exported";
+    for (const char* derived : {"stock_sums", "invoice_dues", "party_sums"})
+        EXPECT_FALSE(saved.contains(derived)) << derived << ": the sums are never exported";
     for (int i = 0; i < 80; ++i) mine.step();
     await(backups.restore(saved));
     expectSameFigures(rng, "a restore");
@@ -351,7 +448,10 @@ TEST_F(ReportSumsTest, EverySectionOfEveryPeriodMatchesTheFullQueriesAfterARando
     expectSameFigures(rng, "writes after the restore");
 
     // Nothing of the sums goes to a peer.
-    for (const auto& r : await(here.changesSince(0, 100000)).rows) EXPECT_FALSE(r.table.startsWith(QStringLiteral("report_")));
+    for (const auto& r : await(here.changesSince(0, 100000)).rows) {
+        EXPECT_FALSE(r.table.startsWith(QStringLiteral("report_")));
+        EXPECT_FALSE(db::reportSumsTables().contains(r.table)) << r.table.toStdString();
+    }
     await(peer.close());
 }
 
@@ -370,6 +470,8 @@ TEST_F(ReportSumsTest, TheSumsAreMadeAgainWhenStaleAndTheYearReportReadsThem) {
         "DROP TRIGGER rs_line_insert",
         "UPDATE report_sums_meta SET value = 'elsewhere' WHERE key = 'zone'",
         "DROP TABLE report_line_sums",
+        "DROP TRIGGER ss_doc_update",
+        "DROP TABLE stock_sums",
     };
     for (const char* damage : damages) {
         SCOPED_TRACE(damage);

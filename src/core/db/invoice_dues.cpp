@@ -1,0 +1,91 @@
+#include "core/db/invoice_dues.h"
+
+#include "core/db/session.h"
+
+#include <vector>
+
+namespace vantrel::db {
+
+namespace {
+
+// The row of the invoices picked by `where` (over `i`), when they are due something.
+QString duesOf(const QString& where) {
+    return QStringLiteral(
+               "INSERT INTO invoice_dues (document_id, due_date, left_to_pay) SELECT id, due_date, left_to_pay FROM "
+               "(SELECT i.id AS id, i.due_date AS due_date, i.total - COALESCE((SELECT SUM(p.amount) FROM payments p "
+               "WHERE p.document_id = i.id AND p.deleted_at IS NULL AND p.direction = 'in'), 0) AS left_to_pay "
+               "FROM documents i WHERE ") +
+           where +
+           QStringLiteral(" AND i.kind = 'invoice' AND i.status = 'final' AND i.deleted_at IS NULL "
+                          "AND i.due_date IS NOT NULL) WHERE left_to_pay >= 1; ");
+}
+
+// One document's row made again from the store as it now is (the triggers run after the write).
+QString again(const QString& id) {
+    return QStringLiteral("DELETE FROM invoice_dues WHERE document_id = ") + id + QStringLiteral("; ") +
+           duesOf(QStringLiteral("i.id = ") + id);
+}
+
+struct Trigger {
+    QString name;
+    QString sql;
+};
+
+const std::vector<Trigger>& triggers() {
+    static const std::vector<Trigger> list = [] {
+        std::vector<Trigger> out;
+        const auto add = [&out](const char* name, const QString& head, const QString& body) {
+            out.push_back({QString::fromLatin1(name), QStringLiteral("CREATE TRIGGER ") + QLatin1String(name) +
+                                                          QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
+                                                          QStringLiteral("END")});
+        };
+        add("id_doc_insert", QStringLiteral("AFTER INSERT ON documents WHEN NEW.kind = 'invoice'"),
+            again(QStringLiteral("NEW.id")));
+        add("id_doc_delete", QStringLiteral("AFTER DELETE ON documents"),
+            QStringLiteral("DELETE FROM invoice_dues WHERE document_id = OLD.id; "));
+        add("id_doc_update",
+            QStringLiteral("AFTER UPDATE ON documents WHEN (OLD.kind = 'invoice' OR NEW.kind = 'invoice') AND "
+                           "(OLD.id IS NOT NEW.id OR OLD.kind IS NOT NEW.kind OR OLD.status IS NOT NEW.status OR "
+                           "OLD.deleted_at IS NOT NEW.deleted_at OR OLD.due_date IS NOT NEW.due_date OR "
+                           "OLD.total IS NOT NEW.total)"),
+            QStringLiteral("DELETE FROM invoice_dues WHERE document_id = OLD.id; ") + again(QStringLiteral("NEW.id")));
+        add("id_pay_insert", QStringLiteral("AFTER INSERT ON payments WHEN NEW.document_id IS NOT NULL"),
+            again(QStringLiteral("NEW.document_id")));
+        add("id_pay_delete", QStringLiteral("AFTER DELETE ON payments WHEN OLD.document_id IS NOT NULL"),
+            again(QStringLiteral("OLD.document_id")));
+        add("id_pay_update",
+            QStringLiteral("AFTER UPDATE ON payments WHEN (OLD.document_id IS NOT NULL OR NEW.document_id IS NOT NULL) "
+                           "AND (OLD.document_id IS NOT NEW.document_id OR OLD.amount IS NOT NEW.amount OR "
+                           "OLD.direction IS NOT NEW.direction OR OLD.deleted_at IS NOT NEW.deleted_at)"),
+            again(QStringLiteral("OLD.document_id")) + again(QStringLiteral("NEW.document_id")));
+        return out;
+    }();
+    return list;
+}
+
+}  // namespace
+
+void createInvoiceDues(Session& s) {
+    s.execute(QStringLiteral("CREATE TABLE invoice_dues (document_id TEXT PRIMARY KEY, due_date INTEGER NOT NULL, "
+                             "left_to_pay INTEGER NOT NULL) WITHOUT ROWID"));
+    s.execute(duesOf(QStringLiteral("1")));
+    for (const Trigger& t : triggers()) s.execute(t.sql);
+}
+
+void dropInvoiceDues(Session& s) {
+    for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+    for (const QString& t : invoiceDuesTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+}
+
+const QStringList& invoiceDuesTables() {
+    static const QStringList names = {QStringLiteral("invoice_dues")};
+    return names;
+}
+
+QStringList invoiceDuesTriggers() {
+    QStringList out;
+    for (const Trigger& t : triggers()) out << t.name;
+    return out;
+}
+
+}  // namespace vantrel::db

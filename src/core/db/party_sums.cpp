@@ -1,0 +1,134 @@
+#include "core/db/party_sums.h"
+
+#include "core/db/session.h"
+
+#include <vector>
+
+namespace vantrel::db {
+
+namespace {
+
+const QString kOwed = QStringLiteral("('invoice', 'receipt', 'purchase')");
+const QString kOwing = QStringLiteral("('credit_note', 'purchase_return')");
+
+// The columns a document or a payment adds (sign "1") or takes away ("-1"); `x` is NEW or OLD,
+// or a table's prefix for the rebuild (with "SUM(" … ")" around each measure).
+QString documentMeasures(const QString& x, const QString& sign, bool summed) {
+    const QString open = summed ? QStringLiteral("SUM(") : QStringLiteral("(");
+    return sign + QStringLiteral(" * ") + open + QStringLiteral("CASE WHEN %1.kind IN %2 THEN %1.total ELSE 0 END), ").arg(x, kOwed) +
+           sign + QStringLiteral(" * ") + open + QStringLiteral("CASE WHEN %1.kind IN %2 THEN %1.total ELSE 0 END)").arg(x, kOwing);
+}
+
+QString documentCounted(const QString& x) {
+    return QStringLiteral("%1.party_id IS NOT NULL AND %1.deleted_at IS NULL AND %1.status = 'final' AND "
+                          "(%1.kind IN %2 OR %1.kind IN %3)")
+        .arg(x, kOwed, kOwing);
+}
+
+QString paymentMeasures(const QString& x, const QString& sign, bool summed) {
+    const QString open = summed ? QStringLiteral("SUM(") : QStringLiteral("(");
+    return QStringLiteral("%1 * %2CASE WHEN %3.direction = 'in' THEN %3.amount ELSE 0 END), "
+                          "%1 * %2CASE WHEN %3.direction = 'out' THEN %3.amount ELSE 0 END), "
+                          "%1 * %2CASE WHEN %3.direction IN ('in', 'out') THEN 0 ELSE %3.amount END)")
+        .arg(sign, open, x);
+}
+
+QString paymentCounted(const QString& x) {
+    return QStringLiteral("%1.party_id IS NOT NULL AND %1.deleted_at IS NULL").arg(x);
+}
+
+const QString kDocumentUpsert = QStringLiteral(
+    " ON CONFLICT (party_id) DO UPDATE SET debit = debit + excluded.debit, credit = credit + excluded.credit; ");
+const QString kPaymentUpsert = QStringLiteral(
+    " ON CONFLICT (party_id) DO UPDATE SET paid_in = paid_in + excluded.paid_in, "
+    "paid_out = paid_out + excluded.paid_out, paid_other = paid_other + excluded.paid_other; ");
+
+QString documentDelta(const QString& x, const QString& sign) {
+    return QStringLiteral("INSERT INTO party_sums (party_id, debit, credit) SELECT %1.party_id, ").arg(x) +
+           documentMeasures(x, sign, false) + QStringLiteral(" WHERE ") + documentCounted(x) + kDocumentUpsert;
+}
+
+QString paymentDelta(const QString& x, const QString& sign) {
+    return QStringLiteral("INSERT INTO party_sums (party_id, paid_in, paid_out, paid_other) SELECT %1.party_id, ").arg(x) +
+           paymentMeasures(x, sign, false) + QStringLiteral(" WHERE ") + paymentCounted(x) + kPaymentUpsert;
+}
+
+struct Trigger {
+    QString name;
+    QString sql;
+};
+
+const std::vector<Trigger>& triggers() {
+    static const std::vector<Trigger> list = [] {
+        const QString one = QStringLiteral("1");
+        const QString minus = QStringLiteral("-1");
+        const QString oldRow = QStringLiteral("OLD");
+        const QString newRow = QStringLiteral("NEW");
+        std::vector<Trigger> out;
+        const auto add = [&out](const char* name, const QString& head, const QString& body) {
+            out.push_back({QString::fromLatin1(name), QStringLiteral("CREATE TRIGGER ") + QLatin1String(name) +
+                                                          QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
+                                                          QStringLiteral("END")});
+        };
+        add("ps_doc_insert", QStringLiteral("AFTER INSERT ON documents"), documentDelta(newRow, one));
+        add("ps_doc_delete", QStringLiteral("AFTER DELETE ON documents"), documentDelta(oldRow, minus));
+        add("ps_doc_update",
+            QStringLiteral("AFTER UPDATE ON documents WHEN OLD.party_id IS NOT NEW.party_id OR OLD.kind IS NOT NEW.kind "
+                           "OR OLD.status IS NOT NEW.status OR OLD.total IS NOT NEW.total OR "
+                           "OLD.deleted_at IS NOT NEW.deleted_at"),
+            documentDelta(oldRow, minus) + documentDelta(newRow, one));
+        add("ps_pay_insert", QStringLiteral("AFTER INSERT ON payments"), paymentDelta(newRow, one));
+        add("ps_pay_delete", QStringLiteral("AFTER DELETE ON payments"), paymentDelta(oldRow, minus));
+        add("ps_pay_update",
+            QStringLiteral("AFTER UPDATE ON payments WHEN OLD.party_id IS NOT NEW.party_id OR "
+                           "OLD.direction IS NOT NEW.direction OR OLD.amount IS NOT NEW.amount OR "
+                           "OLD.deleted_at IS NOT NEW.deleted_at"),
+            paymentDelta(oldRow, minus) + paymentDelta(newRow, one));
+        return out;
+    }();
+    return list;
+}
+
+}  // namespace
+
+void createPartySums(Session& s) {
+    s.execute(QStringLiteral(
+        "CREATE TABLE party_sums (party_id TEXT PRIMARY KEY, debit INTEGER NOT NULL DEFAULT 0, "
+        "credit INTEGER NOT NULL DEFAULT 0, paid_in INTEGER NOT NULL DEFAULT 0, paid_out INTEGER NOT NULL DEFAULT 0, "
+        "paid_other INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID"));
+    s.execute(QStringLiteral("INSERT INTO party_sums (party_id, debit, credit) SELECT d.party_id, ") +
+              documentMeasures(QStringLiteral("d"), QStringLiteral("1"), true) + QStringLiteral(" FROM documents d WHERE ") +
+              documentCounted(QStringLiteral("d")) + QStringLiteral(" GROUP BY d.party_id"));
+    s.execute(QStringLiteral("INSERT INTO party_sums (party_id, paid_in, paid_out, paid_other) SELECT y.party_id, ") +
+              paymentMeasures(QStringLiteral("y"), QStringLiteral("1"), true) + QStringLiteral(" FROM payments y WHERE ") +
+              paymentCounted(QStringLiteral("y")) + QStringLiteral(" GROUP BY y.party_id") + kPaymentUpsert);
+    for (const Trigger& t : triggers()) s.execute(t.sql);
+}
+
+void dropPartySums(Session& s) {
+    for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+    for (const QString& t : partySumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+}
+
+const QStringList& partySumsTables() {
+    static const QStringList names = {QStringLiteral("party_sums")};
+    return names;
+}
+
+QStringList partySumsTriggers() {
+    QStringList out;
+    for (const Trigger& t : triggers()) out << t.name;
+    return out;
+}
+
+const QString& balancesFromSumsSql() {
+    // Payments settle the balance; money going the other way (a refund) re-opens it.
+    static const QString sql = QStringLiteral(
+        "SELECT p.id AS id, p.opening_balance + COALESCE(ps.debit, 0) - COALESCE(ps.credit, 0) - CASE "
+        "WHEN p.kind = 'supplier' THEN COALESCE(ps.paid_out, 0) - COALESCE(ps.paid_in, 0) "
+        "ELSE COALESCE(ps.paid_in, 0) - COALESCE(ps.paid_out, 0) END - COALESCE(ps.paid_other, 0) AS balance "
+        "FROM parties p LEFT JOIN party_sums ps ON ps.party_id = p.id WHERE p.deleted_at IS NULL");
+    return sql;
+}
+
+}  // namespace vantrel::db

@@ -1,0 +1,145 @@
+#include "core/db/stock_sums.h"
+
+#include "core/db/session.h"
+
+#include <vector>
+
+namespace vantrel::db {
+
+namespace {
+
+// A counted sale's document: `d` is its prefix ("d." or "NEW.").
+QString countedSale(const QString& d) {
+    return d + QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("status = 'final' AND ") + d +
+           QStringLiteral("kind IN ('receipt', 'invoice')");
+}
+
+// The latest counted sale of the product `pid` (an SQL expression), from its lines.
+QString latestSaleOf(const QString& pid) {
+    return QStringLiteral("(SELECT MAX(d.date) FROM document_lines l JOIN documents d ON d.id = l.document_id "
+                          "WHERE l.product_id = ") +
+           pid + QStringLiteral(" AND l.deleted_at IS NULL AND ") + countedSale(QStringLiteral("d.")) +
+           QLatin1Char(')');
+}
+
+// A later sale moves the date forward; an earlier one leaves it.
+const QString kLaterSale = QStringLiteral(
+    " ON CONFLICT (product_id) DO UPDATE SET last_sale = CASE WHEN last_sale IS NULL OR "
+    "excluded.last_sale > last_sale THEN excluded.last_sale ELSE last_sale END; ");
+
+QString movement(const QString& x, const QString& sign) {
+    return QStringLiteral("INSERT INTO stock_sums (product_id, qty, moves) SELECT %1.product_id, %2 * %1.qty, %2 "
+                          "WHERE %1.deleted_at IS NULL ON CONFLICT (product_id) DO UPDATE SET "
+                          "qty = qty + excluded.qty, moves = moves + excluded.moves; ")
+        .arg(x, sign);
+}
+
+// A sale line that now counts: its date is the product's latest sale when later than it.
+QString lineAdded() {
+    return QStringLiteral("INSERT INTO stock_sums (product_id, last_sale) SELECT NEW.product_id, d.date "
+                          "FROM documents d WHERE d.id = NEW.document_id AND NEW.product_id IS NOT NULL AND "
+                          "NEW.deleted_at IS NULL AND ") +
+           countedSale(QStringLiteral("d.")) + kLaterSale;
+}
+
+// A line that may have counted is gone: the product's latest sale is read again from its lines,
+// unless the line's document is older than it (it cannot have been the latest). Runs after the
+// write, so the read sees the store as it now is.
+QString lineRemoved() {
+    return QStringLiteral("UPDATE stock_sums SET last_sale = ") + latestSaleOf(QStringLiteral("OLD.product_id")) +
+           QStringLiteral(" WHERE product_id = OLD.product_id AND OLD.deleted_at IS NULL AND last_sale IS NOT NULL "
+                          "AND NOT EXISTS (SELECT 1 FROM documents d WHERE d.id = OLD.document_id AND "
+                          "d.date < stock_sums.last_sale); ");
+}
+
+QString documentAdded() {
+    return QStringLiteral("INSERT INTO stock_sums (product_id, last_sale) SELECT l.product_id, NEW.date "
+                          "FROM document_lines l WHERE l.document_id = NEW.id AND l.product_id IS NOT NULL AND "
+                          "l.deleted_at IS NULL AND ") +
+           countedSale(QStringLiteral("NEW.")) + kLaterSale;
+}
+
+// A document that counted no longer does (or moved): its products whose latest sale was its
+// date read theirs again.
+QString documentRemoved() {
+    return QStringLiteral("UPDATE stock_sums SET last_sale = ") + latestSaleOf(QStringLiteral("stock_sums.product_id")) +
+           QStringLiteral(" WHERE last_sale = OLD.date AND ") + countedSale(QStringLiteral("OLD.")) +
+           QStringLiteral(" AND product_id IN (SELECT l.product_id FROM document_lines l WHERE l.document_id = OLD.id "
+                          "AND l.product_id IS NOT NULL); ");
+}
+
+struct Trigger {
+    QString name;
+    QString sql;
+};
+
+const std::vector<Trigger>& triggers() {
+    static const std::vector<Trigger> list = [] {
+        const QString one = QStringLiteral("1");
+        const QString minus = QStringLiteral("-1");
+        const QString oldRow = QStringLiteral("OLD");
+        const QString newRow = QStringLiteral("NEW");
+        std::vector<Trigger> out;
+        const auto add = [&out](const char* name, const QString& head, const QString& body) {
+            out.push_back({QString::fromLatin1(name), QStringLiteral("CREATE TRIGGER ") + QLatin1String(name) +
+                                                          QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
+                                                          QStringLiteral("END")});
+        };
+        add("ss_move_insert", QStringLiteral("AFTER INSERT ON stock_movements"), movement(newRow, one));
+        add("ss_move_delete", QStringLiteral("AFTER DELETE ON stock_movements"), movement(oldRow, minus));
+        add("ss_move_update",
+            QStringLiteral("AFTER UPDATE ON stock_movements WHEN OLD.product_id IS NOT NEW.product_id OR "
+                           "OLD.qty IS NOT NEW.qty OR OLD.deleted_at IS NOT NEW.deleted_at"),
+            movement(oldRow, minus) + movement(newRow, one));
+        add("ss_line_insert", QStringLiteral("AFTER INSERT ON document_lines"), lineAdded());
+        add("ss_line_delete", QStringLiteral("AFTER DELETE ON document_lines"), lineRemoved());
+        add("ss_line_update",
+            QStringLiteral("AFTER UPDATE ON document_lines WHEN OLD.product_id IS NOT NEW.product_id OR "
+                           "OLD.document_id IS NOT NEW.document_id OR OLD.deleted_at IS NOT NEW.deleted_at"),
+            lineRemoved() + lineAdded());
+        add("ss_doc_insert", QStringLiteral("AFTER INSERT ON documents"), documentAdded());
+        add("ss_doc_delete", QStringLiteral("AFTER DELETE ON documents"), documentRemoved());
+        add("ss_doc_update",
+            QStringLiteral("AFTER UPDATE ON documents WHEN OLD.id IS NOT NEW.id OR OLD.kind IS NOT NEW.kind OR "
+                           "OLD.status IS NOT NEW.status OR OLD.date IS NOT NEW.date OR "
+                           "OLD.deleted_at IS NOT NEW.deleted_at"),
+            documentRemoved() + documentAdded());
+        return out;
+    }();
+    return list;
+}
+
+}  // namespace
+
+void createStockSums(Session& s) {
+    s.execute(QStringLiteral(
+        "CREATE TABLE stock_sums (product_id TEXT PRIMARY KEY, qty INTEGER NOT NULL DEFAULT 0, "
+        "moves INTEGER NOT NULL DEFAULT 0, last_sale INTEGER) WITHOUT ROWID"));
+    s.execute(QStringLiteral(
+        "INSERT INTO stock_sums (product_id, qty, moves) SELECT product_id, SUM(qty), COUNT(*) "
+        "FROM stock_movements WHERE deleted_at IS NULL GROUP BY product_id"));
+    s.execute(QStringLiteral("INSERT INTO stock_sums (product_id, last_sale) SELECT l.product_id, MAX(d.date) "
+                             "FROM document_lines l JOIN documents d ON d.id = l.document_id "
+                             "WHERE l.product_id IS NOT NULL AND l.deleted_at IS NULL AND ") +
+              countedSale(QStringLiteral("d.")) +
+              QStringLiteral(" GROUP BY l.product_id ON CONFLICT (product_id) DO UPDATE SET last_sale = excluded.last_sale"));
+    for (const Trigger& t : triggers()) s.execute(t.sql);
+}
+
+void dropStockSums(Session& s) {
+    for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+    for (const QString& t : stockSumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+}
+
+const QStringList& stockSumsTables() {
+    static const QStringList names = {QStringLiteral("stock_sums")};
+    return names;
+}
+
+QStringList stockSumsTriggers() {
+    QStringList out;
+    for (const Trigger& t : triggers()) out << t.name;
+    return out;
+}
+
+}  // namespace vantrel::db
