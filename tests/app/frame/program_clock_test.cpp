@@ -15,6 +15,12 @@ namespace vantrel::test {
 namespace {
 
 class ProgramClockTest : public FrameTest {
+public:
+    // The table's cases reach the fixture through a reference to it.
+    using FrameTest::db;
+    using FrameTest::platform;
+    using FrameTest::scope;
+
 protected:
     void SetUp() override {
         FrameTest::SetUp();
@@ -29,6 +35,7 @@ protected:
             db::PartiesCompanion::insert(db::partyKinds::customer, QStringLiteral("Ali"))));
     }
 
+public:
     QString year() const { return QString::number(platform.clock.toLocalTime().date().year()); }
 
     std::vector<DocLine> oneLine() const {
