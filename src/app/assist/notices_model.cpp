@@ -84,7 +84,7 @@ void NoticesModel::watchBatches() {
         expiring_ = 0;
         return;
     }
-    auto* live = PharmacyService(scope_->db(), scope_->deviceId()).watchBatches(this);
+    auto* live = scope_->pharmacyService().watchBatches(this);
     live->onValue(this, [this](const std::vector<BatchStatus>& list) {
         expiring_ = expiringCount(list);
         recompute();

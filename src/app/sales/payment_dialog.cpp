@@ -17,6 +17,7 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/money/money_text.h"
 #include "core/services/voucher_service.h"
@@ -451,8 +452,10 @@ void PaymentDialog::checkout() {
 
     QFuture<db::Document> recorded;
     if (input_.withSale) {
-        recorded = scope_->db().transaction(
-            [shop = scope_->shopService(), sale = std::move(sale), step = input_.withSale](db::Session& s) mutable {
+        // The service's store: the receipt and the step are stamped by the program's clock.
+        const ShopService shopService = scope_->shopService();
+        recorded = shopService.store().transaction(
+            [shop = shopService, sale = std::move(sale), step = input_.withSale](db::Session& s) mutable {
                 db::Document document = shop.checkoutIn(s, sale);
                 step(s, document);
                 return document;

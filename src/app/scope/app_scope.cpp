@@ -107,19 +107,21 @@ void AppScope::setUserEvents(std::unique_ptr<UserEventLog> log) {
     if (log) userEvents_ = std::move(log);
 }
 
-ShopService AppScope::shopService() const { return ShopService(db_, deviceId()); }
-DocumentService AppScope::documentService() const { return DocumentService(db_, deviceId()); }
-VoucherService AppScope::voucherService() const { return VoucherService(db_, deviceId()); }
+// The program's clock, as every screen reads it: what a service stamps (dates, numbers, rows) and
+// judges (the booking window, days overdue, days to expiry) follows it, not the computer's.
+Clock AppScope::clock() const {
+    return [&platform = platform_] { return platform.now(); };
+}
+
+ShopService AppScope::shopService() const { return ShopService(db_, deviceId(), clock()); }
+DocumentService AppScope::documentService() const { return DocumentService(db_, deviceId(), clock()); }
+VoucherService AppScope::voucherService() const { return VoucherService(db_, deviceId(), clock()); }
 RestaurantService AppScope::restaurantService() const {
-    // The program's clock, as every screen reads it: the booking window and the reservations list
-    // follow it, not the computer's.
-    return RestaurantService(db_, deviceId(), [&platform = platform_] { return platform.now(); },
-                             QStringLiteral("Livraison"));
+    return RestaurantService(db_, deviceId(), clock(), QStringLiteral("Livraison"));
 }
-WorkshopService AppScope::workshopService() const { return WorkshopService(db_, deviceId()); }
-UserService AppScope::userService() const {
-    return UserService(db_, deviceId(), [&platform = platform_] { return platform.now(); });
-}
+WorkshopService AppScope::workshopService() const { return WorkshopService(db_, deviceId(), clock()); }
+PharmacyService AppScope::pharmacyService() const { return PharmacyService(db_, deviceId(), clock()); }
+UserService AppScope::userService() const { return UserService(db_, deviceId(), clock()); }
 
 PrintContext AppScope::printContext() {
     PrintContext context;
@@ -239,13 +241,13 @@ Observable<std::vector<BatchStatus>>& AppScope::batches() {
     if (!batches_) {
         batches_ = new Observable<std::vector<BatchStatus>>(this, {}, false);
         auto watch = [this] {
-            auto* live = PharmacyService(db_, deviceId()).watchBatches(batches_);
+            auto* live = pharmacyService().watchBatches(batches_);
             feedInto(batches_, live);
             batchesQuery_ = live;
         };
         watch();
         // The days left count from today's date: a new day starts the list over.
-        auto* day = new LocalDayTimer([&platform = platform_] { return platform.now(); }, batches_);
+        auto* day = new LocalDayTimer(clock(), batches_);
         connect(day, &LocalDayTimer::dayChanged, batches_, [this, watch] {
             delete batchesQuery_;
             watch();
@@ -260,7 +262,7 @@ Observable<std::vector<db::Job>>& AppScope::openJobs() {
 }
 
 Observable<std::vector<Overdue>>& AppScope::overdueInvoices() {
-    if (!overdueInvoices_) overdueInvoices_ = &feed(OverdueInvoices(db_).watchOverdue(this));
+    if (!overdueInvoices_) overdueInvoices_ = &feed(OverdueInvoices(db_, clock()).watchOverdue(this));
     return *overdueInvoices_;
 }
 

@@ -99,13 +99,17 @@ public:
     UserEventLog& userEvents() { return *userEvents_; }
     void setUserEvents(std::unique_ptr<UserEventLog> log);
 
-    // --- services, built for each use with the current device id ---
+    // --- services, built for each use with the current device id, on platform().now() ---
+    // The program's clock (platform().now()), for services a screen builds itself. The services
+    // read it on the store's worker, so platform().now() is called from that thread too.
+    Clock clock() const;
     ShopService shopService() const;
     DocumentService documentService() const;
     VoucherService voucherService() const;
-    RestaurantService restaurantService() const;  // on platform().now(); delivery label "Livraison"
+    RestaurantService restaurantService() const;  // delivery label "Livraison"
     WorkshopService workshopService() const;
-    UserService userService() const;  // on platform().now()
+    PharmacyService pharmacyService() const;
+    UserService userService() const;
 
     // What every screen prints, saves and shares documents and slips with: the current settings
     // and interface language, the documents, and the platform's printing and file dialogs.

@@ -12,7 +12,8 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
+
+#include "core/services/stale_form.h"
 
 namespace vantrel {
 
@@ -24,12 +25,6 @@ class Session;
 // Tells every form of `scope` that the store's whole data was replaced (a backup restored, the data
 // wiped): what they read before no longer stands, so they show the stored values again.
 void announceDataReplaced(AppScope* scope);
-
-// Thrown by a Save whose values were read before the store changed under the form; nothing written.
-class StaleFormException : public std::runtime_error {
-public:
-    StaleFormException() : std::runtime_error("the stored values changed since the form read them") {}
-};
 
 class StoredFormValues : public QObject {
 public:

@@ -1,6 +1,7 @@
 #include "core/db/app_database.h"
 
 #include "core/db/db_errors.h"
+#include "core/db/session_clock.h"
 #include "core/db/db_worker.h"
 #include "core/db/live_totals.h"
 
@@ -54,7 +55,8 @@ AppDatabase::AppDatabase(const QString& storeId, const QString& folder, Clock cl
     // An unresolvable folder leaves the path empty: every statement then fails with that error.
     if (!folder.isEmpty()) path_ = QDir(folder).filePath(storeId_ + QStringLiteral(".sqlite"));
     prepareSqliteTempDirectoryOnce();
-    worker_ = std::make_unique<DbWorker>(path_, std::move(clock));
+    // A service built on the program's clock lends it to its work (SessionClock).
+    worker_ = std::make_unique<DbWorker>(path_, lendableClock(std::move(clock)));
     worker_->start();
 }
 

@@ -2,6 +2,7 @@
 #include "core/services/cash_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/db/tables/payments.h"
@@ -27,7 +28,8 @@ int64_t CashSummary::expectedCash() const {
     return checkedSub(checkedAdd(checkedAdd(session.openingFloat, cash), deposits), withdrawals);
 }
 
-CashService::CashService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+CashService::CashService(AppDatabase& db, QString deviceId, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 // --- sessions ---
 

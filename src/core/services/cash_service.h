@@ -7,6 +7,7 @@
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker, so another
 // service can join them to its own transaction.
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/cash_movements.h"
 #include "core/db/tables/cash_sessions.h"
 #include "core/db/tables/expenses.h"
@@ -35,8 +36,8 @@ namespace vantrel {
 class CashService {
 public:
     // `deviceId` is stamped on every row the service inserts; a service that only reads may
-    // take the empty text.
-    CashService(db::AppDatabase& db, QString deviceId);
+    // take the empty text. `clock`: the time its work stamps and judges by; empty: the store's own.
+    CashService(db::AppDatabase& db, QString deviceId, Clock clock = {});
 
     // The open session, or a new one with this float. Opening while a session is open gives
     // that session back unchanged, whatever float is asked: a double click opens one session.
@@ -102,7 +103,7 @@ public:
 private:
     void setExpenseDeleted(db::Session& s, const QString& expenseId, bool deleted);
 
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
 };
 

@@ -3,6 +3,7 @@
 #include "core/services/document_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/services/service_errors.h"
 #include "core/services/voucher_service.h"

@@ -2,6 +2,7 @@
 #include "core/services/document_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/payments.h"
@@ -74,11 +75,12 @@ void requireKnown(Session& s, const std::optional<QString>& partyId, const std::
 
 }  // namespace
 
-DocumentService::DocumentService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+DocumentService::DocumentService(AppDatabase& db, QString deviceId, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 PurchaseOrders DocumentService::purchaseOrders() const { return PurchaseOrders(*this); }
 
-OverdueInvoices DocumentService::overdueInvoices() const { return OverdueInvoices(db_); }
+OverdueInvoices DocumentService::overdueInvoices() const { return OverdueInvoices(db_, db_.clock()); }
 
 // --- totals ---
 

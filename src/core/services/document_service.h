@@ -10,6 +10,7 @@
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker, so a
 // conversion joins the save it makes, and another service can join them to its transaction.
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/document_lines.h"
 #include "core/db/tables/documents.h"
 #include "core/db/tables/vouchers.h"
@@ -57,10 +58,13 @@ using QtyByProduct = QHash<QString, int64_t>;
 // out of scope before the call completes.
 class DocumentService {
 public:
-    DocumentService(db::AppDatabase& db, QString deviceId);
+    // `clock`: the time its work stamps and judges by; empty: the store's own clock.
+    DocumentService(db::AppDatabase& db, QString deviceId, Clock clock = {});
 
     const QString& deviceId() const { return deviceId_; }
-    db::AppDatabase& database() const { return db_; }
+    db::AppDatabase& database() const { return db_.database(); }
+    // The store on this service's clock: work that joins the service's steps starts here.
+    const db::ClockedDatabase& store() const { return db_; }
 
     // Saves a new document and returns its row. Refusals, in order, each writing nothing and
     // leaving the number unused: "no lines"; "<kind> needs a customer or supplier" (invoice,
@@ -141,7 +145,7 @@ private:
     void recost(db::Session& s, const db::Document& purchase, const DocLine& line, int64_t linesSum, int64_t landing);
     void audit(db::Session& s, const QString& documentId, const QString& action, const std::optional<QString>& userId);
 
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
 };
 

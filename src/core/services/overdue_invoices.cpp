@@ -1,6 +1,7 @@
 #include "core/services/overdue_invoices.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Customers' invoices past their due date and not fully paid: the dashboard's overdue tile.
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/documents.h"
 
 #include <QFuture>
@@ -30,7 +31,8 @@ struct Overdue {
 class OverdueInvoices {
 public:
     // Holds the database only: it may outlive the service it came from.
-    explicit OverdueInvoices(db::AppDatabase& db) : db_(db) {}
+    // `clock`: "today" for the days overdue; empty: the store's own clock.
+    explicit OverdueInvoices(db::AppDatabase& db, Clock clock = {}) : db_(db, std::move(clock)) {}
 
     // Final, live invoices due before the current second with at least 1 left to pay ("in"
     // payments linked to the invoice count as paid), by due date; one query.
@@ -40,7 +42,7 @@ public:
     db::LiveQuery<std::vector<Overdue>>* watchOverdue(QObject* parent);
 
 private:
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
 };
 
 }  // namespace vantrel

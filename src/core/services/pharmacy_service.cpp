@@ -1,6 +1,7 @@
 #include "core/services/pharmacy_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/stock_movements.h"
@@ -33,7 +34,8 @@ QHash<QString, int64_t> stockOfBatchProducts(Session& s) {
 
 }  // namespace
 
-PharmacyService::PharmacyService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+PharmacyService::PharmacyService(AppDatabase& db, QString deviceId, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 std::vector<BatchStatus> PharmacyService::batchesIn(Session& s) {
     const auto rows = s.query(QStringLiteral("SELECT ") + joinColumns(BatchesTable::spec(), kBatch) +

@@ -5,6 +5,7 @@
 // Each public operation is one closure on the store's worker and returns a future; the
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker.
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/batches.h"
 #include "core/db/tables/products.h"
 #include "core/services/batch_allocation.h"
@@ -41,7 +42,8 @@ struct BatchStatus {
 // out of scope before the call completes.
 class PharmacyService {
 public:
-    PharmacyService(db::AppDatabase& db, QString deviceId);
+    // `clock`: the time its work stamps and judges by (today for the days left); empty: the store's own clock.
+    PharmacyService(db::AppDatabase& db, QString deviceId, Clock clock = {});
 
     const QString& deviceId() const { return deviceId_; }
 
@@ -66,7 +68,7 @@ public:
     void deleteBatchIn(db::Session& s, const QString& batchId);
 
 private:
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
 };
 

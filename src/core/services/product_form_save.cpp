@@ -1,7 +1,9 @@
 #include "core/services/product_form_save.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
+#include "core/services/row_unchanged.h"
 #include "core/services/shop_service.h"
 
 #include <QRegularExpression>
@@ -11,7 +13,8 @@ namespace vantrel {
 
 using namespace vantrel::db;
 
-ProductFormStore::ProductFormStore(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+ProductFormStore::ProductFormStore(AppDatabase& db, QString deviceId, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 QStringList splitExtraBarcodes(const QString& text) {
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
@@ -28,6 +31,10 @@ ProductFormSaved ProductFormStore::saveIn(Session& outer, const ProductFormSave&
     }
     return outer.transaction([&](Session& s) {
         ShopService shop(db_, deviceId_);
+        if (request.read) requireRowUnchanged<ProductsTable>(s, *request.read);
+        if (request.read && request.readExtraBarcodes &&
+            shop.extraBarcodesIn(s, request.read->id) != *request.readExtraBarcodes)
+            throw StaleFormException();
         const std::optional<QString> ownId =
             request.values.id.present() ? std::optional<QString>(request.values.id.value()) : std::nullopt;
         // Every code the save would give the product, the main one first.

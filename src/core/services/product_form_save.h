@@ -7,6 +7,7 @@
 //       if (r.conflict) …  // nothing was written
 //   });
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/categories.h"
 #include "core/db/tables/products.h"
 
@@ -37,6 +38,10 @@ struct ProductFormSave {
     QStringList variants;           // new products only: one product per variant, without barcodes
     int64_t openingStock = 0;       // new products only (each variant gets it)
     std::optional<QString> userId;
+    // An existing product: the row and the other codes as the form read them. When the store holds
+    // something else by now (a restore, a replicated change), StaleFormException and nothing written.
+    std::optional<db::Product> read;
+    std::optional<QStringList> readExtraBarcodes;
 };
 
 struct ProductFormSaved {
@@ -52,7 +57,8 @@ public:
 
 class ProductFormStore {
 public:
-    ProductFormStore(db::AppDatabase& db, QString deviceId);
+    // `clock`: the time its work stamps by; empty: the store's own clock.
+    ProductFormStore(db::AppDatabase& db, QString deviceId, Clock clock = {});
 
     // One transaction: the barcode and, without variants, each other code is looked up (the main
     // code of an active product, else an extra code of one); a product other than the one saved
@@ -70,7 +76,7 @@ public:
     QFuture<std::optional<db::Product>> product(QString id);
 
 private:
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
 };
 

@@ -1,6 +1,7 @@
 #include "core/services/purchase_orders.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/tables/payments.h"
 #include "core/services/service_errors.h"
@@ -50,7 +51,7 @@ Document PurchaseOrders::receiveOrderIn(Session& outer, const QString& orderId, 
 
 QFuture<Document> PurchaseOrders::receiveOrder(QString orderId, QHash<QString, int64_t> receivedByLine,
                                                std::optional<QString> userId) {
-    return documents_.database().transaction(
+    return documents_.store().transaction(
         [self = *this, orderId = std::move(orderId), receivedByLine = std::move(receivedByLine),
          userId = std::move(userId)](Session& s) mutable { return self.receiveOrderIn(s, orderId, receivedByLine, userId); });
 }
@@ -60,7 +61,7 @@ QtyByProduct PurchaseOrders::receivedQtyIn(Session& s, const Document& order) {
 }
 
 QFuture<QtyByProduct> PurchaseOrders::receivedQty(Document order) {
-    return documents_.database().run(
+    return documents_.store().run(
         [self = *this, order = std::move(order)](Session& s) mutable { return self.receivedQtyIn(s, order); });
 }
 
@@ -82,7 +83,7 @@ QHash<QString, SupplierPrice> PurchaseOrders::supplierPricesIn(Session& s, const
 }
 
 QFuture<QHash<QString, SupplierPrice>> PurchaseOrders::supplierPrices(QString productId) {
-    return documents_.database().run([self = *this, productId = std::move(productId)](Session& s) mutable {
+    return documents_.store().run([self = *this, productId = std::move(productId)](Session& s) mutable {
         return self.supplierPricesIn(s, productId);
     });
 }

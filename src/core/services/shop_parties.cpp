@@ -3,10 +3,12 @@
 
 #include "core/auth/pin_hash.h"
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/db/tables/audit_log.h"
 #include "core/money/money_text.h"
+#include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
 
 #include <QUuid>
@@ -42,9 +44,20 @@ QString ShopService::savePartyIn(Session& outer, const PartiesCompanion& changes
     });
 }
 
-QFuture<QString> ShopService::saveParty(PartiesCompanion changes, std::optional<QString> userId) {
-    return db_.transaction([self = *this, changes = std::move(changes), userId = std::move(userId)](Session& s) mutable {
+QFuture<QString> ShopService::saveParty(PartiesCompanion changes, std::optional<QString> userId,
+                                        std::optional<Party> read) {
+    return db_.transaction([self = *this, changes = std::move(changes), userId = std::move(userId),
+                            read = std::move(read)](Session& s) mutable {
+        if (read) requireRowUnchanged<PartiesTable>(s, *read);
         return self.savePartyIn(s, changes, userId);
+    });
+}
+
+QFuture<std::optional<Party>> ShopService::party(QString partyId) {
+    return db_.run([partyId = std::move(partyId)](Session& s) -> std::optional<Party> {
+        std::optional<Party> row = s.parties().byId(partyId);
+        if (row && row->deletedAt) return std::nullopt;
+        return row;
     });
 }
 

@@ -2,6 +2,7 @@
 #include "core/services/shop_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/price_history.h"
@@ -175,13 +176,17 @@ QFuture<std::optional<ScanResult>> ShopService::findForScan(QString code, QStrin
 }
 
 QFuture<QStringList> ShopService::extraBarcodes(QString productId) {
-    return db_.run([productId = std::move(productId)](Session& s) {
-        QStringList out;
-        for (const ProductBarcode& b : s.productBarcodes().select(
-                 QStringLiteral("\"product_id\" = ? AND \"deleted_at\" IS NULL"), {productId}, QStringLiteral("rowid")))
-            out << b.code;
-        return out;
+    return db_.run([self = *this, productId = std::move(productId)](Session& s) mutable {
+        return self.extraBarcodesIn(s, productId);
     });
+}
+
+QStringList ShopService::extraBarcodesIn(Session& s, const QString& productId) {
+    QStringList out;
+    for (const ProductBarcode& b : s.productBarcodes().select(QStringLiteral("\"product_id\" = ? AND \"deleted_at\" IS NULL"),
+                                                              {productId}, QStringLiteral("rowid")))
+        out << b.code;
+    return out;
 }
 
 void ShopService::setExtraBarcodesIn(Session& outer, const QString& productId, const QStringList& codes) {

@@ -2,6 +2,7 @@
 #include "core/services/shop_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/document_lines.h"
@@ -32,7 +33,8 @@ const QString& balanceOfSql() {
 
 }  // namespace
 
-ShopService::ShopService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+ShopService::ShopService(AppDatabase& db, QString deviceId, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 void ShopService::audit(Session& s, const QString& entity, const QString& entityId, const QString& action,
                         const std::optional<QString>& userId) {

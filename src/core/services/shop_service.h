@@ -6,6 +6,7 @@
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker, so
 // another service can join them to its own transaction.
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/documents.h"
 #include "core/db/tables/parties.h"
 #include "core/db/tables/payments.h"
@@ -36,9 +37,12 @@ namespace vantrel {
 // out of scope before the call completes.
 class ShopService {
 public:
-    ShopService(db::AppDatabase& db, QString deviceId);
+    // `clock`: the time its work stamps and judges by; empty: the store's own clock.
+    ShopService(db::AppDatabase& db, QString deviceId, Clock clock = {});
 
     const QString& deviceId() const { return deviceId_; }
+    // The store on this service's clock: work that joins the service's steps starts here.
+    const db::ClockedDatabase& store() const { return db_; }
 
     // --- checkout ---
     // Records a whole sale in one transaction and returns its receipt; refusals, in order:
@@ -73,15 +77,21 @@ public:
     std::optional<ScanResult> findForScanIn(db::Session& s, const QString& code, const QString& scaleMode);
 
     QFuture<QStringList> extraBarcodes(QString productId);
+    QStringList extraBarcodesIn(db::Session& s, const QString& productId);
     QFuture<void> setExtraBarcodes(QString productId, QStringList codes);
     void setExtraBarcodesIn(db::Session& s, const QString& productId, const QStringList& codes);
     // Gives every active product without barcode the next free in-store EAN-13 code.
     QFuture<int> assignBarcodes();
 
     // --- parties, payments, cheques ---
-    QFuture<QString> saveParty(db::PartiesCompanion changes, std::optional<QString> userId = std::nullopt);
+    // `read`: the row as the form read it; when the store holds another row by now (a restore, a
+    // replicated change), StaleFormException and nothing written.
+    QFuture<QString> saveParty(db::PartiesCompanion changes, std::optional<QString> userId = std::nullopt,
+                               std::optional<db::Party> read = std::nullopt);
     QString savePartyIn(db::Session& s, const db::PartiesCompanion& changes,
                         const std::optional<QString>& userId = std::nullopt);
+    // The party's stored row, none when it is gone or deleted.
+    QFuture<std::optional<db::Party>> party(QString partyId);
     QFuture<void> deleteParty(QString partyId);
     QFuture<void> restoreParty(QString partyId);
     // A payment on the party's account; a due date in the future stores an uncleared cheque.
@@ -92,15 +102,15 @@ public:
     class Cheques {
     public:
         // Holds the database, not the service: it may outlive the ShopService it came from.
-        explicit Cheques(db::AppDatabase& db) : db_(db) {}
+        explicit Cheques(db::AppDatabase& db, Clock clock = {}) : db_(db, std::move(clock)) {}
         // Live, uncleared, not deleted cheque payments by due date.
         db::LiveQuery<std::vector<db::Payment>>* watchPendingCheques(QObject* parent);
         QFuture<void> markCleared(QString paymentId);
 
     private:
-        db::AppDatabase& db_;
+        db::ClockedDatabase db_;
     };
-    Cheques cheques() { return Cheques(db_); }
+    Cheques cheques() { return Cheques(db_.database(), db_.clock()); }
 
     // First run: the business's settings, a new device id and the owner, all or nothing.
     QFuture<db::User> setup(QString companyName, QString lang, QString ownerName, QString pin, QString profileId);
@@ -115,7 +125,7 @@ private:
     void audit(db::Session& s, const QString& entity, const QString& entityId, const QString& action,
                const std::optional<QString>& userId);
 
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
 };
 

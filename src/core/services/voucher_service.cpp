@@ -1,6 +1,7 @@
 #include "core/services/voucher_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/tables/payments.h"
 #include "core/services/service_errors.h"
@@ -25,11 +26,11 @@ constexpr int kMaxCodeDraws = 1000;
 VoucherException::VoucherException(QString code)
     : std::runtime_error("voucher " + code.toStdString()), code_(std::move(code)) {}
 
-VoucherService::VoucherService(AppDatabase& db, QString deviceId)
-    : VoucherService(db, std::move(deviceId), secureRandomBytes()) {}
+VoucherService::VoucherService(AppDatabase& db, QString deviceId, Clock clock)
+    : VoucherService(db, std::move(deviceId), secureRandomBytes(), std::move(clock)) {}
 
-VoucherService::VoucherService(AppDatabase& db, QString deviceId, RandomBytes random)
-    : db_(db), deviceId_(std::move(deviceId)), random_(std::move(random)) {}
+VoucherService::VoucherService(AppDatabase& db, QString deviceId, RandomBytes random, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)), random_(std::move(random)) {}
 
 QString VoucherService::newCode() { return newVoucherCode(); }
 

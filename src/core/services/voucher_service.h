@@ -2,6 +2,7 @@
 // Gift vouchers and store credits: a stored amount carried as a printed code, spent
 // in part or whole by later sales.
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/vouchers.h"
 #include "core/services/voucher_code.h"
 
@@ -39,9 +40,10 @@ inline const QString empty = QStringLiteral("empty");      // no balance, or les
 // out of scope before the call completes.
 class VoucherService {
 public:
-    VoucherService(db::AppDatabase& db, QString deviceId);
+    // `clock`: the time its work stamps and judges by; empty: the store's own clock.
+    VoucherService(db::AppDatabase& db, QString deviceId, Clock clock = {});
     // With another random source for the codes (tests script collisions with it).
-    VoucherService(db::AppDatabase& db, QString deviceId, RandomBytes random);
+    VoucherService(db::AppDatabase& db, QString deviceId, RandomBytes random, Clock clock = {});
 
     // "BA" followed by five digits from the secure random source.
     static QString newCode();
@@ -65,7 +67,7 @@ public:
 private:
     db::Voucher insertIn(db::Session& s, db::VouchersCompanion voucher);
 
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
     RandomBytes random_;
 };

@@ -1,12 +1,14 @@
 #include "core/services/workshop_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/db/tables/documents.h"
 #include "core/db/tables/payments.h"
 #include "core/money/money_math.h"
 #include "core/services/service_errors.h"
+#include "core/services/stale_form.h"
 
 #include <algorithm>
 
@@ -30,7 +32,8 @@ int64_t jobPartsTotal(const std::vector<JobPart>& parts) {
     return sum;
 }
 
-WorkshopService::WorkshopService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+WorkshopService::WorkshopService(AppDatabase& db, QString deviceId, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 const std::vector<QString>& WorkshopService::statuses() {
     static const std::vector<QString> keys{jobStatuses::received, jobStatuses::inProgress, jobStatuses::waitingParts,
@@ -88,9 +91,29 @@ void WorkshopService::updateIn(Session& s, const QString& jobId, const JobsCompa
     if (s.jobs().update(write, kById, {jobId}) == 0) throw StateException(QStringLiteral("job not found"));
 }
 
-QFuture<void> WorkshopService::update(QString jobId, JobsCompanion changes) {
-    return db_.transaction([self = *this, jobId = std::move(jobId), changes = std::move(changes)](Session& s) mutable {
+QFuture<void> WorkshopService::update(QString jobId, JobsCompanion changes, std::optional<JobsCompanion> read) {
+    return db_.transaction([self = *this, jobId = std::move(jobId), changes = std::move(changes),
+                            read = std::move(read)](Session& s) mutable {
+        if (read) {
+            // The job's other columns change under the form by its own actions (status, parts): only
+            // what the form writes back must still be what it read.
+            if (const std::optional<Job> stored = s.jobs().byId(jobId)) {
+                if ((read->diagnosis.present() && read->diagnosis.value() != stored->diagnosis) ||
+                    (read->estimate.present() && read->estimate.value() != stored->estimate) ||
+                    (read->technician.present() && read->technician.value() != stored->technician) ||
+                    stored->deletedAt)
+                    throw StaleFormException();
+            }
+        }
         self.updateIn(s, jobId, changes);
+    });
+}
+
+QFuture<std::optional<Job>> WorkshopService::job(QString jobId) {
+    return db_.run([jobId = std::move(jobId)](Session& s) -> std::optional<Job> {
+        std::optional<Job> row = s.jobs().byId(jobId);
+        if (row && row->deletedAt) return std::nullopt;
+        return row;
     });
 }
 

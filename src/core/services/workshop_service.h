@@ -5,8 +5,9 @@
 //
 // Each public operation is one closure on the store's worker and returns a future; the
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker. Times come
-// from the store's clock.
+// from the service's clock (the program's when the scope builds it), else the store's.
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/job_parts.h"
 #include "core/db/tables/jobs.h"
 #include "core/db/tables/products.h"
@@ -52,7 +53,8 @@ int64_t jobPartsTotal(const std::vector<db::JobPart>& parts);
 // out of scope before the call completes.
 class WorkshopService {
 public:
-    WorkshopService(db::AppDatabase& db, QString deviceId);
+    // `clock`: the time its work stamps and judges by; empty: the store's own clock.
+    WorkshopService(db::AppDatabase& db, QString deviceId, Clock clock = {});
 
     const QString& deviceId() const { return deviceId_; }
 
@@ -67,7 +69,12 @@ public:
     QFuture<db::Job> createJob(NewJob job);
     db::Job createJobIn(db::Session& s, const NewJob& job);
     // Writes the columns present in `changes` (never the id) and `updated_at`.
-    QFuture<void> update(QString jobId, db::JobsCompanion changes);
+    // `read`: the diagnosis, estimate and technician present in it as the form read them; when the
+    // store holds others by now (a restore, a replicated change), StaleFormException and nothing written.
+    QFuture<void> update(QString jobId, db::JobsCompanion changes,
+                         std::optional<db::JobsCompanion> read = std::nullopt);
+    // The job's stored row, none when it is gone or deleted.
+    QFuture<std::optional<db::Job>> job(QString jobId);
     void updateIn(db::Session& s, const QString& jobId, const db::JobsCompanion& changes);
     // One of the six status keys, else refused ("unknown status " + the text) with nothing written.
     // Stamps neither the delivery time nor the invoice: that is deliver's.
@@ -90,7 +97,7 @@ public:
     QFuture<CountsAndTotals> byTechnician(QDateTime from, QDateTime to);
 
 private:
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
 };
 

@@ -211,7 +211,7 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
 CashScreen::~CashScreen() = default;
 
 void CashScreen::startLive(QObject* holder) {
-    CashService cash(scope_->db(), scope_->deviceId());
+    CashService cash(scope_->db(), scope_->deviceId(), scope_->clock());
     auto* open = cash.watchOpen(holder);
     open->onValue(this, [this](const std::optional<db::CashSession>& session) { followSession(session); });
     auto* history = cash.watchHistory(holder);
@@ -243,7 +243,7 @@ void CashScreen::followSession(const std::optional<db::CashSession>& open) {
         QObject* holder = live_ ? live_->holder() : nullptr;
         if (open && holder) {
             sessionHolder_ = new QObject(holder);
-            CashService cash(scope_->db(), scope_->deviceId());
+            CashService cash(scope_->db(), scope_->deviceId(), scope_->clock());
             auto* summary = cash.watchSummary(*open, sessionHolder_);
             summary->onValue(this, [this](const CashSummary& s) {
                 if (!open_ || s.session.id != open_->id) return;
@@ -386,7 +386,7 @@ void CashScreen::openRegister() {
     continueOn(this, askOpeningFloat(this))
         .then([this](std::optional<int64_t> openingFloat) -> QFuture<void> {
             if (!openingFloat) return QtFuture::makeReadyFuture();
-            CashService cash(scope_->db(), scope_->deviceId());
+            CashService cash(scope_->db(), scope_->deviceId(), scope_->clock());
             return continueOn(this, cash.open(*openingFloat, userIdOf(scope_))).then([](const db::CashSession&) {});
         })
         .then([this](QFuture<void> done) {
@@ -407,7 +407,7 @@ void CashScreen::moveCash(bool in) {
     continueOn(this, askCashMove(this, in))
         .then([this, in](std::optional<CashMove> move) -> QFuture<void> {
             if (!move) return QtFuture::makeReadyFuture();
-            CashService cash(scope_->db(), scope_->deviceId());
+            CashService cash(scope_->db(), scope_->deviceId(), scope_->clock());
             return cash.move(move->amount, in, in ? QStringLiteral("deposit") : QStringLiteral("withdrawal"),
                              move->reason, userIdOf(scope_));
         })
@@ -434,7 +434,7 @@ void CashScreen::closeRegister() {
     continueOn(this, openDialog(dialog))
         .then([this, counted](int result) -> QFuture<std::optional<CashSummary>> {
             if (result != QDialog::Accepted) return QtFuture::makeReadyFuture(std::optional<CashSummary>());
-            CashService cash(scope_->db(), scope_->deviceId());
+            CashService cash(scope_->db(), scope_->deviceId(), scope_->clock());
             return continueOn(this, cash.close(*counted, userIdOf(scope_))).then([](const CashSummary& s) {
                 return std::optional<CashSummary>(s);
             });

@@ -98,7 +98,7 @@ QFuture<void> showExpenseForm(QWidget* context, AppScope* scope) {
         const int64_t value = parseMoney(filled->amount).value_or(0);
         if (value <= 0) return QtFuture::makeReadyFuture();
         const auto& user = scope->session().value();
-        CashService cash(scope->db(), scope->deviceId());
+        CashService cash(scope->db(), scope->deviceId(), scope->clock());
         QFuture<QString> saved =
             cash.addExpense(value, filled->category, filled->method,
                             filled->note.isEmpty() ? std::nullopt : std::optional<QString>(filled->note),

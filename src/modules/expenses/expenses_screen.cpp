@@ -132,7 +132,7 @@ ExpensesScreen::ExpensesScreen(AppScope* scope, QWidget* parent)
 void ExpensesScreen::startLive(QObject* holder) {
     const QDateTime from(month_, QTime(0, 0));
     const QDateTime to(month_.addMonths(1), QTime(0, 0));
-    auto* live = CashService(scope_->db(), scope_->deviceId()).watchExpenses(from, to, holder);
+    auto* live = CashService(scope_->db(), scope_->deviceId(), scope_->clock()).watchExpenses(from, to, holder);
     const QDate shown = month_;
     live->onValue(this, [this, shown](const std::vector<db::Expense>& rows) {
         if (shown != month_) return;
@@ -212,9 +212,8 @@ void ExpensesScreen::askDelete(int row) {
     continueOn(this, confirmDialog(this, l(texts::deleteThisItem)))
         .then([this, id](bool confirmed) -> QFuture<bool> {
             if (!confirmed) return QtFuture::makeReadyFuture(false);
-            return continueOn(this, CashService(scope_->db(), scope_->deviceId()).deleteExpense(id)).then([] {
-                return true;
-            });
+            CashService cash(scope_->db(), scope_->deviceId(), scope_->clock());
+            return continueOn(this, cash.deleteExpense(id)).then([] { return true; });
         })
         .then([this, id](QFuture<bool> done) {
             bool deleted = false;
@@ -229,7 +228,8 @@ void ExpensesScreen::askDelete(int row) {
             AppScope* scope = scope_;
             QPointer<QWidget> self(this);
             Toast* notice = toastUndo(this, l(texts::expenseDeleted), l(texts::expenseUndo), [scope, self, id] {
-                QFuture<void> restored = CashService(scope->db(), scope->deviceId()).restoreExpense(id);
+                QFuture<void> restored =
+                    CashService(scope->db(), scope->deviceId(), scope->clock()).restoreExpense(id);
                 if (!self) return;
                 continueOn(self.data(), std::move(restored)).onFailed([self](std::exception_ptr e) {
                     failureToast(self.data(), e, "restore expense");

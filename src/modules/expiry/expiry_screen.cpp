@@ -129,7 +129,7 @@ void ExpiryScreen::askToDelete(int row) {
     continueOn(this, confirmDialog(this, currentL()(texts::expiryDeleteThisItem)))
         .then([this, id](bool yes) -> QFuture<void> {
             if (!yes) return QtFuture::makeReadyFuture();
-            return PharmacyService(scope_->db(), scope_->deviceId()).deleteBatch(id);
+            return scope_->pharmacyService().deleteBatch(id);
         })
         .then([this](QFuture<void> done) {
             try {

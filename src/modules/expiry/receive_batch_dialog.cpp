@@ -252,7 +252,7 @@ void ReceiveBatchDialog::save() {
     save_->setEnabled(false);
     const QDateTime expiry = expiry_->startOfDay(Qt::LocalTime);
     const int64_t qty = *parseQty(qty_->text());
-    continueOn(this, PharmacyService(scope_->db(), scope_->deviceId())
+    continueOn(this, scope_->pharmacyService()
                          .receiveBatch(addStock_->isChecked(), batchNo_->text(), expiry, *product, qty))
         .then([this](QFuture<QString> done) {
             try {

@@ -31,8 +31,10 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
+#include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
 #include "l10n/parties_texts.h"
+#include "l10n/settings_texts.h"
 
 namespace vantrel {
 
@@ -137,9 +139,7 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     QLineEdit* openingEdit = opening_->edit();
     const QValidator* filter = openingEdit->validator();
     openingEdit->setValidator(nullptr);
-    opening_->setText(party_ ? amountText(party_->openingBalance) : QString());
-    openingEdit->setValidator(filter);
-    openingShown_ = opening_->text();
+    showOpening(party_ ? party_->openingBalance : 0);
     money->addWidget(opening_, 1, Qt::AlignTop);
     limit_ = new MoneyField(l(texts::partyCreditLimit), body);
     limit_->setObjectName(QStringLiteral("partyCreditLimit"));
@@ -192,6 +192,55 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     connect(save_, &QPushButton::clicked, this, &PartyForm::save);
     connect(name_, &QLineEdit::returnPressed, this, &PartyForm::save);
     if (!party_) QMetaObject::invokeMethod(name_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+}
+
+void PartyForm::showOpening(int64_t amount) {
+    // The field takes no minus sign as typed input: an existing negative opening balance is put
+    // in past its filter, so it shows as it is.
+    QLineEdit* openingEdit = opening_->edit();
+    const QValidator* filter = openingEdit->validator();
+    openingEdit->setValidator(nullptr);
+    opening_->setText(amountText(amount));
+    openingEdit->setValidator(filter);
+    openingShown_ = opening_->text();
+}
+
+void PartyForm::showStored(const db::Party& party) {
+    party_ = party;
+    name_->setText(party.name);
+    phone_->setText(party.phone.value_or(QString()));
+    address_->setText(party.address.value_or(QString()));
+    showOpening(party.openingBalance);
+    limit_->setText(amountText(party.creditLimit));
+    level_->setCurrentIndex(std::max(0, level_->findData(QVariant::fromValue<qlonglong>(party.priceLevel))));
+    nif_->setText(party.nif.value_or(QString()));
+    nis_->setText(party.nis.value_or(QString()));
+    rc_->setText(party.rc.value_or(QString()));
+}
+
+void PartyForm::reloadStored() {
+    const L l = currentL();
+    QPointer<PartyForm> self(this);
+    continueOn(this, scope_->shopService().party(party_->id))
+        .then([self](const std::optional<db::Party>& stored) {
+            if (!self) return;
+            self->busy_ = false;
+            self->save_->setEnabled(true);
+            if (!stored) {
+                // Deleted meanwhile: there is nothing left to edit.
+                toast(windowBelow(self), currentL()(texts::settingsChangedMeanwhile), true);
+                closeHost(self, 0);
+                return;
+            }
+            self->showStored(*stored);
+            toast(self, currentL()(texts::settingsChangedMeanwhile), true);
+        })
+        .onFailed([self] {
+            if (!self) return;
+            self->busy_ = false;
+            self->save_->setEnabled(true);
+            failureToast(self, std::current_exception(), "reading a party");
+        });
 }
 
 QSize PartyForm::sizeHint() const {
@@ -253,7 +302,8 @@ void PartyForm::save() {
     if (const auto& user = scope_->session().value()) userId = user->id;
     busy_ = true;
     save_->setEnabled(false);
-    continueOn(this, scope_->shopService().saveParty(companion(), userId))
+    // The row as the form read it: a row replaced meanwhile (a restore, another PC) is not written over.
+    continueOn(this, scope_->shopService().saveParty(companion(), userId, party_))
         .then([this](const QString& id) {
             busy_ = false;
             save_->setEnabled(true);
@@ -262,6 +312,13 @@ void PartyForm::save() {
             closeHost(this, kSaved);
         })
         .onFailed([this] {
+            try {
+                throw;
+            } catch (const StaleFormException&) {
+                reloadStored();  // stays busy until the stored row is shown
+                return;
+            } catch (...) {
+            }
             busy_ = false;
             save_->setEnabled(true);
             failureToast(this, std::current_exception(), "saving a party");

@@ -1,7 +1,8 @@
 #pragma once
 // The customer or supplier form: new (no party) or editing one (with its Delete action). It opens
 // through the form host (a dialog from a 700-wide window, else a page), validates, saves through
-// the shop service and closes; a save or delete the store refuses keeps it open and says why.
+// the shop service and closes; a save or delete the store refuses keeps it open and says why. A
+// save over a row replaced meanwhile (a restore, another PC) is refused and shows the stored row.
 
 #include <QFuture>
 #include <QWidget>
@@ -49,6 +50,8 @@ public:
 
     void save();
     void remove();
+    // Shows `party` as stored now; Save writes over it from then on.
+    void showStored(const db::Party& party);
 
     // Wide enough for two fields side by side and tall enough for every field, within the
     // form host's dialog.
@@ -61,6 +64,10 @@ signals:
     void saved(const QString& partyId);
 
 private:
+    void showOpening(int64_t amount);
+    // After a Save refused because the row changed meanwhile: shows the stored row and says so.
+    void reloadStored();
+
     AppScope* scope_;
     QString kind_;
     std::optional<db::Party> party_;

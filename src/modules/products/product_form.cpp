@@ -38,9 +38,11 @@
 #include "core/money/money_text.h"
 #include "core/services/product_form_save.h"
 #include "core/services/product_variants.h"
+#include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
 #include "l10n/pos_texts.h"
 #include "l10n/products_texts.h"
+#include "l10n/settings_texts.h"
 #include "modules/products/new_category_dialog.h"
 #include "modules/products/price_history_dialogs.h"
 
@@ -114,7 +116,7 @@ QFuture<void> showProductForm(QWidget* context, AppScope* scope, std::optional<d
 
 void openProductById(QWidget* context, AppScope* scope, const QString& productId) {
     QPointer<QWidget> guard(context);
-    continueOn(context, ProductFormStore(scope->db(), scope->deviceId()).product(productId))
+    continueOn(context, ProductFormStore(scope->db(), scope->deviceId(), scope->clock()).product(productId))
         .then([guard, scope](const std::optional<db::Product>& p) {
             if (guard && p) showProductForm(guard, scope, *p);
         })
@@ -394,19 +396,73 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     connect(&scope_->session(), &ObservableBase::changed, this, &ProductForm::followCosts);
     connect(&scope_->rolePerms(), &ObservableBase::changed, this, &ProductForm::followCosts);
 
-    if (edit) {
-        QPointer<ProductForm> self(this);
-        continueOn(this, scope_->shopService().extraBarcodes(product_->id))
-            .then([self](const QStringList& codes) {
-                if (!self) return;
-                self->extra_->setText(codes.join(QStringLiteral(", ")));
-                self->extrasLoaded_ = true;
-            })
-            .onFailed([self] {
-                if (self) failureToast(self, std::current_exception());
-            });
-    }
+    if (edit) loadExtras();
     setMinimumWidth(360);
+}
+
+void ProductForm::loadExtras() {
+    QPointer<ProductForm> self(this);
+    continueOn(this, scope_->shopService().extraBarcodes(product_->id))
+        .then([self](const QStringList& codes) {
+            if (!self) return;
+            self->extra_->setText(codes.join(QStringLiteral(", ")));
+            self->storedExtras_ = codes;
+            self->extrasLoaded_ = true;
+        })
+        .onFailed([self] {
+            if (self) failureToast(self, std::current_exception());
+        });
+}
+
+void ProductForm::showStored(const db::Product& p) {
+    product_ = p;
+    name_->setText(p.name);
+    barcode_->setText(p.barcode.value_or(QString()));
+    cat_ = p.categoryId;
+    fillCategories();
+    price_->setText(formatMoney(p.price, false));
+    cost_->setText(formatMoney(p.cost, false));
+    price2_->setText(p.price2 != 0 ? formatMoney(p.price2, false) : QString());
+    price3_->setText(p.price3 != 0 ? formatMoney(p.price3, false) : QString());
+    unitCode_ = p.unit;
+    fillUnits();
+    rate_->setText(rateText(p.taxRate));
+    track_->setChecked(p.trackStock);
+    quick_->setChecked(p.quick);
+    min_->setText(formatQty(p.minStock));
+    image_ = p.image;
+    showImage();
+    location_->setText(p.location.value_or(QString()));
+    note_->setPlainText(p.note.value_or(QString()));
+    // The other codes are read again; until they come, a Save keeps the stored ones.
+    extrasLoaded_ = false;
+    storedExtras_.clear();
+    extra_->clear();
+    loadExtras();
+}
+
+void ProductForm::reloadStored() {
+    QPointer<ProductForm> self(this);
+    continueOn(this, ProductFormStore(scope_->db(), scope_->deviceId(), scope_->clock()).product(product_->id))
+        .then([self](const std::optional<db::Product>& stored) {
+            if (!self) return;
+            self->setBusy(false);
+            const QString message = currentL()(texts::settingsChangedMeanwhile);
+            if (!stored) {
+                // Deleted meanwhile: there is nothing left to edit.
+                QWidget* where = self->caller_ ? self->caller_.data() : self->window();
+                closeHost(self, 0);
+                toast(where, message, true);
+                return;
+            }
+            self->showStored(*stored);
+            toast(self, message, true);
+        })
+        .onFailed([self] {
+            if (!self) return;
+            self->setBusy(false);
+            failureToast(self, std::current_exception());
+        });
 }
 
 QString ProductForm::title() const { return currentL()(editing() ? texts::prodEdit : texts::prodNew); }
@@ -558,6 +614,10 @@ void ProductForm::save() {
     if (const auto& u = scope_->session().value()) request.userId = u->id;
     const bool keepStoredExtras = editing() && !extrasLoaded_;
     if (keepStoredExtras) request.extraBarcodes.clear();
+    // What the form read: a row (or codes) replaced meanwhile by a restore or another PC is not
+    // written over.
+    request.read = product_;
+    if (editing() && extrasLoaded_) request.readExtraBarcodes = storedExtras_;
 
     setBusy(true);
     QPointer<ProductForm> self(this);
@@ -565,13 +625,14 @@ void ProductForm::save() {
     const int made = static_cast<int>(variants.size());
     AppScope* scope = scope_;
     auto run = [scope, request, keepStoredExtras]() -> QFuture<ProductFormSaved> {
-        if (!keepStoredExtras) return ProductFormStore(scope->db(), scope->deviceId()).save(request);
+        ProductFormStore store(scope->db(), scope->deviceId(), scope->clock());
+        if (!keepStoredExtras) return store.save(request);
         // The stored codes were not read yet: read them now so that the save keeps them.
         ProductFormSave withStored = request;
         return continueOn(&scope->db(), scope->shopService().extraBarcodes(request.values.id.value()))
-            .then([scope, withStored](const QStringList& codes) mutable {
+            .then([store, withStored](const QStringList& codes) mutable {
                 withStored.extraBarcodes = codes;
-                return ProductFormStore(scope->db(), scope->deviceId()).save(withStored);
+                return store.save(withStored);
             });
     };
     continueOn(this, run())
@@ -590,6 +651,13 @@ void ProductForm::save() {
         })
         .onFailed([self] {
             if (!self) return;
+            try {
+                throw;
+            } catch (const StaleFormException&) {
+                self->reloadStored();  // stays busy until the stored row is shown
+                return;
+            } catch (...) {
+            }
             self->setBusy(false);
             try {
                 throw;

@@ -1,6 +1,8 @@
 #pragma once
 // The product form: creates a product (with an opening stock, or as size and colour variants) or
 // edits one (with its other barcodes, its price history, a recorded loss and deletion with undo).
+// An edit is never saved over a row replaced meanwhile (a restore, another PC): Save is refused,
+// the stored values are shown again and the form says so.
 // It opens through the back-office form host: a dialog of at most 560 × 720 from a 700-wide
 // window, else a page.
 //
@@ -11,6 +13,7 @@
 #include <QFuture>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -91,6 +94,8 @@ public:
     bool extrasLoaded() const { return extrasLoaded_; }
 
     void save();
+    // Shows `product` as stored now; Save writes over it from then on.
+    void showStored(const db::Product& product);
     void removeProduct();
     void newCategory();
     void pickPhoto();
@@ -108,6 +113,9 @@ private:
     void showImage();
     void setBusy(bool busy);
     void askOpenOther(const db::Product& other);
+    void loadExtras();
+    // After a Save refused because the row changed meanwhile: shows the stored row and says so.
+    void reloadStored();
 
     AppScope* scope_;
     QPointer<QWidget> caller_;
@@ -119,6 +127,7 @@ private:
     bool busy_ = false;
     bool focused_ = false;
     bool extrasLoaded_ = false;
+    QStringList storedExtras_;  // the other codes as read, once extrasLoaded_
 
     QLineEdit* name_;
     QLabel* nameError_;

@@ -22,13 +22,16 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
+#include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/session.h"
 #include "core/endpoints.h"
 #include "core/money/money_text.h"
+#include "core/services/stale_form.h"
 #include "core/services/whatsapp_number.h"
 #include "core/services/workshop_service.h"
 #include "l10n/common_texts.h"
+#include "l10n/settings_texts.h"
 #include "l10n/workshop_texts.h"
 #include "modules/workshop/deposit_slip.h"
 #include "modules/workshop/invoice_job.h"
@@ -267,6 +270,27 @@ void JobDialog::fillOnce(const db::Job& j) {
     diagnosis_->setPlainText(j.diagnosis.value_or(QString()));
     estimate_->setText(j.estimate == 0 ? QString() : formatMoney(j.estimate, false));
     technician_->setText(j.technician.value_or(QString()));
+    read_ = db::JobsCompanion();
+    read_.diagnosis = j.diagnosis;
+    read_.estimate = j.estimate;
+    read_.technician = j.technician;
+}
+
+void JobDialog::showStoredAfterRefusal() {
+    continueOn(this, scope_->workshopService().job(jobId_)).then([this](QFuture<std::optional<db::Job>> done) {
+        save_->setEnabled(true);
+        try {
+            if (const std::optional<db::Job> stored = done.result()) {
+                filled_ = false;
+                fillOnce(*stored);
+            }
+        } catch (...) {
+            failureToast(this, std::current_exception(), "read job");
+            return;
+        }
+        refresh();
+        toast(this, currentL()(texts::settingsChangedMeanwhile), true);
+    });
 }
 
 void JobDialog::refresh() {
@@ -404,9 +428,14 @@ db::JobsCompanion JobDialog::edits() const {
 void JobDialog::saveEdits() {
     if (!isOpen()) return;
     save_->setEnabled(false);
-    continueOn(this, scope_->workshopService().update(jobId_, edits())).then([this](QFuture<void> done) {
+    // What the fields showed when filled: values replaced meanwhile (a restore, another PC) are not
+    // written over.
+    continueOn(this, scope_->workshopService().update(jobId_, edits(), read_)).then([this](QFuture<void> done) {
         try {
             done.waitForFinished();
+        } catch (const StaleFormException&) {
+            showStoredAfterRefusal();
+            return;
         } catch (...) {
             failureToast(this, std::current_exception(), "save job");
             save_->setEnabled(true);
@@ -422,9 +451,10 @@ void JobDialog::invoiceAndDeliver() {
     invoicing_ = true;
     invoice_->setEnabled(false);
     const QString partyId = j->partyId;
-    continueOn(this, scope_->workshopService().update(jobId_, edits()))
+    continueOn(this, scope_->workshopService().update(jobId_, edits(), read_))
         .then([this, partyId](QFuture<void> done) -> QFuture<std::optional<db::Document>> {
             done.waitForFinished();  // a failure ends here and is reported below
+            read_ = edits();         // the job now holds what the fields show
             const auto now = job();
             if (!now) return QtFuture::makeReadyFuture(std::optional<db::Document>());
             // The job is delivered against the invoice in the invoice's own transaction: a saved
@@ -440,6 +470,10 @@ void JobDialog::invoiceAndDeliver() {
             std::optional<db::Document> doc;
             try {
                 doc = done.result();
+            } catch (const StaleFormException&) {
+                invoicing_ = false;
+                showStoredAfterRefusal();
+                return;
             } catch (...) {
                 failureToast(this, std::current_exception(), "invoice job");
                 invoicing_ = false;

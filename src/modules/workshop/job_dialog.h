@@ -68,11 +68,15 @@ private:
     std::optional<db::Party> customer() const;
     int64_t estimateNow() const;
     db::JobsCompanion edits() const;
+    // The fields the dialog writes back were changed meanwhile (a restore, another PC): shows the
+    // stored ones and says so.
+    void showStoredAfterRefusal();
 
     AppScope* scope_;
     QString jobId_;
     QString messageBase_;
     bool filled_ = false;
+    db::JobsCompanion read_;  // the diagnosis, estimate and technician as the fields were filled
     bool partsLoaded_ = false;
     bool invoicing_ = false;
     QWidget* form_;

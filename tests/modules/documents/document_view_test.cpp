@@ -465,7 +465,7 @@ TEST_F(DocumentViewTest, TheListsAndTheOverdueTileOpenTheView) {
 
     // Overdue since yesterday: the tile's row opens the same view.
     db::DocumentsCompanion due;
-    due.dueDate = QDateTime::currentDateTimeUtc().addDays(-1);
+    due.dueDate = platform.clock.addDays(-1);  // by the program's clock
     await(db->table<db::DocumentsTable>().update(due, QStringLiteral("\"id\" = ?"), {invoice.id}));
     auto* tile = new OverdueTile(scope.get(), host.get());
     tile->resize(480, 300);

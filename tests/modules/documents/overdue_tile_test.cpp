@@ -42,7 +42,7 @@ protected:
                             int64_t total = 10000) {
         db::DocumentsCompanion rest;
         rest.total = total;
-        rest.dueDate = QDateTime::currentDateTimeUtc().addDays(-daysAgo).addSecs(-3600);
+        rest.dueDate = platform.clock.addDays(-daysAgo).addSecs(-3600);  // by the program's clock
         if (partyId) rest.partyId = *partyId;
         return await(db->table<db::DocumentsTable>().insertReturning(
             db::DocumentsCompanion::insert(db::documentKinds::invoice, number, rest)));

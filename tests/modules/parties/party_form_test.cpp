@@ -268,5 +268,62 @@ TEST_F(PartyFormTest, IdentifierLabelsCarryTheirArabicNamesAndTheFormLooksRight)
     }
 }
 
+// Fault: a form open while its row was replaced underneath (a restore, another PC's change applied
+// by replication) wrote the values it had read over the new row. Save now writes nothing, the form
+// shows the stored row and says so; the next Save writes over what it shows.
+TEST_F(PartyFormTest, ASaveOverARowReplacedMeanwhileWritesNothingAndShowsTheStoredRow) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"), 0, QStringLiteral("0550 11 22 33"));
+    PartyForm* form = openForm(db::partyKinds::customer, ali);
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->addressField(), QStringLiteral("Oran"));
+    // As replication applies another PC's row: written whole, with its later updated_at.
+    await(db->transaction([id = ali.id, later = ali.updatedAt.addSecs(600)](db::Session& s) {
+        db::PartiesCompanion other;
+        other.name = QStringLiteral("Ali Benali");
+        other.phone = std::optional<QString>(QStringLiteral("0661 00 00 00"));
+        other.creditLimit = 500000;
+        other.updatedAt = later;
+        s.parties().update(other, QStringLiteral("\"id\" = ?"), {id});
+    }));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    const QString message = QStringLiteral(
+        "These details changed meanwhile (a restore or another PC). The stored values are shown again: check "
+        "them, then save.");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == message; })) << toastText().toStdString();
+    EXPECT_EQ(sqlite(QStringLiteral(
+                         "SELECT name, phone, ifnull(address, 'NULL'), credit_limit FROM parties WHERE id = '%1'")
+                         .arg(ali.id)),
+              "Ali Benali|0661 00 00 00|NULL|500000");
+    EXPECT_FALSE(result.isFinished());
+    ASSERT_TRUE(waitUntil([&] { return form->saveButton()->isEnabled(); }));
+    EXPECT_EQ(form->nameField()->text(), "Ali Benali");
+    EXPECT_EQ(form->phoneField()->text(), "0661 00 00 00");
+    EXPECT_EQ(form->addressField()->text(), "");
+    EXPECT_EQ(form->limitField()->amount(), std::optional<int64_t>(500000));
+
+    QTest::keyClicks(form->addressField(), QStringLiteral("Oran"));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result(), 1);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT name, address, credit_limit FROM parties WHERE id = '%1'").arg(ali.id)),
+              "Ali Benali|Oran|500000");
+}
+
+// A row deleted meanwhile (by another PC) is not brought back by a Save: the form closes and says so.
+TEST_F(PartyFormTest, ASaveOverARowDeletedMeanwhileWritesNothingAndClosesTheForm) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"));
+    PartyForm* form = openForm(db::partyKinds::customer, ali);
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->phoneField(), QStringLiteral("0550"));
+    await(scope->shopService().deleteParty(ali.id));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(result.result(), 0);
+    EXPECT_TRUE(toastText().startsWith("These details changed meanwhile")) << toastText().toStdString();
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT ifnull(phone, 'NULL'), deleted_at IS NOT NULL FROM parties WHERE id = '%1'")
+                         .arg(ali.id)),
+              "NULL|1");
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -288,6 +288,79 @@ TEST_F(ProductFormTest, HistoryShowsSuppliersCheapestFirstOnlyWithCosts) {
     }
 }
 
+// Fault: the product form open while its product was replaced underneath (a restore, another PC's
+// change applied by replication) wrote what it had read over the new row and codes. Save now writes
+// nothing, the form shows what the store holds and says so; the next Save writes over what it shows.
+TEST_F(ProductFormTest, ASaveOverAProductReplacedMeanwhileWritesNothingAndShowsTheStoredValues) {
+    struct Case {
+        const char* what;
+        std::function<void(db::Session&, const db::Product&)> replace;  // as a replication apply would
+        QString stored;      // name|price|location|codes, in the store after the refused Save
+        QString shownName;
+        int64_t shownPrice;
+        QString shownExtra;
+    };
+    const std::vector<Case> cases = {
+        {"the row",
+         [](db::Session& s, const db::Product& p) {
+             db::ProductsCompanion other;
+             other.name = QStringLiteral("Cola 1L");
+             other.price = 15000;
+             other.updatedAt = p.updatedAt.addSecs(600);
+             s.products().update(other, QStringLiteral("\"id\" = ?"), {p.id});
+         },
+         "Cola 1L|15000|NULL|111", "Cola 1L", 15000, "111"},
+        {"its other codes",
+         [](db::Session& s, const db::Product& p) {
+             db::ProductBarcodesCompanion code = db::ProductBarcodesCompanion::insert(p.id, QStringLiteral("222"));
+             code.deviceId = QStringLiteral("other-pc");
+             s.productBarcodes().insert(code);
+         },
+         "Cola|12000|NULL|111,222", "Cola", 12000, "111, 222"},
+    };
+    const QString message = QStringLiteral(
+        "These details changed meanwhile (a restore or another PC). The stored values are shown again: check "
+        "them, then save.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        await(db->run([](db::Session& s) {
+            s.execute(QStringLiteral("DELETE FROM product_barcodes"));
+            s.execute(QStringLiteral("DELETE FROM products"));
+        }));
+        db::ProductsCompanion made = db::ProductsCompanion::insert(QStringLiteral("Cola"));
+        made.price = 12000;
+        const QString id = await(scope->shopService().saveProduct(made));
+        await(scope->shopService().setExtraBarcodes(id, {QStringLiteral("111")}));
+        const db::Product read = await(db->run([id](db::Session& s) { return *s.products().byId(id); }));
+        ProductForm* f = open(read);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(waitUntil([&] { return f->extrasLoaded(); }));
+        QTest::keyClicks(f->locationField(), QStringLiteral("Shelf 3"));
+        await(db->transaction([&](db::Session& s) { c.replace(s, read); }));
+        f->saveButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return toastText() == message; })) << toastText().toStdString();
+        const QString codes = QStringLiteral(
+            "(SELECT group_concat(code) FROM "
+            "(SELECT code FROM product_barcodes WHERE deleted_at IS NULL ORDER BY code))");
+        EXPECT_EQ(sqlite("SELECT name || '|' || price || '|' || ifnull(location, 'NULL') || '|' || " + codes +
+                         " FROM products"),
+                  c.stored);
+        ASSERT_TRUE(waitUntil([&] { return f->extrasLoaded() && f->saveButton()->isEnabled(); }));
+        EXPECT_EQ(openForm(), f);
+        EXPECT_EQ(f->nameField()->text(), c.shownName);
+        EXPECT_EQ(f->priceField()->amount(), std::optional<int64_t>(c.shownPrice));
+        EXPECT_EQ(f->locationField()->text(), "");
+        EXPECT_EQ(f->extraField()->text(), c.shownExtra);
+
+        QTest::keyClicks(f->locationField(), QStringLiteral("Shelf 3"));
+        f->saveButton()->click();
+        ASSERT_TRUE(formClosed());
+        EXPECT_EQ(sqlite("SELECT name || '|' || price || '|' || ifnull(location, 'NULL') || '|' || " + codes +
+                         " FROM products"),
+                  QString(c.stored).replace(QStringLiteral("NULL"), QStringLiteral("Shelf 3")));
+    }
+}
+
 class TillCreatesProductTest : public TillTest {};
 
 // The till's "Create product" opens the form with the scanned code, no field focused.

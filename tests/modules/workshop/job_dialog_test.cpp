@@ -266,5 +266,40 @@ TEST_F(JobDialogTest, TheEditorOpenedFromTheSheetCoversTheMainWindow) {
     d->reject();
 }
 
+// Fault: the sheet fills its fields once and wrote them back at Save, over a diagnosis, estimate or
+// technician replaced meanwhile (a restore, another PC's change applied by replication). Save now
+// writes nothing, the sheet shows the stored values and says so; the next Save writes.
+TEST_F(JobDialogTest, ASaveOverFieldsReplacedMeanwhileWritesNothingAndShowsTheStoredValues) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("in_progress"));
+    JobDialog* d = open(job.id);
+    typeInto(d->diagnosisField(), QStringLiteral("Bad battery"));
+    // As replication applies another PC's row: written whole, with its later updated_at.
+    await(db->transaction([id = job.id, later = job.updatedAt.addSecs(600)](db::Session& s) {
+        db::JobsCompanion other;
+        other.diagnosis = std::optional<QString>(QStringLiteral("Water damage"));
+        other.technician = std::optional<QString>(QStringLiteral("Nadia"));
+        other.estimate = 800000;
+        other.updatedAt = later;
+        s.jobs().update(other, QStringLiteral("\"id\" = ?"), {id});
+        s.announce({QStringLiteral("jobs")});
+    }));
+    click(d->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith("These details changed meanwhile"); }))
+        << toastText().toStdString();
+    EXPECT_EQ(jobColumns(job.id, "diagnosis || '|' || technician || '|' || estimate"), "Water damage|Nadia|800000");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->diagnosisField()->toPlainText(), "Water damage");
+    EXPECT_EQ(d->technicianField()->text(), "Nadia");
+    EXPECT_EQ(d->estimateField()->amount(), std::optional<int64_t>(800000));
+
+    QPointer<JobDialog> alive(d);
+    d->technicianField()->clear();
+    typeInto(d->technicianField(), QStringLiteral("Sami"));
+    click(d->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
+    EXPECT_EQ(jobColumns(job.id, "diagnosis || '|' || technician || '|' || estimate"), "Water damage|Sami|800000");
+}
+
 }  // namespace
 }  // namespace vantrel::test

@@ -31,6 +31,7 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/money/money_text.h"
 #include "l10n/document_editor_texts.h"
@@ -469,7 +470,9 @@ void DocumentEditor::save() {
         const int64_t paid = kind_.payable ? amountOf(paid_) : 0;
         const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
         if (alsoInSave_) {
-            saved = scope_->db().transaction([service = scope_->documentService(), kind = kind_.kind,
+            // The service's store: the document and the step are stamped by the program's clock.
+            const DocumentService documents = scope_->documentService();
+            saved = documents.store().transaction([service = documents, kind = kind_.kind,
                                               lines = std::move(lines), method = methodKey_, noteOrNone, paid,
                                               party = party_, userId, options,
                                               step = alsoInSave_](db::Session& s) mutable {

@@ -224,7 +224,7 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     connect(&scope->settings(), &ObservableBase::changed, this, &PosScreen::applySettings);
     connect(&shortcutsOf(scope), &ObservableBase::changed, this, &PosScreen::retranslate);
     connect(&scope->profile(), &ObservableBase::changed, this, &PosScreen::refreshRegister);
-    auto* cash = CashService(scope->db(), QString()).watchOpen(this);
+    auto* cash = CashService(scope->db(), QString(), scope->clock()).watchOpen(this);
     cash->onValue(this, [this](const std::optional<db::CashSession>& open) {
         registerOpen_ = open.has_value();
         refreshRegister();
