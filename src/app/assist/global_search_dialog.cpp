@@ -5,12 +5,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/scaled_font.h"
 #include "core/async/continue_on.h"
@@ -34,11 +36,9 @@ bool canSeeDocuments(const AppScope* s) { return s->can(Permission::viewSales); 
 
 GlobalSearchDialog::GlobalSearchDialog(AppScope* scope, QWidget* parent) : QDialog(parent), scope_(scope) {
     setObjectName(QStringLiteral("globalSearch"));
-    const L l = currentL();
     auto* column = new QVBoxLayout(this);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("searchField"));
-    field_->setPlaceholderText(l(texts::searchHint));
     field_->addAction(materialIcon(QStringLiteral("search"), currentTheme().iconColor), QLineEdit::LeadingPosition);
     column->addWidget(field_);
     list_ = new QListWidget(this);
@@ -46,7 +46,22 @@ GlobalSearchDialog::GlobalSearchDialog(AppScope* scope, QWidget* parent) : QDial
     list_->setFixedSize(560, 420);
     list_->setFrameShape(QFrame::NoFrame);
     column->addWidget(list_);
-    setWindowTitle(l(texts::searchHint));
+    // A new language: the hint and the results' headings and kinds are read again; what was typed
+    // and how far the results were scrolled stay.
+    followLanguage(this, [this, first = true]() mutable {
+        const QString hint = currentL()(texts::searchHint);
+        field_->setPlaceholderText(hint);
+        setWindowTitle(hint);
+        if (first) {
+            first = false;
+            return;
+        }
+        const int scrolled = list_->verticalScrollBar()->value();
+        const int current = list_->currentRow();
+        redraw();
+        list_->setCurrentRow(current);
+        list_->verticalScrollBar()->setValue(scrolled);
+    });
     connect(field_, &QLineEdit::textChanged, this, &GlobalSearchDialog::onTextChanged);
     connect(field_, &QLineEdit::returnPressed, this, [this] {
         for (int i = 0; i < list_->count(); ++i)

@@ -12,6 +12,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "l10n/assist_texts.h"
 
@@ -68,11 +69,9 @@ QLabel* attachNoticesBadge(QAbstractButton* button, AppScope* scope) {
 
 NoticesSheet::NoticesSheet(AppScope* scope, QWidget* parent) : QDialog(parent), scope_(scope) {
     setObjectName(QStringLiteral("noticesSheet"));
-    const L l = currentL();
-    setWindowTitle(l(texts::notifications));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = plainLabel(l(texts::notifications), TextStyle::PageTitle, this);
+    auto* title = plainLabel(QString(), TextStyle::PageTitle, this);
     QFont f = title->font();
     f.setWeight(QFont::ExtraBold);
     title->setFont(f);
@@ -83,6 +82,14 @@ NoticesSheet::NoticesSheet(AppScope* scope, QWidget* parent) : QDialog(parent), 
     column->addLayout(rows_);
     column->addStretch(1);
     NoticesModel::of(scope_).notices().follow(this, [this](const std::vector<Notice>&) { rebuild(); });
+    // A new language: the title and every notice's sentence are read again, the chevrons turned.
+    followLanguage(title, [this, title, first = true]() mutable {
+        const QString text = currentL()(texts::notifications);
+        setWindowTitle(text);
+        title->setText(text);
+        if (!first) rebuild();
+        first = false;
+    });
 }
 
 void NoticesSheet::rebuild() {

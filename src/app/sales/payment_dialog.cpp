@@ -10,6 +10,7 @@
 #include "app/users/require_permission.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -53,18 +54,33 @@ int64_t amountOf(const MoneyField* field) { return parseMoney(field->text()).val
 // (the amount fields take no no-break space).
 QString amountText(int64_t amount) { return formatMoney(amount, false).replace(QChar(0x00A0), QLatin1Char(' ')); }
 
+// The methods' names follow the view's language; the one chosen stays chosen.
 QComboBox* methodCombo(int count, QWidget* parent) {
     auto* box = new QComboBox(parent);
-    const L l = currentL();
-    for (int i = 0; i < count; ++i) box->addItem(methodLabel(l, paymentMethods()[i]), paymentMethods()[i]);
+    for (int i = 0; i < count; ++i) box->addItem(QString(), paymentMethods()[i]);
+    followLanguage(box, [box] {
+        const L l = currentL();
+        for (int i = 0; i < box->count(); ++i) box->setItemText(i, methodLabel(l, box->itemData(i).toString()));
+    });
     return box;
 }
 
-QWidget* amountRow(const QString& label, MoneyText* amount, QWidget* parent) {
+// A money field whose label follows the view's language.
+MoneyField* moneyField(const Text& label, QWidget* parent) {
+    auto* field = new MoneyField(currentL()(label), parent);
+    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
+    return field;
+}
+
+QLabel* label(const Text& text, TextStyle style, QWidget* parent) {
+    return bindText(plainLabel(QString(), style, parent), text);
+}
+
+QWidget* amountRow(const Text& label, MoneyText* amount, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(plainLabel(label, row));
+    box->addWidget(bindText(plainLabel(QString(), row), label));
     box->addStretch(1);
     box->addWidget(amount);
     return row;
@@ -77,7 +93,7 @@ PaymentDialog::PaymentDialog(AppScope* scope, PayDialog input, QWidget* parent)
       customerId_(input_.customerId) {
     setObjectName(QStringLiteral("paymentDialog"));
     setModal(true);
-    setWindowTitle(currentL()(texts::pay));
+    followLanguage(this, [this] { setWindowTitle(currentL()(texts::pay)); });
     const BusinessProfile* profile = scope_->profile().value();
     creditOn_ = input_.credit && profile && profile->creditSales && scope_->can(Permission::sellOnCredit);
 
@@ -102,14 +118,20 @@ PaymentDialog::PaymentDialog(AppScope* scope, PayDialog input, QWidget* parent)
     scope_->parties(db::partyKinds::customer).follow(this, [this](const auto&) { fillCustomers(); });
     connect(&scope_->balances(), &ObservableBase::changed, this, &PaymentDialog::refresh);
     refresh();
+    // The customers' list starts with the walk-in customer, named in the view's language, and the
+    // credit warning is a sentence of it.
+    followLanguage(customer_, [this] {
+        if (customer_->count() > 0 && customer_->itemData(0).toString().isEmpty())
+            customer_->setItemText(0, currentL()(texts::walkInCustomer));
+        refresh();
+    });
 }
 
 void PaymentDialog::buildEntry(QWidget* page) {
-    const L l = currentL();
     auto* column = new QVBoxLayout(page);
 
     auto* title = new QHBoxLayout();
-    title->addWidget(plainLabel(l(texts::pay), TextStyle::Title, page));
+    title->addWidget(label(texts::pay, TextStyle::Title, page));
     title->addStretch(1);
     dueText_ = new MoneyText(0, page);
     QFont bold = dueText_->font();
@@ -119,7 +141,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     title->addWidget(dueText_);
     column->addLayout(title);
 
-    column->addWidget(plainLabel(l(texts::customerOptional), TextStyle::FieldLabel, page));
+    column->addWidget(label(texts::customerOptional, TextStyle::FieldLabel, page));
     customer_ = new QComboBox(page);
     column->addWidget(customer_);
     connect(customer_, &QComboBox::activated, this, [this](int index) {
@@ -131,7 +153,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     warning_->setTextFormat(Qt::PlainText);
     column->addWidget(warning_);
 
-    credit_ = new QCheckBox(l(texts::onCredit), page);
+    credit_ = bindText(new QCheckBox(page), texts::onCredit);
     credit_->setChecked(creditOn_);
     const BusinessProfile* profile = scope_->profile().value();
     credit_->setVisible(profile && profile->creditSales);
@@ -141,12 +163,12 @@ void PaymentDialog::buildEntry(QWidget* page) {
     single_ = new QWidget(page);
     auto* single = new QVBoxLayout(single_);
     single->setContentsMargins(0, 0, 0, 0);
-    single->addWidget(plainLabel(l(texts::paymentMethod), TextStyle::FieldLabel, single_));
+    single->addWidget(label(texts::paymentMethod, TextStyle::FieldLabel, single_));
     method_ = methodCombo(kSingleMethodCount, single_);
     single->addWidget(method_);
     connect(method_, &QComboBox::currentIndexChanged, this, &PaymentDialog::refresh);
     single->addWidget(credit_);
-    received_ = new MoneyField(l(texts::amountReceived), single_);
+    received_ = moneyField(texts::amountReceived, single_);
     received_->setText(amountText(total_));
     received_->setSelectAllOnFocus(true);
     received_->setAutoFocus(true);
@@ -158,9 +180,9 @@ void PaymentDialog::buildEntry(QWidget* page) {
     connect(received_, &MoneyField::textChanged, this, &PaymentDialog::refresh);
     connect(received_, &MoneyField::submitted, this, &PaymentDialog::onEnter);
     changeText_ = new MoneyText(0, single_);
-    changeRow_ = amountRow(l(texts::change), changeText_, single_);
+    changeRow_ = amountRow(texts::change, changeText_, single_);
     single->addWidget(changeRow_);
-    several_ = makeButton(l(texts::payWithSeveral), ButtonVariant::Text, single_);
+    several_ = bindText(makeButton(QString(), ButtonVariant::Text, single_), texts::payWithSeveral);
     several_->setAutoDefault(false);
     single->addWidget(several_);
     connect(several_, &QPushButton::clicked, this,
@@ -174,7 +196,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     splitRowsBox_ = new QVBoxLayout();
     splitBox_->addLayout(splitRowsBox_);
     voucherCode_ = new QLineEdit(split_);
-    voucherCode_->setPlaceholderText(l(texts::voucherCode));
+    followLanguage(voucherCode_, [e = voucherCode_] { e->setPlaceholderText(currentL()(texts::voucherCode)); });
     voucherCode_->addAction(materialIcon(QStringLiteral("card_giftcard")), QLineEdit::LeadingPosition);
     voucherCode_->setLayoutDirection(Qt::LeftToRight);
     connect(voucherCode_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -184,7 +206,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     });
     splitBox_->addWidget(voucherCode_);
     auto* addRow = new QHBoxLayout();
-    addMethod_ = makeButton(l(texts::addMethod), ButtonVariant::Outlined, split_);
+    addMethod_ = bindText(makeButton(QString(), ButtonVariant::Outlined, split_), texts::addMethod);
     addMethod_->setAutoDefault(false);
     connect(addMethod_, &QPushButton::clicked, this, [this] {
         const int64_t rest = std::clamp<int64_t>(total_ - splitSum(), 0, std::max<int64_t>(total_, 0));
@@ -193,7 +215,8 @@ void PaymentDialog::buildEntry(QWidget* page) {
     });
     addRow->addWidget(addMethod_);
     addRow->addStretch(1);
-    leftLabel_ = plainLabel(l(texts::leftToPay) + QStringLiteral(": "), split_);
+    leftLabel_ = plainLabel(QString(), split_);
+    followLanguage(leftLabel_, [this] { leftLabel_->setText(currentL()(texts::leftToPay) + QStringLiteral(": ")); });
     addRow->addWidget(leftLabel_);
     leftText_ = new MoneyText(0, split_);
     addRow->addWidget(leftText_);
@@ -204,9 +227,9 @@ void PaymentDialog::buildEntry(QWidget* page) {
     column->addStretch(1);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = makeButton(l(texts::cancel), ButtonVariant::Text, page);
+    cancel_ = bindText(makeButton(QString(), ButtonVariant::Text, page), texts::cancel);
     cancel_->setAutoDefault(false);
-    confirm_ = makeButton(l(texts::confirm), ButtonVariant::Filled, page);
+    confirm_ = bindText(makeButton(QString(), ButtonVariant::Filled, page), texts::confirm);
     confirm_->setAutoDefault(false);
     buttons->addWidget(cancel_);
     buttons->addWidget(confirm_);
@@ -216,32 +239,31 @@ void PaymentDialog::buildEntry(QWidget* page) {
 }
 
 void PaymentDialog::buildDone(QWidget* page) {
-    const L l = currentL();
     auto* column = new QVBoxLayout(page);
     auto* head = new QHBoxLayout();
     auto* check = new QLabel(page);
     check->setPixmap(materialIcon(QStringLiteral("check_circle"), appColors().ok).pixmap(40, 40));
     head->addWidget(check);
-    head->addWidget(plainLabel(l(texts::saleRecorded), TextStyle::Title, page));
+    head->addWidget(label(texts::saleRecorded, TextStyle::Title, page));
     head->addStretch(1);
     column->addLayout(head);
     doneTotal_ = new MoneyText(0, page);
-    column->addWidget(amountRow(l(texts::total), doneTotal_, page));
+    column->addWidget(amountRow(texts::total, doneTotal_, page));
     doneChange_ = new MoneyText(0, page);
     QFont large = doneChange_->font();
     large.setBold(true);
     large = scaledFont(large, 1.8);
     doneChange_->setFont(large);
     doneChange_->setColor(appColors().ok);
-    doneChangeRow_ = amountRow(l(texts::changeToGive), doneChange_, page);
+    doneChangeRow_ = amountRow(texts::changeToGive, doneChange_, page);
     column->addWidget(doneChangeRow_);
 
     auto* prints = new QHBoxLayout();
-    ticket_ = makeButton(l(texts::ticket80), ButtonVariant::Outlined, page);
-    a4_ = makeButton(l(texts::a4Page), ButtonVariant::Outlined, page);
+    ticket_ = bindText(makeButton(QString(), ButtonVariant::Outlined, page), texts::ticket80);
+    a4_ = bindText(makeButton(QString(), ButtonVariant::Outlined, page), texts::a4Page);
     savePdf_ = new QToolButton(page);
     savePdf_->setIcon(materialIcon(QStringLiteral("picture_as_pdf")));
-    savePdf_->setToolTip(l(texts::savePdf));
+    followLanguage(savePdf_, [b = savePdf_] { b->setToolTip(currentL()(texts::savePdf)); });
     for (QPushButton* b : {ticket_, a4_}) b->setAutoDefault(false);
     prints->addWidget(ticket_);
     prints->addWidget(a4_);
@@ -253,7 +275,7 @@ void PaymentDialog::buildDone(QWidget* page) {
             [this] { print(QFuture<void>(saveDocumentPdf(print_, this, *done_, true))); });
 
     column->addStretch(1);
-    newSale_ = makeButton(l(texts::newSale), ButtonVariant::Filled, page);
+    newSale_ = bindText(makeButton(QString(), ButtonVariant::Filled, page), texts::newSale);
     newSale_->setMinimumHeight(44);
     newSale_->setDefault(true);
     column->addWidget(newSale_);
@@ -358,14 +380,13 @@ void PaymentDialog::addSplitRow(const QString& methodKey, const QString& amountT
     auto* row = new QWidget(split_);
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
-    const L l = currentL();
     auto* column = new QVBoxLayout();
-    column->addWidget(plainLabel(l(texts::paymentMethod), TextStyle::FieldLabel, row));
+    column->addWidget(label(texts::paymentMethod, TextStyle::FieldLabel, row));
     QComboBox* method = methodCombo(static_cast<int>(paymentMethods().size()), row);
     method->setCurrentIndex(std::max<qsizetype>(0, paymentMethods().indexOf(methodKey)));
     column->addWidget(method);
     box->addLayout(column, 1);
-    auto* amount = new MoneyField(l(texts::amount), row);
+    auto* amount = moneyField(texts::amount, row);
     amount->setText(amountText);
     box->addWidget(amount, 1);
     splitRowsBox_->addWidget(row);

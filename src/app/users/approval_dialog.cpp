@@ -12,6 +12,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/pin_field.h"
 #include "app/users/sign_in_messages.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
 #include "l10n/user_texts.h"
@@ -26,20 +27,20 @@ ApprovalDialog::ApprovalDialog(AppScope* scope, Permission permission, std::vect
       candidates_(std::move(candidates)),
       promise_(std::make_shared<QPromise<bool>>()) {
     promise_->start();
-    const L l = currentL();
     setObjectName(QStringLiteral("approvalDialog"));
-    setWindowTitle(l(texts::approvalTitle));
+    followLanguage(this, [this] { setWindowTitle(currentL()(texts::approvalTitle)); });
     setWindowIcon(materialIcon(QStringLiteral("admin_panel_settings")));
     auto* column = new QVBoxLayout(this);
-    column->addWidget(plainLabel(l(texts::approvalTitle), TextStyle::Title, this));
-    auto* right = plainLabel(permissionLabel(l.code(), permission_), this);
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::Title, this), texts::approvalTitle));
+    auto* right = plainLabel(QString(), this);
+    followLanguage(right, [this, right] { right->setText(permissionLabel(currentL().code(), permission_)); });
     QFont bold = right->font();
     bold.setBold(true);
     right->setFont(bold);
     right->setObjectName(QStringLiteral("approvalRight"));
     column->addWidget(right);
 
-    column->addWidget(plainLabel(l(texts::approvedBy), TextStyle::FieldLabel, this));
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), texts::approvedBy));
     approver_ = new QComboBox(this);
     approver_->setObjectName(QStringLiteral("approvalApprover"));
     for (const db::User& u : candidates_) approver_->addItem(u.name, u.id);
@@ -48,18 +49,21 @@ ApprovalDialog::ApprovalDialog(AppScope* scope, Permission permission, std::vect
     // No filter: an owner's password may be typed here too.
     pin_ = makePinField(true, this);
     pin_->setObjectName(QStringLiteral("approvalPin"));
-    pin_->setPlaceholderText(l(texts::enterPin));
+    followLanguage(pin_, [p = pin_] { p->setPlaceholderText(currentL()(texts::enterPin)); });
     column->addWidget(pin_);
     error_ = plainLabel(QString(), TextStyle::Error, this);
     error_->setObjectName(QStringLiteral("approvalError"));
     error_->setWordWrap(true);
     error_->hide();
     column->addWidget(error_);
+    followLanguage(error_, [this] {
+        if (errorText_) error_->setText(errorText_(currentL()));
+    });
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
+    auto* cancel = bindText(buttons->addButton(QString(), QDialogButtonBox::RejectRole), texts::cancel);
     cancel->setObjectName(QStringLiteral("approvalCancel"));
-    confirm_ = buttons->addButton(l(texts::confirm), QDialogButtonBox::AcceptRole);
+    confirm_ = bindText(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), texts::confirm);
     confirm_->setObjectName(QStringLiteral("approvalConfirm"));
     setButtonVariant(confirm_, ButtonVariant::Filled);
     column->addWidget(buttons);
@@ -93,7 +97,6 @@ void ApprovalDialog::check() {
     continueOn(this, scope_->userService().signIn(approver, pin_->text()))
         .then([this, approver](const SignInResult& r) {
             confirm_->setEnabled(true);
-            const L l = currentL();
             if (std::holds_alternative<SignedIn>(r)) {
                 const auto& session = scope_->session().value();
                 const QString details = permissionName(permission_) + QStringLiteral(" \u00B7 ") +
@@ -103,11 +106,12 @@ void ApprovalDialog::check() {
                 return;
             }
             if (const auto* wrong = std::get_if<WrongPin>(&r)) {
-                error_->setText(wrongPinMessage(l, wrong->attemptsLeft));
+                errorText_ = [left = wrong->attemptsLeft](const L& l) { return wrongPinMessage(l, left); };
                 pin_->clear();
             } else {
-                error_->setText(lockedOutMessage(l, std::get<LockedOut>(r).until));
+                errorText_ = [until = std::get<LockedOut>(r).until](const L& l) { return lockedOutMessage(l, until); };
             }
+            error_->setText(errorText_(currentL()));
             error_->show();
         })
         .onFailed([this] { confirm_->setEnabled(true); });

@@ -7,11 +7,13 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/auth/permission.h"
 #include "core/db/tables/users.h"
+#include "l10n/l10n.h"
 
 class QComboBox;
 class QLabel;
@@ -44,6 +46,8 @@ private:
     QLineEdit* pin_;
     QLabel* error_;
     QPushButton* confirm_;
+    // The last refusal, to be worded again in a new language.
+    std::function<QString(const L&)> errorText_;
     std::shared_ptr<QPromise<bool>> promise_;
 };
 

@@ -11,6 +11,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -24,24 +25,36 @@ namespace vantrel {
 
 namespace {
 
-QVBoxLayout* dialogLayout(QDialog* dialog, const QString& title) {
-    dialog->setWindowTitle(title);
+// The title, in the window's bar and on top, follows the view's language while the dialog is open.
+QVBoxLayout* dialogLayout(QDialog* dialog, const Text& title) {
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
     layout->setSpacing(10);
-    QLabel* heading = plainLabel(title, TextStyle::Title, dialog);
+    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     layout->addWidget(heading);
+    followLanguage(heading, [dialog, heading, t = &title] {
+        const QString text = currentL()(*t);
+        dialog->setWindowTitle(text);
+        heading->setText(text);
+    });
     return layout;
 }
+
+MoneyField* moneyField(const Text& label, QWidget* parent) {
+    auto* field = new MoneyField(QString(), parent);
+    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
+    return field;
+}
+
+QLabel* label(const Text& text, QWidget* parent) { return bindText(plainLabel(QString(), parent), text); }
 
 }  // namespace
 
 QFuture<std::optional<int64_t>> askOpeningFloat(QWidget* context) {
-    const L l = currentL();
     QDialog* dialog = makeDialog(context, QStringLiteral("openRegisterDialog"));
-    QVBoxLayout* layout = dialogLayout(dialog, l(texts::openTheRegister));
-    auto* field = new MoneyField(l(texts::floatAtOpening), dialog);
+    QVBoxLayout* layout = dialogLayout(dialog, texts::openTheRegister);
+    auto* field = moneyField(texts::floatAtOpening, dialog);
     field->setObjectName(QStringLiteral("openingFloat"));
     field->setAutoFocus(true);
     layout->addWidget(field);
@@ -57,15 +70,14 @@ QFuture<std::optional<int64_t>> askOpeningFloat(QWidget* context) {
 }
 
 QFuture<std::optional<CashMove>> askCashMove(QWidget* context, bool in) {
-    const L l = currentL();
     QDialog* dialog = makeDialog(context, in ? QStringLiteral("cashInDialog") : QStringLiteral("cashOutDialog"));
     dialog->setFixedWidth(380);
-    QVBoxLayout* layout = dialogLayout(dialog, l(in ? texts::cashIn : texts::cashOut));
-    auto* amount = new MoneyField(l(texts::cashAmount), dialog);
+    QVBoxLayout* layout = dialogLayout(dialog, in ? texts::cashIn : texts::cashOut);
+    auto* amount = moneyField(texts::cashAmount, dialog);
     amount->setObjectName(QStringLiteral("moveAmount"));
     amount->setAutoFocus(true);
     layout->addWidget(amount);
-    layout->addWidget(plainLabel(l(texts::cashReason), TextStyle::FieldLabel, dialog));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), texts::cashReason));
     auto* reason = new QLineEdit(dialog);
     reason->setObjectName(QStringLiteral("moveReason"));
     layout->addWidget(reason);
@@ -85,16 +97,16 @@ QFuture<std::optional<CashMove>> askCashMove(QWidget* context, bool in) {
 
 CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidget* parent)
     : QDialog(parent), expected_(expected) {
-    const L l = currentL();
     setObjectName(QStringLiteral("closeRegisterDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(400);
-    QVBoxLayout* layout = dialogLayout(this, l(texts::closeTheRegister));
+    QVBoxLayout* layout = dialogLayout(this, texts::closeTheRegister);
     if (heldSales > 0) {
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel(this);
         icon->setPixmap(materialIconPixmap(QStringLiteral("pause_circle"), 22, appColors().warning, devicePixelRatioF()));
-        held_ = plainLabel(texts::salesOnHold(l, heldSales), this);
+        held_ = plainLabel(QString(), this);
+        followLanguage(held_, [h = held_, heldSales] { h->setText(texts::salesOnHold(currentL(), heldSales)); });
         held_->setObjectName(QStringLiteral("heldSalesWarning"));
         held_->setWordWrap(true);
         row->addWidget(icon, 0, Qt::AlignTop);
@@ -102,7 +114,7 @@ CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidge
         layout->addLayout(row);
     }
     auto* expectedRow = new QHBoxLayout;
-    expectedRow->addWidget(plainLabel(l(texts::expectedInDrawer), this), 1);
+    expectedRow->addWidget(label(texts::expectedInDrawer, this), 1);
     expectedText_ = new MoneyText(expected, this);
     expectedText_->setObjectName(QStringLiteral("closeExpected"));
     QFont heavy = expectedText_->font();
@@ -111,7 +123,7 @@ CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidge
     expectedRow->addWidget(expectedText_);
     layout->addLayout(expectedRow);
 
-    counted_ = new MoneyField(l(texts::countedCash), this);
+    counted_ = moneyField(texts::countedCash, this);
     counted_->setObjectName(QStringLiteral("countedCash"));
     counted_->setAutoFocus(true);
     layout->addWidget(counted_);
@@ -119,7 +131,7 @@ CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidge
     differenceRow_ = new QWidget(this);
     auto* diffLayout = new QHBoxLayout(differenceRow_);
     diffLayout->setContentsMargins(0, 0, 0, 0);
-    diffLayout->addWidget(plainLabel(l(texts::cashDifference), differenceRow_), 1);
+    diffLayout->addWidget(label(texts::cashDifference, differenceRow_), 1);
     difference_ = new MoneyText(0, differenceRow_);
     difference_->setObjectName(QStringLiteral("closeDifference"));
     difference_->setFont(heavy);

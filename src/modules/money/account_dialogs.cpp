@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/sheet_dialog.h"
@@ -19,15 +21,31 @@ namespace vantrel {
 
 namespace {
 
-QVBoxLayout* titled(QDialog* dialog, const QString& title) {
-    dialog->setWindowTitle(title);
+// The title, in the window's bar and on top, is `title()` in the view's language while the dialog
+// is open.
+QVBoxLayout* titled(QDialog* dialog, std::function<QString(const L&)> title) {
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
     layout->setSpacing(8);
-    QLabel* heading = plainLabel(title, TextStyle::Title, dialog);
+    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     layout->addWidget(heading);
+    followLanguage(heading, [dialog, heading, title = std::move(title)] {
+        const QString text = title(currentL());
+        dialog->setWindowTitle(text);
+        heading->setText(text);
+    });
     return layout;
+}
+
+QLabel* fieldLabel(const Text& text, QWidget* parent) {
+    return bindText(plainLabel(QString(), TextStyle::FieldLabel, parent), text);
+}
+
+MoneyField* moneyField(const Text& label, QWidget* parent) {
+    auto* field = new MoneyField(QString(), parent);
+    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
+    return field;
 }
 
 QComboBox* accountChoice(QDialog* dialog, const std::vector<db::MoneyAccount>& accounts, const QString& selected) {
@@ -41,28 +59,27 @@ QComboBox* accountChoice(QDialog* dialog, const std::vector<db::MoneyAccount>& a
 
 QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::vector<db::MoneyAccount>& accounts,
                                                   bool owner) {
-    const L l = currentL();
     QDialog* dialog = makeDialog(context, owner ? QStringLiteral("ownerWithdrawalDialog") : QStringLiteral("transferDialog"));
     dialog->setMinimumWidth(380);
-    QVBoxLayout* layout = titled(dialog, l(owner ? texts::ownerWithdrawal : texts::moneyTransfer));
+    QVBoxLayout* layout = titled(dialog, [owner](const L& l) { return l(owner ? texts::ownerWithdrawal : texts::moneyTransfer); });
     const QString first = accounts.empty() ? QString() : accounts[0].id;
     const QString second = accounts.size() > 1 ? accounts[1].id : first;
-    layout->addWidget(plainLabel(l(texts::transferFrom), TextStyle::FieldLabel, dialog));
+    layout->addWidget(fieldLabel(texts::transferFrom, dialog));
     QComboBox* from = accountChoice(dialog, accounts, first);
     from->setObjectName(QStringLiteral("transferFrom"));
     layout->addWidget(from);
     QComboBox* to = nullptr;
     if (!owner) {
-        layout->addWidget(plainLabel(l(texts::transferTo), TextStyle::FieldLabel, dialog));
+        layout->addWidget(fieldLabel(texts::transferTo, dialog));
         to = accountChoice(dialog, accounts, second);
         to->setObjectName(QStringLiteral("transferTo"));
         layout->addWidget(to);
     }
-    auto* amount = new MoneyField(l(texts::moneyAmount), dialog);
+    auto* amount = moneyField(texts::moneyAmount, dialog);
     amount->setObjectName(QStringLiteral("transferAmount"));
     amount->setAutoFocus(true);
     layout->addWidget(amount);
-    layout->addWidget(plainLabel(l(texts::moneyNote), TextStyle::FieldLabel, dialog));
+    layout->addWidget(fieldLabel(texts::moneyNote, dialog));
     auto* note = new QLineEdit(dialog);
     note->setObjectName(QStringLiteral("transferNote"));
     layout->addWidget(note);
@@ -91,11 +108,10 @@ QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::v
 }
 
 QFuture<std::optional<int64_t>> askStartingBalance(QWidget* context, const db::MoneyAccount& account) {
-    const L l = currentL();
     QDialog* dialog = makeDialog(context, QStringLiteral("startingBalanceDialog"));
     dialog->setMinimumWidth(360);
-    QVBoxLayout* layout = titled(dialog, account.name);
-    auto* field = new MoneyField(l(texts::startingBalance), dialog);
+    QVBoxLayout* layout = titled(dialog, [name = account.name](const L&) { return name; });
+    auto* field = moneyField(texts::startingBalance, dialog);
     field->setObjectName(QStringLiteral("startingBalance"));
     field->setAutoFocus(true);
     if (account.openingBalance != 0) field->setText(formatMoney(account.openingBalance, false));

@@ -9,10 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 #include "app/sales/pay_dialog.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/sheet_dialog.h"
@@ -27,30 +29,47 @@ namespace {
 
 QString amountText(int64_t amount) { return amount == 0 ? QString() : formatMoney(amount, false); }
 
-QVBoxLayout* titled(QDialog* dialog, const QString& title) {
-    dialog->setWindowTitle(title);
+// The title, in the window's bar and on top, is `title()` in the view's language while the dialog
+// is open.
+QVBoxLayout* titled(QDialog* dialog, std::function<QString(const L&)> title) {
     dialog->setMinimumWidth(400);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
     layout->setSpacing(8);
-    QLabel* heading = plainLabel(title, TextStyle::Title, dialog);
+    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     layout->addWidget(heading);
+    followLanguage(heading, [dialog, heading, title = std::move(title)] {
+        const QString text = title(currentL());
+        dialog->setWindowTitle(text);
+        heading->setText(text);
+    });
     return layout;
+}
+
+QLabel* fieldLabel(const Text& text, QWidget* parent) {
+    return bindText(plainLabel(QString(), TextStyle::FieldLabel, parent), text);
+}
+
+MoneyField* moneyField(const Text& label, QWidget* parent) {
+    auto* field = new MoneyField(QString(), parent);
+    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
+    return field;
 }
 
 }  // namespace
 
 QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::optional<db::Employee>& employee) {
-    const L l = currentL();
     QDialog* dialog = makeDialog(context, QStringLiteral("employeeForm"));
-    QVBoxLayout* layout = titled(dialog, employee ? employee->name : l(texts::newEmployee));
+    QVBoxLayout* layout = titled(dialog, [name = employee ? employee->name : QString()](const L& l) {
+        return name.isEmpty() ? l(texts::newEmployee) : name;
+    });
 
-    layout->addWidget(plainLabel(l(texts::employeeName), TextStyle::FieldLabel, dialog));
+    layout->addWidget(fieldLabel(texts::employeeName, dialog));
     auto* name = new QLineEdit(employee ? employee->name : QString(), dialog);
     name->setObjectName(QStringLiteral("employeeName"));
     layout->addWidget(name);
-    layout->addWidget(plainLabel(l(texts::employeePhone), TextStyle::FieldLabel, dialog));
+    layout->addWidget(fieldLabel(texts::employeePhone, dialog));
     auto* phone = new QLineEdit(employee ? employee->phone.value_or(QString()) : QString(), dialog);
     phone->setObjectName(QStringLiteral("employeePhone"));
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -65,7 +84,7 @@ QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::o
                                                       {db::payTypes::day, &texts::perDay}};
     const QString initial = employee ? employee->payType : db::payTypes::month;
     for (const auto& [key, label] : kinds) {
-        QPushButton* b = makeButton(l(*label), ButtonVariant::Outlined, dialog);
+        QPushButton* b = bindText(makeButton(QString(), ButtonVariant::Outlined, dialog), *label);
         b->setObjectName(QStringLiteral("payType_") + key);
         b->setCheckable(true);
         b->setProperty("key", key);
@@ -86,14 +105,20 @@ QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::o
     auto* field = new MoneyField(QString(), dialog);
     field->setObjectName(QStringLiteral("employeePay"));
     layout->addWidget(field);
-    const auto show = [l, held, field] {
+    // The label names the pay of the chosen kind in the view's language, now and after a change.
+    const auto label = [held, field] {
         const bool monthly = held->type != db::payTypes::hour && held->type != db::payTypes::day;
-        field->setLabel(l(monthly                            ? texts::monthlySalary
-                          : held->type == db::payTypes::hour ? texts::payPerHour
-                                                             : texts::payPerDay));
+        field->setLabel(currentL()(monthly                            ? texts::monthlySalary
+                                   : held->type == db::payTypes::hour ? texts::payPerHour
+                                                                      : texts::payPerDay));
+    };
+    const auto show = [held, field, label] {
+        const bool monthly = held->type != db::payTypes::hour && held->type != db::payTypes::day;
+        label();
         field->setText(monthly ? held->salary : held->rate);
     };
     show();
+    followLanguage(field, label);
     QObject::connect(field, &MoneyField::textChanged, dialog, [held](const QString& text) {
         const bool monthly = held->type != db::payTypes::hour && held->type != db::payTypes::day;
         (monthly ? held->salary : held->rate) = text;
@@ -123,22 +148,28 @@ QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::o
 }
 
 QFuture<std::optional<PayAsked>> askPay(QWidget* context, const db::Employee& employee, int64_t suggested) {
-    const L l = currentL();
     QDialog* dialog = makeDialog(context, QStringLiteral("payDialog"));
-    QVBoxLayout* layout = titled(dialog, l(texts::staffPay) + QStringLiteral(" · ") + employee.name);
-    auto* amount = new MoneyField(l(texts::moneyAmount), dialog);
+    QVBoxLayout* layout = titled(dialog, [name = employee.name](const L& l) {
+        return l(texts::staffPay) + QStringLiteral(" · ") + name;
+    });
+    auto* amount = moneyField(texts::moneyAmount, dialog);
     amount->setObjectName(QStringLiteral("payAmount"));
     amount->setAutoFocus(true);
     if (suggested >= 1) amount->setText(formatMoney(suggested, false));
     layout->addWidget(amount);
-    layout->addWidget(plainLabel(l(texts::staffMethod), TextStyle::FieldLabel, dialog));
+    layout->addWidget(fieldLabel(texts::staffMethod, dialog));
     auto* method = new QComboBox(dialog);
     method->setObjectName(QStringLiteral("payMethod"));
     for (const QString& key : {db::paymentMethods::cash, db::paymentMethods::ccp, db::paymentMethods::baridimob,
                                db::paymentMethods::transfer, db::paymentMethods::cheque})
-        method->addItem(methodLabel(l, key), key);
+        method->addItem(QString(), key);
+    // The methods' names follow the view's language; the one chosen stays chosen.
+    followLanguage(method, [method] {
+        const L l = currentL();
+        for (int i = 0; i < method->count(); ++i) method->setItemText(i, methodLabel(l, method->itemData(i).toString()));
+    });
     layout->addWidget(method);
-    auto* advance = new QCheckBox(l(texts::advance), dialog);
+    auto* advance = bindText(new QCheckBox(dialog), texts::advance);
     advance->setObjectName(QStringLiteral("payAdvance"));
     layout->addWidget(advance);
     addDialogButtons(dialog, layout, texts::staffPay);

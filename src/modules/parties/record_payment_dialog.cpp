@@ -16,6 +16,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
@@ -34,6 +35,10 @@ namespace {
 
 constexpr qint64 kPickerPastSeconds = 2'592'000;  // 30 days
 
+QLabel* fieldLabel(const Text& text, QWidget* parent) {
+    return bindText(plainLabel(QString(), TextStyle::FieldLabel, parent), text);
+}
+
 }  // namespace
 
 const QStringList& RecordPaymentDialog::methods() {
@@ -45,20 +50,24 @@ const QStringList& RecordPaymentDialog::methods() {
 RecordPaymentDialog::RecordPaymentDialog(AppScope* scope, db::Party party, std::optional<int64_t> suggestedAmount,
                                          QWidget* parent)
     : QDialog(parent), scope_(scope), party_(std::move(party)) {
-    const L l = currentL();
     setObjectName(QStringLiteral("recordPaymentDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const QString title = l(texts::partyRecordPayment) + QStringLiteral(" · ") + party_.name;
-    setWindowTitle(title);
     setMinimumWidth(420);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
-    auto* heading = plainLabel(title, TextStyle::Title, this);
+    auto* heading = plainLabel(QString(), TextStyle::Title, this);
     heading->setWordWrap(true);
     column->addWidget(heading);
+    // The title follows the view's language; the party's name stays as stored.
+    followLanguage(this, [this, heading] {
+        const QString title = currentL()(texts::partyRecordPayment) + QStringLiteral(" · ") + party_.name;
+        setWindowTitle(title);
+        heading->setText(title);
+    });
 
-    amount_ = new MoneyField(l(texts::partyAmount), this);
+    amount_ = new MoneyField(QString(), this);
+    followLanguage(amount_, [f = amount_] { f->setLabel(currentL()(texts::partyAmount)); });
     amount_->setObjectName(QStringLiteral("paymentAmount"));
     amount_->setAutoFocus(true);
     amount_->setValidator([](std::optional<int64_t> value) -> std::optional<QString> {
@@ -69,10 +78,15 @@ RecordPaymentDialog::RecordPaymentDialog(AppScope* scope, db::Party party, std::
     if (suggestedAmount) amount_->setText(formatMoney(*suggestedAmount, false).replace(QChar(0x00a0), QLatin1Char(' ')));
     column->addWidget(amount_);
 
-    column->addWidget(plainLabel(l(texts::partyPaymentMethod), TextStyle::FieldLabel, this));
+    column->addWidget(fieldLabel(texts::partyPaymentMethod, this));
     method_ = new QComboBox(this);
     method_->setObjectName(QStringLiteral("paymentMethod"));
-    for (const QString& key : methods()) method_->addItem(methodName(l, key), key);
+    for (const QString& key : methods()) method_->addItem(QString(), key);
+    // The methods' names follow the view's language; the one chosen stays chosen.
+    followLanguage(method_, [m = method_] {
+        const L l = currentL();
+        for (int i = 0; i < m->count(); ++i) m->setItemText(i, methodName(l, m->itemData(i).toString()));
+    });
     column->addWidget(method_);
 
     chequeFields_ = new QWidget(this);
@@ -80,12 +94,12 @@ RecordPaymentDialog::RecordPaymentDialog(AppScope* scope, db::Party party, std::
     auto* cheque = new QVBoxLayout(chequeFields_);
     cheque->setContentsMargins(0, 0, 0, 0);
     cheque->setSpacing(6);
-    cheque->addWidget(plainLabel(l(texts::partyChequeNumber), TextStyle::FieldLabel, chequeFields_));
+    cheque->addWidget(fieldLabel(texts::partyChequeNumber, chequeFields_));
     chequeNumber_ = new QLineEdit(chequeFields_);
     chequeNumber_->setObjectName(QStringLiteral("chequeNumber"));
     keepLeftToRight(chequeNumber_);
     cheque->addWidget(chequeNumber_);
-    cheque->addWidget(plainLabel(l(texts::partyCashingDate), TextStyle::FieldLabel, chequeFields_));
+    cheque->addWidget(fieldLabel(texts::partyCashingDate, chequeFields_));
     dateButton_ = makeButton(QStringLiteral("—"), ButtonVariant::Outlined, chequeFields_);
     dateButton_->setObjectName(QStringLiteral("cashingDate"));
     dateButton_->setAutoDefault(false);

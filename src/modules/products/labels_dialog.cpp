@@ -16,6 +16,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
@@ -46,15 +47,14 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
     : QDialog(parent), scope_(scope), given_(std::move(given)) {
     setObjectName(QStringLiteral("labelsDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const L l = currentL();
     ids_.reserve(static_cast<qsizetype>(given_.size()));
     for (const ListedProduct& p : given_) ids_.insert(p.id);
-    setWindowTitle(l(texts::prodLabels));
+    followLanguage(this, [this] { setWindowTitle(currentL()(texts::prodLabels)); });
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(24, 20, 24, 16);
     v->setSpacing(12);
-    v->addWidget(plainLabel(l(texts::prodLabels), TextStyle::Title, this));
+    v->addWidget(bindText(plainLabel(QString(), TextStyle::Title, this), texts::prodLabels));
     count_ = plainLabel(QString(), this);
     count_->setObjectName(QStringLiteral("labelsCount"));
     QFont bold = count_->font();
@@ -67,9 +67,9 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
     v->addWidget(assign_);
     connect(assign_, &QPushButton::clicked, this, &LabelsDialog::assignBarcodes);
 
-    sheet_ = makeButton(l(texts::labelsSheet), ButtonVariant::Outlined, this);
+    sheet_ = bindText(makeButton(QString(), ButtonVariant::Outlined, this), texts::labelsSheet);
     sheet_->setObjectName(QStringLiteral("labelsSheet"));
-    roll_ = makeButton(l(texts::labelsRoll), ButtonVariant::Outlined, this);
+    roll_ = bindText(makeButton(QString(), ButtonVariant::Outlined, this), texts::labelsRoll);
     roll_->setObjectName(QStringLiteral("labelsRoll"));
     // One above the other: side by side in the form, "Imprimante étiquettes 40 × 30 mm" and its
     // Arabic were cut on both sides.
@@ -95,7 +95,7 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
     v->addLayout(formats);
 
     auto* copiesRow = new QHBoxLayout;
-    copiesRow->addWidget(plainLabel(l(texts::labelsCopies), this), 1);
+    copiesRow->addWidget(bindText(plainLabel(QString(), this), texts::labelsCopies), 1);
     minus_ = new QToolButton(this);
     minus_->setObjectName(QStringLiteral("labelsMinus"));
     minus_->setIcon(materialIcon(QStringLiteral("remove"), currentTheme().iconColor));
@@ -114,7 +114,7 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
     connect(minus_, &QToolButton::clicked, this, [this] { setCopies(copies_ - 1); });
     connect(plus_, &QToolButton::clicked, this, [this] { setCopies(copies_ + 1); });
 
-    price_ = new QCheckBox(l(texts::labelsShowPrice), this);
+    price_ = bindText(new QCheckBox(this), texts::labelsShowPrice);
     price_->setObjectName(QStringLiteral("labelsPrice"));
     price_->setChecked(true);
     v->addWidget(price_);
@@ -123,9 +123,9 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("labelsProgress"));
     progress_->setRange(0, 0);
-    progress_->setFormat(l(texts::labelsBuilding));
+    followLanguage(progress_, [p = progress_] { p->setFormat(currentL()(texts::labelsBuilding)); });
     progress_->setTextVisible(true);
-    stop_ = makeButton(l(texts::cancel), ButtonVariant::Text, this);
+    stop_ = bindText(makeButton(QString(), ButtonVariant::Text, this), texts::cancel);
     stop_->setObjectName(QStringLiteral("labelsStop"));
     busyRow->addWidget(progress_, 1);
     busyRow->addWidget(stop_);
@@ -137,10 +137,10 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, this);
+    QPushButton* cancel = bindText(makeButton(QString(), ButtonVariant::Text, this), texts::cancel);
     cancel->setObjectName(QStringLiteral("dialogCancel"));
     cancel->setAutoDefault(false);
-    print_ = makeButton(l(texts::labelsPrint), ButtonVariant::Filled, this);
+    print_ = bindText(makeButton(QString(), ButtonVariant::Filled, this), texts::labelsPrint);
     print_->setObjectName(QStringLiteral("labelsPrint"));
     print_->setIcon(materialIcon(QStringLiteral("print"), Qt::white));
     buttons->addWidget(cancel);
@@ -154,6 +154,8 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
     setCopies(1);
     connect(&scope_->products(), &ObservableBase::changed, this, &LabelsDialog::follow);
     follow();
+    // The counts are sentences of the view's language.
+    followLanguage(count_, [this] { showCounts(); });
 }
 
 void LabelsDialog::follow() {

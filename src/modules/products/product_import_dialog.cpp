@@ -16,6 +16,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
@@ -81,11 +82,10 @@ ImportDialog::ImportDialog(AppScope* scope, SheetData sheet, QWidget* parent)
     : QDialog(parent), scope_(scope), sheet_(std::move(sheet)), map_(ImportService::guessMapping(sheet_.header)) {
     setObjectName(QStringLiteral("importDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const L l = currentL();
-    setWindowTitle(l(texts::prodImport));
+    followLanguage(this, [this] { setWindowTitle(currentL()(texts::prodImport)); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
-    outer->addWidget(plainLabel(l(texts::prodImport), TextStyle::Title, this));
+    outer->addWidget(bindText(plainLabel(QString(), TextStyle::Title, this), texts::prodImport));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -93,27 +93,31 @@ ImportDialog::ImportDialog(AppScope* scope, SheetData sheet, QWidget* parent)
     auto* body = new QWidget(scroll);
     auto* v = new QVBoxLayout(body);
     // Clear of the scroll bar, which stands on the left in Arabic (layout margins are not mirrored).
-    if (l.rightToLeft())
-        v->setContentsMargins(14, 0, 0, 0);
-    else
-        v->setContentsMargins(0, 0, 14, 0);
+    followLanguage(body, [v] {
+        if (currentL().rightToLeft())
+            v->setContentsMargins(14, 0, 0, 0);
+        else
+            v->setContentsMargins(0, 0, 14, 0);
+    });
     v->setSpacing(10);
-    rows_ = plainLabel(rowsFoundText(l, static_cast<int>(sheet_.rows.size())), body);
+    rows_ = plainLabel(QString(), body);
+    followLanguage(rows_, [this] { rows_->setText(rowsFoundText(currentL(), static_cast<int>(sheet_.rows.size()))); });
     rows_->setObjectName(QStringLiteral("importRows"));
     QFont bold = rows_->font();
     bold.setBold(true);
     rows_->setFont(bold);
     v->addWidget(rows_);
-    auto* explain = plainLabel(l(texts::importExplain), body);
+    auto* explain = bindText(plainLabel(QString(), body), texts::importExplain);
     explain->setWordWrap(true);
     v->addWidget(explain);
-    v->addWidget(plainLabel(l(texts::importWhich), TextStyle::FieldLabel, body));
+    v->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, body), texts::importWhich));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setColumnStretch(1, 1);
     int row = 0;
     for (ImportField field : kImportFields) {
-        auto* label = plainLabel(importFieldLabel(l, field), body);
+        auto* label = plainLabel(QString(), body);
+        followLanguage(label, [label, field] { label->setText(importFieldLabel(currentL(), field)); });
         label->setFixedWidth(kLabelWidth);
         label->setWordWrap(true);  // long labels (the Arabic "VAT") take two lines rather than being cut
         if (field == ImportField::name) label->setFont(bold);
@@ -121,12 +125,14 @@ ImportDialog::ImportDialog(AppScope* scope, SheetData sheet, QWidget* parent)
         box->setObjectName(QStringLiteral("importField%1").arg(static_cast<int>(field)));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(12);
-        box->addItem(l(texts::importNotUsed), -1);
+        box->addItem(QString(), -1);
         for (int c = 0; c < sheet_.header.size(); ++c) {
             const QString text = importColumnText(sheet_, c);
             box->addItem(box->fontMetrics().elidedText(text, Qt::ElideRight, 320), c);
             box->setItemData(box->count() - 1, text, Qt::ToolTipRole);
         }
+        // "Not used" in the view's language; the column chosen stays chosen.
+        followLanguage(box, [box] { box->setItemText(0, currentL()(texts::importNotUsed)); });
         connect(box, &QComboBox::activated, this, [this, field, box](int i) {
             const int c = box->itemData(i).toInt();
             choose(field, c < 0 ? std::nullopt : std::optional<int>(c));
@@ -150,10 +156,10 @@ ImportDialog::ImportDialog(AppScope* scope, SheetData sheet, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancel_ = makeButton(l(texts::cancel), ButtonVariant::Text, this);
+    cancel_ = bindText(makeButton(QString(), ButtonVariant::Text, this), texts::cancel);
     cancel_->setObjectName(QStringLiteral("dialogCancel"));
     cancel_->setAutoDefault(false);
-    import_ = makeButton(l(texts::importAction), ButtonVariant::Filled, this);
+    import_ = bindText(makeButton(QString(), ButtonVariant::Filled, this), texts::importAction);
     import_->setObjectName(QStringLiteral("importRun"));
     buttons->addWidget(cancel_);
     buttons->addWidget(import_);

@@ -13,6 +13,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
@@ -75,10 +76,10 @@ DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWid
     title->setWordWrap(true);
     box->addWidget(title);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(plainLabel(l(texts::rest::noteOptions), TextStyle::FieldLabel, this));
+    heading->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), texts::rest::noteOptions));
     edit_ = new QToolButton(this);
     edit_->setIcon(materialIcon(QStringLiteral("edit")));
-    edit_->setToolTip(l(texts::rest::editOptions));
+    followLanguage(edit_, [b = edit_] { b->setToolTip(currentL()(texts::rest::editOptions)); });
     edit_->setAutoRaise(true);
     connect(edit_, &QToolButton::clicked, this, &DishNoteDialog::openEditor);
     heading->addWidget(edit_);
@@ -89,12 +90,31 @@ DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWid
     chipGrid_->setContentsMargins(0, 0, 0, 0);
     chipGrid_->setSpacing(6);
     box->addWidget(chipBox_);
-    box->addWidget(plainLabel(l(texts::rest::noteForKitchen), TextStyle::FieldLabel, this));
+    box->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), texts::rest::noteForKitchen));
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("dishNote"));
     box->addWidget(note_);
     add_ = addDialogButtons(this, box, texts::rest::addDish);
     rebuildChips();
+    // The ready-made options are words of the view's language: a new language words them again,
+    // the ones chosen staying chosen. The shop's own options, and the note as it stands (what the
+    // kitchen will read, perhaps edited by hand), stay as they are.
+    followLanguage(chipBox_, [this, first = true]() mutable {
+        if (first) {
+            first = false;
+            return;
+        }
+        if (scope_->settingsMap().contains(menuOptionsKey)) return;
+        const QStringList fresh = builtInOptions(currentL());
+        QStringList chosen;
+        for (const QString& option : selection_) {
+            const qsizetype at = options_.indexOf(option);
+            chosen << (at >= 0 && at < fresh.size() ? fresh[at] : option);
+        }
+        options_ = fresh;
+        selection_ = chosen;
+        rebuildChips();
+    });
 }
 
 QString DishNoteDialog::note() const { return note_->text(); }

@@ -16,6 +16,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/sheet_dialog.h"
@@ -59,7 +60,6 @@ std::vector<QString> weekdayShortNames() {
 }
 
 QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
-    const L l = currentL();
     const std::optional<HappyHour> current = HappyHour::parse(scope->setting(happyHourSettingKey));
     HappyHour start;
     start.from = 17 * 60;
@@ -69,18 +69,19 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
     if (current) start = *current;
 
     QDialog* dialog = makeDialog(context, QStringLiteral("happyHourDialog"));
-    dialog->setWindowTitle(l(texts::rest::happyHour));
     dialog->setFixedWidth(420);
     auto* box = new QVBoxLayout(dialog);
-    box->addWidget(plainLabel(dialog->windowTitle(), TextStyle::Title, dialog));
-    QLabel* explain = plainLabel(l(texts::rest::happyHourExplain), TextStyle::Body, dialog);
+    QLabel* heading = bindText(plainLabel(QString(), TextStyle::Title, dialog), texts::rest::happyHour);
+    followLanguage(dialog, [dialog] { dialog->setWindowTitle(currentL()(texts::rest::happyHour)); });
+    box->addWidget(heading);
+    QLabel* explain = bindText(plainLabel(QString(), TextStyle::Body, dialog), texts::rest::happyHourExplain);
     explain->setWordWrap(true);
     box->addWidget(explain);
 
     auto* times = new QHBoxLayout;
     auto timeBox = [&](const Text& label, int minutes, const QString& name) {
         auto* col = new QVBoxLayout;
-        col->addWidget(plainLabel(l(label), TextStyle::FieldLabel, dialog));
+        col->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), label));
         auto* edit = new QTimeEdit(dialog);
         edit->setObjectName(name);
         edit->setLocale(QLocale::c());  // plain digits and colon, without direction marks
@@ -110,8 +111,13 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
         dayChips.push_back(chip);
     }
     box->addLayout(chips);
+    // The days' names are the view's language's; the days chosen stay chosen.
+    followLanguage(dialog, [dayChips] {
+        const std::vector<QString> names = weekdayShortNames();
+        for (size_t d = 0; d < dayChips.size(); ++d) dayChips[d]->setText(names[d]);
+    });
 
-    box->addWidget(plainLabel(l(texts::rest::discountPct), TextStyle::FieldLabel, dialog));
+    box->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), texts::rest::discountPct));
     auto* pct = new QLineEdit(QString::number(start.pct), dialog);
     pct->setObjectName(QStringLiteral("hhPct"));
     pct->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -120,7 +126,7 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
 
     QPushButton* off = nullptr;
     if (current) {
-        off = makeButton(l(texts::rest::turnOff), ButtonVariant::Danger, dialog);
+        off = bindText(makeButton(QString(), ButtonVariant::Danger, dialog), texts::rest::turnOff);
         off->setObjectName(QStringLiteral("hhTurnOff"));
         off->setAutoDefault(false);
         QObject::connect(off, &QPushButton::clicked, dialog, [dialog] { dialog->done(kTurnedOff); });

@@ -11,6 +11,7 @@
 
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
@@ -21,13 +22,12 @@
 namespace vantrel {
 
 SplitDialog::SplitDialog(OpenOrder order, QWidget* parent) : QDialog(parent), order_(std::move(order)) {
-    const L l = currentL();
     setObjectName(QStringLiteral("splitDialog"));
-    setWindowTitle(l(texts::rest::splitBill));
+    followLanguage(this, [this] { setWindowTitle(currentL()(texts::rest::splitBill)); });
     setFixedWidth(440);
     auto* box = new QVBoxLayout(this);
-    box->addWidget(plainLabel(l(texts::rest::splitBill), TextStyle::Title, this));
-    box->addWidget(plainLabel(l(texts::rest::chooseWhatGuestPays), TextStyle::BodySmall, this));
+    box->addWidget(bindText(plainLabel(QString(), TextStyle::Title, this), texts::rest::splitBill));
+    box->addWidget(bindText(plainLabel(QString(), TextStyle::BodySmall, this), texts::rest::chooseWhatGuestPays));
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -72,7 +72,7 @@ SplitDialog::SplitDialog(OpenOrder order, QWidget* parent) : QDialog(parent), or
     box->addWidget(makeDivider(this));
 
     auto* peopleRow = new QHBoxLayout;
-    peopleRow->addWidget(plainLabel(l(texts::rest::splitEqually), this), 1);
+    peopleRow->addWidget(bindText(plainLabel(QString(), this), texts::rest::splitEqually), 1);
     peopleMinus_ = stepButton(QStringLiteral("remove"), this);
     peopleCount_ = plainLabel(QString(), this);
     peopleCount_->setAlignment(Qt::AlignCenter);
@@ -96,7 +96,7 @@ SplitDialog::SplitDialog(OpenOrder order, QWidget* parent) : QDialog(parent), or
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, this);
+    QPushButton* cancel = bindText(makeButton(QString(), ButtonVariant::Text, this), texts::cancel);
     cancel->setAutoDefault(false);
     pay_ = makeButton(QString(), ButtonVariant::Filled, this);
     pay_->setObjectName(QStringLiteral("splitPay"));
@@ -107,7 +107,8 @@ SplitDialog::SplitDialog(OpenOrder order, QWidget* parent) : QDialog(parent), or
     buttons->addWidget(cancel);
     buttons->addWidget(pay_);
     box->addLayout(buttons);
-    refresh();
+    // The share and the pay button are sentences of the view's language; what was chosen stays.
+    followLanguage(share_, [this] { refresh(); });
 }
 
 void SplitDialog::step(size_t row, int64_t delta) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPromise>
@@ -12,6 +13,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
@@ -33,18 +35,23 @@ int64_t seatsFromText(const QString& text) {
 }
 
 QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db::DiningTable> table) {
-    const L l = currentL();
     QDialog* dialog = makeDialog(context, QStringLiteral("tableForm"));
-    dialog->setWindowTitle(table ? table->name : l(texts::rest::addTable));
     auto* box = new QVBoxLayout(dialog);
-    box->addWidget(plainLabel(dialog->windowTitle(), TextStyle::Title, dialog));
-    box->addWidget(plainLabel(l(texts::rest::tableName), TextStyle::FieldLabel, dialog));
+    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
+    box->addWidget(heading);
+    // A new table's title follows the view's language; a table's own name stays.
+    followLanguage(heading, [dialog, heading, name = table ? table->name : QString()] {
+        const QString title = name.isEmpty() ? currentL()(texts::rest::addTable) : name;
+        dialog->setWindowTitle(title);
+        heading->setText(title);
+    });
+    box->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), texts::rest::tableName));
     auto* name = new QLineEdit(table ? table->name : QString(), dialog);
     name->setObjectName(QStringLiteral("tableName"));
     name->setFixedWidth(360);
     name->setMaxLength(40);
     box->addWidget(name);
-    box->addWidget(plainLabel(l(texts::rest::seats), TextStyle::FieldLabel, dialog));
+    box->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), texts::rest::seats));
     auto* seats = new QLineEdit(table ? QString::number(table->seats) : QStringLiteral("4"), dialog);
     seats->setObjectName(QStringLiteral("tableSeats"));
     seats->setFixedWidth(360);
@@ -53,7 +60,7 @@ QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db:
 
     QPushButton* del = nullptr;
     if (table) {
-        del = makeButton(l(texts::rest::deleteTable), ButtonVariant::Danger, dialog);
+        del = bindText(makeButton(QString(), ButtonVariant::Danger, dialog), texts::rest::deleteTable);
         del->setObjectName(QStringLiteral("tableDelete"));
         del->setAutoDefault(false);
         QObject::connect(del, &QPushButton::clicked, dialog, [dialog] { dialog->done(kDeleted); });

@@ -19,6 +19,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -63,7 +64,6 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     : QDialog(parent), scope_(scope), jobId_(std::move(jobId)),
       messageBase_(QString::fromUtf8(endpoints::whatsappBase)) {
     using namespace texts;
-    const L l = currentL();
     setObjectName(QStringLiteral("jobDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(kWidth);
@@ -121,7 +121,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     depositRow_ = new QWidget(form);
     auto* dep = new QHBoxLayout(depositRow_);
     dep->setContentsMargins(0, 0, 0, 0);
-    dep->addWidget(plainLabel(l(wsDeposit), depositRow_), 1);
+    dep->addWidget(bindText(plainLabel(QString(), depositRow_), wsDeposit), 1);
     deposit_ = new MoneyText(0, depositRow_);
     QFont bold = deposit_->font();
     bold.setBold(true);
@@ -129,10 +129,15 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     dep->addWidget(deposit_);
     layout->addWidget(depositRow_);
 
-    layout->addWidget(plainLabel(l(wsStatus), TextStyle::FieldLabel, form));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsStatus));
     status_ = new QComboBox(form);
     status_->setObjectName(QStringLiteral("jobStatus"));
-    for (const QString& key : WorkshopService::statuses()) status_->addItem(jobStatusLabel(l, key), key);
+    for (const QString& key : WorkshopService::statuses()) status_->addItem(QString(), key);
+    // The statuses' names follow the view's language; the status shown stays.
+    followLanguage(status_, [this] {
+        const L l = currentL();
+        for (int i = 0; i < status_->count(); ++i) status_->setItemText(i, jobStatusLabel(l, status_->itemData(i).toString()));
+    });
     // "Delivered" is listed but only the invoice reaches it.
     if (auto* model = qobject_cast<QStandardItemModel*>(status_->model()))
         model->item(status_->findData(db::jobStatuses::delivered))->setEnabled(false);
@@ -147,7 +152,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
         });
     });
 
-    layout->addWidget(plainLabel(l(wsDiagnosis), TextStyle::FieldLabel, form));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsDiagnosis));
     diagnosis_ = new QPlainTextEdit(form);
     diagnosis_->setObjectName(QStringLiteral("jobDiagnosis"));
     diagnosis_->setTabChangesFocus(true);
@@ -155,10 +160,11 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     layout->addWidget(diagnosis_);
 
     auto* pair = new QHBoxLayout;
-    estimate_ = new MoneyField(l(wsEstimate), form);
+    estimate_ = new MoneyField(QString(), form);
+    followLanguage(estimate_, [f = estimate_] { f->setLabel(currentL()(texts::wsEstimate)); });
     estimate_->setObjectName(QStringLiteral("jobEstimate"));
     auto* techBox = new QVBoxLayout;
-    techBox->addWidget(plainLabel(l(wsTechnician), TextStyle::FieldLabel, form));
+    techBox->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsTechnician));
     technician_ = new QLineEdit(form);
     technician_->setObjectName(QStringLiteral("jobTechnician"));
     techBox->addWidget(technician_);
@@ -167,7 +173,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     pair->addLayout(techBox, 1);
     layout->addLayout(pair);
 
-    layout->addWidget(plainLabel(l(wsPartsUsed), TextStyle::Title, form));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::Title, form), wsPartsUsed));
     partsBox_ = new QWidget(form);
     partsLayout_ = new QVBoxLayout(partsBox_);
     partsLayout_->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +182,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     addPart_->setObjectName(QStringLiteral("addPart"));
     addPart_->setEditable(true);
     addPart_->setInsertPolicy(QComboBox::NoInsert);
-    addPart_->lineEdit()->setPlaceholderText(l(wsAddPart));
+    followLanguage(addPart_, [e = addPart_->lineEdit()] { e->setPlaceholderText(currentL()(texts::wsAddPart)); });
     addPart_->lineEdit()->addAction(materialIcon(QStringLiteral("add")), QLineEdit::LeadingPosition);
     products_ = scope_->products().value();
     // Sized by its text, never by measuring every product's name.
@@ -193,18 +199,18 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(24, 8, 24, 0);
-    slip_ = makeButton(l(wsDepositSlip), ButtonVariant::Outlined, this);
+    slip_ = bindText(makeButton(QString(), ButtonVariant::Outlined, this), wsDepositSlip);
     slip_->setObjectName(QStringLiteral("jobSlip"));
     slip_->setIcon(materialIcon(QStringLiteral("print")));
-    whatsapp_ = makeButton(l(wsTellCustomer), ButtonVariant::Outlined, this);
+    whatsapp_ = bindText(makeButton(QString(), ButtonVariant::Outlined, this), wsTellCustomer);
     whatsapp_->setObjectName(QStringLiteral("jobWhatsapp"));
     whatsapp_->setIcon(materialIcon(QStringLiteral("chat")));
-    save_ = makeButton(l(wsSave), ButtonVariant::Outlined, this);
+    save_ = bindText(makeButton(QString(), ButtonVariant::Outlined, this), wsSave);
     save_->setObjectName(QStringLiteral("jobSave"));
-    invoice_ = makeButton(l(wsInvoiceDeliver), ButtonVariant::Filled, this);
+    invoice_ = bindText(makeButton(QString(), ButtonVariant::Filled, this), wsInvoiceDeliver);
     invoice_->setObjectName(QStringLiteral("jobInvoice"));
     invoice_->setIcon(materialIcon(QStringLiteral("receipt_long"), Qt::white));
-    close_ = makeButton(l(texts::close), ButtonVariant::Text, this);
+    close_ = bindText(makeButton(QString(), ButtonVariant::Text, this), texts::close);
     close_->setObjectName(QStringLiteral("jobClose"));
     // Two rows: in 520 px the four buttons of an open job do not fit on one line in French.
     buttons->addWidget(slip_);
@@ -235,6 +241,11 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     resize(kWidth, 680);
     refresh();
     loadParts();
+    // The dates shown are written the view's language's way.
+    followLanguage(problemMeta_, [this, first = true]() mutable {
+        if (!first) refresh();
+        first = false;
+    });
 }
 
 std::optional<db::Job> JobDialog::job() const {

@@ -24,6 +24,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
@@ -46,6 +47,12 @@ constexpr int kWidth = 480;
 constexpr int kDeviceMax = 120;
 constexpr qint64 kDay = 86400;
 
+MoneyField* moneyField(const Text& label, QWidget* parent) {
+    auto* field = new MoneyField(QString(), parent);
+    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
+    return field;
+}
+
 QLabel* errorLabel(QWidget* parent) {
     QLabel* e = plainLabel(QString(), TextStyle::Error, parent);
     e->hide();
@@ -67,10 +74,9 @@ std::optional<QString> blankToNone(const QString& text) {
 NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     : QDialog(parent), scope_(scope), screen_(screen) {
     using namespace texts;
-    const L l = currentL();
     setObjectName(QStringLiteral("newJobDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(l(wsNewRepair));
+    followLanguage(this, [this] { setWindowTitle(currentL()(texts::wsNewRepair)); });
     setFixedWidth(kWidth);
 
     auto* outer = new QVBoxLayout(this);
@@ -85,10 +91,10 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     layout->setSpacing(6);
     scroll->setWidget(form);
     outer->addWidget(scroll, 1);
-    layout->addWidget(plainLabel(l(wsNewRepair), TextStyle::Title, form));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::Title, form), wsNewRepair));
 
     // The customer: picked from the list, or a new one typed in (one way).
-    layout->addWidget(plainLabel(l(wsCustomer), TextStyle::FieldLabel, form));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsCustomer));
     auto* pickRow = new QHBoxLayout;
     customer_ = new QComboBox(form);
     customer_->setObjectName(QStringLiteral("jobCustomer"));
@@ -115,7 +121,7 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     newCustomer_->setObjectName(QStringLiteral("newCustomer"));
     newCustomer_->setAutoRaise(true);
     newCustomer_->setIcon(materialIcon(QStringLiteral("person_add")));
-    newCustomer_->setToolTip(l(wsNewCustomer));
+    followLanguage(newCustomer_, [b = newCustomer_] { b->setToolTip(currentL()(texts::wsNewCustomer)); });
     pickRow->addWidget(customer_, 1);
     pickRow->addWidget(newCustomer_);
     auto* pickBox = new QWidget(form);
@@ -127,14 +133,14 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     auto* nc = new QVBoxLayout(newCustomerBox_);
     nc->setContentsMargins(0, 0, 0, 0);
     nc->setSpacing(6);
-    nc->addWidget(plainLabel(l(wsNewCustomer), TextStyle::FieldLabel, newCustomerBox_));
+    nc->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, newCustomerBox_), wsNewCustomer));
     name_ = new QLineEdit(newCustomerBox_);
     name_->setObjectName(QStringLiteral("customerName"));
     name_->setMaxLength(kDeviceMax);
     nc->addWidget(name_);
     nameError_ = errorLabel(newCustomerBox_);
     nc->addWidget(nameError_);
-    nc->addWidget(plainLabel(l(wsPhone), TextStyle::FieldLabel, newCustomerBox_));
+    nc->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, newCustomerBox_), wsPhone));
     phone_ = new QLineEdit(newCustomerBox_);
     phone_->setObjectName(QStringLiteral("customerPhone"));
     phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -147,14 +153,14 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
         useNewCustomer();
     });
 
-    layout->addWidget(plainLabel(l(wsDevice), TextStyle::FieldLabel, form));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsDevice));
     device_ = new QLineEdit(form);
     device_->setObjectName(QStringLiteral("jobDevice"));
     layout->addWidget(device_);
     deviceError_ = errorLabel(form);
     layout->addWidget(deviceError_);
 
-    layout->addWidget(plainLabel(l(wsSerial), TextStyle::FieldLabel, form));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsSerial));
     serial_ = new QLineEdit(form);
     serial_->setObjectName(QStringLiteral("jobSerial"));
     keepLeftToRight(serial_);
@@ -167,8 +173,12 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     warranty_->hide();
     layout->addWidget(warranty_);
     connect(serial_, &QLineEdit::textChanged, this, &NewJobDialog::checkWarranty);
+    // The warranty line is a sentence of the view's language.
+    followLanguage(warranty_, [this] {
+        if (!warranty_->isHidden()) checkWarranty(serial_->text());
+    });
 
-    layout->addWidget(plainLabel(l(wsProblem), TextStyle::FieldLabel, form));
+    layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsProblem));
     problem_ = new QPlainTextEdit(form);
     problem_->setObjectName(QStringLiteral("jobProblem"));
     problem_->setTabChangesFocus(true);
@@ -178,17 +188,17 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     layout->addWidget(problemError_);
 
     auto* money = new QHBoxLayout;
-    estimate_ = new MoneyField(l(wsEstimate), form);
+    estimate_ = moneyField(wsEstimate, form);
     estimate_->setObjectName(QStringLiteral("jobEstimate"));
-    deposit_ = new MoneyField(l(wsDeposit), form);
+    deposit_ = moneyField(wsDeposit, form);
     deposit_->setObjectName(QStringLiteral("jobDeposit"));
     money->addWidget(estimate_, 1);
     money->addWidget(deposit_, 1);
     layout->addLayout(money);
 
     auto* last = new QGridLayout;
-    last->addWidget(plainLabel(l(wsPromisedFor), TextStyle::FieldLabel, form), 0, 0);
-    last->addWidget(plainLabel(l(wsTechnician), TextStyle::FieldLabel, form), 0, 1);
+    last->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsPromisedFor), 0, 0);
+    last->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsTechnician), 0, 1);
     promised_ = makeButton(QStringLiteral("—"), ButtonVariant::Outlined, form);
     promised_->setObjectName(QStringLiteral("jobPromised"));
     promised_->setIcon(materialIcon(QStringLiteral("event")));
@@ -204,7 +214,7 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
 
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(24, 0, 24, 0);
-    save_ = addDialogButtons(this, buttons, l(wsSave));
+    save_ = addDialogButtons(this, buttons, wsSave);
     disconnect(save_, &QPushButton::clicked, this, &QDialog::accept);
     connect(save_, &QPushButton::clicked, this, &NewJobDialog::save);
     outer->addLayout(buttons);

@@ -14,25 +14,47 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
+#include <functional>
 #include <set>
 
+#include "app/assist/global_search_dialog.h"
+#include "app/assist/notices_sheet.h"
 #include "app/root/store_app.h"
+#include "app/sales/payment_dialog.h"
+#include "app/users/approval_dialog.h"
 #include "app/router/module_table.h"
 #include "app/shell/app_shell.h"
 #include "core/db/session.h"
+#include "core/db/tables/jobs.h"
 #include "core/db/tables/money_accounts.h"
 #include "core/services/document_service.h"
 #include "core/services/shop_service.h"
 #include "frame_fixture.h"
+#include "l10n/pos_texts.h"
+#include "modules/cash/cash_dialogs.h"
 #include "modules/expenses/expense_form.h"
+#include "modules/money/account_dialogs.h"
+#include "modules/money/staff_dialogs.h"
 #include "modules/parties/party_form.h"
 #include "modules/parties/party_history.h"
 #include "modules/parties/party_sheet.h"
+#include "modules/parties/record_payment_dialog.h"
+#include "modules/products/labels_dialog.h"
+#include "modules/products/product_import_dialog.h"
+#include "modules/restaurant/dish_note_dialog.h"
+#include "modules/restaurant/happy_hour_dialog.h"
+#include "modules/restaurant/split_dialog.h"
+#include "modules/restaurant/table_form.h"
+#include "modules/settings/users/change_pin_dialog.h"
+#include "modules/settings/users/user_dialog.h"
+#include "modules/workshop/job_dialog.h"
+#include "modules/workshop/new_job_dialog.h"
 #include "modules/restaurant/waiter_report.h"
 
 using namespace vantrel;
@@ -390,6 +412,164 @@ TEST_F(LanguageSwitchOverEveryScreen, SheetsAndReportDialogs) {
     }));
     switchTo(Lang::Ar, Lang::Fr, screen);
     switchTo(Lang::Fr, Lang::En, screen);
+}
+
+// The dialogs a shop opens most, each over the screen it is opened from, in Arabic, switched to
+// French and to English with something typed in and the lists scrolled: every text is read again
+// in the new language and the dialog mirrors, what was typed and where the lists were stay.
+TEST_F(LanguageSwitchOverEveryScreen, DialogsOverTheirScreens) {
+    const db::Party karim = *await(db->run([&](db::Session& s) { return s.parties().byId(customer); }));
+    const db::Product first = *await(db->run([&](db::Session& s) { return s.products().byId(products[0]); }));
+    db::MoneyAccount till;
+    till.id = QStringLiteral("acc-1");
+    till.name = QStringLiteral("Caisse");
+    db::MoneyAccount bank;
+    bank.id = QStringLiteral("acc-2");
+    bank.name = QStringLiteral("Banque");
+    db::Employee yacine;
+    yacine.id = QStringLiteral("emp-1");
+    yacine.name = QStringLiteral("Yacine");
+    yacine.payType = QStringLiteral("hour");
+    storeData().insert(yacine.name);
+    auto sale = [&] {
+        PayDialog in;
+        in.lines = {CartLine{first, 2000, first.price, 0}};
+        in.customerId = customer;
+        return in;
+    };
+    // Shows more of the payment dialog: several methods, a voucher among them.
+    auto severalMethods = [](QDialog* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == currentL()(texts::payWithSeveral)) QTest::mouseClick(b, Qt::LeftButton);
+        const QList<QComboBox*> methods = d->findChildren<QComboBox*>();
+        methods.back()->setCurrentIndex(static_cast<int>(paymentMethods().indexOf(QStringLiteral("voucher"))));
+    };
+    struct OnTop {
+        const char* name;
+        const char* module;
+        const char* dialog;
+        std::function<void(QWidget* screen)> open;
+        std::function<void(QDialog*)> use = {};
+    };
+    const std::vector<OnTop> dialogs = {
+        {"payment", "pos", "paymentDialog", [&](QWidget* s) { (void)showPaymentDialog(s, scope.get(), sale()); }},
+        {"payment, several methods", "pos", "paymentDialog",
+         [&](QWidget* s) { (void)showPaymentDialog(s, scope.get(), sale()); }, severalMethods},
+        {"record payment", "customers", "recordPaymentDialog",
+         [&](QWidget* s) { (void)recordPaymentDialog(s, scope.get(), karim, 1500); }},
+        {"open the register", "cash", "openRegisterDialog", [](QWidget* s) { (void)askOpeningFloat(s); }},
+        {"cash in", "cash", "cashInDialog", [](QWidget* s) { (void)askCashMove(s, true); }},
+        {"cash out", "cash", "cashOutDialog", [](QWidget* s) { (void)askCashMove(s, false); }},
+        {"close the register", "cash", "closeRegisterDialog",
+         [](QWidget* s) {
+             auto* d = new CloseRegisterDialog(2, 150000, s->window());
+             d->open();
+         }},
+        {"transfer", "money", "transferDialog", [&](QWidget* s) { (void)askTransfer(s, {till, bank}, false); }},
+        {"owner's withdrawal", "money", "ownerWithdrawalDialog",
+         [&](QWidget* s) { (void)askTransfer(s, {till, bank}, true); }},
+        {"starting balance", "money", "startingBalanceDialog", [&](QWidget* s) { (void)askStartingBalance(s, till); }},
+        {"new employee", "money", "employeeForm", [](QWidget* s) { (void)askEmployee(s, std::nullopt); }},
+        {"employee", "money", "employeeForm", [&](QWidget* s) { (void)askEmployee(s, yacine); }},
+        {"pay", "money", "payDialog", [&](QWidget* s) { (void)askPay(s, yacine, 0); }},
+        {"manager's approval", "pos", "approvalDialog",
+         [&](QWidget* s) { (new ApprovalDialog(scope.get(), Permission::sellOnCredit, {owner}, s->window()))->open(); },
+         // A wrong code, so that its refusal is on show too.
+         [](QDialog* d) {
+             QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("approvalPin")), QStringLiteral("1234"));
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("approvalConfirm")), Qt::LeftButton);
+             (void)waitUntil([d] { return isVisibleOnScreen(d->findChild<QLabel*>(QStringLiteral("approvalError"))); });
+         }},
+        {"new user", "settings", "userDialog",
+         [&](QWidget* s) { (new UserDialog(scope.get(), std::nullopt, false, s->window()))->open(); }},
+        {"user", "settings", "userDialog", [&](QWidget* s) { (new UserDialog(scope.get(), owner, true, s->window()))->open(); }},
+        {"change my code", "settings", "changePinDialog",
+         [&](QWidget* s) { (new ChangePinDialog(scope.get(), owner, false, s->window()))->open(); }},
+        {"labels", "products", "labelsDialog",
+         [&](QWidget* s) {
+             ASSERT_TRUE(waitUntil([&] { return scope->products().isLoaded(); }));
+             const auto& all = scope->products().value().rows();
+             (void)showLabelsDialog(s, scope.get(), std::vector<ListedProduct>(all.begin(), all.begin() + 3));
+         }},
+        {"import", "products", "importDialog",
+         [&](QWidget* s) {
+             SheetData sheet{{QStringLiteral("designation"), QStringLiteral("pu")},
+                             {{QStringLiteral("Pain"), QStringLiteral("30")}, {QStringLiteral("Lait"), QStringLiteral("50")}}};
+             (new ImportDialog(scope.get(), std::move(sheet), s->window()))->open();
+         }},
+        {"dish note", "tables", "dishNoteDialog",
+         [&](QWidget* s) { (new DishNoteDialog(scope.get(), first, s->window()))->open(); },
+         // Two ready-made options chosen: they are worded again and stay chosen.
+         [](QDialog* d) {
+             auto* dish = static_cast<DishNoteDialog*>(d);
+             const QStringList options = dish->options();
+             for (QPushButton* chip : d->findChildren<QPushButton*>())
+                 if (chip->text() == options.value(0) || chip->text() == options.value(2)) QTest::mouseClick(chip, Qt::LeftButton);
+             ASSERT_EQ(dish->selection().size(), 2);
+         }},
+        {"split the bill", "tables", "splitDialog",
+         [&](QWidget* s) {
+             OpenOrder order;
+             for (int i = 0; i < 2; ++i) {
+                 db::OrderItem item;
+                 item.id = QStringLiteral("item-%1").arg(i);
+                 item.label = QStringLiteral("Article %1").arg(i);
+                 item.qty = 2000;
+                 item.unitPrice = 50000;
+                 order.items.push_back(item);
+             }
+             (new SplitDialog(order, s->window()))->open();
+         }},
+        {"happy hour", "tables", "happyHourDialog", [&](QWidget* s) { (void)showHappyHourDialog(s, scope.get()); }},
+        {"new table", "tables", "tableForm", [&](QWidget* s) { (void)showTableForm(s, scope.get()); }},
+        {"new repair", "jobs", "newJobDialog", [&](QWidget* s) { (void)showNewJobDialog(s, scope.get()); }},
+        {"repair", "jobs", "jobDialog",
+         [&](QWidget* s) {
+             const db::Job job = await(db->table<db::JobsTable>().insertReturning(db::JobsCompanion::insert(
+                 QStringLiteral("RP-7"), customer, QStringLiteral("Galaxy A5"), QStringLiteral("Vitre HS"))));
+             (new JobDialog(scope.get(), job.id, s->window()))->open();
+         }},
+        {"global search", "pos", "globalSearch", [&](QWidget* s) { (void)showGlobalSearch(scope.get(), s); }},
+        {"notices", "pos", "noticesSheet", [&](QWidget* s) { (void)showNotices(scope.get(), s); }},
+    };
+    for (const OnTop& on : dialogs) {
+        SCOPED_TRACE(on.name);
+        setSetting(QStringLiteral("lang"), QStringLiteral("ar"));
+        ASSERT_TRUE(waitUntil([] { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }));
+        const VantrelModule* m = findModule(QString::fromLatin1(on.module));
+        ASSERT_NE(m, nullptr);
+        QWidget* screen = openModule(*m);
+        on.open(screen);
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String(on.dialog)) dialog = qobject_cast<QDialog*>(w);
+            return dialog != nullptr;
+        }));
+        drain(*db);
+        if (on.use) on.use(dialog);
+        useScreen(dialog);
+        // Lookups started by what was typed answer before the switch.
+        drain(*db);
+        QCoreApplication::processEvents();
+        const QStringList chosen = on.use && qobject_cast<DishNoteDialog*>(dialog)
+                                       ? static_cast<DishNoteDialog*>(dialog)->selection()
+                                       : QStringList();
+        switchTo(Lang::Ar, Lang::Fr, screen);
+        EXPECT_EQ(dialog->layoutDirection(), Qt::LeftToRight);
+        switchTo(Lang::Fr, Lang::En, screen);
+        if (auto* dish = qobject_cast<DishNoteDialog*>(dialog); dish && !chosen.isEmpty()) {
+            const QStringList english = dish->options();
+            EXPECT_EQ(dish->selection(), (QStringList{english.value(0), english.value(2)}));
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+        ASSERT_TRUE(waitUntil([] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QDialog*>(w) && w->isVisible()) return false;
+            return true;
+        }));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/pin_field.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
@@ -21,20 +22,19 @@ namespace vantrel {
 
 ChangePinDialog::ChangePinDialog(AppScope* scope, db::User user, bool usesPassword, QWidget* parent)
     : QDialog(parent), scope_(scope), user_(std::move(user)), password_(usesPassword) {
-    const L l = currentL();
     setObjectName(QStringLiteral("changePinDialog"));
-    setWindowTitle(l(texts::changeMyPin));
+    followLanguage(this, [this] { setWindowTitle(currentL()(texts::changeMyPin)); });
     setFixedWidth(360);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(plainLabel(l(texts::changeMyPin), TextStyle::Title, this));
-    column->addWidget(plainLabel(l(texts::currentPin), TextStyle::FieldLabel, this));
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::Title, this), texts::changeMyPin));
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), texts::currentPin));
     current_ = makePinField(true, this);  // a password may be typed here too
     current_->setObjectName(QStringLiteral("currentPin"));
     column->addWidget(current_);
     currentError_ = plainLabel(QString(), TextStyle::Error, this);
     currentError_->hide();
     column->addWidget(currentError_);
-    column->addWidget(plainLabel(l(texts::newPin), TextStyle::FieldLabel, this));
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), texts::newPin));
     next_ = makePinField(password_, this);
     next_->setObjectName(QStringLiteral("newPin"));
     column->addWidget(next_);
@@ -43,8 +43,8 @@ ChangePinDialog::ChangePinDialog(AppScope* scope, db::User user, bool usesPasswo
     nextError_->hide();
     column->addWidget(nextError_);
     auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
-    auto* ok = buttons->addButton(l(texts::saveButton), QDialogButtonBox::AcceptRole);
+    auto* cancel = bindText(buttons->addButton(QString(), QDialogButtonBox::RejectRole), texts::cancel);
+    auto* ok = bindText(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), texts::saveButton);
     ok->setObjectName(QStringLiteral("changePinSave"));
     setButtonVariant(ok, ButtonVariant::Filled);
     column->addWidget(buttons);

@@ -14,6 +14,7 @@
 #include "app/users/pin_field.h"
 #include "app/users/role_names.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
@@ -24,24 +25,28 @@ namespace vantrel {
 
 UserDialog::UserDialog(AppScope* scope, std::optional<db::User> user, bool usesPassword, QWidget* parent)
     : QDialog(parent), scope_(scope), user_(std::move(user)) {
-    const L l = currentL();
     setObjectName(QStringLiteral("userDialog"));
-    setWindowTitle(l(user_ ? texts::editUser : texts::newUser));
+    followLanguage(this, [this] { setWindowTitle(currentL()(user_ ? texts::editUser : texts::newUser)); });
     setFixedWidth(400);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(plainLabel(l(user_ ? texts::editUser : texts::newUser), TextStyle::Title, this));
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::Title, this), user_ ? texts::editUser : texts::newUser));
 
-    column->addWidget(plainLabel(l(texts::nameField), TextStyle::FieldLabel, this));
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), texts::nameField));
     name_ = new QLineEdit(user_ ? user_->name : QString(), this);
     name_->setObjectName(QStringLiteral("userName"));
     column->addWidget(name_);
     nameError_ = fieldErrorLabel("userNameError", this);
     column->addWidget(nameError_);
 
-    column->addWidget(plainLabel(l(texts::roleField), TextStyle::FieldLabel, this));
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), texts::roleField));
     role_ = new QComboBox(this);
     role_->setObjectName(QStringLiteral("userRole"));
-    for (const auto& [key, rights] : scope_->rolePerms().value().entries()) role_->addItem(roleLabel(l, key), key);
+    for (const auto& [key, rights] : scope_->rolePerms().value().entries()) role_->addItem(QString(), key);
+    // The roles' names follow the view's language; the role chosen stays chosen.
+    followLanguage(role_, [this] {
+        const L l = currentL();
+        for (int i = 0; i < role_->count(); ++i) role_->setItemText(i, roleLabel(l, role_->itemData(i).toString()));
+    });
     // A role that no longer exists shows as cashier, but is kept unless another is picked.
     int index = role_->findData(user_ ? user_->role : db::roles::cashier);
     if (index < 0) index = role_->findData(db::roles::cashier);
@@ -49,27 +54,27 @@ UserDialog::UserDialog(AppScope* scope, std::optional<db::User> user, bool usesP
     initialRoleIndex_ = index;
     column->addWidget(role_);
 
-    column->addWidget(plainLabel(l(user_ ? texts::resetPin : texts::pinFourOrMore), TextStyle::FieldLabel, this));
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), user_ ? texts::resetPin : texts::pinFourOrMore));
     pin_ = makePinField(false, this);
     pin_->setObjectName(QStringLiteral("userPin"));
     column->addWidget(pin_);
     pinError_ = fieldErrorLabel("userPinError", this);
     column->addWidget(pinError_);
 
-    password_ = new QCheckBox(l(texts::usePassword), this);
+    password_ = bindText(new QCheckBox(this), texts::usePassword);
     password_->setObjectName(QStringLiteral("userPassword"));
     password_->setChecked(user_ && usesPassword);
     column->addWidget(password_);
     if (user_) {
-        active_ = new QCheckBox(l(texts::activeSwitch), this);
+        active_ = bindText(new QCheckBox(this), texts::activeSwitch);
         active_->setObjectName(QStringLiteral("userActive"));
         active_->setChecked(user_->active);
         column->addWidget(active_);
     }
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
-    saveButton_ = buttons->addButton(l(texts::saveButton), QDialogButtonBox::AcceptRole);
+    auto* cancel = bindText(buttons->addButton(QString(), QDialogButtonBox::RejectRole), texts::cancel);
+    saveButton_ = bindText(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), texts::saveButton);
     saveButton_->setObjectName(QStringLiteral("userSave"));
     setButtonVariant(saveButton_, ButtonVariant::Filled);
     column->addWidget(buttons);
