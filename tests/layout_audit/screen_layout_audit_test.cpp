@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -39,6 +42,7 @@
 #include "core/services/workshop_service.h"
 #include "layout_checks.h"
 #include "modules/cash/cash_dialogs.h"
+#include "modules/documents/editor/product_picker.h"
 #include "modules/expenses/expense_form.h"
 #include "modules/expiry/receive_batch_dialog.h"
 #include "modules/money/staff_dialogs.h"
@@ -78,7 +82,9 @@ struct Known {
 const Known kKnown[] = {
     {"screen", "#rail_", "side rail entries: fitted with the rail's rework"},
     {"screen", "#companyName", "company name under the rail's logo: wraps with the rail's rework"},
-    {"screen /activity", "#filterChip", "the Activity screen's user chip: widened with the French fixes"},
+    {"screen /activity", "#filterChip", "filter chips cut on both sides: fixed with the Activity chip (French fixes)"},
+    {"screen /expiry", "#filterChip", "filter chips cut on both sides: fixed with the Activity chip (French fixes)"},
+    {"dialog return", "QScrollArea", "the return dialog grows to its content with the main paths' fixes"},
 };
 
 bool known(const QString& place, const LayoutFinding& f) {
@@ -133,6 +139,7 @@ const std::vector<DialogCase>& dialogCases() {
          }},
         {"return", "", [](QWidget* c, AppScope* s, const Data& d) { showReturnDialog(c, s, d.receiptNumber); }},
         {"calculator", "", [](QWidget* c, AppScope*, const Data&) { showCalculator(c); }},
+        {"product picker", "", [](QWidget* c, AppScope* s, const Data&) { pickProduct(c, s); }},
         {"confirmation", "",
          [](QWidget* c, AppScope*, const Data&) {
              confirmDialog(c, currentL().pick(QStringLiteral("حذف هذا المنتج نهائيا؟"), QStringLiteral("Delete?"),
@@ -339,7 +346,8 @@ protected:
             if (title.trimmed().isEmpty() || title == QStringLiteral("Vantrel") || title == QApplication::applicationName())
                 problems << place + QStringLiteral(" → titled only with the program's name");
             const QRect frame(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
-            if (!main.contains(frame))
+            // (the offscreen platform's window frames move a dialog by a few pixels)
+            if (!main.adjusted(-4, -4, 4, 4).contains(frame))
                 problems << place + QStringLiteral(" → stands outside the window: %1,%2 %3x%4")
                                         .arg(frame.x() - main.x()).arg(frame.y() - main.y()).arg(frame.width()).arg(frame.height());
             shoot(dialog, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
@@ -358,6 +366,58 @@ protected:
     QString profile_;
     Lang lang_ = Lang::Ar;
 };
+
+// The audit's own checks, on small windows whose faults are known: a cut label and button, a widget
+// outside its window, a reordered amount; and the same windows done right, which pass.
+TEST_F(ScreenLayoutAudit, TheChecksTellAReorderedAmountFromAnIsolatedOne) {
+    useLook(Lang::Ar);
+    const QFont font;
+    struct Case {
+        const char* text;
+        Qt::LayoutDirection direction;
+        bool reordered;
+    } cases[] = {
+        {"المبلغ: 45 000 DA", Qt::RightToLeft, true},
+        {"المبلغ: 1 250 000 DA", Qt::RightToLeft, true},
+        {"المبلغ: \u206645 000 DA\u2069", Qt::RightToLeft, false},
+        {"المبلغ: 45\u202F000 DA", Qt::RightToLeft, false},
+        {"Total : 45 000 DA", Qt::LeftToRight, false},
+        {"45 000", Qt::LeftToRight, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numberReordered(QString::fromUtf8(c.text), font, c.direction), c.reordered) << c.text;
+    useLook(Lang::En);
+}
+
+TEST_F(ScreenLayoutAudit, TheChecksFindCutTextAndWidgetsOutsideTheirWindow) {
+    useLook(Lang::Fr);
+    QWidget window;
+    window.resize(600, 100);
+    auto* row = new QHBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("Prévenir le client par WhatsApp"), &window);
+    auto* button = new QPushButton(QStringLiteral("Enregistrer"), &window);
+    row->addWidget(label);
+    row->addWidget(button);
+    window.show();
+    QCoreApplication::processEvents();
+    QStringList none;
+    for (const LayoutFinding& f : auditLayout(&window)) none << f.text();
+    EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();  // room enough: nothing found
+
+    label->setFixedWidth(60);
+    button->setFixedWidth(40);
+    auto* outside = new QPushButton(QStringLiteral("OK"), &window);
+    outside->setGeometry(260, 80, 80, 40);  // past the right and bottom edges
+    outside->show();
+    QCoreApplication::processEvents();
+    QStringList found;
+    for (const LayoutFinding& f : auditLayout(&window)) found << f.text();
+    const QString all = found.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Prévenir le client")) && all.contains(QStringLiteral("text needs"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("\"Enregistrer\": text needs"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("\"OK\": cut by its container or the window"))) << all.toStdString();
+    useLook(Lang::En);
+}
 
 // Before anyone is signed in: the first-run form on a new store, then the sign-in screen.
 TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {

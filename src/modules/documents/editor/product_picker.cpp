@@ -132,6 +132,7 @@ void ProductPicker::pick(int row) {
 
 QFuture<std::optional<ListedProduct>> pickProduct(QWidget* context, AppScope* scope) {
     QDialog* sheet = makeDialog(context, QStringLiteral("productPickerSheet"));
+    sheet->setWindowTitle(currentL()(texts::editorPickProduct));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* picker = new ProductPicker(scope, sheet);

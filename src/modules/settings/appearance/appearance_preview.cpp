@@ -1,7 +1,6 @@
 #include "modules/settings/appearance/appearance_preview.h"
 
 #include <QAction>
-#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,11 +109,13 @@ void AppearancePreview::setLook(const AppearanceLook& look, const QString& lang)
 
     // Only this subtree: its own palette, font and style sheet, built as the application's are.
     setPalette(theme_.palette());
-    setFont(theme_.font(scale_));
-    // A style sheet rule that touches a font (a button's weight, a title's size) pins the font a
-    // widget had when it was polished, family and size included. Every widget of the sample goes
-    // back to inheriting, so the style sheet below resolves its rules over the chosen family and size.
-    for (QWidget* w : findChildren<QWidget*>()) w->setFont(QFont());
+    // Qt 6.4 does not pass a font's family list on to child widgets, and a style sheet rule that
+    // touches a font (a button's weight, a title's size) pins the font a widget had when it was
+    // polished: every widget of the sample gets the chosen font itself, and the style sheet below
+    // resolves its rules over it.
+    const QFont font = theme_.font(scale_);
+    setFont(font);
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(font);
     const QString radius = QString::number(theme_.radius);
     const QString amountPt = QString::number(20 * scale_, 'f', 1);
     setStyleSheet(theme_.styleSheet(scale_) +
