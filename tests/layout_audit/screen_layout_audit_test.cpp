@@ -29,6 +29,7 @@
 #include "app/sales/payment_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/shell/app_shell.h"
+#include "app/signin/sign_in_pages.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/toast.h"
@@ -421,6 +422,7 @@ TEST_F(ScreenLayoutAudit, TheChecksFindCutTextAndWidgetsOutsideTheirWindow) {
 
 // Before anyone is signed in: the first-run form on a new store, then the sign-in screen.
 TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
+    installSignInPages();  // the program's own first-run and sign-in screens, not the placeholders
     QStringList problems;
     for (Lang lang : {Lang::Ar, Lang::Fr}) {
         lang_ = lang;
