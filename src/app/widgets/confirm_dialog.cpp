@@ -24,7 +24,7 @@ QFuture<bool> confirmDialog(QWidget* context, const QString& message) {
 
     QDialog* dialog = makeDialog(context, QStringLiteral("confirmDialog"));
     // The window's title names the question's kind; without one the system shows the program's name.
-    dialog->setWindowTitle(l(texts::confirm));
+    dialog->setWindowTitle(currentL()(texts::confirm));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(20);
