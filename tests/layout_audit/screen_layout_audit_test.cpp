@@ -7,6 +7,8 @@
 //
 // VANTREL_SCREENSHOT_DIR=<folder> also saves a picture of each, to look at by eye.
 
+#include <vector>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -80,12 +82,9 @@ struct Known {
     const char* widget;  // a part of the widget's description
     const char* why;
 };
-const Known kKnown[] = {
-    {"screen", "#rail_", "side rail entries: fitted with the rail's rework"},
-    {"screen", "#companyName", "company name under the rail's logo: wraps with the rail's rework"},
-    {"screen /activity", "#filterChip", "filter chips cut on both sides: fixed with the Activity chip (French fixes)"},
-    {"screen /expiry", "#filterChip", "filter chips cut on both sides: fixed with the Activity chip (French fixes)"},
-    {"dialog return", "QScrollArea", "the return dialog grows to its content with the main paths' fixes"},
+const std::vector<Known> kKnown{
+    {"screen", "#rail_", "side rail entries \"Caisse du jour\", expiry, jobs: still cut by a few px, fix pending"},
+    {"screen", "#companyName", "company name under the rail's logo: still cut to 88 px, fix pending"},
 };
 
 bool known(const QString& place, const LayoutFinding& f) {
