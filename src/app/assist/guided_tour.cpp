@@ -76,9 +76,11 @@ TourDialog::TourDialog(QWidget* parent) : QDialog(parent) {
     }
     column->addWidget(pages_);
     auto* dots = new QHBoxLayout;
+    dots->setSpacing(6);  // the gap between dots is the layout's: a margin would eat the dot itself
     dots->addStretch(1);
     for (size_t i = 0; i < kPages.size(); ++i) {
         auto* dot = new QLabel(this);
+        dot->setObjectName(QStringLiteral("tourDot"));
         dot->setFixedHeight(8);
         dots->addWidget(dot);
         dots_.push_back(dot);
@@ -108,6 +110,7 @@ int TourDialog::page() const { return pages_->currentIndex(); }
 void TourDialog::setPage(int index) {
     index = qBound(0, index, int(kPages.size()) - 1);
     pages_->setCurrentIndex(index);
+    setWindowTitle(currentL()(*kPages[size_t(index)].title));  // the window says which page it shows
     const bool last = index == int(kPages.size()) - 1;
     skip_->setVisible(!last);
     next_->setVisible(!last);
@@ -116,7 +119,7 @@ void TourDialog::setPage(int index) {
     for (int i = 0; i < int(dots_.size()); ++i) {
         const bool current = i == index;
         dots_[i]->setFixedWidth(current ? 18 : 8);
-        dots_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; margin: 0 3px;")
+        dots_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
                                     .arg((current ? theme.scheme.primary : theme.colors.border).name()));
     }
     (last ? go_ : next_)->setFocus();

@@ -20,8 +20,7 @@ QWidget* makeLoadingPage(QWidget* parent) {
     page->setObjectName(QStringLiteral("loadingPage"));
     auto* column = new QVBoxLayout(page);
     column->addStretch(1);
-    auto* bar = new QProgressBar(page);
-    bar->setRange(0, 0);  // busy
+    auto* bar = makeBusyBar(page);
     bar->setFixedWidth(160);
     column->addWidget(bar, 0, Qt::AlignCenter);
     column->addStretch(1);

@@ -27,6 +27,7 @@
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
 #include "app/shell/update_banner.h"
+#include "app/theme/app_colors.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -138,8 +139,15 @@ private:
     bool down_;
 };
 
+// The user's initial on the primary colour at 20 %, in the theme of the moment.
+void paintAvatar(QLabel* avatar) {
+    avatar->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 18px; font-weight: 700;")
+                              .arg(cssColor(withOpacity(currentTheme().scheme.primary, 0.2))));
+}
+
 QToolButton* iconButton(const QString& icon, const Text& tip, QWidget* parent) {
     auto* b = new QToolButton(parent);
+    b->setProperty("iconName", icon);  // drawn again in the new colour when the theme changes
     b->setIcon(materialIcon(icon, currentTheme().iconColor));
     b->setIconSize(QSize(22, 22));
     b->setToolTip(currentL()(tip));
@@ -232,8 +240,7 @@ AppShell::AppShell(AppScope* scope, Router* router, QWidget* parent)
     avatar_->setObjectName(QStringLiteral("avatar"));
     avatar_->setFixedSize(36, 36);
     avatar_->setAlignment(Qt::AlignCenter);
-    avatar_->setStyleSheet(QStringLiteral("background-color: rgba(91, 139, 255, 51); border-radius: 18px; "
-                                          "font-weight: 700;"));
+    paintAvatar(avatar_);
     footColumn->addWidget(avatar_, 0, Qt::AlignHCenter);
     fullScreenButton_ = iconButton(QStringLiteral("fullscreen"), texts::fullScreenF11, railFoot_);
     fullScreenButton_->setObjectName(QStringLiteral("fullScreenButton"));
@@ -532,6 +539,13 @@ void AppShell::changeEvent(QEvent* event) {
         if (event->type() == QEvent::PaletteChange) styleRailScrollBar();
         rebuildRail();
         rebuildBar();
+    }
+    if (event->type() == QEvent::PaletteChange) {
+        for (QToolButton* b : findChildren<QToolButton*>()) {
+            const QString icon = b->property("iconName").toString();
+            if (!icon.isEmpty()) b->setIcon(materialIcon(icon, currentTheme().iconColor));
+        }
+        paintAvatar(avatar_);
     }
     QWidget::changeEvent(event);
 }

@@ -78,14 +78,30 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     ownerError_ = fieldErrorLabel("setupOwnerError", body);
     field(texts::ownerName, owner_, ownerError_);
 
+    // The PIN and its repetition side by side: the whole form, "Join the shop's main PC" included,
+    // stands in a 720 px high window without scrolling.
+    auto* pins = new QHBoxLayout;
+    pins->setSpacing(12);
+    const auto pinColumn = [&](const Text& label, QLineEdit* input, QLabel* error) {
+        auto* col = new QVBoxLayout;
+        col->setSpacing(8);
+        auto* title = liveLabel(label, TextStyle::FieldLabel, body);
+        title->setWordWrap(true);
+        col->addWidget(title);
+        col->addWidget(input);
+        col->addWidget(error);
+        col->addStretch(1);
+        pins->addLayout(col, 1);
+    };
     pin_ = makePinField(false, body);
     pin_->setObjectName(QStringLiteral("setupPin"));
     pinError_ = fieldErrorLabel("setupPinError", body);
-    field(texts::pinFourOrMore, pin_, pinError_);
+    pinColumn(texts::pinFourOrMore, pin_, pinError_);
     repeat_ = makePinField(false, body);
     repeat_->setObjectName(QStringLiteral("setupRepeat"));
     repeatError_ = fieldErrorLabel("setupRepeatError", body);
-    field(texts::repeatPin, repeat_, repeatError_);
+    pinColumn(texts::repeatPin, repeat_, repeatError_);
+    column->addLayout(pins);
 
     start_ = makeButton(QString(), ButtonVariant::Filled, body);
     setLiveText(start_, texts::start);

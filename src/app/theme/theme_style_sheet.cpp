@@ -34,8 +34,9 @@ QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid {primary}; padding: 5p
 QLineEdit[error="true"] { border-color: {danger}; }
 QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdit:disabled, QTextEdit:disabled {
   color: {disabledText}; }
-QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; }
-QComboBox::down-arrow, QAbstractSpinBox::down-arrow { image: url({arrowDown}); width: 12px; height: 12px; }
+QComboBox::drop-down, QDateTimeEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right;
+  width: 20px; border: none; }
+QComboBox::down-arrow, QAbstractSpinBox::down-arrow, QDateTimeEdit::down-arrow { image: url({arrowDown}); width: 12px; height: 12px; }
 QAbstractSpinBox::up-arrow { image: url({arrowUp}); width: 12px; height: 12px; }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 28px; border: none;
   background-color: transparent; }
@@ -106,8 +107,16 @@ QTabWidget::pane { border: none; }
 QTabBar::tab { background-color: transparent; color: {onSurfaceVariant}; padding: 10px 16px; border: none;
   border-bottom: 2px solid transparent; }
 QTabBar::tab:selected { color: {primary}; border-bottom-color: {primary}; font-weight: 700; }
-QProgressBar { border: none; background-color: {primary18}; border-radius: 3px; max-height: 6px; color: transparent; }
+QProgressBar { border: none; background-color: {primary18}; border-radius: 3px; color: {onSurface}; text-align: center; }
 QProgressBar::chunk { background-color: {primary}; border-radius: 3px; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0px; border: none; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0px; border: none; }
+QScrollBar::handle { background-color: {scrollHandle}; border-radius: 4px; border: none; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background-color: {scrollHandleHover}; }
+QScrollBar::handle:vertical { min-height: 32px; margin: 0px 1px; }
+QScrollBar::handle:horizontal { min-width: 32px; margin: 1px 0px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 )css";
 
 QString px(double v) { return QString::number(v, 'g', 6); }
@@ -195,6 +204,8 @@ QString Theme::styleSheet(double textScale) const {
         {QStringLiteral("checkMark"), glyphImage(Glyph::Check, s.onPrimary)},
         {QStringLiteral("radioDot"), glyphImage(Glyph::Dot, s.primary)},
         {QStringLiteral("outline"), cssColor(s.onSurfaceVariant)},
+        {QStringLiteral("scrollHandle"), cssColor(withOpacity(s.onSurfaceVariant, dark ? 0.45 : 0.35))},
+        {QStringLiteral("scrollHandleHover"), cssColor(withOpacity(s.onSurfaceVariant, dark ? 0.7 : 0.6))},
     };
     static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9]+)\\}"));
     const QString text = QString::fromUtf8(kTemplate);

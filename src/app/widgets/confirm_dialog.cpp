@@ -23,7 +23,8 @@ QFuture<bool> confirmDialog(QWidget* context, const QString& message) {
     QFuture<bool> answer = promise->future();
 
     QDialog* dialog = makeDialog(context, QStringLiteral("confirmDialog"));
-    dialog->setWindowTitle(QString());
+    // The window's title names the question's kind; without one the system shows the program's name.
+    dialog->setWindowTitle(currentL()(texts::confirm));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(20);

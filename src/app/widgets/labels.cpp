@@ -1,6 +1,7 @@
 #include "app/widgets/labels.h"
 
 #include <QFrame>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 
@@ -83,6 +84,14 @@ QWidget* makeDivider(QWidget* parent) {
     line->setFixedHeight(1);
     line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return line;
+}
+
+QProgressBar* makeBusyBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(6);
+    return bar;
 }
 
 }  // namespace vantrel

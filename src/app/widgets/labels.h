@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QString>
 
+class QProgressBar;
 class QPushButton;
 
 namespace vantrel {
@@ -27,6 +28,10 @@ QPushButton* makeButton(const QString& text, ButtonVariant variant, QWidget* par
 
 // A 1 px line in the border colour across its layout.
 QWidget* makeDivider(QWidget* parent = nullptr);
+
+// A thin moving bar (6 px) for work of unknown length, without text. Its height is the widget's
+// own, so a screen that needs a taller busy area puts the bar in a box of that height.
+QProgressBar* makeBusyBar(QWidget* parent = nullptr);
 
 // Re-applies the style sheet to `widget` after one of the properties it matches changed.
 void repolish(QWidget* widget);

@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QPromise>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -187,6 +189,16 @@ QFuture<int> showFormHost(QWidget* context, QWidget* content, const QString& tit
     layout->addWidget(content, 1);
     content->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(dialog)));
     dialog->setMaximumSize(kFormDialogMaxWidth, kFormDialogMaxHeight);
+    // A form that scrolls inside asks for little: the dialog opens at the height its fields want,
+    // as far as the window and the dialog's bound allow, instead of a box showing four of them.
+    QSize size = dialog->sizeHint();
+    for (const QScrollArea* scroll : content->findChildren<QScrollArea*>()) {
+        if (scroll->widget() == nullptr || scroll->parentWidget() != content) continue;
+        size.rheight() += std::max(0, scroll->widget()->sizeHint().height() - scroll->sizeHint().height());
+    }
+    size.setWidth(kFormDialogMaxWidth);
+    if (window != nullptr) size = size.boundedTo(window->size() - QSize(48, 48));
+    dialog->resize(size.boundedTo(QSize(kFormDialogMaxWidth, kFormDialogMaxHeight)));
     return openDialog(dialog);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/theme/app_colors.h"
 #include "app/theme/apply_theme.h"
+#include "app/widgets/elided_text.h"
 
 namespace vantrel {
 
@@ -51,17 +52,25 @@ void Pill::paint(QPainter* painter, const QRect& rect, const QString& text, cons
     painter->setBrush(withOpacity(color, 0.14));
     const qreal r = rect.height() / 2.0;
     painter->drawRoundedRect(QRectF(rect), r, r);
-    painter->setFont(pillFont(base));
+    const QFont font = pillFont(base);
+    painter->setFont(font);
     painter->setPen(color);
-    painter->drawText(rect, Qt::AlignCenter, text);
+    // Narrower than its text (a long name in a chip): cut with an ellipsis, never clipped.
+    painter->drawText(rect, Qt::AlignCenter, elideName(text, QFontMetrics(font), rect.width() - 2 * kPadX));
     painter->restore();
 }
 
 QSize Pill::sizeHint() const { return sizeFor(text_, font()); }
 
+QSize Pill::minimumSizeHint() const {
+    // A layout that has less room may shorten the pill down to a few letters and the ellipsis.
+    const QSize full = sizeHint();
+    return {std::min(full.width(), sizeFor(QStringLiteral("MMM…"), font()).width()), full.height()};
+}
+
 void Pill::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QSize s = sizeHint();
+    const QSize s = sizeHint().boundedTo(QSize(width(), height()));
     QRect box(QPoint(0, (height() - s.height()) / 2), s);
     if (layoutDirection() == Qt::RightToLeft) box.moveRight(width() - 1);
     paint(&p, box, text_, color_, font());

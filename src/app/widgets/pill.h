@@ -17,7 +17,7 @@ public:
     void setColor(const QColor& color);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
     // For item delegates that paint pills in list rows.
     static QFont pillFont(const QFont& base);

@@ -1,6 +1,7 @@
 #include "app/widgets/sheet_dialog.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -42,6 +43,16 @@ QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const Text& o
 }
 
 QFuture<int> openDialog(QDialog* dialog) {
+    // A window's title names what it is for; without one the system shows the program's name.
+    if (dialog->windowTitle().isEmpty()) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            const QString style = label->property("textStyle").toString();
+            if ((style == QLatin1String("title") || style == QLatin1String("pageTitle")) && !label->text().isEmpty()) {
+                dialog->setWindowTitle(label->text());
+                break;
+            }
+        }
+    }
     auto promise = std::make_shared<QPromise<int>>();
     promise->start();
     QObject::connect(dialog, &QDialog::finished, dialog, [promise](int result) {

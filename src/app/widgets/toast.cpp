@@ -1,5 +1,7 @@
 #include "app/widgets/toast.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +66,23 @@ void Toast::place() {
     QWidget* window = parentWidget();
     const int width = std::min(kMaxWidth, window->width() - 2 * kMargin);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+    QRect box((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+    // A dialog's buttons sit at its bottom: the notice stands above them, so "Confirm" stays in
+    // reach while the reason it failed is shown.
+    if (qobject_cast<QDialog*>(window) != nullptr) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+                if (!b->isVisible() || isAncestorOf(b)) continue;
+                const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+                if (!r.intersects(box)) continue;
+                box.moveBottom(r.top() - 8);
+                moved = true;
+            }
+        }
+        if (box.top() < kMargin) box.moveTop(kMargin);
+    }
+    setGeometry(box);
 }
 
 bool Toast::eventFilter(QObject* watched, QEvent* event) {

@@ -53,10 +53,8 @@ AccountsTab::AccountsTab(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 
     auto* waiting = new QWidget(stack_);
     auto* waitLayout = new QVBoxLayout(waiting);
-    auto* busy = new QProgressBar(waiting);
-    busy->setRange(0, 0);
+    auto* busy = makeBusyBar(waiting);
     busy->setMaximumWidth(200);
-    busy->setTextVisible(false);
     waitLayout->addWidget(busy, 0, Qt::AlignCenter);
     stack_->addWidget(waiting);
 

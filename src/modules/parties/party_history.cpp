@@ -15,6 +15,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
@@ -129,15 +130,14 @@ void PartyHistory::show(const PartyHistoryData& data) {
         QLabel* heading = plainLabel(l(texts::partyBoughtMost), TextStyle::FieldLabel, section_);
         followLanguage(heading, [heading] { heading->setText(currentL()(texts::partyBoughtMost)); });
         content->addWidget(heading);
-        auto* chips = new QHBoxLayout;
-        chips->setSpacing(6);
+        // Chips go on to further lines rather than widen the sheet past its window.
+        auto* chips = new FlowLayout(nullptr, 6);
         for (const ProductCount& f : data.favourites) {
             auto* chip = new Pill(f.label + QStringLiteral(" × ") + formatQty(f.qty), currentTheme().scheme.primary, section_);
             chip->setObjectName(QStringLiteral("favouriteChip"));
             chips->addWidget(chip);
             chips_.push_back(chip);
         }
-        chips->addStretch(1);
         content->addLayout(chips);
     }
     if (!data.documents.empty()) {

@@ -5,6 +5,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/platform/platform_services.h"
@@ -51,36 +55,46 @@ PartySheet::PartySheet(AppScope* scope, db::Party party, QWidget* parent)
     setObjectName(QStringLiteral("partySheet"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(party_.name);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 20);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 20);
+    outer->setSpacing(10);
+    // What the sheet tells scrolls when the window is too low for it; the actions stay in view.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("sheetScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body_ = new QWidget(scroll_);
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    // The sheet's height follows what it holds (the history arrives later).
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    scroll_->setWidget(body_);
+    outer->addWidget(scroll_);
 
-    auto* name = plainLabel(party_.name, TextStyle::Title, this);
+    auto* name = plainLabel(party_.name, TextStyle::Title, body_);
     name->setObjectName(QStringLiteral("sheetName"));
     name->setWordWrap(true);
     // Narrower over a narrow window, so the sheet stays inside it.
-    const int width = parent != nullptr ? std::clamp(parent->window()->width() - 96, 280, kSheetWidth) : kSheetWidth;
-    name->setFixedWidth(width);
+    width_ = parent != nullptr ? std::clamp(parent->window()->width() - 96, 280, kSheetWidth) : kSheetWidth;
+    name->setFixedWidth(width_);
     alignToStart(name);
     column->addWidget(name);
     if (party_.phone && !party_.phone->isEmpty()) {
-        auto* phone = plainLabel(*party_.phone, this);
+        auto* phone = plainLabel(*party_.phone, body_);
         phone->setObjectName(QStringLiteral("sheetPhone"));
         phone->setLayoutDirection(Qt::LeftToRight);
         alignToStart(phone, layoutDirection());
         column->addWidget(phone);
     }
     if (party_.address && !party_.address->isEmpty()) {
-        auto* address = plainLabel(*party_.address, this);
+        auto* address = plainLabel(*party_.address, body_);
         address->setObjectName(QStringLiteral("sheetAddress"));
         address->setWordWrap(true);
         alignToStart(address);
         column->addWidget(address);
     }
 
-    auto* balance = new Section(QString(), this);
+    auto* balance = new Section(QString(), body_);
     auto* balanceRow = new QHBoxLayout;
     QLabel* balanceLabel = plainLabel(QString(), TextStyle::BodyLarge, balance);
     balanceRow->addWidget(balanceLabel, 1);
@@ -90,21 +104,29 @@ PartySheet::PartySheet(AppScope* scope, db::Party party, QWidget* parent)
     column->addWidget(balance);
 
     if (customer) {
-        history_ = new PartyHistory(scope_, party_, this);
+        history_ = new PartyHistory(scope_, party_, body_);
         column->addWidget(history_);
+        // The history arrives after the sheet is shown: measured and placed again then.
+        connect(history_, &PartyHistory::loaded, this, [this] { QTimer::singleShot(0, this, &PartySheet::fit); });
     }
+    column->addStretch(1);
 
     statement_ = makeButton(l(texts::partyStatement), ButtonVariant::Outlined, this);
     statement_->setObjectName(QStringLiteral("statementButton"));
     remind_ = makeButton(l(texts::partyRemind), ButtonVariant::Outlined, this);
     remind_->setObjectName(QStringLiteral("remindButton"));
-    column->addWidget(buttonRow({statement_, remind_}, this));
+    actions_ = new QWidget(this);
+    auto* actions = new QVBoxLayout(actions_);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(10);
+    actions->addWidget(buttonRow({statement_, remind_}, actions_));
     payment_ = makeButton(l(texts::partyRecordPayment), ButtonVariant::Filled, this);
     payment_->setObjectName(QStringLiteral("recordPaymentButton"));
-    column->addWidget(payment_);
+    actions->addWidget(payment_);
     edit_ = makeButton(l(texts::partyEdit), ButtonVariant::Outlined, this);
     edit_->setObjectName(QStringLiteral("editButton"));
-    column->addWidget(edit_);
+    actions->addWidget(edit_);
+    outer->addWidget(actions_);
     for (QPushButton* b : {statement_, remind_, payment_, edit_}) b->setAutoDefault(false);
     // An open sheet takes a new language with the rest of the view.
     followLanguage(this, [this, balanceLabel] {
@@ -122,6 +144,43 @@ PartySheet::PartySheet(AppScope* scope, db::Party party, QWidget* parent)
     connect(edit_, &QPushButton::clicked, this, &PartySheet::edit);
     connect(&scope_->balances(), &ObservableBase::changed, this, &PartySheet::followBalance);
     followBalance();
+    fit();
+}
+
+// The sheet takes the height of what it holds, within its window (less a margin), and stands
+// inside that window; again each time its content changes.
+void PartySheet::fit() {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    body_->layout()->activate();
+    const int bodyHeight = body_->layout()->hasHeightForWidth() ? body_->layout()->totalHeightForWidth(width_)
+                                                               : body_->layout()->totalSizeHint().height();
+    actions_->layout()->activate();
+    const int actionsHeight = actions_->sizeHint().height();
+    const QMargins m = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    int height = m.top() + bodyHeight + spacing + actionsHeight + m.bottom();
+    const QWidget* host = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (host != nullptr) height = std::min(height, host->height() - 32);
+    const bool scrolls = height < m.top() + bodyHeight + spacing + actionsHeight + m.bottom();
+    const int width = m.left() + width_ + (scrolls ? bar : 0) + m.right();
+    setFixedSize(width, height);
+    place();
+}
+
+void PartySheet::place() {
+    const QWidget* host = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (host == nullptr || !isVisible()) return;
+    const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
+    const QSize frame = frameGeometry().size();
+    QPoint at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    move(at);
+}
+
+void PartySheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fit();  // measured again in the fonts of the style sheet, now that they apply
 }
 
 void PartySheet::setWhatsappBase(const QString& base) {
@@ -132,7 +191,11 @@ void PartySheet::setWhatsappBase(const QString& base) {
 void PartySheet::followBalance() {
     balance_ = scope_->balances().value().value(party_.id, 0);
     badge_->setBalance(balance_);
-    remind_->setVisible(offersReminder(whatsappBase_, party_, balance_));
+    const bool remind = offersReminder(whatsappBase_, party_, balance_);
+    if (remind != remind_->isVisibleTo(this)) {
+        remind_->setVisible(remind);
+        if (actions_ != nullptr) QTimer::singleShot(0, this, &PartySheet::fit);
+    }
 }
 
 void PartySheet::printStatement() {

@@ -9,6 +9,7 @@
 #include "core/db/tables/parties.h"
 
 class QPushButton;
+class QScrollArea;
 
 namespace vantrel {
 
@@ -37,13 +38,22 @@ public:
     void recordPayment();
     void edit();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void followBalance();
+    void fit();
+    void place();
 
     AppScope* scope_;
     db::Party party_;
     QString whatsappBase_;
     int64_t balance_ = 0;
+    int width_ = 0;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* body_ = nullptr;
+    QWidget* actions_ = nullptr;
     BalanceBadge* badge_;
     PartyHistory* history_ = nullptr;
     QPushButton* statement_;

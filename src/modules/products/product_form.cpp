@@ -379,11 +379,16 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(24, 8, 24, 16);
+    auto* cancel = bindText(makeButton(QString(), ButtonVariant::Text, this), texts::cancel);
+    cancel->setObjectName(QStringLiteral("productCancel"));
+    cancel->setAutoDefault(false);
+    bottom->addWidget(cancel);
     save_ = bindText(makeButton(QString(), ButtonVariant::Filled, this), texts::prodSave);
     save_->setObjectName(QStringLiteral("productSave"));
     save_->setMinimumHeight(44);
     bottom->addWidget(save_, 1);
     outer->addLayout(bottom);
+    connect(cancel, &QPushButton::clicked, this, [this] { closeHost(this, 0); });
     connect(save_, &QPushButton::clicked, this, &ProductForm::save);
 
     fillCategories();

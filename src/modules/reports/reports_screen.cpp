@@ -190,9 +190,7 @@ ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
     body_ = new QStackedWidget(this);
     auto* progressPage = new QWidget(body_);
     auto* pv = new QVBoxLayout(progressPage);
-    auto* progress = new QProgressBar(progressPage);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
+    auto* progress = makeBusyBar(progressPage);
     progress->setMaximumWidth(240);
     pv->addStretch();
     pv->addWidget(progress, 0, Qt::AlignHCenter);

@@ -81,17 +81,20 @@ FloorCardText FloorModel::textOf(int row, const L& l) const {
     }
     t.occupied = c.occupied();
     t.dot = c.order && c.order->hasUnsent();
+    // A delivery is an order for a customer, never a place that can be free: with or without
+    // lines, its card tells where the delivery stands.
+    if (c.kind == FloorCard::Kind::Delivery) {
+        const bool onTheWay = c.order->order.deliveryStatus == db::deliveryStatuses::onTheWay;
+        t.pill = l(onTheWay ? texts::rest::onTheWay : texts::rest::toPrepare);
+        t.pillTone = onTheWay ? FloorCardText::PillTone::Blue : FloorCardText::PillTone::Warning;
+    }
     if (t.occupied) {
         t.total = formatMoney(c.order->total());
         t.line = l.items(static_cast<int64_t>(c.order->items.size())) + QStringLiteral(" · ") +
                  minutesText(l, minutesSince(c.order->order.createdAt, now_));
-        if (c.kind == FloorCard::Kind::Delivery) {
-            const bool onTheWay = c.order->order.deliveryStatus == db::deliveryStatuses::onTheWay;
-            t.pill = l(onTheWay ? texts::rest::onTheWay : texts::rest::toPrepare);
-            t.pillTone = onTheWay ? FloorCardText::PillTone::Blue : FloorCardText::PillTone::Warning;
-        }
         return t;
     }
+    if (c.kind == FloorCard::Kind::Delivery) return t;
     const auto booked = c.table ? booked_.constFind(c.table->id) : booked_.constEnd();
     if (booked != booked_.constEnd()) {
         t.pill = l(texts::rest::bookedAt) + QLocale().toString(booked->toLocalTime().time(), QLocale::ShortFormat);

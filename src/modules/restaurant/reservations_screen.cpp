@@ -15,6 +15,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/platform/platform_services.h"
@@ -115,8 +116,15 @@ void ReservationsScreen::placeNewButton() {
 
 void ReservationsScreen::seat(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
-    const db::Reservation r = model_->reservationAt(row);
+    db::Reservation r = model_->reservationAt(row);
     if (model_->isBusy(r.id)) return;
+    // A table deleted since the booking has no card on the floor: the guests are seated as for
+    // "Any table", never on an order no card shows.
+    if (r.tableId) {
+        const auto& tables = scope_->tables().value();
+        if (std::none_of(tables.begin(), tables.end(), [&](const db::DiningTable& t) { return t.id == *r.tableId; }))
+            r.tableId.reset();
+    }
     model_->setBusy(r.id, true);
     const auto& user = scope_->session().value();
     continueOn(this, restaurantServiceOf(scope_).seat(r, user ? std::optional<QString>(user->id) : std::nullopt))
@@ -258,8 +266,10 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     addDialogButtons(dialog, outer, texts::rest::save);
     if (!r) name->setFocus();
 
-    // A stored table that is no longer listed is kept unless the user picks one.
+    // A stored table that is no longer listed is kept unless the user picks one. Picking counts even
+    // when it lands on the entry already shown: "Any table" chosen again over a deleted table clears it.
     auto tableTouched = std::make_shared<bool>(false);
+    QObject::connect(tables, &QComboBox::activated, dialog, [tableTouched](int) { *tableTouched = true; });
     QObject::connect(tables, &QComboBox::currentIndexChanged, dialog, [tableTouched](int) { *tableTouched = true; });
     auto values = std::make_shared<ReservationValues>();
     const std::optional<QString> storedTable = r ? r->tableId : std::nullopt;

@@ -38,10 +38,13 @@ WaiterReport::WaiterReport(AppScope* scope, QWidget* parent) : QWidget(parent), 
     setFixedWidth(420);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    progress_ = new QProgressBar(this);
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
+    // The busy state takes 80 px of the dialog: a thin bar in the middle of that room.
+    progress_ = new QWidget(this);
+    progress_->setObjectName(QStringLiteral("waiterBusy"));
     progress_->setFixedHeight(80);
+    auto* busyBox = new QVBoxLayout(progress_);
+    busyBox->setContentsMargins(0, 0, 0, 0);
+    busyBox->addWidget(makeBusyBar(progress_), 0, Qt::AlignVCenter);
     box->addWidget(progress_);
     empty_ = new EmptyState(QStringLiteral("bar_chart"), currentL()(texts::rest::nothingToPrepare), nullptr, this);
     box->addWidget(empty_);

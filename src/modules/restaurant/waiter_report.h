@@ -38,7 +38,7 @@ private:
 
     AppScope* scope_;
     int generation_ = 0;  // a result older than the last request is dropped
-    QProgressBar* progress_ = nullptr;
+    QWidget* progress_ = nullptr;  // the busy area
     EmptyState* empty_ = nullptr;
     QWidget* rows_ = nullptr;
     QVBoxLayout* rowsBox_ = nullptr;

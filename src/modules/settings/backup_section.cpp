@@ -149,9 +149,7 @@ BusyRow::BusyRow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("backupBusy"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    bar_ = new QProgressBar(this);
-    bar_->setRange(0, 0);  // no count to give: the store works in one unit
-    bar_->setTextVisible(false);
+    bar_ = makeBusyBar(this);  // no count to give: the store works in one unit
     bar_->setMaximumWidth(220);
     row->addWidget(bar_);
     text_ = liveLabel(texts::backupWorking, TextStyle::BodySmall, this);

@@ -3,6 +3,7 @@
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/shortcuts_editor.h"
 #include "app/signin/language_switch.h"
+#include "app/stores/store_flows.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/about_section.h"
 #include "modules/settings/appearance/appearance_section.h"
@@ -70,7 +71,9 @@ const std::vector<SettingsGroupEntry>& settingsGroups() {
                   section(settingsInvoicing, make<StampField>),
                   untitled(make<CurrencyRow>),
                   section(settingsBusinessType, make<ProfileChoice>),
-                  section(settingsStores, make<StoresSection>),
+                  // Without a store host there is nothing to list: no title over an empty card.
+                  section(settingsStores, make<StoresSection>,
+                          [](AppScope* scope) { return storesShown(scope->storeHost()); }),
               }),
         group("checkout", "point_of_sale", settingsGroupCheckout, needs(P::manageSettings),
               {

@@ -41,10 +41,7 @@ TechnicianReport::TechnicianReport(AppScope* scope, QWidget* parent) : QDialog(p
     layout->addWidget(title);
 
     body_ = new QStackedWidget(this);
-    auto* busy = new QProgressBar(body_);
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setFixedHeight(8);
+    auto* busy = makeBusyBar(body_);
     auto* waiting = new QWidget(body_);
     auto* w = new QVBoxLayout(waiting);
     w->addStretch(1);

@@ -168,6 +168,20 @@ TEST_F(AssistTest, TourPagesAndTourDone) {
     auto* tour = shell.findChild<TourDialog*>();
     ASSERT_TRUE(tour);
     EXPECT_TRUE(tour->skipButton()->isVisibleTo(tour));
+    // The page dots as drawn: the current one 18 px wide, the others 8 px round dots, not ticks.
+    tour->show();
+    const QList<QLabel*> dots = tour->findChildren<QLabel*>(QStringLiteral("tourDot"));
+    ASSERT_EQ(dots.size(), 5);
+    const QImage image = tour->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    for (int i = 0; i < dots.size(); ++i) {
+        const QRect r(dots[i]->mapTo(tour, QPoint(0, 0)), dots[i]->size());
+        const int y = int((r.center().y()) * ratio);
+        const QRgb background = image.pixel(int((r.left() - 3) * ratio), y);
+        int painted = 0;
+        for (int x = r.left(); x <= r.right(); ++x) painted += image.pixel(int(x * ratio), y) != background ? 1 : 0;
+        EXPECT_GE(painted, i == 0 ? 17 : 7) << "dot " << i;
+    }
     for (int i = 0; i < 3; ++i) tour->nextButton()->click();
     EXPECT_EQ(tour->page(), 3);
     tour->nextButton()->click();

@@ -4,6 +4,7 @@
 #include "users_fixture.h"
 
 #include <QDir>
+#include <QPushButton>
 
 #include "app/signin/login_screen.h"
 #include "app/signin/setup_screen.h"
@@ -35,6 +36,23 @@ TEST_F(ScreenshotTest, SetupAndSignInInArabicAndFrench) {
         shoot(new SetupScreen(scope.get()), QStringLiteral("setup"));
         shoot(new LoginScreen(scope.get()), QStringLiteral("login"));
     }
+}
+
+// On a 1280 × 720 screen (a window of 690 px under its title bar) the first-run form stands whole:
+// "Join the shop's main PC", its last button, is not cut at the bottom edge, in either language.
+TEST_F(ScreenshotTest, TheFirstRunFormFitsA720PixelWindow) {
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        SetupScreen screen(scope.get());
+        screen.resize(1280, 690);
+        screen.show();
+        QCoreApplication::processEvents();
+        auto* join = screen.findChild<QPushButton*>(QStringLiteral("setupJoin"));
+        ASSERT_TRUE(join);
+        const QRect r(join->mapTo(&screen, QPoint(0, 0)), join->size());
+        EXPECT_TRUE(screen.rect().contains(r)) << langCode(lang).toStdString() << " bottom " << r.bottom();
+    }
+    useLook(Lang::En);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include "app/widgets/brand_mark.h"
 #include "app/widgets/doc_status.h"
@@ -22,6 +24,28 @@ namespace vantrel {
 namespace {
 
 using test::WidgetsTest;
+
+// The theme's style sheet draws progress bars but leaves their height to the screen: a busy bar
+// is a thin line, a bar with a count is tall enough for its text, a height asked for is kept.
+TEST_F(WidgetsTest, ProgressBarsKeepTheHeightTheirScreenGivesThem) {
+    auto* box = show(new QWidget, QSize(400, 300));
+    auto* column = new QVBoxLayout(box);
+    QProgressBar* busy = makeBusyBar(box);
+    auto* counted = new QProgressBar(box);
+    counted->setRange(0, 40);
+    counted->setValue(12);
+    counted->setFormat(QStringLiteral("%v / %m"));
+    auto* tall = new QProgressBar(box);
+    tall->setTextVisible(false);
+    tall->setFixedHeight(30);
+    for (QWidget* w : {static_cast<QWidget*>(busy), static_cast<QWidget*>(counted), static_cast<QWidget*>(tall)})
+        column->addWidget(w);
+    column->addStretch(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(busy->height(), 6);
+    EXPECT_GE(counted->height(), QFontMetrics(counted->font()).height());
+    EXPECT_EQ(tall->height(), 30);
+}
 
 TEST_F(WidgetsTest, SectionTitleFollowsTheReadingDirection) {
     for (Lang lang : {Lang::Ar, Lang::Fr}) {

@@ -2,9 +2,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/left_to_right.h"
+#include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "support/test_support.h"
 #include "widgets_fixture.h"
@@ -39,6 +41,31 @@ TEST_F(WidgetsTest, ToastShowsAtTheBottomAndTheNextReplacesIt) {
     second->dismiss();
     EXPECT_EQ(Toast::current(), nullptr);
     EXPECT_EQ(toast(nullptr, "nowhere"), nullptr);
+}
+
+// In a dialog the notice stands above the dialog's buttons, so "Confirm" stays in reach; the
+// main window keeps its notices at the bottom.
+TEST_F(WidgetsTest, AnErrorNoticeInADialogLeavesItsButtonsUncovered) {
+    show(new QLabel("page"), QSize(800, 600));
+    QDialog* dialog = makeDialog(window.get(), QStringLiteral("confirmStock"));
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(new QLabel(QStringLiteral("Sell 3 × Milk?"), dialog));
+    addDialogButtons(dialog, column, QStringLiteral("Confirm"));
+    dialog->resize(420, 220);
+    dialog->show();
+    QCoreApplication::processEvents();
+    Toast* t = toast(dialog, QStringLiteral("Stock insuffisant : Lait demi-écrémé 1 L"), true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->parentWidget(), dialog);
+    for (const char* name : {"dialogOk", "dialogCancel"}) {
+        auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
+        const QRect r(b->mapTo(dialog, QPoint(0, 0)), b->size());
+        EXPECT_FALSE(t->geometry().intersects(r)) << name;
+    }
+    EXPECT_GE(t->geometry().top(), 0);
+    t->dismiss();
+    dialog->close();
 }
 
 TEST_F(WidgetsTest, ToastUndoStaysUntilItsButtonIsPressed) {

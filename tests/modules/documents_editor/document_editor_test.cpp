@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -326,6 +327,13 @@ TEST_F(DocumentEditorTest, ThePickerFiltersAndTheSameProductAddsOnePiece) {
     EXPECT_EQ(sheet->height(), 612);
     // (the offscreen platform's window frames move it by a few pixels)
     EXPECT_NEAR(sheet->mapToGlobal(QPoint(0, sheet->height())).y(), window->mapToGlobal(QPoint(0, 720)).y(), 4);
+    // At most 640 wide, centred, its rows as wide as the list: no sideways scrolling.
+    EXPECT_EQ(sheet->width(), 640);
+    EXPECT_NEAR(sheet->mapToGlobal(QPoint(sheet->width() / 2, 0)).x(), window->mapToGlobal(QPoint(640, 0)).x(), 4);
+    auto* list = picker->findChild<QListView*>(QStringLiteral("pickerList"));
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() > 0 && list->isVisible(); }));
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_LE(list->visualRect(list->model()->index(0, 0)).right(), list->viewport()->width());
     sheet->reject();
 }
 

@@ -183,6 +183,51 @@ TEST_F(PartySheetTest, ALastPurchaseOpensItsDocumentView) {
     sheet->close();
 }
 
+// Long favourite names arrive after the sheet is shown: the chips wrap and shorten, the sheet is
+// measured and placed again inside its window, and its actions stay in view (Arabic and French).
+TEST_F(PartySheetTest, AfterItsHistoryArrivesTheSheetStaysInsideTheWindowWithItsActionsInView) {
+    const QStringList names{
+        QStringLiteral("Huile d'olive extra vierge première pression à froid bouteille 1 litre"),
+        QStringLiteral("حليب كامل الدسم معقم بالحرارة العالية علبة كرتونية لتر واحد"),
+        QStringLiteral("Couscous moyen de blé dur sélectionné sachet familial 5 kg"),
+        QStringLiteral("Café moulu torréfaction italienne intense paquet 250 g"),
+        QStringLiteral("Eau minérale naturelle pack de six bouteilles 1,5 litre")};
+    openWindow(1280, 720);
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    auto globalRect = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        const db::Party party = addParty(db::partyKinds::customer, QStringLiteral("Client %1").arg(int(lang)), 150000,
+                                         QStringLiteral("0550 12 34 56"));
+        await(db->transaction([&](db::Session& s) {
+            for (int i = 0; i < 10; ++i) {
+                db::DocumentsCompanion d =
+                    db::DocumentsCompanion::insert(db::documentKinds::receipt, QStringLiteral("TK-%1-%2").arg(int(lang)).arg(i));
+                d.partyId = party.id;
+                d.date = QDateTime(QDate(2025, 2, i + 1), QTime(10, 0), Qt::UTC);
+                d.total = 450000;
+                d.subtotal = 450000;
+                const db::Document doc = s.documents().insertReturning(d);
+                s.documentLines().insert(db::DocumentLinesCompanion::insert(doc.id, names[i % 5], 1000, 450000, 450000));
+            }
+        }));
+        openSheet(party);
+        ASSERT_TRUE(waitUntil([&] { return sheet->history()->isLoaded() && sheet->history()->isVisible(); }));
+        EXPECT_EQ(sheet->history()->chipTexts().size(), 5);
+        EXPECT_TRUE(waitUntil([&] { return inside.contains(globalRect(sheet)); }))
+            << globalRect(sheet).x() << "," << globalRect(sheet).y() << " " << sheet->width() << "x" << sheet->height();
+        for (const QWidget* b : {static_cast<QWidget*>(sheet->statementButton()), static_cast<QWidget*>(sheet->paymentButton()),
+                                 static_cast<QWidget*>(sheet->editButton())}) {
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(inside.contains(globalRect(b))) << b->objectName().toStdString();
+        }
+        const QRect sheetRect = globalRect(sheet);
+        for (const QWidget* chip : sheet->findChildren<QWidget*>(QStringLiteral("favouriteChip")))
+            EXPECT_TRUE(sheetRect.contains(globalRect(chip))) << "a chip wider than the sheet";
+        sheet->close();
+    }
+}
+
 TEST_F(PartySheetTest, PaymentSuggestsTheBalanceAndChequesAreStoredPendingOrCashedByTheirDate) {
     const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"), 150000);
     openSheet(ali);

@@ -66,6 +66,25 @@ TEST_F(ProductFormTest, SizesAndColoursMakeOneProductEachWithoutBarcodes) {
 
 // Another product's code, as the barcode or among the other barcodes, is refused with nothing
 // saved; "Open that product" opens the holder.
+// Over a 1280 × 720 window the form opens at its full width and the height its fields want (within
+// the window), and "Cancel" closes it without saving.
+TEST_F(ProductFormTest, TheDialogOpensTallWithCancelBesideSave) {
+    ProductForm* f = open();
+    ASSERT_TRUE(f);
+    QWidget* dialog = f->window();
+    EXPECT_EQ(dialog->width(), 560);
+    EXPECT_GE(dialog->height(), 600);
+    EXPECT_LE(dialog->height(), 720 - 48);
+    auto* cancel = f->findChild<QPushButton*>(QStringLiteral("productCancel"));
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    EXPECT_TRUE(cancel->isVisible());
+    f->findChild<QLineEdit*>(QStringLiteral("productName"))->setText(QStringLiteral("Not kept"));
+    cancel->click();
+    EXPECT_TRUE(formClosed());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products WHERE name = 'Not kept'"), "0");
+}
+
 TEST_F(ProductFormTest, ACodeOfAnotherProductSavesNothing) {
     signInAs("owner");
     const db::Product holder = productWith("Holder", 1000, QStringLiteral("111111"));

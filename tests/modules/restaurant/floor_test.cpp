@@ -142,6 +142,17 @@ TEST_F(FloorTest, TheEmptyStateShowsOnlyWithoutTablesTakeAwayOrDeliveries) {
     EXPECT_EQ(floor->moreMenu()->actions()[2]->text(), "Sales per waiter (today)");
 }
 
+// A delivery is never a free place: its card without lines still tells where it stands.
+TEST_F(FloorTest, AnEmptyDeliveryCardShowsItsStatusNotFree) {
+    table(QStringLiteral("T1"));
+    await(service().openDelivery(QStringLiteral("Samia"), std::nullopt, std::nullopt, 20000, std::nullopt));
+    auto floor = openFloor();
+    ASSERT_TRUE(waitUntil([&] { return card(*floor, "Samia").has_value(); }));
+    EXPECT_EQ(card(*floor, "Samia")->pill, "To prepare");
+    EXPECT_FALSE(card(*floor, "Samia")->occupied);
+    EXPECT_EQ(card(*floor, "T1")->pill, "Free");
+}
+
 TEST_F(FloorTest, ATapOpensTheTablesOrderForTheSignedInUserAsAPage) {
     const db::User waiter = signIn();
     table(QStringLiteral("T1"));

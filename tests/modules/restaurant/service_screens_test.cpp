@@ -2,6 +2,7 @@
 // reservations and seating, the waiter report and the open-tables tile.
 #include "restaurant_fixture.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -247,6 +248,19 @@ TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTa
     press(d, "dialogOk");
     EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT guests || '|' || table_id FROM reservations") == "2|" + t; }));
 
+    // Choosing "Any table" again, though it is the entry shown, clears the deleted table.
+    screen.edit(0);
+    d = dialogNamed(QStringLiteral("reservationForm"));
+    ASSERT_TRUE(d);
+    auto* tables = d->findChild<QComboBox*>(QStringLiteral("resTable"));
+    tables->showPopup();
+    ASSERT_TRUE(waitUntil([&] { return tables->view()->isVisible(); }));
+    tables->view()->setCurrentIndex(tables->model()->index(0, 0));
+    QTest::keyClick(tables->view(), Qt::Key_Return);
+    EXPECT_FALSE(tables->view()->isVisible());
+    press(d, "dialogOk");
+    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT ifnull(table_id, 'none') FROM reservations") == "none"; }));
+
     // A new one: today at 20:00 for 2; a blank name saves nothing.
     screen.newButton()->click();
     d = dialogNamed(QStringLiteral("reservationForm"));
@@ -259,6 +273,25 @@ TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTa
     screenshot(d, QStringLiteral("restaurant-reservation-form-en"));
     press(d, "dialogOk");
     ASSERT_TRUE(waitUntil([&] { return sqlite("SELECT count(*) FROM reservations") == "1"; }));
+}
+
+// A table deleted after the booking has no card on the floor: seating its guests opens no order on it.
+TEST_F(ServiceScreensTest, SeatingAReservationWhoseTableWasDeletedOpensNoOrder) {
+    signIn();
+    const QString t = table(QStringLiteral("T7"));
+    await(service().saveReservation(std::nullopt, QStringLiteral("Late"), platform.clock.addSecs(-600), 2, std::nullopt,
+                                    std::nullopt, t));
+    await(service().deleteTable(t));
+    ASSERT_TRUE(waitUntil([&] { return scope->tables().value().empty() && scope->reservations().value().size() == 1; }));
+    QStringList seated;
+    ReservationsScreen screen(scope.get(), [&](const QString& id) { seated << id; });
+    screen.resize(1280, 720);
+    screen.show();
+    ASSERT_EQ(screen.model()->rowCount(), 1);
+    screen.seat(0);
+    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT status FROM reservations") == "seated"; }));
+    EXPECT_EQ(sqlite("SELECT count(*) FROM orders"), "0");
+    EXPECT_TRUE(seated.isEmpty());
 }
 
 TEST_F(ServiceScreensTest, SeatingWithoutATableOpensNoOrderAndWithATableOpensItsOrderScreen) {

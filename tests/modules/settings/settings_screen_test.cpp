@@ -49,6 +49,16 @@ TEST_F(SettingsTest, EachUserSeesTheGroupsOfHisRights) {
     EXPECT_EQ(visibleSectionTitles(group("checkout")), QStringList({"Checkout", "", "", "Printing", "Keyboard shortcuts"}));
 }
 
+// Without a store host (no list of stores to show) the group has no "Stores" title over an empty card.
+TEST_F(SettingsTest, NoStoresSectionWithoutAStoreHost) {
+    ASSERT_EQ(scope->storeHost(), nullptr);
+    signInAs(QStringLiteral("owner"));
+    open();
+    in<QLineEdit>("business", "company_name");
+    EXPECT_EQ(visibleSectionTitles(group("business")), QStringList({"Business", "Invoicing", "", "Business type"}));
+    EXPECT_EQ(group("business")->findChild<QWidget*>(QStringLiteral("storesSection")), nullptr);
+}
+
 TEST_F(SettingsTest, RevokingSettingsRightRemovesItsGroupsLiveAndOpenStatesSurvive) {
     setRight(QStringLiteral("manager"), Permission::manageSettings, true);
     signInAs(QStringLiteral("manager"));

@@ -137,6 +137,30 @@ TEST_F(AppearanceTest, ChangesRestyleThePreviewOnlyAndClosingWritesNothing) {
     }
 }
 
+// The sample is drawn in the chosen font, and every text of it grows with the chosen size: the
+// outlined "Cancel" and the search hint as well as "Pay".
+TEST_F(AppearanceTest, ThePreviewShowsTheChosenFontAndScalesEveryText) {
+    openEditor();
+    auto* pay = editor->preview()->findChild<QPushButton*>(QStringLiteral("previewPay"));
+    auto* cancel = editor->preview()->findChild<QPushButton*>(QStringLiteral("previewCancel"));
+    auto* search = editor->preview()->findChild<QLineEdit*>(QStringLiteral("previewSearch"));
+    auto* heading = editor->preview()->findChild<QLabel*>(QStringLiteral("previewHeading"));
+    ASSERT_TRUE(pay && cancel && search && heading);
+    const auto sizes = [&] {
+        return std::vector<int>{QFontInfo(pay->font()).pixelSize(), QFontInfo(cancel->font()).pixelSize(),
+                                QFontInfo(search->font()).pixelSize(), QFontInfo(heading->font()).pixelSize()};
+    };
+    const std::vector<int> normal = sizes();
+    editor->choice(QStringLiteral("font"), QStringLiteral("cairo"))->click();
+    for (const QWidget* w : {static_cast<QWidget*>(pay), static_cast<QWidget*>(cancel), static_cast<QWidget*>(search),
+                             static_cast<QWidget*>(heading)})
+        EXPECT_EQ(QFontInfo(w->font()).family(), QStringLiteral("Cairo")) << w->objectName().toStdString();
+    editor->choice(QStringLiteral("scale"), QStringLiteral("1.3"))->click();
+    const std::vector<int> large = sizes();
+    for (size_t i = 0; i < normal.size(); ++i) EXPECT_GE(large[i], normal[i] * 1.2) << i;
+    editor->cancelButton()->click();
+}
+
 TEST_F(AppearanceTest, AFailedWriteStopsThereWithANoticeAndTheEditorStaysOpen) {
     openEditor();
     await(db->execute(QStringLiteral("CREATE TRIGGER refuse_font BEFORE INSERT ON settings WHEN NEW.key = 'theme_font' "

@@ -36,7 +36,8 @@ PickerDelegate::PickerDelegate(PickerModel* model, QObject* parent) : QStyledIte
 QSize PickerDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     const int name = QFontMetrics(option.font).height();
     const int code = QFontMetrics(scaledFont(option.font, 0.85)).height();
-    return {option.rect.width(), kPadding + name + kLineGap + code + kPadding};
+    // The width is the view's: a row never asks for more, so no sideways scrolling.
+    return {0, kPadding + name + kLineGap + code + kPadding};
 }
 
 void PickerDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -105,6 +106,7 @@ ProductPicker::ProductPicker(AppScope* scope, QWidget* parent) : QWidget(parent)
     list_->setMouseTracking(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(list_, 1);
 
     model_->setProducts(scope->products().value());
@@ -130,6 +132,7 @@ void ProductPicker::pick(int row) {
 
 QFuture<std::optional<ListedProduct>> pickProduct(QWidget* context, AppScope* scope) {
     QDialog* sheet = makeDialog(context, QStringLiteral("productPickerSheet"));
+    sheet->setWindowTitle(currentL()(texts::editorPickProduct));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* picker = new ProductPicker(scope, sheet);
@@ -146,8 +149,11 @@ QFuture<std::optional<ListedProduct>> pickProduct(QWidget* context, AppScope* sc
         promise->finish();
     });
     if (const QWidget* top = context ? context->window() : nullptr) {
-        sheet->resize(top->width(), static_cast<int>(top->height() * kPickerSheetHeight));
-        sheet->move(top->mapToGlobal(QPoint(0, top->height() - sheet->height())));
+        // A bottom sheet of a readable width, centred on the window: a name and its price stay
+        // within one glance even on a wide screen.
+        const int width = std::min(top->width(), kPickerSheetMaxWidth);
+        sheet->resize(width, static_cast<int>(top->height() * kPickerSheetHeight));
+        sheet->move(top->mapToGlobal(QPoint((top->width() - width) / 2, top->height() - sheet->height())));
     }
     sheet->open();
     return promise->future();

@@ -57,6 +57,7 @@ private:
 };
 
 inline constexpr double kPickerSheetHeight = 0.85;
+inline constexpr int kPickerSheetMaxWidth = 640;
 
 // Opens the picker as a sheet over `context`'s window.
 QFuture<std::optional<ListedProduct>> pickProduct(QWidget* context, AppScope* scope);

@@ -109,7 +109,13 @@ void AppearancePreview::setLook(const AppearanceLook& look, const QString& lang)
 
     // Only this subtree: its own palette, font and style sheet, built as the application's are.
     setPalette(theme_.palette());
-    setFont(theme_.font(scale_));
+    // Qt 6.4 does not pass a font's family list on to child widgets, and a style sheet rule that
+    // touches a font (a button's weight, a title's size) pins the font a widget had when it was
+    // polished: every widget of the sample gets the chosen font itself, and the style sheet below
+    // resolves its rules over it.
+    const QFont font = theme_.font(scale_);
+    setFont(font);
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(font);
     const QString radius = QString::number(theme_.radius);
     const QString amountPt = QString::number(20 * scale_, 'f', 1);
     setStyleSheet(theme_.styleSheet(scale_) +

@@ -1,0 +1,308 @@
+#include "layout_checks.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "app/widgets/pill.h"
+
+namespace vantrel::test {
+
+namespace {
+
+constexpr int kSlack = 1;  // rounding of fractional advances
+
+QString describe(const QWidget* w, const QString& text) {
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) name += QLatin1Char('#') + w->objectName();
+    if (!text.isEmpty()) name += QStringLiteral(" \"") + text.left(60) + QLatin1Char('"');
+    return name;
+}
+
+bool elidedOnPurpose(const QString& text) { return text.contains(QChar(0x2026)); }
+
+// The widest line of `text` in `fm`, and its number of lines.
+int textWidth(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+QString withoutMnemonic(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+bool isRichLabel(const QLabel* label) {
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+// Widgets that are parts of another (a combo box's field, a spin box's line edit, a tab bar's
+// scroll buttons, a line edit's clear button): the owner is checked instead.
+bool partOfAnother(const QWidget* w) {
+    const QWidget* p = w->parentWidget();
+    return p != nullptr && (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+                            qobject_cast<const QTabBar*>(p) || qobject_cast<const QLineEdit*>(p) ||
+                            qobject_cast<const QScrollBar*>(p));
+}
+
+// Kinds whose text or frame a user reads.
+bool readable(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTabBar*>(w) ||
+           qobject_cast<const Pill*>(w);
+}
+
+// Where `w` stands in `window`, and how much of it its containers let show. Inside a scrolling
+// area the part above or below the fold is only scrolled away; a part cut sideways where the
+// area cannot scroll sideways is lost.
+struct Visible {
+    QRect rect;
+    QRect shown;
+    bool scrolls = false;  // inside a scrolling area
+};
+
+Visible visibleIn(const QWidget* w, const QWidget* window) {
+    const QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
+    QRect shown = rect;
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget()) {
+        const QRect pr(p->mapTo(window, QPoint(0, 0)), p->size());
+        const auto* area = p->parentWidget() != nullptr ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget())
+                                                         : nullptr;
+        if (area != nullptr && area->viewport() == p) {
+            QRect seen = shown.intersected(pr);
+            // An area that scrolls sideways loses nothing to the side either.
+            if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->horizontalScrollBar()->isVisible()) {
+                seen.setLeft(shown.left());
+                seen.setRight(shown.right());
+            }
+            return {rect, seen, true};
+        }
+        shown = shown.intersected(pr);
+    }
+    return {rect, shown.intersected(window->rect()), false};
+}
+
+bool cutBy(const Visible& v) {
+    return v.shown.isEmpty() || v.shown.left() > v.rect.left() + kSlack || v.shown.right() < v.rect.right() - kSlack ||
+           v.shown.top() > v.rect.top() + kSlack || v.shown.bottom() < v.rect.bottom() - kSlack;
+}
+
+void checkLabel(const QLabel* label, std::vector<LayoutFinding>& out) {
+    const QString text = label->text();
+    if (text.isEmpty() || isRichLabel(label) || elidedOnPurpose(text)) return;
+    if (label->pixmap().isNull() == false) return;
+    const QRect room = label->contentsRect().marginsRemoved(QMargins(label->margin(), label->margin(),
+                                                                     label->margin(), label->margin()));
+    const QFontMetrics fm(label->font());
+    if (label->wordWrap()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height() + kSlack)
+            out.push_back({describe(label, text), QStringLiteral("wrapped text needs %1 px of height, has %2")
+                                                      .arg(needed).arg(label->height())});
+        return;
+    }
+    const int indent = std::max(0, label->indent());
+    const int needed = textWidth(fm, text) + indent;
+    if (needed > room.width() + kSlack)
+        out.push_back({describe(label, text), QStringLiteral("text needs %1 px, has %2").arg(needed).arg(room.width())});
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    const int height = fm.height() + (lines - 1) * fm.lineSpacing();
+    if (height > room.height() + 2)
+        out.push_back({describe(label, text), QStringLiteral("text needs %1 px of height, has %2").arg(height).arg(room.height())});
+}
+
+void checkPushButton(const QPushButton* b, std::vector<LayoutFinding>& out) {
+    const QString text = withoutMnemonic(b->text());
+    if (text.isEmpty() || elidedOnPurpose(text)) return;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+    if (b->menu() != nullptr) opt.features |= QStyleOptionButton::HasMenu;
+    if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    int needed = QFontMetrics(b->font()).horizontalAdvance(text);
+    if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
+    if (b->menu() != nullptr) needed += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b);
+    if (needed > room.width() + kSlack)
+        out.push_back({describe(b, text), QStringLiteral("text needs %1 px, has %2").arg(needed).arg(room.width())});
+}
+
+void checkToolButton(const QToolButton* b, std::vector<LayoutFinding>& out) {
+    const QString text = withoutMnemonic(b->text());
+    if (text.isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly || elidedOnPurpose(text)) return;
+    if (b->toolButtonStyle() == Qt::ToolButtonFollowStyle) return;
+    const QSize hint = b->sizeHint();
+    if (hint.width() > b->width() + kSlack)
+        out.push_back({describe(b, text), QStringLiteral("needs %1 px, has %2").arg(hint.width()).arg(b->width())});
+}
+
+void checkCheckable(const QAbstractButton* b, std::vector<LayoutFinding>& out) {
+    const QString text = withoutMnemonic(b->text());
+    if (text.isEmpty()) return;
+    const QSize hint = b->sizeHint();
+    if (hint.width() > b->width() + kSlack)
+        out.push_back({describe(b, text), QStringLiteral("needs %1 px, has %2").arg(hint.width()).arg(b->width())});
+}
+
+void checkCombo(const QComboBox* c, std::vector<LayoutFinding>& out) {
+    const QString text = c->currentText();
+    if (text.isEmpty() || c->isEditable()) return;
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.currentText = text;
+    opt.editable = false;
+    opt.frame = c->hasFrame();
+    const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    int needed = QFontMetrics(c->font()).horizontalAdvance(text);
+    if (!c->itemIcon(c->currentIndex()).isNull()) needed += c->iconSize().width() + 4;
+    if (needed > room.width() + kSlack)
+        out.push_back({describe(c, text), QStringLiteral("choice needs %1 px, has %2").arg(needed).arg(room.width())});
+}
+
+void checkLineEdit(const QLineEdit* e, std::vector<LayoutFinding>& out) {
+    const QString hint = e->placeholderText();
+    if (!e->text().isEmpty() || hint.isEmpty() || partOfAnother(e)) return;
+    // The room the field gives its text: its width less the style's frame and padding, the text
+    // margins and the icons standing in the field.
+    const int sidePadding = e->width() - e->contentsRect().width();
+    int icons = 0;
+    for (const QAction* a : e->actions()) icons += a->isVisible() ? 28 : 0;
+    const QMargins m = e->textMargins();
+    const int room = e->width() - std::max(sidePadding, 2 * 16) - m.left() - m.right() - icons - 4;
+    const int needed = QFontMetrics(e->font()).horizontalAdvance(hint);
+    if (needed > room + kSlack)
+        out.push_back({describe(e, hint), QStringLiteral("hint needs %1 px, has about %2").arg(needed).arg(room)});
+}
+
+void checkTabs(const QTabBar* bar, std::vector<LayoutFinding>& out) {
+    // Tabs are sized by the bar from their texts; a bar with less room than its tabs want elides
+    // them or hides some behind its scroll arrows.
+    QStringList texts;
+    for (int i = 0; i < bar->count(); ++i) texts << withoutMnemonic(bar->tabText(i));
+    bool arrows = false;
+    for (const QToolButton* b : bar->findChildren<QToolButton*>()) arrows = arrows || b->isVisible();
+    const int wanted = bar->sizeHint().width();
+    if (arrows || wanted > bar->width() + kSlack)
+        out.push_back({describe(bar, texts.join(QStringLiteral(" | "))),
+                       QStringLiteral("tabs want %1 px, have %2").arg(wanted).arg(bar->width())});
+}
+
+QString readableText(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return isRichLabel(l) ? QString() : l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return withoutMnemonic(b->text());
+    if (const auto* p = qobject_cast<const Pill*>(w)) return p->text();
+    return {};
+}
+
+}  // namespace
+
+bool numberReordered(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+    // Groups of three digits after a space of any kind: the amounts and counts of the program.
+    static const QRegularExpression number(QStringLiteral("\\d{1,3}(?:[ \\x{00A0}\\x{202F}\\x{2009}]\\d{3})+"));
+    auto it = number.globalMatch(text);
+    if (!it.hasNext()) return false;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) return false;
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        // One place per digit group, inside the group (its second digit): at the edge of a run a
+        // cursor position may stand on either side, inside it there is one answer. A group of one
+        // digit (the "1" of "1 234") has no inside and is left out.
+        qreal previous = -1e9;
+        qsizetype groupStart = m.capturedStart();
+        for (qsizetype i = m.capturedStart(); i <= m.capturedEnd(); ++i) {
+            if (i < m.capturedEnd() && text.at(i).isDigit()) continue;
+            if (i - groupStart >= 2) {
+                const qreal x = line.cursorToX(static_cast<int>(groupStart + 1));
+                if (x <= previous) return true;
+                previous = x;
+            }
+            groupStart = i + 1;
+        }
+    }
+    return false;
+}
+
+// A scrolling area that scrolls sideways hides part of every line; one that scrolls up and down
+// inside a dialog that could still grow within its window squeezes what the dialog shows.
+void checkScrollArea(const QAbstractScrollArea* area, const QWidget* window, std::vector<LayoutFinding>& out) {
+    if (area->horizontalScrollBar()->isVisible())
+        out.push_back({describe(area, QString()), QStringLiteral("scrolls sideways: its content is wider than its room")});
+    const auto* dialog = qobject_cast<const QDialog*>(window);
+    const QWidget* host = dialog != nullptr && dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+    if (host != nullptr && area->verticalScrollBar()->isVisible() && dialog->height() + 120 < host->height())
+        out.push_back({describe(area, QString()), QStringLiteral("scrolls in a %1 px high dialog that has %2 px to grow in")
+                                                      .arg(dialog->height()).arg(host->height())});
+}
+
+std::vector<LayoutFinding> auditLayout(QWidget* window) {
+    std::vector<LayoutFinding> out;
+    for (const QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
+        if (area->isVisible() && area->window() == window && !qobject_cast<const QComboBox*>(area->parentWidget()) &&
+            area->width() > 40 && area->height() > 40)
+            checkScrollArea(area, window, out);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window || !readable(w) || partOfAnother(w)) continue;
+        if (w->width() <= 0 || w->height() <= 0) continue;
+        const QString text = readableText(w);
+        const Visible v = visibleIn(w, window);
+        // Wholly scrolled away inside an area: nothing of it is read now, nothing is lost.
+        if (v.scrolls && v.shown.isEmpty()) continue;
+        if (v.scrolls && v.shown.height() < v.rect.height()) {
+            // Partly scrolled: only a sideways cut counts.
+            if (v.shown.left() > v.rect.left() + kSlack || v.shown.right() < v.rect.right() - kSlack)
+                out.push_back({describe(w, text), QStringLiteral("cut sideways by the area it scrolls in")});
+        } else if (cutBy(v)) {
+            out.push_back({describe(w, text), QStringLiteral("cut by its container or the window: at %1,%2 %3x%4, shown %5x%6")
+                                                  .arg(v.rect.x()).arg(v.rect.y()).arg(v.rect.width())
+                                                  .arg(v.rect.height()).arg(v.shown.width()).arg(v.shown.height())});
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(w)) checkLabel(label, out);
+        else if (const auto* push = qobject_cast<const QPushButton*>(w)) checkPushButton(push, out);
+        else if (const auto* tool = qobject_cast<const QToolButton*>(w)) checkToolButton(tool, out);
+        else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+            checkCheckable(static_cast<const QAbstractButton*>(w), out);
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w)) checkCombo(combo, out);
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) checkLineEdit(edit, out);
+        else if (const auto* tabs = qobject_cast<const QTabBar*>(w)) checkTabs(tabs, out);
+        if (!text.isEmpty() && numberReordered(text, w->font(), w->layoutDirection()))
+            out.push_back({describe(w, text), QStringLiteral("a number's digit groups read out of order")});
+    }
+    return out;
+}
+
+}  // namespace vantrel::test

@@ -1,0 +1,28 @@
+#pragma once
+// What a user sees wrong in a window, found from its widgets: a label, button, chip, field or tab
+// whose text is wider than the room it is given (an ellipsis the design puts there aside), a
+// widget that stands partly outside its window or is cut by its container, and a number of a
+// mixed text whose groups the bidirectional algorithm reorders ("45 000" read as "000 45").
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vantrel::test {
+
+// One thing found: which widget (class, object name, its text) and what is wrong with it.
+struct LayoutFinding {
+    QString widget;
+    QString problem;
+    QString text() const { return widget + QStringLiteral(": ") + problem; }
+};
+
+// Every finding in the visible widgets of `window` (a top-level widget: the main window or a dialog).
+std::vector<LayoutFinding> auditLayout(QWidget* window);
+
+// Whether a number of `text`, laid out in a paragraph of `direction` with `font`, shows its digit
+// groups out of their reading order.
+bool numberReordered(const QString& text, const QFont& font, Qt::LayoutDirection direction);
+
+}  // namespace vantrel::test

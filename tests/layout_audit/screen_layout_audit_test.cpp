@@ -1,0 +1,496 @@
+// Every screen and dialog of the program as a new shop owner meets them: a store set up as the
+// first-run form does (with its ready-made products), some customers, suppliers and sales, the
+// owner signed in, the whole application view at 1280 × 720, in Arabic and in French, for a
+// grocery, a restaurant, a workshop and a pharmacy. Each screen of the menu and each dialog is
+// opened in turn and its visible widgets are checked (layout_checks.h): no text cut, nothing
+// outside its window, no reordered number, no dialog titled only with the program's name.
+//
+// VANTREL_SCREENSHOT_DIR=<folder> also saves a picture of each, to look at by eye.
+
+#include <vector>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "app/assist/global_search_dialog.h"
+#include "app/assist/guided_tour.h"
+#include "app/assist/notices_sheet.h"
+#include "app/root/store_app.h"
+#include "app/router/router.h"
+#include "app/sales/payment_dialog.h"
+#include "app/scope/app_scope.h"
+#include "app/shell/app_shell.h"
+#include "app/signin/sign_in_pages.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/confirm_dialog.h"
+#include "app/widgets/toast.h"
+#include "core/assets/asset_dir.h"
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/module/vantrel_module.h"
+#include "core/services/presets.h"
+#include "core/services/restaurant_service.h"
+#include "core/services/shop_service.h"
+#include "core/services/workshop_service.h"
+#include "layout_checks.h"
+#include "modules/cash/cash_dialogs.h"
+#include "modules/documents/editor/product_picker.h"
+#include "modules/expenses/expense_form.h"
+#include "modules/expiry/receive_batch_dialog.h"
+#include "modules/money/staff_dialogs.h"
+#include "modules/parties/party_form.h"
+#include "modules/parties/party_sheet.h"
+#include "modules/parties/record_payment_dialog.h"
+#include "modules/pos/calculator/calculator_pad.h"
+#include "modules/pos/returns/return_dialog.h"
+#include "modules/products/new_category_dialog.h"
+#include "modules/products/price_history_dialogs.h"
+#include "modules/products/product_form.h"
+#include "modules/products/stock_dialogs.h"
+#include "modules/restaurant/delivery_form.h"
+#include "modules/restaurant/happy_hour_dialog.h"
+#include "modules/restaurant/reservations_screen.h"
+#include "modules/restaurant/table_form.h"
+#include "modules/restaurant/waiter_report.h"
+#include "modules/settings/appearance/appearance_editor.h"
+#include "modules/workshop/job_dialog.h"
+#include "modules/workshop/new_job_dialog.h"
+#include "modules/workshop/technician_report.h"
+#include "support/fake_platform_services.h"
+#include "support/test_support.h"
+#include "support/ui_setup.h"
+
+namespace vantrel::test {
+namespace {
+
+// Findings already known and left to the other half of the same piece of work: each names the
+// place (screen or dialog), the widget (part of its description) and why it may stand for now.
+// Clear an entry once its fix is in.
+struct Known {
+    const char* place;   // a part of the place's name, or "" for every place
+    const char* widget;  // a part of the widget's description
+    const char* why;
+};
+const std::vector<Known> kKnown{
+    {"screen", "#rail_", "side rail entries \"Caisse du jour\", expiry, jobs: still cut by a few px, fix pending"},
+    {"screen", "#companyName", "company name under the rail's logo: still cut to 88 px, fix pending"},
+};
+
+bool known(const QString& place, const LayoutFinding& f) {
+    for (const Known& k : kKnown)
+        if (place.contains(QLatin1String(k.place)) && f.widget.contains(QLatin1String(k.widget))) return true;
+    return false;
+}
+
+// What a dialog opener needs from the store.
+struct Data {
+    db::User owner;
+    db::Product product;
+    ListedProduct listed;
+    db::Party customer;
+    db::Party supplier;
+    std::optional<db::DiningTable> table;
+    std::optional<QString> jobId;
+    QString receiptNumber;
+};
+
+struct DialogCase {
+    const char* name;
+    const char* profile;  // "" for every profile, else only in this one
+    std::function<void(QWidget* context, AppScope* scope, const Data& data)> open;
+};
+
+const std::vector<DialogCase>& dialogCases() {
+    static const std::vector<DialogCase> cases{
+        {"product form (new)", "", [](QWidget* c, AppScope* s, const Data&) { showProductForm(c, s); }},
+        {"product form (edit)", "", [](QWidget* c, AppScope* s, const Data& d) { showProductForm(c, s, d.product); }},
+        {"new category", "", [](QWidget* c, AppScope* s, const Data&) { askNewCategory(c, s); }},
+        {"price history", "", [](QWidget* c, AppScope* s, const Data& d) { showPriceHistory(c, s, d.product); }},
+        {"record a loss", "", [](QWidget* c, AppScope* s, const Data& d) { showRecordLoss(c, s, d.product); }},
+        {"adjust stock", "", [](QWidget* c, AppScope* s, const Data& d) { showAdjustStock(c, s, d.listed, 12000); }},
+        {"bulk prices", "", [](QWidget* c, AppScope* s, const Data&) { showBulkPrices(c, s); }},
+        {"customer form", "", [](QWidget* c, AppScope* s, const Data&) { showPartyForm(c, s, db::partyKinds::customer); }},
+        {"supplier form (edit)", "",
+         [](QWidget* c, AppScope* s, const Data& d) { showPartyForm(c, s, db::partyKinds::supplier, d.supplier); }},
+        {"customer sheet", "", [](QWidget* c, AppScope* s, const Data& d) { showPartySheet(c, s, d.customer); }},
+        {"record a payment", "",
+         [](QWidget* c, AppScope* s, const Data& d) { recordPaymentDialog(c, s, d.customer, int64_t(4500000)); }},
+        {"expense form", "", [](QWidget* c, AppScope* s, const Data&) { showExpenseForm(c, s); }},
+        {"opening float", "", [](QWidget* c, AppScope*, const Data&) { askOpeningFloat(c); }},
+        {"cash in", "", [](QWidget* c, AppScope*, const Data&) { askCashMove(c, true); }},
+        {"new employee", "", [](QWidget* c, AppScope*, const Data&) { askEmployee(c, std::nullopt); }},
+        {"payment", "",
+         [](QWidget* c, AppScope* s, const Data& d) {
+             PayDialog input;
+             input.lines.push_back(CartLine{d.product, 3000, d.product.price, 0});
+             input.customerId = d.customer.id;
+             showPaymentDialog(c, s, std::move(input));
+         }},
+        {"return", "", [](QWidget* c, AppScope* s, const Data& d) { showReturnDialog(c, s, d.receiptNumber); }},
+        {"calculator", "", [](QWidget* c, AppScope*, const Data&) { showCalculator(c); }},
+        {"product picker", "", [](QWidget* c, AppScope* s, const Data&) { pickProduct(c, s); }},
+        {"confirmation", "",
+         [](QWidget* c, AppScope*, const Data&) {
+             confirmDialog(c, currentL().pick(QStringLiteral("حذف هذا المنتج نهائيا؟"), QStringLiteral("Delete?"),
+                                              QStringLiteral("Supprimer définitivement ce produit ?")));
+         }},
+        {"search everything", "", [](QWidget* c, AppScope* s, const Data&) { showGlobalSearch(s, c); }},
+        {"notices", "", [](QWidget* c, AppScope* s, const Data&) { showNotices(s, c); }},
+        {"guided tour", "", [](QWidget* c, AppScope* s, const Data&) { showTour(s, c); }},
+        {"appearance editor", "",
+         [](QWidget* c, AppScope* s, const Data&) {
+             auto* editor = new AppearanceEditor(s, c);
+             editor->setAttribute(Qt::WA_DeleteOnClose);
+             editor->open();
+         }},
+        {"table form", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showTableForm(c, s); }},
+        {"table form (edit)", "restaurant", [](QWidget* c, AppScope* s, const Data& d) { showTableForm(c, s, d.table); }},
+        {"reservation form", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showReservationForm(c, s); }},
+        {"delivery form", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showDeliveryForm(c, s); }},
+        {"happy hour", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showHappyHourDialog(c, s); }},
+        {"sales per waiter", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showWaiterReport(c, s); }},
+        {"new repair job", "workshop", [](QWidget* c, AppScope* s, const Data&) { showNewJobDialog(c, s); }},
+        {"repair job", "workshop", [](QWidget* c, AppScope* s, const Data& d) { showJobDialog(c, s, *d.jobId); }},
+        {"repairs per technician", "workshop", [](QWidget* c, AppScope* s, const Data&) { showTechnicianReport(c, s); }},
+        {"receive a batch", "pharmacy", [](QWidget* c, AppScope* s, const Data&) { showReceiveBatch(s, c); }},
+    };
+    return cases;
+}
+
+class ScreenLayoutAudit : public ::testing::Test {
+protected:
+    void TearDown() override {
+        closeAll();
+        app.reset();
+        scope.reset();
+        db.reset();
+        useLook(Lang::En);
+    }
+
+    // A store as the first run leaves it, with a few days of trade.
+    void openStore(const QString& profile, Lang lang) {
+        profile_ = profile;
+        lang_ = lang;
+        setAssetDir(sourceAssetsDir());
+        useLook(lang);
+        platform.clock = QDateTime(QDate(2025, 3, 14), QTime(9, 30), Qt::UTC);
+        db = std::make_unique<db::AppDatabase>(QStringLiteral("audit"), dir.path(), [this] { return platform.now(); });
+        scope = std::make_unique<AppScope>(*db, platform);
+        ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
+        const QString code = langCode(lang);
+        const QString company = lang == Lang::Ar ? QStringLiteral("مؤسسة النور للتجارة والتوزيع")
+                                                 : QStringLiteral("Épicerie Générale du Centre-Ville");
+        const QString ownerName = lang == Lang::Ar ? QStringLiteral("عبد الرحمن بن يوسف") : QStringLiteral("Amélie Benali");
+        data.owner = await(scope->shopService().setup(company, code, ownerName, QStringLiteral("1234"), profile));
+        await(applyPreset(*db, profile, code, scope->deviceId()));
+        for (const auto& [key, value] :
+             std::vector<std::pair<QString, QString>>{{QStringLiteral("lang"), code},
+                                                      {QStringLiteral("tour_done"), QStringLiteral("1")},
+                                                      {QStringLiteral("last_version_seen"), AppScope::appVersion()}})
+            await(db->setSetting(key, value));
+        ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("lang")) == code && scope->products().value().size() > 0; }));
+        addTrade();
+        scope->signIn(data.owner);
+        app = std::make_unique<VantrelApp>(scope.get());
+        app->resize(1280, 720);
+        app->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        ASSERT_TRUE(waitUntil([&] { return app->shell() != nullptr; }));
+    }
+
+    void addTrade() {
+        const bool ar = lang_ == Lang::Ar;
+        auto party = [&](const QString& kind, const QString& name, int64_t opening, const QString& phone) {
+            db::PartiesCompanion c = db::PartiesCompanion::insert(kind, name);
+            c.openingBalance = opening;
+            c.phone = phone;
+            c.address = ar ? QStringLiteral("حي 500 مسكن، عمارة 12، باب الزوار، الجزائر")
+                           : QStringLiteral("12, rue Larbi Ben M'hidi, Oran");
+            const QString id = await(scope->shopService().saveParty(c));
+            return *await(db->run([id](db::Session& s) { return s.parties().byId(id); }));
+        };
+        data.customer = party(db::partyKinds::customer, ar ? QStringLiteral("محمد الأمين بوزيد") : QStringLiteral("Karim Haddad"),
+                              4500000, QStringLiteral("0550 12 34 56"));
+        party(db::partyKinds::customer, ar ? QStringLiteral("فاطمة الزهراء") : QStringLiteral("Samia Cherif"), 0,
+              QStringLiteral("0661 22 33 44"));
+        data.supplier = party(db::partyKinds::supplier, ar ? QStringLiteral("شركة التوزيع الكبرى") : QStringLiteral("Sarl Distri-Ouest"),
+                              12500000, QStringLiteral("041 23 45 67"));
+        ASSERT_TRUE(waitUntil([&] { return scope->products().value().size() > 0; }));
+        data.listed = scope->products().value()[0];
+        const QString productId = data.listed.id;
+        data.product = *await(db->run([productId](db::Session& s) { return s.products().byId(productId); }));
+        // Sales of the last days: cash, on credit for the customer, several lines.
+        for (int i = 0; i < 6; ++i) {
+            Sale sale;
+            sale.allowWithoutStock = true;
+            for (size_t k = 0; k < std::min<size_t>(3, scope->products().value().size()); ++k) {
+                const ListedProduct& p = scope->products().value()[(i + k) % scope->products().value().size()];
+                const db::Product product = *await(db->run([id = p.id](db::Session& s) { return s.products().byId(id); }));
+                sale.cart.push_back(CartLine{product, static_cast<int64_t>(1000 * (k + 1)), std::max<int64_t>(product.price, 12000), 0});
+            }
+            if (i % 2 == 1) {
+                sale.customerId = data.customer.id;
+                sale.credit = true;
+                sale.paidAmount = 0;
+            }
+            sale.userId = data.owner.id;
+            const db::Document doc = await(scope->shopService().checkout(sale));
+            if (data.receiptNumber.isEmpty()) data.receiptNumber = doc.number;
+        }
+        if (profile_ == QLatin1String("restaurant")) {
+            ASSERT_TRUE(waitUntil([&] { return !scope->tables().value().empty(); }));
+            data.table = scope->tables().value().front();
+            RestaurantService restaurant = scope->restaurantService();
+            const QString order = await(restaurant.openOrder(data.table->id, data.owner.id));
+            await(restaurant.addItem(order, data.product));
+            await(restaurant.openDelivery(ar ? QStringLiteral("سمير") : QStringLiteral("Samir"), QStringLiteral("0770 11 22 33"),
+                                          std::nullopt, 20000, std::nullopt));
+        }
+        if (profile_ == QLatin1String("workshop")) {
+            NewJob job;
+            job.partyId = data.customer.id;
+            job.device = ar ? QStringLiteral("هاتف سامسونج غالاكسي A54") : QStringLiteral("Samsung Galaxy A54");
+            job.issue = ar ? QStringLiteral("الشاشة مكسورة ولا تستجيب للمس") : QStringLiteral("Écran cassé, ne répond plus au toucher");
+            job.estimate = 1850000;
+            job.deposit = 500000;
+            job.userId = data.owner.id;
+            WorkshopService workshop = scope->workshopService();
+            data.jobId = await(workshop.createJob(job)).id;
+        }
+        drain(*db);
+    }
+
+    // Lets the store's work and the screens' reactions land, and the layouts settle.
+    void settle() {
+        drain(*db);
+        QApplication::processEvents();
+        QTest::qWait(20);
+        drain(*db);
+        QApplication::processEvents();
+    }
+
+    void closeAll() {
+        if (Toast* t = Toast::current()) t->dismiss();
+        for (int round = 0; round < 3; ++round) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+            QApplication::processEvents();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static std::set<QDialog*> shownDialogs() {
+        std::set<QDialog*> out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isWindow()) out.insert(d);
+        return out;
+    }
+
+    void shoot(QWidget* w, const QString& name) {
+        const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
+        if (folder.isEmpty()) return;
+        QDir().mkpath(folder);
+        w->grab().save(folder + QStringLiteral("/audit-%1-%2-%3.png").arg(profile_, langCode(lang_), name));
+    }
+
+    void report(const QString& place, QWidget* window, QStringList& problems) {
+        for (const LayoutFinding& f : auditLayout(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+    }
+
+    // Every screen of the menu, then every dialog, in the store's language.
+    void auditAll() {
+        QStringList problems;
+        const QRect main(app->mapToGlobal(QPoint(0, 0)), app->size());
+        for (const VantrelModule* m : std::vector<const VantrelModule*>(scope->activeModules().value())) {
+            app->router()->go(m->route);
+            ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == m->route; })) << m->route.toStdString();
+            settle();
+            const QString place = QStringLiteral("screen ") + m->route;
+            report(place, app.get(), problems);
+            shoot(app.get(), m->id);
+            closeAll();
+        }
+        app->router()->go(scope->activeModules().value().front()->route);
+        settle();
+        QWidget* context = app->shell()->page();
+        for (const DialogCase& c : dialogCases()) {
+            if (*c.profile != '\0' && profile_ != QLatin1String(c.profile)) continue;
+            const std::set<QDialog*> before = shownDialogs();
+            c.open(context, scope.get(), data);
+            QDialog* dialog = nullptr;
+            waitUntil([&] {
+                for (QDialog* d : shownDialogs())
+                    if (!before.count(d)) dialog = d;
+                return dialog != nullptr;
+            });
+            const QString place = QStringLiteral("dialog ") + QString::fromLatin1(c.name);
+            if (dialog == nullptr) {
+                problems << place + QStringLiteral(" → did not open");
+                continue;
+            }
+            settle();
+            report(place, dialog, problems);
+            const QString title = dialog->windowTitle();
+            if (title.trimmed().isEmpty() || title == QStringLiteral("Vantrel") || title == QApplication::applicationName())
+                problems << place + QStringLiteral(" → titled only with the program's name");
+            const QRect frame(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+            // (the offscreen platform's window frames move a dialog by a few pixels)
+            if (!main.adjusted(-4, -4, 4, 4).contains(frame))
+                problems << place + QStringLiteral(" → stands outside the window: %1,%2 %3x%4")
+                                        .arg(frame.x() - main.x()).arg(frame.y() - main.y()).arg(frame.width()).arg(frame.height());
+            shoot(dialog, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+            closeAll();
+            settle();
+        }
+        EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
+
+    FakePlatformServices platform;
+    QTemporaryDir dir;
+    std::unique_ptr<db::AppDatabase> db;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<VantrelApp> app;
+    Data data;
+    QString profile_;
+    Lang lang_ = Lang::Ar;
+};
+
+// The audit's own checks, on small windows whose faults are known: a cut label and button, a widget
+// outside its window, a reordered amount; and the same windows done right, which pass.
+TEST_F(ScreenLayoutAudit, TheChecksTellAReorderedAmountFromAnIsolatedOne) {
+    useLook(Lang::Ar);
+    const QFont font;
+    struct Case {
+        const char* text;
+        Qt::LayoutDirection direction;
+        bool reordered;
+    } cases[] = {
+        {"المبلغ: 45 000 DA", Qt::RightToLeft, true},
+        {"المبلغ: 1 250 000 DA", Qt::RightToLeft, true},
+        {"المبلغ: \u206645 000 DA\u2069", Qt::RightToLeft, false},
+        {"المبلغ: 45\u202F000 DA", Qt::RightToLeft, false},
+        {"Total : 45 000 DA", Qt::LeftToRight, false},
+        {"45 000", Qt::LeftToRight, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numberReordered(QString::fromUtf8(c.text), font, c.direction), c.reordered) << c.text;
+    useLook(Lang::En);
+}
+
+TEST_F(ScreenLayoutAudit, TheChecksFindCutTextAndWidgetsOutsideTheirWindow) {
+    useLook(Lang::Fr);
+    QWidget window;
+    window.resize(600, 100);
+    auto* row = new QHBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("Prévenir le client par WhatsApp"), &window);
+    auto* button = new QPushButton(QStringLiteral("Enregistrer"), &window);
+    row->addWidget(label);
+    row->addWidget(button);
+    window.show();
+    QCoreApplication::processEvents();
+    QStringList none;
+    for (const LayoutFinding& f : auditLayout(&window)) none << f.text();
+    EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();  // room enough: nothing found
+
+    label->setFixedWidth(60);
+    button->setFixedWidth(40);
+    auto* outside = new QPushButton(QStringLiteral("OK"), &window);
+    outside->setGeometry(260, 80, 80, 40);  // past the right and bottom edges
+    outside->show();
+    QCoreApplication::processEvents();
+    QStringList found;
+    for (const LayoutFinding& f : auditLayout(&window)) found << f.text();
+    const QString all = found.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Prévenir le client")) && all.contains(QStringLiteral("text needs"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("\"Enregistrer\": text needs"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("\"OK\": cut by its container or the window"))) << all.toStdString();
+    useLook(Lang::En);
+}
+
+// Before anyone is signed in: the first-run form on a new store, then the sign-in screen.
+TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
+    installSignInPages();  // the program's own first-run and sign-in screens, not the placeholders
+    QStringList problems;
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        lang_ = lang;
+        profile_ = QStringLiteral("new");
+        useLook(lang);
+        QTemporaryDir folder;
+        db = std::make_unique<db::AppDatabase>(QStringLiteral("first"), folder.path(), [this] { return platform.now(); });
+        scope = std::make_unique<AppScope>(*db, platform);
+        ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
+        await(db->setSetting(QStringLiteral("lang"), langCode(lang)));
+        app = std::make_unique<VantrelApp>(scope.get());
+        app->resize(1280, 720);
+        app->show();
+        ASSERT_TRUE(waitUntil([&] { return app->router()->location() == QLatin1String("/setup"); }));
+        settle();
+        report(QStringLiteral("first run"), app.get(), problems);
+        shoot(app.get(), QStringLiteral("setup"));
+        await(scope->shopService().setup(QStringLiteral("Chez Omar"), langCode(lang), QStringLiteral("Omar"),
+                                         QStringLiteral("1234"), QStringLiteral("shop")));
+        ASSERT_TRUE(waitUntil([&] { return app->router()->location() == QLatin1String("/login"); }));
+        settle();
+        report(QStringLiteral("sign-in"), app.get(), problems);
+        shoot(app.get(), QStringLiteral("login"));
+        app.reset();
+        scope.reset();
+        db.reset();
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ScreenLayoutAudit, GroceryInArabic) {
+    openStore(QStringLiteral("shop"), Lang::Ar);
+    auditAll();
+}
+
+TEST_F(ScreenLayoutAudit, GroceryInFrench) {
+    openStore(QStringLiteral("shop"), Lang::Fr);
+    auditAll();
+}
+
+TEST_F(ScreenLayoutAudit, RestaurantInArabic) {
+    openStore(QStringLiteral("restaurant"), Lang::Ar);
+    auditAll();
+}
+
+TEST_F(ScreenLayoutAudit, RestaurantInFrench) {
+    openStore(QStringLiteral("restaurant"), Lang::Fr);
+    auditAll();
+}
+
+TEST_F(ScreenLayoutAudit, WorkshopInArabic) {
+    openStore(QStringLiteral("workshop"), Lang::Ar);
+    auditAll();
+}
+
+TEST_F(ScreenLayoutAudit, WorkshopInFrench) {
+    openStore(QStringLiteral("workshop"), Lang::Fr);
+    auditAll();
+}
+
+TEST_F(ScreenLayoutAudit, PharmacyInArabic) {
+    openStore(QStringLiteral("pharmacy"), Lang::Ar);
+    auditAll();
+}
+
+TEST_F(ScreenLayoutAudit, PharmacyInFrench) {
+    openStore(QStringLiteral("pharmacy"), Lang::Fr);
+    auditAll();
+}
+
+}  // namespace
+}  // namespace vantrel::test
