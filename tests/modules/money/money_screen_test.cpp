@@ -375,6 +375,8 @@ TEST_F(MoneyScreenTest, AFormSavedOverARowReplacedMeanwhileWritesNothingAndShows
     signInAs(QStringLiteral("owner"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
+        if (Toast* t = Toast::current()) t->dismiss();
+        ASSERT_TRUE(waitUntil([] { return Toast::current() == nullptr; }));
         openScreen(c.tab);
         const QString id = c.seed();
         MoneyRowList* list = c.tab == 0 ? screen->accounts()->list() : screen->staff()->list();
