@@ -203,7 +203,7 @@ QFuture<void> UserService::update(QString userId, std::optional<QString> byUserI
     return db_->transaction([self = *this, userId = std::move(userId), byUserId = std::move(byUserId),
                              role = std::move(role), name = std::move(name), active,
                              read = std::move(read)](Session& s) mutable {
-        if (read) requireRowUnchanged<UsersTable>(s, *read);
+        if (read) requireRowUnchanged<db::UsersTable>(s, *read);
         self.updateIn(s, userId, byUserId, role, name, active);
     });
 }
