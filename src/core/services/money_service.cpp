@@ -9,6 +9,7 @@
 #include "core/services/cash_service.h"
 #include "core/services/local_periods.h"
 #include "core/services/report_service.h"
+#include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
 
 #include <QSet>
@@ -110,9 +111,20 @@ void MoneyService::saveAccountIn(Session& s, const QString& accountId, int64_t o
         throw StateException(QStringLiteral("account not found"));
 }
 
-QFuture<void> MoneyService::saveAccount(QString accountId, int64_t openingBalance) {
-    return db_.run([self = *this, accountId = std::move(accountId), openingBalance](Session& s) mutable {
+QFuture<void> MoneyService::saveAccount(QString accountId, int64_t openingBalance,
+                                        std::optional<MoneyAccount> read) {
+    return db_.transaction([self = *this, accountId = std::move(accountId), openingBalance,
+                            read = std::move(read)](Session& s) mutable {
+        if (read) requireRowUnchanged<MoneyAccountsTable>(s, *read);
         self.saveAccountIn(s, accountId, openingBalance);
+    });
+}
+
+QFuture<std::optional<MoneyAccount>> MoneyService::account(QString accountId) {
+    return db_.run([accountId = std::move(accountId)](Session& s) -> std::optional<MoneyAccount> {
+        std::optional<MoneyAccount> row = s.moneyAccounts().byId(accountId);
+        if (row && row->deletedAt) return std::nullopt;
+        return row;
     });
 }
 
@@ -259,10 +271,20 @@ QString MoneyService::saveEmployeeIn(Session& s, const std::optional<QString>& i
 }
 
 QFuture<QString> MoneyService::saveEmployee(std::optional<QString> id, QString name, QString payType,
-                                            std::optional<QString> phone, int64_t rate, int64_t salary) {
-    return db_.run([self = *this, id = std::move(id), name = std::move(name), payType = std::move(payType),
-                    phone = std::move(phone), rate, salary](Session& s) mutable {
+                                            std::optional<QString> phone, int64_t rate, int64_t salary,
+                                            std::optional<Employee> read) {
+    return db_.transaction([self = *this, id = std::move(id), name = std::move(name), payType = std::move(payType),
+                            phone = std::move(phone), rate, salary, read = std::move(read)](Session& s) mutable {
+        if (read) requireRowUnchanged<EmployeesTable>(s, *read);
         return self.saveEmployeeIn(s, id, name, payType, phone, rate, salary);
+    });
+}
+
+QFuture<std::optional<Employee>> MoneyService::employee(QString employeeId) {
+    return db_.run([employeeId = std::move(employeeId)](Session& s) -> std::optional<Employee> {
+        std::optional<Employee> row = s.employees().byId(employeeId);
+        if (row && row->deletedAt) return std::nullopt;
+        return row;
     });
 }
 

@@ -42,8 +42,13 @@ public:
     QFuture<QHash<QString, int64_t>> balances();
     QHash<QString, int64_t> balancesIn(db::Session& s);
 
-    // Sets an account's opening balance; an unknown id changes nothing.
-    QFuture<void> saveAccount(QString accountId, int64_t openingBalance);
+    // Sets an account's opening balance; an unknown id changes nothing. `read`: the account as the
+    // form read it; when the store holds another row by now (a restore, a replicated change),
+    // StaleFormException and nothing written.
+    QFuture<void> saveAccount(QString accountId, int64_t openingBalance,
+                              std::optional<db::MoneyAccount> read = std::nullopt);
+    // The account's stored row, none when it is gone or deleted.
+    QFuture<std::optional<db::MoneyAccount>> account(QString accountId);
     void saveAccountIn(db::Session& s, const QString& accountId, int64_t openingBalance);
 
     // Money moved from one account to another, or out of the business to its owner when there
@@ -63,8 +68,13 @@ public:
     std::vector<MonthPL> profitAndLossIn(db::Session& s, const std::optional<QDateTime>& until = std::nullopt);
 
     // Inserts an employee (no id) or updates one; either way the employee is active. Returns the id.
+    // `read`: the employee as the form read it; when the store holds another row by now (a restore,
+    // a replicated change), StaleFormException and nothing written.
     QFuture<QString> saveEmployee(std::optional<QString> id, QString name, QString payType,
-                                  std::optional<QString> phone, int64_t rate, int64_t salary);
+                                  std::optional<QString> phone, int64_t rate, int64_t salary,
+                                  std::optional<db::Employee> read = std::nullopt);
+    // The employee's stored row, none when it is gone or deleted.
+    QFuture<std::optional<db::Employee>> employee(QString employeeId);
     QString saveEmployeeIn(db::Session& s, const std::optional<QString>& id, const QString& name,
                            const QString& payType, const std::optional<QString>& phone, int64_t rate, int64_t salary);
 

@@ -9,6 +9,7 @@
 #include "core/money/money_math.h"
 #include "core/services/blank_text.h"
 #include "core/services/happy_hour.h"
+#include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
 
 #include <QHash>
@@ -80,9 +81,20 @@ QString RestaurantService::saveTableIn(Session& outer, const QString& name, cons
     });
 }
 
-QFuture<QString> RestaurantService::saveTable(QString name, std::optional<QString> id, int64_t seats) {
-    return db_.transaction([self = *this, name = std::move(name), id = std::move(id), seats](Session& s) mutable {
+QFuture<QString> RestaurantService::saveTable(QString name, std::optional<QString> id, int64_t seats,
+                                             std::optional<DiningTable> read) {
+    return db_.transaction([self = *this, name = std::move(name), id = std::move(id), seats,
+                            read = std::move(read)](Session& s) mutable {
+        if (read) requireRowUnchanged<DiningTablesTable>(s, *read);
         return self.saveTableIn(s, name, id, seats);
+    });
+}
+
+QFuture<std::optional<DiningTable>> RestaurantService::table(QString tableId) {
+    return db_.run([tableId = std::move(tableId)](Session& s) -> std::optional<DiningTable> {
+        std::optional<DiningTable> row = s.diningTables().byId(tableId);
+        if (row && row->deletedAt) return std::nullopt;
+        return row;
     });
 }
 

@@ -66,7 +66,12 @@ public:
     // Live: the tables not deleted, by position, then name.
     db::LiveQuery<std::vector<db::DiningTable>>* watchTables(QObject* parent);
     // A new table (no id) goes last; an existing one keeps its position. Gives the table's id.
-    QFuture<QString> saveTable(QString name, std::optional<QString> id = std::nullopt, int64_t seats = 4);
+    // `read`: the table as the form read it; when the store holds another row by now (a restore, a
+    // replicated change), StaleFormException and nothing written.
+    QFuture<QString> saveTable(QString name, std::optional<QString> id = std::nullopt, int64_t seats = 4,
+                               std::optional<db::DiningTable> read = std::nullopt);
+    // The table's stored row, none when it is gone or deleted.
+    QFuture<std::optional<db::DiningTable>> table(QString tableId);
     QString saveTableIn(db::Session& s, const QString& name, const std::optional<QString>& id = std::nullopt,
                         int64_t seats = 4);
     // Orders and reservations on the table are left as they are.

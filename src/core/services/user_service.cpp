@@ -6,6 +6,7 @@
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/services/recovery_code.h"
+#include "core/services/row_unchanged.h"
 #include "core/services/shop_service.h"
 
 #include <algorithm>
@@ -197,10 +198,21 @@ QFuture<db::User> UserService::addUser(QString name, QString pin, QString role, 
 }
 
 QFuture<void> UserService::update(QString userId, std::optional<QString> byUserId, QString role,
-                                  std::optional<QString> name, std::optional<bool> active) {
+                                  std::optional<QString> name, std::optional<bool> active,
+                                  std::optional<User> read) {
     return db_->transaction([self = *this, userId = std::move(userId), byUserId = std::move(byUserId),
-                             role = std::move(role), name = std::move(name), active](Session& s) mutable {
+                             role = std::move(role), name = std::move(name), active,
+                             read = std::move(read)](Session& s) mutable {
+        if (read) requireRowUnchanged<db::UsersTable>(s, *read);
         self.updateIn(s, userId, byUserId, role, name, active);
+    });
+}
+
+QFuture<std::optional<User>> UserService::user(QString userId) {
+    return db_->run([userId = std::move(userId)](Session& s) -> std::optional<User> {
+        std::optional<User> row = s.users().byId(userId);
+        if (row && row->deletedAt) return std::nullopt;
+        return row;
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -16,9 +17,12 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/section.h"
+#include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/services/money_service.h"
+#include "core/services/stale_form.h"
 #include "l10n/money_texts.h"
+#include "l10n/settings_texts.h"
 #include "modules/money/account_dialogs.h"
 #include "app/scope/live_while_shown.h"
 #include "modules/money/money_live.h"
@@ -187,15 +191,30 @@ void AccountsTab::move(bool owner) {
 
 void AccountsTab::editOpening(int row) {
     if (row < 0 || row >= static_cast<int>(accounts_.size())) return;
-    const db::MoneyAccount account = accounts_[static_cast<size_t>(row)];
+    editOpeningOf(accounts_[static_cast<size_t>(row)]);
+}
+
+void AccountsTab::editOpeningOf(const db::MoneyAccount& account) {
     continueOn(this, askStartingBalance(this, account))
-        .then([this, id = account.id](std::optional<int64_t> balance) -> QFuture<void> {
+        .then([this, account](std::optional<int64_t> balance) -> QFuture<void> {
             if (!balance) return QtFuture::makeReadyFuture();
-            return MoneyService(scope_->db(), scope_->deviceId()).saveAccount(id, *balance);
+            // The row as the dialog showed it: a row replaced meanwhile is not written over.
+            return MoneyService(scope_->db(), scope_->deviceId()).saveAccount(account.id, *balance, account);
         })
-        .then([this](QFuture<void> done) {
+        .then([this, id = account.id](QFuture<void> done) {
             try {
                 done.waitForFinished();
+            } catch (const StaleFormException&) {
+                QPointer<AccountsTab> self(this);
+                continueOn(this, MoneyService(scope_->db(), scope_->deviceId()).account(id))
+                    .then([self](const std::optional<db::MoneyAccount>& stored) {
+                        if (!self) return;
+                        toast(self, currentL()(texts::settingsChangedMeanwhile), true);
+                        if (stored) self->editOpeningOf(*stored);
+                    })
+                    .onFailed([self] {
+                        if (self) failureToast(self, std::current_exception(), "reading an account");
+                    });
             } catch (...) {
                 failureToast(this, std::current_exception(), "starting balance");
             }

@@ -42,6 +42,9 @@ private:
     void retranslate();
     void move(bool owner);
     void editOpening(int row);
+    // The starting balance of `account`; a save over a row replaced meanwhile (a restore, another
+    // PC) writes nothing, says so and asks again on the stored row, unless it is gone.
+    void editOpeningOf(const db::MoneyAccount& account);
 
     AppScope* scope_;
     QStackedWidget* stack_;

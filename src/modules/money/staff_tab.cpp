@@ -1,6 +1,7 @@
 #include "modules/money/staff_tab.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -12,13 +13,16 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/tables/employees.h"
 #include "core/money/money_text.h"
 #include "core/services/money_service.h"
+#include "core/services/stale_form.h"
 #include "core/services/staff_month.h"
 #include "core/services/workers_service.h"
 #include "l10n/money_texts.h"
+#include "l10n/settings_texts.h"
 #include "app/scope/live_while_shown.h"
 #include "app/dates/date_texts.h"
 #include "modules/money/money_live.h"
@@ -163,20 +167,41 @@ void StaffTab::onAction(int row, int action) {
 void StaffTab::edit(int row) {
     std::optional<db::Employee> employee;
     if (row >= 0 && row < static_cast<int>(months_.size())) employee = months_[static_cast<size_t>(row)].employee;
+    editEmployee(employee);
+}
+
+void StaffTab::editEmployee(const std::optional<db::Employee>& employee) {
     continueOn(this, askEmployee(this, employee))
-        .then([this](std::optional<EmployeeAsked> asked) -> QFuture<void> {
+        .then([this, employee](std::optional<EmployeeAsked> asked) -> QFuture<void> {
             if (!asked) return QtFuture::makeReadyFuture();
+            // The row as the form read it: a row replaced meanwhile is not written over.
             QFuture<QString> saved = MoneyService(scope_->db(), scope_->deviceId())
                                          .saveEmployee(asked->id, asked->name, asked->payType, asked->phone,
-                                                       asked->rate, asked->salary);
+                                                       asked->rate, asked->salary, employee);
             return continueOn(this, std::move(saved)).then([](const QString&) {});
         })
-        .then([this](QFuture<void> done) {
+        .then([this, employee](QFuture<void> done) {
             try {
                 done.waitForFinished();
+            } catch (const StaleFormException&) {
+                reopenStored(employee->id);
             } catch (...) {
                 failureToast(this, std::current_exception(), "save employee");
             }
+        });
+}
+
+void StaffTab::reopenStored(const QString& employeeId) {
+    QPointer<StaffTab> self(this);
+    continueOn(this, MoneyService(scope_->db(), scope_->deviceId()).employee(employeeId))
+        .then([self](const std::optional<db::Employee>& stored) {
+            if (!self) return;
+            toast(self, currentL()(texts::settingsChangedMeanwhile), true);
+            // Deleted meanwhile: there is nothing left to edit.
+            if (stored) self->editEmployee(stored);
+        })
+        .onFailed([self] {
+            if (self) failureToast(self, std::current_exception(), "reading an employee");
         });
 }
 

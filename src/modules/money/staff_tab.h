@@ -6,7 +6,10 @@
 #include <QSet>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
+
+#include "core/db/tables/employees.h"
 
 #include "core/services/workers_types.h"
 #include "l10n/l10n.h"
@@ -45,6 +48,11 @@ private:
     void refresh();
     void onAction(int row, int action);
     void edit(int row);
+    // The employee form on `employee` (none: a new one) and its save; a save over a row replaced
+    // meanwhile (a restore, another PC) writes nothing and opens the form again on the stored row.
+    void editEmployee(const std::optional<db::Employee>& employee);
+    // After such a refusal: says so and opens the form on the stored row, unless it is gone.
+    void reopenStored(const QString& employeeId);
     void pay(const WorkerMonth& month);
 
     AppScope* scope_;

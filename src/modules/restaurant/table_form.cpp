@@ -16,9 +16,12 @@
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
+#include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
+#include "l10n/settings_texts.h"
 #include "modules/restaurant/restaurant_common.h"
 
 namespace vantrel {
@@ -73,20 +76,42 @@ QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db:
         *values = {name->text().trimmed(), seats->text()};
     });
     QPointer<QWidget> view(context);
-    const std::optional<QString> id = table ? std::optional<QString>(table->id) : std::nullopt;
-    return continueOn(scope, openDialog(dialog)).then([scope, view, values, id](int result) -> QFuture<void> {
+    return continueOn(scope, openDialog(dialog)).then([scope, view, values, table](int result) -> QFuture<void> {
         RestaurantService service = restaurantServiceOf(scope);
+        const std::optional<QString> id = table ? std::optional<QString>(table->id) : std::nullopt;
         QFuture<void> write;
         if (result == kDeleted && id) {
             write = service.deleteTable(*id);
         } else if (result == kSaved && !values->first.isEmpty()) {
-            write = continueOn(scope, service.saveTable(values->first, id, seatsFromText(values->second)))
+            // The row as the form read it: a table replaced meanwhile (a restore, another PC) is
+            // not written over.
+            write = continueOn(scope, service.saveTable(values->first, id, seatsFromText(values->second), table))
                         .then([](const QString&) {})
                         .future();
         } else {
             return QtFuture::makeReadyFuture();
         }
         return continueOn(scope, write)
+            .then([](QFuture<void> done) {
+                try {
+                    done.waitForFinished();
+                } catch (const StaleFormException&) {
+                    return true;  // opens again on the stored row
+                }
+                return false;
+            })
+            .then([scope, view, id](bool stale) -> QFuture<void> {
+                if (!stale || !view) return QtFuture::makeReadyFuture();
+                return continueOn(scope, restaurantServiceOf(scope).table(*id))
+                    .then([scope, view](const std::optional<db::DiningTable>& stored) -> QFuture<void> {
+                        if (!view) return QtFuture::makeReadyFuture();
+                        toast(view, currentL()(texts::settingsChangedMeanwhile), true);
+                        // Deleted meanwhile: there is nothing left to edit.
+                        if (!stored) return QtFuture::makeReadyFuture();
+                        return showTableForm(view, scope, stored);
+                    })
+                    .future();
+            })
             .onFailed([view] { failureToast(view, std::current_exception(), "table form"); })
             .future();
     }).future();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 
 #include "app/lists/row_model.h"
 #include "app/lists/row_view.h"
@@ -18,6 +19,8 @@
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "core/db/tables/attendance.h"
+#include "core/db/tables/employees.h"
+#include "core/db/tables/money_accounts.h"
 #include "core/services/money_service.h"
 #include "modules/money/accounts_tab.h"
 #include "modules/money/journal_day.h"
@@ -295,6 +298,109 @@ TEST_F(MoneyScreenTest, StaffShowsTheMonthClocksAndPays) {
     EXPECT_TRUE(plain(list->rowModel()->rowAt(0).subtitle).endsWith("Remaining: 0 DA"));
     const QString over = staffLines(L(Lang::Ar), WorkerMonth{tab->months()[0].employee, 0, 0, 0, 475000, {}});
     EXPECT_TRUE(over.endsWith(QString(QChar(0x2066)) + QChar(0x200E) + QString::fromUtf8("-4\u00a0750\u00a0DA") + QChar(0x2069))) << over.toStdString();
+}
+
+// Fault: a money form open while its row was replaced underneath (a restore, another PC's change
+// applied by replication) wrote the values it had read over the new row. Save now writes nothing,
+// says so and opens the form again on the stored row; the next save writes over what it shows.
+TEST_F(MoneyScreenTest, AFormSavedOverARowReplacedMeanwhileWritesNothingAndShowsTheStoredRow) {
+    struct Case {
+        const char* form;
+        int tab;
+        const char* dialog;
+        std::function<QString()> seed;                       // the row's id, once listed
+        std::function<void(QWidget*)> edit;                  // what the user types before Save
+        std::function<void(db::Session&, const QString&)> replace;  // as replication writes the row
+        const char* stored;                                  // the replaced row, by sqlite3
+        std::function<void(QWidget*)> expectShown;           // the reopened form on the stored row
+        const char* afterSecondSave;
+    };
+    auto later = [](const QDateTime& at) { return at.addSecs(600); };
+    const std::vector<Case> cases = {
+        {"employee", 3, "employeeForm",
+         [&] {
+             const QString id = await(MoneyService(*db, scope->deviceId())
+                                          .saveEmployee(std::nullopt, QStringLiteral("Karim"), db::payTypes::month,
+                                                        std::nullopt, 0, 3000000));
+             EXPECT_TRUE(waitUntil([&] { return screen->staff()->months().size() == 1; }));
+             return id;
+         },
+         [&](QWidget* d) {
+             auto* phone = d->findChild<QLineEdit*>(QStringLiteral("employeePhone"));
+             phone->clear();
+             typeInto(phone, QStringLiteral("0550"));
+         },
+         [&](db::Session& s, const QString& id) {
+             db::EmployeesCompanion other;
+             other.name = QStringLiteral("Karim Benali");
+             other.salary = 4500000;
+             other.updatedAt = later(s.employees().byId(id)->updatedAt);
+             s.employees().update(other, QStringLiteral("\"id\" = ?"), {id});
+         },
+         "SELECT name || '|' || ifnull(phone, 'NULL') || '|' || salary FROM employees",
+         [](QWidget* d) {
+             EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("employeeName"))->text(), "Karim Benali");
+             EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("employeePhone"))->text(), "");
+             EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("employeePay"))->amount(),
+                       std::optional<int64_t>(4500000));
+         },
+         "Karim Benali|0550|4500000"},
+        {"starting balance", 0, "startingBalanceDialog",
+         [&] {
+             EXPECT_TRUE(waitUntil([&] { return screen->accounts()->loaded(); }));
+             return screen->accounts()->accounts()[1].id;
+         },
+         [&](QWidget* d) {
+             QLineEdit* field = d->findChild<MoneyField*>(QStringLiteral("startingBalance"))->edit();
+             field->clear();
+             typeInto(field, QStringLiteral("12 500"));
+         },
+         [&](db::Session& s, const QString& id) {
+             db::MoneyAccountsCompanion other;
+             other.name = QStringLiteral("CCP Alger");
+             other.openingBalance = 300000;
+             other.updatedAt = later(s.moneyAccounts().byId(id)->updatedAt);
+             s.moneyAccounts().update(other, QStringLiteral("\"id\" = ?"), {id});
+         },
+         "SELECT name || '|' || opening_balance FROM money_accounts WHERE name LIKE 'CCP%'",
+         [](QWidget* d) {
+             EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("startingBalance"))->amount(),
+                       std::optional<int64_t>(300000));
+         },
+         "CCP Alger|1250000"},
+    };
+    const QString message = QStringLiteral(
+        "These details changed meanwhile (a restore or another PC). The stored values are shown again: check "
+        "them, then save.");
+    signInAs(QStringLiteral("owner"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        if (Toast* t = Toast::current()) t->dismiss();
+        ASSERT_TRUE(waitUntil([] { return Toast::current() == nullptr; }));
+        openScreen(c.tab);
+        const QString id = c.seed();
+        MoneyRowList* list = c.tab == 0 ? screen->accounts()->list() : screen->staff()->list();
+        const int row = c.tab == 0 ? 1 : 0;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->rowModel()->index(row)).center());
+        QWidget* d = waitForModal(c.dialog);
+        ASSERT_TRUE(d);
+        c.edit(d);
+        const QString before = sqlite(QString::fromLatin1(c.stored));
+        await(db->transaction([&c, id](db::Session& s) { c.replace(s, id); }));
+        const QString replaced = sqlite(QString::fromLatin1(c.stored));
+        ASSERT_NE(replaced, before);
+        clickOk(d);
+        ASSERT_TRUE(waitUntil([&] { return toastText() == message; })) << toastText().toStdString();
+        QWidget* again = waitForModal(c.dialog);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(sqlite(QString::fromLatin1(c.stored)), replaced);
+        c.expectShown(again);
+        c.edit(again);
+        clickOk(again);
+        ASSERT_TRUE(waitUntil([&] { return sqlite(QString::fromLatin1(c.stored)).trimmed() == c.afterSecondSave; }))
+            << sqlite(QString::fromLatin1(c.stored)).toStdString();
+        screen.reset();
+    }
 }
 
 // Where the clocks change a day lasts 23 or 25 hours: the arrows still step one calendar date.

@@ -9,6 +9,7 @@
 
 #include "app/widgets/empty_state.h"
 #include "core/money/money_text.h"
+#include "core/db/tables/dining_tables.h"
 #include "core/db/tables/orders.h"
 #include "modules/restaurant/card_grid_view.h"
 #include "modules/restaurant/floor_model.h"
@@ -230,6 +231,51 @@ TEST_F(FloorTest, ALongPressEditsTheTableAndDeleteRemovesItWithoutTouchingItsOrd
     ASSERT_TRUE(waitUntil([&] { return floor->floorModel()->isEmpty(); }));
     EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + order + "'"), "open");
     EXPECT_EQ(tableTitle(L(Lang::En), scope->tables().value(), t1), QString(QChar(0x2014)));
+}
+
+// Fault: the table form open while its table was replaced underneath (a restore, another PC's
+// change applied by replication) wrote the name and seats it had read over the new row. Save now
+// writes nothing, says so and opens the form again on the stored table; the next save writes.
+TEST_F(FloorTest, ATableSavedOverARowReplacedMeanwhileWritesNothingAndShowsTheStoredRow) {
+    const QString t1 = table(QStringLiteral("T1"));
+    auto floor = openFloor();
+    ASSERT_TRUE(waitUntil([&] { return floor->floorModel()->rowCount() == 1; }));
+    const auto openForm = [&]() -> QDialog* {
+        QDialog* form = nullptr;
+        waitUntil([&] {
+            form = floor->window()->findChild<QDialog*>(QStringLiteral("tableForm"));
+            return form && form->isVisible();
+        });
+        return form;
+    };
+    emit floor->grid()->longPressed(floor->floorModel()->index(0));
+    QPointer<QDialog> form = openForm();
+    ASSERT_TRUE(form);
+    form->findChild<QLineEdit*>(QStringLiteral("tableSeats"))->setText(QStringLiteral("6"));
+    // As replication applies another PC's row: written whole, with its later updated_at.
+    await(db->transaction([t1](db::Session& s) {
+        db::DiningTablesCompanion other;
+        other.name = QStringLiteral("Terrace 1");
+        other.seats = 8;
+        other.updatedAt = s.diningTables().byId(t1)->updatedAt.addSecs(600);
+        s.diningTables().update(other, QStringLiteral("\"id\" = ?"), {t1});
+    }));
+    const auto stored = [&] { return sqlite("SELECT name || '|' || seats FROM dining_tables WHERE id = '" + t1 + "'"); };
+    form->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    ASSERT_TRUE(waitUntil([&] { return form.isNull(); }));
+    const QString message = QStringLiteral(
+        "These details changed meanwhile (a restore or another PC). The stored values are shown again: check "
+        "them, then save.");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == message; })) << toastText().toStdString();
+    EXPECT_EQ(stored(), "Terrace 1|8");
+    QPointer<QDialog> again = openForm();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->windowTitle(), "Terrace 1");
+    EXPECT_EQ(again->findChild<QLineEdit*>(QStringLiteral("tableName"))->text(), "Terrace 1");
+    EXPECT_EQ(again->findChild<QLineEdit*>(QStringLiteral("tableSeats"))->text(), "8");
+    again->findChild<QLineEdit*>(QStringLiteral("tableSeats"))->setText(QStringLiteral("6"));
+    again->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    EXPECT_TRUE(waitUntil([&] { return stored() == "Terrace 1|6"; })) << stored().toStdString();
 }
 
 TEST(RestaurantHelpers, MinutesAreWholeAndTruncatedTowardZero) {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 
 #include "core/db/app_database.h"
 #include "modules/settings/users/roles_section.h"
@@ -57,6 +58,54 @@ TEST_F(UsersSettingsTest, DemotingTheOnlyOwnerIsRefusedWithItsMessage) {
     type(child<QLineEdit>(dialog, "userPin"), QStringLiteral("123"));
     child<QPushButton>(dialog, "userSave")->click();
     EXPECT_EQ(child<QLabel>(dialog, "userPinError")->text(), QStringLiteral("PIN is too short"));
+}
+
+// Fault: the user dialog open while its user was replaced underneath (a restore, another PC's
+// change applied by replication) wrote the name, role and active flag it had read over the new row.
+// Save now writes nothing and shows the stored user, or closes when the user is gone.
+TEST_F(UsersSettingsTest, ASaveOverAUserReplacedOrDeletedMeanwhileWritesNothing) {
+    const db::User omar = userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));
+    scope->signIn(omar);
+    const QString message = QStringLiteral(
+        "These details changed meanwhile (a restore or another PC). The stored values are shown again: check "
+        "them, then save.");
+    const auto stored = [&](const QString& id) {
+        const auto row = await(db->table<db::UsersTable>().byId(id));
+        return row->name + QLatin1Char('|') + row->role + QLatin1Char('|') + (row->deletedAt ? "deleted" : "live");
+    };
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "replaced");
+        if (Toast* t = Toast::current()) t->dismiss();
+        ASSERT_TRUE(waitUntil([] { return Toast::current() == nullptr; }));
+        const db::User sara = userWithPin(deleted ? QStringLiteral("Lina") : QStringLiteral("Sara"),
+                                          QStringLiteral("cashier"), QStringLiteral("2222"));
+        QPointer<UserDialog> dialog = openDialog(sara);
+        type(child<QLineEdit>(dialog, "userName"), QStringLiteral(" Haddad"));
+        // As replication applies another PC's row: written whole, with its later updated_at.
+        await(db->transaction([id = sara.id, later = sara.updatedAt.addSecs(600), deleted](db::Session& s) {
+            db::UsersCompanion other;
+            other.name = QStringLiteral("Sara B.");
+            other.role = QStringLiteral("manager");
+            if (deleted) other.deletedAt = std::optional<QDateTime>(later);
+            other.updatedAt = later;
+            s.users().update(other, QStringLiteral("\"id\" = ?"), {id});
+        }));
+        const QString replaced = stored(sara.id);
+        child<QPushButton>(dialog, "userSave")->click();
+        ASSERT_TRUE(waitUntil([&] { return toastText() == message; })) << toastText().toStdString();
+        EXPECT_EQ(stored(sara.id), replaced);
+        if (deleted) {
+            EXPECT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+            continue;
+        }
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return child<QPushButton>(dialog, "userSave")->isEnabled(); }));
+        EXPECT_EQ(child<QLineEdit>(dialog, "userName")->text(), "Sara B.");
+        EXPECT_EQ(child<QComboBox>(dialog, "userRole")->currentData().toString(), "manager");
+        type(child<QLineEdit>(dialog, "userName"), QStringLiteral(" Haddad"));
+        child<QPushButton>(dialog, "userSave")->click();
+        EXPECT_TRUE(waitUntil([&] { return stored(sara.id) == "Sara B. Haddad|manager|live"; })) << stored(sara.id).toStdString();
+    }
 }
 
 TEST_F(UsersSettingsTest, RolesSaveAtOnceAndANewRoleMaySell) {

@@ -14,11 +14,14 @@
 #include "app/users/pin_field.h"
 #include "app/users/role_names.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/services/stale_form.h"
 #include "core/services/user_service.h"
+#include "l10n/settings_texts.h"
 #include "l10n/user_texts.h"
 
 namespace vantrel {
@@ -126,7 +129,8 @@ void UserDialog::save() {
         const QString id = user_->id;
         const bool active = active_->isChecked();
         // The PIN follows the update even when the dialog is closed meanwhile.
-        steps = continueOn(scope, users.update(id, by, role, name_->text(), active))
+        // The row as the form read it: a user replaced meanwhile is not written over.
+        steps = continueOn(scope, users.update(id, by, role, name_->text(), active, user_))
                     .then([users, id, pin, password, by]() mutable {
                         if (pin.isEmpty()) return QtFuture::makeReadyFuture();
                         return users.setPin(id, pin, password, by);
@@ -138,6 +142,7 @@ void UserDialog::save() {
             accept();
             if (where) toast(where, done(texts::savedNotice));
         })
+        .onFailed([this](const StaleFormException&) { reloadStored(); })
         .onFailed([this](const UserException& e) {
             const L l = currentL();
             saveButton_->setEnabled(true);
@@ -145,6 +150,40 @@ void UserDialog::save() {
                                   : e.code() == userRefusals::ownerOnly ? texts::ownerOnly
                                                                         : texts::pinTooShort;
             toast(this, l(message), true);
+        });
+}
+
+void UserDialog::showStored(const db::User& user) {
+    user_ = user;
+    name_->setText(user.name);
+    int index = role_->findData(user.role);
+    if (index < 0) index = role_->findData(db::roles::cashier);
+    initialRoleIndex_ = index;
+    role_->setCurrentIndex(index);
+    if (active_) active_->setChecked(user.active);
+    updateMode();
+}
+
+void UserDialog::reloadStored() {
+    QPointer<UserDialog> self(this);
+    continueOn(this, scope_->userService().user(user_->id))
+        .then([self](const std::optional<db::User>& stored) {
+            if (!self) return;
+            self->saveButton_->setEnabled(true);
+            const QString message = currentL()(texts::settingsChangedMeanwhile);
+            if (!stored) {
+                // Deleted meanwhile: there is nothing left to edit.
+                if (QWidget* where = self->parentWidget()) toast(where, message, true);
+                self->reject();
+                return;
+            }
+            self->showStored(*stored);
+            toast(self, message, true);
+        })
+        .onFailed([self] {
+            if (!self) return;
+            self->saveButton_->setEnabled(true);
+            failureToast(self, std::current_exception(), "reading a user");
         });
 }
 

@@ -30,6 +30,10 @@ private:
     bool passwordMode() const;
     void updateMode();
     void save();
+    // After a save refused because the user's row changed meanwhile (a restore, another PC):
+    // shows the stored row and says so, or closes when the user is gone.
+    void reloadStored();
+    void showStored(const db::User& user);
 
     AppScope* scope_;
     std::optional<db::User> user_;
