@@ -110,3 +110,5 @@ QString withKey(AppScope* scope, const QString& label, AppAction action) {
 }
 
 }  // namespace vantrel
+
+const QString vantrel::kShortcutsSetting = QStringLiteral("shortcuts");

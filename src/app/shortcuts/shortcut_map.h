@@ -21,7 +21,7 @@ namespace vantrel {
 
 class AppScope;
 
-inline const QString kShortcutsSetting = QStringLiteral("shortcuts");
+extern const QString kShortcutsSetting;  // "shortcuts"
 
 struct ShortcutMap {
     std::array<KeyCombo, kAllActions.size()> combos;

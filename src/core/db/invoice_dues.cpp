@@ -1,5 +1,6 @@
 #include "core/db/invoice_dues.h"
 
+#include "core/db/derived_triggers.h"
 #include "core/db/session.h"
 
 #include <vector>
@@ -26,18 +27,13 @@ QString again(const QString& id) {
            duesOf(QStringLiteral("i.id = ") + id);
 }
 
-struct Trigger {
-    QString name;
-    QString sql;
-};
+using Trigger = DerivedTrigger;
 
 const std::vector<Trigger>& triggers() {
     static const std::vector<Trigger> list = [] {
         std::vector<Trigger> out;
         const auto add = [&out](const char* name, const QString& head, const QString& body) {
-            out.push_back({QString::fromLatin1(name), QStringLiteral("CREATE TRIGGER ") + QLatin1String(name) +
-                                                          QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
-                                                          QStringLiteral("END")});
+            out.push_back(derivedTrigger(name, head, body));
         };
         add("id_doc_insert", QStringLiteral("AFTER INSERT ON documents WHEN NEW.kind = 'invoice'"),
             again(QStringLiteral("NEW.id")));
@@ -69,11 +65,11 @@ void createInvoiceDues(Session& s) {
     s.execute(QStringLiteral("CREATE TABLE invoice_dues (document_id TEXT PRIMARY KEY, due_date INTEGER NOT NULL, "
                              "left_to_pay INTEGER NOT NULL) WITHOUT ROWID"));
     s.execute(duesOf(QStringLiteral("1")));
-    for (const Trigger& t : triggers()) s.execute(t.sql);
+    createTriggers(s, triggers());
 }
 
 void dropInvoiceDues(Session& s) {
-    for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+    dropTriggers(s, triggers());
     for (const QString& t : invoiceDuesTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
 }
 
@@ -83,9 +79,7 @@ const QStringList& invoiceDuesTables() {
 }
 
 QStringList invoiceDuesTriggers() {
-    QStringList out;
-    for (const Trigger& t : triggers()) out << t.name;
-    return out;
+    return triggerNames(triggers());
 }
 
 }  // namespace vantrel::db

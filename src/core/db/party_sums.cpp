@@ -1,5 +1,6 @@
 #include "core/db/party_sums.h"
 
+#include "core/db/derived_triggers.h"
 #include "core/db/session.h"
 
 #include <vector>
@@ -53,10 +54,7 @@ QString paymentDelta(const QString& x, const QString& sign) {
            paymentMeasures(x, sign, false) + QStringLiteral(" WHERE ") + paymentCounted(x) + kPaymentUpsert;
 }
 
-struct Trigger {
-    QString name;
-    QString sql;
-};
+using Trigger = DerivedTrigger;
 
 const std::vector<Trigger>& triggers() {
     static const std::vector<Trigger> list = [] {
@@ -66,9 +64,7 @@ const std::vector<Trigger>& triggers() {
         const QString newRow = QStringLiteral("NEW");
         std::vector<Trigger> out;
         const auto add = [&out](const char* name, const QString& head, const QString& body) {
-            out.push_back({QString::fromLatin1(name), QStringLiteral("CREATE TRIGGER ") + QLatin1String(name) +
-                                                          QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
-                                                          QStringLiteral("END")});
+            out.push_back(derivedTrigger(name, head, body));
         };
         add("ps_doc_insert", QStringLiteral("AFTER INSERT ON documents"), documentDelta(newRow, one));
         add("ps_doc_delete", QStringLiteral("AFTER DELETE ON documents"), documentDelta(oldRow, minus));
@@ -102,11 +98,11 @@ void createPartySums(Session& s) {
     s.execute(QStringLiteral("INSERT INTO party_sums (party_id, paid_in, paid_out, paid_other) SELECT y.party_id, ") +
               paymentMeasures(QStringLiteral("y"), QStringLiteral("1"), true) + QStringLiteral(" FROM payments y WHERE ") +
               paymentCounted(QStringLiteral("y")) + QStringLiteral(" GROUP BY y.party_id") + kPaymentUpsert);
-    for (const Trigger& t : triggers()) s.execute(t.sql);
+    createTriggers(s, triggers());
 }
 
 void dropPartySums(Session& s) {
-    for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+    dropTriggers(s, triggers());
     for (const QString& t : partySumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
 }
 
@@ -116,9 +112,7 @@ const QStringList& partySumsTables() {
 }
 
 QStringList partySumsTriggers() {
-    QStringList out;
-    for (const Trigger& t : triggers()) out << t.name;
-    return out;
+    return triggerNames(triggers());
 }
 
 const QString& balancesFromSumsSql() {

@@ -1,5 +1,6 @@
 #include "core/db/report_sums.h"
 
+#include "core/db/derived_triggers.h"
 #include "core/db/session.h"
 #include "core/db/invoice_dues.h"
 #include "core/db/party_sums.h"
@@ -147,10 +148,7 @@ QString changed(const char* const* columns) {
     return out.join(QStringLiteral(" OR "));
 }
 
-struct Trigger {
-    QString name;
-    QString sql;
-};
+using Trigger = DerivedTrigger;
 
 const std::vector<Trigger>& triggers() {
     static const std::vector<Trigger> list = [] {
@@ -164,9 +162,7 @@ const std::vector<Trigger>& triggers() {
         const QString newRow = QStringLiteral("NEW");
         std::vector<Trigger> out;
         const auto add = [&out](const char* name, const QString& head, const QString& body) {
-            out.push_back({QString::fromLatin1(name), QStringLiteral("CREATE TRIGGER ") + QLatin1String(name) +
-                                                          QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
-                                                          QStringLiteral("END")});
+            out.push_back(derivedTrigger(name, head, body));
         };
         add("rs_doc_insert", QStringLiteral("AFTER INSERT ON documents"), documentDelta(newRow, one));
         add("rs_doc_delete", QStringLiteral("AFTER DELETE ON documents"), documentDelta(oldRow, minus));
@@ -217,7 +213,7 @@ void create(Session& s) {
               lineSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
     s.execute(kVatInsert + vatSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
 
-    for (const Trigger& t : triggers()) s.execute(t.sql);
+    createTriggers(s, triggers());
     createStockSums(s);
     createInvoiceDues(s);
     createPartySums(s);
@@ -235,9 +231,7 @@ const QStringList& reportSumsTables() {
 }
 
 QStringList reportSumsTriggers() {
-    QStringList out;
-    for (const Trigger& t : triggers()) out << t.name;
-    return out + stockSumsTriggers() + invoiceDuesTriggers() + partySumsTriggers();
+    return triggerNames(triggers()) + stockSumsTriggers() + invoiceDuesTriggers() + partySumsTriggers();
 }
 
 namespace {
@@ -275,7 +269,7 @@ bool reportSumsReady(Session& s) {
 
 void dropReportSums(Session& s) {
     s.transaction([](Session& s) {
-        for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+        dropTriggers(s, triggers());
         dropStockSums(s);
         dropInvoiceDues(s);
         dropPartySums(s);

@@ -1,5 +1,6 @@
 #include "core/db/stock_sums.h"
 
+#include "core/db/derived_triggers.h"
 #include "core/db/session.h"
 
 #include <vector>
@@ -68,10 +69,7 @@ QString documentRemoved() {
                           "AND l.product_id IS NOT NULL); ");
 }
 
-struct Trigger {
-    QString name;
-    QString sql;
-};
+using Trigger = DerivedTrigger;
 
 const std::vector<Trigger>& triggers() {
     static const std::vector<Trigger> list = [] {
@@ -81,9 +79,7 @@ const std::vector<Trigger>& triggers() {
         const QString newRow = QStringLiteral("NEW");
         std::vector<Trigger> out;
         const auto add = [&out](const char* name, const QString& head, const QString& body) {
-            out.push_back({QString::fromLatin1(name), QStringLiteral("CREATE TRIGGER ") + QLatin1String(name) +
-                                                          QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
-                                                          QStringLiteral("END")});
+            out.push_back(derivedTrigger(name, head, body));
         };
         add("ss_move_insert", QStringLiteral("AFTER INSERT ON stock_movements"), movement(newRow, one));
         add("ss_move_delete", QStringLiteral("AFTER DELETE ON stock_movements"), movement(oldRow, minus));
@@ -123,11 +119,11 @@ void createStockSums(Session& s) {
                              "WHERE l.product_id IS NOT NULL AND l.deleted_at IS NULL AND ") +
               countedSale(QStringLiteral("d.")) +
               QStringLiteral(" GROUP BY l.product_id ON CONFLICT (product_id) DO UPDATE SET last_sale = excluded.last_sale"));
-    for (const Trigger& t : triggers()) s.execute(t.sql);
+    createTriggers(s, triggers());
 }
 
 void dropStockSums(Session& s) {
-    for (const Trigger& t : triggers()) s.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + t.name);
+    dropTriggers(s, triggers());
     for (const QString& t : stockSumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
 }
 
@@ -137,9 +133,7 @@ const QStringList& stockSumsTables() {
 }
 
 QStringList stockSumsTriggers() {
-    QStringList out;
-    for (const Trigger& t : triggers()) out << t.name;
-    return out;
+    return triggerNames(triggers());
 }
 
 }  // namespace vantrel::db

@@ -117,3 +117,5 @@ int64_t HappyHour::priceAt(int64_t price, const QDateTime& t) const {
 }
 
 }  // namespace vantrel
+
+const QString vantrel::happyHourSettingKey = QStringLiteral("happy_hour");

@@ -14,7 +14,7 @@
 
 namespace vantrel {
 
-inline const QString happyHourSettingKey = QStringLiteral("happy_hour");
+extern const QString happyHourSettingKey;  // "happy_hour"
 
 struct HappyHour {
     int from = 0;           // minutes after local midnight when the reduction starts

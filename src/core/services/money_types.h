@@ -18,9 +18,9 @@ struct JournalEntry {
 };
 
 // The method key of an owner withdrawal in the journal.
-inline const QString ownerMethod = QStringLiteral("owner");
+extern const QString ownerMethod;  // "owner"
 // The label of an owner withdrawal without a note.
-inline const QString withdrawalLabel = QStringLiteral("withdrawal");
+extern const QString withdrawalLabel;  // "withdrawal"
 
 // One local calendar month of the profit and loss.
 struct MonthPL {

@@ -102,3 +102,5 @@ QFuture<std::optional<Product>> ProductFormStore::product(QString id) {
 }
 
 }  // namespace vantrel
+
+const QString vantrel::kVariantJoin = QStringLiteral(" \u2014 ");

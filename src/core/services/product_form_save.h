@@ -30,7 +30,7 @@ namespace vantrel {
 inline constexpr qsizetype kProductNameMax = 120;
 inline constexpr qsizetype kCategoryNameMax = 80;
 // What joins a product's name and its variant, and a size and its colour.
-inline const QString kVariantJoin = QStringLiteral(" \u2014 ");
+extern const QString kVariantJoin;  // " \u2014 "
 
 struct ProductFormSave {
     db::ProductsCompanion values;   // with the id when an existing product is saved

@@ -25,3 +25,6 @@ QString inStoreBarcode(int64_t counter) {
 }
 
 }  // namespace vantrel
+
+const QString vantrel::kScaleModeWeight = QStringLiteral("weight");
+const QString vantrel::kScaleModePrice = QStringLiteral("price");

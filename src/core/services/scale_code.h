@@ -21,8 +21,8 @@ struct ScaleCode {
 std::optional<ScaleCode> parseScaleCode(const QString& code);
 
 // How a scale code's value is read: the store's `scale_mode` setting.
-inline const QString kScaleModeWeight = QStringLiteral("weight");
-inline const QString kScaleModePrice = QStringLiteral("price");
+extern const QString kScaleModeWeight;  // "weight"
+extern const QString kScaleModePrice;  // "price"
 
 // The quantity (thousandths) that a scale code's value stands for. In mode
 // "price" the value is the article's price in whole units, so the quantity is

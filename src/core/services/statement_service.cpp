@@ -93,3 +93,5 @@ QFuture<std::vector<ProductCount>> StatementService::favourites(QString partyId)
 }
 
 }  // namespace vantrel
+
+const QString vantrel::statementOpeningLabel = QStringLiteral("opening");

@@ -44,7 +44,7 @@ struct ProductCount {
 };
 
 // The label of a statement's opening entry.
-inline const QString statementOpeningLabel = QStringLiteral("opening");
+extern const QString statementOpeningLabel;  // "opening"
 
 class StatementService {
 public:

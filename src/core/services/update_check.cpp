@@ -188,3 +188,5 @@ QFuture<QMap<QString, QString>> UpdateService::notes() {
 }
 
 }  // namespace vantrel
+
+const QString vantrel::kUpdateFeedSetting = QStringLiteral("update_feed_url");

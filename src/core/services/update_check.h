@@ -38,7 +38,7 @@ public:
 };
 
 // The store setting that overrides the feed address this build was configured with.
-inline const QString kUpdateFeedSetting = QStringLiteral("update_feed_url");
+extern const QString kUpdateFeedSetting;  // "update_feed_url"
 // The feed address: the setting's text when it is not blank, else the build's VANTREL_UPDATE_FEED_URL
 // (empty unless given when configuring the build).
 QUrl updateFeedUrl(const std::optional<QString>& setting);

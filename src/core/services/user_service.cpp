@@ -323,3 +323,8 @@ void UserService::logIn(Session& s, const QString& action, const QString& entity
 }
 
 }  // namespace vantrel
+
+const QString vantrel::userRefusals::tooShort = QStringLiteral("too_short");
+const QString vantrel::userRefusals::wrongPin = QStringLiteral("wrong_pin");
+const QString vantrel::userRefusals::lastOwner = QStringLiteral("last_owner");
+const QString vantrel::userRefusals::ownerOnly = QStringLiteral("owner_only");

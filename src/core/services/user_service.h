@@ -42,11 +42,11 @@ private:
 };
 
 namespace userRefusals {
-inline const QString tooShort = QStringLiteral("too_short");    // a new PIN under 4 characters
-inline const QString wrongPin = QStringLiteral("wrong_pin");    // the current PIN given is wrong
-inline const QString lastOwner = QStringLiteral("last_owner");  // no active owner would remain
+extern const QString tooShort;  // "too_short": a new PIN under 4 characters
+extern const QString wrongPin;  // "wrong_pin": the current PIN given is wrong
+extern const QString lastOwner;  // "last_owner": no active owner would remain
 // Only an owner may make an owner, or change an owner's PIN, role or active flag.
-inline const QString ownerOnly = QStringLiteral("owner_only");
+extern const QString ownerOnly;  // "owner_only"
 }  // namespace userRefusals
 
 struct SignedIn {

@@ -119,3 +119,7 @@ QFuture<void> VoucherService::spend(QString code, int64_t amount) {
 }
 
 }  // namespace vantrel
+
+const QString vantrel::voucherRefusals::unknown = QStringLiteral("unknown");
+const QString vantrel::voucherRefusals::expired = QStringLiteral("expired");
+const QString vantrel::voucherRefusals::empty = QStringLiteral("empty");

@@ -31,9 +31,9 @@ private:
 };
 
 namespace voucherRefusals {
-inline const QString unknown = QStringLiteral("unknown");  // no live voucher has the code
-inline const QString expired = QStringLiteral("expired");  // its expiry lies before now
-inline const QString empty = QStringLiteral("empty");      // no balance, or less than asked
+extern const QString unknown;  // "unknown": no live voucher has the code
+extern const QString expired;  // "expired": its expiry lies before now
+extern const QString empty;  // "empty": no balance, or less than asked
 }  // namespace voucherRefusals
 
 // Operations copy the service into their closure, so a service built for one call may go

@@ -24,3 +24,6 @@ bool isSharedSetting(const QString& key) {
 }
 
 }  // namespace vantrel::sync
+
+const QString vantrel::sync::syncLogTable = QStringLiteral("sync_log");
+const QString vantrel::sync::syncStateTable = QStringLiteral("sync_state");

@@ -6,8 +6,8 @@
 
 namespace vantrel::sync {
 
-inline const QString syncLogTable = QStringLiteral("sync_log");
-inline const QString syncStateTable = QStringLiteral("sync_state");
+extern const QString syncLogTable;  // "sync_log"
+extern const QString syncStateTable;  // "sync_state"
 
 // The tables replication creates with raw SQL beside the declared ones (sync_log, sync_state).
 // They exist in a store file once replication has been set up on it.

@@ -134,11 +134,6 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     money->setSpacing(12);
     opening_ = new MoneyField(l(texts::partyPreviousDebt), body);
     opening_->setObjectName(QStringLiteral("partyOpening"));
-    // The field takes no minus sign as typed input: an existing negative opening balance is put
-    // in past its filter, so it shows as it is.
-    QLineEdit* openingEdit = opening_->edit();
-    const QValidator* filter = openingEdit->validator();
-    openingEdit->setValidator(nullptr);
     showOpening(party_ ? party_->openingBalance : 0);
     money->addWidget(opening_, 1, Qt::AlignTop);
     limit_ = new MoneyField(l(texts::partyCreditLimit), body);
@@ -219,7 +214,6 @@ void PartyForm::showStored(const db::Party& party) {
 }
 
 void PartyForm::reloadStored() {
-    const L l = currentL();
     QPointer<PartyForm> self(this);
     continueOn(this, scope_->shopService().party(party_->id))
         .then([self](const std::optional<db::Party>& stored) {

@@ -144,3 +144,5 @@ QFuture<void> printDeliverySlip(QWidget* context, AppScope* scope, const OpenOrd
 }
 
 }  // namespace vantrel
+
+const QString vantrel::deliveryFeeSettingKey = QStringLiteral("delivery_fee");

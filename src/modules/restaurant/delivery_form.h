@@ -20,7 +20,7 @@ namespace vantrel {
 
 class AppScope;
 
-inline const QString deliveryFeeSettingKey = QStringLiteral("delivery_fee");
+extern const QString deliveryFeeSettingKey;  // "delivery_fee"
 
 // "On the way" for "on_the_way"; anything else (also none) "To prepare".
 QString deliveryStatusLabel(const L& l, const std::optional<QString>& status);

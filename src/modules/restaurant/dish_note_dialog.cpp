@@ -193,3 +193,5 @@ QFuture<void> showDishNote(QWidget* context, AppScope* scope, const db::Product&
 }
 
 }  // namespace vantrel
+
+const QString vantrel::menuOptionsKey = QStringLiteral("menu_options");

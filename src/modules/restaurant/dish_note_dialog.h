@@ -21,7 +21,7 @@ namespace vantrel {
 
 class AppScope;
 
-inline const QString menuOptionsKey = QStringLiteral("menu_options");
+extern const QString menuOptionsKey;  // "menu_options"
 
 // The options of a `menu_options` value: absent → the 8 built-in ones of `l`; else its lines
 // trimmed, the empty ones dropped (a blank value gives none).

@@ -70,12 +70,6 @@ QLabel* wrapped(const Text& text, QWidget* parent, TextStyle style = TextStyle::
     return label;
 }
 
-QLabel* iconLabel(const QString& icon, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(materialIconPixmap(icon, 20, colour, parent->devicePixelRatioF()));
-    return label;
-}
-
 // A selectable text written left to right in every language.
 QLabel* codeText(const QString& text, int pointSize, double spacing, QWidget* parent) {
     auto* label = plainLabel(text, parent);

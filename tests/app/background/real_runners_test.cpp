@@ -105,10 +105,9 @@ TEST_F(RealRunnersTest, TheMainPcServesOnlyWithACodeAndReleasesThePortWhenItStop
     QTest::qWait(300);
     EXPECT_FALSE(hub->runner->serving());
     EXPECT_EQ(hubState().value(), std::nullopt);
-    EXPECT_TRUE(portIsFree(port));
 
-    hub->set(QStringLiteral("sync_code"), QStringLiteral("ABCD2345"));
-    ASSERT_TRUE(waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000));
+    // With a code it serves (on another free port if another test program took the probed one).
+    serve(QStringLiteral("ABCD2345"));
     EXPECT_FALSE(portIsFree(port));
 
     // A new code restarts the server; another role stops it and frees the port at once.

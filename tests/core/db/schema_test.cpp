@@ -245,7 +245,9 @@ TEST_P(SchemaUpgradeTest, EveryOpenedFileHasTheQueryIndexesAndTheLadderOnlyItsOw
     EXPECT_EQ(after.indexes(), sorted((from == 1 ? kDomainIndexes : QStringList()) + queryIndexNames()));
     EXPECT_EQ(after.version(), 12);
     // A file already at the current version keeps it: the indexes change no version.
-    if (versionBefore == 12) EXPECT_EQ(after.version(), versionBefore);
+    if (versionBefore == 12) {
+        EXPECT_EQ(after.version(), versionBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemaLadder, SchemaUpgradeTest, ::testing::Range(1, 13),

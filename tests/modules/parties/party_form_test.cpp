@@ -85,6 +85,17 @@ TEST_F(PartyFormTest, EditingShowsTheStoredValuesAndAClearedPhoneStoresNull) {
     EXPECT_EQ(sqlite("SELECT phone IS NULL, address IS NULL, opening_balance, price_level FROM parties"), "1|1|-2050|2");
 }
 
+// A negative opening balance is shown past the field's filter; the filter itself stays, so a
+// minus sign typed by hand is still refused.
+TEST_F(PartyFormTest, TheOpeningFieldKeepsItsFilterAfterShowingTheStoredValue) {
+    PartyForm* form = openForm(db::partyKinds::customer);
+    ASSERT_NE(form, nullptr);
+    QLineEdit* edit = form->openingField()->edit();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("-5"));
+    EXPECT_EQ(edit->text(), "5");
+}
+
 TEST_F(PartyFormTest, RefusalsShowUnderTheFieldsAndStoreNothing) {
     PartyForm* form = openForm(db::partyKinds::customer);
     ASSERT_NE(form, nullptr);

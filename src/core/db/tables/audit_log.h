@@ -25,37 +25,37 @@ VANTREL_TABLE(AuditLogData, AuditLogCompanion, AuditLogTable, "audit_log", VANTR
 
 // What an event concerns.
 namespace auditEntities {
-inline const QString user = QStringLiteral("user");
-inline const QString document = QStringLiteral("document");
-inline const QString payment = QStringLiteral("payment");
-inline const QString product = QStringLiteral("product");
-inline const QString party = QStringLiteral("party");
-inline const QString stock = QStringLiteral("stock");
-inline const QString cart = QStringLiteral("cart");
+extern const QString user;  // "user"
+extern const QString document;  // "document"
+extern const QString payment;  // "payment"
+extern const QString product;  // "product"
+extern const QString party;  // "party"
+extern const QString stock;  // "stock"
+extern const QString cart;  // "cart"
 }  // namespace auditEntities
 
 // What happened. Some actions carry an amount or quantity in display form after the key:
 // build those with the functions below so the key is spelled once.
 namespace auditActions {
-inline const QString signIn = QStringLiteral("sign_in");
-inline const QString wrongPin = QStringLiteral("wrong_pin");
-inline const QString locked = QStringLiteral("locked");
-inline const QString signOut = QStringLiteral("sign_out");
-inline const QString autoLock = QStringLiteral("auto_lock");
-inline const QString pinReset = QStringLiteral("pin_reset");
-inline const QString userUpdate = QStringLiteral("user_update");
-inline const QString approval = QStringLiteral("approval");
-inline const QString recoveryCodeCreated = QStringLiteral("recovery_code_created");
-inline const QString recoveredWithCode = QStringLiteral("recovered_with_code");
-inline const QString recoveryFailed = QStringLiteral("recovery_failed");
-inline const QString sale = QStringLiteral("sale");
-inline const QString create = QStringLiteral("create");
-inline const QString cancel = QStringLiteral("cancel");
-inline const QString update = QStringLiteral("update");
-inline const QString delete_ = QStringLiteral("delete");  // `delete` is a C++ keyword
-inline const QString adjust = QStringLiteral("adjust");
-inline const QString loss = QStringLiteral("loss");
-inline const QString remove = QStringLiteral("remove");
+extern const QString signIn;  // "sign_in"
+extern const QString wrongPin;  // "wrong_pin"
+extern const QString locked;  // "locked"
+extern const QString signOut;  // "sign_out"
+extern const QString autoLock;  // "auto_lock"
+extern const QString pinReset;  // "pin_reset"
+extern const QString userUpdate;  // "user_update"
+extern const QString approval;  // "approval"
+extern const QString recoveryCodeCreated;  // "recovery_code_created"
+extern const QString recoveredWithCode;  // "recovered_with_code"
+extern const QString recoveryFailed;  // "recovery_failed"
+extern const QString sale;  // "sale"
+extern const QString create;  // "create"
+extern const QString cancel;  // "cancel"
+extern const QString update;  // "update"
+extern const QString delete_;  // "delete": `delete` is a C++ keyword
+extern const QString adjust;  // "adjust"
+extern const QString loss;  // "loss"
+extern const QString remove;  // "remove"
 
 // "sale 1 234,00 DA": a till sale with its total as shown.
 inline QString saleOf(const QString& totalText) { return sale + QLatin1Char(' ') + totalText; }

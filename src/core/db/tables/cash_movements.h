@@ -30,9 +30,9 @@ VANTREL_TABLE(CashMovement, CashMovementsCompanion, CashMovementsTable, "cash_mo
 namespace cashDirections = paymentDirections;
 
 namespace cashMovementKinds {
-inline const QString deposit = QStringLiteral("deposit");        // in, by hand
-inline const QString withdrawal = QStringLiteral("withdrawal");  // out, by hand
-inline const QString expense = QStringLiteral("expense");        // out, paying an expense (linked by `expense_id`)
+extern const QString deposit;  // "deposit": in, by hand
+extern const QString withdrawal;  // "withdrawal": out, by hand
+extern const QString expense;  // "expense": out, paying an expense (linked by `expense_id`)
 }  // namespace cashMovementKinds
 
 }  // namespace vantrel::db

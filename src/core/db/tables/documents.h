@@ -32,21 +32,21 @@ VANTREL_TABLE(Document, DocumentsCompanion, DocumentsTable, "documents", VANTREL
               })
 
 namespace documentKinds {
-inline const QString receipt = QStringLiteral("receipt");
-inline const QString invoice = QStringLiteral("invoice");
-inline const QString quote = QStringLiteral("quote");
-inline const QString proforma = QStringLiteral("proforma");
-inline const QString delivery = QStringLiteral("delivery");
-inline const QString creditNote = QStringLiteral("credit_note");
-inline const QString purchase = QStringLiteral("purchase");
-inline const QString order = QStringLiteral("order");
-inline const QString purchaseReturn = QStringLiteral("purchase_return");
+extern const QString receipt;  // "receipt"
+extern const QString invoice;  // "invoice"
+extern const QString quote;  // "quote"
+extern const QString proforma;  // "proforma"
+extern const QString delivery;  // "delivery"
+extern const QString creditNote;  // "credit_note"
+extern const QString purchase;  // "purchase"
+extern const QString order;  // "order"
+extern const QString purchaseReturn;  // "purchase_return"
 }  // namespace documentKinds
 
 namespace documentStatuses {
-inline const QString final = QStringLiteral("final");  // the only status that counts anywhere
-inline const QString cancelled = QStringLiteral("cancelled");
-inline const QString converted = QStringLiteral("converted");
+extern const QString final;  // "final": the only status that counts anywhere
+extern const QString cancelled;  // "cancelled"
+extern const QString converted;  // "converted"
 }  // namespace documentStatuses
 
 // The number series of a document kind ("invoice" → "FA"); none for a kind not listed.

@@ -22,9 +22,9 @@ VANTREL_TABLE(Employee, EmployeesCompanion, EmployeesTable, "employees", VANTREL
 
 // How pay for a month is due; any other value is paid as "month".
 namespace payTypes {
-inline const QString month = QStringLiteral("month");  // `salary`
-inline const QString hour = QStringLiteral("hour");    // `rate` per hour worked
-inline const QString day = QStringLiteral("day");      // `rate` per day worked
+extern const QString month;  // "month": `salary`
+extern const QString hour;  // "hour": `rate` per hour worked
+extern const QString day;  // "day": `rate` per day worked
 }  // namespace payTypes
 
 }  // namespace vantrel::db

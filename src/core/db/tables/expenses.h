@@ -26,24 +26,21 @@ VANTREL_TABLE(Expense, ExpensesCompanion, ExpensesTable, "expenses", VANTREL_EXP
               })
 
 namespace expenseCategories {
-inline const QString rent = QStringLiteral("rent");
-inline const QString electricity = QStringLiteral("electricity");
-inline const QString water = QStringLiteral("water");
-inline const QString salaries = QStringLiteral("salaries");  // also every payment of an employee
-inline const QString transport = QStringLiteral("transport");
-inline const QString supplies = QStringLiteral("supplies");
-inline const QString taxes = QStringLiteral("taxes");
-inline const QString maintenance = QStringLiteral("maintenance");
-inline const QString other = QStringLiteral("other");
+extern const QString rent;  // "rent"
+extern const QString electricity;  // "electricity"
+extern const QString water;  // "water"
+extern const QString salaries;  // "salaries": also every payment of an employee
+extern const QString transport;  // "transport"
+extern const QString supplies;  // "supplies"
+extern const QString taxes;  // "taxes"
+extern const QString maintenance;  // "maintenance"
+extern const QString other;  // "other"
 // In the order the expense form offers them.
-inline const std::array<QString, 9> all = {rent,     electricity, water,       salaries, transport,
-                                           supplies, taxes,       maintenance, other};
+extern const std::array<QString, 9> all;
 }  // namespace expenseCategories
 
 // The payment methods an expense may be paid with (keys of `paymentMethods`), in the
 // order the expense form offers them.
-inline const std::array<QString, 6> expenseMethods = {paymentMethods::cash,   paymentMethods::ccp,
-                                                      paymentMethods::baridimob, paymentMethods::cheque,
-                                                      paymentMethods::card,   paymentMethods::transfer};
+extern const std::array<QString, 6> expenseMethods;
 
 }  // namespace vantrel::db

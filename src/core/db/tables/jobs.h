@@ -34,12 +34,12 @@ VANTREL_TABLE(Job, JobsCompanion, JobsTable, "jobs", VANTREL_JOBS_COLUMNS,
               })
 
 namespace jobStatuses {
-inline const QString received = QStringLiteral("received");
-inline const QString inProgress = QStringLiteral("in_progress");
-inline const QString waitingParts = QStringLiteral("waiting_parts");
-inline const QString ready = QStringLiteral("ready");
-inline const QString delivered = QStringLiteral("delivered");  // written with `document_id` and `delivered_at`
-inline const QString cancelled = QStringLiteral("cancelled");
+extern const QString received;  // "received"
+extern const QString inProgress;  // "in_progress"
+extern const QString waitingParts;  // "waiting_parts"
+extern const QString ready;  // "ready"
+extern const QString delivered;  // "delivered": written with `document_id` and `delivered_at`
+extern const QString cancelled;  // "cancelled"
 }  // namespace jobStatuses
 
 // Still in the workshop (shown as late once the promised day has passed).
@@ -53,6 +53,6 @@ inline bool isJobFinished(const QString& status) {
 }
 
 // The number series of repair jobs.
-inline const QString jobNumberPrefix = QStringLiteral("RP");
+extern const QString jobNumberPrefix;  // "RP"
 
 }  // namespace vantrel::db

@@ -26,9 +26,9 @@ VANTREL_TABLE(MoneyAccount, MoneyAccountsCompanion, MoneyAccountsTable, "money_a
 
 // Any other kind is treated as a bank account.
 namespace accountKinds {
-inline const QString cash = QStringLiteral("cash");  // also counts the register's movements
-inline const QString ccp = QStringLiteral("ccp");
-inline const QString bank = QStringLiteral("bank");
+extern const QString cash;  // "cash": also counts the register's movements
+extern const QString ccp;  // "ccp"
+extern const QString bank;  // "bank"
 }  // namespace accountKinds
 
 // The payment method keys of an account's `methods` text: split at ",", empty items skipped.

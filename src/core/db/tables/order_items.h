@@ -29,10 +29,10 @@ VANTREL_TABLE(OrderItem, OrderItemsCompanion, OrderItemsTable, "order_items", VA
 
 // The kitchen states of an item, in the order it goes through them.
 namespace orderItemStatuses {
-inline const QString new_ = QStringLiteral("new");  // not yet sent; `new` is a C++ keyword
-inline const QString sent = QStringLiteral("sent");  // written together with `sent_at`
-inline const QString ready = QStringLiteral("ready");
-inline const QString served = QStringLiteral("served");
+extern const QString new_;  // "new": not yet sent; `new` is a C++ keyword
+extern const QString sent;  // "sent": written together with `sent_at`
+extern const QString ready;  // "ready"
+extern const QString served;  // "served"
 }  // namespace orderItemStatuses
 
 }  // namespace vantrel::db

@@ -25,20 +25,20 @@ VANTREL_TABLE(Order, OrdersCompanion, OrdersTable, "orders", VANTREL_ORDERS_COLU
               static OrdersCompanion insert(OrdersCompanion rest = {}) { return rest; })
 
 namespace orderStatuses {
-inline const QString open = QStringLiteral("open");
-inline const QString paid = QStringLiteral("paid");
-inline const QString cancelled = QStringLiteral("cancelled");
+extern const QString open;  // "open"
+extern const QString paid;  // "paid"
+extern const QString cancelled;  // "cancelled"
 }  // namespace orderStatuses
 
 namespace orderKinds {
-inline const QString dine = QStringLiteral("dine");  // at a table, or take-away without one
-inline const QString delivery = QStringLiteral("delivery");
+extern const QString dine;  // "dine": at a table, or take-away without one
+extern const QString delivery;  // "delivery"
 }  // namespace orderKinds
 
 // Any value other than "on_the_way" shows as to prepare.
 namespace deliveryStatuses {
-inline const QString new_ = QStringLiteral("new");  // `new` is a C++ keyword
-inline const QString onTheWay = QStringLiteral("on_the_way");
+extern const QString new_;  // "new": `new` is a C++ keyword
+extern const QString onTheWay;  // "on_the_way"
 }  // namespace deliveryStatuses
 
 }  // namespace vantrel::db

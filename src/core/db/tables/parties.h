@@ -27,8 +27,8 @@ VANTREL_TABLE(Party, PartiesCompanion, PartiesTable, "parties", VANTREL_PARTIES_
               })
 
 namespace partyKinds {
-inline const QString customer = QStringLiteral("customer");
-inline const QString supplier = QStringLiteral("supplier");
+extern const QString customer;  // "customer"
+extern const QString supplier;  // "supplier"
 }  // namespace partyKinds
 
 // Which of a product's three prices a sale to the party uses.

@@ -28,18 +28,18 @@ VANTREL_TABLE(Payment, PaymentsCompanion, PaymentsTable, "payments", VANTREL_PAY
 
 // `amount` is never negative; the direction says which way the money went.
 namespace paymentDirections {
-inline const QString in = QStringLiteral("in");    // received by the business
-inline const QString out = QStringLiteral("out");  // paid out by the business
+extern const QString in;  // "in": received by the business
+extern const QString out;  // "out": paid out by the business
 }  // namespace paymentDirections
 
 namespace paymentMethods {
-inline const QString cash = QStringLiteral("cash");
-inline const QString ccp = QStringLiteral("ccp");
-inline const QString baridimob = QStringLiteral("baridimob");
-inline const QString cheque = QStringLiteral("cheque");
-inline const QString card = QStringLiteral("card");
-inline const QString transfer = QStringLiteral("transfer");
-inline const QString voucher = QStringLiteral("voucher");
+extern const QString cash;  // "cash"
+extern const QString ccp;  // "ccp"
+extern const QString baridimob;  // "baridimob"
+extern const QString cheque;  // "cheque"
+extern const QString card;  // "card"
+extern const QString transfer;  // "transfer"
+extern const QString voucher;  // "voucher"
 }  // namespace paymentMethods
 
 // The direction of money that settles a party's balance: "out" for a supplier, "in" for

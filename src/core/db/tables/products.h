@@ -33,14 +33,14 @@ VANTREL_TABLE(Product, ProductsCompanion, ProductsTable, "products", VANTREL_PRO
 
 // The units a product is counted in; every quantity is thousandths of one of them.
 namespace units {
-inline const QString pcs = QStringLiteral("pcs");
-inline const QString kg = QStringLiteral("kg");
-inline const QString l = QStringLiteral("l");
-inline const QString m = QStringLiteral("m");
-inline const QString box = QStringLiteral("box");
+extern const QString pcs;  // "pcs"
+extern const QString kg;  // "kg"
+extern const QString l;  // "l"
+extern const QString m;  // "m"
+extern const QString box;  // "box"
 }  // namespace units
 
 // The hidden product that carries a restaurant bill's delivery fee is found by this item code.
-inline const QString deliveryProductSku = QStringLiteral("_delivery");
+extern const QString deliveryProductSku;  // "_delivery"
 
 }  // namespace vantrel::db

@@ -23,10 +23,10 @@ VANTREL_TABLE(Reservation, ReservationsCompanion, ReservationsTable, "reservatio
               })
 
 namespace reservationStatuses {
-inline const QString booked = QStringLiteral("booked");  // still to come
-inline const QString seated = QStringLiteral("seated");
-inline const QString noShow = QStringLiteral("no_show");
-inline const QString cancelled = QStringLiteral("cancelled");
+extern const QString booked;  // "booked": still to come
+extern const QString seated;  // "seated"
+extern const QString noShow;  // "no_show"
+extern const QString cancelled;  // "cancelled"
 }  // namespace reservationStatuses
 
 }  // namespace vantrel::db

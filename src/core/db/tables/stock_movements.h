@@ -26,19 +26,19 @@ VANTREL_TABLE(StockMovement, StockMovementsCompanion, StockMovementsTable, "stoc
 
 // Why the stock moved. `qty` is signed: in > 0, out < 0.
 namespace movementKinds {
-inline const QString sale = QStringLiteral("sale");          // out
-inline const QString purchase = QStringLiteral("purchase");  // in
-inline const QString return_ = QStringLiteral("return");     // in; `return` is a C++ keyword
-inline const QString adjust = QStringLiteral("adjust");      // either sign, never 0
-inline const QString loss = QStringLiteral("loss");          // out
-inline const QString opening = QStringLiteral("opening");    // the opening stock of a new product
+extern const QString sale;  // "sale": out
+extern const QString purchase;  // "purchase": in
+extern const QString return_;  // "return": in; `return` is a C++ keyword
+extern const QString adjust;  // "adjust": either sign, never 0
+extern const QString loss;  // "loss": out
+extern const QString opening;  // "opening": the opening stock of a new product
 }  // namespace movementKinds
 
 // The fixed notes some movements carry.
 namespace movementNotes {
-inline const QString count = QStringLiteral("count");    // an adjustment made by a stock count
-inline const QString import_ = QStringLiteral("import");  // an adjustment made by a product import
-inline const QString noReason = QStringLiteral("\u2014"); // a loss recorded without a reason
+extern const QString count;  // "count": an adjustment made by a stock count
+extern const QString import_;  // "import": an adjustment made by a product import
+extern const QString noReason;  // "\u2014": a loss recorded without a reason
 // A received lot taken into stock.
 inline QString lot(const QString& batchNo) { return QStringLiteral("lot ") + batchNo; }
 }  // namespace movementNotes

@@ -21,9 +21,9 @@ VANTREL_TABLE(User, UsersCompanion, UsersTable, "users", VANTREL_USERS_COLUMNS,
 
 // The built-in role keys; any other text is a role the owner created.
 namespace roles {
-inline const QString owner = QStringLiteral("owner");
-inline const QString manager = QStringLiteral("manager");
-inline const QString cashier = QStringLiteral("cashier");
+extern const QString owner;  // "owner"
+extern const QString manager;  // "manager"
+extern const QString cashier;  // "cashier"
 }  // namespace roles
 
 }  // namespace vantrel::db

@@ -25,11 +25,11 @@ VANTREL_TABLE(Voucher, VouchersCompanion, VouchersTable, "vouchers", VANTREL_VOU
               })
 
 namespace voucherKinds {
-inline const QString gift = QStringLiteral("gift");
-inline const QString credit = QStringLiteral("credit");  // store credit for a return not refunded in cash
+extern const QString gift;  // "gift"
+extern const QString credit;  // "credit": store credit for a return not refunded in cash
 }  // namespace voucherKinds
 
 // Voucher codes are this prefix followed by five random decimal digits.
-inline const QString voucherCodePrefix = QStringLiteral("BA");
+extern const QString voucherCodePrefix;  // "BA"
 
 }  // namespace vantrel::db
