@@ -24,6 +24,7 @@
 #include "modules/parties/parties_screen.h"
 #include "modules/parties/party_list_model.h"
 #include "modules/parties/party_statement.h"
+#include "test_paths.h"
 
 using namespace vantrel;
 

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include "test_paths.h"
 
 using namespace vantrel;
 

@@ -36,6 +36,7 @@
 #include "app/widgets/toast.h"
 #include "core/display/product_image.h"
 #include "profiles/business_profiles.h"
+#include "test_paths.h"
 
 namespace vantrel::gallery {
 

@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <vector>
+#include "test_paths.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "core/services/shop_service.h"
 #include "core/sync/sync_service.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 namespace vantrel::test {
 namespace {

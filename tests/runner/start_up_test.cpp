@@ -21,6 +21,7 @@
 #include "runner/main_window.h"
 #include "runner/start_up.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 namespace vantrel {
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/crash_report.h"
+#include "test_paths.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

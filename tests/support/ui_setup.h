@@ -4,6 +4,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_fonts.h"
 #include "app/theme/ui_language.h"
+#include "test_paths.h"
 
 namespace vantrel::test {
 

@@ -56,6 +56,7 @@
 #include "modules/workshop/job_dialog.h"
 #include "modules/workshop/new_job_dialog.h"
 #include "modules/restaurant/waiter_report.h"
+#include "test_paths.h"
 
 using namespace vantrel;
 using namespace vantrel::test;

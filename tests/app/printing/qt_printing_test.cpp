@@ -18,6 +18,7 @@
 #include <QPrinterInfo>
 
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 using namespace vantrel;
 using namespace vantrel::test;

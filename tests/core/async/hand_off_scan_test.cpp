@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "test_paths.h"
 
 namespace {
 

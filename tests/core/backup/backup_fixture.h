@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <utility>
+#include "test_paths.h"
 
 namespace vantrel::test {
 

@@ -3,6 +3,7 @@
 #include "backup_fixture.h"
 
 #include <QFileInfo>
+#include "test_paths.h"
 
 namespace vantrel::test {
 namespace {

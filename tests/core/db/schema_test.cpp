@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include "test_paths.h"
 
 using namespace vantrel::db;
 

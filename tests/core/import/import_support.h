@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "support/test_support.h"
+#include "test_paths.h"
 
 namespace vantrel::test {
 

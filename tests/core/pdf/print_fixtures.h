@@ -5,6 +5,7 @@
 #include "print_fixture.h"
 
 #include "core/print/pdf_fonts.h"
+#include "test_paths.h"
 
 namespace vantrel::test {
 

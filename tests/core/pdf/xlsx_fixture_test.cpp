@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
+#include "test_paths.h"
 
 using namespace vantrel;
 using namespace vantrel::test;

@@ -18,6 +18,7 @@
 #include <random>
 
 #include "support/test_support.h"
+#include "test_paths.h"
 
 namespace vantrel::print {
 namespace {

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include "test_paths.h"
 
 using namespace vantrel;
 using sync::SyncMessage;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <random>
+#include "test_paths.h"
 
 using vantrel::sync::SyncMessage;
 using vantrel::sync::SyncRefused;

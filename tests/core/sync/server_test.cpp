@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include "test_paths.h"
 
 using namespace vantrel;
 using sync::SyncMessage;

@@ -30,6 +30,7 @@
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
+#include "test_paths.h"
 
 using namespace vantrel;
 using namespace vantrel::test;
