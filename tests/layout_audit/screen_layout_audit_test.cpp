@@ -195,7 +195,8 @@ protected:
         for (const auto& [key, value] :
              std::vector<std::pair<QString, QString>>{{QStringLiteral("lang"), code},
                                                       {QStringLiteral("tour_done"), QStringLiteral("1")},
-                                                      {QStringLiteral("last_version_seen"), AppScope::appVersion()}})
+                                                      {QStringLiteral("last_version_seen"), AppScope::appVersion()},
+                                                      {QStringLiteral("theme"), dark_ ? QStringLiteral("dark") : QStringLiteral("light")}})
             await(db->setSetting(key, value));
         ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("lang")) == code && scope->products().value().size() > 0; }));
         addTrade();
