@@ -218,6 +218,9 @@ TEST_F(ShellTest, EveryRailEntryIsReachableAndTheFootStaysInView) {
             shell->railScroll()->verticalScrollBar()->setValue(0);
             QCoreApplication::processEvents();
             shell->grab().save(QString::fromUtf8(shots) + QStringLiteral("/shell_rail_%1.png").arg(langCode(lang)));
+            shell->resize(1920, 1080);
+            QCoreApplication::processEvents();
+            shell->grab().save(QString::fromUtf8(shots) + QStringLiteral("/shell_rail_%1_1920.png").arg(langCode(lang)));
         }
         shell.reset();
     }
