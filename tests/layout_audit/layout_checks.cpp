@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/widgets/pill.h"
 
@@ -267,6 +270,68 @@ void checkScrollArea(const QAbstractScrollArea* area, const QWidget* window, std
     if (host != nullptr && area->verticalScrollBar()->isVisible() && dialog->height() + 120 < host->height())
         out.push_back({describe(area, QString()), QStringLiteral("scrolls in a %1 px high dialog that has %2 px to grow in")
                                                       .arg(dialog->height()).arg(host->height())});
+}
+
+double contrastRatio(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::vector<LayoutFinding> auditContrast(QWidget* window) {
+    // Below this the text or icon all but disappears into its background; disabled texts and
+    // hints stay well above it.
+    constexpr double kLeast = 1.6;
+    std::vector<LayoutFinding> out;
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->window() != window || partOfAnother(w)) continue;
+        const bool text = qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+                          qobject_cast<const QComboBox*>(w) || qobject_cast<const Pill*>(w);
+        if (!text) continue;
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        const bool drawsSomething = (label != nullptr && (!label->text().trimmed().isEmpty() || !label->pixmap().isNull())) ||
+                                    (button != nullptr && (!button->text().isEmpty() || !button->icon().isNull())) ||
+                                    qobject_cast<const QComboBox*>(w) || qobject_cast<const Pill*>(w);
+        if (!drawsSomething || w->width() < 4 || w->height() < 4) continue;
+        const Visible v = visibleIn(w, window);
+        if (v.shown != v.rect) continue;  // partly scrolled or cut: found by the other checks
+        // Covered by another widget (a fade, a toast): what shows there is not its own drawing.
+        QWidget* top = window->childAt(v.rect.center());
+        if (top == nullptr || (top != w && !w->isAncestorOf(top))) continue;
+        const QRect px(QPoint(int(v.rect.left() * ratio), int(v.rect.top() * ratio)),
+                       QPoint(int((v.rect.right() + 1) * ratio) - 1, int((v.rect.bottom() + 1) * ratio) - 1));
+        const QRect area = px.intersected(shot.rect());
+        if (area.isEmpty()) continue;
+        QHash<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) ++counts[line[x] | 0xFF000000u];
+        }
+        QRgb background = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                background = it.key();
+            }
+        double best = 1.0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, contrastRatio(background, it.key()));
+        if (best < kLeast)
+            out.push_back({describe(w, readableText(w)),
+                           QStringLiteral("drawn in nearly its background's colour (contrast %1 on %2)")
+                               .arg(best, 0, 'f', 2).arg(QColor(background).name())});
+    }
+    return out;
 }
 
 std::vector<LayoutFinding> auditLayout(QWidget* window) {

@@ -4,6 +4,7 @@
 // widget that stands partly outside its window or is cut by its container, and a number of a
 // mixed text whose groups the bidirectional algorithm reorders ("45 000" read as "000 45").
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,14 @@ struct LayoutFinding {
 
 // Every finding in the visible widgets of `window` (a top-level widget: the main window or a dialog).
 std::vector<LayoutFinding> auditLayout(QWidget* window);
+
+// Texts and icons of `window` drawn in nearly the colour behind them (dark text on a dark card,
+// a light icon on a light rail), read from the window's own picture.
+std::vector<LayoutFinding> auditContrast(QWidget* window);
+
+// How far apart two colours read: the ratio of their relative luminances (1 for the same colour,
+// 21 for black on white).
+double contrastRatio(QRgb a, QRgb b);
 
 // Whether a number of `text`, laid out in a paragraph of `direction` with `font`, shows its digit
 // groups out of their reading order.

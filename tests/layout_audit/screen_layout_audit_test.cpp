@@ -82,10 +82,7 @@ struct Known {
     const char* widget;  // a part of the widget's description
     const char* why;
 };
-const std::vector<Known> kKnown{
-    {"screen", "#rail_", "side rail entries \"Caisse du jour\", expiry, jobs: still cut by a few px, fix pending"},
-    {"screen", "#companyName", "company name under the rail's logo: still cut to 88 px, fix pending"},
-};
+const std::vector<Known> kKnown{};
 
 bool known(const QString& place, const LayoutFinding& f) {
     for (const Known& k : kKnown)
@@ -179,11 +176,12 @@ protected:
     }
 
     // A store as the first run leaves it, with a few days of trade.
-    void openStore(const QString& profile, Lang lang) {
+    void openStore(const QString& profile, Lang lang, Brightness brightness = Brightness::Light) {
         profile_ = profile;
         lang_ = lang;
+        dark_ = brightness == Brightness::Dark;
         setAssetDir(sourceAssetsDir());
-        useLook(lang);
+        useLook(lang, brightness);
         platform.clock = QDateTime(QDate(2025, 3, 14), QTime(9, 30), Qt::UTC);
         db = std::make_unique<db::AppDatabase>(QStringLiteral("audit"), dir.path(), [this] { return platform.now(); });
         scope = std::make_unique<AppScope>(*db, platform);
@@ -197,7 +195,8 @@ protected:
         for (const auto& [key, value] :
              std::vector<std::pair<QString, QString>>{{QStringLiteral("lang"), code},
                                                       {QStringLiteral("tour_done"), QStringLiteral("1")},
-                                                      {QStringLiteral("last_version_seen"), AppScope::appVersion()}})
+                                                      {QStringLiteral("last_version_seen"), AppScope::appVersion()},
+                                                      {QStringLiteral("theme"), dark_ ? QStringLiteral("dark") : QStringLiteral("light")}})
             await(db->setSetting(key, value));
         ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("lang")) == code && scope->products().value().size() > 0; }));
         addTrade();
@@ -301,11 +300,14 @@ protected:
         const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
         if (folder.isEmpty()) return;
         QDir().mkpath(folder);
-        w->grab().save(folder + QStringLiteral("/audit-%1-%2-%3.png").arg(profile_, langCode(lang_), name));
+        w->grab().save(folder + QStringLiteral("/audit-%1-%2%3-%4.png")
+                                    .arg(profile_, langCode(lang_), dark_ ? QStringLiteral("-dark") : QString(), name));
     }
 
     void report(const QString& place, QWidget* window, QStringList& problems) {
         for (const LayoutFinding& f : auditLayout(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+        for (const LayoutFinding& f : auditContrast(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
     }
 
@@ -365,6 +367,7 @@ protected:
     Data data;
     QString profile_;
     Lang lang_ = Lang::Ar;
+    bool dark_ = false;
 };
 
 // The audit's own checks, on small windows whose faults are known: a cut label and button, a widget
@@ -419,6 +422,36 @@ TEST_F(ScreenLayoutAudit, TheChecksFindCutTextAndWidgetsOutsideTheirWindow) {
     useLook(Lang::En);
 }
 
+// Text in nearly the colour behind it is found, in a light and a dark theme; readable text,
+// a hint's paler text and a disabled button's are not.
+TEST_F(ScreenLayoutAudit, TheChecksFindTextDrawnInItsBackgroundsColour) {
+    for (Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+        useLook(Lang::Fr, brightness);
+        const Theme& theme = currentTheme();
+        QWidget window;
+        window.resize(600, 120);
+        auto* row = new QHBoxLayout(&window);
+        auto* plain = new QLabel(QStringLiteral("Total du jour"), &window);
+        auto* hint = new QLabel(QStringLiteral("Aucune vente"), &window);
+        hint->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.scheme.onSurfaceVariant)));
+        auto* off = new QPushButton(QStringLiteral("Enregistrer"), &window);
+        off->setEnabled(false);
+        auto* lost = new QLabel(QStringLiteral("Invisible"), &window);
+        // The background of the page behind it, a shade away.
+        lost->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.pageBackground.lighter(104))));
+        for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(hint), static_cast<QWidget*>(off),
+                           static_cast<QWidget*>(lost)})
+            row->addWidget(w);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QStringList found;
+        for (const LayoutFinding& f : auditContrast(&window)) found << f.text();
+        ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(found[0].contains(QStringLiteral("\"Invisible\""))) << found[0].toStdString();
+    }
+    useLook(Lang::En);
+}
+
 // Before anyone is signed in: the first-run form on a new store, then the sign-in screen.
 TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
     installSignInPages();  // the program's own first-run and sign-in screens, not the placeholders
@@ -454,6 +487,17 @@ TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
 
 TEST_F(ScreenLayoutAudit, GroceryInArabic) {
     openStore(QStringLiteral("shop"), Lang::Ar);
+    auditAll();
+}
+
+// The dark theme: nothing drawn in the colour behind it, and the same room for every text.
+TEST_F(ScreenLayoutAudit, GroceryInArabicDark) {
+    openStore(QStringLiteral("shop"), Lang::Ar, Brightness::Dark);
+    auditAll();
+}
+
+TEST_F(ScreenLayoutAudit, RestaurantInFrenchDark) {
+    openStore(QStringLiteral("restaurant"), Lang::Fr, Brightness::Dark);
     auditAll();
 }
 

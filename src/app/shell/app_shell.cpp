@@ -70,16 +70,22 @@ QIcon railIcon(const VantrelModule& m, bool selected) {
 }
 
 // The company name under the logo: centred, on up to two lines, the second cut with an ellipsis
-// at the end of the name's own reading order; the whole name is the tooltip when it is cut.
+// at the end of the name's own reading order; the whole name is the tooltip when it is cut. It is
+// a wrapping label: its height follows its width, and that height is the one of the lines it draws.
 class CompanyNameLabel : public QLabel {
 public:
-    explicit CompanyNameLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
-
-    QSize sizeHint() const override {
-        const QFontMetrics fm(font());
-        const int lines = text().isEmpty() ? 1 : static_cast<int>(nameLines(text(), font(), width(), 2).size());
-        return {width(), fm.height() + (lines - 1) * fm.lineSpacing()};
+    explicit CompanyNameLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
     }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QFontMetrics fm(font());
+        const int lines = text().isEmpty() ? 1 : static_cast<int>(nameLines(text(), font(), width, 2).size());
+        return fm.height() + (lines - 1) * fm.lineSpacing();
+    }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
@@ -156,6 +162,27 @@ QToolButton* iconButton(const QString& icon, const Text& tip, QWidget* parent) {
 }
 
 constexpr int kMaxRailEntryWidth = 136;
+
+int widestLine(const QFontMetrics& fm, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// A label too long for the widest rail entry, broken at the space that leaves its longer line
+// the shortest.
+QString twoLines(const QString& text, const QFontMetrics& fm) {
+    QString best = text;
+    int bestWidth = fm.horizontalAdvance(text);
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i > 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        const int width = std::max(fm.horizontalAdvance(text.left(i)), fm.horizontalAdvance(text.mid(i + 1)));
+        if (width < bestWidth) {
+            bestWidth = width;
+            best = text.left(i) + QLatin1Char('\n') + text.mid(i + 1);
+        }
+    }
+    return best;
+}
 
 QFont railEntryFont(QFont f) {
     f.setWeight(QFont::DemiBold);
@@ -412,14 +439,26 @@ void AppShell::rebuildRail() {
         connect(b, &QToolButton::clicked, this, [this, route] { router_->go(route); });
         railEntries_->addWidget(b, 0, Qt::AlignHCenter);
     }
-    // Every entry as wide as the longest label, so none is cut ("Caisse du jour"), within reason.
+    // Every entry as wide as the longest label wants, as the button measures it with the style's
+    // padding, at the selected entry's heavier weight so that choosing an entry cuts nothing
+    // ("Caisse du jour"). Within reason: a label still wider (a large text size) takes two lines.
+    std::vector<QToolButton*> entries;
+    for (int i = 0; i < railEntries_->count(); ++i)
+        if (auto* b = qobject_cast<QToolButton*>(railEntries_->itemAt(i)->widget())) entries.push_back(b);
+    const auto wanted = [](QToolButton* b) {
+        b->ensurePolished();
+        const QString text = b->text();
+        QFont heaviest = b->font();
+        heaviest.setWeight(std::max(heaviest.weight(), QFont::ExtraBold));
+        const int extra = std::max(0, widestLine(QFontMetrics(heaviest), text) - widestLine(b->fontMetrics(), text));
+        return b->sizeHint().width() + extra;
+    };
     int entryWidth = 88;
-    const QFontMetrics labels(railEntryFont(rail_->font()));
-    for (const VantrelModule* m : mods) entryWidth = std::max(entryWidth, labels.horizontalAdvance(m->titleIn(l)) + 16);
-    entryWidth = std::min(entryWidth, kMaxRailEntryWidth);
-    for (int i = 0; i < railEntries_->count(); ++i) {
-        if (QWidget* w = railEntries_->itemAt(i)->widget()) w->setFixedWidth(entryWidth);
+    for (QToolButton* b : entries) {
+        if (wanted(b) > kMaxRailEntryWidth) b->setText(twoLines(b->text(), b->fontMetrics()));
+        entryWidth = std::max(entryWidth, std::min(wanted(b), kMaxRailEntryWidth));
     }
+    for (QToolButton* b : entries) b->setFixedWidth(entryWidth);
     // The rail is as wide as its entries plus their margins and the thin scroll bar, whether or
     // not the bar shows, so nothing moves when it comes.
     railArea_->setFixedWidth(entryWidth + 16 + 6);

@@ -7,6 +7,9 @@
 #include "l10n/print_texts.h"
 
 #include <QEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QMenu>
 
 namespace vantrel {
@@ -32,14 +35,24 @@ PrintButton::PrintButton(PrintContext context, db::Document document, QWidget* p
 }
 
 void PrintButton::placeMenuArrow() {
-    // The menu's arrow on the line of the button's text, inside its frame (the style's own place
-    // is the bottom corner, under the text). Written per direction: in right-to-left layouts
-    // Qt 6.4 mirrors the arrow's place and its step inward differently.
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    setStyleSheet(QStringLiteral("QPushButton { padding-left: 30px; padding-right: 30px; }"
-                                 "QPushButton::menu-indicator { subcontrol-origin: padding;"
-                                 " subcontrol-position: center %1; %1: 10px; }")
-                      .arg(rtl ? QStringLiteral("left") : QStringLiteral("right")));
+    // The style's own arrow stands in the bottom corner, under the text, and in right-to-left
+    // layouts Qt 6.4 lays the label of a button with a menu out off centre and places a style
+    // sheet's arrow inconsistently (mirrored for its side, not for its step inward). The button is
+    // drawn as a plain one, room kept at both ends, and draws its arrow at the end of the reading
+    // order itself.
+    setStyleSheet(QStringLiteral("QPushButton { padding-left: %1px; padding-right: %1px; }").arg(kArrowRoom));
+}
+
+void PrintButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.features &= ~QStyleOptionButton::HasMenu;
+    p.drawControl(QStyle::CE_PushButton, option);
+    const QColor colour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    const QPixmap arrow = materialIconPixmap(QStringLiteral("arrow_drop_down"), kArrowSize, colour, devicePixelRatioF());
+    const QRect end(width() - kArrowInset - kArrowSize, (height() - kArrowSize) / 2, kArrowSize, kArrowSize);
+    p.drawPixmap(QStyle::visualRect(layoutDirection(), rect(), end), arrow);
 }
 
 void PrintButton::changeEvent(QEvent* event) {

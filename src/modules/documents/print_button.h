@@ -23,8 +23,14 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The menu's arrow: its size, its distance from the button's end, the room kept at each side.
+    static constexpr int kArrowSize = 20;
+    static constexpr int kArrowInset = 8;
+    static constexpr int kArrowRoom = 32;
+
     void retranslate();
     void placeMenuArrow();
     void watch(QFuture<void> operation);

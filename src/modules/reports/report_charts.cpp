@@ -285,6 +285,7 @@ bool DayChart::event(QEvent* e) {
 
 void DayChart::changeEvent(QEvent* e) {
     if (e->type() == QEvent::LanguageChange) update();
+    if (e->type() == QEvent::FontChange) updateGeometry();
     QWidget::changeEvent(e);
 }
 
@@ -350,6 +351,11 @@ void HourChart::paintEvent(QPaintEvent*) {
                        QString::number(h));
         }
     }
+}
+
+void HourChart::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) updateGeometry();
+    QWidget::changeEvent(e);
 }
 
 bool HourChart::event(QEvent* e) {

@@ -443,7 +443,7 @@ QWidget* ReportsScreen::buildExtra() {
         hourChart_->hide();
         busy->setContent(noData(busy));
     } else {
-        hourChart_->setFixedHeight(120);
+        // As tall as its hint: a font with taller lines (Cairo) makes room for the hours under the bars.
         busy->setContent(hourChart_);
     }
     v->addWidget(busy);
@@ -552,7 +552,7 @@ void ReportsScreen::showReport() {
         dayChart_->hide();
         days->setContent(noData(days));
     } else {
-        dayChart_->setFixedHeight(190);
+        // As tall as its hint: a font with taller lines (Cairo) makes room for the days under the bars.
         days->setContent(dayChart_);
     }
     contentLayout_->addWidget(days);

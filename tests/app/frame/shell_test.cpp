@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "app/router/module_table.h"
 #include "app/router/router.h"
 #include "app/shell/app_shell.h"
@@ -178,10 +180,21 @@ TEST_F(ShellTest, EveryRailEntryIsReachableAndTheFootStaysInView) {
         const auto inView = [&](QWidget* w) {
             return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
         };
+        // Every label whole (a line break at most in place of a space), within the room the
+        // button gives it, also at the selected entry's extra-bold weight.
         for (QToolButton* entry : shell->rail()->findChildren<QToolButton*>()) {
             if (!entry->objectName().startsWith(QStringLiteral("rail_"))) continue;
-            EXPECT_LE(entry->fontMetrics().horizontalAdvance(entry->text()) + 8, entry->width())
-                << int(lang) << " " << entry->text().toStdString();
+            const auto module = std::find_if(scope->activeModules().value().begin(), scope->activeModules().value().end(),
+                                              [&](const VantrelModule* m) { return QStringLiteral("rail_") + m->id == entry->objectName(); });
+            ASSERT_NE(module, scope->activeModules().value().end());
+            EXPECT_EQ(QString(entry->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), (*module)->titleIn(currentL()));
+            QFont heaviest = entry->font();
+            heaviest.setWeight(QFont::ExtraBold);
+            for (const QString& line : entry->text().split(QLatin1Char('\n'))) {
+                EXPECT_LE(entry->fontMetrics().horizontalAdvance(line) + 8, entry->width()) << int(lang) << " " << line.toStdString();
+                EXPECT_LE(QFontMetrics(heaviest).horizontalAdvance(line) + 8, entry->width()) << int(lang) << " " << line.toStdString();
+            }
+            EXPECT_LE(entry->sizeHint().width(), entry->width()) << int(lang) << " " << entry->text().toStdString();
         }
         auto* settings = shell->rail()->findChild<QToolButton*>(QStringLiteral("rail_settings"));
         ASSERT_NE(settings, nullptr);
@@ -205,6 +218,9 @@ TEST_F(ShellTest, EveryRailEntryIsReachableAndTheFootStaysInView) {
             shell->railScroll()->verticalScrollBar()->setValue(0);
             QCoreApplication::processEvents();
             shell->grab().save(QString::fromUtf8(shots) + QStringLiteral("/shell_rail_%1.png").arg(langCode(lang)));
+            shell->resize(1920, 1080);
+            QCoreApplication::processEvents();
+            shell->grab().save(QString::fromUtf8(shots) + QStringLiteral("/shell_rail_%1_1920.png").arg(langCode(lang)));
         }
         shell.reset();
     }

@@ -10,10 +10,14 @@
 
 #include "app/widgets/toast.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -52,6 +56,69 @@ TEST_F(PrintButtonsTest, PrintMenuOffersTheFourEntriesInTheLanguage) {
     QCoreApplication::processEvents();  // the language change is announced by an event
     EXPECT_EQ(button.text(), QStringLiteral("Imprimer"));
     EXPECT_EQ(button.saveA4Action()->text(), QStringLiteral("Enregistrer en PDF · Format A4"));
+    useLook(Lang::En);
+}
+
+// The menu's arrow stands at the end of the reading order, on the line of the text, inside the
+// button: at the right in French, at the left in Arabic, never beside the printer icon. Read from
+// the button's picture: the only ink near an end is the arrow's.
+TEST_F(PrintButtonsTest, TheMenuArrowStandsAtTheReadingEnd) {
+    for (Lang lang : {Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        QWidget window;
+        window.setLayoutDirection(isRightToLeft(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+        auto* button = new PrintButton(context, receipt, &window);
+        button->move(20, 20);
+        button->resize(button->sizeHint());
+        window.resize(button->width() + 40, button->height() + 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QImage picture = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = picture.pixel(picture.width() / 2, 3);
+        // The columns and rows that hold ink (far enough from the background not to be a border).
+        std::vector<int> columns;
+        int top = picture.height();
+        int bottom = -1;
+        const auto ink = [&](int x, int y) {
+            const QRgb c = picture.pixel(x, y);
+            return std::abs(qGray(c) - qGray(background)) > 60;
+        };
+        // Rows around the middle only, where the rounded border stands at the very ends.
+        const int inset = 4;
+        for (int x = inset; x < picture.width() - inset; ++x) {
+            bool any = false;
+            for (int y = picture.height() / 2 - 10; y <= picture.height() / 2 + 10; ++y)
+                if (ink(x, y)) {
+                    any = true;
+                    if (x < 28 || x >= picture.width() - 28) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            if (any) columns.push_back(x);
+        }
+        ASSERT_FALSE(columns.empty()) << int(lang);
+        // The arrow stands apart: a gap of background between it and the text.
+        const auto gapAfter = [&](bool fromLeft) {
+            const int n = int(columns.size());
+            for (int i = 0; i + 1 < n; ++i) {
+                const int a = fromLeft ? columns[size_t(i)] : columns[size_t(n - 1 - i)];
+                const int b = fromLeft ? columns[size_t(i + 1)] : columns[size_t(n - 2 - i)];
+                if (std::abs(b - a) > 1) return std::abs(b - a) - 1;
+            }
+            return 0;
+        };
+        EXPECT_GE(gapAfter(isRightToLeft(lang)), 6) << int(lang);
+        const int width = picture.width();
+        const bool atLeft = columns.front() < 28;
+        const bool atRight = columns.back() >= width - 28;
+        EXPECT_EQ(atLeft, isRightToLeft(lang)) << int(lang) << " first ink at " << columns.front() << " of " << width;
+        EXPECT_EQ(atRight, !isRightToLeft(lang)) << int(lang) << " last ink at " << columns.back() << " of " << width;
+        // On the line of the text: around the middle, not in a corner under it.
+        EXPECT_LT(std::abs((top + bottom) / 2 - picture.height() / 2), 6) << int(lang) << " arrow rows " << top << "–" << bottom;
+        const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) window.grab().save(QString::fromUtf8(shots) + QStringLiteral("/print_button_%1.png").arg(langCode(lang)));
+    }
     useLook(Lang::En);
 }
 

@@ -158,6 +158,24 @@ protected:
 
     static QString toastText() { return Toast::current() ? Toast::current()->message() : QString(); }
 
+    // Save is as wide as the cards above it and what is left to pay ends where the total's amount
+    // ends, at the trailing side of the language, whichever column holds the cards.
+    void expectFooterAligned(Lang lang) {
+        QApplication::processEvents();
+        const auto span = [&](QWidget* w) { return QRect(w->mapTo(editor.data(), QPoint(0, 0)), w->size()); };
+        const QRect cards = span(editor->paymentSection());
+        const QRect save = span(editor->saveButton());
+        EXPECT_EQ(save.left(), cards.left()) << int(lang) << " wide " << editor->isWide();
+        EXPECT_EQ(save.right(), cards.right()) << int(lang) << " wide " << editor->isWide();
+        const QRect remaining = span(editor->remainingRow()->findChild<MoneyText*>());
+        const QRect total = span(editor->findChild<QWidget*>(QStringLiteral("editorTotals"))->findChildren<MoneyText*>().last());
+        if (isRightToLeft(lang)) {
+            EXPECT_EQ(remaining.left(), total.left()) << "wide " << editor->isWide();
+        } else {
+            EXPECT_EQ(remaining.right(), total.right()) << "wide " << editor->isWide();
+        }
+    }
+
     QString sqlite(const QString& sql) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), db->filePath(), sql});
@@ -493,7 +511,7 @@ TEST_F(DocumentEditorTest, TheSideColumnFollowsTheWidthAndTheLanguage) {
         };
         EXPECT_TRUE(inWindow(editor->saveButton()));
         EXPECT_TRUE(inWindow(editor->remainingRow()));
-        EXPECT_EQ(editor->saveButton()->mapTo(editor.data(), QPoint(0, 0)).x(), sideX + 16);
+        expectFooterAligned(c.lang);
         const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             QTest::qWait(300);
@@ -520,6 +538,7 @@ TEST_F(DocumentEditorTest, TheSideColumnFollowsTheWidthAndTheLanguage) {
                   editor->saveButton()->mapTo(editor.data(), QPoint(0, 0)).y());
         EXPECT_TRUE(inWindow(editor->saveButton()));
         EXPECT_TRUE(inWindow(editor->remainingRow()));
+        expectFooterAligned(c.lang);
         if (!shots.isEmpty()) {
             QTest::qWait(300);
             window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/editor_%1_860.png").arg(langCode(c.lang)));

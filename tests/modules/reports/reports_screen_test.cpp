@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "modules/reports/report_period.h"
 #include "modules/reports/reports_screen.h"
 #include "support/fake_platform_services.h"
+#include "support/painted_text.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
 #include "test_paths.h"
@@ -485,6 +487,44 @@ TEST_F(ReportsScreenTest, AFailedWriteShowsAFailureAndLeavesNoFile) {
     ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
     EXPECT_FALSE(QFile::exists(*platform.files->answer));
     EXPECT_TRUE(waitUntil([&] { return s->exportButton()->isEnabled(); }));
+}
+
+// With Cairo, whose lines are nearly twice its size, on a 1920 × 1080 window in Arabic: every day
+// and hour under the bars is drawn whole inside its chart, and the period chips show whole.
+TEST_F(ReportsScreenTest, DayHourLabelsAndPeriodChipsStayWholeWithTheCairoFont) {
+    signInAs(QStringLiteral("owner"));
+    for (int d = 4; d <= 10; ++d) document(QStringLiteral("receipt"), 1000 * d, local(2025, 3, d, 8 + d));
+    useLook(Lang::Ar);
+    applyTheme(buildTheme(Brightness::Light, QStringLiteral("ar"), std::nullopt, QStringLiteral("cairo"), std::nullopt,
+                          kDefaultRadius));
+    ReportsScreen* s = open(1920);
+    s->resize(1920, 1080);
+    QApplication::processEvents();
+    for (QWidget* chart : {static_cast<QWidget*>(s->dayChart()), static_cast<QWidget*>(s->hourChart())}) {
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(chart->isVisible());
+        PaintedTextDevice drawn(chart->size());
+        chart->render(&drawn);
+        int labels = 0;
+        for (const PaintedText& piece : drawn.pieces()) {
+            // The day ("14/3") and hour ("9") labels, drawn in the chart's small font.
+            static const QRegularExpression label(QStringLiteral("^\\d{1,2}(/\\d{1,2})?$"));
+            if (!label.match(piece.text).hasMatch()) continue;
+            ++labels;
+            QFont small = chart->font();
+            small.setPointSizeF(chart == s->dayChart() ? 10 : 9);
+            EXPECT_LE(piece.at.y() + QFontMetricsF(small).descent(), chart->height() + 0.5)
+                << piece.text.toStdString() << " in a chart " << chart->height() << " px high";
+        }
+        EXPECT_GT(labels, 3);
+    }
+    for (Period p : allPeriods) {
+        QAbstractButton* chip = s->periodButton(p);
+        EXPECT_GE(chip->height(), chip->sizeHint().height()) << chip->text().toStdString();
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
+        EXPECT_TRUE(s->rect().contains(QRect(chip->mapTo(s, QPoint(0, 0)), chip->size()))) << chip->text().toStdString();
+    }
+    screenshot(s, QStringLiteral("reports-ar-cairo-1920"));
 }
 
 TEST_F(ReportsScreenTest, Screenshots) {

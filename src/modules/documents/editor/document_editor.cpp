@@ -118,6 +118,11 @@ DocumentEditor::DocumentEditor(AppScope* scope, const QString& kind, std::option
     retranslate();
     relayout();
     rebuild();
+    // The footer follows the cards above it: their width changes with the column they stand in
+    // and with that column's scroll bar.
+    restBlock_->installEventFilter(this);
+    total_.row->installEventFilter(this);
+    footer_->installEventFilter(this);
 }
 
 QWidget* DocumentEditor::sideColumn() const { return sideScroll_; }
@@ -544,6 +549,28 @@ void DocumentEditor::relayout() {
     } else {
         root_->addWidget(footer_, 1, 0, 1, 2);
     }
+}
+
+void DocumentEditor::alignFooter() {
+    // Save as wide as the cards above it, and what is left to pay in the column of the totals'
+    // amounts, in whichever column the cards stand and whether or not its scroll bar shows.
+    if (!restBlock_->isVisible() || !footer_->isVisible()) return;
+    const QRect cards(restBlock_->mapTo(this, QPoint(0, 0)), restBlock_->size());
+    const QRect foot = footer_->geometry();
+    const int left = std::max(0, cards.left() - foot.left());
+    const int right = std::max(0, foot.right() - cards.right());
+    const QMargins footMargins(left, 8, right, kMargin);
+    if (footer_->layout()->contentsMargins() != footMargins) footer_->layout()->setContentsMargins(footMargins);
+    const QRect totals(total_.row->mapTo(this, QPoint(0, 0)), total_.row->size());
+    const QMargins rowMargins(std::max(0, totals.left() - cards.left()), 0, std::max(0, cards.right() - totals.right()), 0);
+    if (remainingRow_->layout()->contentsMargins() != rowMargins) remainingRow_->layout()->setContentsMargins(rowMargins);
+}
+
+bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == restBlock_ || watched == total_.row || watched == footer_) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
+        alignFooter();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DocumentEditor::resizeEvent(QResizeEvent* event) {

@@ -110,6 +110,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TotalRow {
@@ -127,6 +128,7 @@ private:
     void showParties();
     void rebuild();
     void relayout();
+    void alignFooter();
     void retranslate();
     void setBusy(bool busy);
     void finish(std::optional<db::Document> saved);
