@@ -348,8 +348,8 @@ TEST_F(ServiceScreensTest, TheDeliveryFormFollowsTheLanguageAndKeepsWhatWasTyped
     EXPECT_TRUE(shown().contains("Delivery fee"));
     applyLanguage(Lang::Fr);
     EXPECT_TRUE(waitUntil([&] { return d->layoutDirection() == Qt::LeftToRight && !shown().contains("Delivery fee"); }));
-    for (const QString& english : {"New delivery", "Customer", "Phone", "Address", "Delivery fee", "Save", "Cancel"})
-        EXPECT_FALSE(shown().contains(english)) << english.toStdString();
+    for (const char* english : {"New delivery", "Customer", "Phone", "Address", "Delivery fee", "Save", "Cancel"})
+        EXPECT_FALSE(shown().contains(QString::fromUtf8(english))) << english;
     EXPECT_EQ(d->windowTitle(), currentL()(texts::rest::newDelivery));
     EXPECT_TRUE(shown().contains(currentL()(texts::rest::deliveryFee)));
     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->text(), "Karim");
