@@ -7,6 +7,7 @@
 #include "core/money/money_math.h"
 #include "core/services/blank_text.h"
 #include "core/services/service_errors.h"
+#include "core/services/stale_form.h"
 
 #include <QHash>
 #include <QStringList>
@@ -198,6 +199,13 @@ QFuture<QString> RestaurantService::openDelivery(QString customerName, std::opti
 
 QFuture<void> RestaurantService::updateDelivery(QString orderId, DeliveryUpdate changes) {
     return db_.transaction([self = *this, orderId = std::move(orderId), changes = std::move(changes)](Session& s) mutable {
+        if (changes.read) {
+            const std::optional<Order> stored = s.orders().byId(orderId);
+            const Order& read = *changes.read;
+            if (stored && (stored->customerName != read.customerName || stored->phone != read.phone ||
+                           stored->address != read.address || stored->deliveryFee != read.deliveryFee))
+                throw StaleFormException();
+        }
         OrdersCompanion write;
         if (changes.name) write.customerName = std::optional<QString>(changes.name->trimmed());
         if (changes.phone) write.phone = trimmedOrNone(changes.phone);
@@ -206,6 +214,14 @@ QFuture<void> RestaurantService::updateDelivery(QString orderId, DeliveryUpdate 
         if (changes.status) write.deliveryStatus = changes.status;
         write.updatedAt = self.now();
         if (s.orders().update(write, kById, {orderId}) == 0) throw StateException(QStringLiteral("order not found"));
+    });
+}
+
+QFuture<std::optional<Order>> RestaurantService::order(QString orderId) {
+    return db_.run([orderId = std::move(orderId)](Session& s) -> std::optional<Order> {
+        std::optional<Order> row = s.orders().byId(orderId);
+        if (row && row->deletedAt) return std::nullopt;
+        return row;
     });
 }
 

@@ -43,6 +43,11 @@ struct DeliveryUpdate {
     std::optional<QString> address;  // trimmed; blank clears it
     std::optional<int64_t> fee;      // hundredths
     std::optional<QString> status;   // "new", "on_the_way"
+    // The order as the delivery form read it: when the store holds other delivery details by now
+    // (customer, phone, address or fee: a restore, a replicated change), StaleFormException and
+    // nothing written. Its items, status and stamps may have moved on meanwhile: the form does not
+    // write them.
+    std::optional<db::Order> read;
 };
 
 // Quantities (thousandths) by order item id: what a split bill pays of each item.
@@ -128,6 +133,8 @@ public:
     QFuture<QString> openDelivery(QString customerName, std::optional<QString> phone,
                                   std::optional<QString> address, int64_t fee, std::optional<QString> userId);
     QFuture<void> updateDelivery(QString orderId, DeliveryUpdate changes);
+    // The order's stored row, none when it is gone or deleted.
+    QFuture<std::optional<db::Order>> order(QString orderId);
 
     // --- reservations ---
     // Inserts (no id) or updates a reservation, its status untouched; gives its id.

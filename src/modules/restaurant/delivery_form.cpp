@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
@@ -23,8 +25,10 @@
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "core/print/printer_dispatch.h"
+#include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
+#include "l10n/settings_texts.h"
 #include "modules/restaurant/kitchen_ticket.h"
 #include "modules/restaurant/restaurant_common.h"
 
@@ -57,14 +61,19 @@ struct DeliveryValues {
 }  // namespace
 
 QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* scope, std::optional<db::Order> order) {
-    const L l = currentL();
     QDialog* dialog = makeDialog(context, QStringLiteral("deliveryForm"));
-    dialog->setWindowTitle(order ? l(texts::rest::delivery) : l(texts::rest::newDelivery));
     dialog->setFixedWidth(420);
     auto* box = new QVBoxLayout(dialog);
-    box->addWidget(plainLabel(dialog->windowTitle(), TextStyle::Title, dialog));
+    // Every wording follows the view's language while the form is open; what was typed stays.
+    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
+    followLanguage(heading, [dialog, heading, editing = order.has_value()] {
+        const QString title = currentL()(editing ? texts::rest::delivery : texts::rest::newDelivery);
+        dialog->setWindowTitle(title);
+        heading->setText(title);
+    });
+    box->addWidget(heading);
     auto field = [&](const Text& label, const QString& value, const QString& objectName) {
-        box->addWidget(plainLabel(l(label), TextStyle::FieldLabel, dialog));
+        box->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), label));
         auto* edit = new QLineEdit(value, dialog);
         edit->setObjectName(objectName);
         box->addWidget(edit);
@@ -76,14 +85,15 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
         field(texts::rest::phone, order ? order->phone.value_or(QString()) : QString(), QStringLiteral("deliveryPhone"));
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     keepLeftToRight(phone);
-    box->addWidget(plainLabel(l(texts::rest::address), TextStyle::FieldLabel, dialog));
+    box->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), texts::rest::address));
     auto* address = new QPlainTextEdit(order ? order->address.value_or(QString()) : QString(), dialog);
     address->setObjectName(QStringLiteral("deliveryAddress"));
     address->setTabChangesFocus(true);
     address->setFixedHeight(address->fontMetrics().lineSpacing() * 2 + 16);
     box->addWidget(address);
-    auto* fee = new MoneyField(l(texts::rest::deliveryFee), dialog);
+    auto* fee = new MoneyField(QString(), dialog);
     fee->setObjectName(QStringLiteral("deliveryFee"));
+    followLanguage(fee, [fee] { fee->setLabel(currentL()(texts::rest::deliveryFee)); });
     fee->setText(formatMoney(order ? order->deliveryFee : proposedDeliveryFee(scope), false));
     box->addWidget(fee);
     addDialogButtons(dialog, box, texts::rest::save);
@@ -94,24 +104,24 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
         *values = {name->text(), phone->text(), address->toPlainText(), fee->text()};
     });
     QPointer<QWidget> view(context);
-    const std::optional<QString> id = order ? std::optional<QString>(order->id) : std::nullopt;
     return continueOn(scope, openDialog(dialog))
-        .then([scope, view, values, id](int result) -> QFuture<std::optional<QString>> {
+        .then([scope, view, values, order](int result) -> QFuture<std::optional<QString>> {
             if (result != QDialog::Accepted || values->name.trimmed().isEmpty())
                 return QtFuture::makeReadyFuture(std::optional<QString>());
             const int64_t amount = parseMoney(values->fee).value_or(0);
-            const QFuture<void> setting = scope->db().setSetting(deliveryFeeSettingKey, QString::number(amount));
-            continueOn(scope, setting).onFailed([view] { failureToast(view, std::current_exception(), "delivery fee"); });
             RestaurantService service = restaurantServiceOf(scope);
             QFuture<QString> write;
-            if (id) {
+            if (order) {
                 DeliveryUpdate changes;
                 changes.name = values->name;
                 changes.phone = values->phone;
                 changes.address = values->address;
                 changes.fee = amount;
-                write = continueOn(scope, service.updateDelivery(*id, changes))
-                            .then([id = *id] { return id; })
+                // The details as the form read them: details replaced meanwhile (a restore, another
+                // PC) are not written over; items added to the order meanwhile do not matter.
+                changes.read = order;
+                write = continueOn(scope, service.updateDelivery(order->id, changes))
+                            .then([id = order->id] { return id; })
                             .future();
             } else {
                 const auto& user = scope->session().value();
@@ -119,7 +129,33 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
                                              user ? std::optional<QString>(user->id) : std::nullopt);
             }
             return continueOn(scope, write)
-                .then([](const QString& saved) { return std::optional<QString>(saved); })
+                .then([](QFuture<QString> done) -> std::optional<QString> {
+                    try {
+                        return done.result();
+                    } catch (const StaleFormException&) {
+                        return std::nullopt;  // refused: the form opens again on the stored details
+                    }
+                })
+                .then([scope, view, amount, order](const std::optional<QString>& saved) -> QFuture<std::optional<QString>> {
+                    if (saved) {
+                        // The fee proposed next time is the last one saved.
+                        const QFuture<void> setting = scope->db().setSetting(deliveryFeeSettingKey, QString::number(amount));
+                        continueOn(scope, setting).onFailed([view] {
+                            failureToast(view, std::current_exception(), "delivery fee");
+                        });
+                        return QtFuture::makeReadyFuture(saved);
+                    }
+                    if (!view) return QtFuture::makeReadyFuture(std::optional<QString>());
+                    return continueOn(scope, restaurantServiceOf(scope).order(order->id))
+                        .then([scope, view](const std::optional<db::Order>& stored) -> QFuture<std::optional<QString>> {
+                            if (!view) return QtFuture::makeReadyFuture(std::optional<QString>());
+                            toast(view, currentL()(texts::settingsChangedMeanwhile), true);
+                            // Gone meanwhile: there is nothing left to edit.
+                            if (!stored) return QtFuture::makeReadyFuture(std::optional<QString>());
+                            return showDeliveryForm(view, scope, stored);
+                        })
+                        .future();
+                })
                 .onFailed([view] {
                     failureToast(view, std::current_exception(), "delivery form");
                     return std::optional<QString>();

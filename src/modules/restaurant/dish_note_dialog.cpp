@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -16,10 +17,15 @@
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
+#include "app/widgets/stored_form_values.h"
+#include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
+#include "l10n/settings_texts.h"
 #include "modules/restaurant/restaurant_common.h"
 
 namespace vantrel {
@@ -96,6 +102,11 @@ DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWid
     box->addWidget(note_);
     add_ = addDialogButtons(this, box, texts::rest::addDish);
     rebuildChips();
+    // The list follows the store: another PC's list, or a restored one, shows as it arrives; an
+    // editor with typed changes keeps them, and its Save is then refused.
+    stored_ = new StoredFormValues(
+        scope_, {menuOptionsKey}, [this](const SettingsMap&, const QStringList&) { showStored(); }, this,
+        [this](const QString&) { return editorField_ && editorField_->document()->isModified(); });
     // The ready-made options are words of the view's language: a new language words them again,
     // the ones chosen staying chosen. The shop's own options, and the note as it stands (what the
     // kitchen will read, perhaps edited by hand), stay as they are.
@@ -104,7 +115,7 @@ DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWid
             first = false;
             return;
         }
-        if (scope_->settingsMap().contains(menuOptionsKey)) return;
+        if (stored_->loaded().value(menuOptionsKey)) return;
         const QStringList fresh = builtInOptions(currentL());
         QStringList chosen;
         for (const QString& option : selection_) {
@@ -118,6 +129,8 @@ DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWid
 }
 
 QString DishNoteDialog::note() const { return note_->text(); }
+
+QPlainTextEdit* DishNoteDialog::editorField() const { return editorField_.data(); }
 
 void DishNoteDialog::rebuildChips() {
     for (QPushButton* chip : chips_) chip->deleteLater();
@@ -143,30 +156,86 @@ void DishNoteDialog::toggle(const QString& option) {
     note_->setText(selection_.join(QStringLiteral(", ")));
 }
 
+void DishNoteDialog::showStored() {
+    options_ = menuOptions(stored_->loaded().value(menuOptionsKey), currentL());
+    rebuildChips();
+    if (editorField_) {
+        editorField_->setPlainText(options_.join(QLatin1Char('\n')));
+        editorField_->document()->setModified(false);
+    }
+}
+
 QFuture<void> DishNoteDialog::saveOptions(const QString& text) {
+    const QString value = text.trimmed();
+    // What the dialog showed: the list is written in one transaction with the check that the store
+    // still holds it.
+    const StoredFormValues::Values expected = stored_->loaded();
+    stored_->saving({{menuOptionsKey, value}});
     options_ = splitOptions(text);
     rebuildChips();
     QPointer<DishNoteDialog> self(this);
-    return continueOn(this, scope_->db().setSetting(menuOptionsKey, text.trimmed()))
-        .onFailed([self] { failureToast(self, std::current_exception(), "menu options"); })
+    return continueOn(this, scope_->db().transaction([expected, value](db::Session& s) {
+               StoredFormValues::requireUnchanged(s, expected);
+               s.setSetting(menuOptionsKey, value);
+           }))
+        .then([self] {
+            if (self) self->stored_->saved();
+        })
+        .onFailed([self] {
+            if (self) self->saveRefused(std::current_exception());
+        })
         .future();
 }
 
+void DishNoteDialog::saveRefused(std::exception_ptr error) {
+    stored_->notSaved();
+    try {
+        std::rethrow_exception(error);
+    } catch (const StaleFormException&) {
+        stored_->reload();
+        toast(this, currentL()(texts::settingsChangedMeanwhile), true);
+        openEditor();  // on the stored list, to make the change again over it
+    } catch (...) {
+        failureToast(this, error, "menu options");
+    }
+}
+
 void DishNoteDialog::openEditor() {
-    const L l = currentL();
+    if (editorField_) return;  // one editor at a time
     QDialog* editor = makeDialog(this, QStringLiteral("menuOptionsEditor"));
-    editor->setWindowTitle(l(texts::rest::editOptions));
     auto* box = new QVBoxLayout(editor);
-    box->addWidget(plainLabel(l(texts::rest::editOptions), TextStyle::Title, editor));
+    QLabel* heading = plainLabel(QString(), TextStyle::Title, editor);
+    followLanguage(heading, [editor, heading] {
+        const QString title = currentL()(texts::rest::editOptions);
+        editor->setWindowTitle(title);
+        heading->setText(title);
+    });
+    box->addWidget(heading);
     auto* field = new QPlainTextEdit(options_.join(QLatin1Char('\n')), editor);
     field->setObjectName(QStringLiteral("menuOptionsText"));
+    field->document()->setModified(false);
     field->setFixedWidth(360);
     const int line = field->fontMetrics().lineSpacing();
     field->setMinimumHeight(6 * line + 12);
     field->setMaximumHeight(10 * line + 12);
     box->addWidget(field);
+    editorField_ = field;
+    // The ready-made list, untouched, is worded again in the new language; a list typed or stored
+    // is the shop's own and stays as it is.
+    followLanguage(field, [this, field, first = true]() mutable {
+        if (first) {
+            first = false;
+            return;
+        }
+        if (field->document()->isModified() || stored_->loaded().value(menuOptionsKey)) return;
+        field->setPlainText(builtInOptions(currentL()).join(QLatin1Char('\n')));
+        field->document()->setModified(false);
+    });
     addDialogButtons(editor, box, texts::rest::save);
     QPointer<DishNoteDialog> self(this);
+    connect(editor, &QDialog::finished, this, [self, editor] {
+        if (self && self->editorField_ && self->editorField_->window() == editor) self->editorField_ = nullptr;
+    });
     connect(editor, &QDialog::accepted, this, [self, field] {
         if (self) self->saveOptions(field->toPlainText());
     });

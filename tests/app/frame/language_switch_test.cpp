@@ -33,6 +33,7 @@
 #include "core/db/session.h"
 #include "core/db/tables/jobs.h"
 #include "core/db/tables/money_accounts.h"
+#include "core/db/tables/orders.h"
 #include "core/services/document_service.h"
 #include "core/services/shop_service.h"
 #include "frame_fixture.h"
@@ -47,11 +48,14 @@
 #include "modules/parties/record_payment_dialog.h"
 #include "modules/products/labels_dialog.h"
 #include "modules/products/product_import_dialog.h"
+#include "modules/restaurant/delivery_form.h"
 #include "modules/restaurant/dish_note_dialog.h"
 #include "modules/restaurant/happy_hour_dialog.h"
+#include "modules/restaurant/restaurant_common.h"
 #include "modules/restaurant/split_dialog.h"
 #include "modules/restaurant/table_form.h"
 #include "modules/settings/users/change_pin_dialog.h"
+#include "modules/settings/users/roles_section.h"
 #include "modules/settings/users/user_dialog.h"
 #include "modules/workshop/job_dialog.h"
 #include "modules/workshop/new_job_dialog.h"
@@ -484,6 +488,12 @@ TEST_F(LanguageSwitchOverEveryScreen, DialogsOverTheirScreens) {
         {"new user", "settings", "userDialog",
          [&](QWidget* s) { (new UserDialog(scope.get(), std::nullopt, false, s->window()))->open(); }},
         {"user", "settings", "userDialog", [&](QWidget* s) { (new UserDialog(scope.get(), owner, true, s->window()))->open(); }},
+        {"new role", "settings", "newRoleDialog",
+         [&](QWidget* s) {
+             auto* roles = s->findChild<RolesSection*>();
+             if (roles == nullptr) roles = new RolesSection(scope.get(), s);
+             roles->findChild<QPushButton*>(QStringLiteral("newRole"))->click();
+         }},
         {"change my code", "settings", "changePinDialog",
          [&](QWidget* s) { (new ChangePinDialog(scope.get(), owner, false, s->window()))->open(); }},
         {"labels", "products", "labelsDialog",
@@ -522,6 +532,21 @@ TEST_F(LanguageSwitchOverEveryScreen, DialogsOverTheirScreens) {
              (new SplitDialog(order, s->window()))->open();
          }},
         {"happy hour", "tables", "happyHourDialog", [&](QWidget* s) { (void)showHappyHourDialog(s, scope.get()); }},
+        {"options editor", "tables", "menuOptionsEditor",
+         [&](QWidget* s) {
+             auto* dish = new DishNoteDialog(scope.get(), first, s->window());
+             dish->open();
+             dish->editButton()->click();
+         }},
+        {"new delivery", "tables", "deliveryForm", [&](QWidget* s) { (void)showDeliveryForm(s, scope.get()); }},
+        {"delivery", "tables", "deliveryForm",
+         [&](QWidget* s) {
+             const QString id = await(restaurantServiceOf(scope.get())
+                                          .openDelivery(QStringLiteral("Karim"), QStringLiteral("0550 12 34 56"),
+                                                        QStringLiteral("12 rue Didouche"), 30000, std::nullopt));
+             const db::Order order = *await(db->run([id](db::Session& session) { return session.orders().byId(id); }));
+             (void)showDeliveryForm(s, scope.get(), order);
+         }},
         {"new table", "tables", "tableForm", [&](QWidget* s) { (void)showTableForm(s, scope.get()); }},
         {"new repair", "jobs", "newJobDialog", [&](QWidget* s) { (void)showNewJobDialog(s, scope.get()); }},
         {"repair", "jobs", "jobDialog",

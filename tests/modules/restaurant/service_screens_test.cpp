@@ -12,8 +12,11 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include <functional>
+
 #include "app/widgets/empty_state.h"
 #include "core/money/money_text.h"
+#include "l10n/restaurant_texts.h"
 #include "core/services/happy_hour.h"
 #include "modules/restaurant/delivery_form.h"
 #include "modules/restaurant/happy_hour_banner.h"
@@ -224,6 +227,135 @@ TEST_F(ServiceScreensTest, EditingADeliveryFromItsOrderScreenKeepsTheFeeForNextT
     screen->deliverySlipButton()->click();
     ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
     EXPECT_TRUE(waitUntil([&] { return screen->deliverySlipButton()->isEnabled(); }));
+}
+
+// Fault: the delivery form open while the order's details were replaced underneath (a restore, a
+// replicated change) wrote the customer, phone, address and fee it had read over them. Its save now
+// checks what it writes, and only that: items added, sent or the order sent on its way meanwhile
+// (the order's row moves on with them) still let it save.
+TEST_F(ServiceScreensTest, TheDeliveryFormSavesOverNewItemsButNeverOverDetailsReplacedMeanwhile) {
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 80000);
+    const QString message = QStringLiteral(
+        "These details changed meanwhile (a restore or another PC). The stored values are shown again: check "
+        "them, then save.");
+    // As replication applies another PC's row: written whole, with its later updated_at.
+    const auto replicated = [&](const QString& id, db::OrdersCompanion other) {
+        await(db->transaction([id, other](db::Session& s) mutable {
+            other.updatedAt = s.orders().byId(id)->updatedAt.addSecs(600);
+            s.orders().update(other, QStringLiteral("\"id\" = ?"), {id});
+        }));
+    };
+    const auto stored = [&](const QString& id) {
+        return sqlite("SELECT customer_name || '|' || ifnull(phone, '-') || '|' || ifnull(address, '-') || '|' || "
+                      "delivery_fee || '|' || delivery_status FROM orders WHERE id = '" + id + "'");
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const QString& id)> meanwhile;
+        const char* refusedWith;  // what the store holds after a refused save; none when it saves
+    };
+    const std::vector<Case> cases = {
+        {"items added and sent",
+         [&](const QString& id) {
+             await(service().addItem(id, pizza));
+             await(service().sendToKitchen(id));
+             await(service().addItem(id, pizza));
+         },
+         nullptr},
+        {"sent on its way from another PC",
+         [&](const QString& id) {
+             db::OrdersCompanion other;
+             other.deliveryStatus = std::optional<QString>(QStringLiteral("on_the_way"));
+             replicated(id, other);
+         },
+         nullptr},
+        {"phone and address replaced",
+         [&](const QString& id) {
+             db::OrdersCompanion other;
+             other.phone = std::optional<QString>(QStringLiteral("0661 00 00 00"));
+             other.address = std::optional<QString>(QStringLiteral("5 rue Larbi"));
+             replicated(id, other);
+         },
+         "Karim|0661 00 00 00|5 rue Larbi|10000|new"},
+        {"fee replaced", [&](const QString& id) {
+             db::OrdersCompanion other;
+             other.deliveryFee = 40000;
+             replicated(id, other);
+         },
+         "Karim|0550|12 rue Didouche|40000|new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (Toast* t = Toast::current()) t->dismiss();
+        const QString id = await(service().openDelivery(QStringLiteral("Karim"), QStringLiteral("0550"),
+                                                        QStringLiteral("12 rue Didouche"), 10000, std::nullopt));
+        ASSERT_TRUE(ordersShow([&](const auto&) { return openOrder(id) != nullptr; }));
+        auto floor = openFloor();
+        OrderScreen* screen = floor->openOrderScreen(id);
+        ASSERT_TRUE(waitUntil([&] { return screen->order().has_value(); }));
+        screen->deliveryEditButton()->click();
+        QDialog* d = dialogNamed(QStringLiteral("deliveryForm"));
+        ASSERT_TRUE(d);
+        d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->setText(QStringLiteral("Karim B"));
+        c.meanwhile(id);
+        drain(*db);
+        const QString before = stored(id);
+        press(d, "dialogOk");
+        if (!c.refusedWith) {
+            EXPECT_TRUE(waitUntil([&] { return stored(id).startsWith(QStringLiteral("Karim B|0550|12 rue Didouche|10000|")); }))
+                << stored(id).toStdString();
+            EXPECT_TRUE(waitUntil([&] { return screen->deliveryEditButton()->isEnabled(); }));
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return toastText() == message; })) << toastText().toStdString();
+        EXPECT_EQ(stored(id), before);
+        EXPECT_EQ(stored(id), QString::fromLatin1(c.refusedWith));
+        // The form opens again on the stored details; saved from there, it writes.
+        d = dialogNamed(QStringLiteral("deliveryForm"));
+        ASSERT_TRUE(d);
+        const QStringList parts = QString::fromLatin1(c.refusedWith).split(QLatin1Char('|'));
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->text(), parts[0]);
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("deliveryPhone"))->text(), parts[1]);
+        EXPECT_EQ(d->findChild<QPlainTextEdit*>(QStringLiteral("deliveryAddress"))->toPlainText(), parts[2]);
+        EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->amount(), parts[3].toLongLong());
+        EXPECT_FALSE(screen->deliveryEditButton()->isEnabled());  // still busy: the form is open again
+        d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->setText(QStringLiteral("Karim B"));
+        press(d, "dialogOk");
+        EXPECT_TRUE(waitUntil([&] { return stored(id) == QStringLiteral("Karim B") + QString::fromLatin1(c.refusedWith).mid(5); }))
+            << stored(id).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return screen->deliveryEditButton()->isEnabled(); }));
+    }
+}
+
+// The delivery form open in English takes French when the language changes: its title, the
+// labels of its fields and its buttons, with what was typed kept.
+TEST_F(ServiceScreensTest, TheDeliveryFormFollowsTheLanguageAndKeepsWhatWasTyped) {
+    auto floor = openFloor();
+    floor->newDeliveryButton()->click();
+    QDialog* d = dialogNamed(QStringLiteral("deliveryForm"));
+    ASSERT_TRUE(d);
+    d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->setText(QStringLiteral("Karim"));
+    d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->setText(QStringLiteral("300"));
+    const auto shown = [d] {
+        QStringList texts{d->windowTitle()};
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().isEmpty()) texts << l->text();
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isVisible()) texts << b->text();
+        return texts;
+    };
+    EXPECT_TRUE(shown().contains("New delivery"));
+    EXPECT_TRUE(shown().contains("Delivery fee"));
+    applyLanguage(Lang::Fr);
+    EXPECT_TRUE(waitUntil([&] { return d->layoutDirection() == Qt::LeftToRight && !shown().contains("Delivery fee"); }));
+    for (const char* english : {"New delivery", "Customer", "Phone", "Address", "Delivery fee", "Save", "Cancel"})
+        EXPECT_FALSE(shown().contains(QString::fromUtf8(english))) << english;
+    EXPECT_EQ(d->windowTitle(), currentL()(texts::rest::newDelivery));
+    EXPECT_TRUE(shown().contains(currentL()(texts::rest::deliveryFee)));
+    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->text(), "Karim");
+    EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->amount(), 30000);
+    applyLanguage(Lang::En);
+    EXPECT_TRUE(waitUntil([&] { return shown().contains("Delivery fee"); }));
 }
 
 TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTableWhenSavedUntouched) {

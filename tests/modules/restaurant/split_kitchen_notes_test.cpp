@@ -4,11 +4,14 @@
 #include <QToolButton>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include "app/theme/apply_theme.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/pill.h"
+#include "l10n/restaurant_texts.h"
 #include "modules/restaurant/dish_note_dialog.h"
 #include "modules/restaurant/kitchen_screen.h"
 #include "modules/restaurant/order_panel.h"
@@ -203,6 +206,84 @@ TEST_F(NotesTest, TheOptionsAreTheBuiltInOnesUntilSavedAndABlankListHasNoChips) 
     setSetting(menuOptionsKey, QString());
     DishNoteDialog blank(scope.get(), steak);
     EXPECT_TRUE(blank.chips().empty());
+}
+
+// Fault: the quick-options editor wrote back the whole list it had been shown, over a list another
+// PC (or a restore) stored meanwhile. Its Save is now refused with a notice, the stored list shown
+// and the editor opened again on it; an editor nobody typed in follows the stored list as it comes.
+TEST_F(NotesTest, TheOptionsEditorNeverWritesOverAListChangedMeanwhile) {
+    const db::Product steak = dish(QStringLiteral("Steak"), 120000);
+    setSetting(menuOptionsKey, QStringLiteral("Sans gluten\nHalal"));
+    QWidget window;
+    window.show();
+    auto* d = new DishNoteDialog(scope.get(), steak, &window);
+    d->open();
+    const auto chipTexts = [&] {
+        QStringList texts;
+        for (QPushButton* c : d->chips()) texts << c->text();
+        return texts;
+    };
+    const auto stored = [&] { return sqlite("SELECT value FROM settings WHERE key = 'menu_options'"); };
+    d->editButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return d->editorField() && d->editorField()->isVisible(); }));
+    QPlainTextEdit* field = d->editorField();
+    EXPECT_EQ(field->toPlainText(), "Sans gluten\nHalal");
+
+    // Another PC's list replicated in while nothing is typed: the editor and the chips show it.
+    await(db->setSetting(menuOptionsKey, QStringLiteral("Sans sel\nPiquant")));
+    EXPECT_TRUE(waitUntil([&] { return field->toPlainText() == "Sans sel\nPiquant"; })) << field->toPlainText().toStdString();
+    EXPECT_EQ(chipTexts(), QStringList({"Sans sel", "Piquant"}));
+
+    // Typed in, then another list arrives: what was typed stays, and its Save writes nothing.
+    field->moveCursor(QTextCursor::End);
+    field->insertPlainText(QStringLiteral("\nBio"));
+    await(db->setSetting(menuOptionsKey, QStringLiteral("Vegan\nHalal")));
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(menuOptionsKey) == "Vegan\nHalal"; }));
+    EXPECT_EQ(field->toPlainText(), "Sans sel\nPiquant\nBio");
+    QPointer<QWidget> editor(field->window());
+    editor->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    const QString message = QStringLiteral(
+        "These details changed meanwhile (a restore or another PC). The stored values are shown again: check "
+        "them, then save.");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == message; })) << toastText().toStdString();
+    EXPECT_EQ(stored(), "Vegan\nHalal");
+    EXPECT_EQ(chipTexts(), QStringList({"Vegan", "Halal"}));
+    ASSERT_TRUE(waitUntil([&] { return editor.isNull() && d->editorField() && d->editorField()->isVisible(); }));
+    field = d->editorField();
+    EXPECT_EQ(field->toPlainText(), "Vegan\nHalal");
+    field->moveCursor(QTextCursor::End);
+    field->insertPlainText(QStringLiteral("\nBio"));
+    field->window()->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    EXPECT_TRUE(waitUntil([&] { return stored() == "Vegan\nHalal\nBio"; })) << stored().toStdString();
+    EXPECT_EQ(chipTexts(), QStringList({"Vegan", "Halal", "Bio"}));
+}
+
+// The options editor open over the built-in options takes a new language: its title, its buttons
+// and, while untouched, the ready-made list; a list typed in stays as typed.
+TEST_F(NotesTest, TheOptionsEditorFollowsTheLanguage) {
+    const db::Product steak = dish(QStringLiteral("Steak"), 120000);
+    QWidget window;
+    window.show();
+    auto* d = new DishNoteDialog(scope.get(), steak, &window);
+    d->open();
+    d->editButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return d->editorField() && d->editorField()->isVisible(); }));
+    QPlainTextEdit* field = d->editorField();
+    auto* editor = qobject_cast<QDialog*>(field->window());
+    EXPECT_EQ(editor->windowTitle(), currentL()(texts::rest::editOptions));
+    EXPECT_EQ(field->toPlainText(), menuOptions(std::nullopt, L(Lang::En)).join('\n'));
+    applyLanguage(Lang::Fr);
+    EXPECT_TRUE(waitUntil([&] { return field->toPlainText() == menuOptions(std::nullopt, L(Lang::Fr)).join('\n'); }))
+        << field->toPlainText().toStdString();
+    EXPECT_EQ(editor->windowTitle(), L(Lang::Fr)(texts::rest::editOptions));
+    EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("dialogOk"))->text(), L(Lang::Fr)(texts::rest::save));
+    EXPECT_EQ(editor->findChild<QLabel*>()->text(), L(Lang::Fr)(texts::rest::editOptions));
+    field->moveCursor(QTextCursor::End);
+    field->insertPlainText(QStringLiteral("\nBio"));
+    const QString typed = field->toPlainText();
+    applyLanguage(Lang::En);
+    EXPECT_TRUE(waitUntil([&] { return editor->windowTitle() == L(Lang::En)(texts::rest::editOptions); }));
+    EXPECT_EQ(field->toPlainText(), typed);
 }
 
 TEST_F(NotesTest, AddWithANoteMakesANewLineAndABlankNoteMergesLikeATap) {

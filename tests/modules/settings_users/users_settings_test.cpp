@@ -4,7 +4,10 @@
 #include <QComboBox>
 #include <QPointer>
 
+#include "app/theme/ui_language.h"
+#include "core/auth/permission.h"
 #include "core/db/app_database.h"
+#include "modules/settings/users/role_rights.h"
 #include "modules/settings/users/roles_section.h"
 #include "modules/settings/users/user_dialog.h"
 
@@ -131,6 +134,108 @@ TEST_F(UsersSettingsTest, RolesSaveAtOnceAndANewRoleMaySell) {
     const QString stored = *await(db->setting(QStringLiteral("role_perms")));
     EXPECT_TRUE(stored.contains(QStringLiteral("\"waiter\":[\"sell\"]"))) << stored.toStdString();
     EXPECT_FALSE(stored.contains(QStringLiteral("owner")));
+}
+
+// Fault: each tick (and a new role) wrote the section's copy of the rights with its one change, over
+// rights stored meanwhile that had not reached the section yet (a restore, another PC's change): the
+// old rights came back. The change is now made to the rights stored when it is written; on a role
+// the store no longer has, it is refused with a notice and nothing is written.
+TEST_F(UsersSettingsTest, ARoleChangeIsMadeToTheStoredRightsNeverToTheSectionsOldCopy) {
+    const db::User omar = userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));
+    scope->signIn(omar);
+    const QString waiter = QStringLiteral("waiter");
+    const QString cashier = QStringLiteral("cashier");
+    // As the section reads and the store writes them: what a text of the rights means.
+    const auto norm = [](const RolePermissions& m) { return rolePermissionsFrom(encodeRolePermissions(m)); };
+    const auto stored = [&] { return rolePermissionsFrom(await(db->setting(QStringLiteral("role_perms")))); };
+    RolePermissions start = defaultRolePermissions();
+    start.set(waiter, PermissionSet{Permission::sell});
+    const RolePermissions cashierSeesReports = withRight(start, cashier, Permission::viewReports, true);
+    auto* roles = new RolesSection(scope.get());
+    roles->show();
+    const auto tick = [&](const QString& role, Permission p) -> QCheckBox* {
+        for (QWidget* row : roles->findChildren<QWidget*>(QStringLiteral("roleRow")))
+            if (row->property("role").toString() == role && row->isVisible())
+                return row->findChild<QCheckBox*>(QStringLiteral("right_") + permissionName(p));
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        RolePermissions meanwhile;  // what another PC (or a restore) stores as the change is made
+        std::function<void()> change;
+        std::optional<RolePermissions> expected;  // none: refused
+    };
+    QDialog* newRole = nullptr;
+    const std::vector<Case> cases = {
+        {"a right taken from the cashier while another PC gave him the reports", cashierSeesReports,
+         [&] { tick(cashier, Permission::sell)->setChecked(false); },
+         withRight(cashierSeesReports, cashier, Permission::sell, false)},
+        {"a new role while another PC gave the cashier the reports", cashierSeesReports,
+         [&] { newRole->findChild<QPushButton*>(QStringLiteral("newRoleSave"))->click(); },
+         withNewRole(cashierSeesReports, QStringLiteral("chef")).first},
+        {"a right given to a role a restore took away", defaultRolePermissions(),
+         [&] { tick(waiter, Permission::viewSales)->setChecked(true); }, std::nullopt},
+    };
+    const QString message = QStringLiteral(
+        "These details changed meanwhile (a restore or another PC). The stored values are shown again: check "
+        "them, then save.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (Toast* t = Toast::current()) t->dismiss();
+        await(db->setSetting(QStringLiteral("role_perms"), encodeRolePermissions(start)));
+        ASSERT_TRUE(waitUntil([&] { return scope->rolePerms().value() == norm(start) && tick(waiter, Permission::sell); }));
+        if (QString(c.name).contains(QStringLiteral("new role"))) {
+            roles->findChild<QPushButton*>(QStringLiteral("newRole"))->click();
+            newRole = waitDialog(QStringLiteral("newRoleDialog"));
+            ASSERT_TRUE(newRole);
+            type(child<QLineEdit>(newRole, "newRoleName"), QStringLiteral("chef"));
+        }
+        // The other write goes to the store first; the section has not been told of it when the
+        // change is made.
+        const QFuture<void> other = db->setSetting(QStringLiteral("role_perms"), encodeRolePermissions(c.meanwhile));
+        c.change();
+        await(other);
+        if (c.expected) {
+            EXPECT_TRUE(waitUntil([&] { return stored() == norm(*c.expected); })) << encodeRolePermissions(stored()).toStdString();
+            EXPECT_TRUE(waitUntil([&] { return scope->rolePerms().value() == norm(*c.expected); }));
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return toastText() == message; })) << toastText().toStdString();
+        drain(*db);
+        EXPECT_EQ(stored(), norm(c.meanwhile)) << encodeRolePermissions(stored()).toStdString();
+        // The section shows the stored roles: the waiter is gone from it.
+        EXPECT_TRUE(waitUntil([&] { return tick(waiter, Permission::sell) == nullptr && tick(cashier, Permission::sell); }));
+    }
+}
+
+// The new role's dialog takes a new language while open: its title, hint and buttons, with the
+// name typed kept.
+TEST_F(UsersSettingsTest, TheNewRoleDialogFollowsTheLanguage) {
+    const db::User omar = userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));
+    scope->signIn(omar);
+    auto* roles = new RolesSection(scope.get());
+    roles->show();
+    roles->findChild<QPushButton*>(QStringLiteral("newRole"))->click();
+    QDialog* dialog = waitDialog(QStringLiteral("newRoleDialog"));
+    ASSERT_TRUE(dialog);
+    QLineEdit* name = child<QLineEdit>(dialog, "newRoleName");
+    const auto texts = [&] {
+        QStringList out{dialog->windowTitle(), name->placeholderText()};
+        for (QLabel* l : dialog->findChildren<QLabel*>()) out << l->text();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) out << b->text();
+        return out;
+    };
+    const QStringList english = {"New role", "Role name (e.g. waiter)", "New role", "Cancel", "Save"};
+    for (const QString& t : english) EXPECT_TRUE(texts().contains(t)) << t.toStdString();
+    type(name, QStringLiteral("chef"));
+    applyLanguage(Lang::Fr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->windowTitle() == QStringLiteral("Nouveau rôle"); }));
+    for (const QString& t : english) EXPECT_FALSE(texts().contains(t)) << t.toStdString();
+    for (const char* t : {"Nom du rôle (ex. serveur)", "Annuler", "Enregistrer"})
+        EXPECT_TRUE(texts().contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(name->text(), "chef");
+    applyLanguage(Lang::En);
+    EXPECT_TRUE(waitUntil([&] { return dialog->windowTitle() == QStringLiteral("New role"); }));
 }
 
 }  // namespace

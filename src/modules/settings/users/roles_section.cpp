@@ -15,10 +15,15 @@
 #include "app/users/role_names.h"
 #include "app/users/screen_parts.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
+#include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/services/stale_form.h"
+#include "l10n/settings_texts.h"
 #include "l10n/user_texts.h"
 #include "modules/settings/setting_controls.h"
 #include "modules/settings/users/role_rights.h"
@@ -72,7 +77,10 @@ void RolesSection::rebuild() {
             tick->setChecked(rights.contains(p));
             const QString key = role;
             connect(tick, &QCheckBox::toggled, this, [this, key, p](bool held) {
-                write(withRight(scope_->rolePerms().value(), key, p, held));
+                write([key, p, held](const RolePermissions& stored) -> std::optional<RolePermissions> {
+                    if (!stored.contains(key)) return std::nullopt;  // a role the store no longer has
+                    return withRight(stored, key, p, held);
+                });
             });
             ticks->addWidget(tick);
         }
@@ -86,10 +94,23 @@ void RolesSection::rebuild() {
     }
 }
 
-void RolesSection::write(const RolePermissions& map) {
-    continueOn(this, scope_->db().setSetting(QStringLiteral("role_perms"), encodeRolePermissions(map)))
+void RolesSection::write(Edit edit) {
+    const QString key = QStringLiteral("role_perms");
+    continueOn(this, scope_->db().transaction([key, edit = std::move(edit)](db::Session& s) {
+        const RolePermissions stored = rolePermissionsFrom(s.setting(key));
+        const std::optional<RolePermissions> next = edit(stored);
+        if (!next) throw StaleFormException();
+        if (*next != stored) s.setSetting(key, encodeRolePermissions(*next));
+    }))
         .onFailed([this] {
-            failureToast(this, std::current_exception(), "saving the roles");
+            const std::exception_ptr error = std::current_exception();
+            try {
+                std::rethrow_exception(error);
+            } catch (const StaleFormException&) {
+                toast(this, currentL()(texts::settingsChangedMeanwhile), true);
+            } catch (...) {
+                failureToast(this, error, "saving the roles");
+            }
             rebuild();  // the ticks go back to what is stored
         });
 }
@@ -100,26 +121,33 @@ void RolesSection::changeEvent(QEvent* event) {
 }
 
 void RolesSection::askNewRole() {
-    const L l = currentL();
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("newRoleDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(l(texts::newRole));
     auto* column = new QVBoxLayout(dialog);
-    column->addWidget(plainLabel(l(texts::newRole), TextStyle::Title, dialog));
+    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
+    followLanguage(heading, [dialog, heading] {
+        const QString title = currentL()(texts::newRole);
+        dialog->setWindowTitle(title);
+        heading->setText(title);
+    });
+    column->addWidget(heading);
     auto* name = new QLineEdit(dialog);
     name->setObjectName(QStringLiteral("newRoleName"));
-    name->setPlaceholderText(l(texts::roleNameField));
+    followLanguage(name, [name] { name->setPlaceholderText(currentL()(texts::roleNameField)); });
     column->addWidget(name);
     auto* buttons = new QDialogButtonBox(dialog);
-    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
-    auto* save = buttons->addButton(l(texts::saveButton), QDialogButtonBox::AcceptRole);
+    auto* cancel = bindText(buttons->addButton(QString(), QDialogButtonBox::RejectRole), texts::cancel);
+    auto* save = bindText(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), texts::saveButton);
     save->setObjectName(QStringLiteral("newRoleSave"));
     column->addWidget(buttons);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(save, &QPushButton::clicked, dialog, [this, dialog, name] {
-        const auto [map, added] = withNewRole(scope_->rolePerms().value(), name->text());
-        if (added) write(map);
+        const QString typed = name->text();
+        if (!typed.trimmed().isEmpty()) {
+            // Added to the stored roles; a role of that name stored meanwhile is left as it is.
+            write([typed](const RolePermissions& stored) { return std::optional(withNewRole(stored, typed).first); });
+        }
         dialog->accept();
     });
     dialog->open();

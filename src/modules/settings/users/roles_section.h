@@ -1,8 +1,13 @@
 #pragma once
 // The roles other than owner, each folding open onto its 16 rights with a tick box; a tick
-// saves `role_perms` at once. "New role" adds a role that may only sell.
+// saves `role_perms` at once. "New role" adds a role that may only sell. Each change is made to
+// the rights the store holds when it is written, never to the section's copy: after a restore or a
+// replicated change, one tick never writes the rights read before back over them.
 
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -21,7 +26,10 @@ protected:
 
 private:
     void rebuild();
-    void write(const RolePermissions& map);
+    // Applies `edit` to the stored rights inside the write's transaction; none refuses the change
+    // (the role it was made on is gone) with a notice, and the section shows the stored rights.
+    using Edit = std::function<std::optional<RolePermissions>(const RolePermissions& stored)>;
+    void write(Edit edit);
     void askNewRole();
 
     AppScope* scope_;
