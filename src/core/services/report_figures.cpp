@@ -221,7 +221,8 @@ struct LineFigureSteps::State {
     QStringList productIds;                // every product of the lines, in no order
     LineFigures figures;
     std::vector<Candidate> candidates;
-    QStringList labelIds;
+    QStringList labelIds;                  // the products in the running
+    QStringList unsureIds;                 // those the sums could not name: read from their lines
     QHash<QString, QString> labels;
 };
 
@@ -309,10 +310,77 @@ void LineFigureSteps::rank() {
     }
 }
 
-size_t LineFigureSteps::labelSteps() const { return batchesOf(d->labelIds, kLabelBatch); }
+size_t LineFigureSteps::labelSteps() const {
+    return d->labelIds.isEmpty() ? 0 : 1 + batchesOf(d->unsureIds, kLabelBatch);
+}
+
+namespace {
+
+struct Latest {
+    int64_t date = 0;
+    QString label;
+    bool found = false;
+    int64_t staleUpTo = INT64_MIN;  // a stale row: a later line than `date` may still be there
+
+    void take(int64_t at, const QString& name) {
+        if (found && at <= date) return;
+        date = at;
+        label = name;
+        found = true;
+    }
+};
+
+}  // namespace
+
+// The first step names every product in the running from the label sums: the latest line of
+// the whole pieces that add up to the period, and of its edges read from their own lines. The
+// pieces that add cover every line of the period and maybe more; their latest line is the
+// period's when it lies inside the period and no stale row may hide a later one. The others are
+// read from their own lines by the next steps.
+void LineFigureSteps::readLatestFromSums(Session& s) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT k.value, ls.date, ls.label, ls.stale FROM json_each(?) k CROSS JOIN report_label_sums ls "
+        "ON ls.level = ? AND ls.pid = k.value AND ls.bucket >= ? AND ls.bucket < ?");
+    static const QString rawSql = QStringLiteral(
+        "SELECT l.product_id, l.label, MAX(d.date) FROM documents d JOIN document_lines l ON l.document_id = d.id "
+        "WHERE l.deleted_at IS NULL AND l.product_id IS NOT NULL AND d.deleted_at IS NULL AND d.status = 'final' "
+        "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? GROUP BY l.product_id");
+    QHash<QString, Latest> latest;
+    latest.reserve(d->labelIds.size());
+    for (const QString& id : d->labelIds) latest.insert(id, Latest{});
+    const QString ids = jsonList(d->labelIds);
+    for (const SumPiece& p : d->pieces) {
+        if (p.sign < 0) continue;
+        if (p.level == SumLevel::Raw) {
+            s.forEach(rawSql, {p.lo, p.hi}, [&latest](const ResultRow& r) {
+                const auto it = latest.find(str(r, 0));
+                if (it != latest.end()) it->take(num(r, 2), str(r, 1));
+                return true;
+            });
+            continue;
+        }
+        s.forEach(sumsSql, {ids, static_cast<int64_t>(p.level), p.lo, p.hi}, [&latest](const ResultRow& r) {
+            Latest& l = latest[str(r, 0)];
+            if (num(r, 3) != 0) l.staleUpTo = std::max(l.staleUpTo, num(r, 1));
+            else l.take(num(r, 1), str(r, 2));
+            return true;
+        });
+    }
+    const int64_t from = epochSeconds(d->from);
+    const int64_t to = epochSeconds(d->to);
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+        const Latest& l = it.value();
+        if (l.found && l.date >= from && l.date < to && l.staleUpTo < l.date) d->labels.insert(it.key(), l.label);
+        else d->unsureIds.append(it.key());
+    }
+}
 
 void LineFigureSteps::readLabels(Session& s, size_t step) {
-    // One statement per batch of products still in the running (many may tie on revenue),
+    if (step == 0) {
+        readLatestFromSums(s);
+        return;
+    }
+    // One statement per batch of products still in the running that the sums could not name,
     // walking only their own lines; SQLite takes each bare label from the row of MAX, as the
     // full query does. CROSS JOIN fixes the order: the products' own lines first. Left to itself,
     // the planner takes a period's date range for a small part of the documents and reads every
@@ -323,7 +391,7 @@ void LineFigureSteps::readLabels(Session& s, size_t step) {
         "WHERE l.deleted_at IS NULL AND d.deleted_at IS NULL AND d.status = 'final' "
         "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? GROUP BY l.product_id");
     s.forEach(labelSql,
-              {jsonList(slice(d->labelIds, kLabelBatch, step)), epochSeconds(d->from), epochSeconds(d->to)},
+              {jsonList(slice(d->unsureIds, kLabelBatch, step - 1)), epochSeconds(d->from), epochSeconds(d->to)},
               [this](const ResultRow& r) {
                   d->labels.insert(str(r, 0), str(r, 1));
                   return true;
@@ -353,6 +421,90 @@ LineFigures reportLineFigures(Session& s, const QDateTime& from, const QDateTime
     steps.rank();
     for (size_t i = 0; i < steps.labelSteps(); ++i) steps.readLabels(s, i);
     return steps.finish();
+}
+
+namespace {
+
+// One piece of one period.
+struct PeriodPiece {
+    size_t period;
+    SumPiece piece;
+};
+
+// The stretches [lo, hi) of bucket starts that the pieces of one level need, overlapping or
+// touching ones joined: each is read once for every piece inside it.
+std::vector<std::pair<int64_t, int64_t>> stretches(std::vector<PeriodPiece> pieces) {
+    std::sort(pieces.begin(), pieces.end(), [](const PeriodPiece& a, const PeriodPiece& b) { return a.piece.lo < b.piece.lo; });
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (const PeriodPiece& p : pieces) {
+        if (!out.empty() && p.piece.lo <= out.back().second) out.back().second = std::max(out.back().second, p.piece.hi);
+        else out.emplace_back(p.piece.lo, p.piece.hi);
+    }
+    return out;
+}
+
+void addDocRow(ReportSummary& to, const QString& kind, int sign, int64_t n, int64_t total, int64_t tax) {
+    if (kind == QLatin1String("credit_note")) {
+        to.returns += sign * total;
+        return;
+    }
+    to.revenue += sign * total;
+    to.vat += sign * tax;
+    to.sales += sign * n;
+}
+
+}  // namespace
+
+std::vector<ReportSummary> reportSummaries(Session& s, const std::vector<std::pair<QDateTime, QDateTime>>& periods) {
+    static const QString docSumsSql = QStringLiteral(
+        "SELECT bucket, kind, SUM(n), SUM(total), SUM(tax) FROM report_doc_sums "
+        "WHERE level = ? AND bucket >= ? AND bucket < ? GROUP BY bucket, kind");
+    static const QString costSumsSql = QStringLiteral(
+        "SELECT g.bucket, SUM(g.n * (g.qty * p.cost / 1000)) FROM report_line_sums g JOIN products p ON p.id = g.pid "
+        "WHERE g.level = ? AND g.bucket >= ? AND g.bucket < ? GROUP BY g.bucket");
+    static const QString docRawSql =
+        QStringLiteral("SELECT kind, SUM(n), SUM(total), SUM(tax) FROM (") + rawDocSumsSql() + QStringLiteral(") GROUP BY kind");
+    static const QString costRawSql = QStringLiteral("SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) FROM (") +
+                                      rawLineSumsSql() + QStringLiteral(") g JOIN products p ON p.id = g.pid");
+    std::vector<ReportSummary> out(periods.size());
+    std::map<int, std::vector<PeriodPiece>> byLevel;
+    for (size_t i = 0; i < periods.size(); ++i) {
+        for (const SumPiece& p : piecesOf(periods[i].first, periods[i].second)) {
+            if (p.level != SumLevel::Raw) {
+                byLevel[static_cast<int>(p.level)].push_back({i, p});
+                continue;
+            }
+            ReportSummary& to = out[i];
+            s.forEach(docRawSql, {p.lo, p.hi}, [&to, &p](const ResultRow& r) {
+                addDocRow(to, str(r, 0), p.sign, num(r, 1), num(r, 2), num(r, 3));
+                return true;
+            });
+            if (const auto cost = s.queryOne(costRawSql, {p.lo, p.hi})) to.cost += p.sign * num(*cost, 0);
+        }
+    }
+    for (const auto& [level, pieces] : byLevel) {
+        // Every piece whose buckets hold `bucket`, with its sign.
+        const auto each = [&pieces](int64_t bucket, auto&& add) {
+            for (const PeriodPiece& p : pieces)
+                if (bucket >= p.piece.lo && bucket < p.piece.hi) add(p.period, p.piece.sign);
+        };
+        for (const auto& [lo, hi] : stretches(pieces)) {
+            const std::vector<SqlValue> binds{int64_t{level}, lo, hi};
+            s.forEach(docSumsSql, binds, [&](const ResultRow& r) {
+                const QString kind = str(r, 1);
+                each(num(r, 0), [&](size_t period, int sign) {
+                    addDocRow(out[period], kind, sign, num(r, 2), num(r, 3), num(r, 4));
+                });
+                return true;
+            });
+            s.forEach(costSumsSql, binds, [&](const ResultRow& r) {
+                const int64_t cost = num(r, 1);
+                each(num(r, 0), [&](size_t period, int sign) { out[period].cost += sign * cost; });
+                return true;
+            });
+        }
+    }
+    return out;
 }
 
 int64_t reportCost(Session& s, const QDateTime& from, const QDateTime& to) {
