@@ -244,7 +244,7 @@ void create(Session& s) {
         "lines INTEGER NOT NULL, n INTEGER NOT NULL, PRIMARY KEY (level, bucket, rate)) WITHOUT ROWID"));
     s.execute(QStringLiteral(
         "CREATE TABLE report_label_sums (level INTEGER NOT NULL, pid TEXT NOT NULL, bucket INTEGER NOT NULL, "
-        "date INTEGER NOT NULL, label TEXT NOT NULL, stale INTEGER NOT NULL, "
+        "date INTEGER NOT NULL, label TEXT, stale INTEGER NOT NULL, "
         "PRIMARY KEY (level, pid, bucket)) WITHOUT ROWID"));
 
     const QString all = QStringLiteral("documents d JOIN document_lines l ON l.document_id = d.id, ") + kLevels;

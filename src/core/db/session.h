@@ -28,7 +28,7 @@ class TableHandle;
 // Where a database object stands; see AppDatabase.
 enum class DatabaseState { Created, Open, SetupFailed, Closed };
 
-// The keys (product ids, party ids, order ids) whose rows changed since a live total last looked; `all`
+// The keys (product ids, party ids) whose rows changed since a live total last looked; `all`
 // when too many changed to list, or when the tracking had to be set up again.
 struct TouchedKeys {
     QSet<QString> keys;

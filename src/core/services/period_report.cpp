@@ -38,7 +38,6 @@ LineFigures lineFiguresInSteps(db::AppDatabase& db, const QDateTime& from, const
         for (size_t i = 0; i < count; ++i) db.run([&steps, step, i](db::Session& s) { (steps.*step)(s, i); }).waitForFinished();
     };
     each(steps.sumSteps(), &LineFigureSteps::readSums);
-    each(steps.productSteps(), &LineFigureSteps::readProducts);
     steps.rank();
     // The first label step tells how many more there are.
     for (size_t i = 0; i < steps.labelSteps(); ++i)

@@ -169,30 +169,6 @@ DocFigures reportDocFigures(Session& s, const QDateTime& from, const QDateTime& 
 
 namespace {
 
-// What the line sums add up to per product, free label and quantity before the products' cost
-// and category are known: every figure is linear in these, so adding them first changes nothing.
-struct LineKey {
-    QString pid;
-    QString free;
-    int64_t qty = 0;
-    bool operator==(const LineKey&) const = default;
-};
-struct LineKeyHash {
-    size_t operator()(const LineKey& k) const noexcept {
-        return qHash(k.pid) ^ (qHash(k.free) * 31) ^ (std::hash<int64_t>{}(k.qty) * 131);
-    }
-};
-struct LineSum {
-    int64_t n = 0;
-    int64_t sold = 0;
-    int64_t soldQty = 0;
-    int64_t revenue = 0;
-    int64_t discount = 0;
-};
-struct ProductInfo {
-    int64_t cost = 0;
-    QString category;
-};
 struct Candidate {
     ProductKey key;
     ProductSum sum;
@@ -211,14 +187,25 @@ QString jsonList(const QStringList& ids) {
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
+// A product's figures in one piece, at its present cost and category. Each line's cost is
+// truncated on its own (SQLite's integer division, as the full query); the sums hold one row per
+// product, label and quantity, so each row stands for lines of one cost. SQLite adds them up per
+// product and joins the product once per row: a year of sums leaves it as one row per product.
+QString productFiguresSql(const QString& rows) {
+    return QStringLiteral(
+               "SELECT g.pid, g.free, SUM(g.sold), SUM(g.sold_qty), SUM(g.revenue), SUM(g.discount), "
+               "SUM(g.n * (g.qty * p.cost / 1000)), SUM(g.sold * (g.qty * p.cost / 1000)), "
+               "CASE WHEN p.id IS NULL THEN '' ELSE COALESCE(p.category_id, '') END FROM ") +
+           rows + QStringLiteral(" LEFT JOIN products p ON p.id = g.pid AND g.pid <> '' GROUP BY g.pid, g.free");
+}
+
 }  // namespace
 
 struct LineFigureSteps::State {
     QDateTime from, to;
     std::vector<SumPiece> pieces;
-    std::unordered_map<LineKey, LineSum, LineKeyHash> lines;
-    QHash<QString, ProductInfo> products;  // only the known ones
-    QStringList productIds;                // every product of the lines, in no order
+    std::unordered_map<ProductKey, ProductSum, ProductKeyHash> products;
+    QHash<QString, RankedSum> categories;
     LineFigures figures;
     std::vector<Candidate> candidates;
     QStringList labelIds;                  // the products in the running
@@ -236,66 +223,37 @@ LineFigureSteps::~LineFigureSteps() = default;
 size_t LineFigureSteps::sumSteps() const { return d->pieces.size(); }
 
 void LineFigureSteps::readSums(Session& s, size_t piece) {
-    static const QString sumsSql = QStringLiteral(
-        "SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM report_line_sums "
-        "WHERE level = ? AND bucket >= ? AND bucket < ?");
-    static const QString rawSql = QStringLiteral("SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM (") +
-                                  rawLineSumsSql() + QStringLiteral(")");
-    forEachRow(s, {d->pieces.at(piece)}, sumsSql, rawSql, [this](const ResultRow& r, int sign) {
-        LineSum& l = d->lines[LineKey{str(r, 0), str(r, 1), num(r, 2)}];
-        l.n += sign * num(r, 3);
-        l.sold += sign * num(r, 4);
-        l.soldQty += sign * num(r, 5);
-        l.revenue += sign * num(r, 6);
-        l.discount += sign * num(r, 7);
-    });
-    if (piece + 1 == d->pieces.size()) {
-        QSet<QString> ids;
-        for (const auto& [key, sum] : d->lines)
-            if (!key.pid.isEmpty()) ids.insert(key.pid);
-        d->productIds = QStringList(ids.begin(), ids.end());
-    }
-}
-
-size_t LineFigureSteps::productSteps() const { return batchesOf(d->productIds, kProductBatch); }
-
-void LineFigureSteps::readProducts(Session& s, size_t step) {
-    static const QString sql = QStringLiteral(
-        "SELECT p.id, COALESCE(p.cost, 0), COALESCE(p.category_id, '') FROM json_each(?) k "
-        "CROSS JOIN products p ON p.id = k.value");
-    s.forEach(sql, {jsonList(slice(d->productIds, kProductBatch, step))}, [this](const ResultRow& r) {
-        d->products.insert(str(r, 0), ProductInfo{num(r, 1), str(r, 2)});
-        return true;
+    static const QString rawSql = productFiguresSql(QStringLiteral("(") + rawLineSumsSql() + QStringLiteral(") g"));
+    static const QString bucketSql = productFiguresSql(QStringLiteral(
+        "(SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM report_line_sums "
+        "WHERE level = ? AND bucket >= ? AND bucket < ?) g"));
+    LineFigures& out = d->figures;
+    forEachRow(s, {d->pieces.at(piece)}, bucketSql, rawSql, [this, &out](const ResultRow& r, int sign) {
+        ProductSum& p = d->products[ProductKey{str(r, 0), str(r, 1)}];
+        const int64_t sold = sign * num(r, 2);
+        const int64_t qty = sign * num(r, 3);
+        const int64_t revenue = sign * num(r, 4);
+        p.sold += sold;
+        p.qty += qty;
+        p.revenue += revenue;
+        p.cost += sign * num(r, 7);
+        out.discounts += sign * num(r, 5);
+        out.cost += sign * num(r, 6);
+        RankedSum& c = d->categories[str(r, 8)];
+        c.total += revenue;
+        c.count += qty;
+        c.rows += sold;
     });
 }
 
 void LineFigureSteps::rank() {
     LineFigures& out = d->figures;
-    std::unordered_map<ProductKey, ProductSum, ProductKeyHash> products;
-    QHash<QString, RankedSum> categories;
-    for (const auto& [key, l] : d->lines) {
-        const auto known = key.pid.isEmpty() ? d->products.cend() : d->products.constFind(key.pid);
-        const bool isKnown = known != d->products.cend();
-        // Each line's cost truncated on its own, at the product's present cost.
-        const int64_t unit = isKnown ? key.qty * known->cost / 1000 : 0;
-        out.cost += l.n * unit;
-        out.discounts += l.discount;
-        ProductSum& p = products[ProductKey{key.pid, key.free}];
-        p.sold += l.sold;
-        p.qty += l.soldQty;
-        p.revenue += l.revenue;
-        p.cost += l.sold * unit;
-        RankedSum& c = categories[isKnown ? known->category : QString()];
-        c.total += l.revenue;
-        c.count += l.soldQty;
-        c.rows += l.sold;
-    }
-    out.byCategory = ranked(categories, SIZE_MAX);
+    out.byCategory = ranked(d->categories, SIZE_MAX);
 
     // The best ten by revenue, ties by name: the names are needed only for the groups that can
     // still be among the ten, and a product's name is that of its latest line of the period.
     std::vector<Candidate>& all = d->candidates;
-    for (const auto& [key, sum] : products)
+    for (const auto& [key, sum] : d->products)
         if (sum.sold > 0) all.push_back({key, sum, QString()});
     if (all.size() > 10) {
         std::nth_element(all.begin(), all.begin() + 9, all.end(),
@@ -417,7 +375,6 @@ LineFigures LineFigureSteps::finish() {
 LineFigures reportLineFigures(Session& s, const QDateTime& from, const QDateTime& to) {
     LineFigureSteps steps(from, to);
     for (size_t i = 0; i < steps.sumSteps(); ++i) steps.readSums(s, i);
-    for (size_t i = 0; i < steps.productSteps(); ++i) steps.readProducts(s, i);
     steps.rank();
     for (size_t i = 0; i < steps.labelSteps(); ++i) steps.readLabels(s, i);
     return steps.finish();

@@ -62,13 +62,13 @@ DocFigures reportDocFigures(db::Session& s, const QDateTime& from, const QDateTi
 
 // The line figures in steps, each short enough to be its own unit of work on the store's worker,
 // so that a sale queued meanwhile waits for one step at most and never for the whole year. The
-// steps run in order: every readSums, every readProducts, rank, every readLabels (their number
-// is known only after the first: ask labelSteps() again after each), then finish.
+// steps run in order: every readSums (each piece's products with their present cost and category),
+// rank, every readLabels (their number is known only after the first: ask labelSteps() again
+// after each), then finish.
 // A step between two units may see a write made between them: a report is read while the shop
 // sells, as it always was across its sections.
 class LineFigureSteps {
 public:
-    static constexpr size_t kProductBatch = 1000;  // products read per step
     static constexpr size_t kLabelBatch = 64;      // products named from their own lines per step
 
     LineFigureSteps(const QDateTime& from, const QDateTime& to);
@@ -78,8 +78,6 @@ public:
 
     size_t sumSteps() const;
     void readSums(db::Session& s, size_t step);
-    size_t productSteps() const;
-    void readProducts(db::Session& s, size_t step);
     void rank();
     size_t labelSteps() const;
     void readLabels(db::Session& s, size_t step);
