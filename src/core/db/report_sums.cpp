@@ -105,6 +105,42 @@ QString vatSelect(Form form, const QString& l, const QString& d, const QString& 
            QStringLiteral("discount = 0 AND ") + counted(d) + andWhere(where) + grouping(form, 1);
 }
 
+// The latest sales line of each product per month and year: a best seller is named by the label
+// of its latest line in the period, and tied best sellers are many on a busy store. A latest line
+// cannot be taken away by subtraction: a removed row that was the latest marks its row stale
+// (its date stays, an upper bound of the latest still there), and a later or equal line makes
+// it sure again. Readers take a stale row as unknown and read the product's own lines.
+const QString kLabelUpsert = QStringLiteral(
+    " ON CONFLICT (level, pid, bucket) DO UPDATE SET date = excluded.date, label = excluded.label, stale = 0 "
+    "WHERE excluded.date > report_label_sums.date "
+    "OR (report_label_sums.stale = 1 AND excluded.date >= report_label_sums.date)");
+
+QString saleWhere(const QString& l, const QString& d) {
+    return l + QStringLiteral("deleted_at IS NULL AND ") + l + QStringLiteral("product_id IS NOT NULL AND ") + counted(d) +
+           QStringLiteral(" AND ") + d + QStringLiteral("kind <> 'credit_note'");
+}
+
+// What a sales line adds: it is the latest of its month and year unless a later one is kept.
+QString labelAdd(const QString& l, const QString& d, const QString& from, const QString& where) {
+    return QStringLiteral("INSERT INTO report_label_sums (level, pid, bucket, date, label, stale) SELECT lv.level, ") + l +
+           QStringLiteral("product_id, ") + bucketOf(d + QStringLiteral("date")) + QStringLiteral(", ") + d +
+           QStringLiteral("date, ") + l + QStringLiteral("label, 0 FROM ") + from + QStringLiteral(" WHERE ") + where +
+           QStringLiteral(" AND ") + saleWhere(l, d) + kLabelUpsert + QStringLiteral("; ");
+}
+
+// What a sales line takes away: the row it may have been the latest of is no longer sure.
+QString labelRemove(const QString& l, const QString& d, const QString& from, const QString& where) {
+    return QStringLiteral("UPDATE report_label_sums SET stale = 1 WHERE stale = 0 AND (level, pid, bucket, date) IN "
+                          "(SELECT lv.level, ") +
+           l + QStringLiteral("product_id, ") + bucketOf(d + QStringLiteral("date")) + QStringLiteral(", ") + d +
+           QStringLiteral("date FROM ") + from + QStringLiteral(" WHERE ") + where + QStringLiteral(" AND ") +
+           saleWhere(l, d) + QStringLiteral("); ");
+}
+
+QString labelDelta(const QString& sign, const QString& l, const QString& d, const QString& from, const QString& where) {
+    return sign == QLatin1String("1") ? labelAdd(l, d, from, where) : labelRemove(l, d, from, where);
+}
+
 const QString kDocInsert = QStringLiteral(
     "INSERT INTO report_doc_sums (level, bucket, kind, user_id, party_id, hour, n, total, tax, discount, stamp) ");
 const QString kDocUpsert = QStringLiteral(
@@ -128,7 +164,8 @@ QString documentDelta(const QString& x, const QString& sign) {
     const QString lines = QStringLiteral("document_lines l, ") + kLevels;
     return kDocInsert + docSelect(Form::Trigger, d, kLevels, QString(), sign) + kDocUpsert + QStringLiteral("; ") + kLineInsert +
            lineSelect(Form::Trigger, QStringLiteral("l."), d, lines, ofDoc, sign) + kLineUpsert + QStringLiteral("; ") +
-           kVatInsert + vatSelect(Form::Trigger, QStringLiteral("l."), d, lines, ofDoc, sign) + kVatUpsert + QStringLiteral("; ");
+           kVatInsert + vatSelect(Form::Trigger, QStringLiteral("l."), d, lines, ofDoc, sign) + kVatUpsert + QStringLiteral("; ") +
+           labelDelta(sign, QStringLiteral("l."), d, lines, ofDoc);
 }
 
 // What a line row adds or takes away, by its document as it stands.
@@ -138,7 +175,7 @@ QString lineDelta(const QString& x, const QString& sign) {
     const QString ofLine = QStringLiteral("d.id = ") + l + QStringLiteral("document_id");
     return kLineInsert + lineSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) + kLineUpsert +
            QStringLiteral("; ") + kVatInsert + vatSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) +
-           kVatUpsert + QStringLiteral("; ");
+           kVatUpsert + QStringLiteral("; ") + labelDelta(sign, l, QStringLiteral("d."), docs, ofLine);
 }
 
 QString changed(const char* const* columns) {
@@ -205,6 +242,10 @@ void create(Session& s) {
     s.execute(QStringLiteral(
         "CREATE TABLE report_vat_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, rate INTEGER NOT NULL, "
         "lines INTEGER NOT NULL, n INTEGER NOT NULL, PRIMARY KEY (level, bucket, rate)) WITHOUT ROWID"));
+    s.execute(QStringLiteral(
+        "CREATE TABLE report_label_sums (level INTEGER NOT NULL, pid TEXT NOT NULL, bucket INTEGER NOT NULL, "
+        "date INTEGER NOT NULL, label TEXT, stale INTEGER NOT NULL, "
+        "PRIMARY KEY (level, pid, bucket)) WITHOUT ROWID"));
 
     const QString all = QStringLiteral("documents d JOIN document_lines l ON l.document_id = d.id, ") + kLevels;
     s.execute(kDocInsert + docSelect(Form::Rebuild, QStringLiteral("d."), QStringLiteral("documents d, ") + kLevels, QString(),
@@ -212,6 +253,12 @@ void create(Session& s) {
     s.execute(kLineInsert +
               lineSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
     s.execute(kVatInsert + vatSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
+    // The label of each group's latest line: SQLite takes a bare column from the row of MAX.
+    s.execute(QStringLiteral("INSERT INTO report_label_sums (level, pid, bucket, date, label, stale) "
+                             "SELECT lv.level, l.product_id, ") +
+              bucketOf(QStringLiteral("d.date")) + QStringLiteral(" AS bucket, MAX(d.date), l.label, 0 FROM ") + all +
+              QStringLiteral(" WHERE ") + saleWhere(QStringLiteral("l."), QStringLiteral("d.")) +
+              QStringLiteral(" GROUP BY 1, 2, 3"));
 
     createTriggers(s, triggers());
     createStockSums(s);
@@ -225,7 +272,8 @@ void create(Session& s) {
 
 const QStringList& reportSumsTables() {
     static const QStringList names = QStringList{QStringLiteral("report_sums_meta"), QStringLiteral("report_levels"), QStringLiteral("report_doc_sums"),
-                                                 QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums")} +
+                                                 QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums"),
+                                                 QStringLiteral("report_label_sums")} +
                                      stockSumsTables() + invoiceDuesTables() + partySumsTables();
     return names;
 }

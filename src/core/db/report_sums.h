@@ -14,6 +14,8 @@
 //                   lines), sold_qty, revenue and discount of the sales lines. pid is '' for a
 //                   line without a product, which is then grouped by its label (free).
 // report_vat_sums   (level, bucket, rate): signed line totals of documents without discount.
+// report_label_sums (level, pid, bucket): date and label of the product's latest sales line;
+//                   stale when that line may be gone (the date is then an upper bound).
 // level 1 is a month, 2 a year (the two rows of report_levels); bucket is its first second (UTC);
 // hour is the local hour.
 //
@@ -30,7 +32,7 @@ namespace vantrel::db {
 
 class Session;
 
-inline constexpr int kReportSumsVersion = 2;
+inline constexpr int kReportSumsVersion = 3;
 enum class SumLevel : int { Raw = 0, Month = 1, Year = 2 };
 
 // Makes the sums when missing or stale, inside the caller's transaction (or its own).

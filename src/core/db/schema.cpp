@@ -229,7 +229,14 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_created ON documents(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_document ON orders(document_id)")
             // The coming reservations: the booked ones from a moment on.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_status_at ON reservations(status, at)");
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_status_at ON reservations(status, at)")
+            // A period's payments per method (the reports) from the index alone; and the period's
+            // discounted documents, whose VAT is shared out one by one, without reading every
+            // document of the period (one in twenty on a busy shop).
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date_method ON payments(date, deleted_at, method, "
+                              "direction, amount, party_id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_discounted ON documents(kind, date, status, "
+                              "deleted_at, discount, id) WHERE discount <> 0");
         return out;
     }();
     return list;

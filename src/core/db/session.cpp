@@ -101,6 +101,12 @@ const TouchTrigger kTouchTriggers[] = {
     {"vt_pay_i", "payments", "INSERT", "party", "NEW.party_id"},
     {"vt_pay_u", "payments", "UPDATE", "party", "OLD.party_id|NEW.party_id"},
     {"vt_pay_d", "payments", "DELETE", "party", "OLD.party_id"},
+    {"vt_ord_i", "orders", "INSERT", "order", "NEW.id"},
+    {"vt_ord_u", "orders", "UPDATE", "order", "OLD.id|NEW.id"},
+    {"vt_ord_d", "orders", "DELETE", "order", "OLD.id"},
+    {"vt_oit_i", "order_items", "INSERT", "order", "NEW.order_id"},
+    {"vt_oit_u", "order_items", "UPDATE", "order", "OLD.order_id|NEW.order_id"},
+    {"vt_oit_d", "order_items", "DELETE", "order", "OLD.order_id"},
 };
 
 // A prepared statement kept for reuse, with the column names of its results: a result's names

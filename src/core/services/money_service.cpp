@@ -229,10 +229,18 @@ QFuture<std::vector<JournalEntry>> MoneyService::journal(QDateTime day) {
 std::vector<MonthPL> MoneyService::profitAndLossIn(Session& s, const std::optional<QDateTime>& until) {
     const QDateTime reference = until.value_or(s.now());
     ReportService reports(db_);
-    std::vector<MonthPL> out;
+    std::vector<LocalMonth> months;
+    std::vector<std::pair<QDateTime, QDateTime>> periods;
     for (int n = 11; n >= 0; --n) {
-        const LocalMonth m = localMonth(reference, -n);
-        const ReportSummary sales = reports.summaryIn(s, m.from, m.to);
+        months.push_back(localMonth(reference, -n));
+        periods.emplace_back(months.back().from, months.back().to);
+    }
+    // The sales of the twelve months in one reading of the sums.
+    const std::vector<ReportSummary> summaries = reports.summariesIn(s, periods);
+    std::vector<MonthPL> out;
+    for (size_t i = 0; i < months.size(); ++i) {
+        const LocalMonth& m = months[i];
+        const ReportSummary& sales = summaries[i];
         const auto spent = s.queryOne(
             QStringLiteral("SELECT COALESCE(SUM(CASE WHEN category = 'salaries' THEN amount ELSE 0 END), 0) AS salaries, "
                            "COALESCE(SUM(CASE WHEN category = 'salaries' THEN 0 ELSE amount END), 0) AS other "

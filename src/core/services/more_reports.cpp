@@ -78,14 +78,16 @@ namespace {
 // The discounted documents' shares per rate, added to `shares`: each document's lines scaled by
 // its own share after discount, one by one.
 void addDiscountedShares(Session& s, const std::vector<SqlValue>& binds, std::map<int64_t, Wide>& shares) {
+    // Each document's lines are read once: the total of all its lines is the sum of its rates'
+    // groups, added up over the document.
     static const QString sharedSql =
-        QStringLiteral("SELECT l.tax_rate AS rate, d.discount AS discount, "
+        QStringLiteral("SELECT rate, discount, lines, SUM(plain) OVER (PARTITION BY id) AS all_lines FROM ("
+                       "SELECT d.id AS id, l.tax_rate AS rate, d.discount AS discount, "
                        "SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END) AS lines, "
-                       "(SELECT COALESCE(SUM(a.line_total), 0) FROM document_lines a "
-                       "WHERE a.document_id = d.id AND a.deleted_at IS NULL) AS all_lines "
+                       "SUM(l.line_total) AS plain "
                        "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
                        "WHERE d.discount <> 0 AND ") +
-        reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY d.id, l.tax_rate");
+        reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY d.id, l.tax_rate)");
     for (const ResultRow& r : s.query(sharedSql, binds)) {
         const int64_t lines = r.integer(QStringLiteral("lines"));
         const int64_t all = r.integer(QStringLiteral("all_lines"));

@@ -38,9 +38,10 @@ LineFigures lineFiguresInSteps(db::AppDatabase& db, const QDateTime& from, const
         for (size_t i = 0; i < count; ++i) db.run([&steps, step, i](db::Session& s) { (steps.*step)(s, i); }).waitForFinished();
     };
     each(steps.sumSteps(), &LineFigureSteps::readSums);
-    each(steps.productSteps(), &LineFigureSteps::readProducts);
     steps.rank();
-    each(steps.labelSteps(), &LineFigureSteps::readLabels);
+    // The first label step tells how many more there are.
+    for (size_t i = 0; i < steps.labelSteps(); ++i)
+        db.run([&steps, i](db::Session& s) { steps.readLabels(s, i); }).waitForFinished();
     return steps.finish();
 }
 

@@ -169,30 +169,6 @@ DocFigures reportDocFigures(Session& s, const QDateTime& from, const QDateTime& 
 
 namespace {
 
-// What the line sums add up to per product, free label and quantity before the products' cost
-// and category are known: every figure is linear in these, so adding them first changes nothing.
-struct LineKey {
-    QString pid;
-    QString free;
-    int64_t qty = 0;
-    bool operator==(const LineKey&) const = default;
-};
-struct LineKeyHash {
-    size_t operator()(const LineKey& k) const noexcept {
-        return qHash(k.pid) ^ (qHash(k.free) * 31) ^ (std::hash<int64_t>{}(k.qty) * 131);
-    }
-};
-struct LineSum {
-    int64_t n = 0;
-    int64_t sold = 0;
-    int64_t soldQty = 0;
-    int64_t revenue = 0;
-    int64_t discount = 0;
-};
-struct ProductInfo {
-    int64_t cost = 0;
-    QString category;
-};
 struct Candidate {
     ProductKey key;
     ProductSum sum;
@@ -211,17 +187,29 @@ QString jsonList(const QStringList& ids) {
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
+// A product's figures in one piece, at its present cost and category. Each line's cost is
+// truncated on its own (SQLite's integer division, as the full query); the sums hold one row per
+// product, label and quantity, so each row stands for lines of one cost. SQLite adds them up per
+// product and joins the product once per row: a year of sums leaves it as one row per product.
+QString productFiguresSql(const QString& rows) {
+    return QStringLiteral(
+               "SELECT g.pid, g.free, SUM(g.sold), SUM(g.sold_qty), SUM(g.revenue), SUM(g.discount), "
+               "SUM(g.n * (g.qty * p.cost / 1000)), SUM(g.sold * (g.qty * p.cost / 1000)), "
+               "CASE WHEN p.id IS NULL THEN '' ELSE COALESCE(p.category_id, '') END FROM ") +
+           rows + QStringLiteral(" LEFT JOIN products p ON p.id = g.pid AND g.pid <> '' GROUP BY g.pid, g.free");
+}
+
 }  // namespace
 
 struct LineFigureSteps::State {
     QDateTime from, to;
     std::vector<SumPiece> pieces;
-    std::unordered_map<LineKey, LineSum, LineKeyHash> lines;
-    QHash<QString, ProductInfo> products;  // only the known ones
-    QStringList productIds;                // every product of the lines, in no order
+    std::unordered_map<ProductKey, ProductSum, ProductKeyHash> products;
+    QHash<QString, RankedSum> categories;
     LineFigures figures;
     std::vector<Candidate> candidates;
-    QStringList labelIds;
+    QStringList labelIds;                  // the products in the running
+    QStringList unsureIds;                 // those the sums could not name: read from their lines
     QHash<QString, QString> labels;
 };
 
@@ -235,66 +223,37 @@ LineFigureSteps::~LineFigureSteps() = default;
 size_t LineFigureSteps::sumSteps() const { return d->pieces.size(); }
 
 void LineFigureSteps::readSums(Session& s, size_t piece) {
-    static const QString sumsSql = QStringLiteral(
-        "SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM report_line_sums "
-        "WHERE level = ? AND bucket >= ? AND bucket < ?");
-    static const QString rawSql = QStringLiteral("SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM (") +
-                                  rawLineSumsSql() + QStringLiteral(")");
-    forEachRow(s, {d->pieces.at(piece)}, sumsSql, rawSql, [this](const ResultRow& r, int sign) {
-        LineSum& l = d->lines[LineKey{str(r, 0), str(r, 1), num(r, 2)}];
-        l.n += sign * num(r, 3);
-        l.sold += sign * num(r, 4);
-        l.soldQty += sign * num(r, 5);
-        l.revenue += sign * num(r, 6);
-        l.discount += sign * num(r, 7);
-    });
-    if (piece + 1 == d->pieces.size()) {
-        QSet<QString> ids;
-        for (const auto& [key, sum] : d->lines)
-            if (!key.pid.isEmpty()) ids.insert(key.pid);
-        d->productIds = QStringList(ids.begin(), ids.end());
-    }
-}
-
-size_t LineFigureSteps::productSteps() const { return batchesOf(d->productIds, kProductBatch); }
-
-void LineFigureSteps::readProducts(Session& s, size_t step) {
-    static const QString sql = QStringLiteral(
-        "SELECT p.id, COALESCE(p.cost, 0), COALESCE(p.category_id, '') FROM json_each(?) k "
-        "CROSS JOIN products p ON p.id = k.value");
-    s.forEach(sql, {jsonList(slice(d->productIds, kProductBatch, step))}, [this](const ResultRow& r) {
-        d->products.insert(str(r, 0), ProductInfo{num(r, 1), str(r, 2)});
-        return true;
+    static const QString rawSql = productFiguresSql(QStringLiteral("(") + rawLineSumsSql() + QStringLiteral(") g"));
+    static const QString bucketSql = productFiguresSql(QStringLiteral(
+        "(SELECT pid, free, qty, n, sold, sold_qty, revenue, discount FROM report_line_sums "
+        "WHERE level = ? AND bucket >= ? AND bucket < ?) g"));
+    LineFigures& out = d->figures;
+    forEachRow(s, {d->pieces.at(piece)}, bucketSql, rawSql, [this, &out](const ResultRow& r, int sign) {
+        ProductSum& p = d->products[ProductKey{str(r, 0), str(r, 1)}];
+        const int64_t sold = sign * num(r, 2);
+        const int64_t qty = sign * num(r, 3);
+        const int64_t revenue = sign * num(r, 4);
+        p.sold += sold;
+        p.qty += qty;
+        p.revenue += revenue;
+        p.cost += sign * num(r, 7);
+        out.discounts += sign * num(r, 5);
+        out.cost += sign * num(r, 6);
+        RankedSum& c = d->categories[str(r, 8)];
+        c.total += revenue;
+        c.count += qty;
+        c.rows += sold;
     });
 }
 
 void LineFigureSteps::rank() {
     LineFigures& out = d->figures;
-    std::unordered_map<ProductKey, ProductSum, ProductKeyHash> products;
-    QHash<QString, RankedSum> categories;
-    for (const auto& [key, l] : d->lines) {
-        const auto known = key.pid.isEmpty() ? d->products.cend() : d->products.constFind(key.pid);
-        const bool isKnown = known != d->products.cend();
-        // Each line's cost truncated on its own, at the product's present cost.
-        const int64_t unit = isKnown ? key.qty * known->cost / 1000 : 0;
-        out.cost += l.n * unit;
-        out.discounts += l.discount;
-        ProductSum& p = products[ProductKey{key.pid, key.free}];
-        p.sold += l.sold;
-        p.qty += l.soldQty;
-        p.revenue += l.revenue;
-        p.cost += l.sold * unit;
-        RankedSum& c = categories[isKnown ? known->category : QString()];
-        c.total += l.revenue;
-        c.count += l.soldQty;
-        c.rows += l.sold;
-    }
-    out.byCategory = ranked(categories, SIZE_MAX);
+    out.byCategory = ranked(d->categories, SIZE_MAX);
 
     // The best ten by revenue, ties by name: the names are needed only for the groups that can
     // still be among the ten, and a product's name is that of its latest line of the period.
     std::vector<Candidate>& all = d->candidates;
-    for (const auto& [key, sum] : products)
+    for (const auto& [key, sum] : d->products)
         if (sum.sold > 0) all.push_back({key, sum, QString()});
     if (all.size() > 10) {
         std::nth_element(all.begin(), all.begin() + 9, all.end(),
@@ -309,10 +268,77 @@ void LineFigureSteps::rank() {
     }
 }
 
-size_t LineFigureSteps::labelSteps() const { return batchesOf(d->labelIds, kLabelBatch); }
+size_t LineFigureSteps::labelSteps() const {
+    return d->labelIds.isEmpty() ? 0 : 1 + batchesOf(d->unsureIds, kLabelBatch);
+}
+
+namespace {
+
+struct Latest {
+    int64_t date = 0;
+    QString label;
+    bool found = false;
+    int64_t staleUpTo = INT64_MIN;  // a stale row: a later line than `date` may still be there
+
+    void take(int64_t at, const QString& name) {
+        if (found && at <= date) return;
+        date = at;
+        label = name;
+        found = true;
+    }
+};
+
+}  // namespace
+
+// The first step names every product in the running from the label sums: the latest line of
+// the whole pieces that add up to the period, and of its edges read from their own lines. The
+// pieces that add cover every line of the period and maybe more; their latest line is the
+// period's when it lies inside the period and no stale row may hide a later one. The others are
+// read from their own lines by the next steps.
+void LineFigureSteps::readLatestFromSums(Session& s) {
+    static const QString sumsSql = QStringLiteral(
+        "SELECT k.value, ls.date, ls.label, ls.stale FROM json_each(?) k CROSS JOIN report_label_sums ls "
+        "ON ls.level = ? AND ls.pid = k.value AND ls.bucket >= ? AND ls.bucket < ?");
+    static const QString rawSql = QStringLiteral(
+        "SELECT l.product_id, l.label, MAX(d.date) FROM documents d JOIN document_lines l ON l.document_id = d.id "
+        "WHERE l.deleted_at IS NULL AND l.product_id IS NOT NULL AND d.deleted_at IS NULL AND d.status = 'final' "
+        "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? GROUP BY l.product_id");
+    QHash<QString, Latest> latest;
+    latest.reserve(d->labelIds.size());
+    for (const QString& id : d->labelIds) latest.insert(id, Latest{});
+    const QString ids = jsonList(d->labelIds);
+    for (const SumPiece& p : d->pieces) {
+        if (p.sign < 0) continue;
+        if (p.level == SumLevel::Raw) {
+            s.forEach(rawSql, {p.lo, p.hi}, [&latest](const ResultRow& r) {
+                const auto it = latest.find(str(r, 0));
+                if (it != latest.end()) it->take(num(r, 2), str(r, 1));
+                return true;
+            });
+            continue;
+        }
+        s.forEach(sumsSql, {ids, static_cast<int64_t>(p.level), p.lo, p.hi}, [&latest](const ResultRow& r) {
+            Latest& l = latest[str(r, 0)];
+            if (num(r, 3) != 0) l.staleUpTo = std::max(l.staleUpTo, num(r, 1));
+            else l.take(num(r, 1), str(r, 2));
+            return true;
+        });
+    }
+    const int64_t from = epochSeconds(d->from);
+    const int64_t to = epochSeconds(d->to);
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+        const Latest& l = it.value();
+        if (l.found && l.date >= from && l.date < to && l.staleUpTo < l.date) d->labels.insert(it.key(), l.label);
+        else d->unsureIds.append(it.key());
+    }
+}
 
 void LineFigureSteps::readLabels(Session& s, size_t step) {
-    // One statement per batch of products still in the running (many may tie on revenue),
+    if (step == 0) {
+        readLatestFromSums(s);
+        return;
+    }
+    // One statement per batch of products still in the running that the sums could not name,
     // walking only their own lines; SQLite takes each bare label from the row of MAX, as the
     // full query does. CROSS JOIN fixes the order: the products' own lines first. Left to itself,
     // the planner takes a period's date range for a small part of the documents and reads every
@@ -323,7 +349,7 @@ void LineFigureSteps::readLabels(Session& s, size_t step) {
         "WHERE l.deleted_at IS NULL AND d.deleted_at IS NULL AND d.status = 'final' "
         "AND d.kind IN ('receipt', 'invoice') AND d.date >= ? AND d.date < ? GROUP BY l.product_id");
     s.forEach(labelSql,
-              {jsonList(slice(d->labelIds, kLabelBatch, step)), epochSeconds(d->from), epochSeconds(d->to)},
+              {jsonList(slice(d->unsureIds, kLabelBatch, step - 1)), epochSeconds(d->from), epochSeconds(d->to)},
               [this](const ResultRow& r) {
                   d->labels.insert(str(r, 0), str(r, 1));
                   return true;
@@ -349,10 +375,93 @@ LineFigures LineFigureSteps::finish() {
 LineFigures reportLineFigures(Session& s, const QDateTime& from, const QDateTime& to) {
     LineFigureSteps steps(from, to);
     for (size_t i = 0; i < steps.sumSteps(); ++i) steps.readSums(s, i);
-    for (size_t i = 0; i < steps.productSteps(); ++i) steps.readProducts(s, i);
     steps.rank();
     for (size_t i = 0; i < steps.labelSteps(); ++i) steps.readLabels(s, i);
     return steps.finish();
+}
+
+namespace {
+
+// One piece of one period.
+struct PeriodPiece {
+    size_t period;
+    SumPiece piece;
+};
+
+// The stretches [lo, hi) of bucket starts that the pieces of one level need, overlapping or
+// touching ones joined: each is read once for every piece inside it.
+std::vector<std::pair<int64_t, int64_t>> stretches(std::vector<PeriodPiece> pieces) {
+    std::sort(pieces.begin(), pieces.end(), [](const PeriodPiece& a, const PeriodPiece& b) { return a.piece.lo < b.piece.lo; });
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (const PeriodPiece& p : pieces) {
+        if (!out.empty() && p.piece.lo <= out.back().second) out.back().second = std::max(out.back().second, p.piece.hi);
+        else out.emplace_back(p.piece.lo, p.piece.hi);
+    }
+    return out;
+}
+
+void addDocRow(ReportSummary& to, const QString& kind, int sign, int64_t n, int64_t total, int64_t tax) {
+    if (kind == QLatin1String("credit_note")) {
+        to.returns += sign * total;
+        return;
+    }
+    to.revenue += sign * total;
+    to.vat += sign * tax;
+    to.sales += sign * n;
+}
+
+}  // namespace
+
+std::vector<ReportSummary> reportSummaries(Session& s, const std::vector<std::pair<QDateTime, QDateTime>>& periods) {
+    static const QString docSumsSql = QStringLiteral(
+        "SELECT bucket, kind, SUM(n), SUM(total), SUM(tax) FROM report_doc_sums "
+        "WHERE level = ? AND bucket >= ? AND bucket < ? GROUP BY bucket, kind");
+    static const QString costSumsSql = QStringLiteral(
+        "SELECT g.bucket, SUM(g.n * (g.qty * p.cost / 1000)) FROM report_line_sums g JOIN products p ON p.id = g.pid "
+        "WHERE g.level = ? AND g.bucket >= ? AND g.bucket < ? GROUP BY g.bucket");
+    static const QString docRawSql =
+        QStringLiteral("SELECT kind, SUM(n), SUM(total), SUM(tax) FROM (") + rawDocSumsSql() + QStringLiteral(") GROUP BY kind");
+    static const QString costRawSql = QStringLiteral("SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) FROM (") +
+                                      rawLineSumsSql() + QStringLiteral(") g JOIN products p ON p.id = g.pid");
+    std::vector<ReportSummary> out(periods.size());
+    std::map<int, std::vector<PeriodPiece>> byLevel;
+    for (size_t i = 0; i < periods.size(); ++i) {
+        for (const SumPiece& p : piecesOf(periods[i].first, periods[i].second)) {
+            if (p.level != SumLevel::Raw) {
+                byLevel[static_cast<int>(p.level)].push_back({i, p});
+                continue;
+            }
+            ReportSummary& to = out[i];
+            s.forEach(docRawSql, {p.lo, p.hi}, [&to, &p](const ResultRow& r) {
+                addDocRow(to, str(r, 0), p.sign, num(r, 1), num(r, 2), num(r, 3));
+                return true;
+            });
+            if (const auto cost = s.queryOne(costRawSql, {p.lo, p.hi})) to.cost += p.sign * num(*cost, 0);
+        }
+    }
+    for (const auto& [level, pieces] : byLevel) {
+        // Every piece whose buckets hold `bucket`, with its sign.
+        const auto each = [&pieces](int64_t bucket, auto&& add) {
+            for (const PeriodPiece& p : pieces)
+                if (bucket >= p.piece.lo && bucket < p.piece.hi) add(p.period, p.piece.sign);
+        };
+        for (const auto& [lo, hi] : stretches(pieces)) {
+            const std::vector<SqlValue> binds{int64_t{level}, lo, hi};
+            s.forEach(docSumsSql, binds, [&](const ResultRow& r) {
+                const QString kind = str(r, 1);
+                each(num(r, 0), [&](size_t period, int sign) {
+                    addDocRow(out[period], kind, sign, num(r, 2), num(r, 3), num(r, 4));
+                });
+                return true;
+            });
+            s.forEach(costSumsSql, binds, [&](const ResultRow& r) {
+                const int64_t cost = num(r, 1);
+                each(num(r, 0), [&](size_t period, int sign) { out[period].cost += sign * cost; });
+                return true;
+            });
+        }
+    }
+    return out;
 }
 
 int64_t reportCost(Session& s, const QDateTime& from, const QDateTime& to) {

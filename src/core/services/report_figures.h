@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vantrel::db {
@@ -61,13 +62,14 @@ DocFigures reportDocFigures(db::Session& s, const QDateTime& from, const QDateTi
 
 // The line figures in steps, each short enough to be its own unit of work on the store's worker,
 // so that a sale queued meanwhile waits for one step at most and never for the whole year. The
-// steps run in order: every readSums, every readProducts, rank, every readLabels, then finish.
+// steps run in order: every readSums (each piece's products with their present cost and category),
+// rank, every readLabels (their number is known only after the first: ask labelSteps() again
+// after each), then finish.
 // A step between two units may see a write made between them: a report is read while the shop
 // sells, as it always was across its sections.
 class LineFigureSteps {
 public:
-    static constexpr size_t kProductBatch = 1000;  // products read per step
-    static constexpr size_t kLabelBatch = 64;      // products whose latest name is read per step
+    static constexpr size_t kLabelBatch = 64;      // products named from their own lines per step
 
     LineFigureSteps(const QDateTime& from, const QDateTime& to);
     ~LineFigureSteps();
@@ -76,17 +78,21 @@ public:
 
     size_t sumSteps() const;
     void readSums(db::Session& s, size_t step);
-    size_t productSteps() const;
-    void readProducts(db::Session& s, size_t step);
     void rank();
     size_t labelSteps() const;
     void readLabels(db::Session& s, size_t step);
     LineFigures finish();
 
 private:
+    void readLatestFromSums(db::Session& s);
+
     struct State;
     std::unique_ptr<State> d;
 };
+
+// The summaries of several periods at once (ReportService::summaryIn of each): every stretch of
+// whole buckets the periods need is read once for all of them, the edges from the documents.
+std::vector<ReportSummary> reportSummaries(db::Session& s, const std::vector<std::pair<QDateTime, QDateTime>>& periods);
 
 // Every step at once, in the caller's session.
 LineFigures reportLineFigures(db::Session& s, const QDateTime& from, const QDateTime& to);

@@ -48,6 +48,11 @@ ReportSummary ReportService::summaryIn(Session& s, const QDateTime& from, const 
     return {docs.revenue, docs.returns, reportCost(s, from, to), docs.vat, docs.sales};
 }
 
+std::vector<ReportSummary> ReportService::summariesIn(Session& s,
+                                                     const std::vector<std::pair<QDateTime, QDateTime>>& periods) {
+    return reportSummaries(s, periods);
+}
+
 ReportSummary reportRecompute::summary(Session& s, const QDateTime& from, const QDateTime& to) {
     static const QString totalsSql =
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN 0 ELSE d.total END), 0) AS revenue, "

@@ -13,6 +13,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace vantrel::db {
@@ -32,6 +33,8 @@ public:
     // present cost (credit-note lines subtracted, lines without a product left out).
     QFuture<ReportSummary> summary(QDateTime from, QDateTime to);
     ReportSummary summaryIn(db::Session& s, const QDateTime& from, const QDateTime& to);
+    // The summary of each period, the store read once for all of them (the months of a year).
+    std::vector<ReportSummary> summariesIn(db::Session& s, const std::vector<std::pair<QDateTime, QDateTime>>& periods);
 
     // Net takings per method of the payments of customers and of payments without a party
     // (suppliers' payments left out), largest first.

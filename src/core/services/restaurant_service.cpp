@@ -13,6 +13,12 @@
 #include "core/services/service_errors.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
 
 namespace vantrel {
 
@@ -28,16 +34,77 @@ void requireRow(int changed, const char* what) {
     if (changed == 0) throw StateException(QString::fromLatin1(what) + QStringLiteral(" not found"));
 }
 
-const QString& openOrdersSql() {
-    static const QString sql =
-        QStringLiteral("SELECT ") + joinColumns(OrdersTable::spec(), QStringLiteral("o")) + QStringLiteral(", ") +
-        joinColumns(OrderItemsTable::spec(), QStringLiteral("i")) +
-        QStringLiteral(" FROM orders AS \"o\" LEFT JOIN order_items AS \"i\""
-                       " ON \"i\".\"order_id\" = \"o\".\"id\" AND \"i\".\"deleted_at\" IS NULL"
-                       " WHERE \"o\".\"status\" = ? AND \"o\".\"deleted_at\" IS NULL"
-                       " ORDER BY \"o\".\"created_at\", \"o\".\"id\", \"i\".\"created_at\", \"i\".\"id\"");
-    return sql;
+// The open orders with their items, oldest first; `only` narrows them to the orders of a JSON
+// list of ids (a second bind).
+QString openOrdersSql(bool only) {
+    return QStringLiteral("SELECT ") + joinColumns(OrdersTable::spec(), QStringLiteral("o")) + QStringLiteral(", ") +
+           joinColumns(OrderItemsTable::spec(), QStringLiteral("i")) +
+           QStringLiteral(" FROM orders AS \"o\" LEFT JOIN order_items AS \"i\""
+                          " ON \"i\".\"order_id\" = \"o\".\"id\" AND \"i\".\"deleted_at\" IS NULL"
+                          " WHERE \"o\".\"status\" = ? AND \"o\".\"deleted_at\" IS NULL") +
+           (only ? QStringLiteral(" AND \"o\".\"id\" IN (SELECT value FROM json_each(?))") : QString()) +
+           QStringLiteral(" ORDER BY \"o\".\"created_at\", \"o\".\"id\", \"i\".\"created_at\", \"i\".\"id\"");
 }
+
+std::vector<OpenOrder> readOpenOrders(Session& s, const std::optional<QStringList>& only) {
+    static const QString all = openOrdersSql(false);
+    static const QString some = openOrdersSql(true);
+    std::vector<SqlValue> binds{orderStatuses::open};
+    if (only) binds.emplace_back(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*only)).toJson(QJsonDocument::Compact)));
+    std::vector<OpenOrder> out;
+    QHash<QString, size_t> at;  // order id → its place in `out`
+    s.forEach(only ? some : all, binds, [&out, &at](const ResultRow& row) {
+        Order order = Order::read(row, QStringLiteral("o"));
+        auto found = at.constFind(order.id);
+        size_t index;
+        if (found == at.constEnd()) {
+            index = out.size();
+            at.insert(order.id, index);
+            out.push_back(OpenOrder{std::move(order), {}});
+        } else {
+            index = *found;
+        }
+        if (auto item = OrderItem::readOptional(row, QStringLiteral("i"))) out[index].items.push_back(std::move(*item));
+        return true;
+    });
+    return out;
+}
+
+bool oldestFirst(const OpenOrder& a, const OpenOrder& b) {
+    return a.order.createdAt != b.order.createdAt ? a.order.createdAt < b.order.createdAt : a.order.id < b.order.id;
+}
+
+// The open orders kept up to date by the orders that changed: the first run reads them all;
+// later runs re-read only the orders whose row or items were written since (the connection's
+// change tracking names them), and the list on the UI thread takes those in their places.
+class OpenOrdersFeed {
+public:
+    using Orders = std::vector<OpenOrder>;
+    using Update = std::function<void(std::optional<Orders>&)>;
+
+    Update refresh(Session& s) {
+        const bool retracked = s.ensureTouchTriggers();
+        if (!touched_ || retracked || touched_->all) {
+            // Follow first, then read: a write between the two cannot be missed on one connection.
+            if (!touched_) touched_ = s.followTouches(QStringLiteral("order"));
+            touched_->all = false;
+            touched_->keys.clear();
+            return [whole = readOpenOrders(s, std::nullopt)](std::optional<Orders>& value) { value = whole; };
+        }
+        const QSet<QString> keys = std::exchange(touched_->keys, {});
+        Orders fresh = keys.isEmpty() ? Orders{} : readOpenOrders(s, QStringList(keys.begin(), keys.end()));
+        return [keys, fresh = std::move(fresh)](std::optional<Orders>& value) {
+            if (!value) value.emplace();
+            // An order that changed leaves its place; one still open comes back in its place.
+            std::erase_if(*value, [&keys](const OpenOrder& o) { return keys.contains(o.order.id); });
+            for (const OpenOrder& o : fresh)
+                value->insert(std::upper_bound(value->begin(), value->end(), o, oldestFirst), o);
+        };
+    }
+
+private:
+    std::shared_ptr<TouchedKeys> touched_;
+};
 
 }  // namespace
 
@@ -155,30 +222,13 @@ QFuture<void> RestaurantService::cancelOrder(QString orderId) {
     });
 }
 
-std::vector<OpenOrder> RestaurantService::openOrdersIn(Session& s) {
-    const auto rows = s.query(openOrdersSql(), {orderStatuses::open});
-    std::vector<OpenOrder> out;
-    QHash<QString, size_t> at;  // order id → its place in `out`
-    for (const ResultRow& row : rows) {
-        Order order = Order::read(row, QStringLiteral("o"));
-        auto found = at.constFind(order.id);
-        size_t index;
-        if (found == at.constEnd()) {
-            index = out.size();
-            at.insert(order.id, index);
-            out.push_back(OpenOrder{std::move(order), {}});
-        } else {
-            index = *found;
-        }
-        if (auto item = OrderItem::readOptional(row, QStringLiteral("i"))) out[index].items.push_back(std::move(*item));
-    }
-    return out;
-}
+std::vector<OpenOrder> RestaurantService::openOrdersIn(Session& s) { return readOpenOrders(s, std::nullopt); }
 
 LiveQuery<std::vector<OpenOrder>>* RestaurantService::watchOpenOrders(QObject* parent) {
-    return db_.watch<std::vector<OpenOrder>>(
-        {QStringLiteral("orders"), QStringLiteral("order_items")},
-        [self = *this](Session& s) mutable { return self.openOrdersIn(s); }, parent);
+    auto feed = std::make_shared<OpenOrdersFeed>();
+    return db_.watchByUpdates<std::vector<OpenOrder>>(
+        {QStringLiteral("orders"), QStringLiteral("order_items")}, [feed](Session& s) { return feed->refresh(s); },
+        parent);
 }
 
 // --- items ---

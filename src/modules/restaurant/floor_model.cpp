@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include "app/theme/ui_language.h"
 #include "core/money/money_text.h"
 #include "l10n/restaurant_texts.h"
@@ -11,11 +13,11 @@ namespace vantrel {
 
 FloorModel::FloorModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void FloorModel::setLists(const std::vector<db::DiningTable>& tables, const std::vector<OpenOrder>& orders,
-                          const std::vector<db::Reservation>& reservations, const QDateTime& now) {
-    beginResetModel();
-    cards_.clear();
-    cards_.reserve(tables.size() + 8);
+namespace {
+
+std::vector<FloorCard> cardsOf(const std::vector<db::DiningTable>& tables, const std::vector<OpenOrder>& orders) {
+    std::vector<FloorCard> cards;
+    cards.reserve(tables.size() + 8);
     // Walking the list oldest first, a later order of the same table replaces an earlier one.
     QHash<QString, const OpenOrder*> byTable;
     std::vector<const OpenOrder*> takeAway;
@@ -33,14 +35,63 @@ void FloorModel::setLists(const std::vector<db::DiningTable>& tables, const std:
         c.kind = FloorCard::Kind::Table;
         c.table = t;
         if (const OpenOrder* o = byTable.value(t.id)) c.order = *o;
-        cards_.push_back(std::move(c));
+        cards.push_back(std::move(c));
     }
-    for (const OpenOrder* o : takeAway) cards_.push_back(FloorCard{FloorCard::Kind::TakeAway, std::nullopt, *o});
-    for (const OpenOrder* o : deliveries) cards_.push_back(FloorCard{FloorCard::Kind::Delivery, std::nullopt, *o});
-    reservations_ = reservations;
+    for (const OpenOrder* o : takeAway) cards.push_back(FloorCard{FloorCard::Kind::TakeAway, std::nullopt, *o});
+    for (const OpenOrder* o : deliveries) cards.push_back(FloorCard{FloorCard::Kind::Delivery, std::nullopt, *o});
+    return cards;
+}
+
+// The same place on the floor: the same table, or the same take-away order or delivery.
+bool samePlace(const FloorCard& a, const FloorCard& b) {
+    if (a.kind != b.kind) return false;
+    if (a.kind == FloorCard::Kind::Table) return a.table->id == b.table->id;
+    return a.order->order.id == b.order->order.id;
+}
+
+}  // namespace
+
+void FloorModel::setLists(const std::vector<db::DiningTable>& tables, const std::vector<OpenOrder>& orders,
+                          const std::vector<db::Reservation>& reservations, const QDateTime& now) {
+    std::vector<FloorCard> next = cardsOf(tables, orders);
+    const bool samePlaces = next.size() == cards_.size() &&
+                            std::equal(next.begin(), next.end(), cards_.begin(), samePlace);
+    if (!samePlaces) {
+        beginResetModel();
+        cards_ = std::move(next);
+        reservations_ = reservations;
+        now_ = now;
+        rebuildBookings();
+        endResetModel();
+        return;
+    }
+    // The same cards in the same places (a dish tapped, a line sent): only the cards that show
+    // something else are repainted; the grid keeps its layout.
+    const QHash<QString, QDateTime> bookedBefore = std::move(booked_);
+    const QDateTime before = now_;
+    if (!(reservations == reservations_)) reservations_ = reservations;
     now_ = now;
     rebuildBookings();
-    endResetModel();
+    int first = -1;
+    const auto flush = [this, &first](int end) {
+        if (first >= 0) emit dataChanged(index(first), index(end - 1));
+        first = -1;
+    };
+    for (size_t i = 0; i < next.size(); ++i) {
+        FloorCard& card = cards_[i];
+        FloorCard& fresh = next[i];
+        bool changed = !(card.table == fresh.table) || !(card.order == fresh.order);
+        if (!changed && card.order && minutesSince(card.order->order.createdAt, before) != minutesSince(fresh.order->order.createdAt, now_))
+            changed = true;
+        if (card.table && bookedBefore.value(card.table->id) != booked_.value(card.table->id)) changed = true;
+        if (changed) {
+            card = std::move(fresh);
+            if (first < 0) first = static_cast<int>(i);
+        } else {
+            flush(static_cast<int>(i));
+        }
+    }
+    flush(static_cast<int>(next.size()));
 }
 
 void FloorModel::setNow(const QDateTime& now) {

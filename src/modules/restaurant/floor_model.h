@@ -1,7 +1,8 @@
 #pragma once
 // The floor's cards: one per dining table (by position), then one per open take-away order, then
-// one per open delivery. Rebuilt from the three live lists; the minutes and the booking window
-// move with setNow() alone, without reading anything again.
+// one per open delivery. Made from the three live lists: when the cards stay in their places (a
+// dish tapped, a line sent), only the cards that changed are updated; the minutes and the booking
+// window move with setNow() alone, without reading anything again.
 
 #include <QAbstractListModel>
 #include <QDateTime>

@@ -13,6 +13,7 @@
 #include "core/sync/sync_message.h"
 #include "core/sync/sync_service.h"
 
+#include <map>
 #include <random>
 
 using namespace vantrel;
@@ -231,7 +232,9 @@ private:
         // A product's lines are named by its id, so that no two best sellers tie on name as well as
         // on revenue (their order would then be anyone's).
         const SqlValue p = product();
-        const QString label = isNull(p) ? QString::fromLatin1(labels[pick(4)]) : std::get<QString>(p);
+        // The name carries the document's last character: a product is named differently on
+        // different documents (renamed between sales), the same on all lines of one document.
+        const QString label = isNull(p) ? QString::fromLatin1(labels[pick(4)]) : std::get<QString>(p) + u' ' + doc.right(1);
         s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, product_id, label, "
                                  "qty, unit_price, tax_rate, discount, line_total) VALUES (?, 1, 1, ?, ?, ?, ?, 0, ?, ?, ?)"),
                   {id, doc, p, label, qty(), rate(),
@@ -270,7 +273,7 @@ private:
                       {qty(), line});
             break;
         case 1:
-            s.execute(QStringLiteral("UPDATE document_lines SET product_id = ?1, label = COALESCE(?1, label), "
+            s.execute(QStringLiteral("UPDATE document_lines SET product_id = ?1, label = COALESCE(?1 || ' ' || substr(document_id, -1), label), "
                                      "tax_rate = ?2, updated_at = updated_at + 1 WHERE id = ?3"),
                       {product(), rate(), line});
             break;
@@ -357,6 +360,20 @@ protected:
                                  << describe(got) << "\nfull:\n"
                                  << describe(want);
         }
+        // Many periods summed in one reading (the profit and loss' twelve months, but also periods
+        // that overlap, nest or lie apart) give each period's own summary.
+        std::vector<std::pair<QDateTime, QDateTime>> batch = periods;
+        for (int m = 0; m < 14; ++m)
+            batch.push_back({QDate(2025, 1, 1).addMonths(m).startOfDay(), QDate(2025, 1, 1).addMonths(m + 1).startOfDay()});
+        const auto [together, alone] = sync([&](Session& s) {
+            std::vector<ReportSummary> each;
+            for (const auto& [from, to] : batch) each.push_back(reportRecompute::summary(s, from, to));
+            return std::make_pair(ReportService(*db).summariesIn(s, batch), each);
+        });
+        ASSERT_EQ(together.size(), alone.size());
+        for (size_t i = 0; i < alone.size(); ++i)
+            EXPECT_EQ(together[i], alone[i]) << batch[i].first.toString(Qt::ISODate).toStdString() << " – "
+                                             << batch[i].second.toString(Qt::ISODate).toStdString();
         // The balances and stock levels read from the sums are those the full queries give.
         const auto [fromSums, full] = sync([](Session& s) {
             QHash<QString, qint64> balances, stock;
@@ -370,11 +387,33 @@ protected:
         EXPECT_EQ(fromSums.second, full.second);
         // And the sums kept write by write are those made whole from the documents.
         const QStringList kept = sums();
+        const auto latestLines = [this] {
+            return sync([](Session& s) {
+                std::map<QString, std::pair<int64_t, QString>> out;  // level|pid|bucket → date, label (stale: empty)
+                for (const ResultRow& r : s.query(QStringLiteral(
+                         "SELECT level || '|' || pid || '|' || bucket AS k, date, label, stale FROM report_label_sums")))
+                    out[r.text(QStringLiteral("k"))] = {r.integer(QStringLiteral("date")),
+                                                        r.integer(QStringLiteral("stale")) ? QString() : r.text(QStringLiteral("label"))};
+                return out;
+            });
+        };
+        const auto keptLatest = latestLines();
         sync([](Session& s) {
             dropReportSums(s);
             ensureReportSums(s);
         });
         EXPECT_EQ(kept, sums());
+        // Each product's latest line per month and year: the one kept is the one made whole, or,
+        // where the latest was taken away, marked unsure no earlier than the latest still there.
+        const auto madeLatest = latestLines();
+        for (const auto& [key, line] : madeLatest) {
+            const auto found = keptLatest.find(key);
+            ASSERT_NE(found, keptLatest.end()) << key.toStdString();
+            if (found->second.second.isEmpty()) EXPECT_GE(found->second.first, line.first) << key.toStdString();
+            else EXPECT_EQ(found->second, line) << key.toStdString();
+        }
+        for (const auto& [key, line] : keptLatest)
+            if (!line.second.isEmpty()) EXPECT_TRUE(madeLatest.count(key)) << key.toStdString();
     }
 };
 

@@ -5,6 +5,8 @@
 #include "core/db/live_query.h"
 #include "core/services/happy_hour.h"
 
+#include <random>
+
 using namespace vantrel;
 using namespace vantrel::test;
 
@@ -266,6 +268,64 @@ TEST_F(RestaurantOrders, TheOpenOrdersListFollowsWrites) {
     EXPECT_TRUE(waitUntil([&] { return live->hasValue() && live->value().size() == 1 && live->value()[0].items.size() == 1; }));
     await(restaurant->cancelOrder(o));
     EXPECT_TRUE(waitUntil([&] { return live->value().empty(); }));
+    delete live;
+}
+
+// The live list takes in only the orders that changed after each write: after a seeded mix of
+// taps, quantities, sendings, moves, payments, cancellations and rows written by raw SQL (as a
+// replicated row is), it is always what a full read gives, in the same order.
+TEST_F(RestaurantOrders, TheOpenOrdersListKeptByChangesIsTheFullReadAfterARandomMix) {
+    std::mt19937 rng(50);
+    const auto pick = [&rng](size_t n) { return static_cast<size_t>(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
+    const std::vector<db::Product> dishes = {product(QStringLiteral("Soup"), 1000, 0, 0, false),
+                                             product(QStringLiteral("Salad"), 850, 0, 0, false),
+                                             product(QStringLiteral("Tea"), 300, 0, 0, false)};
+    const std::vector<QString> tableIds = {table(QStringLiteral("T1")), table(QStringLiteral("T2")),
+                                           table(QStringLiteral("T3"))};
+    auto* live = restaurant->watchOpenOrders(nullptr);
+    ASSERT_TRUE(await(live->first()).empty());
+    std::vector<QString> orders;
+    for (int step = 0; step < 160; ++step) {
+        advance(static_cast<int64_t>(pick(3)));
+        const QString any = orders.empty() ? QString() : orders[pick(orders.size())];
+        const size_t what = orders.empty() ? 0 : pick(10);
+        if (what == 0) {
+            const auto at = pick(4) == 0 ? std::nullopt : std::optional(tableIds[pick(tableIds.size())]);
+            orders.push_back(await(restaurant->openOrder(at, std::nullopt)));
+        } else if (what <= 3) {
+            tap(any, dishes[pick(dishes.size())], pick(4) == 0 ? std::optional(QStringLiteral("hot")) : std::nullopt);
+        } else if (what == 4) {
+            const auto list = items(any);
+            if (!list.empty()) await(restaurant->setQty(list[pick(list.size())].id, static_cast<int64_t>(pick(3) * 1000)));
+        } else if (what == 5) {
+            await(restaurant->sendToKitchen(any));
+        } else if (what == 6) {
+            await(restaurant->moveOrder(any, tableIds[pick(tableIds.size())]));
+        } else if (what == 7) {
+            if (pick(2) == 0) await(restaurant->markPaid(any, std::nullopt));
+            else await(restaurant->cancelOrder(any));
+        } else if (what == 8) {
+            // Raw writes: an order opened again, an earlier start that moves it up the list.
+            sync([&](db::Session& s) {
+                s.execute(QStringLiteral("UPDATE orders SET status = 'open', created_at = created_at - ? WHERE id = ?"),
+                          {static_cast<int64_t>(pick(5)), any});
+                s.announce({QStringLiteral("orders")});
+            });
+        } else {
+            // A line taken away or moved to another order behind the service's back.
+            sync([&](db::Session& s) {
+                const auto list = s.orderItems().select(QStringLiteral("\"order_id\" = ?"), {any});
+                if (list.empty()) return;
+                const QString item = list[pick(list.size())].id;
+                if (pick(2) == 0) s.execute(QStringLiteral("DELETE FROM order_items WHERE id = ?"), {item});
+                else s.execute(QStringLiteral("UPDATE order_items SET order_id = ? WHERE id = ?"), {orders[pick(orders.size())], item});
+                s.announce({QStringLiteral("order_items")});
+            });
+        }
+        const std::vector<OpenOrder> full = sync([&](db::Session& s) { return restaurant->openOrdersIn(s); });
+        ASSERT_TRUE(waitUntil([&] { return live->hasValue() && live->value() == full; }))
+            << "step " << step << ": " << live->value().size() << " orders listed, " << full.size() << " open";
+    }
     delete live;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QToolButton>
 
@@ -121,6 +122,60 @@ TEST_F(FloorTest, AnOccupiedCardCountsLinesNotPiecesAndAgesEachMinute) {
     await(service().sendToKitchen(order));
     ASSERT_TRUE(waitUntil([&] { return !card(*floor, "T1")->dot; }));
     screenshot(floor.get(), QStringLiteral("floor_en"));
+}
+
+// A busy floor stays laid out while its orders change: a dish tapped or a line sent repaints the
+// one card that shows it; a new order for a free table repaints that table's card; a take-away
+// order opened adds a card and lays the floor out again.
+TEST_F(FloorTest, AWriteUpdatesTheOneCardItChangesWithoutLayingTheFloorOutAgain) {
+    signIn();
+    const QString t1 = table(QStringLiteral("T1"));
+    const QString t2 = table(QStringLiteral("T2"));
+    const QString t3 = table(QStringLiteral("T3"));
+    const db::Product pizza = dish(QStringLiteral("Pizza"), 45000);
+    const QString first = await(service().openOrder(t1, std::nullopt));
+    const QString second = await(service().openOrder(t3, std::nullopt));
+    await(service().addItem(first, pizza));
+    await(service().addItem(second, pizza));
+    ASSERT_TRUE(ordersShow([&](const auto&) {
+        return openOrder(first) && openOrder(first)->items.size() == 1 && openOrder(second) &&
+               openOrder(second)->items.size() == 1;
+    }));
+    auto floor = openFloor();
+    FloorModel* model = floor->floorModel();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    const auto changedRows = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const QList<QVariant>& c : changes)
+            out.emplace_back(c[0].toModelIndex().row(), c[1].toModelIndex().row());
+        changes.clear();
+        return out;
+    };
+    using Rows = std::vector<std::pair<int, int>>;
+
+    await(service().setQty(openOrder(second)->items[0].id, 2000));
+    ASSERT_TRUE(waitUntil([&] { return card(*floor, "T3")->total == formatMoney(90000); }));
+    EXPECT_EQ(changedRows(), Rows({{2, 2}}));
+    EXPECT_EQ(card(*floor, "T1")->total, formatMoney(45000));
+
+    await(service().sendToKitchen(first));
+    ASSERT_TRUE(waitUntil([&] { return !card(*floor, "T1")->dot; }));
+    EXPECT_EQ(changedRows(), Rows({{0, 0}}));
+    EXPECT_TRUE(card(*floor, "T3")->dot);
+
+    const QString third = await(service().openOrder(t2, std::nullopt));
+    await(service().addItem(third, pizza));
+    ASSERT_TRUE(waitUntil([&] { return card(*floor, "T2")->occupied; }));
+    for (const auto& [from, to] : changedRows()) EXPECT_TRUE(from == 1 && to == 1) << from << "–" << to;
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model->rowCount(), 3);
+
+    await(service().openOrder(std::nullopt, std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 4; }));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model->textOf(3, L(Lang::En)).title, "Take-away");
+    EXPECT_EQ(card(*floor, "T2")->total, formatMoney(45000));
 }
 
 TEST_F(FloorTest, TheEmptyStateShowsOnlyWithoutTablesTakeAwayOrDeliveries) {
