@@ -18,11 +18,16 @@ constexpr int64_t kMsecsPerDay = 86'400'000;
 // store keeps (only the invoices still owed something): a store keeps tens of thousands of
 // invoices past due and paid, and this list is read again after every sale and payment. The ? is
 // the cut-off second.
+// The document's columns come under their own names, in their declared order, so that each is
+// read at its known place rather than looked up by a prefixed name.
 const QString& overdueSql() {
-    static const QString sql =
-        QStringLiteral("SELECT ") + joinColumns(DocumentsTable::spec(), QStringLiteral("d")) +
-        QStringLiteral(", u.left_to_pay AS left_to_pay FROM invoice_dues u JOIN documents d ON d.id = u.document_id "
-                       "WHERE u.due_date < ? ORDER BY d.due_date, d.created_at, d.id");
+    static const QString sql = [] {
+        QStringList columns;
+        for (const ColumnSpec& c : DocumentsTable::spec().columns) columns << QStringLiteral("d.") + quoteIdent(c.sqlName);
+        return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+               QStringLiteral(", u.left_to_pay AS left_to_pay FROM invoice_dues u JOIN documents d ON "
+                              "d.id = u.document_id WHERE u.due_date < ? ORDER BY d.due_date, d.created_at, d.id");
+    }();
     return sql;
 }
 
@@ -36,7 +41,7 @@ std::vector<Overdue> OverdueInvoices::overdueIn(Session& s) {
     for (const ResultRow& row : rows) {
         const int64_t left = row.integer(QStringLiteral("left_to_pay"));
         if (left < 1) continue;
-        Document doc = Document::read(row, QStringLiteral("d"));
+        Document doc = Document::read(row);
         const int64_t late = (now.toMSecsSinceEpoch() - doc.dueDate->toMSecsSinceEpoch()) / kMsecsPerDay;
         out.push_back(Overdue{std::move(doc), left, late});
     }

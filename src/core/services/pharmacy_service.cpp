@@ -3,14 +3,14 @@
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
-#include "core/db/table_sql.h"
 #include "core/db/tables/stock_movements.h"
-#include "core/services/product_columns.h"
 #include "core/services/service_errors.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace vantrel {
 
@@ -18,18 +18,28 @@ using namespace vantrel::db;
 
 namespace {
 
-const QString kBatch = QStringLiteral("b");
-const QString kProduct = QStringLiteral("p");
+// The live batches of live products, each with only what the lists show of it and of its
+// product, and the product's stock from the stock sums the store keeps (never its movements).
+// Grouped by product, each group in the order the stock is attributed: latest expiry first, then
+// the later received first (see allocateFefo). Read by position: looking 20 000 rows' columns up
+// by name, and making every column of both records, cost ten times the query.
+const QString& batchRowsSql() {
+    static const QString sql = QStringLiteral(
+        "SELECT b.id, b.product_id, b.batch_no, b.expiry, b.created_at, b.qty, p.name, p.unit, "
+        "COALESCE(ss.qty, 0) FROM batches b JOIN products p ON p.id = b.product_id "
+        "LEFT JOIN stock_sums ss ON ss.product_id = b.product_id "
+        "WHERE b.deleted_at IS NULL AND p.deleted_at IS NULL "
+        "ORDER BY b.product_id, b.expiry DESC, b.created_at DESC, b.id DESC");
+    return sql;
+}
 
-// The stock levels of the products that have live batches, from the stock sums the store keeps
-// per product (the sums of their live movements), never from the movements themselves.
-QHash<QString, int64_t> stockOfBatchProducts(Session& s) {
-    QHash<QString, int64_t> out;
-    for (const ResultRow& r : s.query(QStringLiteral(
-             "SELECT product_id, qty FROM stock_sums "
-             "WHERE product_id IN (SELECT product_id FROM batches WHERE deleted_at IS NULL)")))
-        out.insert(r.text(QStringLiteral("product_id")), r.integer(QStringLiteral("qty")));
-    return out;
+QString textAt(const std::vector<SqlValue>& v, size_t i) {
+    const auto* text = std::get_if<QString>(&v[i]);
+    return text ? *text : QString();
+}
+int64_t integerAt(const std::vector<SqlValue>& v, size_t i) {
+    const auto* n = std::get_if<int64_t>(&v[i]);
+    return n ? *n : 0;
 }
 
 }  // namespace
@@ -38,40 +48,61 @@ PharmacyService::PharmacyService(AppDatabase& db, QString deviceId, Clock clock)
     : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 std::vector<BatchStatus> PharmacyService::batchesIn(Session& s) {
-    const auto rows = s.query(QStringLiteral("SELECT ") + joinColumns(BatchesTable::spec(), kBatch) +
-                              QStringLiteral(", ") + productColumnsWithoutImage(kProduct) +
-                              QStringLiteral(" FROM batches b JOIN products p ON p.id = b.product_id "
-                                             "WHERE b.deleted_at IS NULL AND p.deleted_at IS NULL"));
-    const QHash<QString, int64_t> stock = stockOfBatchProducts(s);
     const QDateTime now = s.now();
-
-    struct Group {
-        Product product;
-        std::vector<StockBatch> batches;
+    // Days left per expiry second: batches share a few hundred expiry dates (received as
+    // midnights), and a local date costs a time-zone lookup.
+    QHash<int64_t, int64_t> daysLeftAt;
+    const auto daysLeft = [&](int64_t expiry, const QDateTime& at) {
+        auto it = daysLeftAt.constFind(expiry);
+        if (it == daysLeftAt.constEnd()) it = daysLeftAt.insert(expiry, daysUntil(at, now));
+        return *it;
     };
-    QHash<QString, Group> groups;
-    for (const ResultRow& r : rows) {
-        StockBatch b = StockBatch::read(r, kBatch);
-        auto it = groups.find(b.productId);
-        if (it == groups.end()) it = groups.insert(b.productId, Group{Product::read(r, kProduct), {}});
-        it->batches.push_back(std::move(b));
-    }
 
     std::vector<BatchStatus> out;
-    for (const Group& g : std::as_const(groups)) {
-        const QHash<QString, int64_t> shares = allocateFefo(g.batches, stock.value(g.product.id, 0));
-        for (const StockBatch& b : g.batches) {
-            const int64_t share = shares.value(b.id, 0);
-            if (share < 1) continue;
-            out.push_back(BatchStatus{b, g.product, share, daysUntil(b.expiry, now)});
+    std::vector<std::pair<int64_t, int64_t>> keys;  // expiry and created_at of each listed batch
+    std::optional<QString> product;                 // whose batches are being read
+    int64_t left = 0;                               // of its stock, not yet attributed
+    s.forEach(batchRowsSql(), {}, [&](const ResultRow& r) {
+        const std::vector<SqlValue>& v = r.values();  // in the order of batchRowsSql
+        const QString productId = textAt(v, 1);
+        if (productId != product) {
+            product = productId;
+            left = std::max<int64_t>(integerAt(v, 8), 0);  // a negative stock counts as none
         }
-    }
-    std::sort(out.begin(), out.end(), [](const BatchStatus& a, const BatchStatus& b) {
-        if (a.batch.expiry != b.batch.expiry) return a.batch.expiry < b.batch.expiry;
-        if (a.batch.createdAt != b.batch.createdAt) return a.batch.createdAt < b.batch.createdAt;
-        return a.batch.id < b.batch.id;
+        // A received quantity below 0 (bad replicated data) takes nothing rather than giving stock back.
+        const int64_t share = std::clamp<int64_t>(integerAt(v, 5), 0, left);
+        left -= share;
+        if (share < 1) return true;
+        BatchStatus status;
+        status.batch.id = textAt(v, 0);
+        status.batch.productId = productId;
+        status.batch.batchNo = textAt(v, 2);
+        const int64_t expiry = integerAt(v, 3);
+        status.batch.expiry = QDateTime::fromSecsSinceEpoch(expiry, Qt::UTC);
+        const int64_t createdAt = integerAt(v, 4);
+        status.batch.createdAt = QDateTime::fromSecsSinceEpoch(createdAt, Qt::UTC);
+        status.batch.qty = integerAt(v, 5);
+        status.product.id = productId;
+        status.product.name = textAt(v, 6);
+        status.product.unit = textAt(v, 7);
+        status.remaining = share;
+        status.daysLeft = daysLeft(expiry, status.batch.expiry);
+        out.push_back(std::move(status));
+        keys.emplace_back(expiry, createdAt);
+        return true;
     });
-    return out;
+
+    // Earliest expiry first, ties by created_at, then id, on the raw keys.
+    std::vector<size_t> order(out.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (keys[a] != keys[b]) return keys[a] < keys[b];
+        return out[a].batch.id < out[b].batch.id;
+    });
+    std::vector<BatchStatus> sorted;
+    sorted.reserve(out.size());
+    for (const size_t i : order) sorted.push_back(std::move(out[i]));
+    return sorted;
 }
 
 QFuture<std::vector<BatchStatus>> PharmacyService::batches() {

@@ -30,8 +30,8 @@ namespace vantrel {
 
 // A batch that still holds part of its product's stock.
 struct BatchStatus {
-    db::StockBatch batch;
-    db::Product product;  // without its picture (`image` is none)
+    db::StockBatch batch;  // what the lists read: id, product_id, batch_no, expiry, created_at, qty
+    db::Product product;   // what the lists show: id, name and unit; other columns keep their defaults
     int64_t remaining = 0;  // thousandths of the product's stock attributed to the batch, at least 1
     int64_t daysLeft = 0;   // calendar days from today to the expiry date; negative once expired
 

@@ -73,6 +73,11 @@ std::vector<StockLine> StockService::linesIn(Session& s) {
     // twice (as result rows and as lines).
     std::vector<StockLine> read;
     std::vector<int64_t> created;
+    if (const auto n = s.queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM products WHERE deleted_at IS NULL AND "
+                                                 "track_stock = 1"))) {
+        read.reserve(static_cast<size_t>(n->integer(QStringLiteral("n"))));
+        created.reserve(read.capacity());
+    }
     s.forEach(productsWithStockSql(), {}, [&](const ResultRow& r) {
         const std::vector<SqlValue>& v = r.values();  // in the order of productsWithStockSql
         StockLine line;
@@ -87,8 +92,10 @@ std::vector<StockLine> StockService::linesIn(Session& s) {
         line.product.cost = integerAt(v, 7);
         line.product.minStock = integerAt(v, 8);
         line.stock = integerAt(v, 9);
+        // In UTC: the lists only count whole days since it, and a local time made for each of
+        // 100 000 lines cost more than everything else here.
         if (const auto* last = std::get_if<int64_t>(&v[10]))
-            line.lastSale = QDateTime::fromSecsSinceEpoch(*last, Qt::LocalTime);
+            line.lastSale = QDateTime::fromSecsSinceEpoch(*last, Qt::UTC);
         created.push_back(createdSecs);
         read.push_back(std::move(line));
         return true;
@@ -123,10 +130,21 @@ std::vector<StockLine> StockService::linesIn(Session& s) {
         if (created[a] != created[b]) return created[a] < created[b];
         return read[a].product.id < read[b].product.id;
     });
-    std::vector<StockLine> out;
-    out.reserve(read.size());
-    for (const size_t i : order) out.push_back(std::move(read[i]));
-    return out;
+    // Put in that order in place, one cycle of the permutation at a time: no second list.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        StockLine held = std::move(read[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            read[at] = std::move(read[from]);
+            order[at] = at;
+            at = from;
+        }
+        read[at] = std::move(held);
+        order[at] = at;
+    }
+    return read;
 }
 
 QFuture<std::vector<StockLine>> StockService::lines() {

@@ -29,13 +29,28 @@ class LiveQuery;
 
 namespace vantrel {
 
+// The columns of a product that the stock screens show and sort by.
+struct StockProduct {
+    QString id;
+    QDateTime createdAt;
+    QString name;
+    std::optional<QString> barcode;
+    std::optional<QString> location;
+    QString unit;
+    int64_t price = 0;     // hundredths
+    int64_t cost = 0;      // hundredths
+    int64_t minStock = 0;  // thousandths
+
+    bool operator==(const StockProduct&) const = default;
+};
+
 // One tracked product of the reorder list.
 struct StockLine {
-    // Only what the stock screens show and sort by: id, created_at, name, barcode, location,
-    // unit, price, cost and min_stock; the other columns keep their defaults.
-    db::Product product;
+    // Not the whole product record: one for each of a busy shop's 100 000 lines, moved and
+    // copied, was most of the time the list took.
+    StockProduct product;
     int64_t stock = 0;                 // thousandths
-    std::optional<QDateTime> lastSale; // local time of the latest final receipt or invoice holding it
+    std::optional<QDateTime> lastSale; // when the latest final receipt or invoice holding it was dated (UTC)
     double perDay = 0;                 // thousandths sold a day over the last 30 days
     int64_t toOrder = 0;               // thousandths; 0 when it needs no reordering
 

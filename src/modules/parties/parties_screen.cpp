@@ -112,7 +112,10 @@ void PartiesScreen::showParties() {
     followList();
 }
 
-void PartiesScreen::showBalances() { model_->setBalances(scope_->balances().value()); }
+void PartiesScreen::showBalances() {
+    // An empty map before the first read would paint every party "settled".
+    if (scope_->balances().isLoaded()) model_->setBalances(scope_->balances().value());
+}
 
 void PartiesScreen::followList() {
     stack_->setCurrentWidget(model_->rowCount() == 0 ? static_cast<QWidget*>(empty_) : view_);

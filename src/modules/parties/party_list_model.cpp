@@ -39,7 +39,8 @@ void PartyListModel::setParties(std::vector<db::Party> parties) {
 }
 
 void PartyListModel::setBalances(QHash<QString, qint64> balances) {
-    if (balances == balances_) return;
+    if (hasBalances_ && balances == balances_) return;
+    hasBalances_ = true;
     balances_ = std::move(balances);
     // Balances only change the badges: repaint the rows, keep them and the scroll position.
     if (!shown_.empty()) emit dataChanged(index(0), index(rowCount() - 1));

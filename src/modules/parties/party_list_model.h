@@ -19,7 +19,9 @@ public:
     explicit PartyListModel(QObject* parent = nullptr);
 
     void setParties(std::vector<db::Party> parties);
+    // Until the first balances are set, the rows show none (hasBalances is false).
     void setBalances(QHash<QString, qint64> balances);
+    bool hasBalances() const { return hasBalances_; }
     void setQuery(const QString& query);
     const QString& query() const { return query_; }
 
@@ -42,6 +44,7 @@ private:
     std::vector<QString> lowered_;  // names in lower case, one per party
     std::vector<size_t> shown_;     // indexes into parties_, in list order
     QHash<QString, qint64> balances_;
+    bool hasBalances_ = false;
     QString query_;
 };
 

@@ -53,7 +53,8 @@ PartyRowDelegate::PartyRowDelegate(PartyListModel* model, bool isCustomer, QObje
 
 PartyRowDelegate::Row PartyRowDelegate::rowAt(int row) const {
     const db::Party& p = model_->partyAt(row);
-    return {avatarInitial(p.name), p.name, p.phone.value_or(QString()),
+    if (!model_->hasBalances()) return {avatarInitial(p.name), p.name, p.phone.value_or(QString()), false, {}};
+    return {avatarInitial(p.name), p.name, p.phone.value_or(QString()), true,
             badgeLook(currentL(), model_->balanceAt(row), isCustomer_)};
 }
 
@@ -92,7 +93,9 @@ void PartyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     // Badge at the end.
     const QFont small = smallFont(option.font);
     int badgeWidth = 0;
-    if (row.badge.settled) {
+    if (!row.hasBadge) {
+        // Nothing yet: the balances are on their way.
+    } else if (row.badge.settled) {
         const QSize pill = Pill::sizeFor(row.badge.caption, option.font);
         badgeWidth = pill.width();
         const QRect pillBox(in.right() - pill.width() + 1, in.top() + (in.height() - pill.height()) / 2, pill.width(),

@@ -20,6 +20,8 @@ public:
         QString initial;  // the first user-perceived character, upper-cased; empty for no name
         QString name;
         QString phone;  // empty without one
+        // No badge until the balances have arrived: the list paints first, the badges follow.
+        bool hasBadge = false;
         BadgeLook badge;
     };
     Row rowAt(int row) const;

@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <cstdlib>
+#include <tuple>
 #include <ctime>
 
 using namespace vantrel;
@@ -168,6 +169,61 @@ TEST_F(Pharmacy, ExpiredDeletedAndTiedBatches) {
     EXPECT_EQ(list[0].daysLeft, -5);
     for (size_t i = 0; i < tied.size(); ++i) EXPECT_EQ(list[i + 1].batch.id, tied[i]);
     EXPECT_EQ(listed(), list);
+}
+
+// The list against the rule it follows, worked out from the stored rows themselves: a seeded mix
+// of products with several batches each (shared expiries, one received clock second, bad negative
+// quantities, deleted batches, stocks below, within and beyond what the batches hold).
+TEST_F(Pharmacy, ListMatchesFefoOverEveryProduct) {
+    std::srand(50);
+    const auto pick = [](int n) { return std::rand() % n; };
+    std::vector<db::Product> products;
+    QHash<QString, QString> names;
+    for (int i = 0; i < 12; ++i) {
+        products.push_back(product(QStringLiteral("P%1").arg(i), 1000, 0));
+        names.insert(products.back().id, products.back().name);
+    }
+    for (const db::Product& p : products) {
+        const int n = 1 + pick(4);
+        for (int b = 0; b < n; ++b) {
+            const QDateTime expiry = utcAt("2025-06-01T23:00:00Z").addDays(pick(3) * 20);
+            const QString id = receive(p.id, QStringLiteral("L%1").arg(b), expiry, 1000 * (1 + pick(5)));
+            if (pick(6) == 0) await(pharmacy->deleteBatch(id));
+            if (pick(8) == 0)
+                sync([&](db::Session& s) {
+                    s.execute(QStringLiteral("UPDATE batches SET qty = -2000 WHERE id = ?"), {id});
+                });
+        }
+        await(shop->adjustStock(p.id, 1000 * (pick(14) - 2), std::nullopt));
+    }
+
+    std::vector<std::tuple<int64_t, int64_t, QString, int64_t, int64_t>> expected;  // expiry, created, id, share, days
+    for (const db::Product& p : products) {
+        const auto batches = sync([&](db::Session& s) {
+            return s.batches().select(QStringLiteral("product_id = ? AND deleted_at IS NULL"), {p.id});
+        });
+        const auto shares = allocateFefo(batches, stock(p.id));
+        for (const db::StockBatch& b : batches) {
+            if (shares.value(b.id) < 1) continue;
+            expected.emplace_back(b.expiry.toSecsSinceEpoch(), b.createdAt.toSecsSinceEpoch(), b.id, shares.value(b.id),
+                                  daysUntil(b.expiry, now()));
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_GT(expected.size(), 5u);
+
+    const auto list = listed();
+    ASSERT_EQ(list.size(), expected.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& [expiry, created, id, share, days] = expected[i];
+        EXPECT_EQ(list[i].batch.id, id) << i;
+        EXPECT_EQ(list[i].batch.expiry.toSecsSinceEpoch(), expiry) << i;
+        EXPECT_EQ(list[i].remaining, share) << i;
+        EXPECT_EQ(list[i].daysLeft, days) << i;
+        EXPECT_EQ(list[i].product.id, list[i].batch.productId) << i;
+        EXPECT_EQ(list[i].product.name, names.value(list[i].product.id)) << i;
+        EXPECT_EQ(list[i].product.unit, QStringLiteral("pcs")) << i;
+    }
 }
 
 TEST_F(Pharmacy, ReceiveBatch) {

@@ -127,8 +127,7 @@ TEST_F(Stock, ReorderListFromStockAndSales) {
     EXPECT_EQ(r->toOrder, 8000);
     ASSERT_TRUE(r->lastSale.has_value());
     EXPECT_EQ(*r->lastSale, t.addDays(-2));
-    EXPECT_EQ(r->lastSale->timeSpec(), Qt::LocalTime);
-    EXPECT_FALSE(r->product.image.has_value());
+    EXPECT_EQ(r->lastSale->timeSpec(), Qt::UTC);
 
     EXPECT_EQ(lineOf(all, enough.id)->toOrder, 0);
     EXPECT_EQ(lineOf(all, idle.id)->toOrder, 0);

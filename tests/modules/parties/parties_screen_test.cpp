@@ -86,6 +86,28 @@ TEST_F(PartiesScreenTest, BadgesSayWhoOwesWhomInTheColourOfTheSign) {
     EXPECT_EQ(badgeLook(L(Lang::Ar), 0, true).caption, QStringLiteral("لا دين"));
 }
 
+TEST_F(PartiesScreenTest, ListPaintsBeforeTheBalancesAndTheBadgesFollow) {
+    const db::Party owing = addParty(db::partyKinds::customer, QStringLiteral("Owing"), 150000);
+    // A shared state as after opening the store, whose parties have arrived and balances not yet.
+    scope = std::make_unique<AppScope>(*db, platform);
+    signInAs(db::roles::owner);
+    ASSERT_TRUE(waitUntil([&] { return scope->parties(db::partyKinds::customer).isLoaded(); }));
+    ASSERT_FALSE(scope->balances().isLoaded());
+    QWidget* w = openWindow(1280, 720);
+    screen = new PartiesScreen(scope.get(), db::partyKinds::customer, w);
+    screen->resize(w->size());
+    screen->show();
+    ASSERT_EQ(screen->model()->rowCount(), 1);
+    EXPECT_FALSE(screen->rowDelegate()->rowAt(0).hasBadge);  // not "settled" while unknown
+    const QImage before = screen->view()->viewport()->grab().toImage();
+
+    ASSERT_TRUE(waitUntil([&] { return screen->rowDelegate()->rowAt(0).hasBadge; }));
+    const PartyRowDelegate::Row shown = screen->rowDelegate()->rowAt(screen->model()->rowOf(owing.id));
+    EXPECT_FALSE(shown.badge.settled);
+    EXPECT_EQ(shown.badge.amount, 150000);
+    EXPECT_NE(screen->view()->viewport()->grab().toImage(), before);  // the badge painted in place
+}
+
 TEST_F(PartiesScreenTest, SearchMatchesNamesInAnyCaseAndPhonesAsTypedUntrimmed) {
     addParty(db::partyKinds::customer, QStringLiteral("Karim BENALI"), 0, QStringLiteral("0550 11 22 33"));
     addParty(db::partyKinds::customer, QStringLiteral("Amine"), 0, QStringLiteral("0661 44 55 66"));
