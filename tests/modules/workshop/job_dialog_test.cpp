@@ -104,12 +104,12 @@ TEST_F(JobDialogTest, ASheetOpenAcrossALanguageSwitchMirrorsItsRowsAndWritesTheM
     ASSERT_NE(part, nullptr);
     const std::vector<QLabel*> rows = {part, d->findChild<QLabel*>(QStringLiteral("jobDevice")),
                                        d->findChild<QLabel*>(QStringLiteral("jobCustomerName"))};
-    auto side = [](QLabel* l) { return l->alignment() & (Qt::AlignLeft | Qt::AlignRight); };
-    for (QLabel* l : rows) EXPECT_EQ(side(l), Qt::AlignRight) << l->text().toStdString();
+    auto side = [](QLabel* l) { return int(l->alignment() & (Qt::AlignLeft | Qt::AlignRight)); };
+    for (QLabel* l : rows) EXPECT_EQ(side(l), int(Qt::AlignRight)) << l->text().toStdString();
 
     useLook(Lang::Fr);
-    ASSERT_TRUE(waitUntil([&] { return d->layoutDirection() == Qt::LeftToRight && side(part) == Qt::AlignLeft; }));
-    for (QLabel* l : rows) EXPECT_EQ(side(l), Qt::AlignLeft) << l->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return d->layoutDirection() == Qt::LeftToRight && side(part) == int(Qt::AlignLeft); }));
+    for (QLabel* l : rows) EXPECT_EQ(side(l), int(Qt::AlignLeft)) << l->text().toStdString();
     click(d->whatsappButton());
     ASSERT_EQ(platform.openedUrls.size(), 1u);
     const QString url = QString::fromLatin1(platform.openedUrls[0].toEncoded());
