@@ -13,6 +13,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/users/pending_recovery_code.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
 #include "l10n/user_texts.h"
@@ -21,9 +22,9 @@ namespace vantrel {
 
 RecoveryCodeDialog::RecoveryCodeDialog(AppScope* scope, const QString& code, QWidget* parent)
     : QDialog(parent), scope_(scope), code_(code) {
-    const L l = currentL();
     setObjectName(QStringLiteral("recoveryCodeDialog"));
-    setWindowTitle(l(texts::recoveryTitle));
+    // Its words follow a change of language while it waits to be read; the code stays as it is.
+    followLanguage(this, [this] { setWindowTitle(currentL()(texts::recoveryTitle)); });
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setWindowIcon(materialIcon(QStringLiteral("key")));
     setFixedWidth(380);
@@ -31,8 +32,9 @@ RecoveryCodeDialog::RecoveryCodeDialog(AppScope* scope, const QString& code, QWi
     auto* icon = new QLabel(this);
     icon->setPixmap(materialIcon(QStringLiteral("key")).pixmap(36, 36));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(plainLabel(l(texts::recoveryTitle), TextStyle::Title, this));
-    auto* explain = plainLabel(l(texts::recoveryExplain), this);
+    column->addWidget(bindText(plainLabel(QString(), TextStyle::Title, this), texts::recoveryTitle));
+    auto* explain = bindText(plainLabel(QString(), this), texts::recoveryExplain);
+    explain->setObjectName(QStringLiteral("recoveryExplain"));
     explain->setWordWrap(true);
     column->addWidget(explain);
     auto* shown = plainLabel(code_, this);
@@ -51,9 +53,9 @@ RecoveryCodeDialog::RecoveryCodeDialog(AppScope* scope, const QString& code, QWi
     setFixedWidth(std::max(380, shown->sizeHint().width() + margins.left() + margins.right()));
 
     auto* row = new QHBoxLayout;
-    auto* copy = makeButton(l(texts::copyButton), ButtonVariant::Outlined, this);
+    auto* copy = bindText(makeButton(QString(), ButtonVariant::Outlined, this), texts::copyButton);
     copy->setObjectName(QStringLiteral("recoveryCopy"));
-    auto* done = makeButton(l(texts::wroteItDown), ButtonVariant::Filled, this);
+    auto* done = bindText(makeButton(QString(), ButtonVariant::Filled, this), texts::wroteItDown);
     done->setObjectName(QStringLiteral("recoveryDone"));
     row->addWidget(copy);
     row->addStretch(1);

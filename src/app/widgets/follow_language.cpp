@@ -1,6 +1,8 @@
 #include "app/widgets/follow_language.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QVariant>
 #include <QWidget>
 
 namespace vantrel {
@@ -27,12 +29,35 @@ private:
     std::function<void()> apply_;
 };
 
+// The text a label shows through showLiveText: the address of a constant of the text tables, which
+// stays valid for the whole run.
+const char* const kShownText = "vantrelShownText";
+
+const Text* shownText(const QLabel* label) {
+    return reinterpret_cast<const Text*>(label->property(kShownText).value<quintptr>());
+}
+
 }  // namespace
 
 void followLanguage(QWidget* widget, std::function<void()> apply) {
     if (widget == nullptr || !apply) return;
     apply();
     new LanguageFollower(widget, std::move(apply));
+}
+
+void showLiveText(QLabel* label, const Text* text) {
+    if (label == nullptr) return;
+    const bool following = label->property(kShownText).isValid();
+    label->setProperty(kShownText, QVariant::fromValue(quintptr(text)));
+    auto apply = [label] {
+        const Text* shown = shownText(label);
+        label->setText(shown ? currentL()(*shown) : QString());
+    };
+    if (following)
+        apply();
+    else
+        followLanguage(label, apply);
+    label->setVisible(text != nullptr);
 }
 
 }  // namespace vantrel

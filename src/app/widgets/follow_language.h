@@ -8,6 +8,7 @@
 #include "app/theme/ui_language.h"
 #include "l10n/l10n.h"
 
+class QLabel;
 class QWidget;
 
 namespace vantrel {
@@ -21,5 +22,9 @@ W* bindText(W* widget, const Text& text) {
     followLanguage(widget, [widget, t = &text] { widget->setText(currentL()(*t)); });
     return widget;
 }
+
+// A message on `label` (a field's error under it): `text` in the view's language, worded again at
+// every change of language for as long as it is the one shown; none empties and hides the label.
+void showLiveText(QLabel* label, const Text* text);
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 #include "core/services/money_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/tables/expenses.h"
 #include "core/db/tables/money_transfers.h"
@@ -34,7 +35,8 @@ QHash<QString, int64_t> sumsByKey(Session& s, const QString& sql, const std::vec
 
 }  // namespace
 
-MoneyService::MoneyService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+MoneyService::MoneyService(AppDatabase& db, QString deviceId, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 // --- accounts ---
 
@@ -299,7 +301,7 @@ QFuture<std::optional<Employee>> MoneyService::employee(QString employeeId) {
 QString MoneyService::payIn(Session& s, const Employee& employee, int64_t amount, bool advance, const QString& method,
                             const std::optional<QString>& userId) {
     const QString note = advance ? employee.name + QStringLiteral(" · avance") : employee.name;
-    return CashService(db_, deviceId_)
+    return CashService(db_, deviceId_, db_.clock())
         .addExpenseIn(s, amount, expenseCategories::salaries, method, note, userId, employee.id);
 }
 

@@ -5,6 +5,7 @@
 // Each public operation is one closure on the store's worker and returns a future; the
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker.
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/employees.h"
 #include "core/db/tables/money_accounts.h"
 #include "core/services/money_types.h"
@@ -29,7 +30,8 @@ namespace vantrel {
 // scope before the call completes.
 class MoneyService {
 public:
-    MoneyService(db::AppDatabase& db, QString deviceId);
+    // `clock`: the time its work stamps and judges by; empty: the store's own clock.
+    MoneyService(db::AppDatabase& db, QString deviceId, Clock clock = {});
 
     // The accounts in table order; a store without any first gets "Caisse", "CCP" and "Banque".
     QFuture<std::vector<db::MoneyAccount>> accounts();
@@ -90,7 +92,7 @@ public:
     QHash<QString, int64_t> paidThisMonthIn(db::Session& s, const QDateTime& month);
 
 private:
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
 };
 

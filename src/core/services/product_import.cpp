@@ -2,6 +2,7 @@
 #include "core/services/product_import.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/tables/categories.h"
 #include "core/db/tables/products.h"
@@ -77,7 +78,8 @@ QString importUnit(const QString& cell) {
     return units::pcs;
 }
 
-ImportService::ImportService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+ImportService::ImportService(AppDatabase& db, QString deviceId, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 QFuture<ImportResult> ImportService::importProducts(SheetData sheet, ImportMapping mapping, int64_t defaultVat,
                                                     std::optional<QString> userId) {
@@ -110,7 +112,7 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
                                              const ImportProgress& progress) {
     if (!mapping.contains(ImportField::name)) throw ImportException(QStringLiteral("no_name"));
     return outer.transaction([&](Session& s) {
-        ShopService shop(db_, deviceId_);
+        ShopService shop(db_, deviceId_, db_.clock());
 
         // Live products by barcode and by lower-cased name, categories by lower-cased name; on
         // duplicates the row read last wins.

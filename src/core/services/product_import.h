@@ -8,6 +8,8 @@
 //   continueOn(this, ImportService(db, deviceId).importProducts(sheet, mapping, profileVat, userId))
 //       .then([](ImportResult r) { … r.created, r.updated, r.skipped … });
 
+#include "core/db/clocked_database.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
@@ -73,7 +75,8 @@ inline constexpr qint64 kMaxWorkbookPartBytes = 200LL << 20;
 class ImportService {
 public:
     // deviceId: this PC's id for the open store (empty when the store has none yet).
-    ImportService(db::AppDatabase& db, QString deviceId);
+    // `clock`: the time its work stamps by; empty: the store's own clock.
+    ImportService(db::AppDatabase& db, QString deviceId, Clock clock = {});
 
     // The file's cells: a name ending in ".xlsx" (any case) is read as a workbook, anything else as
     // CSV text. Throws ImportException "empty" or "not_xlsx", or RefusedException (see above).
@@ -105,7 +108,7 @@ public:
                                   const ImportProgress& progress);
 
 private:
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
 };
 

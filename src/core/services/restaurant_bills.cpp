@@ -2,6 +2,7 @@
 #include "core/services/restaurant_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/money/money_math.h"

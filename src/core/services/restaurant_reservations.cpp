@@ -2,6 +2,7 @@
 #include "core/services/restaurant_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/services/blank_text.h"

@@ -2,6 +2,7 @@
 #include "core/services/restaurant_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
@@ -109,7 +110,7 @@ private:
 }  // namespace
 
 RestaurantService::RestaurantService(AppDatabase& db, QString deviceId, Clock clock, QString deliveryLabel)
-    : db_(db), deviceId_(std::move(deviceId)), clock_(std::move(clock)), deliveryLabel_(std::move(deliveryLabel)) {}
+    : db_(db, clock), deviceId_(std::move(deviceId)), clock_(std::move(clock)), deliveryLabel_(std::move(deliveryLabel)) {}
 
 QDateTime RestaurantService::now() const { return clock_().toUTC(); }
 

@@ -5,9 +5,10 @@
 //
 // Each public operation is one closure on the store's worker and returns a future; the
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker. Every time the
-// service stamps comes from its own clock, so that tests and the happy hour see one "now".
+// service stamps comes from its own clock, so that tests and the happy hour see one "now": its work
+// runs with that clock lent to the store, so the rows' ids and the times the tables stamp agree.
 
-#include "core/db/clock.h"
+#include "core/db/clocked_database.h"
 #include "core/db/tables/dining_tables.h"
 #include "core/db/tables/order_items.h"
 #include "core/db/tables/orders.h"
@@ -63,6 +64,8 @@ public:
                       QString deliveryLabel = QStringLiteral("Livraison"));
 
     const QString& deviceId() const { return deviceId_; }
+    // The store on this service's clock: work that joins the service's steps starts here.
+    const db::ClockedDatabase& store() const { return db_; }
     // The order screen sets the word for delivery of the interface's language before a bill.
     const QString& deliveryLabel() const { return deliveryLabel_; }
     void setDeliveryLabel(QString label) { deliveryLabel_ = std::move(label); }
@@ -154,7 +157,7 @@ public:
 private:
     QDateTime now() const;  // the clock's time, in UTC
 
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
     Clock clock_;
     QString deliveryLabel_;

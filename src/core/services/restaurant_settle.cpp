@@ -1,6 +1,7 @@
 #include "core/services/restaurant_settle.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 
 #include <algorithm>
@@ -30,7 +31,9 @@ QFuture<bool> isOrderOpen(AppDatabase& db, QString orderId) {
 }
 
 QFuture<OrderBill> billOrder(AppDatabase& db, RestaurantService service, QString orderId) {
-    return db.transaction([service = std::move(service), orderId = std::move(orderId)](Session& s) mutable {
+    // On the service's clock: a bill may create the delivery product.
+    const ClockedDatabase store(db, service.store().clock());
+    return store.transaction([service = std::move(service), orderId = std::move(orderId)](Session& s) mutable {
         OrderBill bill;
         bill.whole = true;
         bill.lines = service.cartForIn(s, orderId);
@@ -41,7 +44,8 @@ QFuture<OrderBill> billOrder(AppDatabase& db, RestaurantService service, QString
 }
 
 QFuture<OrderBill> billItems(AppDatabase& db, RestaurantService service, QString orderId, ItemQuantities wanted) {
-    return db.run([service = std::move(service), orderId = std::move(orderId), wanted = std::move(wanted)](
+    const ClockedDatabase store(db, service.store().clock());
+    return store.run([service = std::move(service), orderId = std::move(orderId), wanted = std::move(wanted)](
                       Session& s) mutable {
         OrderBill bill;
         bill.lines = service.cartForItemsIn(s, orderId, wanted);

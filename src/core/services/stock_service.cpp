@@ -1,6 +1,7 @@
 #include "core/services/stock_service.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/stock_movements.h"
@@ -64,7 +65,8 @@ const QString& recentSaleLinesSql() {
 
 }  // namespace
 
-StockService::StockService(AppDatabase& db, QString deviceId) : db_(db), deviceId_(std::move(deviceId)) {}
+StockService::StockService(AppDatabase& db, QString deviceId, Clock clock)
+    : db_(db, std::move(clock)), deviceId_(std::move(deviceId)) {}
 
 std::vector<StockLine> StockService::linesIn(Session& s) {
     const int64_t since = s.now().toSecsSinceEpoch() - kSalesWindowSecs;
@@ -169,7 +171,7 @@ int StockService::bulkPriceChangeIn(Session& outer, const std::optional<QString>
             binds.emplace_back(*categoryId);
         }
         sql += QStringLiteral(" ORDER BY created_at, id");
-        ShopService shop(db_, deviceId_);
+        ShopService shop(db_, deviceId_, db_.clock());
         int changed = 0;
         for (const ResultRow& r : s.query(sql, binds)) {
             const int64_t price = r.integer(QStringLiteral("price"));
@@ -234,7 +236,7 @@ QFuture<void> StockService::recordLoss(QString productId, int64_t qty, std::opti
 QMap<QString, int64_t> StockService::applyCountIn(Session& outer, const StockCounts& counts,
                                                   const std::optional<QString>& userId) {
     return outer.transaction([&](Session& s) {
-        ShopService shop(db_, deviceId_);
+        ShopService shop(db_, deviceId_, db_.clock());
         QMap<QString, int64_t> applied;
         for (const auto& [productId, counted] : counts) {
             const int64_t before = shop.stockOfIn(s, productId);

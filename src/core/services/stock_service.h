@@ -6,6 +6,7 @@
 // Each public operation is one closure on the store's worker and returns a future; the
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker.
 
+#include "core/db/clocked_database.h"
 #include "core/db/tables/price_history.h"
 #include "core/db/tables/products.h"
 
@@ -65,7 +66,8 @@ using StockCounts = std::vector<std::pair<QString, int64_t>>;
 class StockService {
 public:
     // `deviceId` is stamped into every row written, also through the sales service's steps.
-    StockService(db::AppDatabase& db, QString deviceId);
+    // `clock`: the time its work stamps and judges by; empty: the store's own clock.
+    StockService(db::AppDatabase& db, QString deviceId, Clock clock = {});
 
     const QString& deviceId() const { return deviceId_; }
 
@@ -103,7 +105,7 @@ public:
                                         const std::optional<QString>& userId);
 
 private:
-    db::AppDatabase& db_;
+    db::ClockedDatabase db_;
     QString deviceId_;
 };
 

@@ -19,6 +19,7 @@
 #include "app/widgets/section.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/db/session_clock.h"
 #include "core/services/money_service.h"
 #include "core/services/stale_form.h"
 #include "l10n/money_texts.h"
@@ -117,14 +118,16 @@ AccountsTab::AccountsTab(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 }
 
 void AccountsTab::startLive(QObject* holder) {
-    MoneyService money(scope_->db(), scope_->deviceId());
+    MoneyService money(scope_->db(), scope_->deviceId(), scope_->clock());
+    // On the program's clock, as the service: the default accounts made here are stamped by it.
     followMoney<Accounts>(
         scope_->db(),
-        [money](db::Session& s) mutable {
-            // The accounts first: a store without any gets its three default ones here.
-            auto accounts = money.accountsIn(s);
-            return Accounts{std::move(accounts), money.balancesIn(s)};
-        },
+        db::onClock(scope_->clock(),
+                    [money](db::Session& s) mutable {
+                        // The accounts first: a store without any gets its three default ones here.
+                        auto accounts = money.accountsIn(s);
+                        return Accounts{std::move(accounts), money.balancesIn(s)};
+                    }),
         holder, [this](const Accounts& value) {
             accounts_ = value.first;
             balances_ = value.second;
@@ -176,7 +179,7 @@ void AccountsTab::move(bool owner) {
     continueOn(this, askTransfer(this, accounts_, owner))
         .then([this](std::optional<TransferAsked> asked) -> QFuture<void> {
             if (!asked) return QtFuture::makeReadyFuture();
-            return MoneyService(scope_->db(), scope_->deviceId())
+            return MoneyService(scope_->db(), scope_->deviceId(), scope_->clock())
                 .transfer(asked->amount, asked->fromAccount, asked->note, asked->toAccount, userIdOf(scope_));
         })
         .then([this, button](QFuture<void> done) {
@@ -199,14 +202,14 @@ void AccountsTab::editOpeningOf(const db::MoneyAccount& account) {
         .then([this, account](std::optional<int64_t> balance) -> QFuture<void> {
             if (!balance) return QtFuture::makeReadyFuture();
             // The row as the dialog showed it: a row replaced meanwhile is not written over.
-            return MoneyService(scope_->db(), scope_->deviceId()).saveAccount(account.id, *balance, account);
+            return MoneyService(scope_->db(), scope_->deviceId(), scope_->clock()).saveAccount(account.id, *balance, account);
         })
         .then([this, id = account.id](QFuture<void> done) {
             try {
                 done.waitForFinished();
             } catch (const StaleFormException&) {
                 QPointer<AccountsTab> self(this);
-                continueOn(this, MoneyService(scope_->db(), scope_->deviceId()).account(id))
+                continueOn(this, MoneyService(scope_->db(), scope_->deviceId(), scope_->clock()).account(id))
                     .then([self](const std::optional<db::MoneyAccount>& stored) {
                         if (!self) return;
                         toast(self, currentL()(texts::settingsChangedMeanwhile), true);

@@ -21,6 +21,7 @@
 #include "app/widgets/money_text.h"
 #include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
+#include "core/db/session_clock.h"
 #include "core/services/money_service.h"
 #include "l10n/money_texts.h"
 #include "app/widgets/expense_label.h"
@@ -120,9 +121,10 @@ JournalTab::JournalTab(AppScope* scope, QWidget* parent) : QWidget(parent), scop
 
 void JournalTab::startLive(QObject* holder) {
     const QDateTime day = JournalDay::of(scope_).value();
-    MoneyService money(scope_->db(), scope_->deviceId());
+    MoneyService money(scope_->db(), scope_->deviceId(), scope_->clock());
     followMoney<std::vector<JournalEntry>>(
-        scope_->db(), [money, day](db::Session& s) mutable { return money.journalIn(s, day); }, holder,
+        scope_->db(), db::onClock(scope_->clock(), [money, day](db::Session& s) mutable { return money.journalIn(s, day); }),
+        holder,
         [this, day](const std::vector<JournalEntry>& entries) {
             if (day != JournalDay::of(scope_).value()) return;
             entries_ = entries;

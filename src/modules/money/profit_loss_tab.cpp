@@ -13,6 +13,7 @@
 #include "app/scope/live_while_shown.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
+#include "core/db/session_clock.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
 #include "core/services/money_service.h"
@@ -131,9 +132,11 @@ ProfitLossTab::ProfitLossTab(AppScope* scope, QWidget* parent)
 
 void ProfitLossTab::startLive(QObject* holder) {
     const QDateTime until = scope_->platform().now();
-    MoneyService money(scope_->db(), scope_->deviceId());
+    MoneyService money(scope_->db(), scope_->deviceId(), scope_->clock());
     followMoney<std::vector<MonthPL>>(
-        scope_->db(), [money, until](db::Session& s) mutable { return money.profitAndLossIn(s, until); }, holder,
+        scope_->db(),
+        db::onClock(scope_->clock(), [money, until](db::Session& s) mutable { return money.profitAndLossIn(s, until); }),
+        holder,
         [this](const std::vector<MonthPL>& months) {
             model_->setMonths(months);
             loaded_ = true;

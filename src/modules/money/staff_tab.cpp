@@ -175,7 +175,7 @@ void StaffTab::editEmployee(const std::optional<db::Employee>& employee) {
         .then([this, employee](std::optional<EmployeeAsked> asked) -> QFuture<void> {
             if (!asked) return QtFuture::makeReadyFuture();
             // The row as the form read it: a row replaced meanwhile is not written over.
-            QFuture<QString> saved = MoneyService(scope_->db(), scope_->deviceId())
+            QFuture<QString> saved = MoneyService(scope_->db(), scope_->deviceId(), scope_->clock())
                                          .saveEmployee(asked->id, asked->name, asked->payType, asked->phone,
                                                        asked->rate, asked->salary, employee);
             return continueOn(this, std::move(saved)).then([](const QString&) {});
@@ -193,7 +193,7 @@ void StaffTab::editEmployee(const std::optional<db::Employee>& employee) {
 
 void StaffTab::reopenStored(const QString& employeeId) {
     QPointer<StaffTab> self(this);
-    continueOn(this, MoneyService(scope_->db(), scope_->deviceId()).employee(employeeId))
+    continueOn(this, MoneyService(scope_->db(), scope_->deviceId(), scope_->clock()).employee(employeeId))
         .then([self](const std::optional<db::Employee>& stored) {
             if (!self) return;
             toast(self, currentL()(texts::settingsChangedMeanwhile), true);
@@ -213,7 +213,7 @@ void StaffTab::pay(const WorkerMonth& m) {
     continueOn(this, askPay(this, employee, m.due - m.paid))
         .then([this, employee](std::optional<PayAsked> asked) -> QFuture<void> {
             if (!asked) return QtFuture::makeReadyFuture();
-            QFuture<QString> paid = MoneyService(scope_->db(), scope_->deviceId())
+            QFuture<QString> paid = MoneyService(scope_->db(), scope_->deviceId(), scope_->clock())
                                         .pay(employee, asked->amount, asked->advance, asked->method, userIdOf(scope_));
             return continueOn(this, std::move(paid)).then([](const QString&) {});
         })

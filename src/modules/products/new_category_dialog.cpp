@@ -75,7 +75,7 @@ QFuture<std::optional<db::ProductCategory>> askNewCategory(QWidget* context, App
             return;
         }
         save->setEnabled(false);
-        continueOn(guard, ProductFormStore(scope->db(), QString()).addCategory(name))
+        continueOn(guard, ProductFormStore(scope->db(), QString(), scope->clock()).addCategory(name))
             .then([guard, answer](const db::ProductCategory& c) {
                 answer(c);
                 if (guard) guard->accept();

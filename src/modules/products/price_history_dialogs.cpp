@@ -122,7 +122,7 @@ QFuture<void> showPriceHistory(QWidget* context, AppScope* scope, const db::Prod
     const QString id = product.id;
     QPointer<QWidget> guard(context);
     auto data = std::make_shared<HistoryData>();
-    return continueOn(context, StockService(scope->db(), QString()).priceHistory(id))
+    return continueOn(context, StockService(scope->db(), QString(), scope->clock()).priceHistory(id))
         .then([data, scope, id, costs](std::vector<db::PriceHistoryData> rows) -> QFuture<QHash<QString, SupplierPrice>> {
             data->rows = std::move(rows);
             if (!costs) return QtFuture::makeReadyFuture(QHash<QString, SupplierPrice>());
@@ -170,7 +170,7 @@ QFuture<void> showRecordLoss(QWidget* context, AppScope* scope, const db::Produc
         const QString why = reason->text().trimmed();
         std::optional<QString> user;
         if (const auto& u = scope->session().value()) user = u->id;
-        continueOn(guard, StockService(scope->db(), QString())
+        continueOn(guard, StockService(scope->db(), QString(), scope->clock())
                               .recordLoss(id, *amount, why.isEmpty() ? QStringLiteral("—") : why, user))
             .then([guard, promise] {
                 if (guard) toast(guard, currentL()(texts::prodSaved));

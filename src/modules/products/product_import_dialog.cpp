@@ -220,7 +220,7 @@ void ImportDialog::run() {
     // Closing the dialog leaves the import running to its end; only the notices need the dialog.
     QPointer<ImportDialog> self(this);
     QPointer<QWidget> window = parentWidget();
-    continueOn(&scope_->db(), ImportService(scope_->db(), scope_->deviceId())
+    continueOn(&scope_->db(), ImportService(scope_->db(), scope_->deviceId(), scope_->clock())
                                   .importProducts(sheet_, map_, vat, user,
                                                   [done](int rows, int) { done->store(rows); }))
         .then([self, window](const ImportResult& r) {

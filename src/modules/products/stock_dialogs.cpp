@@ -142,7 +142,7 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
                                  if (!allowed) return QtFuture::makeReadyFuture(std::optional<int>());
                                  std::optional<QString> user;
                                  if (const auto& u = scope->session().value()) user = u->id;
-                                 return continueOn(&scope->db(), StockService(scope->db(), QString())
+                                 return continueOn(&scope->db(), StockService(scope->db(), QString(), scope->clock())
                                                                      .bulkPriceChange(categoryId, step, user, pct))
                                      .then([](int n) { return std::optional<int>(n); });
                              })

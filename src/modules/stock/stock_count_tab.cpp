@@ -115,7 +115,7 @@ void StockCountTab::apply() {
     std::optional<QString> userId;
     if (const auto& user = scope_->session().value()) userId = user->id;
     apply_->setEnabled(false);
-    continueOn(this, StockService(scope_->db(), scope_->deviceId()).applyCount(counts, userId))
+    continueOn(this, StockService(scope_->db(), scope_->deviceId(), scope_->clock()).applyCount(counts, userId))
         .then([this](QFuture<QMap<QString, int64_t>> done) {
             apply_->setEnabled(true);
             try {

@@ -53,7 +53,7 @@ StockScreen::StockScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 
 void StockScreen::follow() {
     if (live_) return;
-    auto* live = StockService(scope_->db(), scope_->deviceId()).watchLines(this);
+    auto* live = StockService(scope_->db(), scope_->deviceId(), scope_->clock()).watchLines(this);
     live->onValue(this, [this](const std::vector<StockLine>& lines) {
         lines_ = lines;
         showLines();

@@ -6,7 +6,8 @@ class QLabel;
 
 namespace vantrel {
 
-// Aligns `label` to the start of the interface's reading direction; returns it.
+// Aligns `label` to the start of the interface's reading direction, now and after every change of
+// language; returns it.
 QLabel* atLineStart(QLabel* label);
 
 }  // namespace vantrel

@@ -59,11 +59,6 @@ QLabel* errorLabel(QWidget* parent) {
     return e;
 }
 
-void showError(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
-}
-
 std::optional<QString> blankToNone(const QString& text) {
     const QString t = text.trimmed();
     return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
@@ -139,6 +134,7 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     name_->setMaxLength(kDeviceMax);
     nc->addWidget(name_);
     nameError_ = errorLabel(newCustomerBox_);
+    nameError_->setObjectName(QStringLiteral("customerNameError"));
     nc->addWidget(nameError_);
     nc->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, newCustomerBox_), wsPhone));
     phone_ = new QLineEdit(newCustomerBox_);
@@ -158,6 +154,7 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     device_->setObjectName(QStringLiteral("jobDevice"));
     layout->addWidget(device_);
     deviceError_ = errorLabel(form);
+    deviceError_->setObjectName(QStringLiteral("jobDeviceError"));
     layout->addWidget(deviceError_);
 
     layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsSerial));
@@ -185,6 +182,7 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     problem_->setFixedHeight(problem_->fontMetrics().lineSpacing() * 2 + 20);
     layout->addWidget(problem_);
     problemError_ = errorLabel(form);
+    problemError_->setObjectName(QStringLiteral("jobProblemError"));
     layout->addWidget(problemError_);
 
     auto* money = new QHBoxLayout;
@@ -289,24 +287,19 @@ void NewJobDialog::pickDay() {
 }
 
 bool NewJobDialog::validateFields() {
-    const L l = currentL();
-    bool ok = true;
+    // Each error stays worded in the language on show, should it change while the dialog is open.
     const QString device = device_->text().trimmed();
-    if (device.isEmpty()) {
-        showError(deviceError_, l(texts::wsRequired));
-        ok = false;
-    } else if (device.size() > kDeviceMax) {
-        showError(deviceError_, l(texts::wsDeviceTooLong));
-        ok = false;
-    } else {
-        showError(deviceError_, {});
-    }
+    const Text* deviceError = device.isEmpty()          ? &texts::wsRequired
+                              : device.size() > kDeviceMax ? &texts::wsDeviceTooLong
+                                                           : nullptr;
+    showLiveText(deviceError_, deviceError);
+    bool ok = deviceError == nullptr;
     const bool problemOk = !problem_->toPlainText().trimmed().isEmpty();
-    showError(problemError_, problemOk ? QString() : l(texts::wsRequired));
+    showLiveText(problemError_, problemOk ? nullptr : &texts::wsRequired);
     ok = ok && problemOk;
     if (newMode_) {
         const bool nameOk = !name_->text().trimmed().isEmpty();
-        showError(nameError_, nameOk ? QString() : l(texts::wsRequired));
+        showLiveText(nameError_, nameOk ? nullptr : &texts::wsRequired);
         ok = ok && nameOk;
     }
     const bool estimateOk = estimate_->validate();

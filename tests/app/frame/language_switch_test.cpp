@@ -17,8 +17,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <set>
@@ -28,6 +30,7 @@
 #include "app/root/store_app.h"
 #include "app/sales/payment_dialog.h"
 #include "app/users/approval_dialog.h"
+#include "app/users/recovery_code_dialog.h"
 #include "app/router/module_table.h"
 #include "app/shell/app_shell.h"
 #include "core/db/session.h"
@@ -557,6 +560,74 @@ TEST_F(LanguageSwitchOverEveryScreen, DialogsOverTheirScreens) {
          }},
         {"global search", "pos", "globalSearch", [&](QWidget* s) { (void)showGlobalSearch(scope.get(), s); }},
         {"notices", "pos", "noticesSheet", [&](QWidget* s) { (void)showNotices(scope.get(), s); }},
+        {"payment, sale recorded", "pos", "paymentDialog",
+         [&](QWidget* s) { (void)showPaymentDialog(s, scope.get(), sale()); },
+         [](QDialog* d) {
+             auto* pay = qobject_cast<PaymentDialog*>(d);
+             ASSERT_NE(pay, nullptr);
+             QTest::mouseClick(pay->confirmButton(), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([pay] { return pay->pages()->currentIndex() == 1; }));
+         }},
+        {"recovery code", "settings", "recoveryCodeDialog",
+         [&](QWidget* s) {
+             // Only its own button closes it: here the test's closing of the open dialogs does too.
+             struct Closable : RecoveryCodeDialog {
+                 using RecoveryCodeDialog::RecoveryCodeDialog;
+                 void reject() override { accept(); }
+             };
+             auto* d = new Closable(scope.get(), QStringLiteral("WWWW-MMMM-QQQQ"), s->window());
+             d->setAttribute(Qt::WA_DeleteOnClose);
+             d->open();
+         }},
+        {"new repair, saved empty", "jobs", "newJobDialog",
+         [&](QWidget* s) { (void)showNewJobDialog(s, scope.get()); },
+         // With a new customer: the name, device and problem say what they lack.
+         [](QDialog* d) {
+             QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("newCustomer")), Qt::LeftButton);
+             QTest::mouseClick(static_cast<NewJobDialog*>(d)->saveButton(), Qt::LeftButton);
+             for (const char* error : {"customerNameError", "jobDeviceError"})
+                 ASSERT_TRUE(isVisibleOnScreen(d->findChild<QLabel*>(QLatin1String(error)))) << error;
+         }},
+        {"new user, saved empty", "settings", "userDialog",
+         [&](QWidget* s) { (new UserDialog(scope.get(), std::nullopt, false, s->window()))->open(); },
+         [](QDialog* d) {
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("userSave")), Qt::LeftButton);
+             for (const char* error : {"userNameError", "userPinError"})
+                 ASSERT_TRUE(isVisibleOnScreen(d->findChild<QLabel*>(QLatin1String(error)))) << error;
+         }},
+        {"change my code, too short", "settings", "changePinDialog",
+         [&](QWidget* s) { (new ChangePinDialog(scope.get(), owner, false, s->window()))->open(); },
+         [](QDialog* d) {
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("changePinSave")), Qt::LeftButton);
+             for (const char* error : {"currentPinError", "newPinError"})
+                 ASSERT_TRUE(isVisibleOnScreen(d->findChild<QLabel*>(QLatin1String(error)))) << error;
+         }},
+        {"repair, ready, with a part", "jobs", "jobDialog",
+         [&](QWidget* s) {
+             db::PartiesCompanion phone;
+             phone.phone = QStringLiteral("0550 12 34 56");
+             const QString sami = await(scope->shopService().saveParty(
+                 db::PartiesCompanion::insert(db::partyKinds::customer, QStringLiteral("Sami"), phone)));
+             for (const char* data : {"Sami", "Galaxy S9", "Batterie"}) storeData().insert(QString::fromLatin1(data));
+             db::JobsCompanion ready;
+             ready.status = db::jobStatuses::ready;
+             const db::Job job = await(db->table<db::JobsTable>().insertReturning(db::JobsCompanion::insert(
+                 QStringLiteral("RP-8"), sami, QStringLiteral("Galaxy S9"), QStringLiteral("Batterie"), ready)));
+             await(scope->workshopService().addPart(job.id, first));
+             ASSERT_TRUE(waitUntil([&] {
+                 for (const db::Party& p : scope->parties(db::partyKinds::customer).value())
+                     if (p.id == sami) return true;
+                 return false;
+             }));
+             (new JobDialog(scope.get(), job.id, s->window()))->open();
+         },
+         // Its part listed and the message button on show.
+         [](QDialog* d) {
+             auto* sheet = static_cast<JobDialog*>(d);
+             ASSERT_TRUE(waitUntil([sheet] {
+                 return sheet->parts().size() == 1 && sheet->whatsappButton()->isVisible();
+             }));
+         }},
     };
     for (const OnTop& on : dialogs) {
         SCOPED_TRACE(on.name);

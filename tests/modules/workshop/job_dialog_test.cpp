@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -83,6 +84,38 @@ TEST_F(JobDialogTest, AReadyJobTellsTheCustomerWhatIsLeftToPay) {
     EXPECT_FALSE(model->item(d->statusBox()->findData(QStringLiteral("delivered")))->isEnabled());
     screenshot(d, QStringLiteral("workshop_sheet_en"));
     d->close();
+}
+
+// Open across a change of language: the rows of data (the device, the customer, each part) move to
+// the new reading side, and the message to the customer is written in the new language.
+TEST_F(JobDialogTest, ASheetOpenAcrossALanguageSwitchMirrorsItsRowsAndWritesTheMessageInTheNewLanguage) {
+    useLook(Lang::Ar);
+    const QString ali = addCustomer(QStringLiteral("Ali"), QStringLiteral("0550 12 34 56"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"));
+    execute(QStringLiteral("INSERT INTO job_parts (id, created_at, updated_at, job_id, label, qty, unit_price)"
+                           " VALUES ('part1', 1, 1, ?, 'Screw', 1000, 500)"),
+            {job.id});
+    JobDialog* d = open(job.id);
+    d->setMessageBase(QStringLiteral("https://wa.example.net"));
+    ASSERT_TRUE(waitUntil([&] { return d->parts().size() == 1; }));
+    QLabel* part = nullptr;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->text() == QLatin1String("Screw")) part = l;
+    ASSERT_NE(part, nullptr);
+    const std::vector<QLabel*> rows = {part, d->findChild<QLabel*>(QStringLiteral("jobDevice")),
+                                       d->findChild<QLabel*>(QStringLiteral("jobCustomerName"))};
+    auto side = [](QLabel* l) { return int(l->alignment() & (Qt::AlignLeft | Qt::AlignRight)); };
+    for (QLabel* l : rows) EXPECT_EQ(side(l), int(Qt::AlignRight)) << l->text().toStdString();
+
+    useLook(Lang::Fr);
+    ASSERT_TRUE(waitUntil([&] { return d->layoutDirection() == Qt::LeftToRight && side(part) == int(Qt::AlignLeft); }));
+    for (QLabel* l : rows) EXPECT_EQ(side(l), int(Qt::AlignLeft)) << l->text().toStdString();
+    click(d->whatsappButton());
+    ASSERT_EQ(platform.openedUrls.size(), 1u);
+    const QString url = QString::fromLatin1(platform.openedUrls[0].toEncoded());
+    EXPECT_TRUE(url.contains("?text=Bonjour%20Ali%2C%20votre%20Phone%20X")) << url.toStdString();
+    d->close();
+    useLook(Lang::En);
 }
 
 // In 520 px every button of a ready job reads whole, in French and Arabic.

@@ -32,6 +32,7 @@ ChangePinDialog::ChangePinDialog(AppScope* scope, db::User user, bool usesPasswo
     current_->setObjectName(QStringLiteral("currentPin"));
     column->addWidget(current_);
     currentError_ = plainLabel(QString(), TextStyle::Error, this);
+    currentError_->setObjectName(QStringLiteral("currentPinError"));
     currentError_->hide();
     column->addWidget(currentError_);
     column->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), texts::newPin));
@@ -54,12 +55,11 @@ ChangePinDialog::ChangePinDialog(AppScope* scope, db::User user, bool usesPasswo
 }
 
 void ChangePinDialog::save() {
-    const L l = currentL();
     bool ok = true;
     for (auto [field, error] : {std::pair{current_, currentError_}, std::pair{next_, nextError_}}) {
         const bool shortText = field->text().size() < kMinPinLength;
-        error->setText(shortText ? l(texts::pinTooShort) : QString());
-        error->setVisible(shortText);
+        // Worded again should the language change while it shows.
+        showLiveText(error, shortText ? &texts::pinTooShort : nullptr);
         ok = ok && !shortText;
     }
     if (!ok) return;

@@ -102,14 +102,12 @@ void UserDialog::updateMode() {
 }
 
 void UserDialog::save() {
-    const L l = currentL();
+    // The errors stay worded in the language on show, should it change while the dialog is open.
     const bool nameOk = !name_->text().trimmed().isEmpty();
-    nameError_->setText(nameOk ? QString() : l(texts::fieldRequired));
-    nameError_->setVisible(!nameOk);
+    showLiveText(nameError_, nameOk ? nullptr : &texts::fieldRequired);
     const QString pin = pin_->text();
     const bool pinOk = user_ ? (pin.isEmpty() || pin.size() >= kMinPinLength) : pin.size() >= kMinPinLength;
-    pinError_->setText(pinOk ? QString() : l(texts::pinTooShort));
-    pinError_->setVisible(!pinOk);
+    showLiveText(pinError_, pinOk ? nullptr : &texts::pinTooShort);
     if (!nameOk || !pinOk) return;
 
     saveButton_->setEnabled(false);
