@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
+#include "core/db/row_at.h"
 #include "core/db/session.h"
 #include "core/db/tables/stock_movements.h"
 #include "core/services/service_errors.h"
@@ -31,15 +32,6 @@ const QString& batchRowsSql() {
         "WHERE b.deleted_at IS NULL AND p.deleted_at IS NULL "
         "ORDER BY b.product_id, b.expiry DESC, b.created_at DESC, b.id DESC");
     return sql;
-}
-
-QString textAt(const std::vector<SqlValue>& v, size_t i) {
-    const auto* text = std::get_if<QString>(&v[i]);
-    return text ? *text : QString();
-}
-int64_t integerAt(const std::vector<SqlValue>& v, size_t i) {
-    const auto* n = std::get_if<int64_t>(&v[i]);
-    return n ? *n : 0;
 }
 
 }  // namespace

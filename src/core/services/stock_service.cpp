@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
+#include "core/db/row_at.h"
 #include "core/db/session.h"
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/stock_movements.h"
@@ -36,20 +37,6 @@ const QString& productsWithStockSql() {
     return sql;
 }
 
-// Positional reads of the rows of the two queries here, whose columns are fixed: looking
-// each column up by name cost more than the reading itself on lists this long.
-QString textAt(const std::vector<SqlValue>& v, size_t i) {
-    const auto* text = std::get_if<QString>(&v[i]);
-    return text ? *text : QString();
-}
-std::optional<QString> optionalTextAt(const std::vector<SqlValue>& v, size_t i) {
-    const auto* text = std::get_if<QString>(&v[i]);
-    return text ? std::optional<QString>(*text) : std::nullopt;
-}
-int64_t integerAt(const std::vector<SqlValue>& v, size_t i) {
-    const auto* n = std::get_if<int64_t>(&v[i]);
-    return n ? *n : 0;
-}
 
 // The sale lines that count, dated from a moment on: those of final receipts and invoices, not
 // deleted, of a product. Delivery notes, credit notes, cancelled and deleted documents do not

@@ -270,16 +270,21 @@ protected:
         QStringList left;
         const bool clean = waitUntil([&] { return (left = stale(from, to)).isEmpty(); }, 10000);
         EXPECT_TRUE(clean) << left.join(QStringLiteral("\n")).toStdString();
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible()) EXPECT_EQ(window->layoutDirection(), direction) << window->objectName().toStdString();
-        if (screen) EXPECT_EQ(screen->layoutDirection(), direction);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) { EXPECT_EQ(window->layoutDirection(), direction) << window->objectName().toStdString(); }
+        }
+        if (screen) { EXPECT_EQ(screen->layoutDirection(), direction); }
         const UserState after = userState();
-        for (auto it = before.typed.begin(); it != before.typed.end(); ++it)
-            if (after.typed.contains(it.key()))
+        for (auto it = before.typed.begin(); it != before.typed.end(); ++it) {
+            if (after.typed.contains(it.key())) {
                 EXPECT_EQ(after.typed.value(it.key()), it.value()) << it.key()->objectName().toStdString();
-        for (auto it = before.scrolled.begin(); it != before.scrolled.end(); ++it)
-            if (after.scrolled.contains(it.key()))
+            }
+        }
+        for (auto it = before.scrolled.begin(); it != before.scrolled.end(); ++it) {
+            if (after.scrolled.contains(it.key())) {
                 EXPECT_EQ(after.scrolled.value(it.key()), it.value()) << it.key()->objectName().toStdString();
+            }
+        }
     }
 
     // Types into the screen's first search field and scrolls its longest list part way down, so

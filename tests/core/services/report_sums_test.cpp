@@ -413,7 +413,7 @@ protected:
             else EXPECT_EQ(found->second, line) << key.toStdString();
         }
         for (const auto& [key, line] : keptLatest)
-            if (!line.second.isEmpty()) EXPECT_TRUE(madeLatest.count(key)) << key.toStdString();
+            if (!line.second.isEmpty()) { EXPECT_TRUE(madeLatest.count(key)) << key.toStdString(); }
     }
 };
 

@@ -65,7 +65,7 @@ TEST(StoreRegistry, DamagedFilesGiveTheDefaultAndAreKeptAsBackupAtTheFirstSave) 
         EXPECT_EQ(d.read(d.file()), text);  // loading never rewrites it
         r.save();
         EXPECT_TRUE(d.read(d.file()).contains("\"vantrel\""));
-        if (!text.isEmpty() && text != R"({"stores":[]})") EXPECT_EQ(d.read(d.file() + ".bak"), text);
+        if (!text.isEmpty() && text != R"({"stores":[]})") { EXPECT_EQ(d.read(d.file() + ".bak"), text); }
     }
 }
 

@@ -136,7 +136,7 @@ struct Client {
     explicit Client(quint16 port, const QByteArray& bytes = {}, const char* from = nullptr) {
         QObject::connect(&socket, &QIODevice::readyRead, [this] { received += socket.readAll(); });
         QObject::connect(&socket, &QAbstractSocket::connected, [this] { connected = true; });
-        if (from) EXPECT_TRUE(socket.bind(QHostAddress(QString::fromLatin1(from)), 0));
+        if (from) { EXPECT_TRUE(socket.bind(QHostAddress(QString::fromLatin1(from)), 0)); }
         socket.connectToHost(QHostAddress::LocalHost, port);
         EXPECT_TRUE(test::waitUntil([&] { return connected; }));
         if (!bytes.isEmpty()) send(bytes);

@@ -73,7 +73,7 @@ TEST_F(PartiesScreenTest, BadgesSayWhoOwesWhomInTheColourOfTheSign) {
         ASSERT_GE(row, 0);
         const PartyRowDelegate::Row shown = screen->rowDelegate()->rowAt(row);
         EXPECT_EQ(shown.badge.settled, c.amount.isEmpty());
-        if (!c.amount.isEmpty()) EXPECT_EQ(formatMoney(shown.badge.amount), c.amount);
+        if (!c.amount.isEmpty()) { EXPECT_EQ(formatMoney(shown.badge.amount), c.amount); }
         EXPECT_EQ(shown.badge.caption, c.caption);
         EXPECT_EQ(shown.badge.color, c.warning ? appColors().warning : appColors().ok);
         // The sheet's large badge says the same.
@@ -132,7 +132,7 @@ TEST_F(PartiesScreenTest, SearchMatchesNamesInAnyCaseAndPhonesAsTypedUntrimmed) 
         type(c.typed);
         EXPECT_EQ(shownNames(static_cast<int>(c.names.size())), c.names);
         EXPECT_EQ(screen->showsEmptyState(), c.names.isEmpty());
-        if (c.names.isEmpty()) EXPECT_EQ(screen->emptyState()->text(), "No customers yet.");
+        if (c.names.isEmpty()) { EXPECT_EQ(screen->emptyState()->text(), "No customers yet."); }
     }
     type(QString());
     EXPECT_EQ(shownNames(3).size(), 3);

@@ -98,7 +98,7 @@ TEST_F(ProductFormTest, ACodeOfAnotherProductSavesNothing) {
     for (const Case& c : cases) {
         ProductForm* f = open(c.editMine ? std::optional(mine) : std::nullopt);
         ASSERT_TRUE(f);
-        if (c.editMine) ASSERT_TRUE(waitUntil([&] { return f->extrasLoaded(); }));
+        if (c.editMine) { ASSERT_TRUE(waitUntil([&] { return f->extrasLoaded(); })); }
         if (!c.editMine) {
             f->nameField()->setText("New one");
             f->priceField()->setText("10");

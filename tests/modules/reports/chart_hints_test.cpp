@@ -58,7 +58,7 @@ QString hintBy(Gesture g, QWidget* chart, QPoint at) {
     const QString text = shown ? QToolTip::text() : QString();
     if (g == Gesture::MouseHold) QTest::mouseRelease(chart, Qt::LeftButton, {}, at);
     if (g == Gesture::TouchHold) QTest::touchEvent(chart, touchScreen()).release(0, at, chart);
-    if (g != Gesture::Hover) EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); })) << "the hint outlived the press";
+    if (g != Gesture::Hover) { EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); })) << "the hint outlived the press"; }
     return text;
 }
 

@@ -291,7 +291,7 @@ TEST_F(NotesTest, AddWithANoteMakesANewLineAndABlankNoteMergesLikeATap) {
     const QString order = await(service().openOrder(std::nullopt, std::nullopt));
     QWidget window;
     window.show();
-    for (const QString note : {QStringLiteral("  Well done "), QStringLiteral("   "), QStringLiteral("")}) {
+    for (const QString& note : {QStringLiteral("  Well done "), QStringLiteral("   "), QStringLiteral("")}) {
         showDishNote(&window, scope.get(), steak, order);
         DishNoteDialog* d = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (d = qobject_cast<DishNoteDialog*>(QApplication::activeModalWidget())); }));

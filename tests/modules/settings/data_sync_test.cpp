@@ -427,7 +427,7 @@ TEST_F(DataSyncTest, ABackupSavedOnAFullDiskSaysSoAndKeepsTheOldFile) {
     platform.files->answer = disk.filePath(QStringLiteral("kept.json"));
     open();
     in<QWidget>("data", "backupSection");
-    for (const QString password : {QString(), QStringLiteral("s3cret")}) {
+    for (const QString& password : {QString(), QStringLiteral("s3cret")}) {
         dismissToast();
         click("backupSave");
         auto* ask = waitDialog(QStringLiteral("passwordDialog"));

@@ -45,7 +45,7 @@ protected:
         s->openButton()->click();
         editor = s->editor();
         EXPECT_NE(editor.data(), nullptr);
-        if (editor) EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+        if (editor) { EXPECT_TRUE(QTest::qWaitForWindowExposed(editor)); }
         return editor;
     }
 
@@ -318,7 +318,7 @@ TEST_F(AppearanceTest, EditorAndWheelLayOutInArabicAndFrench) {
             QApplication::processEvents();
             // Every choice shows its whole label.
             for (QPushButton* b : editor->findChildren<QPushButton*>())
-                if (b->isVisible()) EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+                if (b->isVisible()) { EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString(); }
             if (!dir.isEmpty()) {
                 QTest::qWait(200);
                 editor->grab().save(QString::fromUtf8(dir) + QStringLiteral("/appearance_%1_%2.png").arg(code, QLatin1String(name)));

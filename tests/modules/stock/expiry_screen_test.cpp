@@ -215,7 +215,7 @@ TEST_F(ExpiryScreenTest, TheContextMenuAsksThenDeletes) {
     receive(p, "A", 10);
     ExpiryScreen* s = openExpiry(1);
     const QRect card = s->view()->visualRect(s->model()->index(0));
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, card.center());
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, card.center(), s->view()->viewport()->mapToGlobal(card.center()));
     QApplication::sendEvent(s->view()->viewport(), &menu);
     QDialog* confirm = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (confirm = shownDialog("confirmDialog")) != nullptr; }));

@@ -136,8 +136,9 @@ TEST_F(ScanBurstTest, EveryKnownCodeLandsOnceInOrderAndTheReceiptMatches) {
                 if (timing == Timing::AnswerAnywhere) QApplication::processEvents();
             }
             enter();
-            if (timing == Timing::AnswerBeforeNextKey)
+            if (timing == Timing::AnswerBeforeNextKey) {
                 ASSERT_TRUE(waitUntil([&] { return answered() == static_cast<int>(i) + 1; }));
+            }
         }
         if (timing == Timing::WorkerBusy) {
             EXPECT_EQ(answered(), 0);

@@ -79,7 +79,7 @@ TEST_F(TillLayoutTest, FiveLinesShowWholeAtEachScreenSizeWithNamesCutAtTheirEnd)
             EXPECT_EQ(rowsInView(), 5);
             ASSERT_NE(panel->calculator(), nullptr);
             // The big screen has room for the pad beside the lines.
-            if (size.height() >= 1080) EXPECT_FALSE(panel->calculator()->isFolded());
+            if (size.height() >= 1080) { EXPECT_FALSE(panel->calculator()->isFolded()); }
             if (panel->calculator()->isFolded()) {
                 EXPECT_FALSE(panel->calculator()->key("7")->isVisible());
                 EXPECT_TRUE(panel->calculator()->openButton()->isVisible());
