@@ -4,9 +4,18 @@
 
 namespace vantrel::db {
 
-DerivedTrigger derivedTrigger(const char* name, const QString& head, const QString& body) {
-    return {QString::fromLatin1(name), QStringLiteral("CREATE TRIGGER ") + QLatin1String(name) + QLatin1Char(' ') +
-                                           head + QStringLiteral(" BEGIN ") + body + QStringLiteral("END")};
+DerivedTrigger derivedTrigger(const QString& name, const QString& head, const QString& body) {
+    return {name, QStringLiteral("CREATE TRIGGER ") + name + QLatin1Char(' ') + head + QStringLiteral(" BEGIN ") + body +
+                      QStringLiteral("END")};
+}
+
+void addRowTriggers(std::vector<DerivedTrigger>& out, const QString& name, const QString& table,
+                    const QString& changed, const QString& removed, const QString& added) {
+    out.push_back(derivedTrigger(name + QStringLiteral("_insert"), QStringLiteral("AFTER INSERT ON ") + table, added));
+    out.push_back(derivedTrigger(name + QStringLiteral("_delete"), QStringLiteral("AFTER DELETE ON ") + table, removed));
+    out.push_back(derivedTrigger(name + QStringLiteral("_update"),
+                                 QStringLiteral("AFTER UPDATE ON ") + table + QStringLiteral(" WHEN ") + changed,
+                                 removed + added));
 }
 
 void createTriggers(Session& s, const std::vector<DerivedTrigger>& triggers) {

@@ -63,23 +63,16 @@ const std::vector<Trigger>& triggers() {
         const QString oldRow = QStringLiteral("OLD");
         const QString newRow = QStringLiteral("NEW");
         std::vector<Trigger> out;
-        const auto add = [&out](const char* name, const QString& head, const QString& body) {
-            out.push_back(derivedTrigger(name, head, body));
-        };
-        add("ps_doc_insert", QStringLiteral("AFTER INSERT ON documents"), documentDelta(newRow, one));
-        add("ps_doc_delete", QStringLiteral("AFTER DELETE ON documents"), documentDelta(oldRow, minus));
-        add("ps_doc_update",
-            QStringLiteral("AFTER UPDATE ON documents WHEN OLD.party_id IS NOT NEW.party_id OR OLD.kind IS NOT NEW.kind "
-                           "OR OLD.status IS NOT NEW.status OR OLD.total IS NOT NEW.total OR "
-                           "OLD.deleted_at IS NOT NEW.deleted_at"),
-            documentDelta(oldRow, minus) + documentDelta(newRow, one));
-        add("ps_pay_insert", QStringLiteral("AFTER INSERT ON payments"), paymentDelta(newRow, one));
-        add("ps_pay_delete", QStringLiteral("AFTER DELETE ON payments"), paymentDelta(oldRow, minus));
-        add("ps_pay_update",
-            QStringLiteral("AFTER UPDATE ON payments WHEN OLD.party_id IS NOT NEW.party_id OR "
-                           "OLD.direction IS NOT NEW.direction OR OLD.amount IS NOT NEW.amount OR "
-                           "OLD.deleted_at IS NOT NEW.deleted_at"),
-            paymentDelta(oldRow, minus) + paymentDelta(newRow, one));
+        addRowTriggers(out, QStringLiteral("ps_doc"), QStringLiteral("documents"),
+                       QStringLiteral("OLD.party_id IS NOT NEW.party_id OR OLD.kind IS NOT NEW.kind "
+                                      "OR OLD.status IS NOT NEW.status OR OLD.total IS NOT NEW.total OR "
+                                      "OLD.deleted_at IS NOT NEW.deleted_at"),
+                       documentDelta(oldRow, minus), documentDelta(newRow, one));
+        addRowTriggers(out, QStringLiteral("ps_pay"), QStringLiteral("payments"),
+                       QStringLiteral("OLD.party_id IS NOT NEW.party_id OR "
+                                      "OLD.direction IS NOT NEW.direction OR OLD.amount IS NOT NEW.amount OR "
+                                      "OLD.deleted_at IS NOT NEW.deleted_at"),
+                       paymentDelta(oldRow, minus), paymentDelta(newRow, one));
         return out;
     }();
     return list;

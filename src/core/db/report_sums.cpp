@@ -198,17 +198,10 @@ const std::vector<Trigger>& triggers() {
         const QString oldRow = QStringLiteral("OLD");
         const QString newRow = QStringLiteral("NEW");
         std::vector<Trigger> out;
-        const auto add = [&out](const char* name, const QString& head, const QString& body) {
-            out.push_back(derivedTrigger(name, head, body));
-        };
-        add("rs_doc_insert", QStringLiteral("AFTER INSERT ON documents"), documentDelta(newRow, one));
-        add("rs_doc_delete", QStringLiteral("AFTER DELETE ON documents"), documentDelta(oldRow, minus));
-        add("rs_doc_update", QStringLiteral("AFTER UPDATE ON documents WHEN ") + changed(docColumns),
-            documentDelta(oldRow, minus) + documentDelta(newRow, one));
-        add("rs_line_insert", QStringLiteral("AFTER INSERT ON document_lines"), lineDelta(newRow, one));
-        add("rs_line_delete", QStringLiteral("AFTER DELETE ON document_lines"), lineDelta(oldRow, minus));
-        add("rs_line_update", QStringLiteral("AFTER UPDATE ON document_lines WHEN ") + changed(lineColumns),
-            lineDelta(oldRow, minus) + lineDelta(newRow, one));
+        addRowTriggers(out, QStringLiteral("rs_doc"), QStringLiteral("documents"), changed(docColumns),
+                       documentDelta(oldRow, minus), documentDelta(newRow, one));
+        addRowTriggers(out, QStringLiteral("rs_line"), QStringLiteral("document_lines"), changed(lineColumns),
+                       lineDelta(oldRow, minus), lineDelta(newRow, one));
         return out;
     }();
     return list;

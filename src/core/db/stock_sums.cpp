@@ -78,28 +78,19 @@ const std::vector<Trigger>& triggers() {
         const QString oldRow = QStringLiteral("OLD");
         const QString newRow = QStringLiteral("NEW");
         std::vector<Trigger> out;
-        const auto add = [&out](const char* name, const QString& head, const QString& body) {
-            out.push_back(derivedTrigger(name, head, body));
-        };
-        add("ss_move_insert", QStringLiteral("AFTER INSERT ON stock_movements"), movement(newRow, one));
-        add("ss_move_delete", QStringLiteral("AFTER DELETE ON stock_movements"), movement(oldRow, minus));
-        add("ss_move_update",
-            QStringLiteral("AFTER UPDATE ON stock_movements WHEN OLD.product_id IS NOT NEW.product_id OR "
-                           "OLD.qty IS NOT NEW.qty OR OLD.deleted_at IS NOT NEW.deleted_at"),
-            movement(oldRow, minus) + movement(newRow, one));
-        add("ss_line_insert", QStringLiteral("AFTER INSERT ON document_lines"), lineAdded());
-        add("ss_line_delete", QStringLiteral("AFTER DELETE ON document_lines"), lineRemoved());
-        add("ss_line_update",
-            QStringLiteral("AFTER UPDATE ON document_lines WHEN OLD.product_id IS NOT NEW.product_id OR "
-                           "OLD.document_id IS NOT NEW.document_id OR OLD.deleted_at IS NOT NEW.deleted_at"),
-            lineRemoved() + lineAdded());
-        add("ss_doc_insert", QStringLiteral("AFTER INSERT ON documents"), documentAdded());
-        add("ss_doc_delete", QStringLiteral("AFTER DELETE ON documents"), documentRemoved());
-        add("ss_doc_update",
-            QStringLiteral("AFTER UPDATE ON documents WHEN OLD.id IS NOT NEW.id OR OLD.kind IS NOT NEW.kind OR "
-                           "OLD.status IS NOT NEW.status OR OLD.date IS NOT NEW.date OR "
-                           "OLD.deleted_at IS NOT NEW.deleted_at"),
-            documentRemoved() + documentAdded());
+        addRowTriggers(out, QStringLiteral("ss_move"), QStringLiteral("stock_movements"),
+                       QStringLiteral("OLD.product_id IS NOT NEW.product_id OR "
+                                      "OLD.qty IS NOT NEW.qty OR OLD.deleted_at IS NOT NEW.deleted_at"),
+                       movement(oldRow, minus), movement(newRow, one));
+        addRowTriggers(out, QStringLiteral("ss_line"), QStringLiteral("document_lines"),
+                       QStringLiteral("OLD.product_id IS NOT NEW.product_id OR "
+                                      "OLD.document_id IS NOT NEW.document_id OR OLD.deleted_at IS NOT NEW.deleted_at"),
+                       lineRemoved(), lineAdded());
+        addRowTriggers(out, QStringLiteral("ss_doc"), QStringLiteral("documents"),
+                       QStringLiteral("OLD.id IS NOT NEW.id OR OLD.kind IS NOT NEW.kind OR "
+                                      "OLD.status IS NOT NEW.status OR OLD.date IS NOT NEW.date OR "
+                                      "OLD.deleted_at IS NOT NEW.deleted_at"),
+                       documentRemoved(), documentAdded());
         return out;
     }();
     return list;
