@@ -18,9 +18,18 @@ namespace {
 // of a trigger, and a sale with its lines took milliseconds more.
 const QString kLevels = QStringLiteral("report_levels lv");
 
-QString counted(const QString& d) {
-    return d + QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("status = 'final' AND ") + d +
-           QStringLiteral("kind IN ('receipt', 'invoice', 'credit_note')");
+
+// Who reads a select: the edges of a period (rows added up per key, no level or bucket), a
+// rebuild (added up per level, bucket and key), or a trigger (row by row, each with its level and
+// bucket: the upsert adds up the rows of one key).
+enum class Form { Raw, Rebuild, Trigger };
+
+QString counted(const QString& d, Form form) {
+    const QString kind = d + QStringLiteral("kind");
+    const QStringList kinds{QStringLiteral("'receipt'"), QStringLiteral("'invoice'"), QStringLiteral("'credit_note'")};
+    return d + QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("status = 'final' AND ") +
+           (form == Form::Trigger ? oneOf(kind, kinds) : kind + QStringLiteral(" IN (") + kinds.join(QStringLiteral(", ")) +
+                                                              QLatin1Char(')'));
 }
 
 // A date SQLite cannot place (beyond its calendar) goes to bucket and hour −1 rather than failing
@@ -36,10 +45,6 @@ QString hourOf(const QString& date) {
            QStringLiteral(", 'unixepoch', 'localtime') AS INTEGER), -1)");
 }
 
-// Who reads a select: the edges of a period (rows added up per key, no level or bucket), a
-// rebuild (added up per level, bucket and key), or a trigger (row by row, each with its level and
-// bucket: the upsert adds up the rows of one key).
-enum class Form { Raw, Rebuild, Trigger };
 
 // The head of the select list: level and bucket for the sums, nothing for raw rows.
 QString levelColumns(Form form, const QString& date) {
@@ -72,7 +77,7 @@ QString docSelect(Form form, const QString& d, const QString& from, const QStrin
            measure(form, sign, d + QStringLiteral("tax"), "tax") + QStringLiteral(", ") +
            measure(form, sign, d + QStringLiteral("discount"), "discount") + QStringLiteral(", ") +
            measure(form, sign, d + QStringLiteral("stamp"), "stamp") + QStringLiteral(" FROM ") + from +
-           QStringLiteral(" WHERE ") + counted(d) + andWhere(where) + grouping(form, 4);
+           QStringLiteral(" WHERE ") + counted(d, form) + andWhere(where) + grouping(form, 4);
 }
 
 // Lines of counted documents per product (or label) and quantity.
@@ -87,7 +92,7 @@ QString lineSelect(Form form, const QString& l, const QString& d, const QString&
            measure(form, sign, sale + l + QStringLiteral("qty ELSE 0 END"), "sold_qty") + QStringLiteral(", ") +
            measure(form, sign, sale + l + QStringLiteral("line_total ELSE 0 END"), "revenue") + QStringLiteral(", ") +
            measure(form, sign, sale + l + QStringLiteral("discount ELSE 0 END"), "discount") + QStringLiteral(" FROM ") +
-           from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + counted(d) + andWhere(where) +
+           from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + counted(d, form) + andWhere(where) +
            grouping(form, 3);
 }
 
@@ -102,7 +107,7 @@ QString vatSelect(Form form, const QString& l, const QString& d, const QString& 
                    "lines") +
            QStringLiteral(", ") + measure(form, sign, QStringLiteral("1"), "n") + QStringLiteral(" FROM ") + from +
            QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + d +
-           QStringLiteral("discount = 0 AND ") + counted(d) + andWhere(where) + grouping(form, 1);
+           QStringLiteral("discount = 0 AND ") + counted(d, form) + andWhere(where) + grouping(form, 1);
 }
 
 // The latest sales line of each product per month and year: a best seller is named by the label
@@ -115,8 +120,8 @@ const QString kLabelUpsert = QStringLiteral(
     "WHERE excluded.date > report_label_sums.date "
     "OR (report_label_sums.stale = 1 AND excluded.date >= report_label_sums.date)");
 
-QString saleWhere(const QString& l, const QString& d) {
-    return l + QStringLiteral("deleted_at IS NULL AND ") + l + QStringLiteral("product_id IS NOT NULL AND ") + counted(d) +
+QString saleWhere(const QString& l, const QString& d, Form form) {
+    return l + QStringLiteral("deleted_at IS NULL AND ") + l + QStringLiteral("product_id IS NOT NULL AND ") + counted(d, form) +
            QStringLiteral(" AND ") + d + QStringLiteral("kind <> 'credit_note'");
 }
 
@@ -125,16 +130,21 @@ QString labelAdd(const QString& l, const QString& d, const QString& from, const 
     return QStringLiteral("INSERT INTO report_label_sums (level, pid, bucket, date, label, stale) SELECT lv.level, ") + l +
            QStringLiteral("product_id, ") + bucketOf(d + QStringLiteral("date")) + QStringLiteral(", ") + d +
            QStringLiteral("date, ") + l + QStringLiteral("label, 0 FROM ") + from + QStringLiteral(" WHERE ") + where +
-           QStringLiteral(" AND ") + saleWhere(l, d) + kLabelUpsert + QStringLiteral("; ");
+           QStringLiteral(" AND ") + saleWhere(l, d, Form::Trigger) + kLabelUpsert + QStringLiteral("; ");
 }
 
-// What a sales line takes away: the row it may have been the latest of is no longer sure.
+// What a sales line takes away: the row it may have been the latest of is no longer sure. Written
+// as an upsert so that each row is found by its key from the removed lines: an UPDATE … WHERE
+// (level, pid, bucket, date) IN (SELECT …) read every row of a level, and UPDATE … FROM builds a
+// temporary b-tree each time it runs. The row of a counted line is always there; were it not, a
+// stale row (read as unknown) is the safe thing to leave.
 QString labelRemove(const QString& l, const QString& d, const QString& from, const QString& where) {
-    return QStringLiteral("UPDATE report_label_sums SET stale = 1 WHERE stale = 0 AND (level, pid, bucket, date) IN "
-                          "(SELECT lv.level, ") +
-           l + QStringLiteral("product_id, ") + bucketOf(d + QStringLiteral("date")) + QStringLiteral(", ") + d +
-           QStringLiteral("date FROM ") + from + QStringLiteral(" WHERE ") + where + QStringLiteral(" AND ") +
-           saleWhere(l, d) + QStringLiteral("); ");
+    return QStringLiteral("INSERT INTO report_label_sums (level, pid, bucket, date, label, stale) SELECT lv.level, ") + l +
+           QStringLiteral("product_id, ") + bucketOf(d + QStringLiteral("date")) + QStringLiteral(", ") + d +
+           QStringLiteral("date, ") + l + QStringLiteral("label, 1 FROM ") + from + QStringLiteral(" WHERE ") + where +
+           QStringLiteral(" AND ") + saleWhere(l, d, Form::Trigger) +
+           QStringLiteral(" ON CONFLICT (level, pid, bucket) DO UPDATE SET stale = 1 "
+                          "WHERE report_label_sums.stale = 0 AND report_label_sums.date = excluded.date; ");
 }
 
 QString labelDelta(const QString& sign, const QString& l, const QString& d, const QString& from, const QString& where) {
@@ -250,7 +260,7 @@ void create(Session& s) {
     s.execute(QStringLiteral("INSERT INTO report_label_sums (level, pid, bucket, date, label, stale) "
                              "SELECT lv.level, l.product_id, ") +
               bucketOf(QStringLiteral("d.date")) + QStringLiteral(" AS bucket, MAX(d.date), l.label, 0 FROM ") + all +
-              QStringLiteral(" WHERE ") + saleWhere(QStringLiteral("l."), QStringLiteral("d.")) +
+              QStringLiteral(" WHERE ") + saleWhere(QStringLiteral("l."), QStringLiteral("d."), Form::Rebuild) +
               QStringLiteral(" GROUP BY 1, 2, 3"));
 
     createTriggers(s, triggers());

@@ -32,7 +32,7 @@ namespace vantrel::db {
 
 class Session;
 
-inline constexpr int kReportSumsVersion = 3;
+inline constexpr int kReportSumsVersion = 4;
 enum class SumLevel : int { Raw = 0, Month = 1, Year = 2 };
 
 // Makes the sums when missing or stale, inside the caller's transaction (or its own).

@@ -531,6 +531,48 @@ TEST_F(ReportSumsTest, TheSumsAreMadeAgainWhenStaleAndTheYearReportReadsThem) {
     EXPECT_EQ(year.extra.vat, expected.vat);
 }
 
+// Every write that the derived sums follow runs their triggers without a temporary b-tree: one is
+// built anew each time a trigger runs a statement that needs it (a constant IN list of three or
+// more values, an IN over a subquery, an UPDATE … FROM), and those cost a sale milliseconds per row
+// written and a year of bulk-loaded receipts many minutes. EXPLAIN lists the triggers' programs
+// after the statement's own, each statement of a trigger headed by its text.
+TEST_F(ReportSumsTest, TheSumsTriggersOfAWriteBuildNoTemporaryTable) {
+    const char* const writes[] = {
+        "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total, tax, discount, party_id) "
+        "VALUES ('x', 0, 0, 'invoice', 'X', 0, 'final', 100, 0, 0, 'p')",
+        "UPDATE documents SET kind = 'receipt', status = 'cancelled', date = 9, total = 5, discount = 1, "
+        "deleted_at = 3, party_id = 'q', due_date = 4 WHERE id = 'x'",
+        "DELETE FROM documents WHERE id = 'x'",
+        "INSERT INTO document_lines (id, created_at, updated_at, document_id, product_id, label, qty, unit_price, "
+        "tax_rate, line_total, position) VALUES ('x', 0, 0, 'd', 'p', 'L', 1000, 100, 1900, 100, 0)",
+        "UPDATE document_lines SET document_id = 'e', product_id = 'q', qty = 2, line_total = 3, deleted_at = 1 "
+        "WHERE id = 'x'",
+        "DELETE FROM document_lines WHERE id = 'x'",
+        "INSERT INTO payments (id, created_at, updated_at, document_id, party_id, amount, direction, method, date) "
+        "VALUES ('x', 0, 0, 'd', 'p', 100, 'in', 'cash', 0)",
+        "UPDATE payments SET document_id = 'e', party_id = 'q', amount = 5, direction = 'out', deleted_at = 1 "
+        "WHERE id = 'x'",
+        "DELETE FROM payments WHERE id = 'x'",
+        "INSERT INTO stock_movements (id, created_at, updated_at, product_id, qty, kind) VALUES ('x', 0, 0, 'p', 1, 'in')",
+        "UPDATE stock_movements SET product_id = 'q', qty = 2, deleted_at = 1 WHERE id = 'x'",
+        "DELETE FROM stock_movements WHERE id = 'x'",
+    };
+    for (const char* write : writes) {
+        SCOPED_TRACE(write);
+        const QStringList built = sync([write](Session& s) {
+            QStringList out;
+            QString statement;  // the trigger statement the opcodes belong to
+            for (const ResultRow& r : s.query(QStringLiteral("EXPLAIN ") + QString::fromLatin1(write))) {
+                const QString opcode = r.text(QStringLiteral("opcode"));
+                if (opcode == QLatin1String("Trace")) statement = r.text(QStringLiteral("p4"));
+                if (opcode == QLatin1String("OpenEphemeral")) out << statement;
+            }
+            return out;
+        });
+        EXPECT_TRUE(built.isEmpty()) << built.join(QStringLiteral("\n")).toStdString();
+    }
+}
+
 TEST(ReportSumsCover, PiecesAddUpToThePeriod) {
     const auto utc = [](int y, int m, int d, int h = 0) {
         return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::UTC).toSecsSinceEpoch();
