@@ -80,6 +80,18 @@ QString docSelect(Form form, const QString& d, const QString& from, const QStrin
            QStringLiteral(" WHERE ") + counted(d, form) + andWhere(where) + grouping(form, 4);
 }
 
+// The cost of the lines at their product's present cost, each line's truncated on its own (as
+// the full query does), credit notes negative: n times the cost of one line of the row's quantity.
+// A line without a product, or whose product row is gone, costs nothing. The sums carry it so that
+// a year's cost is read without looking every row's product up; the products' own triggers keep
+// it at the present cost. Raw rows have no such column: their readers join the products.
+QString lineCost(Form form, const QString& l, const QString& sign, const QString& sale) {
+    if (form == Form::Raw) return {};
+    return QStringLiteral(", ") + sign + (form == Form::Trigger ? QStringLiteral(" * (") : QStringLiteral(" * SUM(")) + sale +
+           QStringLiteral("1 ELSE -1 END) * (") + l + QStringLiteral("qty * COALESCE((SELECT p.cost FROM products p WHERE p.id = ") +
+           l + QStringLiteral("product_id), 0) / 1000) AS cost");
+}
+
 // Lines of counted documents per product (or label) and quantity.
 QString lineSelect(Form form, const QString& l, const QString& d, const QString& from, const QString& where,
                    const QString& sign) {
@@ -91,9 +103,9 @@ QString lineSelect(Form form, const QString& l, const QString& d, const QString&
            measure(form, sign, sale + QStringLiteral("1 ELSE 0 END"), "sold") + QStringLiteral(", ") +
            measure(form, sign, sale + l + QStringLiteral("qty ELSE 0 END"), "sold_qty") + QStringLiteral(", ") +
            measure(form, sign, sale + l + QStringLiteral("line_total ELSE 0 END"), "revenue") + QStringLiteral(", ") +
-           measure(form, sign, sale + l + QStringLiteral("discount ELSE 0 END"), "discount") + QStringLiteral(" FROM ") +
-           from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + counted(d, form) + andWhere(where) +
-           grouping(form, 3);
+           measure(form, sign, sale + l + QStringLiteral("discount ELSE 0 END"), "discount") + lineCost(form, l, sign, sale) +
+           QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") +
+           counted(d, form) + andWhere(where) + grouping(form, 3);
 }
 
 // Line totals per rate of counted documents without a discount (credit notes negative).
@@ -158,11 +170,11 @@ const QString kDocUpsert = QStringLiteral(
     "total = total + excluded.total, tax = tax + excluded.tax, discount = discount + excluded.discount, "
     "stamp = stamp + excluded.stamp");
 const QString kLineInsert = QStringLiteral(
-    "INSERT INTO report_line_sums (level, bucket, pid, free, qty, n, sold, sold_qty, revenue, discount) ");
+    "INSERT INTO report_line_sums (level, bucket, pid, free, qty, n, sold, sold_qty, revenue, discount, cost) ");
 const QString kLineUpsert = QStringLiteral(
     " ON CONFLICT (level, bucket, pid, free, qty) DO UPDATE SET n = n + excluded.n, sold = sold + excluded.sold, "
     "sold_qty = sold_qty + excluded.sold_qty, revenue = revenue + excluded.revenue, "
-    "discount = discount + excluded.discount");
+    "discount = discount + excluded.discount, cost = cost + excluded.cost");
 const QString kVatInsert = QStringLiteral("INSERT INTO report_vat_sums (level, bucket, rate, lines, n) ");
 const QString kVatUpsert =
     QStringLiteral(" ON CONFLICT (level, bucket, rate) DO UPDATE SET lines = lines + excluded.lines, n = n + excluded.n");
@@ -186,6 +198,14 @@ QString lineDelta(const QString& x, const QString& sign) {
     return kLineInsert + lineSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) + kLineUpsert +
            QStringLiteral("; ") + kVatInsert + vatSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) +
            kVatUpsert + QStringLiteral("; ") + labelDelta(sign, l, QStringLiteral("d."), docs, ofLine);
+}
+
+// A product's rows of the line sums at its present cost: `x` is NEW (its row is there) or OLD
+// (its row is gone: its lines cost nothing).
+QString productCost(const QString& x, bool there) {
+    return QStringLiteral("UPDATE report_line_sums SET cost = ") +
+           (there ? QStringLiteral("n * (qty * ") + x + QStringLiteral(".cost / 1000)") : QStringLiteral("0")) +
+           QStringLiteral(" WHERE pid = ") + x + QStringLiteral(".id; ");
 }
 
 QString changed(const char* const* columns) {
@@ -212,6 +232,9 @@ const std::vector<Trigger>& triggers() {
                        documentDelta(oldRow, minus), documentDelta(newRow, one));
         addRowTriggers(out, QStringLiteral("rs_line"), QStringLiteral("document_lines"), changed(lineColumns),
                        lineDelta(oldRow, minus), lineDelta(newRow, one));
+        addRowTriggers(out, QStringLiteral("rs_prod"), QStringLiteral("products"),
+                       QStringLiteral("OLD.id IS NOT NEW.id OR OLD.cost IS NOT NEW.cost"), productCost(oldRow, false),
+                       productCost(newRow, true));
         return out;
     }();
     return list;
@@ -240,8 +263,10 @@ void create(Session& s) {
     s.execute(QStringLiteral(
         "CREATE TABLE report_line_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, pid TEXT NOT NULL, "
         "free TEXT NOT NULL, qty INTEGER NOT NULL, n INTEGER NOT NULL, sold INTEGER NOT NULL, "
-        "sold_qty INTEGER NOT NULL, revenue INTEGER NOT NULL, discount INTEGER NOT NULL, "
+        "sold_qty INTEGER NOT NULL, revenue INTEGER NOT NULL, discount INTEGER NOT NULL, cost INTEGER NOT NULL, "
         "PRIMARY KEY (level, bucket, pid, free, qty)) WITHOUT ROWID"));
+    // A product's rows, for its triggers: its cost changed, its row came or went.
+    s.execute(QStringLiteral("CREATE INDEX report_line_sums_pid ON report_line_sums (pid)"));
     s.execute(QStringLiteral(
         "CREATE TABLE report_vat_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, rate INTEGER NOT NULL, "
         "lines INTEGER NOT NULL, n INTEGER NOT NULL, PRIMARY KEY (level, bucket, rate)) WITHOUT ROWID"));

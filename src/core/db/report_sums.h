@@ -11,8 +11,10 @@
 //
 // report_doc_sums   (level, bucket, kind, user, party, hour): n, total, tax, discount, stamp
 // report_line_sums  (level, bucket, pid, free, qty): n (sales +1, credit notes −1), sold (sales
-//                   lines), sold_qty, revenue and discount of the sales lines. pid is '' for a
-//                   line without a product, which is then grouped by its label (free).
+//                   lines), sold_qty, revenue and discount of the sales lines, and cost (n times
+//                   one line's cost at the product's present cost, kept so by the products'
+//                   triggers). pid is '' for a line without a product, which is then grouped by
+//                   its label (free).
 // report_vat_sums   (level, bucket, rate): signed line totals of documents without discount.
 // report_label_sums (level, pid, bucket): date and label of the product's latest sales line;
 //                   stale when that line may be gone (the date is then an upper bound).
@@ -32,7 +34,7 @@ namespace vantrel::db {
 
 class Session;
 
-inline constexpr int kReportSumsVersion = 4;
+inline constexpr int kReportSumsVersion = 5;
 enum class SumLevel : int { Raw = 0, Month = 1, Year = 2 };
 
 // Makes the sums when missing or stale, inside the caller's transaction (or its own).

@@ -128,6 +128,10 @@ public:
                 s.execute(QStringLiteral("DELETE FROM document_lines WHERE document_id = ?"), {doc});
                 s.execute(QStringLiteral("DELETE FROM payments WHERE document_id = ?"), {doc});
                 if (chance(50)) s.execute(QStringLiteral("DELETE FROM documents WHERE id = ?"), {doc});
+            } else if (what < 91) {
+                // A new cost: every line of the product, old and new, costs it from now on.
+                s.execute(QStringLiteral("UPDATE products SET cost = ?, updated_at = updated_at + 1 WHERE id = ?"),
+                          {int64_t{pick(5000)}, products_[static_cast<size_t>(pick(static_cast<int>(products_.size())))]});
             } else newDocument(s);
             moveStock(s);
             pay(s);
@@ -556,6 +560,9 @@ TEST_F(ReportSumsTest, TheSumsTriggersOfAWriteBuildNoTemporaryTable) {
         "INSERT INTO stock_movements (id, created_at, updated_at, product_id, qty, kind) VALUES ('x', 0, 0, 'p', 1, 'in')",
         "UPDATE stock_movements SET product_id = 'q', qty = 2, deleted_at = 1 WHERE id = 'x'",
         "DELETE FROM stock_movements WHERE id = 'x'",
+        "INSERT INTO products (id, created_at, updated_at, name, price, cost) VALUES ('x', 0, 0, 'X', 100, 50)",
+        "UPDATE products SET cost = 60 WHERE id = 'x'",
+        "DELETE FROM products WHERE id = 'x'",
     };
     for (const char* write : writes) {
         SCOPED_TRACE(write);
