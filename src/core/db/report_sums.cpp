@@ -18,7 +18,6 @@ namespace {
 // of a trigger, and a sale with its lines took milliseconds more.
 const QString kLevels = QStringLiteral("report_levels lv");
 
-
 // Who reads a select: the edges of a period (rows added up per key, no level or bucket), a
 // rebuild (added up per level, bucket and key), or a trigger (row by row, each with its level and
 // bucket: the upsert adds up the rows of one key).
@@ -44,7 +43,6 @@ QString hourOf(const QString& date) {
     return QStringLiteral("COALESCE(CAST(strftime('%H', ") + date +
            QStringLiteral(", 'unixepoch', 'localtime') AS INTEGER), -1)");
 }
-
 
 // The head of the select list: level and bucket for the sums, nothing for raw rows.
 QString levelColumns(Form form, const QString& date) {
@@ -306,6 +304,11 @@ const QStringList& reportSumsTables() {
     return names;
 }
 
+const QStringList& reportSumsIndexes() {
+    static const QStringList names = {QStringLiteral("report_line_sums_pid")};
+    return names;
+}
+
 QStringList reportSumsTriggers() {
     return triggerNames(triggers()) + stockSumsTriggers() + invoiceDuesTriggers() + partySumsTriggers();
 }
@@ -331,6 +334,8 @@ int64_t countPresent(Session& s, const char* type, const QStringList& names) {
 
 bool reportSumsReady(Session& s) {
     if (countPresent(s, "table", reportSumsTables()) != reportSumsTables().size()) return false;
+    // Without its index, a product's change of cost would read every row of the line sums.
+    if (countPresent(s, "index", reportSumsIndexes()) != reportSumsIndexes().size()) return false;
     const auto marks = s.query(QStringLiteral("SELECT key, value FROM report_sums_meta"));
     QString version, zone;
     for (const ResultRow& r : marks) {

@@ -42,11 +42,13 @@ void ensureReportSums(Session& s);
 // Drops the sums and their triggers: a restore empties and refills every table much faster
 // without them, then calls ensureReportSums.
 void dropReportSums(Session& s);
-// The tables of the sums in the order they are made, and the names of their triggers.
+// The tables of the sums in the order they are made, the names of their triggers and of the
+// indexes they add.
 const QStringList& reportSumsTables();
 QStringList reportSumsTriggers();
+const QStringList& reportSumsIndexes();
 
-// Whether the sums are in place (tables, triggers and the marker of their version).
+// Whether the sums are in place (tables, indexes, triggers and the marker of their version).
 bool reportSumsReady(Session& s);
 
 // The rows of each sums table, computed from the documents themselves for those dated in

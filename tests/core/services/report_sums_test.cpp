@@ -515,6 +515,7 @@ TEST_F(ReportSumsTest, TheSumsAreMadeAgainWhenStaleAndTheYearReportReadsThem) {
         "DROP TABLE report_line_sums",
         "DROP TRIGGER ss_doc_update",
         "DROP TABLE stock_sums",
+        "DROP INDEX report_line_sums_pid",
     };
     for (const char* damage : damages) {
         SCOPED_TRACE(damage);
