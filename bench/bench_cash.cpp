@@ -16,6 +16,7 @@
 #include "bench_screen_main.h"
 #include "bench_support.h"
 #include "core/db/app_database.h"
+#include "core/db/session.h"
 #include "core/services/cash_service.h"
 #include "core/services/money_service.h"
 #include "core/services/shop_service.h"
@@ -215,6 +216,42 @@ void BM_ProfitAndLoss(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(money.profitAndLoss(QDateTime::currentDateTime()).result());
 }
 BENCHMARK(BM_ProfitAndLoss)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The yardstick of profit and loss: the twelve months' sales, returns and cost of the lines and
+// their expenses, each month added up by plain SQL over the documents, lines, products and
+// expenses themselves, on the store's worker.
+void BM_ProfitAndLossPlainSql(benchmark::State& state) {
+    OpenStore store;
+    const QDate first = QDate::currentDate().addMonths(-11);
+    const int64_t from = QDateTime(QDate(first.year(), first.month(), 1), QTime(0, 0)).toSecsSinceEpoch();
+    const int64_t to = QDateTime(QDate::currentDate().addMonths(1), QTime(0, 0)).toSecsSinceEpoch();
+    for (auto _ : state) {
+        const auto months = store.db.run([from, to](db::Session& s) {
+                                 const auto sales = s.query(
+                                     QStringLiteral(
+                                         "SELECT strftime('%Y-%m', d.date, 'unixepoch', 'localtime') AS month, "
+                                         "SUM(CASE WHEN d.kind = 'credit_note' THEN 0 ELSE l.line_total END) AS revenue, "
+                                         "SUM(CASE WHEN d.kind = 'credit_note' THEN l.line_total ELSE 0 END) AS returns, "
+                                         "SUM(CASE WHEN d.kind = 'credit_note' THEN -1 ELSE 1 END * (l.qty * p.cost / 1000)) "
+                                         "AS cost FROM documents d JOIN document_lines l ON l.document_id = d.id "
+                                         "AND l.deleted_at IS NULL LEFT JOIN products p ON p.id = l.product_id "
+                                         "WHERE d.deleted_at IS NULL AND d.status = 'final' "
+                                         "AND d.kind IN ('receipt', 'invoice', 'credit_note') AND d.date >= ? AND d.date < ? "
+                                         "GROUP BY month"),
+                                     {from, to});
+                                 const auto spent = s.query(
+                                     QStringLiteral("SELECT strftime('%Y-%m', date, 'unixepoch', 'localtime') AS month, "
+                                                    "SUM(amount) AS amount FROM expenses WHERE deleted_at IS NULL "
+                                                    "AND date >= ? AND date < ? GROUP BY month"),
+                                     {from, to});
+                                 return sales.size() + spent.size();
+                             }).result();
+        if (months < 12) state.SkipWithError("months missing");
+        benchmark::DoNotOptimize(months);
+    }
+}
+BENCHMARK(BM_ProfitAndLossPlainSql)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // A checkout while a money tab (0 accounts, 1 journal, 2 profit and loss, 3 staff; -1 none) is

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 
 #include "app/theme/ui_fonts.h"
@@ -16,7 +18,10 @@ inline int screenBenchMain(int argc, char** argv, const std::function<void()>& p
     qputenv("VANTREL_NO_SOUND", "1");
     QApplication app(argc, argv);
     loadUiFonts();
+    const auto start = std::chrono::steady_clock::now();
     prepare();
+    std::fprintf(stderr, "store built in %.1f s\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

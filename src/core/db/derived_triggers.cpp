@@ -9,6 +9,12 @@ DerivedTrigger derivedTrigger(const QString& name, const QString& head, const QS
                       QStringLiteral("END")};
 }
 
+QString oneOf(const QString& expr, const QStringList& values) {
+    QStringList terms;
+    for (const QString& v : values) terms << expr + QStringLiteral(" = ") + v;
+    return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 void addRowTriggers(std::vector<DerivedTrigger>& out, const QString& name, const QString& table,
                     const QString& changed, const QString& removed, const QString& added) {
     out.push_back(derivedTrigger(name + QStringLiteral("_insert"), QStringLiteral("AFTER INSERT ON ") + table, added));

@@ -9,21 +9,28 @@ namespace vantrel::db {
 
 namespace {
 
-const QString kOwed = QStringLiteral("('invoice', 'receipt', 'purchase')");
-const QString kOwing = QStringLiteral("('credit_note', 'purchase_return')");
+const QStringList kOwed = {QStringLiteral("'invoice'"), QStringLiteral("'receipt'"), QStringLiteral("'purchase'")};
+const QStringList kOwing = {QStringLiteral("'credit_note'"), QStringLiteral("'purchase_return'")};
+
+// `x.kind` among `kinds`: an IN list for the rebuild's one pass, equalities in a trigger's body
+// (oneOf says why).
+QString kindIn(const QString& x, const QStringList& kinds, bool inTrigger) {
+    const QString kind = x + QStringLiteral(".kind");
+    return inTrigger ? oneOf(kind, kinds) : kind + QStringLiteral(" IN (") + kinds.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
 
 // The columns a document or a payment adds (sign "1") or takes away ("-1"); `x` is NEW or OLD,
 // or a table's prefix for the rebuild (with "SUM(" … ")" around each measure).
 QString documentMeasures(const QString& x, const QString& sign, bool summed) {
     const QString open = summed ? QStringLiteral("SUM(") : QStringLiteral("(");
-    return sign + QStringLiteral(" * ") + open + QStringLiteral("CASE WHEN %1.kind IN %2 THEN %1.total ELSE 0 END), ").arg(x, kOwed) +
-           sign + QStringLiteral(" * ") + open + QStringLiteral("CASE WHEN %1.kind IN %2 THEN %1.total ELSE 0 END)").arg(x, kOwing);
+    return sign + QStringLiteral(" * ") + open + QStringLiteral("CASE WHEN ") + kindIn(x, kOwed, !summed) +
+           QStringLiteral(" THEN %1.total ELSE 0 END), ").arg(x) + sign + QStringLiteral(" * ") + open +
+           QStringLiteral("CASE WHEN ") + kindIn(x, kOwing, !summed) + QStringLiteral(" THEN %1.total ELSE 0 END)").arg(x);
 }
 
-QString documentCounted(const QString& x) {
-    return QStringLiteral("%1.party_id IS NOT NULL AND %1.deleted_at IS NULL AND %1.status = 'final' AND "
-                          "(%1.kind IN %2 OR %1.kind IN %3)")
-        .arg(x, kOwed, kOwing);
+QString documentCounted(const QString& x, bool inTrigger) {
+    return QStringLiteral("%1.party_id IS NOT NULL AND %1.deleted_at IS NULL AND %1.status = 'final' AND ").arg(x) +
+           kindIn(x, kOwed + kOwing, inTrigger);
 }
 
 QString paymentMeasures(const QString& x, const QString& sign, bool summed) {
@@ -46,7 +53,7 @@ const QString kPaymentUpsert = QStringLiteral(
 
 QString documentDelta(const QString& x, const QString& sign) {
     return QStringLiteral("INSERT INTO party_sums (party_id, debit, credit) SELECT %1.party_id, ").arg(x) +
-           documentMeasures(x, sign, false) + QStringLiteral(" WHERE ") + documentCounted(x) + kDocumentUpsert;
+           documentMeasures(x, sign, false) + QStringLiteral(" WHERE ") + documentCounted(x, true) + kDocumentUpsert;
 }
 
 QString paymentDelta(const QString& x, const QString& sign) {
@@ -87,7 +94,7 @@ void createPartySums(Session& s) {
         "paid_other INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID"));
     s.execute(QStringLiteral("INSERT INTO party_sums (party_id, debit, credit) SELECT d.party_id, ") +
               documentMeasures(QStringLiteral("d"), QStringLiteral("1"), true) + QStringLiteral(" FROM documents d WHERE ") +
-              documentCounted(QStringLiteral("d")) + QStringLiteral(" GROUP BY d.party_id"));
+              documentCounted(QStringLiteral("d"), false) + QStringLiteral(" GROUP BY d.party_id"));
     s.execute(QStringLiteral("INSERT INTO party_sums (party_id, paid_in, paid_out, paid_other) SELECT y.party_id, ") +
               paymentMeasures(QStringLiteral("y"), QStringLiteral("1"), true) + QStringLiteral(" FROM payments y WHERE ") +
               paymentCounted(QStringLiteral("y")) + QStringLiteral(" GROUP BY y.party_id") + kPaymentUpsert);

@@ -18,9 +18,17 @@ namespace {
 // of a trigger, and a sale with its lines took milliseconds more.
 const QString kLevels = QStringLiteral("report_levels lv");
 
-QString counted(const QString& d) {
-    return d + QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("status = 'final' AND ") + d +
-           QStringLiteral("kind IN ('receipt', 'invoice', 'credit_note')");
+// Who reads a select: the edges of a period (rows added up per key, no level or bucket), a
+// rebuild (added up per level, bucket and key), or a trigger (row by row, each with its level and
+// bucket: the upsert adds up the rows of one key).
+enum class Form { Raw, Rebuild, Trigger };
+
+QString counted(const QString& d, Form form) {
+    const QString kind = d + QStringLiteral("kind");
+    const QStringList kinds{QStringLiteral("'receipt'"), QStringLiteral("'invoice'"), QStringLiteral("'credit_note'")};
+    return d + QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("status = 'final' AND ") +
+           (form == Form::Trigger ? oneOf(kind, kinds) : kind + QStringLiteral(" IN (") + kinds.join(QStringLiteral(", ")) +
+                                                              QLatin1Char(')'));
 }
 
 // A date SQLite cannot place (beyond its calendar) goes to bucket and hour −1 rather than failing
@@ -35,11 +43,6 @@ QString hourOf(const QString& date) {
     return QStringLiteral("COALESCE(CAST(strftime('%H', ") + date +
            QStringLiteral(", 'unixepoch', 'localtime') AS INTEGER), -1)");
 }
-
-// Who reads a select: the edges of a period (rows added up per key, no level or bucket), a
-// rebuild (added up per level, bucket and key), or a trigger (row by row, each with its level and
-// bucket: the upsert adds up the rows of one key).
-enum class Form { Raw, Rebuild, Trigger };
 
 // The head of the select list: level and bucket for the sums, nothing for raw rows.
 QString levelColumns(Form form, const QString& date) {
@@ -72,7 +75,19 @@ QString docSelect(Form form, const QString& d, const QString& from, const QStrin
            measure(form, sign, d + QStringLiteral("tax"), "tax") + QStringLiteral(", ") +
            measure(form, sign, d + QStringLiteral("discount"), "discount") + QStringLiteral(", ") +
            measure(form, sign, d + QStringLiteral("stamp"), "stamp") + QStringLiteral(" FROM ") + from +
-           QStringLiteral(" WHERE ") + counted(d) + andWhere(where) + grouping(form, 4);
+           QStringLiteral(" WHERE ") + counted(d, form) + andWhere(where) + grouping(form, 4);
+}
+
+// The cost of the lines at their product's present cost, each line's truncated on its own (as
+// the full query does), credit notes negative: n times the cost of one line of the row's quantity.
+// A line without a product, or whose product row is gone, costs nothing. The sums carry it so that
+// a year's cost is read without looking every row's product up; the products' own triggers keep
+// it at the present cost. Raw rows have no such column: their readers join the products.
+QString lineCost(Form form, const QString& l, const QString& sign, const QString& sale) {
+    if (form == Form::Raw) return {};
+    return QStringLiteral(", ") + sign + (form == Form::Trigger ? QStringLiteral(" * (") : QStringLiteral(" * SUM(")) + sale +
+           QStringLiteral("1 ELSE -1 END) * (") + l + QStringLiteral("qty * COALESCE((SELECT p.cost FROM products p WHERE p.id = ") +
+           l + QStringLiteral("product_id), 0) / 1000) AS cost");
 }
 
 // Lines of counted documents per product (or label) and quantity.
@@ -86,9 +101,9 @@ QString lineSelect(Form form, const QString& l, const QString& d, const QString&
            measure(form, sign, sale + QStringLiteral("1 ELSE 0 END"), "sold") + QStringLiteral(", ") +
            measure(form, sign, sale + l + QStringLiteral("qty ELSE 0 END"), "sold_qty") + QStringLiteral(", ") +
            measure(form, sign, sale + l + QStringLiteral("line_total ELSE 0 END"), "revenue") + QStringLiteral(", ") +
-           measure(form, sign, sale + l + QStringLiteral("discount ELSE 0 END"), "discount") + QStringLiteral(" FROM ") +
-           from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + counted(d) + andWhere(where) +
-           grouping(form, 3);
+           measure(form, sign, sale + l + QStringLiteral("discount ELSE 0 END"), "discount") + lineCost(form, l, sign, sale) +
+           QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") +
+           counted(d, form) + andWhere(where) + grouping(form, 3);
 }
 
 // Line totals per rate of counted documents without a discount (credit notes negative).
@@ -102,7 +117,7 @@ QString vatSelect(Form form, const QString& l, const QString& d, const QString& 
                    "lines") +
            QStringLiteral(", ") + measure(form, sign, QStringLiteral("1"), "n") + QStringLiteral(" FROM ") + from +
            QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + d +
-           QStringLiteral("discount = 0 AND ") + counted(d) + andWhere(where) + grouping(form, 1);
+           QStringLiteral("discount = 0 AND ") + counted(d, form) + andWhere(where) + grouping(form, 1);
 }
 
 // The latest sales line of each product per month and year: a best seller is named by the label
@@ -115,8 +130,8 @@ const QString kLabelUpsert = QStringLiteral(
     "WHERE excluded.date > report_label_sums.date "
     "OR (report_label_sums.stale = 1 AND excluded.date >= report_label_sums.date)");
 
-QString saleWhere(const QString& l, const QString& d) {
-    return l + QStringLiteral("deleted_at IS NULL AND ") + l + QStringLiteral("product_id IS NOT NULL AND ") + counted(d) +
+QString saleWhere(const QString& l, const QString& d, Form form) {
+    return l + QStringLiteral("deleted_at IS NULL AND ") + l + QStringLiteral("product_id IS NOT NULL AND ") + counted(d, form) +
            QStringLiteral(" AND ") + d + QStringLiteral("kind <> 'credit_note'");
 }
 
@@ -125,16 +140,21 @@ QString labelAdd(const QString& l, const QString& d, const QString& from, const 
     return QStringLiteral("INSERT INTO report_label_sums (level, pid, bucket, date, label, stale) SELECT lv.level, ") + l +
            QStringLiteral("product_id, ") + bucketOf(d + QStringLiteral("date")) + QStringLiteral(", ") + d +
            QStringLiteral("date, ") + l + QStringLiteral("label, 0 FROM ") + from + QStringLiteral(" WHERE ") + where +
-           QStringLiteral(" AND ") + saleWhere(l, d) + kLabelUpsert + QStringLiteral("; ");
+           QStringLiteral(" AND ") + saleWhere(l, d, Form::Trigger) + kLabelUpsert + QStringLiteral("; ");
 }
 
-// What a sales line takes away: the row it may have been the latest of is no longer sure.
+// What a sales line takes away: the row it may have been the latest of is no longer sure. Written
+// as an upsert so that each row is found by its key from the removed lines: an UPDATE … WHERE
+// (level, pid, bucket, date) IN (SELECT …) read every row of a level, and UPDATE … FROM builds a
+// temporary b-tree each time it runs. The row of a counted line is always there; were it not, a
+// stale row (read as unknown) is the safe thing to leave.
 QString labelRemove(const QString& l, const QString& d, const QString& from, const QString& where) {
-    return QStringLiteral("UPDATE report_label_sums SET stale = 1 WHERE stale = 0 AND (level, pid, bucket, date) IN "
-                          "(SELECT lv.level, ") +
-           l + QStringLiteral("product_id, ") + bucketOf(d + QStringLiteral("date")) + QStringLiteral(", ") + d +
-           QStringLiteral("date FROM ") + from + QStringLiteral(" WHERE ") + where + QStringLiteral(" AND ") +
-           saleWhere(l, d) + QStringLiteral("); ");
+    return QStringLiteral("INSERT INTO report_label_sums (level, pid, bucket, date, label, stale) SELECT lv.level, ") + l +
+           QStringLiteral("product_id, ") + bucketOf(d + QStringLiteral("date")) + QStringLiteral(", ") + d +
+           QStringLiteral("date, ") + l + QStringLiteral("label, 1 FROM ") + from + QStringLiteral(" WHERE ") + where +
+           QStringLiteral(" AND ") + saleWhere(l, d, Form::Trigger) +
+           QStringLiteral(" ON CONFLICT (level, pid, bucket) DO UPDATE SET stale = 1 "
+                          "WHERE report_label_sums.stale = 0 AND report_label_sums.date = excluded.date; ");
 }
 
 QString labelDelta(const QString& sign, const QString& l, const QString& d, const QString& from, const QString& where) {
@@ -148,11 +168,11 @@ const QString kDocUpsert = QStringLiteral(
     "total = total + excluded.total, tax = tax + excluded.tax, discount = discount + excluded.discount, "
     "stamp = stamp + excluded.stamp");
 const QString kLineInsert = QStringLiteral(
-    "INSERT INTO report_line_sums (level, bucket, pid, free, qty, n, sold, sold_qty, revenue, discount) ");
+    "INSERT INTO report_line_sums (level, bucket, pid, free, qty, n, sold, sold_qty, revenue, discount, cost) ");
 const QString kLineUpsert = QStringLiteral(
     " ON CONFLICT (level, bucket, pid, free, qty) DO UPDATE SET n = n + excluded.n, sold = sold + excluded.sold, "
     "sold_qty = sold_qty + excluded.sold_qty, revenue = revenue + excluded.revenue, "
-    "discount = discount + excluded.discount");
+    "discount = discount + excluded.discount, cost = cost + excluded.cost");
 const QString kVatInsert = QStringLiteral("INSERT INTO report_vat_sums (level, bucket, rate, lines, n) ");
 const QString kVatUpsert =
     QStringLiteral(" ON CONFLICT (level, bucket, rate) DO UPDATE SET lines = lines + excluded.lines, n = n + excluded.n");
@@ -176,6 +196,14 @@ QString lineDelta(const QString& x, const QString& sign) {
     return kLineInsert + lineSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) + kLineUpsert +
            QStringLiteral("; ") + kVatInsert + vatSelect(Form::Trigger, l, QStringLiteral("d."), docs, ofLine, sign) +
            kVatUpsert + QStringLiteral("; ") + labelDelta(sign, l, QStringLiteral("d."), docs, ofLine);
+}
+
+// A product's rows of the line sums at its present cost: `x` is NEW (its row is there) or OLD
+// (its row is gone: its lines cost nothing).
+QString productCost(const QString& x, bool there) {
+    return QStringLiteral("UPDATE report_line_sums SET cost = ") +
+           (there ? QStringLiteral("n * (qty * ") + x + QStringLiteral(".cost / 1000)") : QStringLiteral("0")) +
+           QStringLiteral(" WHERE pid = ") + x + QStringLiteral(".id; ");
 }
 
 QString changed(const char* const* columns) {
@@ -202,6 +230,9 @@ const std::vector<Trigger>& triggers() {
                        documentDelta(oldRow, minus), documentDelta(newRow, one));
         addRowTriggers(out, QStringLiteral("rs_line"), QStringLiteral("document_lines"), changed(lineColumns),
                        lineDelta(oldRow, minus), lineDelta(newRow, one));
+        addRowTriggers(out, QStringLiteral("rs_prod"), QStringLiteral("products"),
+                       QStringLiteral("OLD.id IS NOT NEW.id OR OLD.cost IS NOT NEW.cost"), productCost(oldRow, false),
+                       productCost(newRow, true));
         return out;
     }();
     return list;
@@ -230,8 +261,10 @@ void create(Session& s) {
     s.execute(QStringLiteral(
         "CREATE TABLE report_line_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, pid TEXT NOT NULL, "
         "free TEXT NOT NULL, qty INTEGER NOT NULL, n INTEGER NOT NULL, sold INTEGER NOT NULL, "
-        "sold_qty INTEGER NOT NULL, revenue INTEGER NOT NULL, discount INTEGER NOT NULL, "
+        "sold_qty INTEGER NOT NULL, revenue INTEGER NOT NULL, discount INTEGER NOT NULL, cost INTEGER NOT NULL, "
         "PRIMARY KEY (level, bucket, pid, free, qty)) WITHOUT ROWID"));
+    // A product's rows, for its triggers: its cost changed, its row came or went.
+    s.execute(QStringLiteral("CREATE INDEX report_line_sums_pid ON report_line_sums (pid)"));
     s.execute(QStringLiteral(
         "CREATE TABLE report_vat_sums (level INTEGER NOT NULL, bucket INTEGER NOT NULL, rate INTEGER NOT NULL, "
         "lines INTEGER NOT NULL, n INTEGER NOT NULL, PRIMARY KEY (level, bucket, rate)) WITHOUT ROWID"));
@@ -250,7 +283,7 @@ void create(Session& s) {
     s.execute(QStringLiteral("INSERT INTO report_label_sums (level, pid, bucket, date, label, stale) "
                              "SELECT lv.level, l.product_id, ") +
               bucketOf(QStringLiteral("d.date")) + QStringLiteral(" AS bucket, MAX(d.date), l.label, 0 FROM ") + all +
-              QStringLiteral(" WHERE ") + saleWhere(QStringLiteral("l."), QStringLiteral("d.")) +
+              QStringLiteral(" WHERE ") + saleWhere(QStringLiteral("l."), QStringLiteral("d."), Form::Rebuild) +
               QStringLiteral(" GROUP BY 1, 2, 3"));
 
     createTriggers(s, triggers());
@@ -268,6 +301,11 @@ const QStringList& reportSumsTables() {
                                                  QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums"),
                                                  QStringLiteral("report_label_sums")} +
                                      stockSumsTables() + invoiceDuesTables() + partySumsTables();
+    return names;
+}
+
+const QStringList& reportSumsIndexes() {
+    static const QStringList names = {QStringLiteral("report_line_sums_pid")};
     return names;
 }
 
@@ -296,6 +334,8 @@ int64_t countPresent(Session& s, const char* type, const QStringList& names) {
 
 bool reportSumsReady(Session& s) {
     if (countPresent(s, "table", reportSumsTables()) != reportSumsTables().size()) return false;
+    // Without its index, a product's change of cost would read every row of the line sums.
+    if (countPresent(s, "index", reportSumsIndexes()) != reportSumsIndexes().size()) return false;
     const auto marks = s.query(QStringLiteral("SELECT key, value FROM report_sums_meta"));
     QString version, zone;
     for (const ResultRow& r : marks) {

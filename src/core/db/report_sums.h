@@ -11,8 +11,10 @@
 //
 // report_doc_sums   (level, bucket, kind, user, party, hour): n, total, tax, discount, stamp
 // report_line_sums  (level, bucket, pid, free, qty): n (sales +1, credit notes −1), sold (sales
-//                   lines), sold_qty, revenue and discount of the sales lines. pid is '' for a
-//                   line without a product, which is then grouped by its label (free).
+//                   lines), sold_qty, revenue and discount of the sales lines, and cost (n times
+//                   one line's cost at the product's present cost, kept so by the products'
+//                   triggers). pid is '' for a line without a product, which is then grouped by
+//                   its label (free).
 // report_vat_sums   (level, bucket, rate): signed line totals of documents without discount.
 // report_label_sums (level, pid, bucket): date and label of the product's latest sales line;
 //                   stale when that line may be gone (the date is then an upper bound).
@@ -32,7 +34,7 @@ namespace vantrel::db {
 
 class Session;
 
-inline constexpr int kReportSumsVersion = 3;
+inline constexpr int kReportSumsVersion = 5;
 enum class SumLevel : int { Raw = 0, Month = 1, Year = 2 };
 
 // Makes the sums when missing or stale, inside the caller's transaction (or its own).
@@ -40,11 +42,13 @@ void ensureReportSums(Session& s);
 // Drops the sums and their triggers: a restore empties and refills every table much faster
 // without them, then calls ensureReportSums.
 void dropReportSums(Session& s);
-// The tables of the sums in the order they are made, and the names of their triggers.
+// The tables of the sums in the order they are made, the names of their triggers and of the
+// indexes they add.
 const QStringList& reportSumsTables();
 QStringList reportSumsTriggers();
+const QStringList& reportSumsIndexes();
 
-// Whether the sums are in place (tables, triggers and the marker of their version).
+// Whether the sums are in place (tables, indexes, triggers and the marker of their version).
 bool reportSumsReady(Session& s);
 
 // The rows of each sums table, computed from the documents themselves for those dated in

@@ -61,12 +61,15 @@ QString documentAdded() {
 }
 
 // A document that counted no longer does (or moved): its products whose latest sale was its
-// date read theirs again.
+// date read theirs again. Written as an upsert so that each product's row is found by its key
+// from the document's lines: `product_id IN (SELECT …)` built a temporary b-tree each time it ran.
+// The row of a product with a counted line is always there; were it not, a row without stock or
+// sale is the same as none to every reader.
 QString documentRemoved() {
-    return QStringLiteral("UPDATE stock_sums SET last_sale = ") + latestSaleOf(QStringLiteral("stock_sums.product_id")) +
-           QStringLiteral(" WHERE last_sale = OLD.date AND ") + countedSale(QStringLiteral("OLD.")) +
-           QStringLiteral(" AND product_id IN (SELECT l.product_id FROM document_lines l WHERE l.document_id = OLD.id "
-                          "AND l.product_id IS NOT NULL); ");
+    return QStringLiteral("INSERT INTO stock_sums (product_id) SELECT l.product_id FROM document_lines l "
+                          "WHERE l.document_id = OLD.id AND l.product_id IS NOT NULL AND ") +
+           countedSale(QStringLiteral("OLD.")) + QStringLiteral(" ON CONFLICT (product_id) DO UPDATE SET last_sale = ") +
+           latestSaleOf(QStringLiteral("stock_sums.product_id")) + QStringLiteral(" WHERE stock_sums.last_sale = OLD.date; ");
 }
 
 using Trigger = DerivedTrigger;

@@ -416,9 +416,10 @@ std::vector<ReportSummary> reportSummaries(Session& s, const std::vector<std::pa
     static const QString docSumsSql = QStringLiteral(
         "SELECT bucket, kind, SUM(n), SUM(total), SUM(tax) FROM report_doc_sums "
         "WHERE level = ? AND bucket >= ? AND bucket < ? GROUP BY bucket, kind");
+    // The cost the sums carry: a year of them holds a row per product and quantity each month, and
+    // looking each row's product up cost most of a year's profit and loss.
     static const QString costSumsSql = QStringLiteral(
-        "SELECT g.bucket, SUM(g.n * (g.qty * p.cost / 1000)) FROM report_line_sums g JOIN products p ON p.id = g.pid "
-        "WHERE g.level = ? AND g.bucket >= ? AND g.bucket < ? GROUP BY g.bucket");
+        "SELECT bucket, SUM(cost) FROM report_line_sums WHERE level = ? AND bucket >= ? AND bucket < ? GROUP BY bucket");
     static const QString docRawSql =
         QStringLiteral("SELECT kind, SUM(n), SUM(total), SUM(tax) FROM (") + rawDocSumsSql() + QStringLiteral(") GROUP BY kind");
     static const QString costRawSql = QStringLiteral("SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) FROM (") +
@@ -466,8 +467,7 @@ std::vector<ReportSummary> reportSummaries(Session& s, const std::vector<std::pa
 
 int64_t reportCost(Session& s, const QDateTime& from, const QDateTime& to) {
     static const QString sumsSql = QStringLiteral(
-        "SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) AS cost FROM report_line_sums g "
-        "JOIN products p ON p.id = g.pid WHERE g.level = ? AND g.bucket >= ? AND g.bucket < ?");
+        "SELECT COALESCE(SUM(cost), 0) AS cost FROM report_line_sums WHERE level = ? AND bucket >= ? AND bucket < ?");
     static const QString rawSql = QStringLiteral("SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) AS cost FROM (") +
                                   rawLineSumsSql() + QStringLiteral(") g JOIN products p ON p.id = g.pid");
     int64_t cost = 0;

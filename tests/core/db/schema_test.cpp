@@ -105,7 +105,7 @@ QStringList sorted(QStringList l) {
     return l;
 }
 
-const QStringList kAllIndexes = sorted(kDomainIndexes + queryIndexNames());
+const QStringList kAllIndexes = sorted(kDomainIndexes + queryIndexNames() + reportSumsIndexes());
 
 // Opens the file as a store does, then lets `check` use the opened connection.
 void openStore(const QString& path, const std::function<void(Session&)>& check = {}) {
@@ -234,7 +234,8 @@ TEST_P(SchemaUpgradeTest, EveryOpenedFileHasTheQueryIndexesAndTheLadderOnlyItsOw
     EXPECT_EQ(RawFile(kept).indexes(), kAllIndexes);
 
     // A file whose creator made no index: the upgrade adds the domain indexes only where it
-    // creates their tables; every query index (those of a new file among them) is made at opening.
+    // creates their tables; every query index (those of a new file among them) and the derived sums' own
+    // are made at opening.
     const QString bare = fixture(from, QStringLiteral("bare"));
     {
         RawFile f(bare);
@@ -243,7 +244,7 @@ TEST_P(SchemaUpgradeTest, EveryOpenedFileHasTheQueryIndexesAndTheLadderOnlyItsOw
     const int versionBefore = RawFile(bare).version();
     openStore(bare);
     RawFile after(bare);
-    EXPECT_EQ(after.indexes(), sorted((from == 1 ? kDomainIndexes : QStringList()) + queryIndexNames()));
+    EXPECT_EQ(after.indexes(), sorted((from == 1 ? kDomainIndexes : QStringList()) + queryIndexNames() + reportSumsIndexes()));
     EXPECT_EQ(after.version(), 12);
     // A file already at the current version keeps it: the indexes change no version.
     if (versionBefore == 12) {

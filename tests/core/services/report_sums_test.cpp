@@ -128,6 +128,10 @@ public:
                 s.execute(QStringLiteral("DELETE FROM document_lines WHERE document_id = ?"), {doc});
                 s.execute(QStringLiteral("DELETE FROM payments WHERE document_id = ?"), {doc});
                 if (chance(50)) s.execute(QStringLiteral("DELETE FROM documents WHERE id = ?"), {doc});
+            } else if (what < 91) {
+                // A new cost: every line of the product, old and new, costs it from now on.
+                s.execute(QStringLiteral("UPDATE products SET cost = ?, updated_at = updated_at + 1 WHERE id = ?"),
+                          {int64_t{pick(5000)}, products_[static_cast<size_t>(pick(static_cast<int>(products_.size())))]});
             } else newDocument(s);
             moveStock(s);
             pay(s);
@@ -511,6 +515,7 @@ TEST_F(ReportSumsTest, TheSumsAreMadeAgainWhenStaleAndTheYearReportReadsThem) {
         "DROP TABLE report_line_sums",
         "DROP TRIGGER ss_doc_update",
         "DROP TABLE stock_sums",
+        "DROP INDEX report_line_sums_pid",
     };
     for (const char* damage : damages) {
         SCOPED_TRACE(damage);
@@ -529,6 +534,51 @@ TEST_F(ReportSumsTest, TheSumsAreMadeAgainWhenStaleAndTheYearReportReadsThem) {
     EXPECT_EQ(year.topProducts, expected.top);
     EXPECT_EQ(year.extra.byUser, expected.users);
     EXPECT_EQ(year.extra.vat, expected.vat);
+}
+
+// Every write that the derived sums follow runs their triggers without a temporary b-tree: one is
+// built anew each time a trigger runs a statement that needs it (a constant IN list of three or
+// more values, an IN over a subquery, an UPDATE … FROM), and those cost a sale milliseconds per row
+// written and a year of bulk-loaded receipts many minutes. EXPLAIN lists the triggers' programs
+// after the statement's own, each statement of a trigger headed by its text.
+TEST_F(ReportSumsTest, TheSumsTriggersOfAWriteBuildNoTemporaryTable) {
+    const char* const writes[] = {
+        "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total, tax, discount, party_id) "
+        "VALUES ('x', 0, 0, 'invoice', 'X', 0, 'final', 100, 0, 0, 'p')",
+        "UPDATE documents SET kind = 'receipt', status = 'cancelled', date = 9, total = 5, discount = 1, "
+        "deleted_at = 3, party_id = 'q', due_date = 4 WHERE id = 'x'",
+        "DELETE FROM documents WHERE id = 'x'",
+        "INSERT INTO document_lines (id, created_at, updated_at, document_id, product_id, label, qty, unit_price, "
+        "tax_rate, line_total, position) VALUES ('x', 0, 0, 'd', 'p', 'L', 1000, 100, 1900, 100, 0)",
+        "UPDATE document_lines SET document_id = 'e', product_id = 'q', qty = 2, line_total = 3, deleted_at = 1 "
+        "WHERE id = 'x'",
+        "DELETE FROM document_lines WHERE id = 'x'",
+        "INSERT INTO payments (id, created_at, updated_at, document_id, party_id, amount, direction, method, date) "
+        "VALUES ('x', 0, 0, 'd', 'p', 100, 'in', 'cash', 0)",
+        "UPDATE payments SET document_id = 'e', party_id = 'q', amount = 5, direction = 'out', deleted_at = 1 "
+        "WHERE id = 'x'",
+        "DELETE FROM payments WHERE id = 'x'",
+        "INSERT INTO stock_movements (id, created_at, updated_at, product_id, qty, kind) VALUES ('x', 0, 0, 'p', 1, 'in')",
+        "UPDATE stock_movements SET product_id = 'q', qty = 2, deleted_at = 1 WHERE id = 'x'",
+        "DELETE FROM stock_movements WHERE id = 'x'",
+        "INSERT INTO products (id, created_at, updated_at, name, price, cost) VALUES ('x', 0, 0, 'X', 100, 50)",
+        "UPDATE products SET cost = 60 WHERE id = 'x'",
+        "DELETE FROM products WHERE id = 'x'",
+    };
+    for (const char* write : writes) {
+        SCOPED_TRACE(write);
+        const QStringList built = sync([write](Session& s) {
+            QStringList out;
+            QString statement;  // the trigger statement the opcodes belong to
+            for (const ResultRow& r : s.query(QStringLiteral("EXPLAIN ") + QString::fromLatin1(write))) {
+                const QString opcode = r.text(QStringLiteral("opcode"));
+                if (opcode == QLatin1String("Trace")) statement = r.text(QStringLiteral("p4"));
+                if (opcode == QLatin1String("OpenEphemeral")) out << statement;
+            }
+            return out;
+        });
+        EXPECT_TRUE(built.isEmpty()) << built.join(QStringLiteral("\n")).toStdString();
+    }
 }
 
 TEST(ReportSumsCover, PiecesAddUpToThePeriod) {
