@@ -5,11 +5,13 @@
 #include <QDeadlineTimer>
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "core/db/table_sql.h"
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,19 @@ namespace vantrel::test {
 // pairs lack are `time`.
 db::Statement rowInsert(const QString& table, std::vector<std::pair<QString, db::SqlValue>> columns,
                         int64_t time = 100);
+
+// Text written as UTF-8 in the test's source (Arabic, accented French).
+inline QString u(const char* s) { return QString::fromUtf8(s); }
+
+// A row of cells written as UTF-8.
+inline QStringList row(std::initializer_list<const char*> cells) {
+    QStringList out;
+    for (const char* c : cells) out << QString::fromUtf8(c);
+    return out;
+}
+
+// The shop code of the sync tests' stores.
+inline const QString kSyncCode = QStringLiteral("ABCD2345");
 
 // Bounds of the waits for an outcome. A passing test stops waiting as soon as the outcome is there,
 // so a bound only decides how long a failing test takes to say so: they are set for a loaded

@@ -23,12 +23,12 @@ namespace {
 
 constexpr int kPadX = 14;
 constexpr int kPadY = 10;
-constexpr int kGap = 8;       // between cards
-constexpr int kIcon = 22;
+constexpr int kRowGap = 8;       // between cards
+constexpr int kRowIcon = 22;
 constexpr int kLineGap = 3;
 constexpr int kButtonGap = 8;
 
-QFont titleFont(const QFont& base) {
+QFont rowTitleFont(const QFont& base) {
     QFont f = base;
     f.setBold(true);
     return f;
@@ -75,7 +75,7 @@ MoneyRowDelegate::MoneyRowDelegate(MoneyRowModel* model, bool cards, QObject* pa
     : QStyledItemDelegate(parent), model_(model), cards_(cards) {}
 
 QRect MoneyRowDelegate::inner(const QRect& rowRect) const {
-    const QRect box = cards_ ? rowRect.adjusted(0, 0, 0, -kGap) : rowRect;
+    const QRect box = cards_ ? rowRect.adjusted(0, 0, 0, -kRowGap) : rowRect;
     return box.adjusted(kPadX, kPadY, -kPadX, -kPadY);
 }
 
@@ -107,7 +107,7 @@ QRect MoneyRowDelegate::actionRect(const QRect& rowRect, const QFont& font, Qt::
 QSize MoneyRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (!index.isValid() || index.row() >= model_->rowCount()) return {};
     const MoneyRow& r = model_->rowAt(index.row());
-    int title = QFontMetrics(titleFont(option.font)).height();
+    int title = QFontMetrics(rowTitleFont(option.font)).height();
     if (!r.pill.isEmpty()) title = std::max(title, Pill::sizeFor(r.pill, option.font).height());
     int h = title;
     if (!r.subtitle.isEmpty()) {
@@ -115,8 +115,8 @@ QSize MoneyRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
         h += kLineGap + lines * QFontMetrics(subFont(option.font)).height();
     }
     if (!r.actions.isEmpty()) h = std::max(h, QFontMetrics(buttonFont(option.font)).height() + 12);
-    h = std::max(h, kIcon);
-    return {option.rect.width(), h + 2 * kPadY + (cards_ ? kGap : 0)};
+    h = std::max(h, kRowIcon);
+    return {option.rect.width(), h + 2 * kPadY + (cards_ ? kRowGap : 0)};
 }
 
 void MoneyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -125,7 +125,7 @@ void MoneyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const MoneyRow& r = model_->rowAt(row);
     const auto [colors, scheme, dir, hovered] = startRowPaint(p, option);
     if (cards_) {
-        const QRect box = option.rect.adjusted(0, 0, 0, -kGap);
+        const QRect box = option.rect.adjusted(0, 0, 0, -kRowGap);
         p->setPen(QPen(colors.border, 1));
         p->setBrush(hovered ? withOpacity(scheme.primary, 0.05) : colors.card);
         p->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
@@ -141,9 +141,9 @@ void MoneyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
 
     if (!r.icon.isEmpty()) {
         const QColor c = r.iconColor.isValid() ? r.iconColor : scheme.onSurfaceVariant;
-        const QRect iconBox(left, in.center().y() - kIcon / 2, kIcon, kIcon);
-        p->drawPixmap(visual(iconBox), materialIconPixmap(r.icon, kIcon, c, p->device()->devicePixelRatioF()));
-        left += kIcon + 12;
+        const QRect iconBox(left, in.center().y() - kRowIcon / 2, kRowIcon, kRowIcon);
+        p->drawPixmap(visual(iconBox), materialIconPixmap(r.icon, kRowIcon, c, p->device()->devicePixelRatioF()));
+        left += kRowIcon + 12;
     }
 
     // Buttons at the very end.
@@ -172,7 +172,7 @@ void MoneyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     }
 
     const int textWidth = std::max(0, right - left + 1);
-    const QFont bold = titleFont(option.font);
+    const QFont bold = rowTitleFont(option.font);
     const QFontMetrics boldMetrics(bold);
     const QFont small = subFont(option.font);
     const QFontMetrics smallMetrics(small);

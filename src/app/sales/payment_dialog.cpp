@@ -65,13 +65,6 @@ QComboBox* methodCombo(int count, QWidget* parent) {
     return box;
 }
 
-// A money field whose label follows the view's language.
-MoneyField* moneyField(const Text& label, QWidget* parent) {
-    auto* field = new MoneyField(currentL()(label), parent);
-    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
-    return field;
-}
-
 QLabel* label(const Text& text, TextStyle style, QWidget* parent) {
     return bindText(plainLabel(QString(), style, parent), text);
 }

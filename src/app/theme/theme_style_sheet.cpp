@@ -121,12 +121,12 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QString px(double v) { return QString::number(v, 'g', 6); }
 
-enum class Glyph { Down, Up, Check, Dot };
+enum class ArrowGlyph { Down, Up, Check, Dot };
 
 // Style sheets take small marks only as image files: chevrons, the check mark and the radio dot in
 // the theme's colours, drawn once per colour into a folder that lives as long as the program (at
 // 1× and 2× for high-density screens).
-QString glyphImage(Glyph glyph, const QColor& color) {
+QString glyphImage(ArrowGlyph glyph, const QColor& color) {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vantrel-theme-XXXXXX"));
     if (!dir.isValid()) return QString();
     const QString base =
@@ -143,16 +143,16 @@ QString glyphImage(Glyph glyph, const QColor& color) {
             const QPointF up[] = {{2.5, 7.5}, {6, 4}, {9.5, 7.5}};
             const QPointF check[] = {{2, 6.5}, {4.8, 9.2}, {10, 3.2}};
             switch (glyph) {
-            case Glyph::Down:
+            case ArrowGlyph::Down:
                 p.drawPolyline(down, 3);
                 break;
-            case Glyph::Up:
+            case ArrowGlyph::Up:
                 p.drawPolyline(up, 3);
                 break;
-            case Glyph::Check:
+            case ArrowGlyph::Check:
                 p.drawPolyline(check, 3);
                 break;
-            case Glyph::Dot:
+            case ArrowGlyph::Dot:
                 p.setPen(Qt::NoPen);
                 p.setBrush(color);
                 p.drawEllipse(QPointF(6, 6), 3.5, 3.5);
@@ -199,10 +199,10 @@ QString Theme::styleSheet(double textScale) const {
         {QStringLiteral("fs13"), fs(13)},
         {QStringLiteral("fs16"), fs(16)},
         {QStringLiteral("fs22"), fs(22)},
-        {QStringLiteral("arrowDown"), glyphImage(Glyph::Down, s.onSurfaceVariant)},
-        {QStringLiteral("arrowUp"), glyphImage(Glyph::Up, s.onSurfaceVariant)},
-        {QStringLiteral("checkMark"), glyphImage(Glyph::Check, s.onPrimary)},
-        {QStringLiteral("radioDot"), glyphImage(Glyph::Dot, s.primary)},
+        {QStringLiteral("arrowDown"), glyphImage(ArrowGlyph::Down, s.onSurfaceVariant)},
+        {QStringLiteral("arrowUp"), glyphImage(ArrowGlyph::Up, s.onSurfaceVariant)},
+        {QStringLiteral("checkMark"), glyphImage(ArrowGlyph::Check, s.onPrimary)},
+        {QStringLiteral("radioDot"), glyphImage(ArrowGlyph::Dot, s.primary)},
         {QStringLiteral("outline"), cssColor(s.onSurfaceVariant)},
         {QStringLiteral("scrollHandle"), cssColor(withOpacity(s.onSurfaceVariant, dark ? 0.45 : 0.35))},
         {QStringLiteral("scrollHandleHover"), cssColor(withOpacity(s.onSurfaceVariant, dark ? 0.7 : 0.6))},

@@ -1,5 +1,7 @@
 #include "app/widgets/follow_language.h"
 
+#include "app/widgets/labels.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QVariant>
@@ -58,6 +60,10 @@ void showLiveText(QLabel* label, const Text* text) {
     else
         followLanguage(label, apply);
     label->setVisible(text != nullptr);
+}
+
+QLabel* fieldLabel(const Text& text, QWidget* parent) {
+    return bindText(plainLabel(QString(), TextStyle::FieldLabel, parent), text);
 }
 
 }  // namespace vantrel

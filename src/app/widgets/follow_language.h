@@ -23,6 +23,9 @@ W* bindText(W* widget, const Text& text) {
     return widget;
 }
 
+// A field's label in the forms' label style, `text` in the view's language.
+QLabel* fieldLabel(const Text& text, QWidget* parent);
+
 // A message on `label` (a field's error under it): `text` in the view's language, worded again at
 // every change of language for as long as it is the one shown; none empties and hides the label.
 void showLiveText(QLabel* label, const Text* text);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "core/money/money_text.h"
@@ -159,6 +160,12 @@ void MoneyField::changeEvent(QEvent* event) {
         placeSuffix();
     }
     QWidget::changeEvent(event);
+}
+
+MoneyField* moneyField(const Text& label, QWidget* parent) {
+    auto* field = new MoneyField(QString(), parent);
+    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
+    return field;
 }
 
 }  // namespace vantrel

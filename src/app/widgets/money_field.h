@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace vantrel {
 
+struct Text;
+
 class MoneyField : public QWidget {
     Q_OBJECT
 public:
@@ -65,5 +67,8 @@ private:
     bool autoFocusDone_ = false;
     bool validated_ = false;  // re-checked on language change once shown
 };
+
+// A money field whose label is `label` in the view's language, now and after every change.
+MoneyField* moneyField(const Text& label, QWidget* parent);
 
 }  // namespace vantrel

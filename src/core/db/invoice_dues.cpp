@@ -29,7 +29,7 @@ QString again(const QString& id) {
 
 using Trigger = DerivedTrigger;
 
-const std::vector<Trigger>& triggers() {
+const std::vector<Trigger>& dueTriggerList() {
     static const std::vector<Trigger> list = [] {
         std::vector<Trigger> out;
         const auto add = [&out](const char* name, const QString& head, const QString& body) {
@@ -65,11 +65,11 @@ void createInvoiceDues(Session& s) {
     s.execute(QStringLiteral("CREATE TABLE invoice_dues (document_id TEXT PRIMARY KEY, due_date INTEGER NOT NULL, "
                              "left_to_pay INTEGER NOT NULL) WITHOUT ROWID"));
     s.execute(duesOf(QStringLiteral("1")));
-    createTriggers(s, triggers());
+    createTriggers(s, dueTriggerList());
 }
 
 void dropInvoiceDues(Session& s) {
-    dropTriggers(s, triggers());
+    dropTriggers(s, dueTriggerList());
     for (const QString& t : invoiceDuesTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
 }
 
@@ -79,7 +79,7 @@ const QStringList& invoiceDuesTables() {
 }
 
 QStringList invoiceDuesTriggers() {
-    return triggerNames(triggers());
+    return triggerNames(dueTriggerList());
 }
 
 }  // namespace vantrel::db

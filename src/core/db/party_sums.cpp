@@ -51,19 +51,19 @@ const QString kPaymentUpsert = QStringLiteral(
     " ON CONFLICT (party_id) DO UPDATE SET paid_in = paid_in + excluded.paid_in, "
     "paid_out = paid_out + excluded.paid_out, paid_other = paid_other + excluded.paid_other; ");
 
-QString documentDelta(const QString& x, const QString& sign) {
+QString partyDocumentDelta(const QString& x, const QString& sign) {
     return QStringLiteral("INSERT INTO party_sums (party_id, debit, credit) SELECT %1.party_id, ").arg(x) +
            documentMeasures(x, sign, false) + QStringLiteral(" WHERE ") + documentCounted(x, true) + kDocumentUpsert;
 }
 
-QString paymentDelta(const QString& x, const QString& sign) {
+QString partyPaymentDelta(const QString& x, const QString& sign) {
     return QStringLiteral("INSERT INTO party_sums (party_id, paid_in, paid_out, paid_other) SELECT %1.party_id, ").arg(x) +
            paymentMeasures(x, sign, false) + QStringLiteral(" WHERE ") + paymentCounted(x) + kPaymentUpsert;
 }
 
 using Trigger = DerivedTrigger;
 
-const std::vector<Trigger>& triggers() {
+const std::vector<Trigger>& partyTriggerList() {
     static const std::vector<Trigger> list = [] {
         const QString one = QStringLiteral("1");
         const QString minus = QStringLiteral("-1");
@@ -74,12 +74,12 @@ const std::vector<Trigger>& triggers() {
                        QStringLiteral("OLD.party_id IS NOT NEW.party_id OR OLD.kind IS NOT NEW.kind "
                                       "OR OLD.status IS NOT NEW.status OR OLD.total IS NOT NEW.total OR "
                                       "OLD.deleted_at IS NOT NEW.deleted_at"),
-                       documentDelta(oldRow, minus), documentDelta(newRow, one));
+                       partyDocumentDelta(oldRow, minus), partyDocumentDelta(newRow, one));
         addRowTriggers(out, QStringLiteral("ps_pay"), QStringLiteral("payments"),
                        QStringLiteral("OLD.party_id IS NOT NEW.party_id OR "
                                       "OLD.direction IS NOT NEW.direction OR OLD.amount IS NOT NEW.amount OR "
                                       "OLD.deleted_at IS NOT NEW.deleted_at"),
-                       paymentDelta(oldRow, minus), paymentDelta(newRow, one));
+                       partyPaymentDelta(oldRow, minus), partyPaymentDelta(newRow, one));
         return out;
     }();
     return list;
@@ -98,11 +98,11 @@ void createPartySums(Session& s) {
     s.execute(QStringLiteral("INSERT INTO party_sums (party_id, paid_in, paid_out, paid_other) SELECT y.party_id, ") +
               paymentMeasures(QStringLiteral("y"), QStringLiteral("1"), true) + QStringLiteral(" FROM payments y WHERE ") +
               paymentCounted(QStringLiteral("y")) + QStringLiteral(" GROUP BY y.party_id") + kPaymentUpsert);
-    createTriggers(s, triggers());
+    createTriggers(s, partyTriggerList());
 }
 
 void dropPartySums(Session& s) {
-    dropTriggers(s, triggers());
+    dropTriggers(s, partyTriggerList());
     for (const QString& t : partySumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
 }
 
@@ -112,7 +112,7 @@ const QStringList& partySumsTables() {
 }
 
 QStringList partySumsTriggers() {
-    return triggerNames(triggers());
+    return triggerNames(partyTriggerList());
 }
 
 const QString& balancesFromSumsSql() {

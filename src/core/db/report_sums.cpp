@@ -215,7 +215,7 @@ QString changed(const char* const* columns) {
 
 using Trigger = DerivedTrigger;
 
-const std::vector<Trigger>& triggers() {
+const std::vector<Trigger>& reportTriggerList() {
     static const std::vector<Trigger> list = [] {
         static const char* const docColumns[] = {"id", "kind", "status", "date", "deleted_at", "discount", "total",
                                                  "tax", "stamp", "user_id", "party_id", nullptr};
@@ -286,7 +286,7 @@ void create(Session& s) {
               QStringLiteral(" WHERE ") + saleWhere(QStringLiteral("l."), QStringLiteral("d."), Form::Rebuild) +
               QStringLiteral(" GROUP BY 1, 2, 3"));
 
-    createTriggers(s, triggers());
+    createTriggers(s, reportTriggerList());
     createStockSums(s);
     createInvoiceDues(s);
     createPartySums(s);
@@ -310,7 +310,7 @@ const QStringList& reportSumsIndexes() {
 }
 
 QStringList reportSumsTriggers() {
-    return triggerNames(triggers()) + stockSumsTriggers() + invoiceDuesTriggers() + partySumsTriggers();
+    return triggerNames(reportTriggerList()) + stockSumsTriggers() + invoiceDuesTriggers() + partySumsTriggers();
 }
 
 namespace {
@@ -350,7 +350,7 @@ bool reportSumsReady(Session& s) {
 
 void dropReportSums(Session& s) {
     s.transaction([](Session& s) {
-        dropTriggers(s, triggers());
+        dropTriggers(s, reportTriggerList());
         dropStockSums(s);
         dropInvoiceDues(s);
         dropPartySums(s);

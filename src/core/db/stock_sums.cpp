@@ -74,7 +74,7 @@ QString documentRemoved() {
 
 using Trigger = DerivedTrigger;
 
-const std::vector<Trigger>& triggers() {
+const std::vector<Trigger>& stockTriggerList() {
     static const std::vector<Trigger> list = [] {
         const QString one = QStringLiteral("1");
         const QString minus = QStringLiteral("-1");
@@ -113,11 +113,11 @@ void createStockSums(Session& s) {
                              "WHERE l.product_id IS NOT NULL AND l.deleted_at IS NULL AND ") +
               countedSale(QStringLiteral("d.")) +
               QStringLiteral(" GROUP BY l.product_id ON CONFLICT (product_id) DO UPDATE SET last_sale = excluded.last_sale"));
-    createTriggers(s, triggers());
+    createTriggers(s, stockTriggerList());
 }
 
 void dropStockSums(Session& s) {
-    dropTriggers(s, triggers());
+    dropTriggers(s, stockTriggerList());
     for (const QString& t : stockSumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
 }
 
@@ -127,7 +127,7 @@ const QStringList& stockSumsTables() {
 }
 
 QStringList stockSumsTriggers() {
-    return triggerNames(triggers());
+    return triggerNames(stockTriggerList());
 }
 
 }  // namespace vantrel::db

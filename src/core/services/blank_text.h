@@ -15,4 +15,7 @@ inline std::optional<QString> trimmedOrNone(const std::optional<QString>& text) 
     return t;
 }
 
+// The same for a field's text.
+inline std::optional<QString> trimmedOrNone(const QString& text) { return trimmedOrNone(std::optional<QString>(text)); }
+
 }  // namespace vantrel

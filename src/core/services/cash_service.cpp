@@ -1,5 +1,6 @@
 // CashService: register sessions, drawer movements and expenses.
 #include "core/services/cash_service.h"
+#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -15,8 +16,6 @@ namespace vantrel {
 using namespace vantrel::db;
 
 namespace {
-
-const QString kById = QStringLiteral("\"id\" = ?");
 
 void requirePositive(int64_t amount) {
     if (amount < 1) throw RefusedException(Refusal::AmountNotPositive);

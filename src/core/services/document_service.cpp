@@ -1,5 +1,6 @@
 // DocumentService: saving, totals, cancelling and the lines of a document.
 #include "core/services/document_service.h"
+#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -25,8 +26,6 @@ namespace vantrel {
 using namespace vantrel::db;
 
 namespace {
-
-const QString kById = QStringLiteral("\"id\" = ?");
 
 bool needsParty(const QString& kind) {
     return kind == documentKinds::invoice || kind == documentKinds::purchase || kind == documentKinds::order ||

@@ -1,5 +1,6 @@
 // MoneyService: accounts and balances, transfers, the day journal, profit and loss, staff pay.
 #include "core/services/money_service.h"
+#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -23,7 +24,6 @@ using namespace vantrel::db;
 
 namespace {
 
-const QString kById = QStringLiteral("\"id\" = ?");
 const QString kSeparator = QStringLiteral(" · ");
 
 // Rows of (k, total) as a map.

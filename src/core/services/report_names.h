@@ -17,4 +17,10 @@ namespace vantrel {
 QFuture<QHash<QString, QString>> reportUserNames(db::AppDatabase& db);
 QHash<QString, QString> reportUserNamesIn(db::Session& s);
 
+// The name of `key` in `names`; `fallback` for no key, an unknown one or a blank name.
+inline QString nameOr(const QHash<QString, QString>& names, const QString& key, const QString& fallback) {
+    const auto it = names.find(key);
+    return key.isEmpty() || it == names.end() || it->isEmpty() ? fallback : *it;
+}
+
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 // RestaurantService: bills and their split, the delivery product, delivery orders.
 #include "core/services/restaurant_service.h"
+#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -20,9 +21,6 @@ namespace vantrel {
 using namespace vantrel::db;
 
 namespace {
-
-const QString kById = QStringLiteral("\"id\" = ?");
-const QString kOldestFirst = QStringLiteral("\"created_at\", \"id\"");
 
 struct ItemWithProduct {
     OrderItem item;

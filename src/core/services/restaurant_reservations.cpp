@@ -1,5 +1,6 @@
 // RestaurantService: reservations and the seating of a reservation.
 #include "core/services/restaurant_service.h"
+#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -14,7 +15,6 @@ using namespace vantrel::db;
 
 namespace {
 
-const QString kById = QStringLiteral("\"id\" = ?");
 // Guests who come late still find their booking in the list for this long.
 constexpr int64_t kListedAfterSecs = 3 * 3600;
 

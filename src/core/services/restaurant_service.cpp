@@ -1,5 +1,6 @@
 // RestaurantService: dining tables, orders, their items, the kitchen and the waiter report.
 #include "core/services/restaurant_service.h"
+#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -27,9 +28,7 @@ using namespace vantrel::db;
 
 namespace {
 
-const QString kById = QStringLiteral("\"id\" = ?");
 // created_at has one-second resolution; the UUID v7 id orders rows made within one second.
-const QString kOldestFirst = QStringLiteral("\"created_at\", \"id\"");
 
 void requireRow(int changed, const char* what) {
     if (changed == 0) throw StateException(QString::fromLatin1(what) + QStringLiteral(" not found"));

@@ -1,5 +1,6 @@
 // ShopService: parties, payments on account, cheques, first-run setup, users, today's sales.
 #include "core/services/shop_service.h"
+#include "core/services/sql_conditions.h"
 
 #include "core/auth/pin_hash.h"
 #include "core/db/app_database.h"
@@ -17,11 +18,6 @@ namespace vantrel {
 
 using namespace vantrel::db;
 
-namespace {
-
-const QString kById = QStringLiteral("\"id\" = ?");
-
-}  // namespace
 
 QString ShopService::savePartyIn(Session& outer, const PartiesCompanion& changes,
                                  const std::optional<QString>& userId) {

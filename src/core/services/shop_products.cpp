@@ -1,5 +1,6 @@
 // ShopService: products, stock adjustments, scanned codes and barcodes.
 #include "core/services/shop_service.h"
+#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -21,7 +22,6 @@ using namespace vantrel::db;
 
 namespace {
 
-const QString kById = QStringLiteral("\"id\" = ?");
 // The scans' filters, each behind a unary plus so that no index can serve them: every live
 // product passes them, and an index led by one of them once made the planner search all live
 // products instead of looking the code up (a scale-code scan a thousand times slower).

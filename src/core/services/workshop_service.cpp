@@ -1,4 +1,5 @@
 #include "core/services/workshop_service.h"
+#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -18,7 +19,6 @@ using namespace vantrel::db;
 
 namespace {
 
-const QString kById = QStringLiteral("\"id\" = ?");
 constexpr int kListedJobs = 500;
 constexpr int64_t kSecsPerDay = 86400;
 

@@ -41,12 +41,6 @@ QVBoxLayout* dialogLayout(QDialog* dialog, const Text& title) {
     return layout;
 }
 
-MoneyField* moneyField(const Text& label, QWidget* parent) {
-    auto* field = new MoneyField(QString(), parent);
-    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
-    return field;
-}
-
 QLabel* label(const Text& text, QWidget* parent) { return bindText(plainLabel(QString(), parent), text); }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kPadding = 14;
+constexpr int kCardPadding = 14;
 constexpr int kLineGap = 4;
 
 QFont titleFont(const QFont& base) {
@@ -60,7 +60,7 @@ QSize DocumentCardDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     const int title = std::max(QFontMetrics(titleFont(option.font)).height(),
                                Pill::sizeFor(QStringLiteral("X"), option.font).height());
     const int line = QFontMetrics(lineFont(option.font)).height();
-    return {option.rect.width(), kPadding + title + kLineGap + line + kPadding + kGap};
+    return {option.rect.width(), kCardPadding + title + kLineGap + line + kCardPadding + kGap};
 }
 
 void DocumentCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -77,7 +77,7 @@ void DocumentCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 
     // Laid out from the left, then mirrored for a right-to-left view.
-    const QRect in = box.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const QRect in = box.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);
     auto visual = [&](const QRect& r) { return QStyle::visualRect(dir, in, r); };
 
     const QFont money = totalFont(option.font);

@@ -15,7 +15,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kPadding = 8;
+constexpr int kLinePadding = 8;
 constexpr int kGap = 16;
 
 QFont boldOf(QFont f) {
@@ -31,7 +31,7 @@ DocumentLineDelegate::DocumentLineDelegate(DocumentLinesModel* model, QObject* p
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { priceWidth_ = totalWidth_ = -1; });
 }
 
-int DocumentLineDelegate::rowHeight(const QFont& font) { return kPadding * 2 + QFontMetrics(boldOf(font)).height(); }
+int DocumentLineDelegate::rowHeight(const QFont& font) { return kLinePadding * 2 + QFontMetrics(boldOf(font)).height(); }
 
 QSize DocumentLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {option.rect.width(), rowHeight(option.font)};
@@ -64,7 +64,7 @@ void DocumentLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     }
     // Laid out from the left, then mirrored for a right-to-left view.
-    const QRect in = option.rect.adjusted(0, kPadding, 0, -kPadding);
+    const QRect in = option.rect.adjusted(0, kLinePadding, 0, -kLinePadding);
     auto visual = [&](const QRect& box) { return QStyle::visualRect(dir, in, box); };
 
     const QRect totalBox(in.right() - totalWidth_ + 1, in.top(), totalWidth_, in.height());

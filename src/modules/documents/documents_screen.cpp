@@ -21,13 +21,13 @@
 namespace vantrel {
 
 namespace {
-constexpr int kMargin = 24;
+constexpr int kScreenMargin = 24;
 }
 
 DocumentsScreen::DocumentsScreen(AppScope* scope, const Text& title, std::vector<DocTab> tabs, QWidget* parent)
     : QWidget(parent), titleText_(title), tabs_(std::move(tabs)) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kMargin, 20, kMargin, 0);
+    layout->setContentsMargins(kScreenMargin, 20, kScreenMargin, 0);
     layout->setSpacing(12);
     title_ = plainLabel(QString(), TextStyle::PageTitle, this);
     title_->setObjectName(QStringLiteral("pageTitle"));
@@ -93,7 +93,7 @@ void DocumentsScreen::retranslate() {
 }
 
 void DocumentsScreen::placeAddButton() {
-    placeFloatingButton(add_, this, kMargin);
+    placeFloatingButton(add_, this, kScreenMargin);
 }
 
 void DocumentsScreen::offerNewDocuments(bool offered) {

@@ -20,7 +20,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kPadding = 6;
+constexpr int kReceptionPadding = 6;
 constexpr int kGap = 12;
 
 QFont boldOf(QFont f) {
@@ -87,11 +87,11 @@ Qt::ItemFlags ReceptionLinesModel::flags(const QModelIndex& index) const {
 int ReceptionLineDelegate::rowHeight(const QFont& font) {
     const int texts = QFontMetrics(boldOf(font)).height() + 2 + QFontMetrics(smallOf(font)).height();
     const int field = QFontMetrics(font).height() + 14;
-    return kPadding * 2 + std::max(texts, field);
+    return kReceptionPadding * 2 + std::max(texts, field);
 }
 
 QRect ReceptionLineDelegate::fieldRect(const QRect& row, Qt::LayoutDirection direction) {
-    const int height = std::min(row.height(), std::max(24, row.height() - 2 * kPadding));
+    const int height = std::min(row.height(), std::max(24, row.height() - 2 * kReceptionPadding));
     const QRect box(row.right() - kFieldWidth + 1, row.top() + (row.height() - height) / 2, kFieldWidth, height);
     return QStyle::visualRect(direction, row, box);
 }
@@ -109,7 +109,7 @@ void ReceptionLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->setPen(appColors().border);
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     }
-    const QRect in = option.rect.adjusted(0, kPadding, 0, -kPadding);
+    const QRect in = option.rect.adjusted(0, kReceptionPadding, 0, -kReceptionPadding);
     const QRect field = fieldRect(option.rect, dir);
     // The texts take the row up to a gap before the field, at the start side.
     const QRect textsLtr(in.left(), in.top(), std::max(0, in.width() - kFieldWidth - kGap), in.height());

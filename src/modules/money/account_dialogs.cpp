@@ -13,6 +13,7 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/sheet_dialog.h"
+#include "modules/money/titled_dialog.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
 #include "l10n/money_texts.h"
@@ -20,33 +21,6 @@
 namespace vantrel {
 
 namespace {
-
-// The title, in the window's bar and on top, is `title()` in the view's language while the dialog
-// is open.
-QVBoxLayout* titled(QDialog* dialog, std::function<QString(const L&)> title) {
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    layout->setSpacing(8);
-    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    layout->addWidget(heading);
-    followLanguage(heading, [dialog, heading, title = std::move(title)] {
-        const QString text = title(currentL());
-        dialog->setWindowTitle(text);
-        heading->setText(text);
-    });
-    return layout;
-}
-
-QLabel* fieldLabel(const Text& text, QWidget* parent) {
-    return bindText(plainLabel(QString(), TextStyle::FieldLabel, parent), text);
-}
-
-MoneyField* moneyField(const Text& label, QWidget* parent) {
-    auto* field = new MoneyField(QString(), parent);
-    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
-    return field;
-}
 
 QComboBox* accountChoice(QDialog* dialog, const std::vector<db::MoneyAccount>& accounts, const QString& selected) {
     auto* box = new QComboBox(dialog);
@@ -61,7 +35,7 @@ QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::v
                                                   bool owner) {
     QDialog* dialog = makeDialog(context, owner ? QStringLiteral("ownerWithdrawalDialog") : QStringLiteral("transferDialog"));
     dialog->setMinimumWidth(380);
-    QVBoxLayout* layout = titled(dialog, [owner](const L& l) { return l(owner ? texts::ownerWithdrawal : texts::moneyTransfer); });
+    QVBoxLayout* layout = titledDialogLayout(dialog, [owner](const L& l) { return l(owner ? texts::ownerWithdrawal : texts::moneyTransfer); });
     const QString first = accounts.empty() ? QString() : accounts[0].id;
     const QString second = accounts.size() > 1 ? accounts[1].id : first;
     layout->addWidget(fieldLabel(texts::transferFrom, dialog));
@@ -110,7 +84,7 @@ QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::v
 QFuture<std::optional<int64_t>> askStartingBalance(QWidget* context, const db::MoneyAccount& account) {
     QDialog* dialog = makeDialog(context, QStringLiteral("startingBalanceDialog"));
     dialog->setMinimumWidth(360);
-    QVBoxLayout* layout = titled(dialog, [name = account.name](const L&) { return name; });
+    QVBoxLayout* layout = titledDialogLayout(dialog, [name = account.name](const L&) { return name; });
     auto* field = moneyField(texts::startingBalance, dialog);
     field->setObjectName(QStringLiteral("startingBalance"));
     field->setAutoFocus(true);

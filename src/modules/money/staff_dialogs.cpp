@@ -18,6 +18,7 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/sheet_dialog.h"
+#include "modules/money/titled_dialog.h"
 #include "core/async/continue_on.h"
 #include "core/db/tables/payments.h"
 #include "core/money/money_text.h"
@@ -29,39 +30,12 @@ namespace {
 
 QString amountText(int64_t amount) { return amount == 0 ? QString() : formatMoney(amount, false); }
 
-// The title, in the window's bar and on top, is `title()` in the view's language while the dialog
-// is open.
-QVBoxLayout* titled(QDialog* dialog, std::function<QString(const L&)> title) {
-    dialog->setMinimumWidth(400);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    layout->setSpacing(8);
-    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    layout->addWidget(heading);
-    followLanguage(heading, [dialog, heading, title = std::move(title)] {
-        const QString text = title(currentL());
-        dialog->setWindowTitle(text);
-        heading->setText(text);
-    });
-    return layout;
-}
-
-QLabel* fieldLabel(const Text& text, QWidget* parent) {
-    return bindText(plainLabel(QString(), TextStyle::FieldLabel, parent), text);
-}
-
-MoneyField* moneyField(const Text& label, QWidget* parent) {
-    auto* field = new MoneyField(QString(), parent);
-    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
-    return field;
-}
-
 }  // namespace
 
 QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::optional<db::Employee>& employee) {
     QDialog* dialog = makeDialog(context, QStringLiteral("employeeForm"));
-    QVBoxLayout* layout = titled(dialog, [name = employee ? employee->name : QString()](const L& l) {
+    dialog->setMinimumWidth(400);
+    QVBoxLayout* layout = titledDialogLayout(dialog, [name = employee ? employee->name : QString()](const L& l) {
         return name.isEmpty() ? l(texts::newEmployee) : name;
     });
 
@@ -149,7 +123,8 @@ QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::o
 
 QFuture<std::optional<PayAsked>> askPay(QWidget* context, const db::Employee& employee, int64_t suggested) {
     QDialog* dialog = makeDialog(context, QStringLiteral("payDialog"));
-    QVBoxLayout* layout = titled(dialog, [name = employee.name](const L& l) {
+    dialog->setMinimumWidth(400);
+    QVBoxLayout* layout = titledDialogLayout(dialog, [name = employee.name](const L& l) {
         return l(texts::staffPay) + QStringLiteral(" · ") + name;
     });
     auto* amount = moneyField(texts::moneyAmount, dialog);

@@ -35,10 +35,6 @@ namespace {
 
 constexpr qint64 kPickerPastSeconds = 2'592'000;  // 30 days
 
-QLabel* fieldLabel(const Text& text, QWidget* parent) {
-    return bindText(plainLabel(QString(), TextStyle::FieldLabel, parent), text);
-}
-
 }  // namespace
 
 const QStringList& RecordPaymentDialog::methods() {

@@ -26,11 +26,6 @@ XlsxCell amount(int64_t centimes) { return XlsxCell(double(centimes) / 100.0); }
 XlsxCell qty(int64_t thousandths) { return XlsxCell(double(thousandths) / 1000.0); }
 XlsxCell text(const QString& t) { return XlsxCell(t); }
 
-QString nameOr(const QHash<QString, QString>& names, const QString& key, const QString& fallback) {
-    const auto it = names.find(key);
-    return key.isEmpty() || it == names.end() || it->isEmpty() ? fallback : *it;
-}
-
 }  // namespace
 
 QString reportFileName(Period period, const QDate& today) {

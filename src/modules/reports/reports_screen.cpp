@@ -136,11 +136,6 @@ QWidget* amountLine(const QString& text, int64_t amount, QWidget* parent, const 
     return row;
 }
 
-QString nameOr(const QHash<QString, QString>& names, const QString& key, const QString& fallback) {
-    const auto it = names.find(key);
-    return key.isEmpty() || it == names.end() || it->isEmpty() ? fallback : *it;
-}
-
 }  // namespace
 
 ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {

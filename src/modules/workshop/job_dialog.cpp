@@ -40,17 +40,13 @@
 #include "modules/workshop/job_status.h"
 #include "modules/workshop/line_start.h"
 #include "modules/workshop/product_names_model.h"
+#include "core/services/blank_text.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kWidth = 520;
-
-std::optional<QString> blankToNone(const QString& text) {
-    const QString t = text.trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-}
+constexpr int kJobDialogWidth = 520;
 
 const db::Job* findJob(const std::vector<db::Job>& jobs, const QString& id) {
     for (const db::Job& j : jobs)
@@ -66,7 +62,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     using namespace texts;
     setObjectName(QStringLiteral("jobDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedWidth(kWidth);
+    setFixedWidth(kJobDialogWidth);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 12);
@@ -238,7 +234,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     connect(&scope_->jobs(), &ObservableBase::changed, this, [this] { refresh(); });
     connect(&scope_->parties(QStringLiteral("customer")), &ObservableBase::changed, this, [this] { refresh(); });
     connect(&scope_->companyName(), &ObservableBase::changed, this, [this] { refresh(); });
-    resize(kWidth, 680);
+    resize(kJobDialogWidth, 680);
     refresh();
     loadParts();
     // The dates shown are written the view's language's way.
@@ -430,9 +426,9 @@ void JobDialog::tellCustomer() {
 
 db::JobsCompanion JobDialog::edits() const {
     db::JobsCompanion e;
-    e.diagnosis = blankToNone(diagnosis_->toPlainText());
+    e.diagnosis = trimmedOrNone(diagnosis_->toPlainText());
     e.estimate = estimateNow();
-    e.technician = blankToNone(technician_->text());
+    e.technician = trimmedOrNone(technician_->text());
     return e;
 }
 

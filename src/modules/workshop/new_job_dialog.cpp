@@ -38,30 +38,20 @@
 #include "l10n/workshop_texts.h"
 #include "modules/workshop/deposit_slip.h"
 #include "modules/workshop/job_status.h"
+#include "core/services/blank_text.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kWidth = 480;
+constexpr int kNewJobWidth = 480;
 constexpr int kDeviceMax = 120;
 constexpr qint64 kDay = 86400;
-
-MoneyField* moneyField(const Text& label, QWidget* parent) {
-    auto* field = new MoneyField(QString(), parent);
-    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
-    return field;
-}
 
 QLabel* errorLabel(QWidget* parent) {
     QLabel* e = plainLabel(QString(), TextStyle::Error, parent);
     e->hide();
     return e;
-}
-
-std::optional<QString> blankToNone(const QString& text) {
-    const QString t = text.trimmed();
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
 }  // namespace
@@ -72,7 +62,7 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     setObjectName(QStringLiteral("newJobDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     followLanguage(this, [this] { setWindowTitle(currentL()(texts::wsNewRepair)); });
-    setFixedWidth(kWidth);
+    setFixedWidth(kNewJobWidth);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 12);
@@ -216,7 +206,7 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     disconnect(save_, &QPushButton::clicked, this, &QDialog::accept);
     connect(save_, &QPushButton::clicked, this, &NewJobDialog::save);
     outer->addLayout(buttons);
-    resize(kWidth, 640);
+    resize(kNewJobWidth, 640);
 }
 
 std::optional<QString> NewJobDialog::chosenCustomer() const {
@@ -325,7 +315,7 @@ void NewJobDialog::save() {
         return;
     }
     db::PartiesCompanion rest;
-    rest.phone = blankToNone(phone_->text());
+    rest.phone = trimmedOrNone(phone_->text());
     const auto& user = scope_->session().value();
     QFuture<QString> saved = scope_->shopService().saveParty(
         db::PartiesCompanion::insert(QStringLiteral("customer"), name_->text().trimmed(), rest),
@@ -345,12 +335,12 @@ void NewJobDialog::createJob(const QString& partyId) {
     NewJob job;
     job.partyId = partyId;
     job.device = device_->text();
-    job.serial = blankToNone(serial_->text());
+    job.serial = trimmedOrNone(serial_->text());
     job.issue = problem_->toPlainText();
     job.estimate = estimate_->amount().value_or(0);
     job.deposit = deposit_->amount().value_or(0);
     job.dueDate = promisedAt_;
-    job.technician = blankToNone(technician_->text());
+    job.technician = trimmedOrNone(technician_->text());
     const auto& user = scope_->session().value();
     if (user) job.userId = user->id;
     std::optional<db::Party> customer;
@@ -361,7 +351,7 @@ void NewJobDialog::createJob(const QString& partyId) {
         p.id = partyId;
         p.kind = QStringLiteral("customer");
         p.name = name_->text().trimmed();
-        p.phone = blankToNone(phone_->text());
+        p.phone = trimmedOrNone(phone_->text());
         customer = p;
     }
     continueOn(this, scope_->workshopService().createJob(std::move(job)))

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 using namespace vantrel;
 using P = Permission;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vantrel::test::u;
 
 std::vector<Permission> rightsOf(const RolePermissions& m, const QString& role) {
     const PermissionSet* s = m.find(role);

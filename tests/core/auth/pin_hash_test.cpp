@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "support/test_support.h"
+
 using namespace vantrel;
 
 namespace {
@@ -24,7 +26,7 @@ const char* kHashAboveBound = "p2$1000001$big$4d9VAAceR3jyyxTY49czXteoWVibPkJwbb
 //   python3 -c "import hashlib; s='legacysalt'; print(s+':'+hashlib.sha256((s+':'+'0000').encode()).hexdigest())"
 const char* kLegacy0000 = "legacysalt:814b3ec61d12607089b9bc84ea98460998e94b92922e6ec857f2d1abaeefe805";
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vantrel::test::u;
 
 }  // namespace
 

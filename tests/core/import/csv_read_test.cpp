@@ -4,6 +4,8 @@
 #include "core/services/csv_reader.h"
 #include "core/services/service_errors.h"
 
+#include "support/test_support.h"
+
 using namespace vantrel;
 using namespace vantrel::test;
 
@@ -11,11 +13,7 @@ namespace {
 
 SheetData readCsvText(const QByteArray& text) { return ImportService::read(text, QStringLiteral("list.csv")); }
 
-QStringList row(std::initializer_list<const char*> cells) {
-    QStringList out;
-    for (const char* c : cells) out << QString::fromUtf8(c);
-    return out;
-}
+using vantrel::test::row;
 
 TEST(CsvRead, FrenchFileWithByteOrderMarkAndCrLf) {
     const SheetData sheet = readCsvText(utf8("\xEF\xBB\xBFNom;Prix;Code-barres;Quantité\r\nCafé;450;00123;12\r\n"));

@@ -6,16 +6,14 @@
 #include "core/services/service_errors.h"
 #include "core/services/xlsx_reader.h"
 
+#include "support/test_support.h"
+
 using namespace vantrel;
 using namespace vantrel::test;
 
 namespace {
 
-QStringList row(std::initializer_list<const char*> cells) {
-    QStringList out;
-    for (const char* c : cells) out << QString::fromUtf8(c);
-    return out;
-}
+using vantrel::test::row;
 
 SheetData readBook(const QString& name) { return ImportService::read(workbook(name), name); }
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "support/test_support.h"
+
 using namespace vantrel;
 
 namespace {
@@ -36,7 +38,7 @@ const Case kCases[] = {
     {300000000000, "Trois milliards dinars algériens", "Three billion Algerian dinars", "ثلاثة مليارات دينار جزائري"},
 };
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using vantrel::test::u;
 
 }  // namespace
 

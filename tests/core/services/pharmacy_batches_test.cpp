@@ -70,16 +70,16 @@ private:
     QByteArray old_;
 };
 
-QDateTime local(int y, int m, int d, int h, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime); }
+QDateTime localAt(int y, int m, int d, int h, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime); }
 
 TEST(DaysUntil, CountsCalendarDates) {
-    const QDateTime now = local(2025, 6, 15, 10);
-    EXPECT_EQ(daysUntil(local(2025, 6, 15, 23, 59), now), 0);
-    EXPECT_EQ(daysUntil(local(2025, 6, 15, 0, 0), now), 0);
-    EXPECT_EQ(daysUntil(local(2025, 6, 16, 0, 1), now), 1);
-    EXPECT_EQ(daysUntil(local(2025, 6, 16, 23, 59), now), 1);
-    EXPECT_EQ(daysUntil(local(2025, 6, 14, 23, 59), now), -1);
-    EXPECT_EQ(daysUntil(local(2026, 6, 15, 9), now), 365);
+    const QDateTime now = localAt(2025, 6, 15, 10);
+    EXPECT_EQ(daysUntil(localAt(2025, 6, 15, 23, 59), now), 0);
+    EXPECT_EQ(daysUntil(localAt(2025, 6, 15, 0, 0), now), 0);
+    EXPECT_EQ(daysUntil(localAt(2025, 6, 16, 0, 1), now), 1);
+    EXPECT_EQ(daysUntil(localAt(2025, 6, 16, 23, 59), now), 1);
+    EXPECT_EQ(daysUntil(localAt(2025, 6, 14, 23, 59), now), -1);
+    EXPECT_EQ(daysUntil(localAt(2026, 6, 15, 9), now), 365);
     // UTC instants are taken on the local calendar (Algiers is UTC+1): 23:30 UTC is tomorrow.
     EXPECT_EQ(daysUntil(utcAt("2025-06-15T23:30:00Z"), now), 1);
 }
@@ -87,12 +87,12 @@ TEST(DaysUntil, CountsCalendarDates) {
 TEST(DaysUntil, DaylightSavingDaysStillCountAsOne) {
     const LocalZone paris("Europe/Paris");
     // 30 March 2025 has 23 hours and 26 October 2025 has 25 in Paris.
-    EXPECT_EQ(daysUntil(local(2025, 3, 31, 0), local(2025, 3, 30, 0)), 1);
-    EXPECT_EQ(daysUntil(local(2025, 4, 1, 0), local(2025, 3, 30, 0)), 2);
-    EXPECT_EQ(daysUntil(local(2025, 3, 30, 0), local(2025, 3, 31, 0)), -1);
-    EXPECT_EQ(daysUntil(local(2025, 10, 26, 0), local(2025, 10, 27, 0)), -1);
-    EXPECT_EQ(daysUntil(local(2025, 10, 28, 0), local(2025, 10, 26, 0)), 2);
-    EXPECT_EQ(daysUntil(local(2025, 3, 31, 0).toUTC(), local(2025, 3, 30, 0).toUTC()), 1);
+    EXPECT_EQ(daysUntil(localAt(2025, 3, 31, 0), localAt(2025, 3, 30, 0)), 1);
+    EXPECT_EQ(daysUntil(localAt(2025, 4, 1, 0), localAt(2025, 3, 30, 0)), 2);
+    EXPECT_EQ(daysUntil(localAt(2025, 3, 30, 0), localAt(2025, 3, 31, 0)), -1);
+    EXPECT_EQ(daysUntil(localAt(2025, 10, 26, 0), localAt(2025, 10, 27, 0)), -1);
+    EXPECT_EQ(daysUntil(localAt(2025, 10, 28, 0), localAt(2025, 10, 26, 0)), 2);
+    EXPECT_EQ(daysUntil(localAt(2025, 3, 31, 0).toUTC(), localAt(2025, 3, 30, 0).toUTC()), 1);
 }
 
 class Pharmacy : public BackOfficeFixture {
@@ -228,7 +228,7 @@ TEST_F(Pharmacy, ListMatchesFefoOverEveryProduct) {
 
 TEST_F(Pharmacy, ReceiveBatch) {
     const db::Product p = product(QStringLiteral("P"), 1000, 5000);
-    const QDateTime expiry = local(2026, 3, 1, 0);
+    const QDateTime expiry = localAt(2026, 3, 1, 0);
     const QString withStock = receive(p.id, QStringLiteral("  LOT-7 \t"), expiry, 12000, true);
     const auto b = sync([&](db::Session& s) { return s.batches().byId(withStock); });
     ASSERT_TRUE(b.has_value());

@@ -21,7 +21,7 @@ using test::StubServer;
 
 namespace {
 
-const QString kCode = QStringLiteral("ABCD2345");
+using vantrel::test::kSyncCode;
 
 }  // namespace
 
@@ -43,12 +43,12 @@ protected:
         SyncServer::Options options;
         options.address = QHostAddress(QHostAddress::LocalHost);
         options.port = 0;
-        server = std::make_unique<SyncServer>(*a.service, kCode, options);
+        server = std::make_unique<SyncServer>(*a.service, kSyncCode, options);
         await(server->start());
     }
     QString hubAddress() const { return QStringLiteral("127.0.0.1:") + QString::number(server->port()); }
     int sync(const QString& address, sync::LanSyncOptions options = {}) {
-        return await(b.service->syncWith(address, kCode, options), 30000);
+        return await(b.service->syncWith(address, kSyncCode, options), 30000);
     }
     QString setting(test::SyncStore& s, const char* key) {
         return s.text(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {QString::fromUtf8(key)});
@@ -58,11 +58,11 @@ protected:
         a.setup();
         return [this](const HttpRequestIn& request, HttpReply reply) {
             auto failed = [reply] { reply({500, {}, "stub failed"}); };
-            continueOn(qApp, SyncService::open(QString::fromLatin1(request.body), kCode))
+            continueOn(qApp, SyncService::open(QString::fromLatin1(request.body), kSyncCode))
                 .then([this, reply, failed](QJsonObject opened) {
                     sentRows.push_back(static_cast<int>(opened.value(QLatin1String("rows")).toArray().size()));
                     continueOn(qApp, a.service->handle(opened))
-                        .then([](SyncMessage answer) { return SyncService::seal(answer, kCode); })
+                        .then([](SyncMessage answer) { return SyncService::seal(answer, kSyncCode); })
                         .then([reply](QString text) { reply({200, "text/plain; charset=utf-8", text.toLatin1()}); })
                         .onFailed(failed);
                 })
@@ -104,7 +104,7 @@ TEST_F(LanClientTest, WithNothingChangedOneExchangeWithNoRowsIsMade) {
 
 TEST_F(LanClientTest, AMainPcThatAlwaysHasMoreIsAskedUpToTheExchangeLimit) {
     const QByteArray answer =
-        await(SyncService::seal(SyncMessage().add("rows", QJsonArray()).add("cursor", 5).add("more", true), kCode)).toLatin1();
+        await(SyncService::seal(SyncMessage().add("rows", QJsonArray()).add("cursor", 5).add("more", true), kSyncCode)).toLatin1();
     StubServer hub(StubServer::answering(200, "text/plain; charset=utf-8", answer));
     sync::LanSyncOptions options;
     options.maxExchanges = 7;
@@ -129,19 +129,19 @@ TEST_F(LanClientTest, StatusesAndSilenceFailByKindAndLeaveTheCursors) {
     };
     for (const Case& c : cases) {
         StubServer hub(StubServer::answering(c.status, {}, "nope"));
-        const sync::SyncFailure f = failureOf(b.service->syncWith(hub.address(), kCode));
+        const sync::SyncFailure f = failureOf(b.service->syncWith(hub.address(), kSyncCode));
         EXPECT_EQ(f.kind, c.kind) << c.status;
         EXPECT_EQ(f.text, c.text) << c.status;
     }
     // A 200 that does not open with our code is a refusal; one that opens without rows is unusable.
     {
         StubServer hub(StubServer::answering(200, "text/plain", "garbage"));
-        EXPECT_EQ(failureOf(b.service->syncWith(hub.address(), kCode)).kind, sync::SyncFailureKind::refused);
+        EXPECT_EQ(failureOf(b.service->syncWith(hub.address(), kSyncCode)).kind, sync::SyncFailureKind::refused);
     }
     {
-        const QByteArray noRows = await(SyncService::seal(SyncMessage().add("cursor", 1), kCode)).toLatin1();
+        const QByteArray noRows = await(SyncService::seal(SyncMessage().add("cursor", 1), kSyncCode)).toLatin1();
         StubServer hub(StubServer::answering(200, "text/plain", noRows));
-        const auto f = failureOf(b.service->syncWith(hub.address(), kCode));
+        const auto f = failureOf(b.service->syncWith(hub.address(), kSyncCode));
         EXPECT_EQ(f.kind, sync::SyncFailureKind::other);
         EXPECT_EQ(f.text, QStringLiteral("the answer holds no row list"));
     }
@@ -156,7 +156,7 @@ TEST_F(LanClientTest, ASilentOrAbsentMainPcIsUnreachable) {
     options.exchangeLimitMs = 300;
     QElapsedTimer clock;
     clock.start();
-    const sync::SyncFailure f = failureOf(b.service->syncWith(silent.address(), kCode, options));
+    const sync::SyncFailure f = failureOf(b.service->syncWith(silent.address(), kSyncCode, options));
     EXPECT_EQ(f.kind, sync::SyncFailureKind::unreachable);
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_LT(clock.elapsed(), 5000);
@@ -166,14 +166,14 @@ TEST_F(LanClientTest, ASilentOrAbsentMainPcIsUnreachable) {
         StubServer gone(StubServer::answering(200));
         closedPort = gone.port();
     }
-    const auto g = failureOf(b.service->syncWith(QStringLiteral("127.0.0.1:") + QString::number(closedPort), kCode));
+    const auto g = failureOf(b.service->syncWith(QStringLiteral("127.0.0.1:") + QString::number(closedPort), kSyncCode));
     EXPECT_EQ(g.kind, sync::SyncFailureKind::unreachable);
 }
 
 TEST_F(LanClientTest, AnAddressThatIsNoAddressFailsClearly) {
     for (const QString& typed : {QStringLiteral(""), QStringLiteral("bad host"), QStringLiteral("host:99999"),
                                  QStringLiteral("host:"), QStringLiteral("user@host")}) {
-        const auto f = failureOf(b.service->syncWith(typed, kCode));
+        const auto f = failureOf(b.service->syncWith(typed, kSyncCode));
         EXPECT_EQ(f.kind, sync::SyncFailureKind::other) << typed.toStdString();
         EXPECT_TRUE(f.text.startsWith(QStringLiteral("not a usable address"))) << f.text.toStdString();
     }
@@ -183,7 +183,7 @@ TEST_F(LanClientTest, AnIpv6AddressInBracketsReachesTheMainPc) {
     SyncServer::Options options;
     options.address = QHostAddress(QHostAddress::LocalHostIPv6);
     options.port = 0;
-    server = std::make_unique<SyncServer>(*a.service, kCode, options);
+    server = std::make_unique<SyncServer>(*a.service, kSyncCode, options);
     try {
         await(server->start());
     } catch (const std::exception& e) {

@@ -19,7 +19,7 @@ using test::SyncStore;
 
 namespace {
 
-const QString kCode = QStringLiteral("ABCD2345");
+using vantrel::test::kSyncCode;
 
 struct SharedClock {
     int64_t seconds = 1'700'000'000;
@@ -202,7 +202,7 @@ TEST_F(ReliabilityTest, RandomOfflineEditsConvergeOverTheLocalNetwork) {
     SyncServer::Options options;
     options.address = QHostAddress(QHostAddress::LocalHost);
     options.port = 0;
-    SyncServer server(*a.service, kCode, options);
+    SyncServer server(*a.service, kSyncCode, options);
     await(server.start());
     const QString address = QStringLiteral("127.0.0.1:") + QString::number(server.port());
 
@@ -210,7 +210,7 @@ TEST_F(ReliabilityTest, RandomOfflineEditsConvergeOverTheLocalNetwork) {
         hub.edits(25);
         pc.edits(25);
         if (round > 0) sameSecondEdits(hub, pc, a, random);
-        await(b.service->syncWith(address, kCode), 30000);
+        await(b.service->syncWith(address, kSyncCode), 30000);
         const QStringList left = snapshot(a);
         ASSERT_EQ(left, snapshot(b)) << "round " << round;
         ASSERT_GT(left.size(), 10);

@@ -17,9 +17,9 @@ using Outcome = OpenedRequest::Outcome;
 
 namespace {
 
-const QString kCode = QStringLiteral("ABCD2345");
+using vantrel::test::kSyncCode;
 
-QByteArray sealedText(const QByteArray& plaintext, const QString& code = kCode) {
+QByteArray sealedText(const QByteArray& plaintext, const QString& code = kSyncCode) {
     return sync::sealBytes(sync::deriveSealingKey(code), plaintext).toBase64();
 }
 
@@ -29,7 +29,7 @@ OpenedRequest throughText(const QByteArray& body) {
     const QString text = utf8.decode(body);
     if (utf8.hasError()) return {Outcome::NotUtf8, {}};
     try {
-        return {Outcome::Opened, test::await(sync::SyncService::open(text, kCode))};
+        return {Outcome::Opened, test::await(sync::SyncService::open(text, kSyncCode))};
     } catch (const sync::SyncRefused&) {
         return {Outcome::Refused, {}};
     }
@@ -47,7 +47,7 @@ const char* name(Outcome o) {
 }  // namespace
 
 TEST(SealedRequest, OpensEveryBodyAsTheTextPathDoes) {
-    const QByteArray key = test::await(sync::SyncService::_key(kCode));
+    const QByteArray key = test::await(sync::SyncService::_key(kSyncCode));
     const QByteArray s = sealedText(R"({"since":3,"rows":[],"name":"سلام"})");
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"sealed", s},

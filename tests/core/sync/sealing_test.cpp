@@ -20,7 +20,7 @@ using vantrel::test::await;
 
 namespace {
 
-const QString kCode = QStringLiteral("ABCD2345");
+using vantrel::test::kSyncCode;
 
 QJsonObject parse(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
 
@@ -39,7 +39,7 @@ QString outcomeOfOpening(const QString& text, const QString& code) {
 QByteArray keyOf(const QString& code) { return await(SyncService::_key(code)); }
 
 // Raw bytes sealed under the code's key, as base64 text: what a peer holding the code could send.
-QString sealedRaw(const QByteArray& plaintext, const QString& code = kCode) {
+QString sealedRaw(const QByteArray& plaintext, const QString& code = kSyncCode) {
     return QString::fromLatin1(vantrel::sync::sealBytes(keyOf(code), plaintext).toBase64());
 }
 
@@ -47,32 +47,32 @@ QString sealedRaw(const QByteArray& plaintext, const QString& code = kCode) {
 
 TEST(SealedMessages, ASealedMessageOpensUnderItsCodeAndEachSealIsFresh) {
     const SyncMessage message = SyncMessage().add("since", 12).add("rows", QJsonArray()).add("name", "Épicerie");
-    const QString first = await(SyncService::seal(message, kCode));
-    const QString second = await(SyncService::seal(message, kCode));
+    const QString first = await(SyncService::seal(message, kSyncCode));
+    const QString second = await(SyncService::seal(message, kSyncCode));
     EXPECT_NE(first, second);
     // One line of standard base64 with its fill characters.
     const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/]+={0,2}$"));
     EXPECT_TRUE(base64.match(first).hasMatch()) << first.toStdString();
     const QJsonObject expected = parse(R"({"since":12,"rows":[],"name":"Épicerie"})");
-    EXPECT_EQ(await(SyncService::open(first, kCode)), expected);
-    EXPECT_EQ(await(SyncService::open(second, kCode)), expected);
+    EXPECT_EQ(await(SyncService::open(first, kSyncCode)), expected);
+    EXPECT_EQ(await(SyncService::open(second, kSyncCode)), expected);
     // White space and line breaks around the text do not matter.
-    EXPECT_EQ(await(SyncService::open(QStringLiteral(" \r\n") + first + QStringLiteral("\n\t"), kCode)), expected);
+    EXPECT_EQ(await(SyncService::open(QStringLiteral(" \r\n") + first + QStringLiteral("\n\t"), kSyncCode)), expected);
 }
 
 TEST(SealedMessages, ACodeSealsAlikeWhateverItsCaseAndSurroundingSpaces) {
     const SyncMessage message = SyncMessage().add("k", "v");
     const QString byLower = await(SyncService::seal(message, QStringLiteral(" abcd2345 ")));
-    const QString byUpper = await(SyncService::seal(message, kCode));
-    EXPECT_EQ(outcomeOfOpening(byLower, kCode), QStringLiteral("opened"));
+    const QString byUpper = await(SyncService::seal(message, kSyncCode));
+    EXPECT_EQ(outcomeOfOpening(byLower, kSyncCode), QStringLiteral("opened"));
     EXPECT_EQ(outcomeOfOpening(byUpper, QStringLiteral(" abcd2345 ")), QStringLiteral("opened"));
-    EXPECT_EQ(keyOf(QStringLiteral(" abcd2345 ")), keyOf(kCode));
-    EXPECT_EQ(keyOf(kCode).size(), 32);
-    EXPECT_NE(keyOf(QStringLiteral("ABCD2346")), keyOf(kCode));
+    EXPECT_EQ(keyOf(QStringLiteral(" abcd2345 ")), keyOf(kSyncCode));
+    EXPECT_EQ(keyOf(kSyncCode).size(), 32);
+    EXPECT_NE(keyOf(QStringLiteral("ABCD2346")), keyOf(kSyncCode));
 }
 
 TEST(SealedMessages, RefusalsSayWrongPairingCode) {
-    const QString good = await(SyncService::seal(SyncMessage().add("k", 1), kCode));
+    const QString good = await(SyncService::seal(SyncMessage().add("k", 1), kSyncCode));
     const struct {
         const char* what;
         QString text;
@@ -92,7 +92,7 @@ TEST(SealedMessages, RefusalsSayWrongPairingCode) {
         {"clear JSON", QStringLiteral("{\"since\":0,\"rows\":[]}")},
     };
     for (const auto& c : cases) {
-        const QString code = QLatin1String(c.what) == QLatin1String("another code") ? QStringLiteral("ZZZZ2345") : kCode;
+        const QString code = QLatin1String(c.what) == QLatin1String("another code") ? QStringLiteral("ZZZZ2345") : kSyncCode;
         EXPECT_EQ(outcomeOfOpening(c.text, code), QStringLiteral("wrong pairing code")) << c.what;
     }
     EXPECT_EQ(cases[5].text.size(), 36);  // 27 bytes really
@@ -117,7 +117,7 @@ TEST(SealedMessages, FuzzedTextsOnlyEverGetRefused) {
         return b;
     };
     const QString good = await(SyncService::seal(
-        SyncMessage().add("since", 3).add("rows", QJsonArray{QJsonObject{{"t", "products"}}}).add("more", true), kCode));
+        SyncMessage().add("since", 3).add("rows", QJsonArray{QJsonObject{{"t", "products"}}}).add("more", true), kSyncCode));
     const QByteArray raw = QByteArray::fromBase64(good.toLatin1());
     const QByteArray plain = R"({"since":3,"rows":[{"t":"products"}],"more":true})";
 
@@ -148,7 +148,7 @@ TEST(SealedMessages, FuzzedTextsOnlyEverGetRefused) {
             mustRefuse = false;
         }
         }
-        const QString outcome = outcomeOfOpening(text, kCode);
+        const QString outcome = outcomeOfOpening(text, kSyncCode);
         if (outcome == QLatin1String("opened") && !mustRefuse) {
             ++opened;
             continue;
@@ -206,7 +206,7 @@ TEST(SealedMessagesInterop, PythonOpensOurTextToTheCompactDumpOfTheObject) {
                                .add("m", QJsonArray()));
     // Sealed with the code as typed in lower case with spaces; Python takes the upper-case form.
     const QString sealed = await(SyncService::seal(message, QStringLiteral(" abcd2345 ")));
-    const PythonRun run = python({QStringLiteral("check"), kCode}, sealed.toLatin1() + '\n' + QByteArray(expected));
+    const PythonRun run = python({QStringLiteral("check"), kSyncCode}, sealed.toLatin1() + '\n' + QByteArray(expected));
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
 }
 
@@ -214,7 +214,7 @@ TEST(SealedMessagesInterop, APythonSealedObjectOpensHere) {
     const char* object = R"({"b":1,"a":"نص","list":[1,2.5,null,true],"obj":{"y":"é"},"n":-7})";
     const PythonRun run = python({QStringLiteral("seal"), QStringLiteral(" abcd2345 ")}, QByteArray(object));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(await(SyncService::open(QString::fromLatin1(run.out), kCode)), parse(object));
+    EXPECT_EQ(await(SyncService::open(QString::fromLatin1(run.out), kSyncCode)), parse(object));
     // And under another code it is refused like any other.
     EXPECT_EQ(outcomeOfOpening(QString::fromLatin1(run.out), QStringLiteral("ABCD2346")),
               QStringLiteral("wrong pairing code"));

@@ -20,7 +20,7 @@ using test::rawHttp;
 
 namespace {
 
-const QString kCode = QStringLiteral("ABCD2345");
+using vantrel::test::kSyncCode;
 
 // The plaintext of a sealed answer exactly as sealed (key order included).
 QByteArray plaintextOf(const QByteArray& sealed, const QString& code) {
@@ -29,7 +29,7 @@ QByteArray plaintextOf(const QByteArray& sealed, const QString& code) {
     return sync::openBytes(sync::deriveSealingKey(code), raw.decoded).value_or(QByteArray());
 }
 
-QByteArray sealed(const SyncMessage& message, const QString& code = kCode) {
+QByteArray sealed(const SyncMessage& message, const QString& code = kSyncCode) {
     return await(SyncService::seal(message, code)).toLatin1();
 }
 
@@ -64,7 +64,7 @@ protected:
         options.address = QHostAddress(QHostAddress::LocalHost);
         options.port = 0;
         options.clock = [this] { return nowMs; };
-        server = std::make_unique<SyncServer>(*a.service, kCode, options);
+        server = std::make_unique<SyncServer>(*a.service, kSyncCode, options);
         await(server->start());
         ASSERT_TRUE(server->isListening());
     }
@@ -72,7 +72,7 @@ protected:
         return rawHttp(server->port(), "POST", "/sync", body, "text/plain; charset=utf-8");
     }
     QJsonObject openAnswer(const test::RawResponse& r) {
-        return await(SyncService::open(QString::fromLatin1(r.body), kCode));
+        return await(SyncService::open(QString::fromLatin1(r.body), kSyncCode));
     }
 
     int64_t nowMs = 1'000'000;
@@ -112,7 +112,7 @@ TEST_F(ServerTest, AnExchangeAnswersSealedKeysInOrderWithSharedSettingsOnly) {
     const auto r = postSync(sealed(SyncMessage().add("since", 0).add("rows", QJsonArray())));
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(r.headers.value("content-type"), "text/plain; charset=utf-8");
-    const QByteArray plain = plaintextOf(r.body, kCode);
+    const QByteArray plain = plaintextOf(r.body, kSyncCode);
     EXPECT_TRUE(plain.startsWith(R"({"rows":[)")) << plain.constData();
     static const QRegularExpression tail(QStringLiteral(R"(\],"cursor":\d+,"more":false,"skipped":0,"company":"v-company_name"\}$)"));
     EXPECT_TRUE(tail.match(QString::fromUtf8(plain)).hasMatch()) << plain.constData();
@@ -257,7 +257,7 @@ TEST_F(ServerTest, StartFailsOnATakenPortAndStopDropsTheListener) {
     SyncServer::Options options;
     options.address = QHostAddress(QHostAddress::LocalHost);
     options.port = server->port();
-    SyncServer second(*a.service, kCode, options);
+    SyncServer second(*a.service, kSyncCode, options);
     EXPECT_THROW(await(second.start()), std::runtime_error);
     EXPECT_FALSE(second.isListening());
 
@@ -315,7 +315,7 @@ TEST_F(ServerTest, APythonClientExchangesWithTheServer) {
     await(a.db->setSetting(QStringLiteral("company_name"), QStringLiteral("Épicerie")));
     QProcess p;
     p.start(QStringLiteral(VANTREL_PYTHON),
-            {QStringLiteral(VANTREL_SYNC_TEST_DIR "/seal_interop.py"), QStringLiteral("exchange"), kCode,
+            {QStringLiteral(VANTREL_SYNC_TEST_DIR "/seal_interop.py"), QStringLiteral("exchange"), kSyncCode,
              QStringLiteral("http://127.0.0.1:%1/sync").arg(server->port())});
     p.write(R"({"since":0,"rows":[]})");
     p.closeWriteChannel();

@@ -44,7 +44,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kMargin = 16;
+constexpr int kEditorMargin = 16;
 const int kTermDays[] = {15, 30, 45, 60, 90};
 
 int64_t amountOf(const MoneyField* field) { return parseMoney(field->text()).value_or(0); }
@@ -56,7 +56,7 @@ QScrollArea* makeScroll(QWidget* parent, QVBoxLayout** column) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     *column = new QVBoxLayout(content);
-    (*column)->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    (*column)->setContentsMargins(kEditorMargin, kEditorMargin, kEditorMargin, kEditorMargin);
     (*column)->setSpacing(12);
     (*column)->addStretch(1);
     scroll->setWidget(content);
@@ -95,7 +95,7 @@ DocumentEditor::DocumentEditor(AppScope* scope, const QString& kind, std::option
     sideScroll_->setObjectName(QStringLiteral("editorSide"));
     sideScroll_->setFixedWidth(kEditorSideWidth);
     // The scroll bar stands at the outer edge; the gap between the columns is the main one's margin.
-    sideColumn_->setContentsMargins(kMargin / 2, kMargin, kMargin / 2, kMargin);
+    sideColumn_->setContentsMargins(kEditorMargin / 2, kEditorMargin, kEditorMargin / 2, kEditorMargin);
     root_->addWidget(mainScroll_, 0, 0);
     root_->addWidget(sideScroll_, 0, 1);
     root_->setColumnStretch(0, 1);
@@ -103,7 +103,7 @@ DocumentEditor::DocumentEditor(AppScope* scope, const QString& kind, std::option
     footer_ = new QWidget(this);
     footer_->setObjectName(QStringLiteral("editorFooter"));
     auto* foot = new QVBoxLayout(footer_);
-    foot->setContentsMargins(kMargin, 8, kMargin, kMargin);
+    foot->setContentsMargins(kEditorMargin, 8, kEditorMargin, kEditorMargin);
     foot->setSpacing(8);
 
     buildPartySection();
@@ -559,7 +559,7 @@ void DocumentEditor::alignFooter() {
     const QRect foot = footer_->geometry();
     const int left = std::max(0, cards.left() - foot.left());
     const int right = std::max(0, foot.right() - cards.right());
-    const QMargins footMargins(left, 8, right, kMargin);
+    const QMargins footMargins(left, 8, right, kEditorMargin);
     if (footer_->layout()->contentsMargins() != footMargins) footer_->layout()->setContentsMargins(footMargins);
     const QRect totals(total_.row->mapTo(this, QPoint(0, 0)), total_.row->size());
     const QMargins rowMargins(std::max(0, totals.left() - cards.left()), 0, std::max(0, cards.right() - totals.right()), 0);
