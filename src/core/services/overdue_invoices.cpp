@@ -20,12 +20,15 @@ constexpr int64_t kMsecsPerDay = 86'400'000;
 // the cut-off second.
 // The document's columns come under their own names, in their declared order, so that each is
 // read at its known place rather than looked up by a prefixed name.
+// CROSS JOIN keeps the dues as the outer table: ordered by the invoice's due date, SQLite would
+// otherwise walk every invoice ever due through its due-date index (tens of thousands, most of
+// them paid) to find the few still owed, twenty times slower on a busy store.
 const QString& overdueSql() {
     static const QString sql = [] {
         QStringList columns;
         for (const ColumnSpec& c : DocumentsTable::spec().columns) columns << QStringLiteral("d.") + quoteIdent(c.sqlName);
         return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-               QStringLiteral(", u.left_to_pay AS left_to_pay FROM invoice_dues u JOIN documents d ON "
+               QStringLiteral(", u.left_to_pay AS left_to_pay FROM invoice_dues u CROSS JOIN documents d ON "
                               "d.id = u.document_id WHERE u.due_date < ? ORDER BY d.due_date, d.created_at, d.id");
     }();
     return sql;

@@ -4,6 +4,8 @@
 #include "core/db/live_query.h"
 #include "core/services/overdue_invoices.h"
 
+#include <memory>
+
 using namespace vantrel;
 using namespace vantrel::test;
 
@@ -88,6 +90,29 @@ TEST_F(DocumentOverdue, ConvertedInvoicesHaveNoDueDate) {
     await(docs->convertQuote(quote.id, std::nullopt));
     *clock = clock->addDays(400);
     EXPECT_TRUE(overdue().empty());
+}
+
+// The list is read from the dues still owed, never by walking every invoice ever due (most of a
+// busy store's, long paid) through the documents' due-date index.
+TEST_F(DocumentOverdue, TheListIsReadFromTheDuesStillOwed) {
+    for (int i = 0; i < 6; ++i) invoiceDue(86400 * (i + 2), i % 3 == 0 ? 0 : 10000);
+    auto ran = std::make_shared<QStringList>();
+    sync([ran](db::Session& s) {
+        s.observeStatements([ran](const QString& sql, const std::vector<db::SqlValue>&) {
+            if (sql.contains(QStringLiteral("invoice_dues"))) ran->push_back(sql);
+        });
+    });
+    ASSERT_EQ(overdue().size(), 2u);
+    sync([](db::Session& s) { s.observeStatements({}); });
+    ASSERT_EQ(ran->size(), 1);
+    QStringList steps;
+    sync([&](db::Session& s) {
+        for (const db::ResultRow& row : s.query(QStringLiteral("EXPLAIN QUERY PLAN ") + ran->front(), {int64_t(0)}))
+            steps << row.text(QStringLiteral("detail"));
+    });
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_TRUE(steps.front().startsWith(QStringLiteral("SCAN u"))) << steps.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(steps.join(QLatin1Char(' ')).contains(QStringLiteral("idx_doc_due"))) << steps.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DocumentOverdue, LiveListFollowsPayments) {
