@@ -1,7 +1,11 @@
 #include "app/widgets/stored_form_values.h"
 
 #include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/toast.h"
 #include "core/db/session.h"
+#include "l10n/settings_texts.h"
 
 #include <algorithm>
 #include <vector>
@@ -80,6 +84,20 @@ void StoredFormValues::saved() {
 void StoredFormValues::notSaved() {
     if (writing_ > 0) --writing_;
     if (writing_ == 0) loaded_ = beforeSaving_;
+}
+
+bool StoredFormValues::saveFailed(QWidget* form, std::exception_ptr error, const char* where) {
+    notSaved();
+    try {
+        std::rethrow_exception(error);
+    } catch (const StaleFormException&) {
+        reload();
+        toast(form, currentL()(texts::settingsChangedMeanwhile), true);
+        return true;
+    } catch (...) {
+        failureToast(form, error, where);
+        return false;
+    }
 }
 
 }  // namespace vantrel

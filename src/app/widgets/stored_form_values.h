@@ -10,10 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
 #include "core/services/stale_form.h"
+
+class QWidget;
 
 namespace vantrel {
 
@@ -58,6 +61,11 @@ public:
 
     // Shows what the store holds now (after a refused Save).
     void reload();
+
+    // After a failed Save (closes its saving()): when the store changed under the form, shows the
+    // stored values again, says why on `form` and returns true; any other failure is reported as
+    // such on `form` (`where` names the work in the log) and returns false.
+    bool saveFailed(QWidget* form, std::exception_ptr error, const char* where);
 
 private:
     Values read(const QHash<QString, QString>& settings) const;

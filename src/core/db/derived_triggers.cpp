@@ -9,7 +9,8 @@ DerivedTrigger derivedTrigger(const QString& name, const QString& head, const QS
                       QStringLiteral("END")};
 }
 
-QString oneOf(const QString& expr, const QStringList& values) {
+QString oneOf(const QString& expr, const QStringList& values, bool inTrigger) {
+    if (!inTrigger) return expr + QStringLiteral(" IN (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
     QStringList terms;
     for (const QString& v : values) terms << expr + QStringLiteral(" = ") + v;
     return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');

@@ -18,11 +18,12 @@ struct DerivedTrigger {
 
 DerivedTrigger derivedTrigger(const QString& name, const QString& head, const QString& body);
 
-// `expr` equal to one of `values` (quoted SQL literals of our own), written for a trigger's body:
-// as equalities joined by OR, never as `expr IN (…)`. SQLite answers a constant IN list of three or
+// `expr` equal to one of `values` (quoted SQL literals of our own). In a trigger's body, as
+// equalities joined by OR, never as `expr IN (…)`: SQLite answers a constant IN list of three or
 // more values from a temporary b-tree that it builds each time a trigger runs the statement, and
-// that b-tree's page cache cost a sale a few milliseconds per row written.
-QString oneOf(const QString& expr, const QStringList& values);
+// that b-tree's page cache cost a sale a few milliseconds per row written. Elsewhere (a rebuild's
+// one pass, a read) as the IN list, which the planner handles best there.
+QString oneOf(const QString& expr, const QStringList& values, bool inTrigger);
 
 // The three triggers that keep a sum in step with one table's rows: `<name>_insert` adds the new
 // row, `<name>_delete` takes the old one away, and `<name>_update`, when `changed` holds, does both.

@@ -12,11 +12,9 @@ namespace {
 const QStringList kOwed = {QStringLiteral("'invoice'"), QStringLiteral("'receipt'"), QStringLiteral("'purchase'")};
 const QStringList kOwing = {QStringLiteral("'credit_note'"), QStringLiteral("'purchase_return'")};
 
-// `x.kind` among `kinds`: an IN list for the rebuild's one pass, equalities in a trigger's body
-// (oneOf says why).
+// `x.kind` among `kinds`.
 QString kindIn(const QString& x, const QStringList& kinds, bool inTrigger) {
-    const QString kind = x + QStringLiteral(".kind");
-    return inTrigger ? oneOf(kind, kinds) : kind + QStringLiteral(" IN (") + kinds.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return oneOf(x + QStringLiteral(".kind"), kinds, inTrigger);
 }
 
 // The columns a document or a payment adds (sign "1") or takes away ("-1"); `x` is NEW or OLD,

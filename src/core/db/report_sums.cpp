@@ -24,11 +24,9 @@ const QString kLevels = QStringLiteral("report_levels lv");
 enum class Form { Raw, Rebuild, Trigger };
 
 QString counted(const QString& d, Form form) {
-    const QString kind = d + QStringLiteral("kind");
     const QStringList kinds{QStringLiteral("'receipt'"), QStringLiteral("'invoice'"), QStringLiteral("'credit_note'")};
     return d + QStringLiteral("deleted_at IS NULL AND ") + d + QStringLiteral("status = 'final' AND ") +
-           (form == Form::Trigger ? oneOf(kind, kinds) : kind + QStringLiteral(" IN (") + kinds.join(QStringLiteral(", ")) +
-                                                              QLatin1Char(')'));
+           oneOf(d + QStringLiteral("kind"), kinds, form == Form::Trigger);
 }
 
 // A date SQLite cannot place (beyond its calendar) goes to bucket and hour −1 rather than failing

@@ -1,6 +1,5 @@
 // CashService: register sessions, drawer movements and expenses.
 #include "core/services/cash_service.h"
-#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -10,6 +9,7 @@
 #include "core/money/money_math.h"
 #include "core/services/local_periods.h"
 #include "core/services/service_errors.h"
+#include "core/services/sql_conditions.h"
 
 namespace vantrel {
 

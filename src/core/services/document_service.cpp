@@ -1,6 +1,5 @@
 // DocumentService: saving, totals, cancelling and the lines of a document.
 #include "core/services/document_service.h"
-#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -15,6 +14,7 @@
 #include "core/services/purchase_orders.h"
 #include "core/services/service_errors.h"
 #include "core/services/shop_service.h"
+#include "core/services/sql_conditions.h"
 
 #include <QSet>
 

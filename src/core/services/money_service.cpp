@@ -1,6 +1,5 @@
 // MoneyService: accounts and balances, transfers, the day journal, profit and loss, staff pay.
 #include "core/services/money_service.h"
-#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -13,6 +12,7 @@
 #include "core/services/report_service.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
+#include "core/services/sql_conditions.h"
 
 #include <QSet>
 

@@ -1,6 +1,5 @@
 // RestaurantService: bills and their split, the delivery product, delivery orders.
 #include "core/services/restaurant_service.h"
-#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -9,6 +8,7 @@
 #include "core/money/money_math.h"
 #include "core/services/blank_text.h"
 #include "core/services/service_errors.h"
+#include "core/services/sql_conditions.h"
 #include "core/services/stale_form.h"
 
 #include <QHash>

@@ -1,6 +1,5 @@
 // RestaurantService: reservations and the seating of a reservation.
 #include "core/services/restaurant_service.h"
-#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -8,6 +7,7 @@
 #include "core/db/session.h"
 #include "core/services/blank_text.h"
 #include "core/services/service_errors.h"
+#include "core/services/sql_conditions.h"
 
 namespace vantrel {
 

@@ -1,6 +1,5 @@
 // RestaurantService: dining tables, orders, their items, the kitchen and the waiter report.
 #include "core/services/restaurant_service.h"
-#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -13,6 +12,7 @@
 #include "core/services/happy_hour.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
+#include "core/services/sql_conditions.h"
 
 #include <QHash>
 #include <QJsonArray>

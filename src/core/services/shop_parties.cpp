@@ -1,6 +1,5 @@
 // ShopService: parties, payments on account, cheques, first-run setup, users, today's sales.
 #include "core/services/shop_service.h"
-#include "core/services/sql_conditions.h"
 
 #include "core/auth/pin_hash.h"
 #include "core/db/app_database.h"
@@ -11,13 +10,13 @@
 #include "core/money/money_text.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
+#include "core/services/sql_conditions.h"
 
 #include <QUuid>
 
 namespace vantrel {
 
 using namespace vantrel::db;
-
 
 QString ShopService::savePartyIn(Session& outer, const PartiesCompanion& changes,
                                  const std::optional<QString>& userId) {

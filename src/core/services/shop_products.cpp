@@ -1,6 +1,5 @@
 // ShopService: products, stock adjustments, scanned codes and barcodes.
 #include "core/services/shop_service.h"
-#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -13,6 +12,7 @@
 #include "core/money/money_text.h"
 #include "core/services/scale_code.h"
 #include "core/services/service_errors.h"
+#include "core/services/sql_conditions.h"
 
 #include <QSet>
 

@@ -1,5 +1,4 @@
 #include "core/services/workshop_service.h"
-#include "core/services/sql_conditions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
@@ -9,6 +8,7 @@
 #include "core/db/tables/payments.h"
 #include "core/money/money_math.h"
 #include "core/services/service_errors.h"
+#include "core/services/sql_conditions.h"
 #include "core/services/stale_form.h"
 
 #include <algorithm>

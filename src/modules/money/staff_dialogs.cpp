@@ -18,11 +18,11 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/sheet_dialog.h"
-#include "modules/money/titled_dialog.h"
 #include "core/async/continue_on.h"
 #include "core/db/tables/payments.h"
 #include "core/money/money_text.h"
 #include "l10n/money_texts.h"
+#include "modules/money/titled_dialog.h"
 
 namespace vantrel {
 

@@ -22,10 +22,8 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
-#include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
-#include "l10n/settings_texts.h"
 #include "modules/restaurant/restaurant_common.h"
 
 namespace vantrel {
@@ -188,16 +186,9 @@ QFuture<void> DishNoteDialog::saveOptions(const QString& text) {
 }
 
 void DishNoteDialog::saveRefused(std::exception_ptr error) {
-    stored_->notSaved();
-    try {
-        std::rethrow_exception(error);
-    } catch (const StaleFormException&) {
-        stored_->reload();
-        toast(this, currentL()(texts::settingsChangedMeanwhile), true);
-        openEditor();  // on the stored list, to make the change again over it
-    } catch (...) {
-        failureToast(this, error, "menu options");
-    }
+    // Refused because the list changed meanwhile: the editor opens on the stored list, to make the
+    // change again over it.
+    if (stored_->saveFailed(this, error, "menu options")) openEditor();
 }
 
 void DishNoteDialog::openEditor() {

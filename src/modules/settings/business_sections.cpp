@@ -13,7 +13,6 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/screen_parts.h"
-#include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/stored_form_values.h"
@@ -126,24 +125,6 @@ CompanyForm::CompanyForm(AppScope* scope, QWidget* parent) : QWidget(parent), sc
         this, [this](const QString& key) { return field(key)->isModified(); });
 }
 
-namespace {
-
-// A failed Save: when the store changed under the form, the form shows the stored values again and
-// says why; any other failure is reported as such.
-void saveFailed(QWidget* form, StoredFormValues* stored, std::exception_ptr error, const char* where) {
-    stored->notSaved();
-    try {
-        std::rethrow_exception(error);
-    } catch (const StaleFormException&) {
-        stored->reload();
-        toast(form, currentL()(texts::settingsChangedMeanwhile), true);
-    } catch (...) {
-        failureToast(form, error, where);
-    }
-}
-
-}  // namespace
-
 QLineEdit* CompanyForm::field(const QString& key) const {
     for (size_t i = 0; i < kKeys.size(); ++i)
         if (key == QLatin1String(kKeys[i])) return fields_[i];
@@ -174,7 +155,7 @@ void CompanyForm::save() {
         })
         .onFailed([this] {
             save_->setEnabled(true);
-            saveFailed(this, stored_, std::current_exception(), "saving the company");
+            stored_->saveFailed(this, std::current_exception(), "saving the company");
         });
 }
 
@@ -227,7 +208,7 @@ void StampField::save() {
         })
         .onFailed([this] {
             save_->setEnabled(true);
-            saveFailed(this, stored_, std::current_exception(), "saving the stamp duty");
+            stored_->saveFailed(this, std::current_exception(), "saving the stamp duty");
         });
 }
 

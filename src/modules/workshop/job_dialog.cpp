@@ -28,6 +28,7 @@
 #include "core/db/session.h"
 #include "core/endpoints.h"
 #include "core/money/money_text.h"
+#include "core/services/blank_text.h"
 #include "core/services/stale_form.h"
 #include "core/services/whatsapp_number.h"
 #include "core/services/workshop_service.h"
@@ -40,7 +41,6 @@
 #include "modules/workshop/job_status.h"
 #include "modules/workshop/line_start.h"
 #include "modules/workshop/product_names_model.h"
-#include "core/services/blank_text.h"
 
 namespace vantrel {
 

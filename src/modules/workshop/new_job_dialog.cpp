@@ -32,13 +32,13 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
+#include "core/services/blank_text.h"
 #include "core/services/shop_service.h"
 #include "core/services/workshop_service.h"
 #include "l10n/common_texts.h"
 #include "l10n/workshop_texts.h"
 #include "modules/workshop/deposit_slip.h"
 #include "modules/workshop/job_status.h"
-#include "core/services/blank_text.h"
 
 namespace vantrel {
 

@@ -3,7 +3,6 @@
 
 #include "core/services/csv_reader.h"
 #include "core/services/service_errors.h"
-
 #include "support/test_support.h"
 
 using namespace vantrel;

@@ -5,7 +5,6 @@
 #include "core/print/zip_writer.h"
 #include "core/services/service_errors.h"
 #include "core/services/xlsx_reader.h"
-
 #include "support/test_support.h"
 
 using namespace vantrel;

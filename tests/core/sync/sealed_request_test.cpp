@@ -1,10 +1,10 @@
 // The server opens request bodies from their bytes; the outcome must be the one the text path
 // (strict UTF-8 text, then SyncService::open) gives, for every kind of odd body.
-#include "support/test_support.h"
 
 #include "core/sync/sealed_box.h"
 #include "core/sync/sealed_request.h"
 #include "core/sync/sync_service.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
