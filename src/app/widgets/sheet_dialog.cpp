@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "app/theme/ui_language.h"
@@ -17,6 +18,25 @@ QDialog* makeDialog(QWidget* context, const QString& objectName) {
     dialog->setObjectName(objectName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     return dialog;
+}
+
+QVBoxLayout* titledDialogLayout(QDialog* dialog, std::function<QString(const L&)> title, int spacing) {
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->setSpacing(spacing);
+    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    layout->addWidget(heading);
+    followLanguage(heading, [dialog, heading, title = std::move(title)] {
+        const QString text = title(currentL());
+        dialog->setWindowTitle(text);
+        heading->setText(text);
+    });
+    return layout;
+}
+
+QVBoxLayout* titledDialogLayout(QDialog* dialog, const Text& title, int spacing) {
+    return titledDialogLayout(dialog, [t = &title](const L& l) { return l(*t); }, spacing);
 }
 
 QPushButton* addDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& okText, QWidget* leading) {

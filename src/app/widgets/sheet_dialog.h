@@ -6,18 +6,25 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <functional>
 #include <memory>
 
 #include "l10n/l10n.h"
 
 class QBoxLayout;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace vantrel {
 
 // A new dialog over `context`'s window, deleted when closed.
 QDialog* makeDialog(QWidget* context, const QString& objectName);
+
+// The dialog's layout, its title first: `title()` in the view's language, in the window's bar and
+// on top, while the dialog is open.
+QVBoxLayout* titledDialogLayout(QDialog* dialog, std::function<QString(const L&)> title, int spacing = 8);
+QVBoxLayout* titledDialogLayout(QDialog* dialog, const Text& title, int spacing = 8);
 
 // "Cancel" (rejects) and a filled confirming button (accepts, default) in a row at the end of
 // `layout`, after `leading` (a third action, e.g. a delete, at the row's start) when given; the

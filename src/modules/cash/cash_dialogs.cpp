@@ -25,29 +25,13 @@ namespace vantrel {
 
 namespace {
 
-// The title, in the window's bar and on top, follows the view's language while the dialog is open.
-QVBoxLayout* dialogLayout(QDialog* dialog, const Text& title) {
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    layout->setSpacing(10);
-    QLabel* heading = plainLabel(QString(), TextStyle::Title, dialog);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    layout->addWidget(heading);
-    followLanguage(heading, [dialog, heading, t = &title] {
-        const QString text = currentL()(*t);
-        dialog->setWindowTitle(text);
-        heading->setText(text);
-    });
-    return layout;
-}
-
 QLabel* label(const Text& text, QWidget* parent) { return bindText(plainLabel(QString(), parent), text); }
 
 }  // namespace
 
 QFuture<std::optional<int64_t>> askOpeningFloat(QWidget* context) {
     QDialog* dialog = makeDialog(context, QStringLiteral("openRegisterDialog"));
-    QVBoxLayout* layout = dialogLayout(dialog, texts::openTheRegister);
+    QVBoxLayout* layout = titledDialogLayout(dialog, texts::openTheRegister, 10);
     auto* field = moneyField(texts::floatAtOpening, dialog);
     field->setObjectName(QStringLiteral("openingFloat"));
     field->setAutoFocus(true);
@@ -66,7 +50,7 @@ QFuture<std::optional<int64_t>> askOpeningFloat(QWidget* context) {
 QFuture<std::optional<CashMove>> askCashMove(QWidget* context, bool in) {
     QDialog* dialog = makeDialog(context, in ? QStringLiteral("cashInDialog") : QStringLiteral("cashOutDialog"));
     dialog->setFixedWidth(380);
-    QVBoxLayout* layout = dialogLayout(dialog, in ? texts::cashIn : texts::cashOut);
+    QVBoxLayout* layout = titledDialogLayout(dialog, in ? texts::cashIn : texts::cashOut, 10);
     auto* amount = moneyField(texts::cashAmount, dialog);
     amount->setObjectName(QStringLiteral("moveAmount"));
     amount->setAutoFocus(true);
@@ -94,7 +78,7 @@ CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidge
     setObjectName(QStringLiteral("closeRegisterDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(400);
-    QVBoxLayout* layout = dialogLayout(this, texts::closeTheRegister);
+    QVBoxLayout* layout = titledDialogLayout(this, texts::closeTheRegister, 10);
     if (heldSales > 0) {
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel(this);

@@ -16,7 +16,6 @@
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
 #include "l10n/money_texts.h"
-#include "modules/money/titled_dialog.h"
 
 namespace vantrel {
 

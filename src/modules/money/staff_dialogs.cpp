@@ -22,7 +22,6 @@
 #include "core/db/tables/payments.h"
 #include "core/money/money_text.h"
 #include "l10n/money_texts.h"
-#include "modules/money/titled_dialog.h"
 
 namespace vantrel {
 
