@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "support/crash_report.h"
+#include "support/run_tests.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     vantrel::test::installCrashReport();
-    return RUN_ALL_TESTS();
+    return vantrel::test::runTests();
 }

@@ -5,6 +5,7 @@
 
 #include "runner/start_up.h"
 #include "support/crash_report.h"
+#include "support/run_tests.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     vantrel::test::installCrashReport();
     vantrel::installModules();
-    return RUN_ALL_TESTS();
+    return vantrel::test::runTests();
 }

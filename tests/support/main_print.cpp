@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/crash_report.h"
+#include "support/run_tests.h"
 #include "test_paths.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,5 @@ int main(int argc, char** argv) {
     vantrel::setAssetDir(QStringLiteral(VANTREL_SOURCE_ASSETS));
     ::testing::InitGoogleTest(&argc, argv);
     vantrel::test::installCrashReport();
-    return RUN_ALL_TESTS();
+    return vantrel::test::runTests();
 }
