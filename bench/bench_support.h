@@ -1,76 +1,32 @@
 #pragma once
-// What the store benchmarks share: the worker thread's CPU time, and a main() that builds the
-// benchmark's store before any timing.
+// What the store benchmarks share: the worker thread's CPU time, a scan's yardstick, a wait on the
+// event loop and a main() that builds the benchmark's store before any timing.
 
 #include <benchmark/benchmark.h>
 
-#include "core/db/app_database.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QDeadlineTimer>
-
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <functional>
 
-#include <sqlite3.h>
+class QString;
+
+namespace vantrel::db {
+class AppDatabase;
+}
 
 namespace vantrel::bench {
 
 // CPU time of the store's worker thread so far, in milliseconds. On a shared machine the wall
 // time also holds the waits for a core; the worker's CPU time holds only the work.
-inline double workerCpuMs(db::AppDatabase& db) {
-    return db.run([](db::Session&) {
-                 timespec t{};
-                 clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-                 return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-             })
-        .result();
-}
+double workerCpuMs(db::AppDatabase& db);
 
 // A scan's yardstick: the row of a generated barcode ("61" and 11 digits, product 1 to `products`)
 // looked up with SQLite alone on this thread, one prepared statement on a read-only connection of
 // its own, every column stepped over, nothing built and no hop to the worker.
-inline void rawBarcodeLookups(benchmark::State& state, const QString& storeFile, int products) {
-    sqlite3* conn = nullptr;
-    sqlite3_open_v2(QFile::encodeName(storeFile).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(conn, "SELECT * FROM products WHERE barcode = ? LIMIT 1", -1, &stmt, nullptr);
-    int i = 0;
-    for (auto _ : state) {
-        const QByteArray code =
-            QStringLiteral("61%1").arg(1 + (i++ * 7919) % products, 11, 10, QLatin1Char('0')).toUtf8();
-        sqlite3_bind_text(stmt, 1, code.constData(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("barcode not found");
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close_v2(conn);
-}
+void rawBarcodeLookups(benchmark::State& state, const QString& storeFile, int products);
 
 // Runs the event loop until pred() holds or the time is up; returns pred().
-inline bool waitFor(const std::function<bool()>& pred, int timeoutMs = 60000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!pred() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pred();
-}
+bool waitFor(const std::function<bool()>& pred, int timeoutMs = 60000);
 
 // Runs the registered benchmarks after `build` has made the store.
-template <class Build>
-int benchMain(int argc, char** argv, Build build) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const auto start = std::chrono::steady_clock::now();
-    build();
-    std::fprintf(stderr, "store built in %.1f s\n",
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int benchMain(int argc, char** argv, const std::function<void()>& build);
 
 }  // namespace vantrel::bench

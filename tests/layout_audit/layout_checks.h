@@ -5,6 +5,7 @@
 // mixed text whose groups the bidirectional algorithm reorders ("45 000" read as "000 45").
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 

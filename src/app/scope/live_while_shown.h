@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QTimer;
 class QWidget;
 
 namespace vantrel {
@@ -53,7 +54,7 @@ private:
     void arm();
 
     std::function<QDateTime()> now_;
-    class QTimer* timer_;
+    QTimer* timer_;
 };
 
 }  // namespace vantrel

@@ -12,6 +12,8 @@
 #include "l10n/parties_texts.h"
 #include "l10n/print_texts.h"
 
+#include <QWidget>
+
 namespace vantrel {
 
 std::vector<StatementPrintEntry> statementRows(const L& l, const std::vector<StatementEntry>& entries) {

@@ -18,6 +18,7 @@
 #include "modules/reports/report_period.h"
 
 class QAbstractButton;
+class QBoxLayout;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -113,9 +114,9 @@ private:
     QStringList paymentLines_;
     std::vector<QStringList> ranked_;
     QStringList vat_;
-    std::vector<class QBoxLayout*> splitRows_;
+    std::vector<QBoxLayout*> splitRows_;
     QHash<QString, QString> userNames_;
-    class QBoxLayout* cmpBox_ = nullptr;
+    QBoxLayout* cmpBox_ = nullptr;
 };
 
 }  // namespace vantrel
