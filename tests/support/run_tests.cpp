@@ -7,7 +7,7 @@ namespace vantrel::test {
 int runTests() {
     const int result = RUN_ALL_TESTS();
     const auto& run = *::testing::UnitTest::GetInstance();
-    if (result == 0 && run.successful_test_count() == 0 && run.skipped_test_count() > 0) return kAllSkipped;
+    if (result == 0 && run.successful_test_count() == 0 && run.skipped_test_count() > 0) return VANTREL_ALL_SKIPPED_CODE;
     return result;
 }
 
