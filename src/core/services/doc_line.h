@@ -40,9 +40,9 @@ struct DocLine {
     static DocLine fromStored(const db::DocumentLine& stored, bool trackStock);
 
     // The part `qty` of a sold line that comes back: same product, label, unit price and rate,
-    // with the sold discount shared in proportion, round(discount × qty / sold qty), so that a
-    // refund never pays back more than the customer paid for those pieces. Stock is moved back
-    // (`trackStock`) unless the caller says otherwise.
+    // with the sold line's discount shared in proportion, round(discount × qty / sold qty). Stock
+    // is moved back (`trackStock`) unless the caller says otherwise. A till return also takes off
+    // the line's share of the sale's discount and counts earlier returns: see returnLines.
     static DocLine returnOf(const db::DocumentLine& sold, int64_t qty, bool trackStock = true);
 };
 

@@ -8,6 +8,8 @@
 #include "core/services/service_errors.h"
 #include "core/services/voucher_service.h"
 
+#include <stdexcept>
+
 namespace vantrel {
 
 using namespace vantrel::db;
@@ -68,6 +70,45 @@ QFuture<CreditNote> DocumentService::creditNoteFor(QString saleId, std::vector<D
                             asStoreCredit](Session& s) mutable {
         return self.creditNoteForIn(s, saleId, lines, method, paid, userId, asStoreCredit);
     });
+}
+
+CreditNote DocumentService::creditNoteForReturnIn(Session& outer, const QString& saleId, const QtyByLine& chosen,
+                                                  const QString& method, const std::optional<QString>& userId,
+                                                  bool asStoreCredit) {
+    return outer.transaction([&](Session& s) {
+        // The refund is reckoned here, not from what a screen read earlier: a return made
+        // meanwhile on another till counts, so two returns never pay a piece twice.
+        const Document sale = documentIn(s, saleId);
+        std::vector<DocLine> lines;
+        int64_t paid = 0;
+        try {
+            lines = returnLines(sale, linesOfIn(s, sale.id), returnHistoryIn(s, sale), chosen);
+            paid = linesAmount(lines);
+        } catch (const std::overflow_error&) {
+            throw RefusedException(Refusal::AmountTooLarge);
+        }
+        return creditNoteForIn(s, saleId, lines, method, paid, userId, asStoreCredit);
+    });
+}
+
+QFuture<CreditNote> DocumentService::creditNoteForReturn(QString saleId, QtyByLine chosen, QString method,
+                                                         std::optional<QString> userId, bool asStoreCredit) {
+    return db_.transaction([self = *this, saleId = std::move(saleId), chosen = std::move(chosen),
+                            method = std::move(method), userId = std::move(userId),
+                            asStoreCredit](Session& s) mutable {
+        return self.creditNoteForReturnIn(s, saleId, chosen, method, userId, asStoreCredit);
+    });
+}
+
+ReturnHistory DocumentService::returnHistoryIn(Session& s, const Document& sale) {
+    ReturnHistory out;
+    out.returned = returnedQtyIn(s, sale);
+    const auto row =
+        s.queryOne(QStringLiteral("SELECT COALESCE(SUM(total), 0) AS refunded FROM documents "
+                                  "WHERE kind = ? AND note = ? AND status = 'final' AND deleted_at IS NULL"),
+                   {documentKinds::creditNote, sale.number});
+    out.refunded = row ? row->integer(QStringLiteral("refunded")) : 0;
+    return out;
 }
 
 QtyByProduct DocumentService::returnedQtyIn(Session& s, const Document& sale) {

@@ -16,6 +16,7 @@
 #include "core/db/tables/vouchers.h"
 #include "core/services/doc_line.h"
 #include "core/services/document_totals.h"
+#include "core/services/return_refund.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -117,9 +118,21 @@ public:
                                const QString& method, int64_t paid, const std::optional<QString>& userId,
                                bool asStoreCredit = false);
 
+    // Goods brought back from a sale, chosen per sale line: the credit note refunds what the
+    // customer paid for those pieces (see returnLines), reckoned in this transaction against the
+    // sale's earlier credit notes, and pays it all back now with `method`. Refusals and the store
+    // credit as creditNoteFor; "no lines" when nothing is chosen.
+    QFuture<CreditNote> creditNoteForReturn(QString saleId, QtyByLine chosen, QString method,
+                                            std::optional<QString> userId, bool asStoreCredit = false);
+    CreditNote creditNoteForReturnIn(db::Session& s, const QString& saleId, const QtyByLine& chosen,
+                                     const QString& method, const std::optional<QString>& userId,
+                                     bool asStoreCredit = false);
+
     // What final credit notes of the sale already took back, per product.
     QFuture<QtyByProduct> returnedQty(db::Document sale);
     QtyByProduct returnedQtyIn(db::Session& s, const db::Document& sale);
+    // The same quantities and what those credit notes came to.
+    ReturnHistory returnHistoryIn(db::Session& s, const db::Document& sale);
 
     // The live document whose number is the text trimmed and upper-cased; the oldest when
     // replicated stores hold two.

@@ -84,6 +84,54 @@ TEST_F(ReturnDialogTest, LookupShowsWhatIsLeftToReturnAndTheNetRefund) {
     EXPECT_TRUE(d->confirmButton()->isEnabled());
 }
 
+TEST_F(ReturnDialogTest, TheTotalIsWhatTheCustomerPaidForThePiecesAfterTheSaleDiscount) {
+    // 330,63 DA of goods less 10,63 off the sale: 320 DA paid.
+    const std::vector<db::Product> goods = {addProduct(QStringLiteral("Huile Elio 1 L"), 18000),
+                                            addProduct(QStringLiteral("Savon Dalia"), 8500),
+                                            addProduct(QStringLiteral("Café Bonal 250 g"), 6563)};
+    await(db->transaction([&goods](db::Session& s) {
+        db::DocumentsCompanion d =
+            db::DocumentsCompanion::insert(db::documentKinds::receipt, QStringLiteral("TK-2026-0001"));
+        d.discount = 1063;
+        d.total = 32000;
+        const db::Document doc = s.documents().insertReturning(d);
+        for (std::size_t i = 0; i < goods.size(); ++i) {
+            db::DocumentLinesCompanion rest;
+            rest.productId = goods[i].id;
+            rest.position = static_cast<int64_t>(i);
+            s.documentLines().insert(db::DocumentLinesCompanion::insert(doc.id, goods[i].name, 1000, goods[i].price,
+                                                                        goods[i].price, rest));
+        }
+        return doc;
+    }));
+
+    auto d = open(QStringLiteral("TK-2026-0001"));
+    ASSERT_EQ(d->lineRows().size(), 3u);
+    QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);  // one "Savon Dalia", 85 DA on the ticket
+    EXPECT_EQ(d->totalText()->amount(), 8227);
+    EXPECT_EQ(d->totalText()->text(), formatMoney(8227));
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT method || '|' || direction || '|' || amount FROM payments")),
+              "cash|out|8227");
+
+    // The rest in a second return: what is left of the 320 DA, as a store credit.
+    Toast::current()->dismiss();  // "Return recorded"
+    auto rest = open(QStringLiteral("TK-2026-0001"));
+    ASSERT_EQ(rest->lineRows().size(), 3u);
+    EXPECT_EQ(rest->lineRows()[1].qty->text(), "0 / 0");
+    QTest::mouseClick(rest->lineRows()[0].plus, Qt::LeftButton);
+    QTest::mouseClick(rest->lineRows()[2].plus, Qt::LeftButton);
+    EXPECT_EQ(rest->totalText()->amount(), 23773);
+    rest->refundButton(Refund::credit)->setChecked(true);
+    QTest::mouseClick(rest->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT amount FROM vouchers")), "23773");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT SUM(total) FROM documents WHERE kind = 'credit_note' AND note = "
+                                    "'TK-2026-0001'")),
+              "32000");
+}
+
 TEST_F(ReturnDialogTest, OnlyLiveReceiptsAndInvoicesCanBeReturned) {
     auto d = open(QStringLiteral("TK-2025-0042"));
     QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vantrel {
 
@@ -157,7 +158,7 @@ void ReturnDialog::find() {
                 toast(this, currentL()(texts::noSaleWithNumber), true);
                 return;
             }
-            showSale(std::move(found.sale), std::move(found.lines), std::move(found.returned));
+            showSale(std::move(found.sale), std::move(found.lines), std::move(found.before));
         } catch (...) {
             failureToast(this, std::current_exception(), "return lookup");
         }
@@ -165,10 +166,10 @@ void ReturnDialog::find() {
 }
 
 void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines,
-                            QtyByProduct returned) {
+                            ReturnHistory before) {
     sale_ = std::move(sale);
     lines_ = std::move(lines);
-    returned_ = std::move(returned);
+    before_ = std::move(before);
     chosen_.clear();
     for (const LineRow& row : rows_) delete row.qty->parentWidget();
     rows_.clear();
@@ -230,23 +231,17 @@ void ReturnDialog::fitToContent() {
 }
 
 int64_t ReturnDialog::available(const db::DocumentLine& line) const {
-    return line.qty - (line.productId ? returned_.value(*line.productId, 0) : 0);
-}
-
-std::vector<DocLine> ReturnDialog::chosenLines() const {
-    std::vector<DocLine> out;
-    for (const db::DocumentLine& line : lines_) {
-        const int64_t qty = chosen_.value(line.id, 0);
-        // What the customer paid for these pieces: the line's own discount shared in proportion.
-        if (qty >= 1) out.push_back(DocLine::returnOf(line, qty, true));
-    }
-    return out;
+    return line.qty - (line.productId ? before_.returned.value(*line.productId, 0) : 0);
 }
 
 int64_t ReturnDialog::value() const {
-    int64_t sum = 0;
-    for (const DocLine& line : chosenLines()) sum += line.amount();
-    return sum;
+    if (!sale_) return 0;
+    try {
+        // The same reckoning the service makes when the return is saved.
+        return linesAmount(returnLines(*sale_, lines_, before_, chosen_));
+    } catch (const std::overflow_error&) {
+        return 0;  // a sale beyond what amounts hold cannot be refunded from here
+    }
 }
 
 void ReturnDialog::refresh() {
@@ -266,18 +261,17 @@ void ReturnDialog::refresh() {
 
 void ReturnDialog::confirm() {
     if (busy_ || !sale_) return;
-    std::vector<DocLine> lines = chosenLines();
-    if (lines.empty()) return;
+    if (value() < 1) return;
     const Refund refund = credit_->isChecked() ? Refund::credit : exchange_->isChecked() ? Refund::exchange : Refund::cash;
     busy_ = true;
     refresh();
-    const int64_t paid = linesAmount(lines);
     std::optional<QString> userId;
     if (const auto& user = scope_->session().value()) userId = user->id;
-    // The voucher of a store credit or an exchange is written in the credit note's transaction.
-    QFuture<CreditNote> written = scope_->documentService().creditNoteFor(
-        sale_->id, std::move(lines), refund == Refund::cash ? QStringLiteral("cash") : QStringLiteral("voucher"), paid,
-        userId, refund != Refund::cash);
+    // The voucher of a store credit or an exchange is written in the credit note's transaction;
+    // the refund is reckoned there again, against the returns saved by then.
+    QFuture<CreditNote> written = scope_->documentService().creditNoteForReturn(
+        sale_->id, chosen_, refund == Refund::cash ? QStringLiteral("cash") : QStringLiteral("voucher"), userId,
+        refund != Refund::cash);
     continueOn(this, std::move(written)).then([this, refund](QFuture<CreditNote> f) {
         try {
             finish(f.result(), refund);

@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QFuture>
-#include <QMap>
 
 #include <optional>
 #include <vector>
@@ -40,7 +39,8 @@ public:
     void find();
     bool isBusy() const { return busy_; }
     const std::optional<db::Document>& sale() const { return sale_; }
-    // The refund of the chosen quantities, the line discounts shared in proportion.
+    // What the customer paid for the chosen pieces: each line net of its own discount and of its
+    // share of the sale's discount, after what earlier returns of the sale already paid back.
     int64_t value() const;
 
     // --- what a test drives and reads ---
@@ -66,9 +66,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines, QtyByProduct returned);
+    void showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines, ReturnHistory before);
     int64_t available(const db::DocumentLine& line) const;
-    std::vector<DocLine> chosenLines() const;
     void refresh();
     // Grows the dialog to show the whole sale, within the room its window and screen give.
     void fitToContent();
@@ -81,8 +80,8 @@ private:
     int lookups_ = 0;  // a later lookup wins over an earlier one still under way
     std::optional<db::Document> sale_;
     std::vector<db::DocumentLine> lines_;
-    QtyByProduct returned_;
-    QMap<QString, int64_t> chosen_;  // line id → thousandths
+    ReturnHistory before_;
+    QtyByLine chosen_;
 
     QScrollArea* scroll_ = nullptr;
     QLineEdit* number_ = nullptr;

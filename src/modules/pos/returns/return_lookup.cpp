@@ -16,7 +16,7 @@ QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number) {
         std::optional<db::Document> found = documents.findByNumberIn(s, number);
         if (!found || !isReturnable(*found)) return out;
         out.lines = documents.linesOfIn(s, found->id);
-        out.returned = documents.returnedQtyIn(s, *found);
+        out.before = documents.returnHistoryIn(s, *found);
         out.sale = std::move(found);
         return out;
     });

@@ -1,6 +1,6 @@
 #pragma once
 // The sale a return is made against: found by number, with its lines and what earlier credit
-// notes already took back, read in one visit to the store.
+// notes already took back and refunded, read in one visit to the store.
 
 #include "core/db/tables/document_lines.h"
 #include "core/db/tables/documents.h"
@@ -16,7 +16,7 @@ namespace vantrel {
 struct ReturnLookup {
     std::optional<db::Document> sale;  // none: no live receipt or invoice, or a cancelled one
     std::vector<db::DocumentLine> lines;
-    QtyByProduct returned;
+    ReturnHistory before;
 };
 
 // Only receipts and invoices that are not cancelled can be returned against.

@@ -1,0 +1,177 @@
+// Goods brought back from a till sale: each piece pays back what the customer paid for it (its
+// line's price less the line's discount and its share of the sale's discount), returns made in
+// several steps never pay back more than the sale was paid, and returning everything pays back
+// exactly that.
+#include "document_fixture.h"
+
+#include "core/services/voucher_service.h"
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+class ReturnRefund : public DocumentFixture {
+protected:
+    struct Sold {
+        QString name;
+        int64_t qty, price, discount = 0;
+    };
+    struct Back {
+        int line;
+        int64_t qty;
+    };
+
+    // A till receipt of `lines` with a discount on the whole sale.
+    db::Document sell(const std::vector<Sold>& lines, int64_t discount) {
+        Sale sale;
+        sale.allowWithoutStock = true;
+        sale.discount = discount;
+        for (const Sold& l : lines) sale.cart.push_back(CartLine{product(l.name, l.price), l.qty, l.price, l.discount});
+        return await(shop->checkout(sale));
+    }
+
+    CreditNote giveBack(const db::Document& sale, const std::vector<Back>& back, bool asStoreCredit = false) {
+        const auto sold = await(docs->linesOf(sale.id));
+        QtyByLine chosen;
+        for (const Back& b : back) chosen.insert(sold.at(static_cast<std::size_t>(b.line)).id, b.qty);
+        return await(docs->creditNoteForReturn(sale.id, chosen, asStoreCredit ? QStringLiteral("voucher")
+                                                                                : QStringLiteral("cash"),
+                                               std::nullopt, asStoreCredit));
+    }
+
+    int64_t paidOut(const db::Document& note) {
+        return sync([&](db::Session& s) {
+            return s.queryOne(QStringLiteral("SELECT COALESCE(SUM(amount), 0) AS n FROM payments "
+                                             "WHERE direction = 'out' AND document_id = ?"),
+                              {note.id})
+                ->integer(QStringLiteral("n"));
+        });
+    }
+};
+
+TEST_F(ReturnRefund, EachReturnPaysBackWhatThePiecesCost) {
+    // The shop's example: 330,63 DA less 10,63 paid 320 DA.
+    const std::vector<Sold> grocery = {{QStringLiteral("Huile Elio 1 L"), 1000, 18000},
+                                       {QStringLiteral("Savon Dalia"), 1000, 8500},
+                                       {QStringLiteral("Café Bonal 250 g"), 1000, 6563}};
+    struct Case {
+        const char* what;
+        std::vector<Sold> lines;
+        int64_t discount;
+        int64_t total;
+        std::vector<std::vector<Back>> returns;
+        std::vector<int64_t> refunds;
+    };
+    const Case cases[] = {
+        {"no discount", {{"Mug", 2000, 50000}, {"Spoon", 1000, 2500}}, 0, 102500,
+         {{{0, 1000}}, {{0, 1000}, {1, 1000}}}, {50000, 52500}},
+        {"a line discount", {{"Shirt", 2000, 50000, 10000}}, 0, 90000, {{{0, 1000}}}, {45000}},
+        // Shares of 10 DA over 300 and 50 DA: 8,57 and 1,43.
+        {"a sale discount", {{"Plate", 3000, 10000}, {"Cup", 1000, 5000}}, 1000, 34000, {{{1, 1000}}}, {4857}},
+        // Shares of 25 DA over 900 and 25 DA: 24,32 and 0,68.
+        {"both discounts", {{"Coat", 2000, 50000, 10000}, {"Bag", 1000, 2500}}, 2500, 90000,
+         {{{0, 1000}}, {{0, 1000}, {1, 1000}}}, {43784, 46216}},
+        // 291,43 over three plates: the first 97,14, the other two take the rest.
+        {"one piece then the rest", {{"Bowl", 3000, 10000}, {"Jug", 1000, 5000}}, 1000, 34000,
+         {{{0, 1000}}, {{0, 2000}, {1, 1000}}}, {9714, 24286}},
+        {"the whole receipt at once", grocery, 1063, 32000, {{{0, 1000}, {1, 1000}, {2, 1000}}}, {32000}},
+        // 1,750 kg worth 697,12 after its share: 1 kg is 398,35, the last 0,750 kg 298,77.
+        {"a weighed line", {{"Oranges", 1750, 40000}, {"Bread", 2000, 1500}}, 300, 72700,
+         {{{0, 1000}}, {{0, 750}}, {{1, 2000}}}, {39835, 29877, 2988}},
+        {"the shop's example", grocery, 1063, 32000, {{{1, 1000}}, {{0, 1000}, {2, 1000}}}, {8227, 23773}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const db::Document sale = sell(c.lines, c.discount);
+        ASSERT_EQ(sale.total, c.total);
+        ASSERT_EQ(c.returns.size(), c.refunds.size());
+        int64_t refunded = 0;
+        for (std::size_t i = 0; i < c.returns.size(); ++i) {
+            const db::Document note = giveBack(sale, c.returns[i]).document;
+            EXPECT_EQ(note.total, c.refunds[i]) << "return " << i;
+            EXPECT_EQ(paidOut(note), c.refunds[i]) << "return " << i;
+            EXPECT_EQ(note.note, sale.number);
+            refunded += note.total;
+        }
+        EXPECT_LE(refunded, sale.total);
+    }
+}
+
+TEST_F(ReturnRefund, TheCreditNoteShowsEachPieceAtWhatWasPaidAndItsVoucherFollows) {
+    const db::Document sale = sell({{QStringLiteral("Huile Elio 1 L"), 1000, 18000},
+                                    {QStringLiteral("Savon Dalia"), 1000, 8500},
+                                    {QStringLiteral("Café Bonal 250 g"), 1000, 6563}},
+                                   1063);
+    const CreditNote credit = giveBack(sale, {{1, 1000}}, true);
+    const auto lines = await(docs->linesOf(credit.document.id));
+    ASSERT_EQ(lines.size(), 1u);
+    // The ticket's price, and the discount that brings it to what was paid.
+    EXPECT_EQ(lines[0].label, QStringLiteral("Savon Dalia"));
+    EXPECT_EQ(lines[0].qty, 1000);
+    EXPECT_EQ(lines[0].unitPrice, 8500);
+    EXPECT_EQ(lines[0].discount, 273);
+    EXPECT_EQ(lines[0].lineTotal, 8227);
+    EXPECT_EQ(credit.document.discount, 0);
+    EXPECT_EQ(credit.document.total, 8227);
+    ASSERT_TRUE(credit.voucher);
+    EXPECT_EQ(credit.voucher->amount, 8227);
+    EXPECT_EQ(paidOut(credit.document), 8227);
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'create credit_note 82,27\u00A0DA'")), 1);
+}
+
+TEST_F(ReturnRefund, EarlierCreditNotesOfTheSaleCount) {
+    const db::Document sale =
+        sell({{QStringLiteral("Plate"), 3000, 10000}, {QStringLiteral("Cup"), 1000, 5000}}, 1000);
+    const auto sold = await(docs->linesOf(sale.id));
+    // A plate paid back at its full price before, as returns once were.
+    await(docs->creditNoteFor(sale.id, {DocLine::returnOf(sold[0], 1000)}, QStringLiteral("cash"), 10000,
+                              std::nullopt));
+    // Two more plates are worth their share; the cup, the last piece out, gets only what is left.
+    EXPECT_EQ(giveBack(sale, {{0, 2000}}).document.total, 19429);
+    EXPECT_EQ(giveBack(sale, {{1, 1000}}).document.total, 4571);
+
+    // A cancelled credit note refunded nothing: its pieces come back for what they cost.
+    const db::Document again =
+        sell({{QStringLiteral("Plate 2"), 3000, 10000}, {QStringLiteral("Cup 2"), 1000, 5000}}, 1000);
+    const db::Document first = giveBack(again, {{0, 3000}}).document;
+    EXPECT_EQ(first.total, 29143);
+    await(docs->cancel(first.id, std::nullopt));
+    EXPECT_EQ(giveBack(again, {{0, 3000}, {1, 1000}}).document.total, 34000);
+    // Once everything came back, a further return pays nothing.
+    EXPECT_EQ(giveBack(again, {{1, 1000}}).document.total, 0);
+}
+
+TEST(ReturnRefundShares, TheSaleDiscountIsSharedWithoutALineGoingBelowNothing) {
+    // Ten lines of 0,01 DA with 0,05 DA off: rounding each share on its own would take 0,01 from
+    // nine lines and leave the last one -0,04.
+    db::Document sale;
+    sale.discount = 5;
+    sale.total = 5;
+    std::vector<db::DocumentLine> sold(10);
+    for (db::DocumentLine& line : sold) {
+        line.qty = 1000;
+        line.unitPrice = 1;
+        line.lineTotal = 1;
+    }
+    const std::vector<int64_t> nets = soldLineNets(sale, sold);
+    int64_t sum = 0;
+    for (const int64_t n : nets) {
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, 1);
+        sum += n;
+    }
+    EXPECT_EQ(sum, 5);
+    EXPECT_EQ(refundableOf(sale, sold), 5);
+}
+
+TEST_F(ReturnRefund, NothingChosenIsRefused) {
+    const db::Document sale = sell({{QStringLiteral("Plate"), 1000, 10000}}, 0);
+    EXPECT_EQ(failure([&] { giveBack(sale, {}); }), QStringLiteral("no lines"));
+    EXPECT_EQ(failure([&] { await(docs->creditNoteForReturn(QStringLiteral("nope"), {}, QStringLiteral("cash"),
+                                                            std::nullopt)); }),
+              QStringLiteral("state: document not found"));
+    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'")), 0);
+}
+
+}  // namespace
