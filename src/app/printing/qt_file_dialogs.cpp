@@ -1,10 +1,10 @@
 #include "app/printing/qt_file_dialogs.h"
 
-#include <QDir>
+#include "core/print/file_names.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPromise>
-#include <QStandardPaths>
 
 #include <functional>
 #include <memory>
@@ -58,9 +58,9 @@ QFuture<QString> QtFileDialogs::openFile(const QString& caption, const QString& 
 QFuture<bool> QtFileDialogs::saveFile(const QString& suggestedName, const QByteArray& bytes) {
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suffix = QFileInfo(suggestedName).suffix();
-    auto* dialog = new QFileDialog(parent(), QString(), QDir(folder).filePath(suggestedName),
+    const QString suggested = suggestedFilePath(suggestedName);
+    const QString suffix = QFileInfo(suggested).suffix();
+    auto* dialog = new QFileDialog(parent(), QString(), suggested,
                                    suffix.isEmpty() ? QString() : QStringLiteral("*.%1").arg(suffix));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -82,9 +82,9 @@ QFuture<bool> QtFileDialogs::saveFile(const QString& suggestedName, const QByteA
 }
 
 QFuture<QString> QtFileDialogs::savePath(const QString& suggestedName) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suffix = QFileInfo(suggestedName).suffix();
-    auto* dialog = new QFileDialog(parent(), QString(), QDir(folder).filePath(suggestedName),
+    const QString suggested = suggestedFilePath(suggestedName);
+    const QString suffix = QFileInfo(suggested).suffix();
+    auto* dialog = new QFileDialog(parent(), QString(), suggested,
                                    suffix.isEmpty() ? QString() : QStringLiteral("*.%1").arg(suffix));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);

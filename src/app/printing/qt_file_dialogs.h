@@ -1,6 +1,7 @@
 #pragma once
 // The program's file dialogs: the system's own, opened without blocking. The save dialog starts in
-// the Documents folder with the suggested name and writes the bytes whole or not at all.
+// the Documents folder (the home folder when there is none) with the suggested name made a safe
+// file name, and writes the bytes whole or not at all.
 
 #include "core/print/file_dialogs.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/printing/pdf_printer.h"
 #include "core/print/file_dialogs.h"
+#include "core/print/file_names.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -14,6 +15,24 @@
 #include <stdexcept>
 
 namespace vantrel {
+
+namespace {
+
+// Qt's own print dialog (Linux) offers to print to a file named after the job, in the home folder,
+// as is: a job named "15/12/2026" pointed into folders "15" and "12" that do not exist, and the
+// print failed. It is offered the job's safe file name in an existing folder instead; the printer
+// still gets the whole job name. The Windows and macOS dialogs offer no such name and would print
+// into a file set here, so they are left as they are.
+void offerFileName([[maybe_unused]] QPrinter& printer, [[maybe_unused]] const QString& jobName) {
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(suggestedFilePath(safeFileName(jobName, QStringLiteral("pdf"))));
+    // A ".pdf" name turns the printer to writing files: the dialog opens on the printer again.
+    if (format == QPrinter::NativeFormat) printer.setOutputFormat(QPrinter::NativeFormat);
+#endif
+}
+
+}  // namespace
 
 QtPrintingService::QtPrintingService(std::function<QWidget*()> dialogParent, std::function<bool(const QUrl&)> openUrl)
     : dialogParent_(std::move(dialogParent)), openUrl_(std::move(openUrl)) {
@@ -42,6 +61,7 @@ QFuture<void> QtPrintingService::printWithDialog(const QString& jobName, PdfForL
     promise->start();
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(jobName);
+    offerFileName(*printer, jobName);
     auto* dialog = new QPrintDialog(printer.get(), dialogParent_ ? dialogParent_() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, dialog, [promise, printer, pdf, color](int result) {
@@ -58,14 +78,11 @@ QFuture<void> QtPrintingService::printWithDialog(const QString& jobName, PdfForL
 }
 
 QFuture<void> QtPrintingService::share(const QByteArray& pdf, const QString& fileName) {
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
-        fileName == QLatin1String("..") || fileName == QLatin1String("."))
-        throw std::invalid_argument("a shared file needs a plain file name");
     // A folder of our own, unique and private, outlives this call: the viewer opens the file later.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vantrel-share-XXXXXX"));
     if (!folder.isValid()) throw std::runtime_error("cannot make a folder to share from");
     folder.setAutoRemove(false);
-    const QString path = folder.filePath(fileName);
+    const QString path = folder.filePath(safeFileName(fileName));
     writeWholeFile(path, pdf);
     if (!openUrl_(QUrl::fromLocalFile(path))) throw std::runtime_error("nothing here opens PDF files");
     return QtFuture::makeReadyFuture();

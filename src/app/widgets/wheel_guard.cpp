@@ -1,18 +1,23 @@
 #include "app/widgets/wheel_guard.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace vantrel {
 
 namespace {
 
+// Every control whose value the wheel steps: choices, number and date boxes, sliders and dials.
+// Scroll bars are left alone: they only move a view (a scrolling view hands them its own wheel).
 bool guarded(const QObject* o) {
-    return qobject_cast<const QComboBox*>(o) != nullptr || qobject_cast<const QAbstractSpinBox*>(o) != nullptr;
+    if (qobject_cast<const QComboBox*>(o) || qobject_cast<const QAbstractSpinBox*>(o)) return true;
+    return qobject_cast<const QAbstractSlider*>(o) && !qobject_cast<const QScrollBar*>(o);
 }
 
 // Qt hands a control with the wheel focus policy the focus at the first notch, after which it

@@ -1,10 +1,11 @@
 #pragma once
-// The mouse wheel over a choice or a number box the user has not focused scrolls the page under
-// it and changes nothing: rolling the wheel down a settings page must never pick another business
-// type or nudge a quantity on the way. Once the user clicks into (or tabs to) such a control, the
-// wheel steps its value as usual.
+// The mouse wheel over a choice, a number box or a slider the user has not focused scrolls the
+// page under it and changes nothing: rolling the wheel down a settings page must never pick another
+// business type, nudge a quantity or turn the volume down on the way. Once the user clicks into (or
+// tabs to) such a control, the wheel steps its value as usual.
 //
-// One filter on the application covers every combo box, spin box and date/time box of the program.
+// One filter on the application covers every combo box, spin box, date/time box, slider and dial
+// of the program. Scroll bars keep the wheel: they move a view and change no value.
 
 class QApplication;
 

@@ -22,12 +22,13 @@ public:
     virtual QFuture<QString> openFile(const QString& caption, const QString& filterName,
                                       const QStringList& extensions) = 0;
 
+    // The dialog offers `suggestedName` made a safe file name (file_names.h).
     // True when the bytes were written whole to the chosen file, false when the user cancelled
     // (nothing written). A write that fails fails the future and leaves no partial file.
     virtual QFuture<bool> saveFile(const QString& suggestedName, const QByteArray& bytes) = 0;
 
-    // The path the user chose to save a new file under (the suggested name in the Documents
-    // folder at first), or the empty text when the user cancelled. Nothing is written: for files
+    // The path the user chose to save a new file under (the suggested name, made a safe file name,
+    // in the Documents folder at first), or the empty text when the user cancelled. Nothing is written: for files
     // too large to hold in memory, which the caller streams into the path itself.
     virtual QFuture<QString> savePath(const QString& suggestedName) = 0;
 

@@ -4,6 +4,7 @@
 #include "core/db/app_database.h"
 #include "core/print/a4_pdf.h"
 #include "core/print/doc_kind.h"
+#include "core/print/file_names.h"
 #include "core/print/pdf_fonts.h"
 #include "core/print/ticket_pdf.h"
 #include "core/services/document_service.h"
@@ -91,17 +92,7 @@ QByteArray documentPdf(const PrintData& data, bool thermal) {
 
 }  // namespace
 
-QString pdfFileName(const QString& number) {
-    static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    QString name;
-    for (const QChar c : number)
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !(c.unicode() >= 0x80 && c.unicode() < 0xA0) &&
-            !refused.contains(c))
-            name += c;
-    name = name.trimmed();
-    if (name.isEmpty()) name = QStringLiteral("document");
-    return name + QStringLiteral(".pdf");
-}
+QString pdfFileName(const QString& number) { return safeFileName(number, QStringLiteral("pdf")); }
 
 QFuture<PrintData> printDataFor(const PrintContext& context, QObject* view, const db::Document& document) {
     const QPointer<QObject> shown(view);

@@ -71,8 +71,7 @@ QFuture<void> printSlip(const PrintContext& context, QObject* view, const SlipCo
 // grayscale.
 QFuture<void> sendToPrinter(const PrintContext& context, const QString& jobName, const QByteArray& pdf, bool receipt);
 
-// "<number>.pdf", the number without / \ : * ? " < > | and control characters ("document.pdf" when
-// nothing is left).
+// "<number>.pdf" as a safe file name (safeFileName in file_names.h): "FA/2025/7" is "FA-2025-7.pdf".
 QString pdfFileName(const QString& number);
 
 }  // namespace vantrel

@@ -43,7 +43,7 @@ public:
                                       PrintColor color) = 0;
     // The system print dialog; finishes when the dialog is done (printed or cancelled).
     virtual QFuture<void> printWithDialog(const QString& jobName, PdfForLayout pdf, PrintColor color) = 0;
-    // Hands the PDF to the system under `fileName` (a name without folders).
+    // Hands the PDF to the system under `fileName`, made a safe file name (file_names.h).
     virtual QFuture<void> share(const QByteArray& pdf, const QString& fileName) = 0;
 };
 

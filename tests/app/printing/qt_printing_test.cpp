@@ -11,9 +11,11 @@
 #include "support/ui_setup.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
@@ -57,6 +59,31 @@ protected:
     }
 
     PdfFolder folder;
+};
+
+// The home folder (and the Documents folder read from it) is an empty folder for the test's time,
+// so that suggested files land where the test looks and nowhere else.
+class TemporaryHome {
+public:
+    TemporaryHome() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", dir_.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    ~TemporaryHome() {
+        qputenv("HOME", home_);
+        if (config_.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", config_);
+    }
+    QString path() const { return dir_.path(); }
+    // The Documents folder, made.
+    QString documents() const {
+        QDir(dir_.path()).mkdir(QStringLiteral("Documents"));
+        return dir_.filePath(QStringLiteral("Documents"));
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray home_, config_;
 };
 
 TEST_F(QtPrintingTest, ATicketPrintsAsOnePageOfTheTicketsOwnSize) {
@@ -134,7 +161,19 @@ TEST_F(QtPrintingTest, ShareWritesTheFileIntoAFolderOfItsOwnAndOpensIt) {
     EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 test"));
     QDir(QFileInfo(path).path()).removeRecursively();
 
-    EXPECT_ANY_THROW(service.share(QByteArray("x"), QStringLiteral("../x.pdf")));
+    // A name that is no plain file name is shared under its safe name, inside a folder of its own.
+    const struct {
+        const char* given;
+        const char* shared;
+    } names[] = {{"15/12/2026.pdf", "15-12-2026.pdf"}, {"../x.pdf", "x.pdf"}, {"FA\\7.pdf", "FA-7.pdf"}};
+    for (const auto& n : names) {
+        await(service.share(QByteArray("%PDF-1.4 other"), QString::fromUtf8(n.given)));
+        const QFileInfo shared(opened.back().toLocalFile());
+        EXPECT_EQ(shared.fileName().toStdString(), n.shared);
+        EXPECT_TRUE(shared.isFile()) << n.given;
+        EXPECT_TRUE(shared.path().startsWith(QDir::tempPath() + QStringLiteral("/vantrel-share-"))) << n.given;
+        QDir(shared.path()).removeRecursively();
+    }
     QtPrintingService noViewer({}, [](const QUrl&) { return false; });
     EXPECT_ANY_THROW(noViewer.share(QByteArray("x"), QStringLiteral("x.pdf")));
 }
@@ -161,6 +200,85 @@ TEST_F(QtPrintingTest, TheSaveDialogWritesTheChosenFileOrNothingWhenCancelled) {
     dialog->reject();
     EXPECT_FALSE(await(cancelled));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("chosen.pdf")});
+}
+
+// A save dialog asked for a name holding a date or a "\" offers it as one safe file in a folder
+// that exists: the Documents folder, or the home folder when there is none.
+TEST_F(QtPrintingTest, TheSaveDialogsOfferASafeFileNameInAnExistingFolder) {
+    QtFileDialogs dialogs;
+    const struct {
+        const char* suggested;
+        const char* offered;
+        bool documents;  // the home folder holds a Documents folder
+        bool path;       // savePath rather than saveFile
+    } cases[] = {
+        {"15/12/2026.pdf", "15-12-2026.pdf", false, false},
+        {"Relevé Ali\\Fils.xlsx", "Relevé Ali-Fils.xlsx", true, false},
+        {"كشف 15/12/2026.json", "كشف 15-12-2026.json", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suggested);
+        TemporaryHome home;
+        const QString folder = c.documents ? home.documents() : home.path();
+        QFuture<bool> saved;
+        QFuture<QString> chosen;
+        if (c.path) chosen = dialogs.savePath(QString::fromUtf8(c.suggested));
+        else saved = dialogs.saveFile(QString::fromUtf8(c.suggested), QByteArray("bytes"));
+        QFileDialog* dialog = openDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        const QString offered = dialog->selectedFiles().value(0);
+        EXPECT_EQ(offered.toStdString(), QDir(folder).filePath(QString::fromUtf8(c.offered)).toStdString());
+        EXPECT_TRUE(QFileInfo(offered).dir().exists());
+        if (c.path) {
+            static_cast<QDialog*>(dialog)->accept();
+            EXPECT_EQ(await(chosen), offered);
+        } else {
+            static_cast<QDialog*>(dialog)->accept();
+            EXPECT_TRUE(await(saved));  // written where it was offered
+            EXPECT_TRUE(QFileInfo(offered).isFile());
+        }
+    }
+}
+
+// Qt's print dialog offers to print to a file named after the job. A job named after a day, or
+// holding a "\", is offered as one safe file in a folder that exists, printing writes it there,
+// and the job itself keeps its whole name (the printed PDF's title).
+TEST_F(QtPrintingTest, PrintingToAFileOffersTheJobsSafeNameAndKeepsTheWholeJobName) {
+    const QByteArray ticket = render("ticket_receipt_en");
+    const struct {
+        const char* job;
+        const char* file;
+        bool documents;  // the home folder holds a Documents folder
+    } cases[] = {
+        {"15/12/2026", "15-12-2026.pdf", false},
+        {"Relevé de compte Ali\\Fils", "Relevé de compte Ali-Fils.pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        TemporaryHome home;
+        const QString expected = QDir(c.documents ? home.documents() : home.path()).filePath(QString::fromUtf8(c.file));
+        QtPrintingService service;
+        QFuture<void> done = service.printWithDialog(
+            QString::fromUtf8(c.job), [&](const QPageLayout&) { return ticket; }, PrintColor::grayscale);
+        QPrintDialog* dialog = openDialog<QPrintDialog>();
+        ASSERT_NE(dialog, nullptr);
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_TRUE(file && printers);
+        EXPECT_EQ(dialog->printer()->docName().toStdString(), c.job);
+        EXPECT_EQ(file->text().toStdString(), expected.toStdString());
+        if (file->text() != expected) {  // never print into a folder or a path that is not there
+            dialog->reject();
+            await(done);
+            continue;
+        }
+        printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)", whatever printers are installed
+        dialog->accept();
+        EXPECT_NO_THROW(await(done));
+        const PdfInfo printed = pdfInfo(expected);
+        EXPECT_EQ(printed.pages, 1);
+        EXPECT_EQ(printed.title.toStdString(), c.job);
+    }
 }
 
 // The open dialog offers only the asked extensions (in both cases) and gives a typed name of

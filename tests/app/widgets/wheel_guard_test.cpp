@@ -1,10 +1,13 @@
-// The mouse wheel over a choice, a number or a date the user has not focused scrolls the page and
-// changes nothing; once focused, the wheel steps the value.
+// The mouse wheel over a choice, a number, a date or a slider the user has not focused scrolls the
+// page and changes nothing; once focused, the wheel steps the value. Lists keep scrolling.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDial>
 #include <QDoubleSpinBox>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
 #include <QWheelEvent>
 
@@ -63,6 +66,22 @@ TEST_F(WidgetsTest, TheWheelOverAnUnfocusedControlScrollsThePageAndOverAFocusedO
         {"date box",
          [] { return new QDateEdit(QDate(2025, 3, 7)); },
          [](QWidget* w) { return static_cast<QDateEdit*>(w)->date().toString(Qt::ISODate); }},
+        {"slider",
+         [] {
+             auto* s = new QSlider(Qt::Horizontal);
+             s->setRange(0, 10);
+             s->setValue(7);
+             return s;
+         },
+         [](QWidget* w) { return QString::number(static_cast<QSlider*>(w)->value()); }},
+        {"dial",
+         [] {
+             auto* d = new QDial;
+             d->setRange(0, 100);
+             d->setValue(50);
+             return d;
+         },
+         [](QWidget* w) { return QString::number(static_cast<QDial*>(w)->value()); }},
     };
     for (const Control& c : controls) {
         // A page taller than its view, the control near its top, a field to hold the focus.
@@ -95,6 +114,32 @@ TEST_F(WidgetsTest, TheWheelOverAnUnfocusedControlScrollsThePageAndOverAFocusedO
         EXPECT_NE(c.value(control), before) << c.name;
         EXPECT_EQ(area->verticalScrollBar()->value(), scrolled) << c.name;
     }
+}
+
+// A list on the page scrolls under the wheel without being clicked first: its scroll bars move a
+// view and change no value, so the guard leaves them the wheel.
+TEST_F(WidgetsTest, TheWheelOverAListOnAScrollingPageScrollsTheList) {
+    auto* area = new QScrollArea;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* elsewhere = new QSpinBox(page);
+    column->addWidget(elsewhere);
+    auto* list = new QListWidget(page);
+    for (int i = 0; i < 100; ++i) list->addItem(QStringLiteral("Item %1").arg(i));
+    list->setFixedHeight(120);
+    column->addWidget(list);
+    column->addSpacing(2000);
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    show(area);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    elsewhere->setFocus();
+
+    roll(list->viewport(), 1);
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(elsewhere->hasFocus());
 }
 
 }  // namespace

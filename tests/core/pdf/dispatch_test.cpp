@@ -216,15 +216,15 @@ TEST_F(DispatchTest, AFailedDialogFailsTheOperationWithOneLogLineWithoutTheBytes
     EXPECT_FALSE(log[0].contains(QStringLiteral("%PDF")));
 }
 
-TEST(PdfFileName, DropsWhatFileSystemsRefuse) {
+TEST(PdfFileName, ReplacesWhatFileSystemsRefuse) {
     const struct {
         QString number;
         QString name;
     } cases[] = {
         {QStringLiteral("TK-2025-0042"), QStringLiteral("TK-2025-0042.pdf")},
-        {QStringLiteral("FA/2025\\0001"), QStringLiteral("FA20250001.pdf")},
-        {QStringLiteral("a:b*c?d\"e<f>g|h"), QStringLiteral("abcdefgh.pdf")},
-        {QStringLiteral("FA\n2025\t01\x7f"), QStringLiteral("FA202501.pdf")},
+        {QStringLiteral("FA/2025\\0001"), QStringLiteral("FA-2025-0001.pdf")},
+        {QStringLiteral("a:b*c?d\"e<f>g|h"), QStringLiteral("a-b-c-d-e-f-g-h.pdf")},
+        {QStringLiteral("FA\n2025\t01\x7f"), QStringLiteral("FA-2025-01.pdf")},
         {QStringLiteral("فاتورة 7"), QStringLiteral("فاتورة 7.pdf")},
         {QStringLiteral("///"), QStringLiteral("document.pdf")},
     };

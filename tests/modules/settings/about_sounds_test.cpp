@@ -3,9 +3,11 @@
 #include "settings_fixture.h"
 
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWheelEvent>
 
 #include "app/assist/notices_model.h"
 #include "app/router/router.h"
@@ -172,6 +174,48 @@ TEST_F(SettingsTest, SoundsDefaultToOnAtSeventyAndTestPlaysPay) {
     fullScreen->click();
     ASSERT_TRUE(settled(QStringLiteral("start_fullscreen"), QStringLiteral("0")));
     EXPECT_EQ(platform.fullScreenToggles, 0);  // the window itself is left as it is
+}
+
+// Two wheel notches over the volume slider on the way down the page, the slider never clicked: the
+// page scrolls and the volume stays at 70. Once the slider is clicked, the wheel sets the volume.
+TEST_F(SettingsTest, TheWheelOverTheUnfocusedVolumeSliderScrollsThePageAndKeepsTheVolume) {
+    signInAs(QStringLiteral("cashier"));
+    open(1280, 400);
+    auto* sounds = in<SoundSection>("look", "soundSection");
+    ASSERT_TRUE(sounds);
+    QSlider* slider = sounds->slider();
+    QScrollArea* page = nullptr;
+    for (QWidget* up = slider->parentWidget(); up && !page; up = up->parentWidget()) page = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(page);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    ASSERT_FALSE(slider->hasFocus());
+    const auto roll = [slider](int notches) {
+        for (int i = 0; i < notches; ++i) {
+            const QPointF at = QRectF(slider->rect()).center();
+            QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &wheel);
+        }
+    };
+    auto* shown = sounds->findChild<QLabel*>(QStringLiteral("soundVolumeText"));
+    const int top = page->verticalScrollBar()->value();
+
+    roll(2);
+    QTest::qWait(100);  // time for a write, had one been asked
+    EXPECT_EQ(slider->value() * 10, 70);
+    EXPECT_EQ(shown->text().toStdString(), isolate(QStringLiteral("70 %")).toStdString());
+    EXPECT_FALSE(scope->settingsMap().contains(QStringLiteral("sound_volume")));
+    EXPECT_EQ(stored(QStringLiteral("sound_volume")).toStdString(), "(absent)");
+    EXPECT_GT(page->verticalScrollBar()->value(), top);
+    EXPECT_FALSE(slider->hasFocus());
+
+    slider->setFocus();
+    ASSERT_TRUE(slider->hasFocus());
+    roll(1);
+    ASSERT_TRUE(settled(QStringLiteral("sound_volume"), QStringLiteral("60")));
+    EXPECT_EQ(stored(QStringLiteral("sound_volume")), QStringLiteral("60"));
+    EXPECT_EQ(shown->text(), isolate(QStringLiteral("60 %")));
 }
 
 TEST_F(SettingsTest, IntegrationsAreAnnouncedOnly) {
