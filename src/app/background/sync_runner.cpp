@@ -93,9 +93,10 @@ QFuture<std::optional<QString>> syncWithStoredSettings(AppScope* scope) {
     QFuture<Result> out = promise->future();
     // Until the running sync ends; gone with the scope, which cancels the caller's future.
     auto* waiter = new QObject(scope);
-    QObject::connect(&scope->syncStatus(), &ObservableBase::changed, waiter, [scope, waiter, promise] {
-        if (scope->syncStatus().value().busy || waiter->property("asked").toBool()) return;
-        waiter->setProperty("asked", true);
+    auto asked = std::make_shared<bool>(false);
+    QObject::connect(&scope->syncStatus(), &ObservableBase::changed, waiter, [scope, waiter, promise, asked] {
+        if (scope->syncStatus().value().busy || *asked) return;
+        *asked = true;
         continueOn(waiter, scope->syncNow()).then([waiter, promise](QFuture<Result> done) {
             try {
                 promise->addResult(done.result());

@@ -13,15 +13,14 @@ using namespace db;
 
 namespace {
 
-// The prefixes of every numbered series: the documents' and the repair jobs'.
-const QStringList& numberPrefixes() {
+// The prefixes of the documents' series; the repair jobs number under jobNumberPrefix.
+const QStringList& documentPrefixes() {
     static const QStringList prefixes = [] {
         QStringList out;
         for (const QString* kind : {&documentKinds::receipt, &documentKinds::invoice, &documentKinds::quote,
                                     &documentKinds::proforma, &documentKinds::delivery, &documentKinds::creditNote,
                                     &documentKinds::purchase, &documentKinds::order, &documentKinds::purchaseReturn})
             if (const std::optional<QString> prefix = numberPrefix(*kind)) out << *prefix;
-        out << jobNumberPrefix;
         return out;
     }();
     return prefixes;
@@ -55,13 +54,9 @@ QStringList candidateLetters() {
 }  // namespace
 
 bool DeviceLetterService::usedByOthers(Session& s, const QString& letter, const QString& deviceId) {
-    for (const QString& prefix : numberPrefixes()) {
-        const QString series = prefix + letter;
-        if (seriesUsedIn(s, QStringLiteral("documents"), series, deviceId) ||
-            seriesUsedIn(s, QStringLiteral("jobs"), series, deviceId))
-            return true;
-    }
-    return false;
+    for (const QString& prefix : documentPrefixes())
+        if (seriesUsedIn(s, QStringLiteral("documents"), prefix + letter, deviceId)) return true;
+    return seriesUsedIn(s, QStringLiteral("jobs"), jobNumberPrefix + letter, deviceId);
 }
 
 std::optional<QString> DeviceLetterService::firstFree(Session& s, const QString& deviceId) {
@@ -83,7 +78,7 @@ std::optional<LetterChange> DeviceLetterService::keepApartIn(Session& outer) {
         // Numbers already issued here under the letter: it stays, or the PC's own series would split.
         QStringList series;
         std::vector<SqlValue> binds;
-        for (const QString& prefix : numberPrefixes()) {
+        for (const QString& prefix : documentPrefixes() + QStringList{jobNumberPrefix}) {
             series << QStringLiteral("?");
             binds.emplace_back(prefix + letter);
         }
