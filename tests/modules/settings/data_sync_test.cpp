@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 
 #include "app/background/replication.h"
+#include "app/background/sync_runner.h"
 #include "app/background/sync_status_line.h"
 #include "app/widgets/qr_view.h"
 #include "core/services/backup_encrypted.h"
@@ -241,6 +242,35 @@ TEST_F(DataSyncTest, SyncNowGoesToTheAddressJustTypedAndTheStatusFollowsAtOnce) 
     EXPECT_TRUE(settledOn(QStringLiteral("Last sync: "))) << status->text().toStdString();
     EXPECT_EQ(asked.last(), QStringLiteral("192.168.1.10"));
     EXPECT_EQ(scope->syncStatus().value().error, std::nullopt);
+}
+
+TEST_F(DataSyncTest, ALetterTakenByAnotherPcIsReplacedInThePanelAndNotWrittenBack) {
+    QStringList asked;
+    backgroundServices().replicator = [&asked](db::AppDatabase&) -> std::unique_ptr<Replicator> {
+        return std::make_unique<OneAddressReplicator>(QStringLiteral("192.168.1.10"), &asked);
+    };
+    // What the first pull brought: a receipt of another client that numbers under B.
+    db::DocumentsCompanion theirs = db::DocumentsCompanion::insert(QStringLiteral("receipt"), QStringLiteral("TKB-2026-0001"));
+    theirs.deviceId = QStringLiteral("another-pc");
+    await(db->table<db::DocumentsTable>().insertReturning(theirs));
+    setSetting(QStringLiteral("device_id"), QStringLiteral("this-pc"));
+    syncSection();
+    click("syncRoleDevice");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("device")));
+    auto* letter = screen->findChild<QLineEdit*>(QStringLiteral("deviceLetter"));
+    ASSERT_EQ(letter->text(), QStringLiteral("B"));
+    type(screen->findChild<QLineEdit*>(QStringLiteral("deviceHost")), QStringLiteral("192.168.1.10"));
+    SyncRunner runner(scope.get());
+    ASSERT_TRUE(waitUntil([&] { return !scope->syncStatus().value().busy; }));
+    click("deviceConnect");
+    ASSERT_TRUE(settled(QStringLiteral("number_suffix"), QStringLiteral("C")));
+    EXPECT_TRUE(waitUntil([&] { return letter->text() == QStringLiteral("C"); }));
+    // "Sync now" stores what the panel shows: C stays.
+    ASSERT_TRUE(waitUntil([&] { return !scope->syncStatus().value().busy; }));
+    click("deviceConnect");
+    ASSERT_TRUE(waitUntil([&] { return asked.size() >= 2 && !scope->syncStatus().value().busy; }));
+    drain(*db);
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("C"));
 }
 
 TEST(SyncStatusText, EachStatusInItsWords) {
