@@ -48,6 +48,27 @@ inline constexpr Text deviceLetter{"الحرف", "Letter", "Lettre"};
 inline constexpr Text deviceLetterHelp{"على وصولات هذا الجهاز", "On this device's receipts", "Sur les tickets de cet appareil"};
 inline constexpr Text deviceConnect{"اتصال", "Connect", "Se connecter"};
 inline constexpr Text syncNowButton{"مزامنة الآن", "Sync now", "Synchroniser"};
+inline constexpr Text letterMovedSeen{"فهمت", "Got it", "Compris"};
+// This PC's letter was already used by another PC of the shop and has been replaced by `to`
+// (`from` empty: that PC numbers without a letter). Concatenated: a letter is typed text.
+inline QString letterMoved(const L& l, const QString& from, const QString& to) {
+    if (from.isEmpty())
+        return l.pick(QStringLiteral("حاسوب آخر في المحل يصدر أرقاما بدون حرف: أصبحت أرقام هذا الحاسوب تحمل الحرف ") +
+                          isolate(to) + QStringLiteral("."),
+                      QStringLiteral("Another PC of the shop already issues numbers without a letter: this PC's "
+                                     "numbers now carry the letter ") + to + QStringLiteral("."),
+                      QStringLiteral("Un autre PC du magasin émet déjà des numéros sans lettre : les numéros de ce "
+                                     "PC portent désormais la lettre ") + to + QStringLiteral("."));
+    return l.pick(QStringLiteral("الحرف ") + isolate(from) +
+                      QStringLiteral(" يستعمله حاسوب آخر في المحل: أصبحت أرقام هذا الحاسوب تحمل الحرف ") +
+                      isolate(to) + QStringLiteral("."),
+                  QStringLiteral("The letter ") + from +
+                      QStringLiteral(" is already used by another PC of the shop: this PC's numbers now carry the letter ") +
+                      to + QStringLiteral("."),
+                  QStringLiteral("La lettre ") + from +
+                      QStringLiteral(" est déjà utilisée par un autre PC du magasin : les numéros de ce PC portent "
+                                     "désormais la lettre ") + to + QStringLiteral("."));
+}
 
 // --- sync: online ---
 inline constexpr Text cloudIntro{

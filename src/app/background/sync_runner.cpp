@@ -4,7 +4,10 @@
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "core/async/continue_on.h"
+#include "core/services/device_letter.h"
 #include "core/stores/store_host.h"
+
+#include <QPromise>
 
 namespace vantrel {
 
@@ -12,6 +15,8 @@ SyncRunner::SyncRunner(AppScope* scope) : QObject(scope), scope_(scope) {
     timer_.setInterval(kIntervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] { scope_->syncNow(); });
     connect(&scope_->settings(), &ObservableBase::changed, this, &SyncRunner::onSettings);
+    connect(&scope_->syncStatus(), &ObservableBase::changed, this, &SyncRunner::onSyncStatus);
+    syncing_ = scope_->syncStatus().value().busy;
     onSettings();
 }
 
@@ -26,6 +31,20 @@ void SyncRunner::onSettings() {
     keys_ = keys;
     stop();
     start();
+}
+
+void SyncRunner::onSyncStatus() {
+    const SyncStatus& status = scope_->syncStatus().value();
+    const bool ended = syncing_ && !status.busy;
+    syncing_ = status.busy;
+    if (!ended || status.error) return;
+    // The sync has brought the other devices' documents: before this PC's first number, a letter
+    // one of them numbers with is replaced (the service decides; it does nothing on the main PC).
+    continueOn(this, DeviceLetterService(scope_->db()).keepApart())
+        .then([this](const std::optional<LetterChange>& change) {
+            if (change) emit letterChanged(change->from, change->to);
+        })
+        .onFailed([] {});  // a store busy or closing: the next sync looks again
 }
 
 void SyncRunner::start() {
@@ -64,6 +83,31 @@ void SyncRunner::stop() {
         server_.reset();
         hubState().set(std::nullopt);
     }
+}
+
+QFuture<std::optional<QString>> syncWithStoredSettings(AppScope* scope) {
+    using Result = std::optional<QString>;
+    if (!scope->syncStatus().value().busy) return scope->syncNow();
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    QFuture<Result> out = promise->future();
+    // Until the running sync ends; gone with the scope, which cancels the caller's future.
+    auto* waiter = new QObject(scope);
+    auto asked = std::make_shared<bool>(false);
+    QObject::connect(&scope->syncStatus(), &ObservableBase::changed, waiter, [scope, waiter, promise, asked] {
+        if (scope->syncStatus().value().busy || *asked) return;
+        *asked = true;
+        continueOn(waiter, scope->syncNow()).then([waiter, promise](QFuture<Result> done) {
+            try {
+                promise->addResult(done.result());
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+            waiter->deleteLater();
+        });
+    });
+    return out;
 }
 
 AutoBackupRunner::AutoBackupRunner(AppScope* scope) : QObject(scope), scope_(scope) {

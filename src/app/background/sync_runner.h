@@ -1,8 +1,10 @@
 #pragma once
 // Replication in the background of the open store: the main PC serves the others over the LAN,
 // a client replicates now and every 20 s. Restarted only when one of `sync_role`, `sync_code`,
-// `sync_host`, `sync_shop` changes; other settings writes leave it running.
+// `sync_host`, `sync_shop` changes; other settings writes leave it running. After each successful
+// sync of a client, this PC's number letter is kept apart from the other devices' letters.
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -28,8 +30,13 @@ public:
     bool serving() const { return server_ != nullptr; }
     bool replicating() const { return timer_.isActive(); }
 
+signals:
+    // This PC's letter was taken by another device of the shop and has been replaced.
+    void letterChanged(const QString& from, const QString& to);
+
 private:
     void onSettings();
+    void onSyncStatus();
     void start();
     void stop();
 
@@ -38,7 +45,13 @@ private:
     std::unique_ptr<HubServer> server_;
     QTimer timer_;
     int starts_ = 0;
+    bool syncing_ = false;
 };
+
+// A sync with the settings as the store holds them now, for a panel that has just written them:
+// one already running may have read them before that write, so its end is awaited and a sync of
+// the caller's own is asked then. Resolves as AppScope::syncNow does.
+QFuture<std::optional<QString>> syncWithStoredSettings(AppScope* scope);
 
 // The automatic backup: a tick 20 s after the store opens, then every hour from then on.
 class AutoBackupRunner : public QObject {

@@ -15,11 +15,13 @@
 #include "app/theme/theme_settings.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/placeholder_screen.h"
+#include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/module/vantrel_module.h"
 #include "core/money/money_text.h"
 #include "core/stores/store_host.h"
+#include "l10n/data_settings_texts.h"
 #include "l10n/shell_texts.h"
 
 namespace vantrel {
@@ -41,6 +43,11 @@ VantrelApp::VantrelApp(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     // The runners start with the view and stop with the scope.
     backupRunner_ = new AutoBackupRunner(scope_);
     syncRunner_ = new SyncRunner(scope_);
+    // Said on whatever page is shown (the join ends on the sign-in screen), until dismissed.
+    connect(syncRunner_, &SyncRunner::letterChanged, this, [this](const QString& from, const QString& to) {
+        const L l = currentL();
+        toastUndo(this, texts::letterMoved(l, from, to), l(texts::letterMovedSeen), [] {});
+    });
     idleLock_ = new IdleLock(scope_);
     router_ = new Router(scope_, this);
 

@@ -268,41 +268,57 @@ Observable<std::vector<Overdue>>& AppScope::overdueInvoices() {
 
 QFuture<std::optional<QString>> AppScope::syncNow() {
     using Result = std::optional<QString>;
-    const SettingsMap& map = settings_.value();
-    const QString role = map.value(QStringLiteral("sync_role"));
-    const QString host = map.value(QStringLiteral("sync_host"));
-    const QString code = map.value(QStringLiteral("sync_code"));
-    const QString shop = map.value(QStringLiteral("sync_shop"));
     if (syncStatus_.value().busy) return QtFuture::makeReadyFuture(Result());
-    const bool device = role == QLatin1String("device") && !host.isEmpty();
-    const bool cloud = role == QLatin1String("cloud") && !shop.isEmpty();
-    if (!device && !cloud) return QtFuture::makeReadyFuture(Result());
-    const auto& factory = backgroundServices().replicator;
-    if (!factory) return QtFuture::makeReadyFuture(Result());  // replication not part of this build
+    if (!backgroundServices().replicator) return QtFuture::makeReadyFuture(Result());  // not part of this build
 
-    const std::optional<QDateTime> last = syncStatus_.value().lastSync;
-    syncStatus_.set(SyncStatus{last, std::nullopt, true});
-    std::shared_ptr<Replicator> replicator = factory(db_);
-
-    QFuture<QString> idReady;
-    QString id = deviceId();
-    if (id.isEmpty()) {
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        idReady = continueOn(this, db_.setSetting(QStringLiteral("device_id"), id)).then([id] { return id; });
-    } else {
-        idReady = QtFuture::makeReadyFuture(id);
-    }
-    return continueOn(this, std::move(idReady))
-        .then([replicator, cloud, shop, host, code](const QString& device) {
-            return cloud ? replicator->syncOnline(shop, device) : replicator->syncWith(host, code, device);
+    // The sync runs with the settings as the store holds them once every write asked before this
+    // call is done, not as settings() shows them: that value follows the store a moment later, so a
+    // sync asked right after writing a new address would otherwise go to the old one. Busy from
+    // now on, so that a second call and the panels' buttons wait for it.
+    const SyncStatus before = syncStatus_.value();
+    syncStatus_.set(SyncStatus{before.lastSync, std::nullopt, true});
+    struct Target {
+        bool cloud = false;
+        QString host, code, shop, deviceId;
+    };
+    QFuture<std::optional<Target>> read = db_.transaction([](db::Session& s) -> std::optional<Target> {
+        const auto value = [&s](const char* key) { return s.setting(QString::fromLatin1(key)).value_or(QString()); };
+        const QString role = value("sync_role");
+        Target t;
+        t.host = value("sync_host");
+        t.code = value("sync_code");
+        t.shop = value("sync_shop");
+        t.cloud = role == QLatin1String("cloud");
+        const bool device = role == QLatin1String("device") && !t.host.isEmpty();
+        if (!device && !(t.cloud && !t.shop.isEmpty())) return std::nullopt;
+        t.deviceId = value("device_id");
+        if (t.deviceId.isEmpty()) {
+            t.deviceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            s.setSetting(QStringLiteral("device_id"), t.deviceId);
+        }
+        return t;
+    });
+    // The replicator lives until its exchange has ended; none is made when there is nothing to do.
+    auto replicator = std::make_shared<std::unique_ptr<Replicator>>();
+    return continueOn(this, std::move(read))
+        .then([this, replicator](const std::optional<Target>& t) -> QFuture<int> {
+            const auto& factory = backgroundServices().replicator;
+            if (!t || !factory) return QtFuture::makeReadyFuture(0);
+            *replicator = factory(db_);
+            return t->cloud ? (*replicator)->syncOnline(t->shop, t->deviceId)
+                            : (*replicator)->syncWith(t->host, t->code, t->deviceId);
         })
-        .then([this, last, replicator](QFuture<int> done) -> Result {
+        .then([this, before, replicator](QFuture<int> done) -> Result {
             try {
                 done.waitForFinished();  // finished already; rethrows its failure
             } catch (...) {
                 const QString text = replicationFailureText(std::current_exception());
-                syncStatus_.set(SyncStatus{last, text, false});
+                syncStatus_.set(SyncStatus{before.lastSync, text, false});
                 return text;
+            }
+            if (!*replicator) {
+                syncStatus_.set(before);  // nothing to replicate: the status is as it was
+                return std::nullopt;
             }
             syncStatus_.set(SyncStatus{platform_.now().toLocalTime(), std::nullopt, false});
             return std::nullopt;

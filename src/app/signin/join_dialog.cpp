@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/background/sync_runner.h"
 #include "app/background/sync_status_line.h"
 #include "app/widgets/failure_toast.h"
 #include "app/scope/app_scope.h"
@@ -114,12 +115,12 @@ void JoinDialog::showMode() {
 
 void JoinDialog::showStatus() {
     const SyncStatus& status = scope_->syncStatus().value();
-    connect_->setEnabled(!status.busy && !writing_);
+    connect_->setEnabled(!status.busy && !joining_);
     status_->showStatus(status);
 }
 
 void JoinDialog::connectNow() {
-    if (scope_->syncStatus().value().busy || writing_) return;
+    if (scope_->syncStatus().value().busy || joining_) return;
     const bool cloud = byCode_->isChecked();
     const QString letter = letter_->text().trimmed().toUpper();
     // The order in which the settings are written is part of what the other PCs expect.
@@ -134,40 +135,27 @@ void JoinDialog::connectNow() {
                   {QStringLiteral("number_suffix"), letter},
                   {QStringLiteral("sync_role"), QStringLiteral("device")}};
     }
-    writing_ = true;
+    joining_ = true;
     showStatus();
-    const QString role = writes.back().second;
     QFuture<void> written = scope_->db().transaction([writes](db::Session& s) {
         for (const auto& [key, value] : writes) s.setSetting(key, value);
     });
+    // The sync reads what was just written, a second attempt's new address included.
     continueOn(this, std::move(written))
-        .then([this, role] { syncWhenSettingsArrive(role); })
-        .onFailed([this](const std::exception& e) {
-            writing_ = false;
+        .then([this] {
+            QFuture<std::optional<QString>> asked = syncWithStoredSettings(scope_);
+            joining_ = false;  // from here the sync's busy flag holds the button
             showStatus();
-            failureToast(this, std::make_exception_ptr(std::runtime_error(e.what())), "join settings");
+            return asked;
+        })
+        .then([this](const std::optional<QString>& error) {
+            if (!error) accept();
+        })
+        .onFailed([this] {
+            joining_ = false;
+            showStatus();
+            failureToast(this, std::current_exception(), "join settings");
         });
-}
-
-void JoinDialog::syncWhenSettingsArrive(const QString& role) {
-    // The sync reads the settings the scope follows: wait until they show what was written.
-    if (scope_->setting(QStringLiteral("sync_role")) != role) {
-        auto* once = new QObject(this);
-        connect(&scope_->settings(), &ObservableBase::changed, once, [this, once, role] {
-            if (scope_->setting(QStringLiteral("sync_role")) != role) return;
-            once->deleteLater();
-            syncWhenSettingsArrive(role);
-        });
-        return;
-    }
-    writing_ = false;
-    continueOn(this, scope_->syncNow()).then([this](const std::optional<QString>& error) {
-        if (!error) {
-            accept();
-            return;
-        }
-        showStatus();
-    });
 }
 
 }  // namespace vantrel

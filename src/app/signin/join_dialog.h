@@ -22,7 +22,6 @@ private:
     void showMode();
     void showStatus();
     void connectNow();
-    void syncWhenSettingsArrive(const QString& role);
 
     AppScope* scope_;
     QRadioButton* byCode_;
@@ -35,7 +34,7 @@ private:
     QLineEdit* letter_;
     SyncStatusLine* status_;
     QPushButton* connect_;
-    bool writing_ = false;
+    bool joining_ = false;  // from Connect until its sync is asked
 };
 
 }  // namespace vantrel

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/background/replication.h"
+#include "app/background/sync_runner.h"
 #include "app/background/sync_status_line.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
@@ -39,27 +40,17 @@ namespace {
 
 using Writes = std::vector<std::pair<QString, QString>>;
 
-// Writes the settings in their order in one transaction; once the scope shows the last of them,
-// runs `then` (when `context` still exists). A failed write shows the failure notice.
+// Writes the settings in their order in one transaction, then runs `then` (while the scope
+// lives: the panel may be replaced meanwhile). A failed write shows the failure notice.
 void writeSettings(QWidget* context, AppScope* scope, Writes writes, std::function<void()> then = {}) {
     if (writes.empty()) return;
-    const auto last = writes.back();
     QFuture<void> written = scope->db().transaction([writes = std::move(writes)](db::Session& s) {
         for (const auto& [key, value] : writes) s.setSetting(key, value);
     });
     QPointer<QWidget> guard(context);
-    continueOn(context, std::move(written))
-        .then([context, scope, last, then] {
-            if (!then) return;
-            // The sync reads the settings the scope follows: wait until they show what was written.
-            auto arrived = [scope, last] { return scope->settingsMap().value(last.first) == last.second; };
-            if (arrived()) return then();
-            auto* once = new QObject(scope);  // the panel may be replaced meanwhile
-            QObject::connect(&scope->settings(), &ObservableBase::changed, once, [once, arrived, then] {
-                if (!arrived()) return;
-                once->deleteLater();
-                then();
-            });
+    continueOn(scope, std::move(written))
+        .then([then] {
+            if (then) then();
         })
         .onFailed([guard] { failureToast(guard, std::current_exception(), "sync settings"); });
 }
@@ -350,6 +341,17 @@ _DevicePanel::_DevicePanel(AppScope* scope, QWidget* parent) : QWidget(parent), 
 
     connect(button_, &QPushButton::clicked, this, &_DevicePanel::_connect);
     connect(&scope_->syncStatus(), &ObservableBase::changed, this, &_DevicePanel::showStatus);
+    // The fields keep what the user types; but a letter replaced because another PC of the shop
+    // uses it is shown, or the next "Sync now" would write the taken letter back.
+    storedLetter_ = letter_->text();
+    connect(&scope_->settings(), &ObservableBase::changed, this, [this] {
+        const SettingsMap& map = scope_->settingsMap();
+        if (!map.contains(QStringLiteral("number_suffix"))) return;
+        const QString stored = map.value(QStringLiteral("number_suffix"));
+        if (stored == storedLetter_) return;
+        if (letter_->text() == storedLetter_) letter_->setText(stored);
+        storedLetter_ = stored;
+    });
     showStatus();
 }
 
@@ -365,16 +367,18 @@ void _DevicePanel::_connect() {
     showStatus();
     QPointer<_DevicePanel> self(this);
     AppScope* scope = scope_;
+    // The sync reads the settings from the store once they are written: it goes to the address
+    // just typed, not to the one stored before.
     writeSettings(this, scope_,
                   {{QStringLiteral("sync_host"), host_->text().trimmed()},
                    {QStringLiteral("sync_code"), code_->text().trimmed()},
                    {QStringLiteral("number_suffix"), letter_->text().trimmed().toUpper()}},
                   [self, scope] {
+                      (void)syncWithStoredSettings(scope);
                       if (self) {
                           self->writing_ = false;
                           self->showStatus();
                       }
-                      (void)scope->syncNow();
                   });
     // A failed write leaves the button usable again.
     QTimer::singleShot(5000, this, [this] {
@@ -485,7 +489,7 @@ void _CloudPanel::_use(const QString& code, bool created) {
     writes.emplace_back(QStringLiteral("sync_shop"), code.trimmed().toUpper());
     AppScope* scope = scope_;
     // The panel is replaced once the code is stored: the sync is asked by the scope, not by it.
-    writeSettings(this, scope_, std::move(writes), [scope] { (void)scope->syncNow(); });
+    writeSettings(this, scope_, std::move(writes), [scope] { (void)syncWithStoredSettings(scope); });
 }
 
 }  // namespace vantrel

@@ -74,6 +74,7 @@ private:
     QLineEdit* host_;
     QLineEdit* code_;
     QLineEdit* letter_;
+    QString storedLetter_;  // the letter stored when the field last matched the store
     QPushButton* button_;
     bool writing_ = false;
 };

@@ -1,8 +1,12 @@
 // The background runners over the real replication and backup services: a main PC and a client,
 // each a store and a scope of its own in this process, talking over loopback.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QTest>
 #include <QUuid>
@@ -11,9 +15,16 @@
 #include "app/background/replication.h"
 #include "app/background/service_factories.h"
 #include "app/background/sync_runner.h"
+#include "app/root/store_app.h"
 #include "app/scope/app_scope.h"
+#include "app/signin/login_screen.h"
+#include "app/signin/sign_in_pages.h"
+#include "app/widgets/toast.h"
+#include "core/auth/pin_hash.h"
 #include "core/db/app_database.h"
+#include "core/db/session.h"
 #include "core/db/tables/all_tables.h"
+#include "core/services/shop_service.h"
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
@@ -53,6 +64,19 @@ struct Pc {
     std::unique_ptr<AppScope> scope;
     std::unique_ptr<SyncRunner> runner;
 };
+
+// One piece of a new product sold at the till of `pc`, as its checkout does.
+db::Document sellOne(Pc& pc, const QString& name, int64_t price) {
+    ShopService shop(*pc.db, await(pc.db->setting(QStringLiteral("device_id"))).value_or(QString()));
+    db::ProductsCompanion c = db::ProductsCompanion::insert(name);
+    c.price = price;
+    c.trackStock = false;
+    const QString id = await(shop.saveProduct(c, 0));
+    const db::Product product = *await(pc.db->run([&](db::Session& s) { return s.products().byId(id); }));
+    Sale sale;
+    sale.cart = {CartLine{product, 1000, price, 0}};
+    return await(shop.checkout(sale));
+}
 
 class RealRunnersTest : public ::testing::Test {
 protected:
@@ -164,6 +188,65 @@ TEST_F(RealRunnersTest, AStoreClosedDuringASyncEndsItWithoutACrash) {
     QTest::qWait(500);
     EXPECT_TRUE(hub->scope->settings().isLoaded());  // the main PC goes on serving
     EXPECT_EQ(hubState().value(), std::optional(QStringLiteral("ok")));
+}
+
+TEST_F(RealRunnersTest, ASecondClientJoiningWithTheProposedLetterGetsAFreeOneAndIsTold) {
+    installSignInPages();
+    serve(QStringLiteral("ABCD2345"));
+    db::UsersCompanion owner;
+    owner.role = QStringLiteral("owner");
+    await(hub->db->table<db::UsersTable>().insertReturning(
+        db::UsersCompanion::insert(QStringLiteral("Omar"), hashPin(QStringLiteral("1111")), owner)));
+
+    // The first client joined with the letter "B" and has sold.
+    client->set(QStringLiteral("number_suffix"), QStringLiteral("B"));
+    pointClient(QStringLiteral("ABCD2345"));
+    ASSERT_EQ(await(client->scope->syncNow(), 30000), std::nullopt);
+    const db::Document first = sellOne(*client, QStringLiteral("Savon Dalia"), 55000);
+    EXPECT_TRUE(first.number.startsWith(QStringLiteral("TKB-"))) << first.number.toStdString();
+    ASSERT_EQ(await(client->scope->syncNow(), 30000), std::nullopt);  // the receipt is on the main PC
+
+    // A second client joins from its first-run screen and keeps the letter it is offered.
+    auto second = std::make_unique<Pc>(QStringLiteral("second"), dir.path());
+    second->set(QStringLiteral("lang"), QStringLiteral("en"));
+    auto app = std::make_unique<VantrelApp>(second->scope.get());
+    app->resize(1280, 720);
+    app->show();
+    QPushButton* join = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (join = app->findChild<QPushButton*>(QStringLiteral("setupJoin"))) != nullptr; }));
+    join->click();
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("joinDialog") && w->isVisible()) dialog = w;
+        return dialog != nullptr;
+    }));
+    dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi"))->click();
+    dialog->findChild<QLineEdit*>(QStringLiteral("joinHost"))->setText(QStringLiteral("127.0.0.1"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("joinPairing"))->setText(QStringLiteral("ABCD2345"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("joinLetter"))->text(), QStringLiteral("B"));
+    dialog->findChild<QPushButton*>(QStringLiteral("joinConnect"))->click();
+
+    // Once the shop's documents are in, the letter is another and the user reads which.
+    const QString told = QStringLiteral(
+        "The letter B is already used by another PC of the shop: this PC's numbers now carry the letter C.");
+    EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->message() == told; }, 30000))
+        << (Toast::current() ? Toast::current()->message().toStdString() : std::string("no notice"));
+    EXPECT_EQ(second->scope->setting(QStringLiteral("number_suffix")), QStringLiteral("C"));
+    EXPECT_TRUE(waitUntil([&] { return app->findChild<LoginScreen*>() != nullptr; }, 15000));  // the join went through
+
+    // Its first sale has a number of its own, and the main PC holds both receipts.
+    const db::Document own = sellOne(*second, QStringLiteral("Lait"), 45000);
+    EXPECT_TRUE(own.number.startsWith(QStringLiteral("TKC-"))) << own.number.toStdString();
+    ASSERT_EQ(await(syncWithStoredSettings(second->scope.get()), 30000), std::nullopt);
+    const auto numbers = await(hub->db->run([](db::Session& s) {
+        QStringList out;
+        for (const auto& r : s.query(QStringLiteral("SELECT number FROM documents WHERE kind = 'receipt' ORDER BY number")))
+            out << r.text(QStringLiteral("number"));
+        return out;
+    }));
+    EXPECT_EQ(numbers, QStringList({first.number, own.number}));
+    app.reset();
 }
 
 TEST_F(RealRunnersTest, AutomaticCopiesGoToTheChosenFolderOnlyAndLeaveTheCodesOut) {

@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QPushButton>
 
+#include "app/background/sync_runner.h"
+#include "app/root/store_app.h"
 #include "app/signin/login_screen.h"
 #include "app/signin/setup_screen.h"
+#include "app/signin/sign_in_pages.h"
 
 namespace vantrel::test {
 namespace {
@@ -36,6 +39,46 @@ TEST_F(ScreenshotTest, SetupAndSignInInArabicAndFrench) {
         shoot(new SetupScreen(scope.get()), QStringLiteral("setup"));
         shoot(new LoginScreen(scope.get()), QStringLiteral("login"));
     }
+}
+
+// The notice of a letter taken by another PC, on the sign-in screen where a join ends, in the
+// reader's language with the letters kept left to right; pictured when VANTREL_SHOTS_DIR is set.
+TEST_F(ScreenshotTest, TheNoticeOfALetterTakenByAnotherPcInArabicAndFrench) {
+    installSignInPages();
+    userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));
+    const QString dir = qEnvironmentVariable("VANTREL_SHOTS_DIR");
+    const struct {
+        Lang lang;
+        QString text;
+    } cases[] = {
+        {Lang::Ar, QStringLiteral("الحرف \u2066B\u2069 يستعمله حاسوب آخر في المحل: أصبحت أرقام هذا الحاسوب تحمل الحرف "
+                                  "\u2066C\u2069.")},
+        {Lang::Fr, QStringLiteral("La lettre B est déjà utilisée par un autre PC du magasin : les numéros de ce PC "
+                                  "portent désormais la lettre C.")},
+    };
+    for (const auto& c : cases) {
+        useLook(c.lang);
+        setSetting(QStringLiteral("lang"), langCode(c.lang));
+        VantrelApp app(scope.get());
+        app.resize(1280, 720);
+        app.show();
+        ASSERT_TRUE(waitUntil([&] { return app.findChild<LoginScreen*>() != nullptr; }));
+        const QList<SyncRunner*> runners = scope->findChildren<SyncRunner*>(Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(runners.isEmpty());
+        SyncRunner* runner = runners.last();  // the runners live with the scope: this view's is the last
+        emit runner->letterChanged(QStringLiteral("B"), QStringLiteral("C"));
+        ASSERT_NE(Toast::current(), nullptr);
+        EXPECT_EQ(Toast::current()->message(), c.text);
+        EXPECT_EQ(Toast::current()->timeoutMs(), 0);  // stays until read
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            QTest::qWait(100);
+            const QString file = dir + QStringLiteral("/letter_moved_") + langCode(c.lang) + QStringLiteral(".png");
+            EXPECT_TRUE(app.grab().save(file)) << file.toStdString();
+        }
+        Toast::current()->dismiss();
+    }
+    useLook(Lang::En);
 }
 
 // On a 1280 × 720 screen (a window of 690 px under its title bar) the first-run form stands whole:

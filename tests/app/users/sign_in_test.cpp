@@ -292,5 +292,49 @@ TEST_F(SignInScreenTest, JoiningAMainPcThatCannotBeReachedShowsTheChecklistAndSt
     delete host;
 }
 
+// A main PC that answers at one address only.
+struct OneAddressReplicator : Replicator {
+    QStringList* asked;
+    explicit OneAddressReplicator(QStringList* log) : asked(log) {}
+    QFuture<int> syncOnline(const QString&, const QString&) override { return QtFuture::makeReadyFuture(0); }
+    QFuture<int> syncWith(const QString& host, const QString&, const QString&) override {
+        *asked << host;
+        if (host == QLatin1String("192.168.1.10")) return QtFuture::makeReadyFuture(1);
+        return UnreachableReplicator::fail();
+    }
+};
+
+TEST_F(SignInScreenTest, ASecondConnectGoesToTheAddressTypedThen) {
+    QStringList asked;
+    backgroundServices().replicator = [&asked](db::AppDatabase&) -> std::unique_ptr<Replicator> {
+        return std::make_unique<OneAddressReplicator>(&asked);
+    };
+    auto* host = new QWidget;
+    host->show();
+    QPointer<JoinDialog> dialog = new JoinDialog(scope.get(), host);
+    dialog->open();
+    dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi"))->click();
+    auto* address = dialog->findChild<QLineEdit*>(QStringLiteral("joinHost"));
+    auto* connect = dialog->findChild<QPushButton*>(QStringLiteral("joinConnect"));
+    type(address, QStringLiteral("192.168.1.99"));
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("joinPairing")), QStringLiteral("123456"));
+    connect->click();
+    auto* status = dialog->findChild<QLabel*>(QStringLiteral("syncStatusLine"));
+    const bool unreachable = waitUntil([&] { return status->text().startsWith(QStringLiteral("Can't reach the main PC.")); });
+    EXPECT_TRUE(unreachable);
+
+    // The address corrected: this attempt goes to it, and the dialog closes on its success.
+    address->clear();
+    type(address, QStringLiteral("192.168.1.10"));
+    ASSERT_TRUE(waitUntil([&] { return connect->isEnabled(); }));
+    connect->click();
+    const bool closed = waitUntil([&] { return !dialog || !dialog->isVisible(); }, 3000);
+    backgroundServices().replicator = nullptr;
+    EXPECT_TRUE(closed) << (dialog ? status->text().toStdString() : std::string());
+    EXPECT_EQ(asked, QStringList({QStringLiteral("192.168.1.99"), QStringLiteral("192.168.1.10")}));
+    EXPECT_EQ(scope->syncStatus().value().error, std::nullopt);
+    delete host;
+}
+
 }  // namespace
 }  // namespace vantrel::test

@@ -10,10 +10,12 @@
 #include <QTemporaryFile>
 
 #include "app/background/replication.h"
+#include "app/background/sync_runner.h"
 #include "app/background/sync_status_line.h"
 #include "app/widgets/qr_view.h"
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_service.h"
+#include "core/sync/sync_errors.h"
 #include "modules/settings/backup_section.h"
 #include "modules/settings/business_sections.h"
 #include "modules/settings/printing_section.h"
@@ -41,6 +43,7 @@ protected:
         SyncSection::addressSource() = [this] { return addresses; };
     }
     void TearDown() override {
+        backgroundServices().replicator = nullptr;
         SyncSection::addressSource() = [] { return QStringList(); };
         SettingsTest::TearDown();
     }
@@ -186,6 +189,88 @@ TEST_F(DataSyncTest, WithoutAddressesOrCodeTheMainPcPanelShowsNoQr) {
     syncSection();
     EXPECT_TRUE(screen->findChildren<QLabel*>(QStringLiteral("hubAddress")).isEmpty());
     EXPECT_EQ(screen->findChild<QrView*>(QStringLiteral("hubQr")), nullptr);
+}
+
+// A main PC that answers at one address only; every other address cannot be reached.
+struct OneAddressReplicator : Replicator {
+    QString answering;
+    QStringList* asked;
+    OneAddressReplicator(QString a, QStringList* log) : answering(std::move(a)), asked(log) {}
+    QFuture<int> syncOnline(const QString&, const QString&) override { return QtFuture::makeReadyFuture(0); }
+    QFuture<int> syncWith(const QString& host, const QString&, const QString&) override {
+        *asked << host;
+        if (host == answering) return QtFuture::makeReadyFuture(1);
+        return QtFuture::makeExceptionalFuture<int>(std::make_exception_ptr(
+            sync::SyncUnreachable(sync::SyncUnreachable::Reason::connection, QStringLiteral("Connection refused"))));
+    }
+};
+
+TEST_F(DataSyncTest, SyncNowGoesToTheAddressJustTypedAndTheStatusFollowsAtOnce) {
+    QStringList asked;
+    backgroundServices().replicator = [&asked](db::AppDatabase&) -> std::unique_ptr<Replicator> {
+        return std::make_unique<OneAddressReplicator>(QStringLiteral("192.168.1.10"), &asked);
+    };
+    setSetting(QStringLiteral("sync_host"), QStringLiteral("192.168.1.10"));
+    setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345"));
+    setSetting(QStringLiteral("sync_role"), QStringLiteral("device"));
+    syncSection();
+    auto* host = screen->findChild<QLineEdit*>(QStringLiteral("deviceHost"));
+    auto* status = screen->findChild<QLabel*>(QStringLiteral("syncStatusLine"));
+    auto* button = screen->findChild<QPushButton*>(QStringLiteral("deviceConnect"));
+    ASSERT_TRUE(host && status && button);
+    const auto settledOn = [&](const QString& start) {
+        return waitUntil([&] { return !scope->syncStatus().value().busy && status->text().startsWith(start); }, 3000);
+    };
+    click("deviceConnect");
+    ASSERT_TRUE(settledOn(QStringLiteral("Last sync: ")));
+    EXPECT_EQ(button->text(), QStringLiteral("Sync now"));
+
+    // A new address where nothing answers: the very next sync goes there and says so.
+    host->clear();
+    type(host, QStringLiteral("192.168.1.99"));
+    click("deviceConnect");
+    EXPECT_TRUE(settledOn(QStringLiteral("Can't reach the main PC. Check that:"))) << status->text().toStdString();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), QStringLiteral("192.168.1.99"));
+    EXPECT_EQ(stored(QStringLiteral("sync_host")), QStringLiteral("192.168.1.99"));
+
+    // The right address back: synced again at once, not at the next round 20 s later.
+    host->clear();
+    type(host, QStringLiteral("192.168.1.10"));
+    ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
+    click("deviceConnect");
+    EXPECT_TRUE(settledOn(QStringLiteral("Last sync: "))) << status->text().toStdString();
+    EXPECT_EQ(asked.last(), QStringLiteral("192.168.1.10"));
+    EXPECT_EQ(scope->syncStatus().value().error, std::nullopt);
+}
+
+TEST_F(DataSyncTest, ALetterTakenByAnotherPcIsReplacedInThePanelAndNotWrittenBack) {
+    QStringList asked;
+    backgroundServices().replicator = [&asked](db::AppDatabase&) -> std::unique_ptr<Replicator> {
+        return std::make_unique<OneAddressReplicator>(QStringLiteral("192.168.1.10"), &asked);
+    };
+    // What the first pull brought: a receipt of another client that numbers under B.
+    db::DocumentsCompanion theirs = db::DocumentsCompanion::insert(QStringLiteral("receipt"), QStringLiteral("TKB-2026-0001"));
+    theirs.deviceId = QStringLiteral("another-pc");
+    await(db->table<db::DocumentsTable>().insertReturning(theirs));
+    setSetting(QStringLiteral("device_id"), QStringLiteral("this-pc"));
+    syncSection();
+    click("syncRoleDevice");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("device")));
+    auto* letter = screen->findChild<QLineEdit*>(QStringLiteral("deviceLetter"));
+    ASSERT_EQ(letter->text(), QStringLiteral("B"));
+    type(screen->findChild<QLineEdit*>(QStringLiteral("deviceHost")), QStringLiteral("192.168.1.10"));
+    SyncRunner runner(scope.get());
+    ASSERT_TRUE(waitUntil([&] { return !scope->syncStatus().value().busy; }));
+    click("deviceConnect");
+    ASSERT_TRUE(settled(QStringLiteral("number_suffix"), QStringLiteral("C")));
+    EXPECT_TRUE(waitUntil([&] { return letter->text() == QStringLiteral("C"); }));
+    // "Sync now" stores what the panel shows: C stays.
+    ASSERT_TRUE(waitUntil([&] { return !scope->syncStatus().value().busy; }));
+    click("deviceConnect");
+    ASSERT_TRUE(waitUntil([&] { return asked.size() >= 2 && !scope->syncStatus().value().busy; }));
+    drain(*db);
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("C"));
 }
 
 TEST(SyncStatusText, EachStatusInItsWords) {
