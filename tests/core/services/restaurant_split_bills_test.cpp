@@ -59,7 +59,7 @@ public:  // the cases below reach the fixture through a reference
     }
     db::Document payRest(const QString& orderId) { return pay(orderId, await(billOrder(*db, *restaurant, orderId))); }
 
-    // The table: a guest's salad (510,00) paid apart, then the rest (2 160,00); and another
+    // A table of three: a guest's salad (510,00) paid apart, then the rest (2 160,00); and another
     // order of the same waiter paid whole (1 150,00).
     void splitDay(const QDate& day) {
         setNow(QDateTime(day, QTime(12, 0)));
