@@ -111,4 +111,19 @@ inline constexpr Text note{"ملاحظة", "Note", "Note"};
 inline constexpr Text openTables{"طاولات مشغولة", "Open tables", "Tables occupées"};
 inline constexpr Text close{"إغلاق", "Close", "Fermer"};
 
+// --- an order paid on two PCs at once (a notice) ---
+// "{place}: receipts {first} and {second} were paid on two PCs at the same time for the same dishes. …"
+inline QString paidTwice(const L& l, const QString& place, const QString& first, const QString& second) {
+    const QString p = isolate(place), a = isolate(first), b = isolate(second);
+    return l.pick(QStringLiteral("%1: دُفع الوصلان %2 و%3 على جهازين في الوقت نفسه مقابل الأطباق نفسها. "
+                                 "أعِد للزبون ما حُصّل منه مرتين.")
+                      .arg(p, a, b),
+                  QStringLiteral("%1: receipts %2 and %3 were paid on two PCs at the same time for the same dishes. "
+                                 "Refund the guest what was charged twice.")
+                      .arg(p, a, b),
+                  QStringLiteral("%1 : les tickets %2 et %3 ont été payés sur deux PC en même temps pour les mêmes "
+                                 "plats. Remboursez au client ce qui a été encaissé deux fois.")
+                      .arg(p, a, b));
+}
+
 }  // namespace vantrel::texts::rest

@@ -6,6 +6,7 @@
 #include "core/module/vantrel_module.h"
 #include "core/services/overdue_invoices.h"
 #include "core/services/pharmacy_service.h"
+#include "core/services/restaurant_service.h"
 
 namespace vantrel {
 
@@ -36,6 +37,7 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
     const auto again = [this] { recompute(); };
     connect(&scope_->activeModules(), &ObservableBase::changed, this, [this] {
         watchBatches();
+        watchPaidTwice();
         recompute();
     });
     connect(&scope_->products(), &ObservableBase::changed, this, again);
@@ -54,6 +56,7 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
         recompute();
     });
     watchBatches();
+    watchPaidTwice();
     if (const HeldSalesSource& held = heldSalesSource()) {
         held(scope_, this, [this](int64_t count) {
             if (held_ == count) return;
@@ -92,6 +95,25 @@ void NoticesModel::watchBatches() {
     batchWatch_ = live;
 }
 
+void NoticesModel::watchPaidTwice() {
+    // The orders paid on two PCs at once, read while the restaurant's floor is there to serve.
+    const bool wanted = moduleIds(scope_->activeModules().value()).contains(QStringLiteral("tables"));
+    if (wanted == (paidTwiceWatch_ != nullptr)) return;
+    if (!wanted) {
+        delete paidTwiceWatch_;
+        paidTwiceWatch_ = nullptr;
+        paidTwice_.clear();
+        return;
+    }
+    auto* live = scope_->restaurantService().watchPaidTwice(this);
+    live->onValue(this, [this](const std::vector<PaidTwice>& list) {
+        if (list == paidTwice_) return;
+        paidTwice_ = list;
+        recompute();
+    });
+    paidTwiceWatch_ = live;
+}
+
 void NoticesModel::recompute() {
     NoticeCounts c;
     const auto& products = scope_->products().value();
@@ -106,6 +128,7 @@ void NoticesModel::recompute() {
     if (auto it = settings.constFind(QStringLiteral("last_backup")); it != settings.constEnd()) lastBackup = *it;
     c.backupAgeDays = backupAgeDays(lastBackup, scope_->platform().now());
     c.updateVersion = updateVersion_;
+    c.paidTwice = paidTwiceWatch_ ? paidTwice_ : std::vector<PaidTwice>{};
     notices_.set(buildNotices(moduleIds(scope_->activeModules().value()), c));
 }
 

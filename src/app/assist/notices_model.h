@@ -1,6 +1,7 @@
 #pragma once
 // The live notices of one open store: recomputed whenever the active modules, products, stock,
-// settings, batches, overdue invoices or pending cheques change; never on a timer.
+// settings, batches, overdue invoices, pending cheques or restaurant payments change; never on a
+// timer.
 //
 //   NoticesModel& model = NoticesModel::of(scope);
 //   model.notices().follow(this, [this](const std::vector<Notice>& list) { … });
@@ -43,11 +44,14 @@ public:
 private:
     explicit NoticesModel(AppScope* scope);
     void watchBatches();
+    void watchPaidTwice();
     void recompute();
 
     AppScope* scope_;
     Observable<std::vector<Notice>> notices_;
     QObject* batchWatch_ = nullptr;
+    QObject* paidTwiceWatch_ = nullptr;
+    std::vector<PaidTwice> paidTwice_;
     int64_t expiring_ = 0;
     int64_t overdue_ = 0;
     int64_t cheques_ = 0;

@@ -121,8 +121,9 @@ void NoticesSheet::rebuild() {
         h->setContentsMargins(8, 4, 8, 4);
         auto* icon = new QLabel(row);
         icon->setPixmap(materialIcon(n.icon, n.urgent ? theme.scheme.error : theme.iconColor).pixmap(22, 22));
-        auto* text = plainLabel(noticeSentence(n.key, l), row);
+        auto* text = plainLabel(noticeSentence(n, l), row);
         text->setObjectName(QStringLiteral("noticeText"));
+        text->setWordWrap(true);  // a notice that names a table and two receipts runs long
         auto* chevron = new QLabel(row);
         chevron->setPixmap(materialIcon(l.rightToLeft() ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"),
                                         theme.iconColor)

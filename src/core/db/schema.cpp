@@ -228,6 +228,8 @@ const QStringList& queryIndexes() {
             // The sales per waiter of a day: the day's receipts, then the orders they paid.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_created ON documents(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_document ON orders(document_id)")
+            // The bills paid of one order (a split order's receipts), read at each payment.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_bills ON orders(note) WHERE status = 'bill'")
             // The coming reservations: the booked ones from a moment on.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_status_at ON reservations(status, at)")
             // A period's payments per method (the reports) from the index alone; and the period's

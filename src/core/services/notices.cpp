@@ -2,6 +2,7 @@
 
 #include "core/services/pharmacy_service.h"
 #include "l10n/assist_texts.h"
+#include "l10n/restaurant_texts.h"
 
 namespace vantrel {
 
@@ -14,6 +15,20 @@ QString count(int64_t n) { return QString::number(n); }
 std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& c) {
     std::vector<Notice> out;
     const auto active = [&](const char* id) { return activeModules.contains(QLatin1String(id)); };
+    if (active("tables")) {
+        const QString route = active("sales") ? QStringLiteral("/sales") : QStringLiteral("/tables");
+        for (const PaidTwice& p : c.paidTwice) {
+            // How the floor names the order, kept as words that the sentence puts in its language.
+            const QString place = p.kind == db::orderKinds::delivery ? QStringLiteral("delivery")
+                                  : !p.tableId                       ? QStringLiteral("takeAway")
+                                  : p.tableName                      ? QStringLiteral("table")
+                                                                     : QStringLiteral("gone");
+            const QString name = p.kind == db::orderKinds::delivery ? p.customerName.value_or(QString())
+                                                                    : p.tableName.value_or(QString());
+            out.push_back({QStringLiteral("payments"), QStringLiteral("paidTwice:") + p.first + QLatin1Char(',') + p.second,
+                           route, true, {place, name, p.first, p.second}});
+        }
+    }
     if (c.lowStock > 0)
         out.push_back({QStringLiteral("inventory"), QStringLiteral("lowStock:") + count(c.lowStock),
                        QStringLiteral("/products"), true});
@@ -61,6 +76,19 @@ std::optional<int64_t> backupAgeDays(const std::optional<QString>& lastBackup, c
     const QDateTime at = QDateTime::fromString(lastBackup->trimmed(), Qt::ISODateWithMs);
     if (!at.isValid()) return std::nullopt;
     return at.secsTo(now) / 86400;
+}
+
+QString noticeSentence(const Notice& notice, const L& l) {
+    if (notice.key.startsWith(QLatin1String("paidTwice:")) && notice.args.size() == 4) {
+        const QString& place = notice.args[0];
+        const QString& name = notice.args[1];
+        const QString title = place == QLatin1String("delivery") ? l(texts::rest::delivery) + QStringLiteral(" · ") + name
+                              : place == QLatin1String("takeAway") ? l(texts::rest::takeAway)
+                              : place == QLatin1String("table")    ? name
+                                                                   : QString(QChar(0x2014));
+        return texts::rest::paidTwice(l, title, notice.args[2], notice.args[3]);
+    }
+    return noticeSentence(notice.key, l);
 }
 
 QString noticeSentence(const QString& key, const L& l) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/db/tables/all_tables.h"
+#include "core/services/restaurant_paid_twice.h"
 #include "l10n/l10n.h"
 
 namespace vantrel {
@@ -29,6 +30,8 @@ struct Notice {
     QString key;    // kind ":" value, e.g. "lowStock:3", "backup:-1", "update:1.2.0"
     QString route;  // the module that deals with it
     bool urgent = false;
+    // What the sentence names beyond the key's value, as stored (a table, receipt numbers).
+    QStringList args;
     bool operator==(const Notice&) const = default;
 };
 
@@ -42,9 +45,12 @@ struct NoticeCounts {
     bool hasProducts = false;
     std::optional<int64_t> backupAgeDays;  // none: no valid `last_backup`
     std::optional<QString> updateVersion;  // a newer version that has a download address
+    // Restaurant orders paid on two PCs at once (module "tables").
+    std::vector<PaidTwice> paidTwice;
 };
 
-// In the fixed order: low stock, expiring (module "expiry"), overdue (module "sales"), cheques,
+// In the fixed order: each order paid twice (module "tables"; to the documents when the module
+// "sales" is active, else to the floor), low stock, expiring (module "expiry"), overdue (module "sales"), cheques,
 // held (module "pos"), backup, update.
 std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& counts);
 
@@ -66,5 +72,7 @@ std::optional<int64_t> backupAgeDays(const std::optional<QString>& lastBackup, c
 
 // The sentence of a notice's key in the language of `l`.
 QString noticeSentence(const QString& key, const L& l);
+// The sentence of a notice, with what its arguments name.
+QString noticeSentence(const Notice& notice, const L& l);
 
 }  // namespace vantrel

@@ -115,12 +115,38 @@ QFuture<std::vector<CartLine>> RestaurantService::cartForItems(QString orderId, 
     });
 }
 
-void RestaurantService::markPaidIn(Session& s, const QString& orderId, const std::optional<QString>& documentId) {
-    OrdersCompanion write;
-    write.status = orderStatuses::paid;
-    write.documentId = documentId;
-    write.updatedAt = now();
-    if (s.orders().update(write, kById, {orderId}) == 0) throw StateException(QStringLiteral("order not found"));
+void RestaurantService::recordBillIn(Session& s, const Order& order, const QString& documentId) {
+    // Once per receipt: the last part of a split bill passes here twice (its share, then the order paid).
+    if (s.queryOne(QStringLiteral("SELECT 1 AS found FROM orders WHERE status = ? AND note = ? AND document_id = ?"),
+                   {orderStatuses::bill, order.id, documentId}))
+        return;
+    const auto held = s.queryOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM orders WHERE status = ? AND note = ? AND deleted_at IS NULL"),
+        {orderStatuses::bill, order.id});
+    const QDateTime at = now();
+    OrdersCompanion bill = OrdersCompanion::insert();
+    bill.status = orderStatuses::bill;
+    bill.note = std::optional<QString>(order.id);
+    bill.documentId = std::optional<QString>(documentId);
+    bill.userId = order.userId;
+    bill.tableId = order.tableId;
+    bill.kind = order.kind;
+    bill.guests = held ? held->integer(QStringLiteral("n")) : 0;
+    bill.deviceId = deviceId_;
+    bill.createdAt = at;
+    bill.updatedAt = at;
+    s.orders().insert(bill);
+}
+
+void RestaurantService::markPaidIn(Session& outer, const QString& orderId, const std::optional<QString>& documentId) {
+    outer.transaction([&](Session& s) {
+        OrdersCompanion write;
+        write.status = orderStatuses::paid;
+        write.documentId = documentId;
+        write.updatedAt = now();
+        if (s.orders().update(write, kById, {orderId}) == 0) throw StateException(QStringLiteral("order not found"));
+        if (documentId) recordBillIn(s, requireOrder(s, orderId), *documentId);
+    });
 }
 
 QFuture<void> RestaurantService::markPaid(QString orderId, std::optional<QString> documentId) {
@@ -131,13 +157,15 @@ QFuture<void> RestaurantService::markPaid(QString orderId, std::optional<QString
 void RestaurantService::removePaidPartIn(Session& outer, const QString& orderId, const ItemQuantities& paid,
                                          const QString& documentId) {
     outer.transaction([&](Session& s) mutable {
-        requireOrder(s, orderId);
+        const Order order = requireOrder(s, orderId);
         const auto items = s.orderItems().select(QStringLiteral("\"order_id\" = ? AND \"deleted_at\" IS NULL"),
                                                  {orderId}, kOldestFirst);
         for (const OrderItem& item : items) {
             const int64_t part = paid.value(item.id, 0);
             if (part > 0) setQtyIn(s, item.id, checkedSub(item.qty, part));
         }
+        // Every receipt of the order stays linked to it, the shares' as well as the last one.
+        recordBillIn(s, order, documentId);
         const auto left = s.queryOne(
             QStringLiteral("SELECT COUNT(*) AS n FROM order_items WHERE order_id = ? AND deleted_at IS NULL"), {orderId});
         if (!left || left->integer(QStringLiteral("n")) == 0) markPaidIn(s, orderId, documentId);

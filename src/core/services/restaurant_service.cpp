@@ -316,21 +316,40 @@ QFuture<std::vector<OrderItem>> RestaurantService::sendToKitchen(QString orderId
         [self = *this, orderId = std::move(orderId)](Session& s) mutable { return self.sendToKitchenIn(s, orderId); });
 }
 
+LiveQuery<std::vector<PaidTwice>>* RestaurantService::watchPaidTwice(QObject* parent) {
+    return db_.watch<std::vector<PaidTwice>>(
+        {QStringLiteral("orders"), QStringLiteral("documents"), QStringLiteral("dining_tables")},
+        [self = *this](Session& s) { return paidTwiceIn(s, self.now().addDays(-paidTwiceDays)); }, parent);
+}
+
 // --- waiter report ---
 
 QFuture<CountsAndTotals> RestaurantService::byWaiter(QDateTime from, QDateTime to) {
     const int64_t start = from.toSecsSinceEpoch();
     const int64_t end = to.toSecsSinceEpoch();
     return db_.run([start, end](Session& s) mutable {
-        // A receipt cancelled afterwards adds nothing, as in every report; its order still counts.
+        // The day's receipts and what each paid: an order closed by it (which counts once, on the
+        // day of its last receipt), or a bill of an order (a guest's share, which counts on its
+        // own day; the last receipt has one too). Orders paid before bills were kept, or on a PC
+        // that keeps none, are found by the receipt stored on the order alone. A receipt cancelled
+        // afterwards adds nothing, as in every report; its order still counts.
         const auto rows = s.query(
-            QStringLiteral("SELECT COALESCE(o.user_id, '') AS who, COUNT(DISTINCT o.id) AS n,"
-                           " COALESCE(SUM(CASE WHEN d.status = ? AND d.deleted_at IS NULL THEN d.total ELSE 0 END), 0)"
-                           " AS total"
-                           " FROM orders o JOIN documents d ON d.id = o.document_id"
-                           " WHERE o.deleted_at IS NULL AND o.status = ? AND d.created_at >= ? AND d.created_at < ?"
-                           " GROUP BY who ORDER BY total DESC, who"),
-            {documentStatuses::final, orderStatuses::paid, start, end});
+            QStringLiteral(
+                "WITH linked(doc, who, paid_order) AS ("
+                " SELECT d.id, COALESCE(o.user_id, ''), o.id FROM documents d JOIN orders o ON o.document_id = d.id"
+                "  WHERE d.created_at >= ? AND d.created_at < ? AND o.status = ? AND o.deleted_at IS NULL"
+                " UNION ALL"
+                " SELECT d.id, COALESCE(o.user_id, ''), NULL FROM documents d"
+                "  JOIN orders b ON b.document_id = d.id JOIN orders o ON o.id = b.note"
+                "  WHERE d.created_at >= ? AND d.created_at < ? AND b.status = ? AND b.deleted_at IS NULL"
+                "  AND o.deleted_at IS NULL AND o.status <> ?),"
+                " receipts AS (SELECT doc, who, MAX(paid_order) AS paid_order FROM linked GROUP BY doc, who)"
+                " SELECT r.who AS who, COUNT(DISTINCT r.paid_order) AS n,"
+                " COALESCE(SUM(CASE WHEN d.status = ? AND d.deleted_at IS NULL THEN d.total ELSE 0 END), 0) AS total"
+                " FROM receipts r JOIN documents d ON d.id = r.doc"
+                " GROUP BY r.who ORDER BY total DESC, r.who"),
+            {start, end, orderStatuses::paid, start, end, orderStatuses::bill, orderStatuses::bill,
+             documentStatuses::final});
         return countsAndTotalsOf(rows);
     });
 }

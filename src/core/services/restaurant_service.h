@@ -16,6 +16,7 @@
 #include "core/db/tables/reservations.h"
 #include "core/services/count_and_total.h"
 #include "core/services/open_order.h"
+#include "core/services/restaurant_paid_twice.h"
 #include "core/services/shop_types.h"
 
 #include <QDateTime>
@@ -110,9 +111,15 @@ public:
     QFuture<std::vector<db::OrderItem>> sendToKitchen(QString orderId);
     std::vector<db::OrderItem> sendToKitchenIn(db::Session& s, const QString& orderId);
 
-    // Per waiter (user id, the empty text for none): the paid orders whose receipt was made in
-    // [from, to) and the total of those receipts still final; largest total first.
+    // Per waiter (user id, the empty text for none): the orders paid by a last receipt made in
+    // [from, to), and the total of every receipt made in [from, to) that paid the waiter's orders
+    // (the shares of split bills too) and is still final; largest total first.
     QFuture<CountsAndTotals> byWaiter(QDateTime from, QDateTime to);
+
+    // Live: the orders paid twice on two PCs (see paidTwiceIn) whose later receipt is at most
+    // `paidTwiceDays` days old; read again whenever orders, documents or tables change.
+    db::LiveQuery<std::vector<PaidTwice>>* watchPaidTwice(QObject* parent);
+    static constexpr int paidTwiceDays = 7;
 
     // --- bills ---
     // The order as cart lines: items of a product at the price of its first item merged, each
@@ -156,6 +163,8 @@ public:
 
 private:
     QDateTime now() const;  // the clock's time, in UTC
+    // Links the receipt to the order it paid (all of it or a part): a row of status "bill".
+    void recordBillIn(db::Session& s, const db::Order& order, const QString& documentId);
 
     db::ClockedDatabase db_;
     QString deviceId_;

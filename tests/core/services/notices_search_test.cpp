@@ -127,6 +127,65 @@ TEST(NoticesTest, Sentences) {
     EXPECT_EQ(noticeSentence(QStringLiteral("backup:-1"), en), "No backup has been made yet: save your data now");
 }
 
+// An order paid on two PCs at once comes first (money to give back), names the order as the floor
+// does and both receipts, and leads to the documents when the user may open them.
+TEST(NoticesTest, AnOrderPaidTwiceNamesItsPlaceAndBothReceipts) {
+    const auto paid = [](const char* kind, std::optional<QString> table, std::optional<QString> name,
+                         std::optional<QString> customer) {
+        PaidTwice p;
+        p.orderId = QStringLiteral("o-1");
+        p.kind = QString::fromLatin1(kind);
+        p.tableId = std::move(table);
+        p.tableName = std::move(name);
+        p.customerName = std::move(customer);
+        p.first = QStringLiteral("TK-2026-0007");
+        p.second = QStringLiteral("TKB-2026-0002");
+        return p;
+    };
+    NoticeCounts c;
+    c.lowStock = 2;
+    c.paidTwice = {paid("dine", QStringLiteral("t-3"), QStringLiteral("Table 3"), std::nullopt)};
+    const QStringList restaurant{QStringLiteral("tables"), QStringLiteral("sales")};
+    const auto list = buildNotices(restaurant, c);
+    EXPECT_EQ(keys(list), (QStringList{"paidTwice:TK-2026-0007,TKB-2026-0002", "lowStock:2"}));
+    EXPECT_TRUE(list[0].urgent);
+    EXPECT_EQ(list[0].route, QStringLiteral("/sales"));
+    EXPECT_EQ(buildNotices({QStringLiteral("tables")}, c)[0].route, QStringLiteral("/tables"));
+    EXPECT_EQ(keys(buildNotices(kAllModules, c)), (QStringList{"lowStock:2"}));  // no restaurant
+
+    const L en(Lang::En), fr(Lang::Fr), ar(Lang::Ar);
+    const QString pair = isolate("TK-2026-0007") + " et " + isolate("TKB-2026-0002");
+    struct Case {
+        PaidTwice order;
+        const L& l;
+        QString expected;
+    };
+    const Case cases[] = {
+        {paid("dine", QStringLiteral("t-3"), QStringLiteral("Table 3"), std::nullopt), en,
+         isolate("Table 3") + ": receipts " + isolate("TK-2026-0007") + " and " + isolate("TKB-2026-0002") +
+             " were paid on two PCs at the same time for the same dishes. Refund the guest what was charged twice."},
+        {paid("dine", std::nullopt, std::nullopt, std::nullopt), fr,
+         isolate(QString::fromUtf8("À emporter")) + QString::fromUtf8(" : les tickets ") + pair +
+             QString::fromUtf8(" ont été payés sur deux PC en même temps pour les mêmes plats. Remboursez au client "
+                               "ce qui a été encaissé deux fois.")},
+        {paid("dine", QStringLiteral("t-gone"), std::nullopt, std::nullopt), fr,
+         isolate(QString(QChar(0x2014))) + QString::fromUtf8(" : les tickets ") + pair +
+             QString::fromUtf8(" ont été payés sur deux PC en même temps pour les mêmes plats. Remboursez au client "
+                               "ce qui a été encaissé deux fois.")},
+        {paid("delivery", std::nullopt, std::nullopt, QStringLiteral("Amine")), ar,
+         isolate(QString::fromUtf8("توصيل · Amine")) + QString::fromUtf8(": دُفع الوصلان ") + isolate("TK-2026-0007") +
+             QString::fromUtf8(" و") + isolate("TKB-2026-0002") +
+             QString::fromUtf8(" على جهازين في الوقت نفسه مقابل الأطباق نفسها. أعِد للزبون ما حُصّل منه مرتين.")},
+    };
+    for (const Case& k : cases) {
+        NoticeCounts one;
+        one.paidTwice = {k.order};
+        const auto notices = buildNotices(restaurant, one);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(noticeSentence(notices[0], k.l), k.expected);
+    }
+}
+
 TEST(GlobalSearchTest, ProductsAndParties) {
     std::vector<db::Product> products;
     for (int i = 0; i < 10; ++i) products.push_back(product(QStringLiteral("Café %1").arg(i), 0));

@@ -28,6 +28,12 @@ namespace orderStatuses {
 extern const QString open;  // "open"
 extern const QString paid;  // "paid"
 extern const QString cancelled;  // "cancelled"
+// "bill": not an order but one paid bill of the order whose id is in `note`: `document_id` is the
+// receipt that paid it (a guest's share or the rest), `user_id` and `table_id` are the order's,
+// `guests` counts the bills of that order this PC already held when it was paid (so that two PCs
+// paying the same order unaware of each other can be told apart). Written once with its receipt,
+// never changed; no list of orders shows it.
+extern const QString bill;  // "bill"
 }  // namespace orderStatuses
 
 namespace orderKinds {

@@ -123,6 +123,7 @@ const QString vantrel::db::orderItemStatuses::served = QStringLiteral("served");
 const QString vantrel::db::orderStatuses::open = QStringLiteral("open");
 const QString vantrel::db::orderStatuses::paid = QStringLiteral("paid");
 const QString vantrel::db::orderStatuses::cancelled = QStringLiteral("cancelled");
+const QString vantrel::db::orderStatuses::bill = QStringLiteral("bill");
 const QString vantrel::db::orderKinds::dine = QStringLiteral("dine");
 const QString vantrel::db::orderKinds::delivery = QStringLiteral("delivery");
 const QString vantrel::db::deliveryStatuses::new_ = QStringLiteral("new");

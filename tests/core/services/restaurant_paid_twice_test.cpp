@@ -1,0 +1,220 @@
+// One order paid on two PCs within one sync interval: each PC sees the order still open, so both
+// take the money. Two stores replicate in this process, a main PC and a client over the local
+// network, and each PC's live list of orders paid twice must name the order and both receipts as
+// soon as replication brings the other payment, and only then.
+#include "restaurant_workshop_fixture.h"
+
+#include "core/db/live_query.h"
+#include "core/services/document_service.h"
+#include "core/services/restaurant_settle.h"
+#include "core/sync/sync_server.h"
+#include "core/sync/sync_service.h"
+
+#include <functional>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+// The services of one PC on its own store.
+struct Pc {
+    db::AppDatabase& db;
+    ShopService shop;
+    RestaurantService restaurant;
+};
+
+class RestaurantPaidTwice : public RestaurantWorkshopFixture {
+public:  // the cases below reach the fixture through a reference
+    void SetUp() override {
+        RestaurantWorkshopFixture::SetUp();
+        salad = product(QStringLiteral("Salade"), 51000, 0, 0, false);
+        couscous = product(QStringLiteral("Couscous"), 120000, 0, 0, false);
+        tajine = product(QStringLiteral("Tajine"), 96000, 0, 0, false);
+        clientDb = std::make_unique<db::AppDatabase>(QStringLiteral("client"), dir.path(), clock());
+        await(clientDb->setSetting(QStringLiteral("number_suffix"), QStringLiteral("B")));
+        a = std::make_unique<Pc>(Pc{*db, *shop, *restaurant});
+        b = std::make_unique<Pc>(Pc{*clientDb, ShopService(*clientDb, QStringLiteral("pc-b")),
+                                    RestaurantService(*clientDb, QStringLiteral("pc-b"), clock())});
+        hubSide = std::make_unique<vantrel::sync::SyncService>(*db);
+        clientSide = std::make_unique<vantrel::sync::SyncService>(*clientDb);
+        await(hubSide->ensureSetup());
+        await(clientSide->ensureSetup());
+        vantrel::sync::SyncServer::Options options;
+        options.address = QHostAddress(QHostAddress::LocalHost);
+        options.port = 0;
+        server = std::make_unique<vantrel::sync::SyncServer>(*hubSide, kSyncCode, options);
+        await(server->start());
+        liveA = restaurant->watchPaidTwice(nullptr);
+        liveB = b->restaurant.watchPaidTwice(nullptr);
+    }
+    void TearDown() override {
+        delete liveA;
+        delete liveB;
+        server.reset();
+        clientSide.reset();
+        hubSide.reset();
+        b.reset();
+        await(clientDb->close());
+        clientDb.reset();
+        RestaurantWorkshopFixture::TearDown();
+    }
+
+    // One sync of the client with the main PC: its rows go up, the main PC's come down.
+    void exchange() {
+        advance(1);
+        await(clientSide->syncWith(QStringLiteral("127.0.0.1:") + QString::number(server->port()), kSyncCode), 30000);
+    }
+
+    // A table's order opened on the main PC with the dishes, known to both PCs.
+    QString tableOrder(const QString& table, const std::vector<db::Product>& dishes) {
+        const QString tableId = await(restaurant->saveTable(table));
+        const QString o = await(restaurant->openOrder(tableId, QStringLiteral("amel")));
+        for (const db::Product& p : dishes) await(restaurant->addItem(o, p, std::nullopt));
+        exchange();
+        return o;
+    }
+
+    // The receipt and the order's settlement in one transaction, as the till does it on `pc`.
+    db::Document pay(Pc& pc, const QString& orderId, const OrderBill& bill) {
+        advance(1);
+        return await(pc.db.transaction([shop = pc.shop, service = pc.restaurant, orderId, bill](db::Session& s) mutable {
+            const db::Document receipt = shop.checkoutIn(s, Sale{.cart = bill.lines});
+            settleOrderIn(s, service, orderId, bill, receipt.id);
+            return receipt;
+        }));
+    }
+    db::Document payWhole(Pc& pc, const QString& orderId) {
+        return pay(pc, orderId, await(billOrder(pc.db, pc.restaurant, orderId)));
+    }
+    db::Document payShare(Pc& pc, const QString& orderId, const db::Product& dish) {
+        const auto itemsOnPc = await(pc.db.run([orderId](db::Session& s) {
+            return s.orderItems().select(QStringLiteral("\"order_id\" = ? AND \"deleted_at\" IS NULL"), {orderId});
+        }));
+        QString item;
+        for (const db::OrderItem& i : itemsOnPc)
+            if (i.productId == dish.id) item = i.id;
+        return pay(pc, orderId, await(billItems(pc.db, pc.restaurant, orderId, {{item, 1000}})));
+    }
+
+    // What a list says about one order: "table: first + second" per pair.
+    static QStringList about(const std::vector<PaidTwice>& list, const QString& orderId) {
+        QStringList out;
+        for (const PaidTwice& p : list)
+            if (p.orderId == orderId)
+                out << p.tableName.value_or(QStringLiteral("?")) + QStringLiteral(": ") + p.first + QStringLiteral(" + ") +
+                           p.second;
+        return out;
+    }
+    // What the live list of one PC says about one order.
+    static QStringList told(db::LiveQuery<std::vector<PaidTwice>>* live, const QString& orderId) {
+        return live->hasValue() ? about(live->value(), orderId) : QStringList{QStringLiteral("<nothing yet>")};
+    }
+    // What the store of one PC holds about it, read now.
+    QStringList held(db::AppDatabase& store, const QString& orderId) {
+        const QDateTime since = now().addDays(-RestaurantService::paidTwiceDays);
+        return about(await(store.run([since](db::Session& s) { return paidTwiceIn(s, since); })), orderId);
+    }
+
+    db::Product salad, couscous, tajine;
+    std::unique_ptr<db::AppDatabase> clientDb;
+    std::unique_ptr<Pc> a, b;
+    std::unique_ptr<vantrel::sync::SyncService> hubSide, clientSide;
+    std::unique_ptr<vantrel::sync::SyncServer> server;
+    db::LiveQuery<std::vector<PaidTwice>>* liveA = nullptr;
+    db::LiveQuery<std::vector<PaidTwice>>* liveB = nullptr;
+};
+
+// Fault: both payments succeeded, the shared dish was charged twice, and no screen ever said so.
+TEST_F(RestaurantPaidTwice, EachPcTellsOfAnOrderPaidOnBothAtOnceAndOnlyOfThat) {
+    struct Case {
+        const char* what;
+        // Pays the order on the PCs; gives the receipts' numbers that must be named ("" for none).
+        std::function<QString(RestaurantPaidTwice&, const QString&)> pay;
+    };
+    using T = RestaurantPaidTwice;
+    const std::vector<Case> cases = {
+        {"the whole bill on A, a guest's salad on B at once",
+         [](T& t, const QString& o) {
+             const db::Document onA = t.payWhole(*t.a, o);
+             const db::Document onB = t.payShare(*t.b, o, t.salad);
+             t.exchange();
+             return onA.number + QStringLiteral(" + ") + onB.number;
+         }},
+        {"the whole bill on both PCs at once",
+         [](T& t, const QString& o) {
+             const db::Document onA = t.payWhole(*t.a, o);
+             const db::Document onB = t.payWhole(*t.b, o);
+             t.exchange();
+             return onA.number + QStringLiteral(" + ") + onB.number;
+         }},
+        {"a guest's salad on B, replicated, then the rest on A",
+         [](T& t, const QString& o) {
+             t.payShare(*t.b, o, t.salad);
+             t.exchange();
+             t.payWhole(*t.a, o);
+             t.exchange();
+             return QString();
+         }},
+        {"two guests paying their own dishes on A and B at once",
+         [](T& t, const QString& o) {
+             t.payShare(*t.a, o, t.couscous);
+             t.payShare(*t.b, o, t.salad);
+             t.exchange();
+             return QString();
+         }},
+        {"a share and then the rest on A while B takes the salad",
+         [](T& t, const QString& o) {
+             t.payShare(*t.a, o, t.couscous);
+             const db::Document rest = t.payWhole(*t.a, o);  // tajine and salad
+             const db::Document onB = t.payShare(*t.b, o, t.salad);
+             t.exchange();
+             return rest.number + QStringLiteral(" + ") + onB.number;
+         }},
+        {"paid twice, then the guest refunded on B",
+         [](T& t, const QString& o) {
+             t.payWhole(*t.a, o);
+             const db::Document onB = t.payShare(*t.b, o, t.salad);
+             t.exchange();
+             DocumentService(*t.clientDb, QStringLiteral("pc-b"))
+                 .creditNoteFor(onB.id, {DocLine{t.salad.id, QStringLiteral("Salade"), 1000, 51000}},
+                                QStringLiteral("cash"), 51000, std::nullopt, false)
+                 .waitForFinished();
+             t.exchange();
+             return QString();
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString table = QStringLiteral("T") + QString::number(++n);
+        const QString o = tableOrder(table, {salad, couscous, tajine});
+        const QString pair = c.pay(*this, o);
+        const QStringList expected = pair.isEmpty() ? QStringList{} : QStringList{table + QStringLiteral(": ") + pair};
+        EXPECT_EQ(held(*db, o), expected) << c.what << " (main PC)";
+        EXPECT_EQ(held(*clientDb, o), expected) << c.what << " (client)";
+        // Each PC says it as soon as it holds both receipts: the main PC when the client's rows
+        // arrive, the client when the main PC's answer is applied.
+        EXPECT_TRUE(waitUntil([&] { return told(liveA, o) == expected && told(liveB, o) == expected; }))
+            << c.what << "\n  main PC: " << told(liveA, o).join(QLatin1Char('|')).toStdString()
+            << "\n  client:  " << told(liveB, o).join(QLatin1Char('|')).toStdString()
+            << "\n  expected: " << expected.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The list looks back a week from the later receipt: a pair no one refunded leaves it after that.
+TEST_F(RestaurantPaidTwice, APairLeavesTheListAWeekAfterItsLaterReceipt) {
+    const QString o = tableOrder(QStringLiteral("T1"), {salad, couscous});
+    payWhole(*a, o);
+    payShare(*b, o, salad);
+    exchange();
+    const auto listed = [&](const QDateTime& at) {
+        setNow(at);
+        return await(db->run([at](db::Session& s) { return paidTwiceIn(s, at.addDays(-RestaurantService::paidTwiceDays)); }))
+            .size();
+    };
+    const QDateTime paidAt = now();
+    EXPECT_EQ(listed(paidAt.addDays(7).addSecs(-2)), 1u);
+    EXPECT_EQ(listed(paidAt.addDays(7).addSecs(60)), 0u);
+}
+
+}  // namespace
