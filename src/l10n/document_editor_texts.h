@@ -35,6 +35,7 @@ inline constexpr Text editorPaymentMethod{"طريقة الدفع", "Payment meth
 inline constexpr Text editorPaidNow{"المدفوع الآن", "Paid now", "Payé maintenant"};
 inline constexpr Text editorAmountRefunded{"المبلغ المسترجع", "Amount refunded", "Montant remboursé"};
 inline constexpr Text editorRemaining{"المتبقي", "Remaining", "Restant"};
+inline constexpr Text editorDepositPaid{"العربون المدفوع", "Deposit paid", "Acompte versé"};
 inline constexpr Text editorNote{"ملاحظة", "Note", "Note"};
 inline constexpr Text editorSave{"حفظ", "Save", "Enregistrer"};
 

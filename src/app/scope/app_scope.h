@@ -27,6 +27,7 @@
 #include "core/db/tables/all_tables.h"
 #include "core/print/printer_dispatch.h"
 #include "core/profile/business_profile.h"
+#include "core/services/already_paid.h"
 #include "core/services/doc_line.h"
 #include "core/services/document_service.h"
 #include "core/services/listed_products.h"
@@ -152,10 +153,11 @@ public:
     std::function<void(QWidget* context, const QString& documentId)> documentOpener;
     // Opens the document editor on a new document of `kind` for the party with `lines` (a repair
     // job's invoice); gives the saved document, or none when left without saving. `alsoInSave`
-    // runs inside the document's own transaction (the job delivered with its invoice).
+    // runs inside the document's own transaction (the job delivered with its invoice);
+    // `alreadyPaid` is shown as paid toward it (the job's deposit).
     std::function<QFuture<std::optional<db::Document>>(QWidget* context, const QString& kind,
                                                        std::optional<QString> partyId, std::vector<DocLine> lines,
-                                                       SavedStep alsoInSave)>
+                                                       SavedStep alsoInSave, std::optional<AlreadyPaid> alreadyPaid)>
         documentEditorOpener;
     // Opens the party form of a customer or supplier by id (kind "customer" or "supplier");
     // registered by the parties screens, empty until one was shown.

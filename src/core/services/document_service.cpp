@@ -15,6 +15,7 @@
 #include "core/services/service_errors.h"
 #include "core/services/shop_service.h"
 #include "core/services/sql_conditions.h"
+#include "core/services/workshop_service.h"
 
 #include <QSet>
 
@@ -277,6 +278,9 @@ void DocumentService::cancelIn(Session& outer, const QString& documentId, const 
         write.updatedAt = s.now();
         s.documents().update(write, kById, {documentId});
         s.stockMovements().setDeleted(byDocument, {documentId}, true);
+        // A repair deposit was taken before the invoice, often in an earlier drawer: it goes back
+        // to the customer's account rather than out of that day's takings.
+        WorkshopService::releaseDepositsIn(s, documentId);
         s.payments().setDeleted(byDocument, {documentId}, true);
         for (const Voucher& v : credits) s.vouchers().setDeleted(kById, {v.id}, true);
         audit(s, documentId, auditActions::cancel, userId);

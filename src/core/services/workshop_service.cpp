@@ -136,11 +136,62 @@ QFuture<void> WorkshopService::deliver(QString jobId, std::optional<QString> doc
 }
 
 void WorkshopService::deliverIn(Session& s, const QString& jobId, const std::optional<QString>& documentId) {
+    const std::optional<Job> before = s.jobs().byId(jobId);
     JobsCompanion write;
     write.status = jobStatuses::delivered;
     write.documentId = documentId;
     write.deliveredAt = std::optional<QDateTime>(s.now());
     updateIn(s, jobId, write);
+    if (!before) return;
+    const std::optional<Payment> deposit = depositPaymentIn(s, *before);
+    if (!deposit) return;
+    // The deposit pays toward the customer's own invoice only: on another party's document it
+    // would settle a debt its party_id does not carry.
+    std::optional<QString> onto = documentId;
+    if (onto) {
+        const std::optional<Document> invoice = s.documents().byId(*onto);
+        if (!invoice || invoice->kind != documentKinds::invoice || invoice->deletedAt ||
+            invoice->status != documentStatuses::final || invoice->partyId != deposit->partyId)
+            onto = std::nullopt;
+    }
+    moveDepositIn(s, *deposit, onto);
+}
+
+void WorkshopService::moveDepositIn(Session& s, const Payment& deposit, const std::optional<QString>& documentId) {
+    if (deposit.documentId == documentId) return;
+    // Only the link changes (and the time that replicates it): the party, amount, date and method
+    // that the balances, the drawer and the day's figures read stay as they were.
+    PaymentsCompanion write;
+    write.documentId = documentId;
+    write.updatedAt = s.now();
+    s.payments().update(write, kById, {deposit.id});
+}
+
+std::optional<Payment> WorkshopService::depositPaymentIn(Session& s, const Job& job) {
+    if (job.deposit <= 0) return std::nullopt;
+    // As createJob writes it: the job's customer, money in, the job's number as note, by the PC that
+    // took the job. On no document yet, or on the job's invoice.
+    const SqlValue invoice = job.documentId ? SqlValue(*job.documentId) : SqlValue();
+    return s.payments().selectOne(
+        QStringLiteral("\"party_id\" = ? AND \"note\" = ? AND \"direction\" = ? AND \"device_id\" = ? AND "
+                       "\"deleted_at\" IS NULL AND (\"document_id\" IS NULL OR \"document_id\" IS ?)"),
+        {job.partyId, job.number, paymentDirections::in, job.deviceId, invoice},
+        QStringLiteral("\"created_at\", \"id\""));
+}
+
+QFuture<std::optional<Payment>> WorkshopService::depositPayment(QString jobId) {
+    return db_.run([jobId = std::move(jobId)](Session& s) -> std::optional<Payment> {
+        const std::optional<Job> job = s.jobs().byId(jobId);
+        if (!job || job->deletedAt) return std::nullopt;
+        return depositPaymentIn(s, *job);
+    });
+}
+
+void WorkshopService::releaseDepositsIn(Session& s, const QString& documentId) {
+    for (const Job& job : s.jobs().select(QStringLiteral("\"document_id\" = ?"), {documentId})) {
+        const std::optional<Payment> deposit = depositPaymentIn(s, job);
+        if (deposit && deposit->documentId == documentId) moveDepositIn(s, *deposit, std::nullopt);
+    }
 }
 
 QFuture<std::vector<JobPart>> WorkshopService::parts(QString jobId) {

@@ -10,6 +10,7 @@
 #include "core/db/clocked_database.h"
 #include "core/db/tables/job_parts.h"
 #include "core/db/tables/jobs.h"
+#include "core/db/tables/payments.h"
 #include "core/db/tables/products.h"
 #include "core/services/count_and_total.h"
 
@@ -79,9 +80,22 @@ public:
     // One of the six status keys, else refused ("unknown status " + the text) with nothing written.
     // Stamps neither the delivery time nor the invoice: that is deliver's.
     QFuture<void> setStatus(QString jobId, QString status);
-    // Delivered now, against the invoice (none clears it); the warranty runs from now.
+    // Delivered now, against the invoice (none clears it); the warranty runs from now. The deposit
+    // paid at reception goes onto that invoice, which it pays in part or whole (more than the
+    // invoice stays the customer's credit, as the balance already has it); on an invoice of another
+    // customer, or none, it stays on the customer's account. The payment keeps its date, amount and
+    // method, so balances, the drawer and the day's takings stay as they were.
     QFuture<void> deliver(QString jobId, std::optional<QString> documentId);
     void deliverIn(db::Session& s, const QString& jobId, const std::optional<QString>& documentId);
+
+    // The job's deposit as the customer paid it at reception (its cash payment, the job's number as
+    // note) while it is on no document or on the job's invoice; none without one (no deposit, or
+    // the payment removed since).
+    QFuture<std::optional<db::Payment>> depositPayment(QString jobId);
+    static std::optional<db::Payment> depositPaymentIn(db::Session& s, const db::Job& job);
+    // The invoice is cancelled: the deposits of the jobs delivered against it go back to their
+    // customers' accounts (on no document) instead of being undone with the invoice's own payments.
+    static void releaseDepositsIn(db::Session& s, const QString& documentId);
 
     QFuture<std::vector<db::JobPart>> parts(QString jobId);
     // One unit of the product at its selling price; the same product twice gives two parts.
@@ -97,6 +111,9 @@ public:
     QFuture<CountsAndTotals> byTechnician(QDateTime from, QDateTime to);
 
 private:
+    // Puts the deposit payment onto `documentId` (none: onto no document).
+    static void moveDepositIn(db::Session& s, const db::Payment& deposit, const std::optional<QString>& documentId);
+
     db::ClockedDatabase db_;
     QString deviceId_;
 };

@@ -35,8 +35,10 @@ void openDocumentById(QWidget* context, AppScope* scope, const QString& document
 void registerDocumentOpeners(AppScope* scope) {
     scope->documentOpener = [scope](QWidget* context, const QString& id) { openDocumentById(context, scope, id); };
     scope->documentEditorOpener = [scope](QWidget* context, const QString& kind, std::optional<QString> partyId,
-                                          std::vector<DocLine> lines, SavedStep alsoInSave) {
-        return openDocumentEditor(context, scope, kind, std::move(partyId), std::move(lines), std::move(alsoInSave));
+                                          std::vector<DocLine> lines, SavedStep alsoInSave,
+                                          std::optional<AlreadyPaid> alreadyPaid) {
+        return openDocumentEditor(context, scope, kind, std::move(partyId), std::move(lines), std::move(alsoInSave),
+                                  std::move(alreadyPaid));
     };
 }
 

@@ -39,11 +39,13 @@ InvoiceEditor& replacedEditor() {
 void setInvoiceEditor(InvoiceEditor editor) { replacedEditor() = std::move(editor); }
 
 QFuture<std::optional<db::Document>> invoiceInEditor(QWidget* context, AppScope* scope, const QString& partyId,
-                                                     std::vector<DocLine> lines, SavedStep alsoInSave) {
-    if (replacedEditor()) return replacedEditor()(context, scope, partyId, std::move(lines), std::move(alsoInSave));
+                                                     std::vector<DocLine> lines, SavedStep alsoInSave,
+                                                     std::optional<AlreadyPaid> deposit) {
+    if (replacedEditor())
+        return replacedEditor()(context, scope, partyId, std::move(lines), std::move(alsoInSave), std::move(deposit));
     if (!scope->documentEditorOpener) return QtFuture::makeReadyFuture(std::optional<db::Document>());
     return scope->documentEditorOpener(context, QStringLiteral("invoice"), partyId, std::move(lines),
-                                       std::move(alsoInSave));
+                                       std::move(alsoInSave), std::move(deposit));
 }
 
 }  // namespace vantrel

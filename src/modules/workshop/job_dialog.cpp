@@ -459,11 +459,18 @@ void JobDialog::invoiceAndDeliver() {
     invoice_->setEnabled(false);
     const QString partyId = j->partyId;
     continueOn(this, scope_->workshopService().update(jobId_, edits(), read_))
-        .then([this, partyId](QFuture<void> done) -> QFuture<std::optional<db::Document>> {
+        .then([this](QFuture<void> done) {
             done.waitForFinished();  // a failure ends here and is reported below
             read_ = edits();         // the job now holds what the fields show
+            return scope_->workshopService().depositPayment(jobId_);
+        })
+        .then([this, partyId](const std::optional<db::Payment>& deposit) -> QFuture<std::optional<db::Document>> {
             const auto now = job();
             if (!now) return QtFuture::makeReadyFuture(std::optional<db::Document>());
+            // The deposit taken at reception is paid already: the editor asks only for the rest,
+            // and the delivery puts it on the invoice.
+            std::optional<AlreadyPaid> paid;
+            if (deposit && deposit->partyId) paid = AlreadyPaid{*deposit->partyId, deposit->amount};
             // The job is delivered against the invoice in the invoice's own transaction: a saved
             // invoice never leaves its job undelivered, and a failed delivery keeps no invoice.
             SavedStep deliver = [service = scope_->workshopService(), jobId = jobId_](db::Session& s,
@@ -471,7 +478,7 @@ void JobDialog::invoiceAndDeliver() {
                 service.deliverIn(s, jobId, invoice.id);
             };
             return invoiceInEditor(this, scope_, partyId, jobInvoiceLines(currentL(), *now, estimateNow(), parts_),
-                                   std::move(deliver));
+                                   std::move(deliver), std::move(paid));
         })
         .then([this](QFuture<std::optional<db::Document>> done) {
             std::optional<db::Document> doc;

@@ -364,13 +364,18 @@ void NewJobDialog::createJob(const QString& partyId) {
                 return;
             }
             QPointer<QWidget> screen(screen_);
-            AppScope* scope = scope_;
+            QPointer<AppScope> scope(scope_);
             accept();
             if (!screen) return;
+            // The notice stands on the window, not on the jobs page: that page is built again each
+            // time it is shown (another page and back while the notice shows), and a slip asked for
+            // over the page it came from would print nothing once that page is gone. The slip is
+            // printed over the window the notice is on, for the store it was saved in.
+            QPointer<QWidget> window(screen->window());
             const L l = currentL();
-            Toast* notice = toastUndo(screen, l(texts::wsSaved) + QStringLiteral(" · ") + created.number,
-                                      l(texts::wsDepositSlip), [screen, scope, created, customer] {
-                                          if (screen) printDepositSlip(screen, scope, created, customer);
+            Toast* notice = toastUndo(window, l(texts::wsSaved) + QStringLiteral(" · ") + created.number,
+                                      l(texts::wsDepositSlip), [window, scope, created, customer] {
+                                          if (window && scope) printDepositSlip(window, scope, created, customer);
                                       });
             if (notice) QTimer::singleShot(kToastMs, notice, &Toast::dismiss);
         });

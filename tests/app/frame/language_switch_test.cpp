@@ -329,7 +329,7 @@ TEST_F(LanguageSwitchOverEveryScreen, EveryModuleScreen) {
 TEST_F(LanguageSwitchOverEveryScreen, PagesAndDialogsOnTop) {
     QWidget* screen = openModule(*findModule(QStringLiteral("purchases")));
     ASSERT_TRUE(static_cast<bool>(scope->documentEditorOpener));
-    (void)scope->documentEditorOpener(screen, db::documentKinds::order, supplier, {}, {});
+    (void)scope->documentEditorOpener(screen, db::documentKinds::order, supplier, {}, {}, {});
     ASSERT_TRUE(waitUntil([&] { return app->findChild<QWidget*>(QStringLiteral("documentEditor")) != nullptr; }));
     switchTo(Lang::Ar, Lang::Fr, screen);
     switchTo(Lang::Fr, Lang::En, screen);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
+#include "core/services/overdue_invoices.h"
 #include "modules/documents/editor/document_editor.h"
 #include "modules/workshop/invoice_job.h"
 #include "modules/workshop/job_dialog.h"
@@ -174,7 +176,8 @@ TEST_F(JobDialogTest, LeavingTheEditorKeepsTheJobOpenWithItsEditsAndASavedInvoic
     std::vector<DocLine> given;
     QString givenParty;
     bool saves = false;
-    setInvoiceEditor([&](QWidget*, AppScope*, const QString& party, std::vector<DocLine> lines, SavedStep step) {
+    setInvoiceEditor([&](QWidget*, AppScope*, const QString& party, std::vector<DocLine> lines, SavedStep step,
+                         std::optional<AlreadyPaid>) {
         given = std::move(lines);
         givenParty = party;
         return saves ? saveInvoice(std::move(step)) : QtFuture::makeReadyFuture(std::optional<db::Document>());
@@ -210,7 +213,8 @@ TEST_F(JobDialogTest, AFailedDeliveryKeepsNoInvoiceAndTheNextTryDeliversWithItsI
     const QString ali = addCustomer(QStringLiteral("Ali"));
     const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"));
     int opened = 0;
-    setInvoiceEditor([&](QWidget*, AppScope*, const QString&, std::vector<DocLine>, SavedStep step) {
+    setInvoiceEditor([&](QWidget*, AppScope*, const QString&, std::vector<DocLine>, SavedStep step,
+                         std::optional<AlreadyPaid>) {
         ++opened;
         return saveInvoice(std::move(step));
     });
@@ -262,6 +266,78 @@ TEST_F(JobDialogTest, TheEditorsSaveDeliversTheJobInTheInvoicesTransaction) {
     EXPECT_EQ(sqlite("SELECT kind || '|' || party_id FROM documents"), "invoice|" + ali);
     EXPECT_EQ(jobColumns(job.id, "document_id"), sqlite("SELECT id FROM documents"));
     EXPECT_TRUE(waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
+}
+
+// Fault: the editor opened from the sheet asked again for the deposit taken at reception (7 000 left
+// where the sheet said 5 999,50), and the invoice paid for what the sheet said stayed owed the
+// deposit for ever, past due in the overdue list. The editor now shows the deposit as paid and asks
+// for the rest; its Save puts the deposit on the invoice. Another customer chosen in the editor
+// leaves the deposit on its own customer's account.
+TEST_F(JobDialogTest, TheEditorCountsTheDepositAsPaidAndTheInvoicePaidAsTheSheetSaidIsNotOwed) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    addCustomer(QStringLiteral("Omar"));
+    NewJob received;
+    received.partyId = ali;
+    received.device = QStringLiteral("Galaxy A12");
+    received.issue = QStringLiteral("No power");
+    received.estimate = 450000;
+    received.deposit = 100050;
+    const db::Job job = await(scope->workshopService().createJob(received));
+    db::ProductsCompanion screen = db::ProductsCompanion::insert(QStringLiteral("Screen"));
+    screen.price = 250000;
+    const QString screenId = await(scope->shopService().saveProduct(screen, 1000));
+    await(scope->workshopService().addPart(job.id, *await(db->table<db::ProductsTable>().byId(screenId))));
+    QWidget main;
+    main.resize(1280, 720);
+    main.show();
+    auto* d = new JobDialog(scope.get(), job.id, &main);
+    d->open();
+    ASSERT_TRUE(waitUntil([&] { return d->job().has_value() && d->parts().size() == 1; }));
+    click(d->invoiceButton());
+    DocumentEditor* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* e = qobject_cast<DocumentEditor*>(w); e && e->isVisible()) editor = e;
+        return editor != nullptr;
+    }));
+    auto* depositPaid = editor->findChild<MoneyText*>(QStringLiteral("editorAlreadyPaidAmount"));
+    auto* remaining = editor->findChild<MoneyText*>(QStringLiteral("editorRemaining"));
+    ASSERT_TRUE(depositPaid && remaining);
+    EXPECT_EQ(editor->previewTotals().total, 700000);
+    EXPECT_TRUE(editor->alreadyPaidRow()->isVisible());
+    EXPECT_EQ(editor->alreadyPaidRow()->findChild<QLabel*>()->text(), "Deposit paid");
+    EXPECT_EQ(depositPaid->amount(), 100050);
+    EXPECT_EQ(remaining->amount(), 599950);
+
+    // Another customer: the deposit is not theirs.
+    editor->partyBox()->setCurrentIndex(editor->partyBox()->findText(QStringLiteral("Omar")));
+    emit editor->partyBox()->activated(editor->partyBox()->currentIndex());
+    EXPECT_FALSE(editor->alreadyPaidRow()->isVisible());
+    EXPECT_EQ(remaining->amount(), 700000);
+    editor->partyBox()->setCurrentIndex(editor->partyBox()->findText(QStringLiteral("Ali")));
+    emit editor->partyBox()->activated(editor->partyBox()->currentIndex());
+    EXPECT_TRUE(editor->alreadyPaidRow()->isVisible());
+    EXPECT_EQ(remaining->amount(), 599950);
+
+    // What the sheet said is left, on 15 days' terms.
+    editor->termsBox()->setCurrentIndex(editor->termsBox()->findData(15));
+    typeInto(editor->paidField()->edit(), QStringLiteral("5999,50"));
+    EXPECT_EQ(remaining->amount(), 0);
+    editor->save();
+    ASSERT_TRUE(waitUntil([&] { return jobColumns(job.id, "status") == "delivered"; }));
+    const QString invoice = jobColumns(job.id, "document_id");
+    EXPECT_EQ(sqlite("SELECT total FROM documents WHERE id = '" + invoice + "'"), "700000");
+    // The deposit as it was taken, now on the invoice; the rest paid at saving.
+    EXPECT_EQ(sqlite("SELECT amount || '|' || method || '|' || ifnull(note, '') || '|' || date || '|' ||"
+                     " ifnull(document_id, '') FROM payments ORDER BY created_at, amount")
+                  .toStdString(),
+              ("100050|cash|" + job.number + "|" + QString::number(job.createdAt.toSecsSinceEpoch()) + "|" + invoice +
+               "\n599950|cash||" + QString::number(platform.clock.toSecsSinceEpoch()) + "|" + invoice)
+                  .toStdString());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM invoice_dues"), "0");
+    platform.advance(16 * 86400);
+    EXPECT_TRUE(await(scope->documentService().overdueInvoices().overdue()).empty());
+    EXPECT_EQ(await(db->run([ali](db::Session& s) { return s.balances().value(ali); })), 0);
 }
 
 // "Invoice and deliver" from a job sheet opened over the main window: the editor covers the main

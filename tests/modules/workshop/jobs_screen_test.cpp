@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "app/lists/row_model.h"
@@ -201,6 +202,66 @@ TEST_F(JobsScreenTest, ANewJobTakesItsDepositInCashAndOffersItsSlip) {
     EXPECT_TRUE(text.contains("12/03/2026"));
     EXPECT_FALSE(text.contains("Phone"));
     EXPECT_FALSE(text.contains("Estimated price"));
+}
+
+// Fault: the notice after saving a job stands on the window and outlives the jobs page under it,
+// which is built again each time it is shown; its "Deposit slip" printed over that page and, once
+// the page had been built again, printed nothing and said nothing. It prints over the window now.
+TEST_F(JobsScreenTest, TheNoticesDepositSlipPrintsWhileItShowsEvenOverTheJobsPageBuiltAgain) {
+    useLook(Lang::Ar);
+    // The page inside the window as the shell holds it.
+    QWidget window;
+    window.resize(1280, 720);
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new JobsScreen(scope.get(), &window);
+    layout->addWidget(page);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return scope->openJobs().isLoaded() && scope->jobs().isLoaded(); }));
+    const auto saveNewJob = [&](const QString& customer) {
+        click(page->newButton());
+        auto* dialog = waitForModal<NewJobDialog>("newJobDialog");
+        EXPECT_TRUE(dialog);
+        if (!dialog) return QString();
+        click(dialog->newCustomerButton());
+        dialog->nameField()->setText(customer);
+        typeInto(dialog->deviceField(), QStringLiteral("iPad"));
+        typeInto(dialog->problemField(), QStringLiteral("Cracked"));
+        typeInto(dialog->depositField()->edit(), QStringLiteral("1000,50"));
+        click(dialog->saveButton());
+        EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->actionButton(); }));
+        return sqlite("SELECT number FROM jobs ORDER BY created_at DESC, number DESC LIMIT 1");
+    };
+    const auto slipNumbers = [&] {
+        QStringList out;
+        for (const RecordedPrint& p : platform.printer->asked) out << p.jobName;
+        return out;
+    };
+
+    // Clicked while the notice shows over the page it came from.
+    const QString first = saveNewJob(QStringLiteral("نادية"));
+    EXPECT_EQ(Toast::current()->actionButton()->text(), QStringLiteral("وصل الإيداع"));
+    EXPECT_EQ(Toast::current()->parentWidget(), &window);
+    click(Toast::current()->actionButton());
+    ASSERT_TRUE(waitUntil([&] { return slipNumbers().size() == 1; }));
+    EXPECT_EQ(slipNumbers(), QStringList({first}));
+    const QString text = pdfText(platform.printer->asked.back().pdf);
+    EXPECT_TRUE(text.contains(first)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 000,50"))) << text.toStdString();
+
+    // The page is built again (another page and back) while the notice still shows.
+    const QString second = saveNewJob(QStringLiteral("كريم"));
+    ASSERT_NE(second, first);
+    Toast* notice = Toast::current();
+    delete page;
+    page = new JobsScreen(scope.get(), &window);
+    layout->addWidget(page);
+    QApplication::processEvents();
+    ASSERT_EQ(Toast::current(), notice);
+    ASSERT_TRUE(notice->isVisible());
+    click(notice->actionButton());
+    ASSERT_TRUE(waitUntil([&] { return slipNumbers().size() == 2; }));
+    EXPECT_EQ(slipNumbers(), QStringList({first, second}));
+    EXPECT_TRUE(pdfText(platform.printer->asked.back().pdf).contains(second));
 }
 
 TEST_F(JobsScreenTest, ANewCustomerOwnsTheJobAndAFailedJobKeepsTheFormAndTheCustomer) {

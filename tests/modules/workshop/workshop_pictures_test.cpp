@@ -1,8 +1,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/widgets/money_field.h"
+#include "modules/documents/editor/document_editor.h"
 #include "modules/workshop/job_dialog.h"
 #include "modules/workshop/jobs_screen.h"
 #include "modules/workshop/new_job_dialog.h"
@@ -34,6 +37,14 @@ TEST_F(WorkshopPictures, EveryViewInArabicAndFrench) {
     execute(QStringLiteral("UPDATE jobs SET technician = 'Sami', delivered_at = ? WHERE id = ?"),
             {platform.clock.toSecsSinceEpoch(), done.id});
     Q_UNUSED(r);
+    // Received through the service, so that its deposit was paid: the invoice's editor counts it.
+    NewJob withDeposit;
+    withDeposit.partyId = ali;
+    withDeposit.device = QStringLiteral("Galaxy A12");
+    withDeposit.issue = QStringLiteral("No power");
+    withDeposit.estimate = 450000;
+    withDeposit.deposit = 100050;
+    const db::Job paid = await(scope->workshopService().createJob(withDeposit));
 
     for (Lang lang : {Lang::Ar, Lang::Fr}) {
         useLook(lang);
@@ -41,7 +52,7 @@ TEST_F(WorkshopPictures, EveryViewInArabicAndFrench) {
         JobsScreen screen(scope.get());
         screen.resize(1280, 720);
         screen.show();
-        ASSERT_TRUE(waitUntil([&] { return screen.shown().size() == 3; }));
+        ASSERT_TRUE(waitUntil([&] { return screen.shown().size() == 4; }));
         screenshot(&screen, QStringLiteral("workshop_jobs") + suffix);
         screen.tabs()->setCurrentIndex(1);
         screenshot(&screen, QStringLiteral("workshop_ready") + suffix);
@@ -67,6 +78,27 @@ TEST_F(WorkshopPictures, EveryViewInArabicAndFrench) {
         screenshot(sheet, QStringLiteral("workshop_sheet") + suffix);
         sheet->close();
         QApplication::processEvents();
+
+        {
+            QWidget main;
+            main.resize(1280, 720);
+            main.show();
+            auto* invoiced = new JobDialog(scope.get(), paid.id, &main);
+            invoiced->open();
+            ASSERT_TRUE(waitUntil([&] { return invoiced->partsLoaded(); }));
+            QTest::mouseClick(invoiced->invoiceButton(), Qt::LeftButton);
+            DocumentEditor* editor = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                editor = main.findChild<DocumentEditor*>();
+                return editor && editor->isVisible();
+            }));
+            typeInto(editor->paidField()->edit(), QStringLiteral("1000"));
+            screenshot(&main, QStringLiteral("workshop_invoice_editor") + suffix);
+            QTest::mouseClick(main.findChild<QToolButton*>(QStringLiteral("pageBack")), Qt::LeftButton);
+            QApplication::processEvents();
+            invoiced->close();
+            QApplication::processEvents();
+        }
 
         screen.openReport();
         auto* report = waitForModal<TechnicianReport>("technicianReport");

@@ -67,9 +67,10 @@ QScrollArea* makeScroll(QWidget* parent, QVBoxLayout** column) {
 
 QFuture<std::optional<db::Document>> openDocumentEditor(QWidget* context, AppScope* scope, const QString& kind,
                                                         std::optional<QString> partyId, std::vector<DocLine> lines,
-                                                        SavedStep alsoInSave) {
+                                                        SavedStep alsoInSave, std::optional<AlreadyPaid> alreadyPaid) {
     auto* page = new DocumentEditor(scope, kind, std::move(partyId), std::move(lines));
     page->setAlsoInSave(std::move(alsoInSave));
+    page->setAlreadyPaid(std::move(alreadyPaid));
     QFuture<std::optional<db::Document>> result = page->result();
     // The page answers through its own future: saved, or none when it goes without a save.
     (void)pushPage(context, page, newDocLabel(currentL(), kind));
@@ -280,6 +281,18 @@ void DocumentEditor::buildRestBlock() {
     remainingAmount_->setObjectName(QStringLiteral("editorRemaining"));
     remaining->addWidget(remainingLabel_, 1);
     remaining->addWidget(remainingAmount_);
+    // Paid toward this document before it was written (a repair job's deposit): above what is paid now.
+    alreadyPaidRow_ = new QWidget(paymentSection_);
+    alreadyPaidRow_->setObjectName(QStringLiteral("editorAlreadyPaid"));
+    auto* before = new QHBoxLayout(alreadyPaidRow_);
+    before->setContentsMargins(0, 0, 0, 0);
+    alreadyPaidLabel_ = plainLabel(QString(), alreadyPaidRow_);
+    alreadyPaidAmount_ = new MoneyText(0, alreadyPaidRow_);
+    alreadyPaidAmount_->setObjectName(QStringLiteral("editorAlreadyPaidAmount"));
+    before->addWidget(alreadyPaidLabel_, 1);
+    before->addWidget(alreadyPaidAmount_);
+    alreadyPaidRow_->setVisible(false);
+    paymentSection_->contentLayout()->addWidget(alreadyPaidRow_);
     paymentSection_->contentLayout()->addWidget(methodLabel_);
     paymentSection_->contentLayout()->addWidget(method_);
     paymentSection_->contentLayout()->addWidget(paid_);
@@ -333,6 +346,7 @@ void DocumentEditor::retranslate() {
     for (int i = 0; i < method_->count(); ++i) method_->setItemText(i, methodLabel(l, method_->itemData(i).toString()));
     paid_->setLabel(kind_.paidLabel(l));
     remainingLabel_->setText(l(texts::editorRemaining));
+    alreadyPaidLabel_->setText(l(texts::editorDepositPaid));
     noteLabel_->setText(l(texts::editorNote));
     save_->setText(l(texts::editorSave));
     for (EditorRow* row : rows_) row->retranslate();
@@ -426,13 +440,29 @@ void DocumentEditor::rebuild() {
     stamp_.amount->setAmount(totals_.stamp);
     stamp_.row->setVisible(totals_.stamp > 0);
     total_.amount->setAmount(totals_.total);
+    const int64_t before = alreadyPaidNow();
+    alreadyPaidAmount_->setAmount(before);
+    alreadyPaidRow_->setVisible(before > 0);
     remainingAmount_->setAmount(remaining());
+}
+
+void DocumentEditor::setAlreadyPaid(std::optional<AlreadyPaid> paid) {
+    const bool first = !alreadyPaid_;
+    alreadyPaid_ = std::move(paid);
+    // It counts only for its own party: another one chosen is shown without it.
+    if (first && alreadyPaid_) connect(partyBox_, &QComboBox::activated, this, &DocumentEditor::rebuild);
+    rebuild();
+}
+
+int64_t DocumentEditor::alreadyPaidNow() const {
+    if (!alreadyPaid_ || !kind_.payable || !party_ || *party_ != alreadyPaid_->partyId) return 0;
+    return std::max<int64_t>(0, alreadyPaid_->amount);
 }
 
 int64_t DocumentEditor::remaining() const {
     const int64_t total = totals_.total;
     if (total <= 0) return 0;
-    return std::clamp(total - amountOf(paid_), int64_t{0}, total);
+    return std::clamp(total - alreadyPaidNow() - amountOf(paid_), int64_t{0}, total);
 }
 
 std::vector<std::pair<QString, QString>> DocumentEditor::shownTotals() const {
@@ -472,7 +502,10 @@ void DocumentEditor::save() {
     QFuture<db::Document> saved;
     try {
         const std::optional<QString> noteOrNone = note.isEmpty() ? std::nullopt : std::optional<QString>(note);
-        const int64_t paid = kind_.payable ? amountOf(paid_) : 0;
+        int64_t paid = kind_.payable ? amountOf(paid_) : 0;
+        // What was paid before counts toward the total: only the rest is taken now.
+        if (const int64_t before = alreadyPaidNow(); before > 0)
+            paid = std::clamp(paid, int64_t{0}, std::max<int64_t>(0, totals_.total - before));
         const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
         if (alsoInSave_) {
             // The service's store: the document and the step are stamped by the program's clock.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/db/tables/documents.h"
+#include "core/services/already_paid.h"
 #include "core/services/doc_line.h"
 #include "core/services/document_totals.h"
 #include "core/services/listed_products.h"
@@ -48,10 +49,12 @@ inline constexpr int kEditorSideWidth = 380;
 
 // Pushes the editor for `kind` over `context`'s window, with the party preselected and the lines
 // prefilled; gives the saved document, or none when the user leaves without saving. `alsoInSave`
-// commits or rolls back with the document (a failure of it is the save's failure).
+// commits or rolls back with the document (a failure of it is the save's failure); `alreadyPaid`
+// is shown as paid toward it.
 QFuture<std::optional<db::Document>> openDocumentEditor(QWidget* context, AppScope* scope, const QString& kind,
                                                         std::optional<QString> partyId = {},
-                                                        std::vector<DocLine> lines = {}, SavedStep alsoInSave = {});
+                                                        std::vector<DocLine> lines = {}, SavedStep alsoInSave = {},
+                                                        std::optional<AlreadyPaid> alreadyPaid = {});
 
 class DocumentEditor : public QWidget {
     Q_OBJECT
@@ -82,6 +85,11 @@ public:
     void save();
     // The caller's work that commits or rolls back with the document, in the save's transaction.
     void setAlsoInSave(SavedStep step) { alsoInSave_ = std::move(step); }
+    // What the party paid toward this document before (a repair job's deposit): shown as paid and
+    // left out of what remains, while that party is chosen; Save then records only the rest.
+    void setAlreadyPaid(std::optional<AlreadyPaid> paid);
+    // The part of it that counts now (0 for another party or a kind that takes no payment).
+    int64_t alreadyPaidNow() const;
 
     // --- what the user sees (tests, screenshots) ---
     const std::vector<EditorRow*>& rows() const { return rows_; }
@@ -104,6 +112,7 @@ public:
     QWidget* landingSection() const;
     QWidget* paymentSection() const;
     QWidget* remainingRow() const { return remainingRow_; }
+    QWidget* alreadyPaidRow() const { return alreadyPaidRow_; }
     // The totals rows shown, in order: label and amount text as on screen.
     std::vector<std::pair<QString, QString>> shownTotals() const;
 
@@ -145,6 +154,7 @@ private:
     DocumentTotals totals_;
     std::shared_ptr<QPromise<std::optional<db::Document>>> promise_;
     SavedStep alsoInSave_;
+    std::optional<AlreadyPaid> alreadyPaid_;
 
     QScrollArea* mainScroll_;
     QScrollArea* sideScroll_;
@@ -179,6 +189,9 @@ private:
     QLabel* methodLabel_ = nullptr;
     QComboBox* method_ = nullptr;
     MoneyField* paid_ = nullptr;
+    QWidget* alreadyPaidRow_ = nullptr;
+    QLabel* alreadyPaidLabel_ = nullptr;
+    MoneyText* alreadyPaidAmount_ = nullptr;
     QWidget* remainingRow_ = nullptr;
     QLabel* remainingLabel_ = nullptr;
     MoneyText* remainingAmount_ = nullptr;
