@@ -3,7 +3,9 @@
 // owner signed in, the whole application view at 1280 × 720, in Arabic and in French, for a
 // grocery, a restaurant, a workshop and a pharmacy. Each screen of the menu and each dialog is
 // opened in turn and its visible widgets are checked (layout_checks.h): no text cut, nothing
-// outside its window, no reordered number, no dialog titled only with the program's name.
+// outside its window, no reordered number, no dialog titled only with the program's name; and
+// (look_checks.h) every choice looks chosen when it is, icons beside their texts, multi-line fields
+// and dialog buttons in the view's direction, counts after the names they count.
 //
 // VANTREL_SCREENSHOT_DIR=<folder> also saves a picture of each, to look at by eye.
 
@@ -15,8 +17,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,6 +48,7 @@
 #include "core/services/shop_service.h"
 #include "core/services/workshop_service.h"
 #include "layout_checks.h"
+#include "look_checks.h"
 #include "modules/cash/cash_dialogs.h"
 #include "modules/documents/editor/product_picker.h"
 #include "modules/expenses/expense_form.h"
@@ -59,6 +64,7 @@
 #include "modules/products/product_form.h"
 #include "modules/products/stock_dialogs.h"
 #include "modules/restaurant/delivery_form.h"
+#include "modules/restaurant/dish_note_dialog.h"
 #include "modules/restaurant/happy_hour_dialog.h"
 #include "modules/restaurant/reservations_screen.h"
 #include "modules/restaurant/table_form.h"
@@ -100,6 +106,7 @@ struct Data {
     std::optional<db::DiningTable> table;
     std::optional<QString> jobId;
     QString receiptNumber;
+    QString orderId;  // the restaurant's open order at the first table
 };
 
 struct DialogCase {
@@ -156,6 +163,9 @@ const std::vector<DialogCase>& dialogCases() {
         {"reservation form", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showReservationForm(c, s); }},
         {"delivery form", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showDeliveryForm(c, s); }},
         {"happy hour", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showHappyHourDialog(c, s); }},
+        // Opened from the order screen by a long press on a dish.
+        {"dish note", "restaurant",
+         [](QWidget* c, AppScope* s, const Data& d) { showDishNote(c, s, d.product, d.orderId); }},
         {"sales per waiter", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showWaiterReport(c, s); }},
         {"new repair job", "workshop", [](QWidget* c, AppScope* s, const Data&) { showNewJobDialog(c, s); }},
         {"repair job", "workshop", [](QWidget* c, AppScope* s, const Data& d) { showJobDialog(c, s, *d.jobId); }},
@@ -188,7 +198,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
         const QString code = langCode(lang);
         const QString company = lang == Lang::Ar ? QStringLiteral("مؤسسة النور للتجارة والتوزيع")
-                                                 : QStringLiteral("Épicerie Générale du Centre-Ville");
+                                                 : QStringLiteral("Épicerie El Baraka");
         const QString ownerName = lang == Lang::Ar ? QStringLiteral("عبد الرحمن بن يوسف") : QStringLiteral("Amélie Benali");
         data.owner = await(scope->shopService().setup(company, code, ownerName, QStringLiteral("1234"), profile));
         await(applyPreset(*db, profile, code, scope->deviceId()));
@@ -247,11 +257,13 @@ protected:
             const db::Document doc = await(scope->shopService().checkout(sale));
             if (data.receiptNumber.isEmpty()) data.receiptNumber = doc.number;
         }
+        sellMixedScriptNames();
         if (profile_ == QLatin1String("restaurant")) {
             ASSERT_TRUE(waitUntil([&] { return !scope->tables().value().empty(); }));
             data.table = scope->tables().value().front();
             RestaurantService restaurant = scope->restaurantService();
             const QString order = await(restaurant.openOrder(data.table->id, data.owner.id));
+            data.orderId = order;
             await(restaurant.addItem(order, data.product));
             await(restaurant.openDelivery(ar ? QStringLiteral("سمير") : QStringLiteral("Samir"), QStringLiteral("0770 11 22 33"),
                                           std::nullopt, 20000, std::nullopt));
@@ -268,6 +280,51 @@ protected:
             data.jobId = await(workshop.createJob(job)).id;
         }
         drain(*db);
+    }
+
+    // Products whose names mix Arabic and Latin letters ("فيتامين C"), bought most by the customer:
+    // his sheet shows them with their counts.
+    void sellMixedScriptNames() {
+        static const QRegularExpression arabic(QStringLiteral("\\p{Arabic}"));
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        Sale sale;
+        sale.allowWithoutStock = true;
+        for (const ListedProduct& p : scope->products().value()) {
+            if (!p.name.contains(arabic) || !p.name.contains(latin)) continue;
+            const db::Product product = *await(db->run([id = p.id](db::Session& s) { return s.products().byId(id); }));
+            sale.cart.push_back(CartLine{product, 40000, std::max<int64_t>(product.price, 12000), 0});
+        }
+        if (sale.cart.empty()) return;
+        sale.customerId = data.customer.id;
+        sale.credit = true;
+        sale.paidAmount = 0;
+        sale.userId = data.owner.id;
+        await(scope->shopService().checkout(sale));
+    }
+
+    // The PIN dialog, opened as the user opens it: a tap on a user's card of the sign-in screen.
+    void auditPinDialog(QStringList& problems) {
+        const std::set<QDialog*> before = shownDialogs();
+        auto* card = app->findChild<QToolButton*>(QStringLiteral("userCard"));
+        if (card == nullptr) {
+            problems << QStringLiteral("sign-in → no user card");
+            return;
+        }
+        card->click();
+        QDialog* dialog = nullptr;
+        waitUntil([&] {
+            for (QDialog* d : shownDialogs())
+                if (!before.count(d)) dialog = d;
+            return dialog != nullptr;
+        });
+        if (dialog == nullptr) {
+            problems << QStringLiteral("PIN → did not open");
+            return;
+        }
+        settle();
+        report(QStringLiteral("PIN"), dialog, problems);
+        shoot(dialog, QStringLiteral("pin"));
+        closeAll();
     }
 
     // Lets the store's work and the screens' reactions land, and the layouts settle.
@@ -308,6 +365,8 @@ protected:
         for (const LayoutFinding& f : auditLayout(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
         for (const LayoutFinding& f : auditContrast(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+        for (const LayoutFinding& f : auditLook(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
     }
 
@@ -472,12 +531,15 @@ TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
         settle();
         report(QStringLiteral("first run"), app.get(), problems);
         shoot(app.get(), QStringLiteral("setup"));
-        await(scope->shopService().setup(QStringLiteral("Chez Omar"), langCode(lang), QStringLiteral("Omar"),
-                                         QStringLiteral("1234"), QStringLiteral("shop")));
+        // The owner's name in the other script than the view's.
+        const QString owner = lang == Lang::Ar ? QStringLiteral("Omar Benali") : QStringLiteral("عمر بن علي");
+        await(scope->shopService().setup(QStringLiteral("Chez Omar"), langCode(lang), owner, QStringLiteral("1234"),
+                                         QStringLiteral("shop")));
         ASSERT_TRUE(waitUntil([&] { return app->router()->location() == QLatin1String("/login"); }));
         settle();
         report(QStringLiteral("sign-in"), app.get(), problems);
         shoot(app.get(), QStringLiteral("login"));
+        auditPinDialog(problems);
         app.reset();
         scope.reset();
         db.reset();

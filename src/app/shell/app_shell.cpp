@@ -81,6 +81,9 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
+        // Its column asks at the column's width, wider than the label's own in a wide rail: the
+        // lines are those of the width it is drawn in.
+        width = std::min(width, maximumWidth());
         const QFontMetrics fm(font());
         const int lines = text().isEmpty() ? 1 : static_cast<int>(nameLines(text(), font(), width, 2).size());
         return fm.height() + (lines - 1) * fm.lineSpacing();
@@ -293,6 +296,9 @@ AppShell::AppShell(AppScope* scope, Router* router, QWidget* parent)
     }
     connect(bar, &QScrollBar::valueChanged, this, &AppShell::placeRailEdges);
     connect(bar, &QScrollBar::rangeChanged, this, &AppShell::placeRailEdges);
+    // The rail's height changes with its words, its fonts and the window: the chosen entry stays
+    // in view through each (queued: the entries are placed once the range is known).
+    connect(bar, &QScrollBar::rangeChanged, this, &AppShell::keepChosenEntryInView, Qt::QueuedConnection);
     railScroll_->viewport()->installEventFilter(this);
     styleRailScrollBar();
     outer->addWidget(railArea_);
@@ -431,6 +437,8 @@ void AppShell::rebuildRail() {
         b->setCheckable(true);
         b->setChecked(i == selected);
         b->setIcon(railIcon(*m, i == selected));
+        // The box is filled while the entry is the chosen one, whoever changes its state.
+        connect(b, &QToolButton::toggled, b, [b, m](bool on) { b->setIcon(railIcon(*m, on)); });
         b->setIconSize(QSize(44, 36));
         b->setText(m->titleIn(l));
         b->setMinimumWidth(88);
@@ -466,6 +474,17 @@ void AppShell::rebuildRail() {
     // part scrolls when the window is lower.
     rail_->setMinimumHeight(std::max(0, int(mods.size()) * 72 + 360 - railFoot_->sizeHint().height()));
     placeRailEdges();
+    // Rebuilt entries stand elsewhere (another language, another text size): once they are laid
+    // out, the chosen one is brought into view, also when the rail's height stayed the same.
+    QTimer::singleShot(0, this, &AppShell::keepChosenEntryInView);
+}
+
+void AppShell::keepChosenEntryInView() {
+    if (!wide_ || railEntries_ == nullptr) return;
+    const int chosen = selectedIndex();
+    if (chosen < 0 || chosen >= railEntries_->count()) return;
+    // Clear of the fades over the rail's cut edges.
+    if (QWidget* entry = railEntries_->itemAt(chosen)->widget()) railScroll_->ensureWidgetVisible(entry, 0, 32);
 }
 
 void AppShell::rebuildBar() {

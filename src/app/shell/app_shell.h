@@ -74,6 +74,7 @@ private:
     void rebuildBar();
     void styleRailScrollBar();
     void placeRailEdges();
+    void keepChosenEntryInView();
     void placePage();
     void updateHead();
     const std::vector<const VantrelModule*>& modules() const;

@@ -24,12 +24,11 @@ LanguageSwitch::LanguageSwitch(AppScope* scope, QWidget* parent) : QWidget(paren
         button->setCheckable(true);
         button->setObjectName(QStringLiteral("lang_") + langCode(lang));
         group_->addButton(button, int(lang));
+        fillWhileChecked(button);
         row->addWidget(button);
     }
     scope_->locale().follow(this, [this](Lang lang) {
         if (auto* b = group_->button(int(lang))) b->setChecked(true);
-        for (QAbstractButton* b : group_->buttons())
-            setButtonVariant(static_cast<QPushButton*>(b), b->isChecked() ? ButtonVariant::Filled : ButtonVariant::Outlined);
     });
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         const Lang chosen = Lang(id);

@@ -1,6 +1,5 @@
 #include "app/signin/pin_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,8 @@
 #include "app/users/pin_field.h"
 #include "app/users/sign_in_messages.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/reading_side.h"
+#include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
 #include "app/widgets/scaled_font.h"
 #include "l10n/user_texts.h"
@@ -23,7 +24,12 @@ PinDialog::PinDialog(AppScope* scope, db::User user, bool password, QWidget* par
     setObjectName(QStringLiteral("pinDialog"));
     setWindowTitle(user_.name);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(plainLabel(user_.name, TextStyle::Title, this));
+    // The dialog is laid out in the view's language, whatever script the name is written in: the
+    // name stands at the start side and the buttons keep the order of every other dialog.
+    QLabel* name = plainLabel(user_.name, TextStyle::Title, this);
+    name->setObjectName(QStringLiteral("pinUserName"));
+    alignToReadingSide(name);
+    column->addWidget(name);
     pin_ = makePinField(password, this);
     pin_->setObjectName(QStringLiteral("pinField"));
     pin_->setPlaceholderText(l(texts::enterPin));
@@ -35,13 +41,13 @@ PinDialog::PinDialog(AppScope* scope, db::User user, bool password, QWidget* par
     error_->setWordWrap(true);
     error_->hide();
     column->addWidget(error_);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
-    confirm_ = buttons->addButton(l(texts::confirm), QDialogButtonBox::AcceptRole);
+    confirm_ = addDialogButtons(this, column, texts::confirm);
     confirm_->setObjectName(QStringLiteral("pinConfirm"));
-    setButtonVariant(confirm_, ButtonVariant::Filled);
-    column->addWidget(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Confirming tries the PIN; the dialog closes only once it is right. Return in the field tries
+    // it once: the button is not the dialog's default as well.
+    disconnect(confirm_, &QPushButton::clicked, this, &QDialog::accept);
+    confirm_->setDefault(false);
+    confirm_->setAutoDefault(false);
     connect(confirm_, &QPushButton::clicked, this, &PinDialog::tryPin);
     connect(pin_, &QLineEdit::returnPressed, this, &PinDialog::tryPin);
     setMinimumWidth(320);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/widgets/field_direction.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/window/system_window.h"
 
@@ -42,6 +43,7 @@ void applyTheme(const Theme& theme, double textScale) {
     if (!fusion) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         installWheelGuard(*app);
+        installFieldDirection(*app);
         fusion = true;
     }
     QApplication::setPalette(theme.palette());

@@ -54,12 +54,19 @@ QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: 
 QComboBox QAbstractItemView { background-color: {card}; border: 1px solid {border}; outline: 0;
   selection-background-color: {primary14}; selection-color: {onSurface}; }
 
+/* text-align makes the style sheet draw a button's label itself, which keeps an icon beside its
+   text in a right-to-left view too (the base style moves the text away to the far side). */
 QPushButton { background-color: transparent; color: {primary}; border: 1px solid {border};
-  border-radius: {radius}px; padding: 0px 20px; min-width: 22px; min-height: 46px; font-weight: 600; }
+  border-radius: {radius}px; padding: 0px 20px; min-width: 22px; min-height: 46px; font-weight: 600;
+  text-align: center; }
 QPushButton:hover { background-color: {primary8}; }
 QPushButton:pressed { background-color: {primary14}; }
 QPushButton:focus { border-color: {primary}; }
 QPushButton:disabled { color: {disabledText}; border-color: {disabledFill}; }
+/* A chosen option (a chip, a segment, a toggle) stands out from the others, whatever has the focus. */
+QPushButton:checked { background-color: {chosenFill}; color: {chosenText}; border: 1px solid {primary}; }
+QPushButton:checked:hover { background-color: {chosenHover}; }
+QPushButton:checked:disabled { background-color: {disabledFill}; color: {disabledText}; border-color: {disabledText}; }
 QPushButton[variant="filled"], QPushButton[variant="danger"] { background-color: {primary}; color: {onPrimary};
   border: none; min-width: 24px; min-height: 52px; font-size: {fs16}px; }
 QPushButton[variant="danger"] { background-color: {danger}; color: {onError}; }
@@ -68,10 +75,15 @@ QPushButton[variant="filled"]:pressed { background-color: {primaryPressed}; }
 QPushButton[variant="filled"]:disabled, QPushButton[variant="danger"]:disabled {
   background-color: {disabledFill}; color: {disabledText}; }
 QPushButton[variant="text"] { border: none; min-height: 40px; padding: 0px 12px; }
+QPushButton[variant="filled"]:checked, QPushButton[variant="filled"]:checked:hover {
+  background-color: {primary}; color: {onPrimary}; border: none; }
+QPushButton[variant="danger"]:checked, QPushButton[variant="danger"]:checked:hover {
+  background-color: {danger}; color: {onError}; border: none; }
 
 QToolButton { border: none; border-radius: {radius}px; padding: 6px; background-color: transparent; color: {onSurface}; }
 QToolButton:hover { background-color: {primary8}; }
 QToolButton:pressed { background-color: {primary14}; }
+QToolButton:checked { background-color: {chosenFill}; color: {chosenText}; }
 QWidget[navRail="true"], QWidget[navBar="true"] { background-color: {railBackground}; }
 QWidget[navBar="true"] { min-height: 68px; max-height: 68px; }
 QToolButton[navItem="true"], QToolButton[navBarItem="true"] { color: {onSurfaceVariant}; font-weight: 500; }
@@ -177,6 +189,11 @@ QString Theme::styleSheet(double textScale) const {
         {QStringLiteral("primary8"), cssColor(withOpacity(s.primary, 0.08))},
         {QStringLiteral("primary14"), cssColor(withOpacity(s.primary, 0.14))},
         {QStringLiteral("primary18"), cssColor(withOpacity(s.primary, 0.18))},
+        // A chosen option: the accent's text and border on a tint of it, a shade stronger on a
+        // dark page, where the same share of the accent reads fainter.
+        {QStringLiteral("chosenFill"), cssColor(withOpacity(s.primary, dark ? 0.26 : 0.16))},
+        {QStringLiteral("chosenHover"), cssColor(withOpacity(s.primary, dark ? 0.34 : 0.22))},
+        {QStringLiteral("chosenText"), cssColor(dark ? s.primary.lighter(115) : s.primary.darker(110))},
         {QStringLiteral("primaryHover"), cssColor(dark ? s.primary.lighter(108) : s.primary.darker(108))},
         {QStringLiteral("primaryPressed"), cssColor(dark ? s.primary.lighter(116) : s.primary.darker(116))},
         {QStringLiteral("inversePrimary"), cssColor(s.inversePrimary)},

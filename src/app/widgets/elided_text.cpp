@@ -22,6 +22,8 @@ Qt::LayoutDirection textDirectionOf(const QString& text) {
     return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
+QString isolateName(const QString& name) { return kFirstStrongIsolate + name + kPopIsolate; }
+
 QString elideName(const QString& text, const QFontMetrics& fm, int width) {
     if (fm.horizontalAdvance(text) <= width) return text;
     // ElideRight keeps the logical start and drops the logical end, whichever way the text reads.

@@ -18,6 +18,11 @@ namespace vantrel {
 // has none, as for a bare number).
 Qt::LayoutDirection textDirectionOf(const QString& text);
 
+// `name` in a first-strong isolate (U+2068 … U+2069), for a name set in a text around it ("<name> ×
+// 4"): it reads in its own direction, and a number after it stays outside it ("فيتامين C × 4" would
+// otherwise show the count inside the Latin run, "فيتامين 4 × C").
+QString isolateName(const QString& name);
+
 // `text` cut at its own end with an ellipsis so that it takes at most `width` pixels of `fm`;
 // unchanged when it fits.
 QString elideName(const QString& text, const QFontMetrics& fm, int width);

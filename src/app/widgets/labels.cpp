@@ -78,6 +78,12 @@ QPushButton* makeButton(const QString& text, ButtonVariant variant, QWidget* par
     return button;
 }
 
+void fillWhileChecked(QPushButton* button) {
+    const auto follow = [button](bool on) { setButtonVariant(button, on ? ButtonVariant::Filled : ButtonVariant::Outlined); };
+    follow(button->isChecked());
+    QObject::connect(button, &QPushButton::toggled, button, follow);
+}
+
 QWidget* makeDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setProperty("divider", true);

@@ -25,6 +25,9 @@ QLabel* plainLabel(const QString& text, TextStyle style, QWidget* parent = nullp
 enum class ButtonVariant { Outlined, Filled, Text, Danger };
 void setButtonVariant(QPushButton* button, ButtonVariant variant);
 QPushButton* makeButton(const QString& text, ButtonVariant variant, QWidget* parent = nullptr);
+// A checkable choice that stands filled while it is chosen and outlined otherwise, however its
+// state changes (a click, the program, a group).
+void fillWhileChecked(QPushButton* button);
 
 // A 1 px line in the border colour across its layout.
 QWidget* makeDivider(QWidget* parent = nullptr);

@@ -15,6 +15,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
@@ -133,7 +134,8 @@ void PartyHistory::show(const PartyHistoryData& data) {
         // Chips go on to further lines rather than widen the sheet past its window.
         auto* chips = new FlowLayout(nullptr, 6);
         for (const ProductCount& f : data.favourites) {
-            auto* chip = new Pill(f.label + QStringLiteral(" × ") + formatQty(f.qty), currentTheme().scheme.primary, section_);
+            auto* chip = new Pill(isolateName(f.label) + QStringLiteral(" × ") + formatQty(f.qty),
+                                  currentTheme().scheme.primary, section_);
             chip->setObjectName(QStringLiteral("favouriteChip"));
             chips->addWidget(chip);
             chips_.push_back(chip);

@@ -185,7 +185,7 @@ void ProductsScreen::showChips() {
         chip->setObjectName(QStringLiteral("categoryChip"));
         chip->setCheckable(true);
         chip->setChecked(model_->category() == id);
-        setButtonVariant(chip, chip->isChecked() ? ButtonVariant::Filled : ButtonVariant::Outlined);
+        fillWhileChecked(chip);
         chip->setProperty("categoryId", id ? *id : QString());
         if (!id) allChip_ = chip;
         connect(chip, &QPushButton::clicked, this, [this, id] { chooseCategory(id); });
@@ -216,7 +216,6 @@ void ProductsScreen::chooseCategory(const std::optional<QString>& categoryId) {
         const QString id = chip->property("categoryId").toString();
         const bool on = categoryId ? id == *categoryId : id.isEmpty();
         chip->setChecked(on);
-        setButtonVariant(chip, on ? ButtonVariant::Filled : ButtonVariant::Outlined);
     }
     showEmptyOrList();
 }

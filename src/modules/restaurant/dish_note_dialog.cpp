@@ -1,6 +1,5 @@
 #include "modules/restaurant/dish_note_dialog.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
@@ -30,7 +30,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kChipsPerRow = 3;
+constexpr int kWidth = 420;
 
 QStringList builtInOptions(const L& l) {
     switch (l.lang()) {
@@ -70,7 +70,7 @@ DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWid
     const L l = currentL();
     setObjectName(QStringLiteral("dishNoteDialog"));
     setWindowTitle(product.name);
-    setFixedWidth(420);
+    setFixedWidth(kWidth);
     const SettingsMap& settings = scope->settingsMap();
     const auto found = settings.constFind(menuOptionsKey);
     options_ = menuOptions(found == settings.constEnd() ? std::nullopt : std::optional<QString>(*found), l);
@@ -90,9 +90,8 @@ DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWid
     heading->addStretch(1);
     box->addLayout(heading);
     chipBox_ = new QWidget(this);
-    chipGrid_ = new QGridLayout(chipBox_);
-    chipGrid_->setContentsMargins(0, 0, 0, 0);
-    chipGrid_->setSpacing(6);
+    // Each chip as wide as its words, as many to a line as fit ("Supplément fromage" is long).
+    chipFlow_ = new FlowLayout(chipBox_, 6);
     box->addWidget(chipBox_);
     box->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, this), texts::rest::noteForKitchen));
     note_ = new QLineEdit(this);
@@ -128,12 +127,22 @@ DishNoteDialog::DishNoteDialog(AppScope* scope, const db::Product& product, QWid
 
 QString DishNoteDialog::note() const { return note_->text(); }
 
+QSize DishNoteDialog::sizeHint() const {
+    // The layout's own hint is as narrow as its widest chip, and its chips would stand on more
+    // lines at that width than in the dialog's fixed one.
+    return {kWidth, layout()->totalHeightForWidth(kWidth)};
+}
+
 QPlainTextEdit* DishNoteDialog::editorField() const { return editorField_.data(); }
 
 void DishNoteDialog::rebuildChips() {
-    for (QPushButton* chip : chips_) chip->deleteLater();
+    for (QPushButton* chip : chips_) {
+        // Out of the flow at once: it is freed later, as it may be the chip whose click led here.
+        chipFlow_->removeWidget(chip);
+        chip->hide();
+        chip->deleteLater();
+    }
     chips_.clear();
-    int at = 0;
     for (const QString& option : options_) {
         auto* chip = new QPushButton(option, chipBox_);
         chip->setCheckable(true);
@@ -141,9 +150,8 @@ void DishNoteDialog::rebuildChips() {
         chip->setAutoDefault(false);
         setButtonVariant(chip, ButtonVariant::Outlined);
         connect(chip, &QPushButton::clicked, this, [this, option] { toggle(option); });
-        chipGrid_->addWidget(chip, at / kChipsPerRow, at % kChipsPerRow);
+        chipFlow_->addWidget(chip);
         chips_.push_back(chip);
-        ++at;
     }
     chipBox_->setVisible(!options_.isEmpty());
 }

@@ -16,7 +16,6 @@
 #include "core/db/tables/products.h"
 #include "l10n/l10n.h"
 
-class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,6 +24,7 @@ class QToolButton;
 namespace vantrel {
 
 class AppScope;
+class FlowLayout;
 class StoredFormValues;
 
 extern const QString menuOptionsKey;  // "menu_options"
@@ -39,6 +39,8 @@ public:
     DishNoteDialog(AppScope* scope, const db::Product& product, QWidget* parent = nullptr);
 
     QString note() const;
+    // Its fixed width, and the height its chips take at that width.
+    QSize sizeHint() const override;
     const QStringList& options() const { return options_; }
     const QStringList& selection() const { return selection_; }
 
@@ -65,7 +67,7 @@ private:
     QStringList options_;
     QStringList selection_;
     QWidget* chipBox_ = nullptr;
-    QGridLayout* chipGrid_ = nullptr;
+    FlowLayout* chipFlow_ = nullptr;
     std::vector<QPushButton*> chips_;
     QLineEdit* note_ = nullptr;
     QToolButton* edit_ = nullptr;

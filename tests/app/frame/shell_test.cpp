@@ -11,6 +11,7 @@
 #include "app/router/module_table.h"
 #include "app/router/router.h"
 #include "app/shell/app_shell.h"
+#include "app/widgets/elided_text.h"
 #include "frame_fixture.h"
 
 using namespace vantrel;
@@ -224,5 +225,61 @@ TEST_F(ShellTest, EveryRailEntryIsReachableAndTheFootStaysInView) {
         }
         shell.reset();
     }
+    useLook(Lang::En);
+}
+
+// The company name under the logo takes its two lines whatever script it is in, in both languages,
+// however it arrives: with the store before the shell is shown, or changed while it is shown.
+TEST_F(ShellTest, TheCompanyNameTakesItsTwoLinesUnderTheLogo) {
+    setSetting(QStringLiteral("company_name"), QStringLiteral("Epicerie El Baraka"));
+    scope->signIn(addUser(QStringLiteral("Owner"), QStringLiteral("owner")));
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        open(1280, QStringLiteral("/pos"));
+        shell->resize(1280, 720);
+        QCoreApplication::processEvents();
+        auto* company = shell->findChild<QLabel*>(QStringLiteral("companyName"));
+        ASSERT_NE(company, nullptr);
+        const auto twoLines = [&] {
+            const QStringList lines = nameLines(company->text(), company->font(), company->width(), 2);
+            const QFontMetrics fm(company->font());
+            return lines.size() == 2 && company->height() >= fm.height() + fm.lineSpacing();
+        };
+        // The name wants two lines in 88 px: "Epicerie El" over "Baraka".
+        EXPECT_TRUE(twoLines()) << int(lang) << " height " << company->height();
+        setSetting(QStringLiteral("company_name"), QStringLiteral("Le Petit Marché de la Gare"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(twoLines()) << int(lang) << " height " << company->height();
+        setSetting(QStringLiteral("company_name"), QStringLiteral("Epicerie El Baraka"));
+        shell.reset();
+    }
+    useLook(Lang::En);
+}
+
+// Switching the language rebuilds the rail in the other direction and with other words: the
+// chosen entry, far down the rail, stays in view.
+TEST_F(ShellTest, TheChosenRailEntryStaysInViewAcrossALanguageSwitch) {
+    scope->signIn(addUser(QStringLiteral("Owner"), QStringLiteral("owner")));
+    useLook(Lang::Fr);
+    open(1280, QStringLiteral("/settings"));
+    shell->resize(1280, 720);
+    QCoreApplication::processEvents();
+    QWidget* viewport = shell->railScroll()->viewport();
+    const auto chosenInView = [&] {
+        for (QToolButton* entry : shell->rail()->findChildren<QToolButton*>())
+            if (entry->objectName() == QLatin1String("rail_settings") && entry->isVisible())
+                return viewport->rect().contains(QRect(entry->mapTo(viewport, QPoint(0, 0)), entry->size()));
+        return false;
+    };
+    // Scrolled down to it, as the user did to choose it.
+    shell->railScroll()->verticalScrollBar()->setValue(shell->railScroll()->verticalScrollBar()->maximum());
+    ASSERT_TRUE(chosenInView());
+    for (const Lang lang : {Lang::Ar, Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        EXPECT_TRUE(waitUntil(chosenInView, 2000)) << int(lang);
+        QTest::qWait(50);
+        EXPECT_TRUE(chosenInView()) << int(lang);
+    }
+    shell.reset();
     useLook(Lang::En);
 }

@@ -149,6 +149,57 @@ TEST_F(SignInScreenTest, ThePinFieldSpacesTheDotsButNotTheArabicHint) {
     EXPECT_LE(inkWidth(pin), unspaced.horizontalAdvance(hint) + 4);
 }
 
+// Where a widget's drawing stands inside it, from the window's picture: its first and last
+// columns that differ from the colour at its top-left corner.
+std::pair<int, int> inkColumns(QWidget* w) {
+    const QImage image = w->window()->grab(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())).toImage();
+    const QColor background = image.pixelColor(0, 0);
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue()) < 90)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    return {left, right};
+}
+
+// Fault: the PIN dialog laid itself out by the platform's button order and the name's script, so a
+// user with an Arabic name met Confirm before Cancel in the French view. It now follows the view's
+// language: Cancel then Confirm in reading order, the name at the start side.
+TEST_F(SignInScreenTest, ThePinDialogFollowsTheViewsLanguageNotTheNamesScript) {
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        const bool rightToLeft = lang == Lang::Ar;
+        for (const QString& name : {QStringLiteral("Ali Benali"), QStringLiteral("علي بن يوسف")}) {
+            const db::User user = userWithPin(name, QStringLiteral("cashier"), QStringLiteral("2468"));
+            PinDialog dialog(scope.get(), user, /*password*/ false, nullptr);
+            dialog.resize(420, dialog.sizeHint().height());
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            auto* confirm = dialog.findChild<QPushButton*>(QStringLiteral("pinConfirm"));
+            QPushButton* cancel = nullptr;
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (b->text() == L(lang)(texts::cancel)) cancel = b;
+            ASSERT_TRUE(confirm && cancel) << name.toStdString();
+            EXPECT_EQ(cancel->x() < confirm->x(), !rightToLeft) << int(lang) << " " << name.toStdString();
+            QLabel* title = nullptr;
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->text() == user.name) title = label;
+            ASSERT_TRUE(title) << name.toStdString();
+            const auto [left, right] = inkColumns(title);
+            ASSERT_LE(left, right);
+            // The name at the start side of the view: its ink within a few pixels of that edge.
+            if (rightToLeft) EXPECT_GE(right, title->width() - 8) << name.toStdString();
+            else EXPECT_LE(left, 8) << name.toStdString();
+        }
+    }
+    useLook(Lang::En);
+}
+
 class SetupScreenTest : public UsersTest {
 protected:
     SetupScreen* open() {

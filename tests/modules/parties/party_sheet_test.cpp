@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QUrlQuery>
 
+#include "app/widgets/elided_text.h"
 #include "app/widgets/money_field.h"
 #include "core/money/money_text.h"
 #include "modules/parties/balance_badge.h"
@@ -125,7 +126,8 @@ TEST_F(PartySheetTest, HistoryShowsFiveOfTheLatestSalesAndTheFavouritesReadOnce)
     openSheet(ali);
     ASSERT_TRUE(waitUntil([&] { return sheet->history()->isLoaded(); }));
     EXPECT_TRUE(sheet->history()->isVisible());
-    EXPECT_EQ(sheet->history()->chipTexts(), QStringList{QStringLiteral("Milk × 40")});
+    // The name isolated from the count, which then reads after it in Arabic too.
+    EXPECT_EQ(sheet->history()->chipTexts(), QStringList{isolateName(QStringLiteral("Milk")) + QStringLiteral(" × 40")});
     EXPECT_EQ(sheet->history()->documentTexts(),
               (QStringList{"20/02/2025 · TK-2025-0020", "19/02/2025 · TK-2025-0019", "18/02/2025 · TK-2025-0018",
                            "17/02/2025 · TK-2025-0017", "16/02/2025 · TK-2025-0016"}));

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <set>
+
 #include "app/theme/apply_theme.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/pill.h"
@@ -185,6 +187,38 @@ TEST_F(NotesTest, ChipsRewriteTheWholeNoteInTheOrderTheyWereChosen) {
     chip("Spicy")->click();
     EXPECT_EQ(d.noteField()->text(), "Well done");
     EXPECT_FALSE(chip("Spicy")->isChecked());
+}
+
+// Fault: the quick options stood in a fixed grid of three a line, so the French ones were cut
+// ("Sans oignor", "upplément fromage"), and a chosen one looked like the others. Each chip is now
+// as wide as its words, the chips of a line side by side, and a chosen chip looks chosen.
+TEST_F(NotesTest, EachChipIsAsWideAsItsWordsAndAChosenOneLooksChosen) {
+    const db::Product steak = dish(QStringLiteral("Steak"), 120000);
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        DishNoteDialog d(scope.get(), steak);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ASSERT_EQ(d.chips().size(), 8u);
+        for (QPushButton* c : d.chips()) {
+            EXPECT_GE(c->width(), c->sizeHint().width()) << c->text().toStdString();
+            EXPECT_TRUE(d.rect().contains(QRect(c->mapTo(&d, QPoint(0, 0)), c->size()))) << c->text().toStdString();
+        }
+        // Short options share a line: fewer lines than a grid of three would take.
+        std::set<int> lines;
+        for (QPushButton* c : d.chips()) lines.insert(c->y());
+        EXPECT_LE(lines.size(), 3u) << int(lang);
+        QPushButton* chip = d.chips()[5];
+        const QImage off = d.grab(QRect(chip->mapTo(&d, QPoint(0, 0)), chip->size())).toImage();
+        chip->setChecked(true);
+        const QImage on = d.grab(QRect(chip->mapTo(&d, QPoint(0, 0)), chip->size())).toImage();
+        int changed = 0;
+        for (int y = 0; y < off.height(); ++y)
+            for (int x = 0; x < off.width(); ++x) changed += off.pixel(x, y) != on.pixel(x, y) ? 1 : 0;
+        // The whole chip takes the chosen look (its fill), not a ring or a few pixels.
+        EXPECT_GT(changed, off.width() * off.height() / 2) << int(lang);
+    }
+    useLook(Lang::En);
 }
 
 TEST_F(NotesTest, TheOptionsAreTheBuiltInOnesUntilSavedAndABlankListHasNoChips) {
