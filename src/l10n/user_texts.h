@@ -52,9 +52,9 @@ inline constexpr Text withShopCode{"برمز المحل", "With the shop code", 
 inline constexpr Text sameWifi{"نفس شبكة Wi-Fi", "Same Wi-Fi", "Même Wi-Fi"};
 inline constexpr Text shopCode{"رمز المحل", "Shop code", "Code magasin"};
 inline constexpr Text wifiExplain{
-    "يستقبل هذا الجهاز المستخدمين والمنتجات والإعدادات من الحاسوب الرئيسي (الإعدادات ← المزامنة عبر Wi-Fi على الحاسوب).",
-    "This device gets the shop's users, products and settings from the main PC (Settings → Wi-Fi sync on the PC).",
-    "Cet appareil reçoit les utilisateurs, produits et paramètres du PC principal (Paramètres → Synchronisation Wi-Fi sur le PC)."};
+    "يستقبل هذا الجهاز المستخدمين والمنتجات والإعدادات من الحاسوب الرئيسي (الإعدادات ← البيانات والمزامنة).",
+    "This device gets the shop's users, products and settings from the main PC (Settings → Data & sync).",
+    "Cet appareil reçoit les utilisateurs, produits et paramètres du PC principal (Paramètres → Données et synchronisation)."};
 inline constexpr Text mainPcAddress{"عنوان الحاسوب الرئيسي (مثال 192.168.1.10)", "Main PC address (e.g. 192.168.1.10)",
                                     "Adresse du PC principal (ex. 192.168.1.10)"};
 inline constexpr Text pairingCode{"رمز الربط", "Pairing code", "Code d'appairage"};

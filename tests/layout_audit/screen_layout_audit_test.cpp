@@ -49,6 +49,8 @@
 #include "core/services/workshop_service.h"
 #include "layout_checks.h"
 #include "look_checks.h"
+#include "popup_checks.h"
+#include "reached_places.h"
 #include "modules/cash/cash_dialogs.h"
 #include "modules/documents/editor/product_picker.h"
 #include "modules/expenses/expense_form.h"
@@ -368,6 +370,36 @@ protected:
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
         for (const LayoutFinding& f : auditLook(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+        for (const LayoutFinding& f : auditPopupsAndTables(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+    }
+
+    // The places reached from another place (reached_places.h), each opened as a user opens it.
+    void auditReachedPlaces(QStringList& problems) {
+        const AuditedStore store{app.get(), scope.get(), data.customer, data.product,
+                                 data.table ? std::optional<QString>(data.table->id) : std::nullopt};
+        for (const ReachedPlace& p : reachedPlaces()) {
+            if (*p.profile != '\0' && profile_ != QLatin1String(p.profile)) continue;
+            app->router()->go(scope->activeModules().value().front()->route);
+            settle();
+            const QString place = QStringLiteral("reached ") + QString::fromUtf8(p.name);
+            QWidget* window = p.open(store);
+            if (window == nullptr) {
+                problems << place + QStringLiteral(" → did not open");
+                closeAll();
+                continue;
+            }
+            settle();
+            if (p.check)
+                for (const LayoutFinding& f : p.check(window))
+                    if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+            report(place, window, problems);
+            QString file = QString::fromUtf8(p.name).remove(QLatin1Char('"'));
+            shoot(window, file.replace(QLatin1Char(' '), QLatin1Char('-')));
+            closeAll();
+            if (p.leave) p.leave(store);
+            settle();
+        }
     }
 
     // Every screen of the menu, then every dialog, in the store's language.
@@ -415,6 +447,7 @@ protected:
             closeAll();
             settle();
         }
+        auditReachedPlaces(problems);
         EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
 

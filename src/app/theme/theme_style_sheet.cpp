@@ -53,6 +53,14 @@ QRadioButton::indicator:checked { border-color: {primary}; image: url({radioDot}
 QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: {disabledText}; }
 QComboBox QAbstractItemView { background-color: {card}; border: 1px solid {border}; outline: 0;
   selection-background-color: {primary14}; selection-color: {onSurface}; }
+/* A list drops below its box, its rows spaced apart. Laid over the box (Qt's popup form), a list
+   took its margins from the box's padding, came out a few pixels short of its rows, and its
+   scroll arrows then hid half a row: a lone customer showed half its name.
+   The chosen text is clipped to its field: the field is as tall as the deepest Arabic letters
+   (the dots under a final ya reach below the font's descent), the box as tall as a line field. */
+QComboBox { combobox-popup: 0; padding-top: 11px; padding-bottom: 11px; min-height: 24px; }
+QComboBox:focus { padding-top: 10px; padding-bottom: 10px; }
+QComboBox QListView { qproperty-spacing: 4; }
 
 /* text-align makes the style sheet draw a button's label itself, which keeps an icon beside its
    text in a right-to-left view too (the base style moves the text away to the far side). */

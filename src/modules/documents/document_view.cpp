@@ -19,6 +19,7 @@
 #include "app/widgets/doc_status.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
@@ -168,27 +169,32 @@ void DocumentView::buildContent(QVBoxLayout* column, QWidget* content) {
 void DocumentView::buildActions(QVBoxLayout* outer) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
+    // The actions go on to a second line in a window too narrow for them all, whole rather than cut.
+    actions_ = new QWidget(this);
+    auto* flow = new FlowLayout(actions_, 8);
     const PrintContext context = scope_->printContext();
-    print_ = new PrintButton(context, document_, this);
+    print_ = new PrintButton(context, document_, actions_);
     print_->setObjectName(QStringLiteral("documentPrint"));
-    share_ = new ShareButton(context, document_, this);
+    share_ = new ShareButton(context, document_, actions_);
     share_->setObjectName(QStringLiteral("documentShare"));
-    receive_ = makeButton(QString(), ButtonVariant::Filled, this);
+    receive_ = makeButton(QString(), ButtonVariant::Filled, actions_);
     receive_->setObjectName(QStringLiteral("documentReceive"));
-    convert_ = makeButton(QString(), ButtonVariant::Filled, this);
+    convert_ = makeButton(QString(), ButtonVariant::Filled, actions_);
     convert_->setObjectName(QStringLiteral("documentConvert"));
-    creditNote_ = makeButton(QString(), ButtonVariant::Outlined, this);
+    creditNote_ = makeButton(QString(), ButtonVariant::Outlined, actions_);
     creditNote_->setObjectName(QStringLiteral("documentCreditNote"));
-    cancel_ = makeButton(QString(), ButtonVariant::Danger, this);
+    cancel_ = makeButton(QString(), ButtonVariant::Danger, actions_);
     cancel_->setObjectName(QStringLiteral("documentCancel"));
     close_ = makeButton(QString(), ButtonVariant::Text, this);
     close_->setObjectName(QStringLiteral("documentClose"));
     for (QPushButton* b : {static_cast<QPushButton*>(print_), static_cast<QPushButton*>(share_), receive_, convert_,
-                           creditNote_, cancel_, close_}) {
+                           creditNote_, cancel_}) {
         b->setAutoDefault(false);
-        row->addWidget(b);
-        if (b == cancel_) row->addStretch(1);  // "Close" stands apart at the end
+        flow->addWidget(b);
     }
+    close_->setAutoDefault(false);
+    row->addWidget(actions_, 1);
+    row->addWidget(close_, 0, Qt::AlignTop);  // "Close" stands apart at the end
     outer->addLayout(row);
     connect(receive_, &QPushButton::clicked, this, &DocumentView::receive);
     connect(convert_, &QPushButton::clicked, this, &DocumentView::convert);
@@ -250,30 +256,57 @@ void DocumentView::showLines(std::vector<db::DocumentLine> lines) {
 }
 
 void DocumentView::fitHeight() {
-    // As wide as every action needs in the language shown and as tall as the content, within most of
-    // the window (or screen) under it; the column scrolls past that.
+    // As wide as every action needs in the language shown (on one line) and as tall as the content,
+    // within most of the program's window (or screen): the window under every sheet, so that a
+    // document opened from a customer's sheet has the room it has when opened from the lists. In
+    // a narrower window the actions wrap and the column scrolls.
     ensurePolished();  // measured in the fonts of the style sheet, even before the first show
     QSize room(1280, 720);
-    if (parentWidget()) {
-        room = parentWidget()->window()->size();
+    if (const QWidget* under = programWindow()) {
+        room = under->size();
     } else if (const QScreen* s = screen()) {
         room = s->availableGeometry().size();
     }
+    // One height for every action, as one row of buttons: the filled ones are drawn taller.
+    int tallest = 0;
+    for (QPushButton* b : actionButtons()) tallest = std::max(tallest, b->sizeHint().height());
+    for (QPushButton* b : actionButtons()) b->setMinimumHeight(tallest);
     const QMargins margins = layout()->contentsMargins();
-    const int width = std::min(std::max({kWidth, minimumSizeHint().width(), sizeHint().width()}),
-                               std::max(kWidth, room.width() - 48));
+    const int actions = actionsWidth() + margins.left() + margins.right();
+    const int width = std::min(std::max({kWidth, minimumSizeHint().width(), actions}), std::max(kWidth, room.width() - 48));
     const int inner = width - margins.left() - margins.right();
     const int wanted = content_->hasHeightForWidth() ? content_->heightForWidth(inner) : content_->sizeHint().height();
     const int most = std::max(160, room.height() * 85 / 100 - 160);
     scroll_->setMinimumHeight(std::min(wanted, most));
     // Decided here, not by the scroll area as it is laid out: it can keep a bar for content that fits.
     scroll_->setVerticalScrollBarPolicy(wanted <= most ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    resize(width, sizeHint().height());
-    // Grown once its lines came in: centred again over the window under it.
-    if (isVisible() && parentWidget()) {
-        const QRect under = parentWidget()->window()->frameGeometry();
-        move(under.center() - QPoint(this->width() / 2, height() / 2));
+    layout()->activate();
+    resize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height());
+    // Grown once its lines came in: centred again over the program's window.
+    if (isVisible()) {
+        if (const QWidget* under = programWindow()) {
+            const QRect area = under->frameGeometry();
+            move(area.center() - QPoint(this->width() / 2, height() / 2));
+        }
     }
+}
+
+std::vector<QPushButton*> DocumentView::actionButtons() const {
+    return {print_, share_, receive_, convert_, creditNote_, cancel_, close_};
+}
+
+int DocumentView::actionsWidth() const {
+    const int gap = 8;
+    int total = 0;
+    for (const QPushButton* b : actionButtons())
+        if (!b->isHidden()) total += b->sizeHint().width() + gap;
+    return total;
+}
+
+const QWidget* DocumentView::programWindow() const {
+    const QWidget* top = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    while (top != nullptr && top->parentWidget() != nullptr) top = top->parentWidget()->window();
+    return top;
 }
 
 void DocumentView::alignNote() {

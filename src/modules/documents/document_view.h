@@ -69,6 +69,11 @@ private:
     void showActions();
     void retranslate();
     void fitHeight();
+    // Every action button, "Close" last, and the width of those offered now side by side.
+    std::vector<QPushButton*> actionButtons() const;
+    int actionsWidth() const;
+    // The program's own window: the one under every sheet the view may be opened from.
+    const QWidget* programWindow() const;
     void alignNote();
     void setBusy(bool busy);
 
@@ -95,6 +100,7 @@ private:
     std::vector<TotalRow> totalRows_;
     std::vector<const Text*> totalTexts_;  // the wording of each total row, for a change of language
     QLabel* note_ = nullptr;
+    QWidget* actions_ = nullptr;  // every action but "Close", wrapping in a narrow window
     PrintButton* print_ = nullptr;
     ShareButton* share_ = nullptr;
     QPushButton* receive_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QVBoxLayout>
 
+#include "app/dates/date_calendar.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/sheet_dialog.h"
 #include "l10n/common_texts.h"
@@ -17,9 +18,8 @@ QFuture<std::optional<QDate>> pickExpiryDate(QWidget* context, QDate initial, QD
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(12);
-    auto* calendar = new QCalendarWidget(dialog);
+    auto* calendar = new DateCalendar(dialog);
     calendar->setObjectName(QStringLiteral("expiryCalendar"));
-    calendar->setLocale(QLocale(currentL().code()));
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setDateRange(earliest, latest);

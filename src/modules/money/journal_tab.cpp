@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/dates/date_calendar.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -165,7 +166,7 @@ void JournalTab::refresh() {
 void JournalTab::pickDate() {
     QDialog* dialog = makeDialog(this, QStringLiteral("journalDatePicker"));
     auto* layout = new QVBoxLayout(dialog);
-    auto* calendar = new QCalendarWidget(dialog);
+    auto* calendar = new DateCalendar(dialog);
     calendar->setObjectName(QStringLiteral("journalCalendar"));
     const QDate today = scope_->platform().now().toLocalTime().date();
     calendar->setDateRange(kFirstPickable, today);

@@ -1,7 +1,11 @@
 #include "modules/money/profit_loss_tab.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -25,6 +29,42 @@ namespace vantrel {
 namespace {
 
 enum Column { MonthCol, SalesCol, MarginCol, ExpensesCol, SalariesCol, ProfitCol, ColumnCount };
+
+// The side padding of the theme's table headings: each cell keeps it too, so that an amount ends
+// under the end of its heading and the month stands clear of the card's edge.
+constexpr int kCellPadding = 16;
+
+// The month at the start of its cell, the amounts at the end, headings as their cells.
+Qt::Alignment columnAlignment(int column) {
+    return (column == MonthCol ? Qt::AlignLeading : Qt::AlignTrailing) | Qt::AlignVCenter;
+}
+
+// Draws each cell's background over the whole cell and its text inside the headings' padding.
+class PaddedCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* view = opt.widget;
+        QStyle* style = view != nullptr ? view->style() : QApplication::style();
+        const QString text = opt.text;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        const QRect room = opt.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        painter->save();
+        painter->setFont(opt.font);
+        const QString shown = QFontMetrics(opt.font).elidedText(text, opt.textElideMode, room.width());
+        const int alignment = int(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        style->drawItemText(painter, room, alignment, opt.palette, true, shown, QPalette::Text);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * kCellPadding, 0);
+    }
+};
 
 }  // namespace
 
@@ -78,8 +118,7 @@ QVariant ProfitLossModel::data(const QModelIndex& index, int role) const {
         }
     case Qt::TextAlignmentRole:
         // Amounts line up as numbers at the end of their cells.
-        return col == MonthCol ? QVariant(Qt::AlignLeading | Qt::AlignVCenter)
-                               : QVariant(Qt::AlignTrailing | Qt::AlignVCenter);
+        return QVariant(columnAlignment(col));
     case Qt::ForegroundRole:
         if (col == ProfitCol) return netProfit(m) < 0 ? appColors().danger : appColors().ok;
         return {};
@@ -96,7 +135,10 @@ QVariant ProfitLossModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ProfitLossModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (orientation != Qt::Horizontal) return {};
+    // "Month" over the months at the start of the column, not at its end beside the next one.
+    if (role == Qt::TextAlignmentRole) return QVariant(columnAlignment(section));
+    if (role != Qt::DisplayRole) return {};
     const L l = currentL();
     static const Text* headings[] = {&texts::plMonth,    &texts::plNetSales,  &texts::plGrossMargin,
                                      &texts::plExpenses, &texts::plSalaries, &texts::plNetProfit};
@@ -110,6 +152,7 @@ ProfitLossTab::ProfitLossTab(AppScope* scope, QWidget* parent)
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("profitLoss"));
     table_->setModel(model_);
+    table_->setItemDelegate(new PaddedCellDelegate(table_));
     table_->verticalHeader()->hide();
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -119,7 +162,6 @@ ProfitLossTab::ProfitLossTab(AppScope* scope, QWidget* parent)
     // The columns share the width; below their minimum the table scrolls sideways.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->horizontalHeader()->setMinimumSectionSize(120);
-    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     table_->verticalHeader()->setDefaultSectionSize(40);
     layout->addWidget(table_);
 

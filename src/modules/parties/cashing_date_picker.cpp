@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/dates/date_calendar.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/sheet_dialog.h"
 #include "l10n/common_texts.h"
@@ -16,7 +17,7 @@ namespace vantrel {
 QFuture<std::optional<QDate>> pickDate(QWidget* context, QDate first, QDate last, QDate start) {
     QDialog* dialog = makeDialog(context, QStringLiteral("datePicker"));
     auto* layout = new QVBoxLayout(dialog);
-    auto* calendar = new QCalendarWidget(dialog);
+    auto* calendar = new DateCalendar(dialog);
     calendar->setObjectName(QStringLiteral("datePickerCalendar"));
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(start);

@@ -50,32 +50,39 @@ OrderPanel::OrderPanel(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     box->addWidget(scroll_, 1);
 
-    feeRow_ = new QWidget(this);
+    // The total and the actions stand under the lines while an order is open; once it is paid or
+    // cancelled the panel shows nothing (no "Total 0 DA", no buttons stretched over the empty panel).
+    footer_ = new QWidget(this);
+    auto* foot = new QVBoxLayout(footer_);
+    foot->setContentsMargins(0, 0, 0, 0);
+    foot->setSpacing(8);
+    feeRow_ = new QWidget(footer_);
     auto* feeBox = new QHBoxLayout(feeRow_);
     feeBox->setContentsMargins(0, 0, 0, 0);
     feeLabel_ = plainLabel(l(texts::rest::deliveryFee), feeRow_);
     feeBox->addWidget(feeLabel_, 1);
     fee_ = new MoneyText(0, feeRow_);
     feeBox->addWidget(fee_);
-    box->addWidget(feeRow_);
-    box->addWidget(makeDivider(this));
+    foot->addWidget(feeRow_);
+    foot->addWidget(makeDivider(footer_));
     auto* totalRow = new QHBoxLayout;
-    totalLabel_ = plainLabel(l(texts::rest::orderTotal), TextStyle::Title, this);
+    totalLabel_ = plainLabel(l(texts::rest::orderTotal), TextStyle::Title, footer_);
     totalRow->addWidget(totalLabel_, 1);
-    total_ = new MoneyText(0, this);
+    total_ = new MoneyText(0, footer_);
     total_->setObjectName(QStringLiteral("orderTotal"));
     setTextStyle(total_, TextStyle::Title);
     totalRow->addWidget(total_);
-    box->addLayout(totalRow);
+    foot->addLayout(totalRow);
 
-    send_ = makeButton(l(texts::rest::sendToKitchen), ButtonVariant::Outlined, this);
+    send_ = makeButton(l(texts::rest::sendToKitchen), ButtonVariant::Outlined, footer_);
     auto* row = new QHBoxLayout;
-    split_ = makeButton(l(texts::rest::splitBill), ButtonVariant::Outlined, this);
-    pay_ = makeButton(l(texts::rest::payOrder), ButtonVariant::Filled, this);
+    split_ = makeButton(l(texts::rest::splitBill), ButtonVariant::Outlined, footer_);
+    pay_ = makeButton(l(texts::rest::payOrder), ButtonVariant::Filled, footer_);
     row->addWidget(split_, 1);
     row->addWidget(pay_, 1);
-    box->addWidget(send_);
-    box->addLayout(row);
+    foot->addWidget(send_);
+    foot->addLayout(row);
+    box->addWidget(footer_);
     connect(send_, &QPushButton::clicked, this, &OrderPanel::sendRequested);
     connect(pay_, &QPushButton::clicked, this, &OrderPanel::payRequested);
     connect(split_, &QPushButton::clicked, this, [this] {
@@ -89,6 +96,7 @@ void OrderPanel::setOrder(const std::optional<OpenOrder>& order) {
     order_ = order;
     rebuildRows();
     const int64_t fee = order_ && order_->order.kind == db::orderKinds::delivery ? order_->order.deliveryFee : 0;
+    footer_->setVisible(order_.has_value());
     feeRow_->setVisible(fee > 0);
     fee_->setAmount(fee);
     total_->setAmount(order_ ? checkedAdd(order_->total(), fee) : 0);

@@ -26,7 +26,8 @@ class OrderPanel : public QWidget {
 public:
     OrderPanel(AppScope* scope, QWidget* parent = nullptr);
 
-    // None: the order is no longer open; the panel shows nothing.
+    // None: the order is no longer open (paid or cancelled); the panel shows nothing, neither a
+    // total nor the buttons.
     void setOrder(const std::optional<OpenOrder>& order);
     const std::optional<OpenOrder>& order() const { return order_; }
     // Disables the three buttons while an action of the screen runs.
@@ -78,6 +79,7 @@ private:
     QWidget* list_ = nullptr;
     QVBoxLayout* listBox_ = nullptr;
     std::vector<Row> rows_;
+    QWidget* footer_ = nullptr;  // the fee, the total and the buttons
     QWidget* feeRow_ = nullptr;
     QLabel* feeLabel_ = nullptr;
     MoneyText* fee_ = nullptr;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/dates/date_calendar.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -227,6 +228,7 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     date->setLocale(QLocale::c());  // plain digits, without direction marks
     date->setDisplayFormat(pickerFormat(QStringLiteral("dd/MM/yyyy")));
     date->setCalendarPopup(true);
+    date->setCalendarWidget(new DateCalendar(date));
     date->setAlignment(Qt::AlignCenter);
     // From today (local midnight when the form opened) to a year after the form opened.
     date->setDateRange(opened.date(), opened.addSecs(31536000).date());

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "app/dates/date_calendar.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -260,7 +261,7 @@ void NewJobDialog::setPromised(const std::optional<QDateTime>& day) {
 void NewJobDialog::pickDay() {
     QDialog* picker = makeDialog(this, QStringLiteral("promisedPicker"));
     auto* v = new QVBoxLayout(picker);
-    auto* calendar = new QCalendarWidget(picker);
+    auto* calendar = new DateCalendar(picker);
     calendar->setObjectName(QStringLiteral("promisedCalendar"));
     calendar->setDateRange(earliestDay(), latestDay());
     calendar->setSelectedDate(pickerStart());

@@ -2,7 +2,10 @@
 // back with the sqlite3 tool), the refusals and fields of each kind, the product picker, the party
 // drop-down, a failed save, the 900-pixel layout in both directions and the lists' add buttons.
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -545,6 +548,106 @@ TEST_F(DocumentEditorTest, TheSideColumnFollowsTheWidthAndTheLanguage) {
         }
         closePage();
     }
+}
+
+// What the footer shows as Save and the amount left to pay are painted for the first time: how far
+// Save's sides stand from the cards' and the amount's end from the total's ("" when they line up).
+class FirstPaintOfTheFooter : public QObject {
+public:
+    QString save, remaining;
+    bool saveSeen = false, remainingSeen = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        DocumentEditor* editor = nullptr;
+        for (QWidget* p = w; p != nullptr && editor == nullptr; p = p->parentWidget())
+            editor = qobject_cast<DocumentEditor*>(p);
+        if (editor == nullptr) return false;
+        const auto span = [&](QWidget* x) { return QRect(x->mapTo(editor, QPoint(0, 0)), x->size()); };
+        if (w == editor->saveButton() && !saveSeen) {
+            saveSeen = true;
+            const QRect cards = span(editor->paymentSection()), button = span(w);
+            if (button.left() != cards.left() || button.right() != cards.right())
+                save = QStringLiteral("Save %1..%2, cards %3..%4")
+                           .arg(button.left()).arg(button.right()).arg(cards.left()).arg(cards.right());
+        }
+        auto* amount = editor->remainingRow()->findChild<MoneyText*>();
+        if (w == amount && !remainingSeen) {
+            remainingSeen = true;
+            const QRect left = span(amount);
+            QWidget* totals = editor->findChild<QWidget*>(QStringLiteral("editorTotals"));
+            const QRect total = span(totals->findChildren<MoneyText*>().last());
+            const bool rtl = editor->layoutDirection() == Qt::RightToLeft;
+            if (rtl ? left.left() != total.left() : left.right() != total.right())
+                remaining = QStringLiteral("left to pay %1..%2, total %3..%4")
+                                .arg(left.left()).arg(left.right()).arg(total.left()).arg(total.right());
+        }
+        return false;
+    }
+};
+
+// A new invoice at 1280 × 720 as it first paints, nothing scrolled or typed: Save spans the cards
+// above it and what is left to pay ends under the total, in both directions.
+TEST_F(DocumentEditorTest, TheFooterLinesUpWithTheCardsFromTheFirstPaint) {
+    for (Lang lang : {Lang::Fr, Lang::Ar}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        useLook(lang);
+        auto page = std::make_unique<QWidget>();
+        page->setLayoutDirection(isRightToLeft(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+        page->resize(1280, 720);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        window.swap(page);
+        FirstPaintOfTheFooter first;
+        qApp->installEventFilter(&first);
+        open(k::invoice);
+        ASSERT_TRUE(waitUntil([&] { return first.saveSeen && first.remainingSeen; }));
+        qApp->removeEventFilter(&first);
+        ASSERT_TRUE(editor->isWide());
+        EXPECT_EQ(first.save, QString());
+        EXPECT_EQ(first.remaining, QString());
+        expectFooterAligned(lang);
+        closePage();
+        window.swap(page);
+    }
+}
+
+// The customer list as a tap opens it: a lone customer, then three, each row whole (the list laid
+// over the box once came out half a row short); in Arabic the chosen name whole in the closed box.
+TEST_F(DocumentEditorTest, TheCustomerListShowsEveryCustomerWhole) {
+    useLook(Lang::Ar);
+    window->setLayoutDirection(Qt::RightToLeft);
+    const char* names[] = {"محمد الأمين بوزيد", "فاطمة الزهراء", "عبد القادر بن علي"};
+    int added = 0;
+    for (int wanted : {1, 3}) {
+        SCOPED_TRACE(wanted);
+        while (added < wanted) party(db::partyKinds::customer, QString::fromUtf8(names[added++]));
+        open(k::invoice);
+        QComboBox* box = editor->partyBox();
+        ASSERT_TRUE(waitUntil([&] { return box->count() == wanted; }));
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QTest::qWait(50);
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(list->isVisible());
+        for (int row = 0; row < wanted; ++row) {
+            const QRect shown = list->visualRect(box->model()->index(row, 0));
+            const int room = list->viewport()->height();
+            EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < room)
+                << "row " << row << " at " << shown.y() << "+" << shown.height() << " in " << room;
+        }
+        box->hidePopup();
+        choose(box, QString::fromUtf8(names[0]));
+        QApplication::processEvents();
+        // The closed box's field is as tall as the name's letters, the dots under them included.
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+        const QFontMetrics fm(box->font());
+        EXPECT_GE(field.height(), fm.tightBoundingRect(box->currentText()).height());
+        closePage();
+    }
+    useLook(Lang::En);
 }
 
 // The sales and purchases screens the program builds offer their add buttons and open the editor

@@ -120,10 +120,13 @@ DocumentEditor::DocumentEditor(AppScope* scope, const QString& kind, std::option
     relayout();
     rebuild();
     // The footer follows the cards above it: their width changes with the column they stand in
-    // and with that column's scroll bar.
-    restBlock_->installEventFilter(this);
-    total_.row->installEventFilter(this);
-    footer_->installEventFilter(this);
+    // and with that column's scroll bar, and their place with the columns themselves, which the
+    // page lays out after the cards on its first show (the cards then keep their place in the
+    // column and hear nothing).
+    for (QWidget* w : {static_cast<QWidget*>(restBlock_), total_.row, footer_, static_cast<QWidget*>(mainScroll_),
+                       static_cast<QWidget*>(sideScroll_), mainScroll_->viewport(), sideScroll_->viewport(),
+                       mainScroll_->widget(), sideScroll_->widget()})
+        w->installEventFilter(this);
 }
 
 QWidget* DocumentEditor::sideColumn() const { return sideScroll_; }
@@ -144,7 +147,6 @@ void DocumentEditor::buildPartySection() {
     partyBox_->setObjectName(QStringLiteral("editorPartyBox"));
     parties_ = new PartyModel(partyBox_);
     partyBox_->setModel(parties_);
-    partyBox_->setMinimumHeight(40);
     partyBox_->setMaxVisibleItems(12);
     // Sized without measuring every name, and a popup whose rows are never measured one by one:
     // a shop may list 20 000 customers.
@@ -600,8 +602,7 @@ void DocumentEditor::alignFooter() {
 }
 
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == restBlock_ || watched == total_.row || watched == footer_) &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show)
         alignFooter();
     return QWidget::eventFilter(watched, event);
 }

@@ -21,12 +21,15 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -63,8 +66,15 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
     auto* findRow = new QHBoxLayout();
     number_ = new QLineEdit(content);
     number_->setPlaceholderText(l(texts::receiptNumberOrScan));
-    // The hint whole, with room for the text margins and the frame.
-    number_->setMinimumWidth(number_->fontMetrics().horizontalAdvance(number_->placeholderText()) + 32);
+    // The hint whole: measured in the field's polished font, with the field's own text margins
+    // (2 px a side, and the cursor) and the style's padding and border, as the style sizes a field.
+    number_->ensurePolished();
+    QStyleOptionFrame frame;
+    frame.initFrom(number_);
+    frame.state |= QStyle::State_HasFocus;
+    const QFontMetrics hintFont(number_->font());
+    const QSize hint(hintFont.horizontalAdvance(number_->placeholderText()) + 2 * 2 + 1, hintFont.height());
+    number_->setMinimumWidth(number_->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, hint, number_).width());
     number_->setLayoutDirection(Qt::LeftToRight);
     number_->setText(number.value_or(QString()));
     connect(number_, &QLineEdit::textEdited, this, [this](const QString& text) {

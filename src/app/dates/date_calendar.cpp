@@ -1,0 +1,71 @@
+#include "app/dates/date_calendar.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QStyle>
+#include <QTableView>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/theme/ui_language.h"
+#include "core/display/date_locale.h"
+
+namespace vantrel {
+
+namespace {
+
+// The width of a day name as the calendar's cells lay it out: to the fraction of a pixel, which
+// the cells elide by, not rounded as the calendar's own size hint measures it.
+qreal laidOutWidth(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) return 0;
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+}  // namespace
+
+DateCalendar::DateCalendar(QWidget* parent) : QCalendarWidget(parent) { followLanguage(); }
+
+void DateCalendar::followLanguage() {
+    // Set on the calendar itself: a date field that writes its own text in the C locale would
+    // otherwise hand that locale down to its popup (English names in an Arabic window).
+    setLocale(QLocale(dateLocale(currentL().code())));
+    updateGeometry();
+}
+
+QSize DateCalendar::minimumSizeHint() const {
+    const QSize base = QCalendarWidget::minimumSizeHint();
+    const auto* view = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (view == nullptr || horizontalHeaderFormat() == NoHorizontalHeader) return base;
+    const QLocale::FormatType format = horizontalHeaderFormat() == LongDayNames ? QLocale::LongFormat
+                                       : horizontalHeaderFormat() == ShortDayNames ? QLocale::ShortFormat
+                                                                                   : QLocale::NarrowFormat;
+    QFont font = view->font();
+    font.setBold(headerTextFormat().font().bold());
+    qreal widest = 0;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        widest = std::max(widest, laidOutWidth(locale().dayName(day, format), font, layoutDirection()));
+    // The cells keep this much clear on each side of their text, and a little air keeps two
+    // names from reading as one.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int column = static_cast<int>(std::ceil(widest)) + 2 * margin + 6;
+    const int columns = 7 + (verticalHeaderFormat() == NoVerticalHeader ? 0 : 1);
+    const int frame = 2 * view->frameWidth() + contentsMargins().left() + contentsMargins().right();
+    return base.expandedTo(QSize(columns * column + frame, 0));
+}
+
+void DateCalendar::changeEvent(QEvent* event) {
+    QCalendarWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) followLanguage();
+}
+
+}  // namespace vantrel

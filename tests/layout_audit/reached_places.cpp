@@ -1,0 +1,244 @@
+#include "reached_places.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <set>
+
+#include "app/root/store_app.h"
+#include "app/router/router.h"
+#include "app/sales/payment_dialog.h"
+#include "app/scope/app_scope.h"
+#include "app/shell/app_shell.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
+#include "app/widgets/page_host.h"
+#include "core/services/open_order.h"
+#include "modules/documents/documents_screen.h"
+#include "modules/documents/editor/document_editor.h"
+#include "modules/expiry/receive_batch_dialog.h"
+#include "modules/money/money_screen.h"
+#include "modules/parties/cashing_date_picker.h"
+#include "modules/parties/party_sheet.h"
+#include "modules/pos/returns/return_dialog.h"
+#include "modules/restaurant/order_panel.h"
+#include "modules/restaurant/order_screen.h"
+#include "modules/restaurant/tables_screen.h"
+#include "modules/workshop/new_job_dialog.h"
+#include "popup_checks.h"
+#include "support/test_support.h"
+
+namespace vantrel::test {
+
+namespace reached {
+
+std::set<QDialog*> dialogsShown() {
+    std::set<QDialog*> out;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isWindow()) out.insert(d);
+    return out;
+}
+
+// The dialog that `act` opens, once it shows and its layout settled.
+QDialog* dialogOpenedBy(const std::function<void()>& act) {
+    const std::set<QDialog*> before = dialogsShown();
+    act();
+    QDialog* opened = nullptr;
+    waitUntil([&] {
+        for (QDialog* d : dialogsShown())
+            if (!before.count(d)) opened = d;
+        return opened != nullptr;
+    });
+    QApplication::processEvents();
+    QTest::qWait(20);
+    return opened;
+}
+
+// The screen of `route`, shown in the application's window.
+template <typename Screen>
+Screen* goTo(const AuditedStore& store, const QString& route) {
+    store.app->router()->go(route);
+    Screen* screen = nullptr;
+    waitUntil([&] {
+        AppShell* shell = store.app->shell();
+        screen = shell != nullptr && shell->location() == route ? qobject_cast<Screen*>(shell->page()) : nullptr;
+        return screen != nullptr;
+    });
+    QApplication::processEvents();
+    return screen;
+}
+
+QRect spanIn(const QWidget* w, const QWidget* in) { return QRect(w->mapTo(in, QPoint(0, 0)), w->size()); }
+
+// Save spans the cards above it and what is left to pay ends under the total's amount, from the
+// first paint: nothing scrolled or resized since the page opened.
+std::vector<LayoutFinding> footerOfTheEditor(QWidget* window) {
+    std::vector<LayoutFinding> out;
+    auto* editor = window->findChild<DocumentEditor*>();
+    if (editor == nullptr) return {{QStringLiteral("DocumentEditor"), QStringLiteral("not open")}};
+    const QRect cards = spanIn(editor->paymentSection(), editor);
+    const QRect save = spanIn(editor->saveButton(), editor);
+    if (std::abs(save.left() - cards.left()) > 1 || std::abs(save.right() - cards.right()) > 1)
+        out.push_back({QStringLiteral("QPushButton#editorSave"),
+                       QStringLiteral("spans %1..%2, the cards above it %3..%4")
+                           .arg(save.left()).arg(save.right()).arg(cards.left()).arg(cards.right())});
+    QWidget* totals = editor->findChild<QWidget*>(QStringLiteral("editorTotals"));
+    const QList<MoneyText*> amounts = totals->findChildren<MoneyText*>();
+    const QRect total = spanIn(amounts.last(), editor);
+    const QRect remaining = spanIn(editor->remainingRow()->findChild<MoneyText*>(), editor);
+    const bool rtl = editor->layoutDirection() == Qt::RightToLeft;
+    const int off = rtl ? remaining.left() - total.left() : remaining.right() - total.right();
+    if (std::abs(off) > 1)
+        out.push_back({QStringLiteral("MoneyText#editorRemaining"),
+                       QStringLiteral("ends %1 px away from the end of the total's amount").arg(off)});
+    return out;
+}
+
+// Behind "Sale recorded" the order is no more: its panel shows neither a total nor its buttons.
+std::vector<LayoutFinding> panelOfAPaidOrder(QWidget* window) {
+    auto* panel = window->findChild<OrderPanel*>();
+    if (panel == nullptr) return {};
+    std::vector<LayoutFinding> out;
+    if (panel->totalText()->isVisible())
+        out.push_back({QStringLiteral("MoneyText#orderTotal \"") + panel->totalText()->text() + QLatin1Char('"'),
+                       QStringLiteral("a total shown for an order that is paid")});
+    for (QPushButton* b : {panel->sendButton(), panel->splitButton(), panel->payButton()})
+        if (b->isVisible())
+            out.push_back({QStringLiteral("QPushButton \"") + b->text() + QLatin1Char('"'),
+                           QStringLiteral("offered for an order that is paid")});
+    return out;
+}
+
+}  // namespace reached
+
+const std::vector<ReachedPlace>& reachedPlaces() {
+    using namespace reached;
+    static const std::vector<ReachedPlace> places{
+        // Over the customer's sheet, a smaller window than the application's.
+        {"document from a customer's last purchases", "",
+         [](const AuditedStore& s) -> QWidget* {
+             QDialog* sheet = dialogOpenedBy([&] { showPartySheet(s.app->shell()->page(), s.scope, s.customer); });
+             if (sheet == nullptr) return nullptr;
+             QWidget* row = nullptr;
+             waitUntil([&] {
+                 row = sheet->findChild<QWidget*>(QStringLiteral("historyRow"));
+                 return row != nullptr && row->isVisible();
+             });
+             if (row == nullptr) return nullptr;
+             return dialogOpenedBy([&] { QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center()); });
+         },
+         {}, {}},
+        // As the till opens it: no number yet, the field shows its hint.
+        {"return (nothing typed)", "",
+         [](const AuditedStore& s) -> QWidget* {
+             return dialogOpenedBy([&] { showReturnDialog(s.app->shell()->page(), s.scope); });
+         },
+         {}, {}},
+        // A new invoice from the sales list, a customer chosen; audited as it first paints.
+        {"new invoice", "",
+         [](const AuditedStore& s) -> QWidget* {
+             auto* sales = goTo<DocumentsScreen>(s, QStringLiteral("/sales"));
+             if (sales == nullptr) return nullptr;
+             sales->setCurrentTab(0);
+             sales->addButton()->click();
+             DocumentEditor* editor = nullptr;
+             waitUntil([&] {
+                 editor = s.app->findChild<DocumentEditor*>();
+                 return editor != nullptr && editor->isVisible();
+             });
+             return editor != nullptr ? s.app : nullptr;
+         },
+         [](QWidget* window) {
+             // As it first paints, then the customer list as a first tap opens it (no one chosen
+             // yet), then a customer chosen, for the common checks to read the closed box.
+             std::vector<LayoutFinding> out = footerOfTheEditor(window);
+             auto* editor = window->findChild<DocumentEditor*>();
+             if (editor == nullptr) return out;
+             QComboBox* box = editor->partyBox();
+             for (const LayoutFinding& f : auditDropDown(box)) out.push_back(f);
+             box->setCurrentIndex(0);
+             emit box->activated(0);
+             QApplication::processEvents();
+             QTest::qWait(20);
+             return out;
+         },
+         [](const AuditedStore& s) {
+             if (auto* editor = s.app->findChild<DocumentEditor*>()) closeHost(editor, 0);
+             QApplication::processEvents();
+         }},
+        {"profit and loss", "",
+         [](const AuditedStore& s) -> QWidget* {
+             auto* money = goTo<MoneyScreen>(s, QStringLiteral("/money"));
+             if (money == nullptr) return nullptr;
+             money->setCurrentTab(2);
+             drain(s.scope->db());
+             QApplication::processEvents();
+             QTest::qWait(20);
+             return s.app;
+         },
+         {}, {}},
+        {"journal's date picker", "",
+         [](const AuditedStore& s) -> QWidget* {
+             auto* money = goTo<MoneyScreen>(s, QStringLiteral("/money"));
+             if (money == nullptr) return nullptr;
+             money->setCurrentTab(1);
+             QApplication::processEvents();
+             auto* day = money->findChild<QPushButton*>(QStringLiteral("journalDay"));
+             return day != nullptr ? dialogOpenedBy([&] { day->click(); }) : nullptr;
+         },
+         {}, {}},
+        {"cheque's cashing date picker", "",
+         [](const AuditedStore& s) -> QWidget* {
+             const QDate today(2025, 3, 14);
+             QWidget* page = s.app->shell()->page();
+             return dialogOpenedBy([&] { pickDate(page, today.addDays(-30), today.addYears(2), today); });
+         },
+         {}, {}},
+        {"batch's expiry date picker", "pharmacy",
+         [](const AuditedStore& s) -> QWidget* {
+             QDialog* batch = dialogOpenedBy([&] { showReceiveBatch(s.scope, s.app->shell()->page()); });
+             auto* field = batch != nullptr ? batch->findChild<QLineEdit*>(QStringLiteral("batchExpiry")) : nullptr;
+             if (field == nullptr || field->actions().isEmpty()) return nullptr;
+             return dialogOpenedBy([&] { field->actions().first()->trigger(); });
+         },
+         {}, {}},
+        {"repair's promised day picker", "workshop",
+         [](const AuditedStore& s) -> QWidget* {
+             QDialog* job = dialogOpenedBy([&] { showNewJobDialog(s.app->shell()->page(), s.scope); });
+             auto* promised = job != nullptr ? job->findChild<QPushButton*>(QStringLiteral("jobPromised")) : nullptr;
+             return promised != nullptr ? dialogOpenedBy([&] { promised->click(); }) : nullptr;
+         },
+         {}, {}},
+        // The order screen of the table, paid in cash: what stands behind "Sale recorded".
+        {"order behind \"Sale recorded\"", "restaurant",
+         [](const AuditedStore& s) -> QWidget* {
+             auto* tables = goTo<TablesScreen>(s, QStringLiteral("/tables"));
+             if (tables == nullptr || !s.tableId) return nullptr;
+             std::optional<QString> orderId;
+             for (const OpenOrder& o : s.scope->openOrders().value())
+                 if (o.order.tableId == s.tableId) orderId = o.order.id;
+             if (!orderId) return nullptr;
+             OrderScreen* screen = tables->openOrderScreen(*orderId);
+             if (!waitUntil([&] { return screen->panel()->payButton()->isEnabled(); })) return nullptr;
+             auto* pay = qobject_cast<PaymentDialog*>(dialogOpenedBy([&] { screen->panel()->payButton()->click(); }));
+             if (pay == nullptr) return nullptr;
+             pay->receivedField()->edit()->selectAll();
+             QTest::keyClicks(pay->receivedField()->edit(), QString::number(pay->due() / 100 + 1));
+             pay->confirmButton()->click();
+             if (!waitUntil([&] { return pay->recorded().has_value() && !pay->isBusy(); })) return nullptr;
+             drain(s.scope->db());
+             QApplication::processEvents();
+             QTest::qWait(20);
+             return s.app;
+         },
+         panelOfAPaidOrder, {}},
+    };
+    return places;
+}
+
+}  // namespace vantrel::test
