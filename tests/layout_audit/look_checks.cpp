@@ -52,9 +52,14 @@ QRect shownIn(const QWidget* w, const QWidget* window) {
     return shown.intersected(window->rect());
 }
 
-// Whole in view: the picture of a part would say nothing of the rest.
-bool wholeInView(const QWidget* w, const QWidget* window) {
-    return w->isVisible() && w->window() == window && shownIn(w, window) == QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+// Whole in view: the picture of a part would say nothing of the rest. A widget under a page laid
+// over it (a document opened over the menu) is not in view either: its picture is the page's.
+bool wholeInView(const QWidget* w, QWidget* window) {
+    if (!w->isVisible() || w->window() != window ||
+        shownIn(w, window) != QRect(w->mapTo(window, QPoint(0, 0)), w->size()))
+        return false;
+    const QWidget* top = window->childAt(w->mapTo(window, w->rect().center()));
+    return top != nullptr && (top == w || w->isAncestorOf(top));
 }
 
 QImage picture(QWidget* window, const QRect& area) {
