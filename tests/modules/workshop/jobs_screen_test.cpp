@@ -218,6 +218,9 @@ TEST_F(JobsScreenTest, TheNoticesDepositSlipPrintsWhileItShowsEvenOverTheJobsPag
     window.show();
     ASSERT_TRUE(waitUntil([&] { return scope->openJobs().isLoaded() && scope->jobs().isLoaded(); }));
     const auto saveNewJob = [&](const QString& customer) {
+        // The button comes back once the last form's closing has been handled, a moment after its
+        // notice shows.
+        EXPECT_TRUE(waitUntil([&] { return page->newButton()->isEnabled(); }));
         click(page->newButton());
         auto* dialog = waitForModal<NewJobDialog>("newJobDialog");
         EXPECT_TRUE(dialog);
@@ -227,9 +230,15 @@ TEST_F(JobsScreenTest, TheNoticesDepositSlipPrintsWhileItShowsEvenOverTheJobsPag
         typeInto(dialog->deviceField(), QStringLiteral("iPad"));
         typeInto(dialog->problemField(), QStringLiteral("Cracked"));
         typeInto(dialog->depositField()->edit(), QStringLiteral("1000,50"));
+        const QString before = sqlite("SELECT COUNT(*) FROM jobs");
         click(dialog->saveButton());
-        EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->actionButton(); }));
-        return sqlite("SELECT number FROM jobs ORDER BY created_at DESC, number DESC LIMIT 1");
+        // This job's own notice: the last one may still show.
+        EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT COUNT(*) FROM jobs") != before; }));
+        const QString number = sqlite("SELECT number FROM jobs ORDER BY created_at DESC, number DESC LIMIT 1");
+        EXPECT_TRUE(waitUntil([&] {
+            return Toast::current() && Toast::current()->actionButton() && toastText().contains(number);
+        }));
+        return number;
     };
     const auto slipNumbers = [&] {
         QStringList out;
