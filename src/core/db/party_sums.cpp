@@ -114,11 +114,13 @@ QStringList partySumsTriggers() {
 }
 
 const QString& balancesFromSumsSql() {
-    // Payments settle the balance; money going the other way (a refund) re-opens it.
+    // Payments in the party's settling direction settle the balance; every other payment (a
+    // refund, or a direction that is neither "in" nor "out", as replication and restore keep it)
+    // is money going the other way and re-opens it.
     static const QString sql = QStringLiteral(
         "SELECT p.id AS id, p.opening_balance + COALESCE(ps.debit, 0) - COALESCE(ps.credit, 0) - CASE "
         "WHEN p.kind = 'supplier' THEN COALESCE(ps.paid_out, 0) - COALESCE(ps.paid_in, 0) "
-        "ELSE COALESCE(ps.paid_in, 0) - COALESCE(ps.paid_out, 0) END - COALESCE(ps.paid_other, 0) AS balance "
+        "ELSE COALESCE(ps.paid_in, 0) - COALESCE(ps.paid_out, 0) END + COALESCE(ps.paid_other, 0) AS balance "
         "FROM parties p LEFT JOIN party_sums ps ON ps.party_id = p.id WHERE p.deleted_at IS NULL");
     return sql;
 }
