@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/app_database.h"
+#include "core/db/stored_amounts.h"
 #include "core/db/sum_sql.h"
 #include "core/money/stored_bound.h"
 #include "support/test_support.h"
@@ -106,5 +107,22 @@ TEST_F(SumSql, AProductIsExactWithinTheBoundAndHeldBeyondIt) {
         EXPECT_EQ(std::get<int64_t>(times.second), held(Wide(qty) * held(exact)));
         const auto sum = read(addSql(QStringLiteral("x"), QStringLiteral("y")), {{held(Wide(qty)), held(exact)}});
         EXPECT_EQ(std::get<int64_t>(sum.second), held(Wide(held(Wide(qty))) + held(exact)));
+    }
+}
+
+// The columns the stored bound holds are whole-number columns of the store: a name that no longer
+// matches (a column renamed) would leave its values unbounded at every door.
+TEST(StoredAmounts, EveryBoundedColumnIsAWholeNumberColumnOfTheStore) {
+    for (const MeasuredColumn& m : measuredColumns()) {
+        const TableSpec* table = nullptr;
+        for (const TableSpec* t : AppDatabase::allTables())
+            if (t->name == QLatin1String(m.table)) table = t;
+        ASSERT_NE(table, nullptr) << m.table;
+        const ColumnSpec* column = table->column(QLatin1String(m.column));
+        ASSERT_NE(column, nullptr) << m.table << "." << m.column;
+        EXPECT_EQ(column->kind, ColumnKind::Integer) << m.table << "." << m.column;
+        EXPECT_EQ(measureOf(*table, *column), m.measure) << m.table << "." << m.column;
+        EXPECT_EQ(storedBoundRefusal(*table, *column, kMaxStoredMagnitude), nullptr);
+        EXPECT_NE(storedBoundRefusal(*table, *column, -kMaxStoredMagnitude - 1), nullptr);
     }
 }
