@@ -8,6 +8,7 @@
 #include "core/db/report_sums.h"
 #include "core/money/stored_bound.h"
 #include "core/services/period_report.h"
+#include "core/services/shop_service.h"
 
 #include <limits>
 
@@ -82,6 +83,11 @@ protected:
         // −B bought, −B paid out, B paid back the other way.
         EXPECT_EQ(full.value(ids.supplier), -B + B + B);
         EXPECT_EQ(sync([](Session& s) { return s.stockLevels(); }).value(ids.stocked), B + B - B);
+        // The dashboard's sales of the day.
+        ShopService shop(*db, QStringLiteral("dev-1"));
+        auto* today = shop.watchSalesSince(local(2025, 3, 12), &owner);
+        ASSERT_TRUE(waitUntil([&] { return today->hasValue(); }, 5000));
+        EXPECT_EQ(today->value().total, B + 1000);
 
         // The report of the month (its sums) and of the day (its documents) read the same.
         for (const auto& [from, to] : {std::pair{local(2025, 3, 1), local(2025, 4, 1)},
