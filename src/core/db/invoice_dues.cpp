@@ -2,6 +2,7 @@
 
 #include "core/db/derived_triggers.h"
 #include "core/db/session.h"
+#include "core/db/sum_sql.h"
 
 #include <vector>
 
@@ -10,12 +11,16 @@ namespace vantrel::db {
 namespace {
 
 // The row of the invoices picked by `where` (over `i`), when they are due something.
+// The total and the payments count within the stored bound and their sum within the figures'
+// bound (sum_sql.h), so that no write of an invoice or a payment can fail on it.
 QString duesOf(const QString& where) {
     return QStringLiteral(
                "INSERT INTO invoice_dues (document_id, due_date, left_to_pay) SELECT id, due_date, left_to_pay FROM "
-               "(SELECT i.id AS id, i.due_date AS due_date, i.total - COALESCE((SELECT SUM(p.amount) FROM payments p "
-               "WHERE p.document_id = i.id AND p.deleted_at IS NULL AND p.direction = 'in'), 0) AS left_to_pay "
-               "FROM documents i WHERE ") +
+               "(SELECT i.id AS id, i.due_date AS due_date, ") +
+           boundedSql(QStringLiteral("i.total")) + QStringLiteral(" - COALESCE((SELECT ") +
+           sumSql(boundedSql(QStringLiteral("p.amount"))) +
+           QStringLiteral(" FROM payments p WHERE p.document_id = i.id AND p.deleted_at IS NULL AND p.direction = 'in'), 0) "
+                          "AS left_to_pay FROM documents i WHERE ") +
            where +
            QStringLiteral(" AND i.kind = 'invoice' AND i.status = 'final' AND i.deleted_at IS NULL "
                           "AND i.due_date IS NOT NULL) WHERE left_to_pay >= 1; ");

@@ -2,6 +2,7 @@
 
 #include "core/db/derived_triggers.h"
 #include "core/db/session.h"
+#include "core/db/sum_sql.h"
 
 #include <vector>
 
@@ -17,13 +18,23 @@ QString kindIn(const QString& x, const QStringList& kinds, bool inTrigger) {
     return oneOf(x + QStringLiteral(".kind"), kinds, inTrigger);
 }
 
+// A row's measure, added up over the rows for the rebuild.
+QString measure(const QString& sign, const QString& expr, bool summed) {
+    return sign + QStringLiteral(" * ") + (summed ? sumSql(expr) : QLatin1Char('(') + expr + QLatin1Char(')'));
+}
+
 // The columns a document or a payment adds (sign "1") or takes away ("-1"); `x` is NEW or OLD,
-// or a table's prefix for the rebuild (with "SUM(" … ")" around each measure).
+// or a table's prefix for the rebuild (which adds each measure up over the rows). Each amount
+// counts within the stored bound, so that no sum can overflow (sum_sql.h).
 QString documentMeasures(const QString& x, const QString& sign, bool summed) {
-    const QString open = summed ? QStringLiteral("SUM(") : QStringLiteral("(");
-    return sign + QStringLiteral(" * ") + open + QStringLiteral("CASE WHEN ") + kindIn(x, kOwed, !summed) +
-           QStringLiteral(" THEN %1.total ELSE 0 END), ").arg(x) + sign + QStringLiteral(" * ") + open +
-           QStringLiteral("CASE WHEN ") + kindIn(x, kOwing, !summed) + QStringLiteral(" THEN %1.total ELSE 0 END)").arg(x);
+    const QString total = boundedSql(x + QStringLiteral(".total"));
+    return measure(sign, QStringLiteral("CASE WHEN ") + kindIn(x, kOwed, !summed) + QStringLiteral(" THEN ") + total +
+                             QStringLiteral(" ELSE 0 END"),
+                   summed) +
+           QStringLiteral(", ") +
+           measure(sign, QStringLiteral("CASE WHEN ") + kindIn(x, kOwing, !summed) + QStringLiteral(" THEN ") + total +
+                             QStringLiteral(" ELSE 0 END"),
+                   summed);
 }
 
 QString documentCounted(const QString& x, bool inTrigger) {
@@ -32,22 +43,31 @@ QString documentCounted(const QString& x, bool inTrigger) {
 }
 
 QString paymentMeasures(const QString& x, const QString& sign, bool summed) {
-    const QString open = summed ? QStringLiteral("SUM(") : QStringLiteral("(");
-    return QStringLiteral("%1 * %2CASE WHEN %3.direction = 'in' THEN %3.amount ELSE 0 END), "
-                          "%1 * %2CASE WHEN %3.direction = 'out' THEN %3.amount ELSE 0 END), "
-                          "%1 * %2CASE WHEN %3.direction IN ('in', 'out') THEN 0 ELSE %3.amount END)")
-        .arg(sign, open, x);
+    const QString amount = boundedSql(x + QStringLiteral(".amount"));
+    return measure(sign, QStringLiteral("CASE WHEN %1.direction = 'in' THEN %2 ELSE 0 END").arg(x, amount), summed) +
+           QStringLiteral(", ") +
+           measure(sign, QStringLiteral("CASE WHEN %1.direction = 'out' THEN %2 ELSE 0 END").arg(x, amount), summed) +
+           QStringLiteral(", ") +
+           measure(sign, QStringLiteral("CASE WHEN %1.direction IN ('in', 'out') THEN 0 ELSE %2 END").arg(x, amount),
+                   summed);
 }
 
 QString paymentCounted(const QString& x) {
     return QStringLiteral("%1.party_id IS NOT NULL AND %1.deleted_at IS NULL").arg(x);
 }
 
-const QString kDocumentUpsert = QStringLiteral(
-    " ON CONFLICT (party_id) DO UPDATE SET debit = debit + excluded.debit, credit = credit + excluded.credit; ");
-const QString kPaymentUpsert = QStringLiteral(
-    " ON CONFLICT (party_id) DO UPDATE SET paid_in = paid_in + excluded.paid_in, "
-    "paid_out = paid_out + excluded.paid_out, paid_other = paid_other + excluded.paid_other; ");
+// `column = column + excluded.column` for each column, held within the figures' bound.
+QString adding(std::initializer_list<const char*> columns) {
+    QStringList sets;
+    for (const char* c : columns) {
+        const QString column = QLatin1String(c);
+        sets << column + QStringLiteral(" = ") + addSql(column, QStringLiteral("excluded.") + column);
+    }
+    return QStringLiteral(" ON CONFLICT (party_id) DO UPDATE SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral("; ");
+}
+
+const QString kDocumentUpsert = adding({"debit", "credit"});
+const QString kPaymentUpsert = adding({"paid_in", "paid_out", "paid_other"});
 
 QString partyDocumentDelta(const QString& x, const QString& sign) {
     return QStringLiteral("INSERT INTO party_sums (party_id, debit, credit) SELECT %1.party_id, ").arg(x) +
@@ -114,12 +134,18 @@ QStringList partySumsTriggers() {
 }
 
 const QString& balancesFromSumsSql() {
-    // Payments settle the balance; money going the other way (a refund) re-opens it.
-    static const QString sql = QStringLiteral(
-        "SELECT p.id AS id, p.opening_balance + COALESCE(ps.debit, 0) - COALESCE(ps.credit, 0) - CASE "
-        "WHEN p.kind = 'supplier' THEN COALESCE(ps.paid_out, 0) - COALESCE(ps.paid_in, 0) "
-        "ELSE COALESCE(ps.paid_in, 0) - COALESCE(ps.paid_out, 0) END - COALESCE(ps.paid_other, 0) AS balance "
-        "FROM parties p LEFT JOIN party_sums ps ON ps.party_id = p.id WHERE p.deleted_at IS NULL");
+    // Payments in the party's settling direction settle the balance; every other payment (a
+    // refund, or a direction that is neither "in" nor "out", as replication and restore keep it)
+    // is money going the other way and re-opens it. Each sum lies within the figures' bound, so
+    // the six terms add up within 64 bits; the balance is held within that bound too.
+    static const QString sql =
+        QStringLiteral("SELECT p.id AS id, ") +
+        addSql(boundedSql(QStringLiteral("p.opening_balance")),
+               QStringLiteral(
+                   "COALESCE(ps.debit, 0) - COALESCE(ps.credit, 0) - CASE "
+                   "WHEN p.kind = 'supplier' THEN COALESCE(ps.paid_out, 0) - COALESCE(ps.paid_in, 0) "
+                   "ELSE COALESCE(ps.paid_in, 0) - COALESCE(ps.paid_out, 0) END + COALESCE(ps.paid_other, 0)")) +
+        QStringLiteral(" AS balance FROM parties p LEFT JOIN party_sums ps ON ps.party_id = p.id WHERE p.deleted_at IS NULL");
     return sql;
 }
 

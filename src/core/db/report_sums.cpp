@@ -5,6 +5,7 @@
 #include "core/db/invoice_dues.h"
 #include "core/db/party_sums.h"
 #include "core/db/stock_sums.h"
+#include "core/db/sum_sql.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -47,9 +48,17 @@ QString levelColumns(Form form, const QString& date) {
     return form == Form::Raw ? QString() : QStringLiteral("lv.level AS level, ") + bucketOf(date) + QStringLiteral(" AS bucket, ");
 }
 
+// A count (of documents or lines) added up: it cannot overflow.
 QString measure(Form form, const QString& sign, const QString& expr, const char* name) {
     return sign + (form == Form::Trigger ? QStringLiteral(" * (") : QStringLiteral(" * SUM(")) + expr +
            QStringLiteral(") AS ") + QLatin1String(name);
+}
+
+// An amount or a quantity added up: `expr` within the figures' bound on each row (a stored value
+// through boundedSql), its sum held within that bound (sum_sql.h).
+QString amount(Form form, const QString& sign, const QString& expr, const char* name) {
+    return sign + QStringLiteral(" * ") + (form == Form::Trigger ? QLatin1Char('(') + expr + QLatin1Char(')') : sumSql(expr)) +
+           QStringLiteral(" AS ") + QLatin1String(name);
 }
 
 // `keys` key columns after level and bucket.
@@ -69,10 +78,10 @@ QString docSelect(Form form, const QString& d, const QString& from, const QStrin
            QStringLiteral("kind AS kind, COALESCE(") + d + QStringLiteral("user_id, '') AS user_id, COALESCE(") + d +
            QStringLiteral("party_id, '') AS party_id, ") + hourOf(d + QStringLiteral("date")) + QStringLiteral(" AS hour, ") +
            measure(form, sign, QStringLiteral("1"), "n") + QStringLiteral(", ") +
-           measure(form, sign, d + QStringLiteral("total"), "total") + QStringLiteral(", ") +
-           measure(form, sign, d + QStringLiteral("tax"), "tax") + QStringLiteral(", ") +
-           measure(form, sign, d + QStringLiteral("discount"), "discount") + QStringLiteral(", ") +
-           measure(form, sign, d + QStringLiteral("stamp"), "stamp") + QStringLiteral(" FROM ") + from +
+           amount(form, sign, boundedSql(d + QStringLiteral("total")), "total") + QStringLiteral(", ") +
+           amount(form, sign, boundedSql(d + QStringLiteral("tax")), "tax") + QStringLiteral(", ") +
+           amount(form, sign, boundedSql(d + QStringLiteral("discount")), "discount") + QStringLiteral(", ") +
+           amount(form, sign, boundedSql(d + QStringLiteral("stamp")), "stamp") + QStringLiteral(" FROM ") + from +
            QStringLiteral(" WHERE ") + counted(d, form) + andWhere(where) + grouping(form, 4);
 }
 
@@ -80,12 +89,19 @@ QString docSelect(Form form, const QString& d, const QString& from, const QStrin
 // the full query does), credit notes negative: n times the cost of one line of the row's quantity.
 // A line without a product, or whose product row is gone, costs nothing. The sums carry it so that
 // a year's cost is read without looking every row's product up; the products' own triggers keep
-// it at the present cost. Raw rows have no such column: their readers join the products.
+// it at the present cost. Raw rows have no such column: their readers join the products. The
+// product `p` is joined to the lines (productJoin), once for the several times its cost is named.
 QString lineCost(Form form, const QString& l, const QString& sign, const QString& sale) {
     if (form == Form::Raw) return {};
-    return QStringLiteral(", ") + sign + (form == Form::Trigger ? QStringLiteral(" * (") : QStringLiteral(" * SUM(")) + sale +
-           QStringLiteral("1 ELSE -1 END) * (") + l + QStringLiteral("qty * COALESCE((SELECT p.cost FROM products p WHERE p.id = ") +
-           l + QStringLiteral("product_id), 0) / 1000) AS cost");
+    return QStringLiteral(", ") +
+           amount(form, sign,
+                  sale + QStringLiteral("1 ELSE -1 END * ") + costOfQtySql(l + QStringLiteral("qty"), QStringLiteral("COALESCE(p.cost, 0)")),
+                  "cost");
+}
+
+QString productJoin(Form form, const QString& l) {
+    if (form == Form::Raw) return {};
+    return QStringLiteral(" LEFT JOIN products p ON p.id = ") + l + QStringLiteral("product_id");
 }
 
 // Lines of counted documents per product (or label) and quantity.
@@ -97,10 +113,13 @@ QString lineSelect(Form form, const QString& l, const QString& d, const QString&
            QStringLiteral("label ELSE '' END AS free, ") + l + QStringLiteral("qty AS qty, ") +
            measure(form, sign, sale + QStringLiteral("1 ELSE -1 END"), "n") + QStringLiteral(", ") +
            measure(form, sign, sale + QStringLiteral("1 ELSE 0 END"), "sold") + QStringLiteral(", ") +
-           measure(form, sign, sale + l + QStringLiteral("qty ELSE 0 END"), "sold_qty") + QStringLiteral(", ") +
-           measure(form, sign, sale + l + QStringLiteral("line_total ELSE 0 END"), "revenue") + QStringLiteral(", ") +
-           measure(form, sign, sale + l + QStringLiteral("discount ELSE 0 END"), "discount") + lineCost(form, l, sign, sale) +
-           QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") +
+           amount(form, sign, sale + boundedSql(l + QStringLiteral("qty")) + QStringLiteral(" ELSE 0 END"), "sold_qty") +
+           QStringLiteral(", ") +
+           amount(form, sign, sale + boundedSql(l + QStringLiteral("line_total")) + QStringLiteral(" ELSE 0 END"), "revenue") +
+           QStringLiteral(", ") +
+           amount(form, sign, sale + boundedSql(l + QStringLiteral("discount")) + QStringLiteral(" ELSE 0 END"), "discount") +
+           lineCost(form, l, sign, sale) +
+           QStringLiteral(" FROM ") + from + productJoin(form, l) + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") +
            counted(d, form) + andWhere(where) + grouping(form, 3);
 }
 
@@ -109,10 +128,11 @@ QString vatSelect(Form form, const QString& l, const QString& d, const QString& 
                   const QString& sign) {
     return QStringLiteral("SELECT ") + levelColumns(form, d + QStringLiteral("date")) + l +
            QStringLiteral("tax_rate AS rate, ") +
-           measure(form, sign,
-                   QStringLiteral("CASE WHEN ") + d + QStringLiteral("kind = 'credit_note' THEN -") + l +
-                       QStringLiteral("line_total ELSE ") + l + QStringLiteral("line_total END"),
-                   "lines") +
+           amount(form, sign,
+                  QStringLiteral("CASE WHEN ") + d + QStringLiteral("kind = 'credit_note' THEN -") +
+                      boundedSql(l + QStringLiteral("line_total")) + QStringLiteral(" ELSE ") +
+                      boundedSql(l + QStringLiteral("line_total")) + QStringLiteral(" END"),
+                  "lines") +
            QStringLiteral(", ") + measure(form, sign, QStringLiteral("1"), "n") + QStringLiteral(" FROM ") + from +
            QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") + d +
            QStringLiteral("discount = 0 AND ") + counted(d, form) + andWhere(where) + grouping(form, 1);
@@ -161,19 +181,26 @@ QString labelDelta(const QString& sign, const QString& l, const QString& d, cons
 
 const QString kDocInsert = QStringLiteral(
     "INSERT INTO report_doc_sums (level, bucket, kind, user_id, party_id, hour, n, total, tax, discount, stamp) ");
-const QString kDocUpsert = QStringLiteral(
-    " ON CONFLICT (level, bucket, kind, user_id, party_id, hour) DO UPDATE SET n = n + excluded.n, "
-    "total = total + excluded.total, tax = tax + excluded.tax, discount = discount + excluded.discount, "
-    "stamp = stamp + excluded.stamp");
+// The update of a row of sums by what one row adds or takes away: counts plainly, amounts and
+// quantities held within the figures' bound.
+QString upsert(const char* key, std::initializer_list<const char*> counts, std::initializer_list<const char*> amounts) {
+    QStringList sets;
+    for (const char* c : counts) sets << QStringLiteral("%1 = %1 + excluded.%1").arg(QLatin1String(c));
+    for (const char* c : amounts) {
+        const QString column = QLatin1String(c);
+        sets << column + QStringLiteral(" = ") + addSql(column, QStringLiteral("excluded.") + column);
+    }
+    return QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET ").arg(QLatin1String(key)) + sets.join(QStringLiteral(", "));
+}
+
+const QString kDocUpsert =
+    upsert("level, bucket, kind, user_id, party_id, hour", {"n"}, {"total", "tax", "discount", "stamp"});
 const QString kLineInsert = QStringLiteral(
     "INSERT INTO report_line_sums (level, bucket, pid, free, qty, n, sold, sold_qty, revenue, discount, cost) ");
-const QString kLineUpsert = QStringLiteral(
-    " ON CONFLICT (level, bucket, pid, free, qty) DO UPDATE SET n = n + excluded.n, sold = sold + excluded.sold, "
-    "sold_qty = sold_qty + excluded.sold_qty, revenue = revenue + excluded.revenue, "
-    "discount = discount + excluded.discount, cost = cost + excluded.cost");
+const QString kLineUpsert =
+    upsert("level, bucket, pid, free, qty", {"n", "sold"}, {"sold_qty", "revenue", "discount", "cost"});
 const QString kVatInsert = QStringLiteral("INSERT INTO report_vat_sums (level, bucket, rate, lines, n) ");
-const QString kVatUpsert =
-    QStringLiteral(" ON CONFLICT (level, bucket, rate) DO UPDATE SET lines = lines + excluded.lines, n = n + excluded.n");
+const QString kVatUpsert = upsert("level, bucket, rate", {"n"}, {"lines"});
 
 // What a document row adds (sign "1") or takes away ("-1"), with its lines: `x` is NEW or OLD.
 QString documentDelta(const QString& x, const QString& sign) {
@@ -200,7 +227,8 @@ QString lineDelta(const QString& x, const QString& sign) {
 // (its row is gone: its lines cost nothing).
 QString productCost(const QString& x, bool there) {
     return QStringLiteral("UPDATE report_line_sums SET cost = ") +
-           (there ? QStringLiteral("n * (qty * ") + x + QStringLiteral(".cost / 1000)") : QStringLiteral("0")) +
+           (there ? timesSql(QStringLiteral("n"), costOfQtySql(QStringLiteral("qty"), x + QStringLiteral(".cost")))
+                  : QStringLiteral("0")) +
            QStringLiteral(" WHERE pid = ") + x + QStringLiteral(".id; ");
 }
 

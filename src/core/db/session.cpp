@@ -3,6 +3,8 @@
 #include "core/db/db_errors.h"
 #include "core/db/schema.h"
 #include "core/db/sequence_counter.h"
+#include "core/db/sum_sql.h"
+#include "core/money/stored_bound.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -523,22 +525,31 @@ QString Session::nextNumber(const QString& prefix) {
 }
 
 QString balancesSql() {
-    static const QString sql = QStringList{
-        QStringLiteral("SELECT p.id AS id,"),
-        QStringLiteral("p.opening_balance"),
-        QStringLiteral("+ COALESCE((SELECT SUM(d.total) FROM documents d"),
-        QStringLiteral("WHERE d.party_id = p.id AND d.deleted_at IS NULL AND d.status = 'final'"),
-        QStringLiteral("AND d.kind IN ('invoice','receipt','purchase')), 0)"),
-        QStringLiteral("- COALESCE((SELECT SUM(d.total) FROM documents d"),
-        QStringLiteral("WHERE d.party_id = p.id AND d.deleted_at IS NULL AND d.status = 'final'"),
-        QStringLiteral("AND d.kind IN ('credit_note', 'purchase_return')), 0)"),
-        QStringLiteral("-- payments settle the balance; money going the other way (a refund) re-opens it"),
-        QStringLiteral("- COALESCE((SELECT SUM(CASE WHEN y.direction = (CASE WHEN p.kind = 'supplier' THEN 'out' "
-                       "ELSE 'in' END)"),
-        QStringLiteral("THEN y.amount ELSE -y.amount END) FROM payments y"),
-        QStringLiteral("WHERE y.party_id = p.id AND y.deleted_at IS NULL), 0) AS balance"),
-        QStringLiteral("FROM parties p WHERE p.deleted_at IS NULL"),
-    }.join(QLatin1Char('\n'));
+    // Each document and payment counts within the stored bound, each sum and the balance within
+    // the figures' bound (sum_sql.h): the same figures as plain sums for every value the program
+    // writes, and never a failure for a value from outside.
+    static const QString sql = [] {
+        const QString total = sumSql(boundedSql(QStringLiteral("d.total")));
+        const QString amount = boundedSql(QStringLiteral("y.amount"));
+        return QStringList{
+            QStringLiteral("SELECT p.id AS id,"),
+            QStringLiteral("MAX(-%1, MIN(%1, ").arg(kMaxFigureMagnitude) + boundedSql(QStringLiteral("p.opening_balance")),
+            QStringLiteral("+ COALESCE((SELECT ") + total + QStringLiteral(" FROM documents d"),
+            QStringLiteral("WHERE d.party_id = p.id AND d.deleted_at IS NULL AND d.status = 'final'"),
+            QStringLiteral("AND d.kind IN ('invoice','receipt','purchase')), 0)"),
+            QStringLiteral("- COALESCE((SELECT ") + total + QStringLiteral(" FROM documents d"),
+            QStringLiteral("WHERE d.party_id = p.id AND d.deleted_at IS NULL AND d.status = 'final'"),
+            QStringLiteral("AND d.kind IN ('credit_note', 'purchase_return')), 0)"),
+            QStringLiteral("-- payments settle the balance; money going the other way (a refund) re-opens it"),
+            QStringLiteral("- COALESCE((SELECT ") +
+                sumSql(QStringLiteral("CASE WHEN y.direction = (CASE WHEN p.kind = 'supplier' THEN 'out' ELSE 'in' END) "
+                                      "THEN ") +
+                       amount + QStringLiteral(" ELSE -") + amount + QStringLiteral(" END")) +
+                QStringLiteral(" FROM payments y"),
+            QStringLiteral("WHERE y.party_id = p.id AND y.deleted_at IS NULL), 0))) AS balance"),
+            QStringLiteral("FROM parties p WHERE p.deleted_at IS NULL"),
+        }.join(QLatin1Char('\n'));
+    }();
     return sql;
 }
 
@@ -547,8 +558,8 @@ QStringList balancesTables() {
 }
 
 QString stockLevelsSql() {
-    return QStringLiteral(
-        "SELECT product_id, SUM(qty) AS qty FROM stock_movements WHERE deleted_at IS NULL GROUP BY product_id");
+    return QStringLiteral("SELECT product_id, ") + sumSql(boundedSql(QStringLiteral("qty"))) +
+           QStringLiteral(" AS qty FROM stock_movements WHERE deleted_at IS NULL GROUP BY product_id");
 }
 
 QStringList stockLevelsTables() { return {QStringLiteral("stock_movements")}; }

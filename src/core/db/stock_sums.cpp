@@ -2,6 +2,7 @@
 
 #include "core/db/derived_triggers.h"
 #include "core/db/session.h"
+#include "core/db/sum_sql.h"
 
 #include <vector>
 
@@ -28,11 +29,13 @@ const QString kLaterSale = QStringLiteral(
     " ON CONFLICT (product_id) DO UPDATE SET last_sale = CASE WHEN last_sale IS NULL OR "
     "excluded.last_sale > last_sale THEN excluded.last_sale ELSE last_sale END; ");
 
+// Each movement's quantity counts within the stored bound and the total is held within the
+// figures' bound (sum_sql.h): no write of a movement can fail on its sum or turn it into a real.
 QString movement(const QString& x, const QString& sign) {
-    return QStringLiteral("INSERT INTO stock_sums (product_id, qty, moves) SELECT %1.product_id, %2 * %1.qty, %2 "
-                          "WHERE %1.deleted_at IS NULL ON CONFLICT (product_id) DO UPDATE SET "
-                          "qty = qty + excluded.qty, moves = moves + excluded.moves; ")
-        .arg(x, sign);
+    return QStringLiteral("INSERT INTO stock_sums (product_id, qty, moves) SELECT %1.product_id, %2 * %3, %2 "
+                          "WHERE %1.deleted_at IS NULL ON CONFLICT (product_id) DO UPDATE SET qty = %4, "
+                          "moves = moves + excluded.moves; ")
+        .arg(x, sign, boundedSql(x + QStringLiteral(".qty")), addSql(QStringLiteral("qty"), QStringLiteral("excluded.qty")));
 }
 
 // A sale line that now counts: its date is the product's latest sale when later than it.
@@ -105,9 +108,9 @@ void createStockSums(Session& s) {
     s.execute(QStringLiteral(
         "CREATE TABLE stock_sums (product_id TEXT PRIMARY KEY, qty INTEGER NOT NULL DEFAULT 0, "
         "moves INTEGER NOT NULL DEFAULT 0, last_sale INTEGER) WITHOUT ROWID"));
-    s.execute(QStringLiteral(
-        "INSERT INTO stock_sums (product_id, qty, moves) SELECT product_id, SUM(qty), COUNT(*) "
-        "FROM stock_movements WHERE deleted_at IS NULL GROUP BY product_id"));
+    s.execute(QStringLiteral("INSERT INTO stock_sums (product_id, qty, moves) SELECT product_id, ") +
+              sumSql(boundedSql(QStringLiteral("qty"))) +
+              QStringLiteral(", COUNT(*) FROM stock_movements WHERE deleted_at IS NULL GROUP BY product_id"));
     s.execute(QStringLiteral("INSERT INTO stock_sums (product_id, last_sale) SELECT l.product_id, MAX(d.date) "
                              "FROM document_lines l JOIN documents d ON d.id = l.document_id "
                              "WHERE l.product_id IS NOT NULL AND l.deleted_at IS NULL AND ") +

@@ -1,6 +1,7 @@
 #include "core/money/money_text.h"
 
 #include "core/money/money_math.h"
+#include "core/money/stored_bound.h"
 
 #include <QChar>
 #include <QStringView>
@@ -155,7 +156,11 @@ QString formatQty(int64_t qty) {
     return out;
 }
 
-std::optional<int64_t> parseMoney(const QString& input) {
+namespace {
+
+// parseMoney's reading up to the 64-bit limit; `tooLarge` set when the text is an amount whose
+// magnitude does not fit in 64 bits.
+std::optional<int64_t> readMoney(const QString& input, bool& tooLarge) {
     const QString text = dropCurrencyToken(stripBlanks(input));
     if (text.isEmpty()) return std::nullopt;
 
@@ -188,18 +193,25 @@ std::optional<int64_t> parseMoney(const QString& input) {
     // The magnitude must fit in int64 so that the amount can always be negated.
     constexpr uint64_t kMax = std::numeric_limits<int64_t>::max();
     const auto whole = readUnsigned(integerDigits, kMax);
-    if (!whole) return std::nullopt;
+    if (!whole) {
+        tooLarge = true;
+        return std::nullopt;
+    }
     uint64_t cents = 0;
     if (!decimals.isEmpty()) {
         cents = (decimals[0].unicode() - u'0') * 10;
         if (decimals.size() == 2) cents += decimals[1].unicode() - u'0';
     }
-    if (*whole > (kMax - cents) / 100) return std::nullopt;
+    if (*whole > (kMax - cents) / 100) {
+        tooLarge = true;
+        return std::nullopt;
+    }
     const int64_t value = static_cast<int64_t>(*whole * 100 + cents);
     return negative ? -value : value;
 }
 
-std::optional<int64_t> parseQty(const QString& input) {
+// parseQty's reading up to the 64-bit limit; `tooLarge` set when the text is a quantity beyond it.
+std::optional<int64_t> readQty(const QString& input, bool& tooLarge) {
     QString text = stripBlanks(input);
     text.replace(u',', u'.');
 
@@ -240,30 +252,60 @@ std::optional<int64_t> parseQty(const QString& input) {
     // A negative value reaches one further than a positive one: the smallest 64-bit value
     // (which formatQty writes) must read back.
     const uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1u : 0u);
+    const auto beyond = [&tooLarge] {
+        tooLarge = true;
+        return std::nullopt;
+    };
     uint64_t result = 0;
     if (shift >= 0) {
-        if (static_cast<int64_t>(digits.size()) + shift > 19) return std::nullopt;
-        const auto v = readUnsigned(digits, kMax);
-        if (!v) return std::nullopt;
+        const auto v = static_cast<int64_t>(digits.size()) + shift > 19 ? std::nullopt : readUnsigned(digits, kMax);
+        if (!v) return beyond();
         result = *v;
         for (int64_t k = 0; k < shift; ++k) {
-            if (result > kMax / 10) return std::nullopt;
+            if (result > kMax / 10) return beyond();
             result *= 10;
         }
     } else {
         const int64_t keep = static_cast<int64_t>(digits.size()) + shift;  // digits before the point
         if (keep < 0) return 0;  // below half a thousandth
-        if (keep > 19) return std::nullopt;
-        const auto v = readUnsigned(digits.left(keep), kMax);
-        if (!v) return std::nullopt;
+        const auto v = keep > 19 ? std::nullopt : readUnsigned(digits.left(keep), kMax);
+        if (!v) return beyond();
         result = *v;
         if (digits[keep] >= u'5') {  // the first dropped digit decides, half away from zero
-            if (result == kMax) return std::nullopt;
+            if (result == kMax) return beyond();
             ++result;
         }
     }
     // Two's complement negation in unsigned arithmetic: 2^63 becomes the smallest value.
     return static_cast<int64_t>(negative ? ~result + 1 : result);
+}
+
+}  // namespace
+
+// The typed forms stop at the stored bound: what a field reads, the store keeps, and a restore
+// takes back.
+std::optional<int64_t> parseMoney(const QString& input) {
+    bool tooLarge = false;
+    const auto v = readMoney(input, tooLarge);
+    return v && withinStoredBound(*v) ? v : std::nullopt;
+}
+
+std::optional<int64_t> parseQty(const QString& input) {
+    bool tooLarge = false;
+    const auto v = readQty(input, tooLarge);
+    return v && withinStoredBound(*v) ? v : std::nullopt;
+}
+
+bool moneyBeyondBound(const QString& text) {
+    bool tooLarge = false;
+    const auto v = readMoney(text, tooLarge);
+    return tooLarge || (v && !withinStoredBound(*v));
+}
+
+bool qtyBeyondBound(const QString& text) {
+    bool tooLarge = false;
+    const auto v = readQty(text, tooLarge);
+    return tooLarge || (v && !withinStoredBound(*v));
 }
 
 int64_t vatIncluded(int64_t amount, int64_t rateBp) {

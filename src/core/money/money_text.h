@@ -36,14 +36,20 @@ QString formatQty(int64_t qty);
 // decimal mark when followed by one or two final digits, one trailing currency
 // token (DA, دج, DZD, €, EUR, MAD, DH, TND, DT, $, USD; any case). ASCII digits
 // only, independent of the locale. None for anything unreadable and for
-// amounts whose magnitude does not fit in 64 bits.
+// amounts whose magnitude passes kMaxStoredMagnitude (core/money/stored_bound.h).
 std::optional<int64_t> parseMoney(const QString& text);
 
 // Reads a typed quantity as a decimal number ("," or "." as the decimal mark,
 // optional exponent, no grouping) in thousandths, rounded half away from zero.
 // The decimal value is scaled exactly, without binary floating point. None for
-// anything unreadable or out of 64-bit range.
+// anything unreadable and for quantities whose magnitude passes kMaxStoredMagnitude.
 std::optional<int64_t> parseQty(const QString& text);
+
+// Whether `text` reads as an amount (parseMoney) or a quantity (parseQty) that is refused only
+// for its magnitude: what a file's cell holds when it is refused with its place rather than
+// left out as unreadable.
+bool moneyBeyondBound(const QString& text);
+bool qtyBeyondBound(const QString& text);
 
 // The VAT contained in a VAT-inclusive amount: amount * rate / (rate + 10000),
 // rounded half away from zero; 0 when the rate is 0 or below. `rate` in basis points.

@@ -1,6 +1,7 @@
 #include "core/services/backup_columns.h"
 
 #include "core/db/sequence_counter.h"
+#include "core/db/stored_amounts.h"
 #include "core/db/tables/sequences.h"
 
 namespace vantrel::backup {
@@ -24,7 +25,9 @@ const char* wholeRefusal(const db::TableSpec& table, const db::ColumnSpec& c, in
     static const db::TableSpec& sequences = db::SequencesTable::spec();
     if (table.name == sequences.name && c.sqlName == QLatin1String("next") && !db::isSequenceNext(value))
         return "holds a counter out of range";
-    return nullptr;
+    // An amount or a quantity beyond what the program keeps: no field of ours takes one, and
+    // every figure worked out from it would be wrong.
+    return db::storedBoundRefusal(table, c, value);
 }
 
 ValueKind kindOf(const db::SqlValue& v) {

@@ -25,7 +25,8 @@ const char* refusal(const db::ColumnSpec& c, ValueKind v);
 
 // Why a restore refuses the whole number `value` in column `c` of `table` although the column
 // takes whole numbers: a numbering counter that numbering could not go on from ("holds a counter
-// out of range"). nullptr when taken.
+// out of range"), an amount or a quantity beyond the stored bound ("holds an amount out of
+// range", "holds a quantity out of range"). nullptr when taken.
 const char* wholeRefusal(const db::TableSpec& table, const db::ColumnSpec& c, int64_t value);
 
 // The kind of a stored value.

@@ -16,6 +16,13 @@ BackupException::BackupException(Kind kind, QString detail)
 
 QString BackupException::message() const { return messageOf(kind_); }
 
+BackupValueException::BackupValueException(QString table, int64_t row, QString column, Bound bound, QString detail)
+    : BackupException(Kind::NotABackup, std::move(detail)),
+      table_(std::move(table)),
+      row_(row),
+      column_(std::move(column)),
+      bound_(bound) {}
+
 BackupFileException::BackupFileException(const QString& path, const QString& reason)
     : std::runtime_error(QStringLiteral("the backup file %1 could not be written: %2").arg(path, reason).toStdString()),
       path_(path) {}
@@ -23,5 +30,12 @@ BackupFileException::BackupFileException(const QString& path, const QString& rea
 BackupDataException::BackupDataException(const QString& place)
     : std::runtime_error(QStringLiteral("the store holds a value no restore would take back: %1").arg(place).toStdString()),
       place_(place) {}
+
+BackupDataException::BackupDataException(const QString& place, QString table, int64_t row, QString column)
+    : BackupDataException(place) {
+    table_ = std::move(table);
+    row_ = row;
+    column_ = std::move(column);
+}
 
 }  // namespace vantrel

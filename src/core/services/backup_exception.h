@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace vantrel {
@@ -30,6 +31,25 @@ private:
     QString detail_;
 };
 
+// A number of a backup's row that this program does not keep (a numbering counter out of range,
+// an amount or a quantity beyond the stored bound): "not a backup file" like every fault of a
+// row, with its place also in parts, so that the backup panel names it in the user's language.
+class BackupValueException : public BackupException {
+public:
+    enum class Bound { Counter, Amount, Quantity };  // what the number is
+    BackupValueException(QString table, int64_t row, QString column, Bound bound, QString detail);
+    const QString& table() const { return table_; }
+    int64_t row() const { return row_; }  // from 1, in the table's list in the file
+    const QString& column() const { return column_; }
+    Bound bound() const { return bound_; }
+
+private:
+    QString table_;
+    int64_t row_;
+    QString column_;
+    Bound bound_;
+};
+
 // A backup file that could not be written (folder missing or read-only, disk full). The file that
 // stood under that name before is left as it was.
 class BackupFileException : public std::runtime_error {
@@ -48,10 +68,19 @@ private:
 class BackupDataException : public std::runtime_error {
 public:
     explicit BackupDataException(const QString& place);
+    // The place also in parts: the table, the row (from 1, in the order the store reads them), the
+    // column.
+    BackupDataException(const QString& place, QString table, int64_t row, QString column);
     const QString& place() const { return place_; }
+    const QString& table() const { return table_; }
+    int64_t row() const { return row_; }
+    const QString& column() const { return column_; }
 
 private:
     QString place_;
+    QString table_;
+    int64_t row_ = 0;
+    QString column_;
 };
 
 }  // namespace vantrel

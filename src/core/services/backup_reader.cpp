@@ -1,6 +1,7 @@
 #include "core/services/backup_reader.h"
 
 #include "core/db/app_database.h"
+#include "core/db/stored_amounts.h"
 #include "core/services/backup_columns.h"
 #include "core/services/backup_exception.h"
 #include "core/services/backup_format.h"
@@ -109,6 +110,11 @@ public:
     bool schemaOk = true;      // "schema" absent, null or an integer
     bool repeated = false;     // a repeated header member or table name
     QString fault;             // the first fault in a store table, for the detail
+    // When that fault is a number out of range (wholeRefusal): its place in parts.
+    bool faultOutOfRange = false;
+    QString faultTable, faultColumn;
+    int64_t faultRow = 0;
+    BackupValueException::Bound faultBound = BackupValueException::Bound::Counter;
     std::exception_ptr sinkError;
 
     bool Null() { return scalar({}); }
@@ -359,8 +365,21 @@ private:
         if (const char* why = refusal(spec, kind)) return noteFault(columnPlace() + QLatin1Char(' ') + QLatin1String(why));
         if (kind == ValueKind::Whole || kind == ValueKind::Bool) {
             const int64_t whole = kind == ValueKind::Whole ? v.i : int64_t{v.b ? 1 : 0};
-            if (const char* why = wholeRefusal(*schema_.tables[static_cast<size_t>(table_)].spec, spec, whole))
+            if (const char* why = wholeRefusal(*schema_.tables[static_cast<size_t>(table_)].spec, spec, whole)) {
+                if (fault.isEmpty()) {
+                    const db::TableSpec& table = *schema_.tables[static_cast<size_t>(table_)].spec;
+                    using Bound = BackupValueException::Bound;
+                    faultOutOfRange = true;
+                    faultTable = table.name;
+                    faultRow = rowNumber_;
+                    faultColumn = spec.sqlName;
+                    const db::Measure measure = db::measureOf(table, spec);
+                    faultBound = measure == db::Measure::Amount     ? Bound::Amount
+                                 : measure == db::Measure::Quantity ? Bound::Quantity
+                                                                    : Bound::Counter;
+                }
                 return noteFault(columnPlace() + QLatin1Char(' ') + QLatin1String(why));
+            }
         }
         if (!sink_) return;
         db::SqlValue value;
@@ -481,6 +500,7 @@ DecodedBackup decodeBackup(QByteArrayView bytes, const RowSink* sink) {
     if (!w.schemaOk) throw BackupException(Kind::NotABackup, QStringLiteral("\"schema\" is not a whole number"));
     if (w.result.schema > kBackupSchema)
         throw BackupException(Kind::NewerVersion, QStringLiteral("schema %1").arg(w.result.schema));
+    if (w.faultOutOfRange) throw BackupValueException(w.faultTable, w.faultRow, w.faultColumn, w.faultBound, w.fault);
     if (!w.fault.isEmpty()) throw BackupException(Kind::NotABackup, w.fault);
     return w.result;
 }

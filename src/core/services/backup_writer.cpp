@@ -127,7 +127,8 @@ void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& pa
                                   why = wholeRefusal(*t, *specs[i], std::get<int64_t>(values[i]));
                               if (why)
                                   throw BackupDataException(placeOf(*t, rowNumber, r, specs[i]->sqlName) +
-                                                            QLatin1Char(' ') + QLatin1String(why));
+                                                                QLatin1Char(' ') + QLatin1String(why),
+                                                            t->name, rowNumber, specs[i]->sqlName);
                           }
                           row.clear();
                           row.append('{');

@@ -5,6 +5,7 @@
 #include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
+#include "core/db/sum_sql.h"
 #include "core/db/tables/payments.h"
 #include "core/money/money_math.h"
 #include "core/services/local_periods.h"
@@ -224,9 +225,11 @@ QFuture<QString> CashService::addExpense(int64_t amount, QString category, QStri
 }
 
 int64_t CashService::expensesTotalIn(Session& s, const QDateTime& from, const QDateTime& to) {
+    // Read by the period report: held within the figures' bound like the report's other sums.
+    static const QString sql = QStringLiteral("SELECT COALESCE(") + sumSql(boundedSql(QStringLiteral("amount"))) +
+                               QStringLiteral(", 0) AS total FROM expenses WHERE deleted_at IS NULL AND date >= ? AND date < ?");
     return s
-        .queryOne(QStringLiteral("SELECT COALESCE(SUM(amount), 0) AS total FROM expenses "
-                                 "WHERE deleted_at IS NULL AND date >= ? AND date < ?"),
+        .queryOne(sql,
                   {epochSeconds(from), epochSeconds(to)})
         ->integer(QStringLiteral("total"));
 }

@@ -3,6 +3,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/db/sum_sql.h"
 #include "core/money/money_math.h"
 #include "core/services/local_periods.h"
 #include "core/services/report_figures.h"
@@ -80,11 +81,17 @@ namespace {
 void addDiscountedShares(Session& s, const std::vector<SqlValue>& binds, std::map<int64_t, Wide>& shares) {
     // Each document's lines are read once: the total of all its lines is the sum of its rates'
     // groups, added up over the document.
+    // Amounts count within the stored bound and add up within the figures' bound (sum_sql.h); a
+    // document has a line total per rate, a handful at most, so their window sum stays within 64 bits.
+    static const QString lineTotal = boundedSql(QStringLiteral("l.line_total"));
     static const QString sharedSql =
         QStringLiteral("SELECT rate, discount, lines, SUM(plain) OVER (PARTITION BY id) AS all_lines FROM ("
-                       "SELECT d.id AS id, l.tax_rate AS rate, d.discount AS discount, "
-                       "SUM(CASE WHEN d.kind = 'credit_note' THEN -l.line_total ELSE l.line_total END) AS lines, "
-                       "SUM(l.line_total) AS plain "
+                       "SELECT d.id AS id, l.tax_rate AS rate, ") +
+        boundedSql(QStringLiteral("d.discount")) + QStringLiteral(" AS discount, ") +
+        sumSql(QStringLiteral("CASE WHEN d.kind = 'credit_note' THEN -") + lineTotal + QStringLiteral(" ELSE ") + lineTotal +
+               QStringLiteral(" END")) +
+        QStringLiteral(" AS lines, ") + sumSql(lineTotal) +
+        QStringLiteral(" AS plain "
                        "FROM documents d JOIN document_lines l ON l.document_id = d.id AND l.deleted_at IS NULL "
                        "WHERE d.discount <> 0 AND ") +
         reportSql::countedDocuments(reportSql::salesAndReturns) + QStringLiteral(" GROUP BY d.id, l.tax_rate)");
@@ -99,7 +106,8 @@ void addDiscountedShares(Session& s, const std::vector<SqlValue>& binds, std::ma
 
 VatByRate vatFromShares(Session& s, const std::vector<SqlValue>& binds, const std::map<int64_t, Wide>& shares) {
     static const QString stampSql =
-        QStringLiteral("SELECT COALESCE(SUM(d.stamp), 0) AS stamp FROM documents d WHERE ") +
+        QStringLiteral("SELECT COALESCE(") + sumSql(boundedSql(QStringLiteral("d.stamp"))) +
+        QStringLiteral(", 0) AS stamp FROM documents d WHERE ") +
         reportSql::countedDocuments("'invoice'");
     VatByRate out;
     for (const auto& [rate, share] : shares) {

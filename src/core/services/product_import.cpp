@@ -140,13 +140,25 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
         const auto tell = [&] {
             if (progress && (++done % 64 == 0 || done == total)) progress(done, total);
         };
+        int rowNumber = 1;  // the header's
         for (const QStringList& row : sheet.rows) {
             tell();
+            ++rowNumber;
             const auto cell = [&](ImportField f) { return cellOf(row, mapping, f); };
             const auto name = cell(ImportField::name);
             if (!name || name->size() > kMaxNameLength) {
                 ++result.skipped;
                 continue;
+            }
+            // A number beyond what the program keeps is no typing slip to leave out: the file is
+            // refused with the cell's place, and the transaction takes back the rows before it.
+            for (const auto& [field, quantity] : {std::pair{ImportField::price, false}, std::pair{ImportField::cost, false},
+                                                  std::pair{ImportField::stock, true}, std::pair{ImportField::minStock, true}}) {
+                const auto c = cell(field);
+                if (!c || !(quantity ? qtyBeyondBound(*c) : moneyBeyondBound(*c))) continue;
+                const int column = mapping.at(field);
+                const QString title = column < sheet.header.size() ? sheet.header[column].trimmed() : QString();
+                throw ImportValueException(rowNumber, title.isEmpty() ? QString::number(column + 1) : title, quantity);
             }
             const auto barcode = cell(ImportField::barcode);
             const auto sku = cell(ImportField::sku);

@@ -49,6 +49,25 @@ private:
     QString code_;
 };
 
+// A cell whose number lies beyond what the program keeps (core/money/stored_bound.h): a price or a
+// cost beyond the bound of an amount, a stock or a minimum beyond that of a quantity. The whole
+// file is refused, nothing of it written, with the cell's place; code() is "out_of_range".
+class ImportValueException : public ImportException {
+public:
+    ImportValueException(int row, QString column, bool quantity)
+        : ImportException(QStringLiteral("out_of_range")), row_(row), column_(std::move(column)), quantity_(quantity) {}
+    // The cell's row as the sheet counts it, its header being row 1.
+    int row() const { return row_; }
+    // The column's title in the header; its number (from 1) when the title is blank.
+    const QString& column() const { return column_; }
+    bool quantity() const { return quantity_; }
+
+private:
+    int row_;
+    QString column_;
+    bool quantity_;
+};
+
 // The product fields a column can feed, in the order their columns are guessed.
 enum class ImportField { name, barcode, price, cost, stock, category, unit, vat, minStock, sku };
 inline constexpr ImportField kImportFields[] = {
@@ -92,7 +111,9 @@ public:
     // Creates new products and updates existing ones (matched by barcode, then by name in any
     // case), creates missing categories, sets stock levels: all in one transaction, so a failure
     // leaves nothing of the file behind. defaultVat (basis points) goes to new products without a
-    // VAT cell. Fails with ImportException "no_name" when no column is mapped to the name.
+    // VAT cell. Fails with ImportException "no_name" when no column is mapped to the name, and
+    // with ImportValueException at the first cell of a price, cost, stock or minimum beyond the
+    // program's bound (a cell that reads as no number at all is left out, as before).
     QFuture<ImportResult> importProducts(SheetData sheet, ImportMapping mapping, int64_t defaultVat,
                                          std::optional<QString> userId);
     ImportResult importProductsIn(db::Session& s, const SheetData& sheet, const ImportMapping& mapping,

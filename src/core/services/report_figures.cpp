@@ -3,6 +3,8 @@
 
 #include "core/db/report_sums.h"
 #include "core/db/session.h"
+#include "core/db/sum_sql.h"
+#include "core/money/stored_bound.h"
 #include "core/services/local_periods.h"
 
 #include <QHash>
@@ -51,9 +53,13 @@ void cover(int64_t a, int64_t b, int sign, SumLevel level, std::vector<SumPiece>
 int64_t num(const ResultRow& r, size_t i) {
     const SqlValue& v = r.values()[i];
     if (const auto* n = std::get_if<int64_t>(&v)) return *n;
-    if (const auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<int64_t>(std::clamp(*d, -9.2e18, 9.2e18));
     return 0;
 }
+
+// An amount or a quantity added to a figure: held within the figures' bound, as the sums are, so
+// that no number of rows can overflow it (core/money/stored_bound.h).
+void add(int64_t& figure, int64_t v) { figure = addFigures(figure, v); }
 
 QString str(const ResultRow& r, size_t i) {
     const SqlValue& v = r.values()[i];
@@ -141,25 +147,25 @@ DocFigures reportDocFigures(Session& s, const QDateTime& from, const QDateTime& 
         RankedSum& user = users[str(r, 1)];
         user.rows += n;
         if (sale) {
-            out.revenue += total;
-            out.vat += sign * num(r, 6);
+            add(out.revenue, total);
+            add(out.vat, sign * num(r, 6));
             out.sales += n;
-            out.discounts += sign * num(r, 7);
-            if (kind == QLatin1String("invoice")) out.stamp += sign * num(r, 8);
-            user.total += total;
+            add(out.discounts, sign * num(r, 7));
+            if (kind == QLatin1String("invoice")) add(out.stamp, sign * num(r, 8));
+            add(user.total, total);
             user.count += n;
             const QString party = str(r, 2);
             if (!party.isEmpty()) {
                 RankedSum& c = customers[party];
-                c.total += total;
+                add(c.total, total);
                 c.count += n;
                 c.rows += n;
             }
             const int64_t hour = num(r, 3);
-            if (hour >= 0 && hour < 24) out.byHour[static_cast<size_t>(hour)] += total;
+            if (hour >= 0 && hour < 24) add(out.byHour[static_cast<size_t>(hour)], total);
         } else {
-            out.returns += total;
-            user.total -= total;
+            add(out.returns, total);
+            add(user.total, -total);
         }
     });
     out.byUser = ranked(users, SIZE_MAX);
@@ -192,11 +198,14 @@ QString jsonList(const QStringList& ids) {
 // product, label and quantity, so each row stands for lines of one cost. SQLite adds them up per
 // product and joins the product once per row: a year of sums leaves it as one row per product.
 QString productFiguresSql(const QString& rows) {
-    return QStringLiteral(
-               "SELECT g.pid, g.free, SUM(g.sold), SUM(g.sold_qty), SUM(g.revenue), SUM(g.discount), "
-               "SUM(g.n * (g.qty * p.cost / 1000)), SUM(g.sold * (g.qty * p.cost / 1000)), "
-               "CASE WHEN p.id IS NULL THEN '' ELSE COALESCE(p.category_id, '') END FROM ") +
-           rows + QStringLiteral(" LEFT JOIN products p ON p.id = g.pid AND g.pid <> '' GROUP BY g.pid, g.free");
+    const QString lineCost = costOfQtySql(QStringLiteral("g.qty"), QStringLiteral("p.cost"));
+    return QStringLiteral("SELECT g.pid, g.free, SUM(g.sold), ") + sumSql(QStringLiteral("g.sold_qty")) +
+           QStringLiteral(", ") + sumSql(QStringLiteral("g.revenue")) + QStringLiteral(", ") +
+           sumSql(QStringLiteral("g.discount")) + QStringLiteral(", ") +
+           sumSql(timesSql(QStringLiteral("g.n"), lineCost)) + QStringLiteral(", ") +
+           sumSql(timesSql(QStringLiteral("g.sold"), lineCost)) +
+           QStringLiteral(", CASE WHEN p.id IS NULL THEN '' ELSE COALESCE(p.category_id, '') END FROM ") + rows +
+           QStringLiteral(" LEFT JOIN products p ON p.id = g.pid AND g.pid <> '' GROUP BY g.pid, g.free");
 }
 
 }  // namespace
@@ -234,14 +243,14 @@ void LineFigureSteps::readSums(Session& s, size_t piece) {
         const int64_t qty = sign * num(r, 3);
         const int64_t revenue = sign * num(r, 4);
         p.sold += sold;
-        p.qty += qty;
-        p.revenue += revenue;
-        p.cost += sign * num(r, 7);
-        out.discounts += sign * num(r, 5);
-        out.cost += sign * num(r, 6);
+        add(p.qty, qty);
+        add(p.revenue, revenue);
+        add(p.cost, sign * num(r, 7));
+        add(out.discounts, sign * num(r, 5));
+        add(out.cost, sign * num(r, 6));
         RankedSum& c = d->categories[str(r, 8)];
-        c.total += revenue;
-        c.count += qty;
+        add(c.total, revenue);
+        add(c.count, qty);
         c.rows += sold;
     });
 }
@@ -402,27 +411,35 @@ std::vector<std::pair<int64_t, int64_t>> stretches(std::vector<PeriodPiece> piec
 
 void addDocRow(ReportSummary& to, const QString& kind, int sign, int64_t n, int64_t total, int64_t tax) {
     if (kind == QLatin1String("credit_note")) {
-        to.returns += sign * total;
+        add(to.returns, sign * total);
         return;
     }
-    to.revenue += sign * total;
-    to.vat += sign * tax;
+    add(to.revenue, sign * total);
+    add(to.vat, sign * tax);
     to.sales += sign * n;
+}
+
+// The cost of raw line rows `g` of products `p` at their present cost.
+QString rawCostSql() {
+    return sumSql(timesSql(QStringLiteral("g.n"), costOfQtySql(QStringLiteral("g.qty"), QStringLiteral("p.cost"))));
 }
 
 }  // namespace
 
 std::vector<ReportSummary> reportSummaries(Session& s, const std::vector<std::pair<QDateTime, QDateTime>>& periods) {
-    static const QString docSumsSql = QStringLiteral(
-        "SELECT bucket, kind, SUM(n), SUM(total), SUM(tax) FROM report_doc_sums "
-        "WHERE level = ? AND bucket >= ? AND bucket < ? GROUP BY bucket, kind");
+    static const QString docSumsSql = QStringLiteral("SELECT bucket, kind, SUM(n), ") + sumSql(QStringLiteral("total")) +
+                                      QStringLiteral(", ") + sumSql(QStringLiteral("tax")) +
+                                      QStringLiteral(" FROM report_doc_sums WHERE level = ? AND bucket >= ? AND bucket < ? "
+                                                     "GROUP BY bucket, kind");
     // The cost the sums carry: a year of them holds a row per product and quantity each month, and
     // looking each row's product up cost most of a year's profit and loss.
-    static const QString costSumsSql = QStringLiteral(
-        "SELECT bucket, SUM(cost) FROM report_line_sums WHERE level = ? AND bucket >= ? AND bucket < ? GROUP BY bucket");
-    static const QString docRawSql =
-        QStringLiteral("SELECT kind, SUM(n), SUM(total), SUM(tax) FROM (") + rawDocSumsSql() + QStringLiteral(") GROUP BY kind");
-    static const QString costRawSql = QStringLiteral("SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) FROM (") +
+    static const QString costSumsSql = QStringLiteral("SELECT bucket, ") + sumSql(QStringLiteral("cost")) +
+                                       QStringLiteral(" FROM report_line_sums WHERE level = ? AND bucket >= ? AND bucket < ? "
+                                                      "GROUP BY bucket");
+    static const QString docRawSql = QStringLiteral("SELECT kind, SUM(n), ") + sumSql(QStringLiteral("total")) +
+                                     QStringLiteral(", ") + sumSql(QStringLiteral("tax")) + QStringLiteral(" FROM (") +
+                                     rawDocSumsSql() + QStringLiteral(") GROUP BY kind");
+    static const QString costRawSql = QStringLiteral("SELECT COALESCE(") + rawCostSql() + QStringLiteral(", 0) FROM (") +
                                       rawLineSumsSql() + QStringLiteral(") g JOIN products p ON p.id = g.pid");
     std::vector<ReportSummary> out(periods.size());
     std::map<int, std::vector<PeriodPiece>> byLevel;
@@ -437,7 +454,7 @@ std::vector<ReportSummary> reportSummaries(Session& s, const std::vector<std::pa
                 addDocRow(to, str(r, 0), p.sign, num(r, 1), num(r, 2), num(r, 3));
                 return true;
             });
-            if (const auto cost = s.queryOne(costRawSql, {p.lo, p.hi})) to.cost += p.sign * num(*cost, 0);
+            if (const auto cost = s.queryOne(costRawSql, {p.lo, p.hi})) add(to.cost, p.sign * num(*cost, 0));
         }
     }
     for (const auto& [level, pieces] : byLevel) {
@@ -457,7 +474,7 @@ std::vector<ReportSummary> reportSummaries(Session& s, const std::vector<std::pa
             });
             s.forEach(costSumsSql, binds, [&](const ResultRow& r) {
                 const int64_t cost = num(r, 1);
-                each(num(r, 0), [&](size_t period, int sign) { out[period].cost += sign * cost; });
+                each(num(r, 0), [&](size_t period, int sign) { add(out[period].cost, sign * cost); });
                 return true;
             });
         }
@@ -466,13 +483,13 @@ std::vector<ReportSummary> reportSummaries(Session& s, const std::vector<std::pa
 }
 
 int64_t reportCost(Session& s, const QDateTime& from, const QDateTime& to) {
-    static const QString sumsSql = QStringLiteral(
-        "SELECT COALESCE(SUM(cost), 0) AS cost FROM report_line_sums WHERE level = ? AND bucket >= ? AND bucket < ?");
-    static const QString rawSql = QStringLiteral("SELECT COALESCE(SUM(g.n * (g.qty * p.cost / 1000)), 0) AS cost FROM (") +
+    static const QString sumsSql = QStringLiteral("SELECT COALESCE(") + sumSql(QStringLiteral("cost")) +
+                                   QStringLiteral(", 0) AS cost FROM report_line_sums WHERE level = ? AND bucket >= ? AND bucket < ?");
+    static const QString rawSql = QStringLiteral("SELECT COALESCE(") + rawCostSql() + QStringLiteral(", 0) AS cost FROM (") +
                                   rawLineSumsSql() + QStringLiteral(") g JOIN products p ON p.id = g.pid");
     int64_t cost = 0;
     forEachRow(s, piecesOf(from, to), sumsSql, rawSql,
-               [&cost](const ResultRow& r, int sign) { cost += sign * num(r, 0); });
+               [&cost](const ResultRow& r, int sign) { add(cost, sign * num(r, 0)); });
     return cost;
 }
 
@@ -483,7 +500,7 @@ std::map<int64_t, int64_t> reportUndiscountedLinesByRate(Session& s, const QDate
     std::map<int64_t, std::pair<int64_t, int64_t>> sums;  // rate → lines, how many
     forEachRow(s, piecesOf(from, to), sumsSql, rawSql, [&sums](const ResultRow& r, int sign) {
         auto& [lines, n] = sums[num(r, 0)];
-        lines += sign * num(r, 1);
+        add(lines, sign * num(r, 1));
         n += sign * num(r, 2);
     });
     // A rate is listed when a line of the period has it, even if its lines add up to nothing.

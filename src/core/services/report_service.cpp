@@ -3,6 +3,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/db/sum_sql.h"
 #include "core/services/local_periods.h"
 #include "core/services/more_reports.h"
 #include "core/services/report_figures.h"
@@ -92,9 +93,13 @@ QFuture<ReportSummary> ReportService::summary(QDateTime from, QDateTime to) {
 
 std::vector<MethodTotal> ReportService::paymentsByMethodIn(Session& s, const QDateTime& from, const QDateTime& to) {
     // A payment whose party row cannot be found counts like one without a party.
+    // Each amount counts within the stored bound, the sum within the figures' bound (sum_sql.h).
+    static const QString amount = boundedSql(QStringLiteral("pay.amount"));
     const auto rows = s.query(
-        QStringLiteral("SELECT pay.method AS method, "
-                       "COALESCE(SUM(CASE WHEN pay.direction = 'in' THEN pay.amount ELSE -pay.amount END), 0) AS net "
+        QStringLiteral("SELECT pay.method AS method, COALESCE(") +
+        sumSql(QStringLiteral("CASE WHEN pay.direction = 'in' THEN ") + amount + QStringLiteral(" ELSE -") + amount +
+               QStringLiteral(" END")) +
+        QStringLiteral(", 0) AS net "
                        "FROM payments pay LEFT JOIN parties pa ON pa.id = pay.party_id "
                        "WHERE pay.deleted_at IS NULL AND pay.date >= ? AND pay.date < ? "
                        "AND (pa.id IS NULL OR pa.kind = 'customer') "
@@ -153,8 +158,10 @@ std::vector<DayTotal> ReportService::salesByDayIn(Session& s, const QDateTime& f
     static const QString sql =
         QStringLiteral("WITH days(i, start, next) AS ("
                        "SELECT key, value, LEAD(value) OVER (ORDER BY key) FROM json_each(?)) "
-                       "SELECT i AS i, (SELECT COALESCE(SUM(CASE WHEN d.kind = 'credit_note' THEN -d.total "
-                       "ELSE d.total END), 0) FROM documents d WHERE d.deleted_at IS NULL AND d.status = 'final' "
+                       "SELECT i AS i, (SELECT COALESCE(") +
+        sumSql(QStringLiteral("CASE WHEN d.kind = 'credit_note' THEN -") + boundedSql(QStringLiteral("d.total")) +
+               QStringLiteral(" ELSE ") + boundedSql(QStringLiteral("d.total")) + QStringLiteral(" END")) +
+        QStringLiteral(", 0) FROM documents d WHERE d.deleted_at IS NULL AND d.status = 'final' "
                        "AND d.kind IN (") +
         QLatin1String(reportSql::salesAndReturns) +
         QStringLiteral(") AND d.date >= MAX(days.start, ?) AND d.date < MIN(days.next, ?)) AS total "

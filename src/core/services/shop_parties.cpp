@@ -6,6 +6,7 @@
 #include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
+#include "core/db/sum_sql.h"
 #include "core/db/tables/audit_log.h"
 #include "core/money/money_text.h"
 #include "core/services/row_unchanged.h"
@@ -151,11 +152,13 @@ LiveQuery<SalesSummary>* ShopService::watchSalesSince(QDateTime start, QObject* 
     return db_.watch<SalesSummary>(
         {QStringLiteral("documents")},
         [from](Session& s) {
-            const auto row = s.queryOne(
-                QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(total), 0) AS t FROM documents "
-                               "WHERE deleted_at IS NULL AND status = 'final' AND kind IN ('receipt', 'invoice') "
-                               "AND date >= ?"),
-                {from});
+            // The first figure of the dashboard: held within the figures' bound (sum_sql.h), so that
+            // no stored total can fail it.
+            static const QString sql = QStringLiteral("SELECT COUNT(*) AS n, COALESCE(") +
+                                       sumSql(boundedSql(QStringLiteral("total"))) +
+                                       QStringLiteral(", 0) AS t FROM documents WHERE deleted_at IS NULL AND status = 'final' "
+                                                      "AND kind IN ('receipt', 'invoice') AND date >= ?");
+            const auto row = s.queryOne(sql, {from});
             return row ? SalesSummary{row->integer(QStringLiteral("n")), row->integer(QStringLiteral("t"))}
                        : SalesSummary{};
         },

@@ -2,12 +2,14 @@
 // transaction whose references are checked at commit.
 #include "core/db/app_database.h"
 #include "core/db/db_errors.h"
+#include "core/db/stored_amounts.h"
 #include "core/db/table_sql.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_tables.h"
 
 #include <QJsonValue>
+#include <QLoggingCategory>
 #include <QFuture>
 
 #include <sqlite3.h>
@@ -17,6 +19,8 @@
 
 namespace vantrel::sync {
 namespace {
+
+Q_LOGGING_CATEGORY(lcSyncApply, "vantrel.sync.apply")
 
 using db::quoteIdent;
 
@@ -77,11 +81,23 @@ std::optional<PreparedRow> prepareRecord(const QJsonValue& record, const SyncSer
     if (!updatedAt || !std::holds_alternative<int64_t>(*updatedAt)) return std::nullopt;
 
     for (int i = 0; i < static_cast<int>(p.spec->columns.size()); ++i) {
-        const QString& name = p.spec->columns[static_cast<size_t>(i)].sqlName;
+        const db::ColumnSpec& column = p.spec->columns[static_cast<size_t>(i)];
+        const QString& name = column.sqlName;
         const auto it = r.constFind(name);
         if (it == r.constEnd()) continue;  // keeps its stored value, or takes its default
         auto value = bindable(*it);
         if (!value) return std::nullopt;
+        // An amount or a quantity beyond what the program keeps (a peer of another make, a
+        // damaged store): the row is refused like any unusable one, its place in the log.
+        if (const auto* whole = std::get_if<int64_t>(&*value)) {
+            if (const char* why = db::storedBoundRefusal(*p.spec, column, *whole)) {
+                qCWarning(lcSyncApply).noquote()
+                    << QStringLiteral("a received row is refused: table \"%1\", row (%2 \"%3\"), column \"%4\" %5")
+                           .arg(table, p.conflict, db::sqlValueText(bindable(r.value(p.conflict)).value_or(db::SqlValue{})),
+                                name, QLatin1String(why));
+                return std::nullopt;
+            }
+        }
         if (name == p.conflict) {
             if (db::isNull(*value)) return std::nullopt;
             p.keyText = db::sqlValueText(*value);

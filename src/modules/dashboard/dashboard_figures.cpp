@@ -1,6 +1,6 @@
 #include "modules/dashboard/dashboard_figures.h"
 
-#include "core/money/money_math.h"
+#include "core/money/stored_bound.h"
 
 namespace vantrel {
 
@@ -8,7 +8,8 @@ int64_t customerDebts(const std::vector<db::Party>& customers, const QHash<QStri
     int64_t sum = 0;
     for (const db::Party& c : customers) {
         const qint64 balance = balances.value(c.id, 0);
-        if (balance >= 1) sum = checkedAdd(sum, balance);
+        // Held within the figures' bound rather than thrown: the dashboard opens with the store.
+        if (balance >= 1) sum = addFigures(sum, balance);
     }
     return sum;
 }

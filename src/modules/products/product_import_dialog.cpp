@@ -23,8 +23,11 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/async/off_thread.h"
+#include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "l10n/common_texts.h"
 #include "l10n/products_texts.h"
+#include "l10n/stored_value_texts.h"
 
 namespace vantrel {
 
@@ -236,7 +239,22 @@ void ImportDialog::run() {
             self->progress_->hide();
             self->busy_ = false;
             self->import_->setEnabled(true);
-            failureToast(self, std::current_exception());
+            const std::exception_ptr error = std::current_exception();
+            try {
+                std::rethrow_exception(error);
+            } catch (const ImportValueException& e) {
+                // A number beyond what the program keeps: the file is refused with the cell's place.
+                const L l = currentL();
+                const QString limit =
+                    e.quantity() ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
+                toast(self, texts::importValueRefused(l, e.row(), e.column(),
+                                                      texts::refusedNumber(l, e.quantity() ? texts::RefusedNumber::Quantity
+                                                                                           : texts::RefusedNumber::Amount,
+                                                                           limit)),
+                      true);
+            } catch (...) {
+                failureToast(self, error);
+            }
         });
 }
 

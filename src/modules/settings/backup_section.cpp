@@ -27,6 +27,8 @@
 #include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
 #include "core/db/app_database.h"
+#include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "core/print/file_dialogs.h"
 #include "core/services/auto_backup.h"
 #include "core/services/backup_encrypted.h"
@@ -35,6 +37,7 @@
 #include "core/stores/store_host.h"
 #include "l10n/common_texts.h"
 #include "l10n/data_settings_texts.h"
+#include "l10n/stored_value_texts.h"
 #include "modules/settings/setting_controls.h"
 
 namespace vantrel {
@@ -57,12 +60,28 @@ QPushButton* button(const char* name, const char* icon, const Text& text, Button
     return b;
 }
 
-// The notice for a failure of a backup step: the three known faults in their own words, anything
-// else as the general failure (logged without its content: never a password or a file's bytes).
+// A backup's number beyond what the program keeps, with its place.
+QString valueRefusal(const L& l, const BackupValueException& e) {
+    using Bound = BackupValueException::Bound;
+    const texts::RefusedNumber what = e.bound() == Bound::Amount     ? texts::RefusedNumber::Amount
+                                      : e.bound() == Bound::Quantity ? texts::RefusedNumber::Quantity
+                                                                     : texts::RefusedNumber::Counter;
+    const QString limit = e.bound() == Bound::Quantity ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
+    return texts::backupValueRefused(l, texts::storedPlace(l, e.table(), e.row(), e.column()),
+                                     texts::refusedNumber(l, what, limit));
+}
+
+// The notice for a failure of a backup step: the three known faults in their own words, a value
+// refused at a restore or an export with its place, anything else as the general failure (logged
+// without its content: never a password or a file's bytes).
 void backupFailure(QWidget* context, std::exception_ptr error, const char* where) {
     const L l = currentL();
     try {
         std::rethrow_exception(error);
+    } catch (const BackupValueException& e) {
+        toast(context, valueRefusal(l, e), true);
+    } catch (const BackupDataException& e) {
+        toast(context, texts::backupStoreValueRefused(l, texts::storedPlace(l, e.table(), e.row(), e.column())), true);
     } catch (const BackupException& e) {
         toast(context, l(e.kind() == BackupException::Kind::WrongPassword ? texts::backupWrongPassword
                                                                             : texts::backupNotOurs),

@@ -8,6 +8,7 @@
 #include "core/services/backup_columns.h"
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_reader.h"
+#include "core/money/stored_bound.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -94,9 +95,11 @@ TEST_F(DecoderFuzzTest, MutatedBackupsAreReadOrRefusedNeverMisread) {
     QByteArray numbers = R"({"format":"vantrel-backup","schema":12,"exported_at":"2025-01-02T03:04:05Z","company":null,"tables":{"stock_movements":[)";
     for (int i = 0; i < 20; ++i) {
         if (i > 0) numbers += ',';
-        numbers += QStringLiteral(R"({"id":"m-%1","created_at":%2,"updated_at":1,"product_id":"p-1","qty":%3,"kind":"sale"})")
+        // A quantity takes up to the stored bound, the version the whole 64-bit range.
+        numbers += QStringLiteral(R"({"id":"m-%1","created_at":%2,"updated_at":1,"product_id":"p-1","qty":%3,"kind":"sale","version":%4})")
                        .arg(i)
                        .arg(int64_t{1} << (3 * i))
+                       .arg(i % 2 ? -kMaxStoredMagnitude + i : kMaxStoredMagnitude - i)
                        .arg(i % 2 ? INT64_MIN + i : INT64_MAX - i)
                        .toUtf8();
     }
@@ -136,6 +139,9 @@ TEST_F(DecoderFuzzTest, MutatedBackupsAreReadOrRefusedNeverMisread) {
             for (size_t i = 0; i < row.columns.size(); ++i) {
                 const db::ColumnSpec& c = row.table->columns[static_cast<size_t>(row.columns[i])];
                 EXPECT_EQ(backup::refusal(c, backup::kindOf(row.values[i])), nullptr) << c.sqlName.toStdString();
+                if (const auto* whole = std::get_if<int64_t>(&row.values[i])) {
+                    EXPECT_EQ(backup::wholeRefusal(*row.table, c, *whole), nullptr) << c.sqlName.toStdString();
+                }
             }
         };
         try {
@@ -191,9 +197,9 @@ TEST_F(DecoderFuzzTest, EveryWholeNumberReadsExactlyOrIsRefused) {
             const qlonglong v = number.toLongLong(&fits);
             if (fits) expected = v;
         }
-        // In a price: a numbering counter has a range of its own.
+        // In a rate: numbering counters, amounts and quantities have ranges of their own.
         const QByteArray bytes =
-            R"({"format":"vantrel-backup","tables":{"products":[{"id":"p-1","created_at":1,"updated_at":1,"name":"n","price":)" +
+            R"({"format":"vantrel-backup","tables":{"products":[{"id":"p-1","created_at":1,"updated_at":1,"name":"n","tax_rate":)" +
             number + "}]}}";
         std::optional<int64_t> read;
         const backup::RowSink sink = [&](const backup::BackupRow& row) { read = std::get<int64_t>(row.values.back()); };

@@ -74,6 +74,7 @@ TEST_F(BackupNumberTest, ARefusedNumberLeavesTheStoreByteForByteAndMakesNoCopy) 
 }
 
 TEST_F(BackupNumberTest, WholeNumbersToTheEdgesOf64BitsRestoreExactly) {
+    // A whole-number column that holds no amount (a rate) takes the whole 64-bit range.
     const std::vector<std::pair<QByteArray, QString>> cases = {
         {"9223372036854775807", QStringLiteral("integer 9223372036854775807")},
         {"-9223372036854775808", QStringLiteral("integer -9223372036854775808")},
@@ -82,9 +83,88 @@ TEST_F(BackupNumberTest, WholeNumbersToTheEdgesOf64BitsRestoreExactly) {
         {"true", QStringLiteral("integer 1")},
     };
     for (const auto& [number, stored] : cases) {
-        await(backups->restore(productWith("price", number)));
-        EXPECT_EQ(cli(QStringLiteral("SELECT typeof(price) || ' ' || price FROM products")), stored) << number.toStdString();
+        await(backups->restore(productWith("tax_rate", number)));
+        EXPECT_EQ(cli(QStringLiteral("SELECT typeof(tax_rate) || ' ' || tax_rate FROM products")), stored)
+            << number.toStdString();
     }
+    // An amount: exactly, up to the bound of what the program keeps.
+    for (const QByteArray& number : {QByteArray("9007199254740993"), QByteArray("9999999999999999"),
+                                     QByteArray("-9999999999999999")}) {
+        await(backups->restore(productWith("price", number)));
+        EXPECT_EQ(cli(QStringLiteral("SELECT typeof(price) || ' ' || price FROM products")),
+                  QStringLiteral("integer ") + QString::fromLatin1(number));
+    }
+}
+
+// Fault: a store whose documents.total held 9223372036854775807 exported fine, and restoring that
+// very file stopped with "SQLite error 1: integer overflow" (the derived sums). An amount or a
+// quantity beyond what the program keeps is refused like every wrong value, before anything
+// changes, with its place, at the restore and at the export; the safety copy still keeps it.
+TEST_F(BackupNumberTest, AnAmountOrQuantityBeyondTheBoundIsRefusedWithItsPlace) {
+    using Bound = BackupValueException::Bound;
+    const auto documentWith = [](const QByteArray& total) {
+        return R"({"format":"vantrel-backup","schema":12,"exported_at":"2025-01-02T03:04:05.678Z","company":null,)"
+               R"("tables":{"documents":[{"id":"d-0","created_at":1,"updated_at":1,"kind":"receipt","number":"TK-1",)"
+               R"("date":1,"total":1},{"id":"d-1","created_at":1,"updated_at":1,"kind":"receipt","number":"TK-2",)"
+               R"("date":1,"total":)" +
+               total + "}]}}";
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString table, column;
+        int64_t row;
+        Bound bound;
+    };
+    const std::vector<Case> cases = {
+        {"2^63 - 1", documentWith("9223372036854775807"), "documents", "total", 2, Bound::Amount},
+        {"-2^63", documentWith("-9223372036854775808"), "documents", "total", 2, Bound::Amount},
+        {"one past the bound", documentWith("10000000000000000"), "documents", "total", 2, Bound::Amount},
+        {"a price", productWith("price", "-10000000000000000"), "products", "price", 1, Bound::Amount},
+        {"a quantity", productWith("min_stock", "9223372036854775807"), "products", "min_stock", 1, Bound::Quantity},
+    };
+    fillShop();
+    const QString before = storeSha();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString detail = QStringLiteral(R"(table "%1", row %2, column "%3" holds %4 out of range)")
+                                   .arg(c.table)
+                                   .arg(c.row)
+                                   .arg(c.column, c.bound == Bound::Amount ? QStringLiteral("an amount") : QStringLiteral("a quantity"));
+        for (int inspect = 0; inspect < 2; ++inspect) {
+            try {
+                if (inspect) BackupService::inspectNow(c.bytes);
+                else await(backups->restore(c.bytes));
+                ADD_FAILURE() << "taken";
+            } catch (const BackupValueException& e) {
+                EXPECT_EQ(e.kind(), BackupException::Kind::NotABackup);
+                EXPECT_EQ(e.detail(), detail);
+                EXPECT_EQ(e.table(), c.table);
+                EXPECT_EQ(e.row(), c.row);
+                EXPECT_EQ(e.column(), c.column);
+                EXPECT_EQ(e.bound(), c.bound);
+            }
+        }
+        EXPECT_EQ(storeSha(), before);
+        EXPECT_TRUE(docsFiles().isEmpty());
+    }
+
+    // The issue's store: a total of 2^63 - 1 put there by an earlier version, a peer or a file.
+    const QByteArray good = exportNow();
+    cli(QStringLiteral("UPDATE documents SET total = 9223372036854775807 WHERE id = 'd-1'"));
+    const auto refused = failureOf<BackupDataException>(backups->exportBackup());
+    EXPECT_EQ(refused.place(), QStringLiteral(R"(table "documents", row 1 (id "d-1"), column "total" holds an amount out of range)"));
+    EXPECT_EQ(refused.table(), QStringLiteral("documents"));
+    EXPECT_EQ(refused.row(), 1);
+    EXPECT_EQ(refused.column(), QStringLiteral("total"));
+    // The copy kept before a restore holds the store as it was; restoring it is refused in turn.
+    const QString copy = await(backups->restore(good));
+    const QByteArray kept = readFile(copy);
+    EXPECT_TRUE(kept.contains(R"("total":9223372036854775807)"));
+    const QString restored = storeSha();
+    const auto again = failureOf<BackupValueException>(backups->restore(kept));
+    EXPECT_EQ(again.detail(), QStringLiteral(R"(table "documents", row 1, column "total" holds an amount out of range)"));
+    EXPECT_EQ(storeSha(), restored);
 }
 
 TEST_F(BackupNumberTest, AStoreValueNoRestoreWouldTakeStopsTheExportWithItsPlace) {

@@ -98,6 +98,21 @@ TEST_F(LiveTotals, BalancesFollowTheDocumentsAndPaymentsThatCount) {
     b = balances();
     EXPECT_EQ(b.value(ids.customer), 7000);
     EXPECT_EQ(b.value(ids.supplier), 500);
+
+    // A direction that is neither "in" nor "out" is not the settling one: it re-opens the balance
+    // too, in the full query and in the live stream alike.
+    QObject owner;
+    auto* live = db.watchBalances(&owner);
+    await(db.transaction([&](Session& s) {
+        payment(s, ids.customer, 250, QStringLiteral("refund"));
+        payment(s, ids.supplier, 250, QString());
+    }));
+    settle();
+    b = balances();
+    EXPECT_EQ(b.value(ids.customer), 7250);
+    EXPECT_EQ(b.value(ids.supplier), 750);
+    ASSERT_TRUE(live->hasValue());
+    EXPECT_EQ(live->value(), b);
 }
 
 TEST_F(LiveTotals, StockIsTheSumOfMovementsNotDeleted) {
@@ -190,7 +205,9 @@ TEST_F(LiveTotals, IncrementalTotalsAlwaysEqualTheFullQuery) {
         return out;
     }));
 
-    uint32_t seed = 12345;
+    // A direction that is neither "in" nor "out" is stored as it came (from a peer, a backup).
+    static const char* const directions[] = {"in", "out", "refund", ""};
+    uint32_t seed = 20261215;
     const auto next = [&seed](int bound) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<uint32_t>(bound));
@@ -224,8 +241,8 @@ TEST_F(LiveTotals, IncrementalTotalsAlwaysEqualTheFullQuery) {
                 break;
             case 4:
                 writes.push_back({QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, "
-                                                 "party_id, status, total) VALUES (lower(hex(randomblob(8))), 1, 1, "
-                                                 "?, 'N', ?, 'final', ?)"),
+                                                 "party_id, status, total, date) VALUES (lower(hex(randomblob(8))), 1, 1, "
+                                                 "?, 'N', ?, 'final', ?, 1)"),
                                   {QString::fromLatin1(next(2) ? "invoice" : "credit_note"), pa,
                                    int64_t{next(10000)}}});
                 break;
@@ -237,8 +254,8 @@ TEST_F(LiveTotals, IncrementalTotalsAlwaysEqualTheFullQuery) {
                 break;
             case 6:
                 writes.push_back({QStringLiteral("INSERT INTO payments (id, created_at, updated_at, party_id, amount, "
-                                                 "direction) VALUES (lower(hex(randomblob(8))), 1, 1, ?, ?, ?)"),
-                                  {pa, int64_t{next(5000)}, QString::fromLatin1(next(2) ? "in" : "out")}});
+                                                 "direction, date) VALUES (lower(hex(randomblob(8))), 1, 1, ?, ?, ?, 1)"),
+                                  {pa, int64_t{next(5000)}, QString::fromLatin1(directions[next(4)])}});
                 break;
             case 7:
                 writes.push_back({QStringLiteral("UPDATE payments SET party_id = ? WHERE rowid IN (SELECT rowid FROM "
@@ -259,14 +276,15 @@ TEST_F(LiveTotals, IncrementalTotalsAlwaysEqualTheFullQuery) {
             }
         }
         const bool rollBack = round % 4 == 3;  // written then undone: the totals must not move
+        struct Undo {};  // only the undo asked for is caught: a write that fails fails the test
         try {
             await(db.transaction([&](Session& s) {
                 for (const auto& [sql, binds] : writes) s.execute(sql, binds);
                 s.announce({QStringLiteral("stock_movements"), QStringLiteral("documents"),
                             QStringLiteral("payments"), QStringLiteral("parties")});
-                if (rollBack) throw std::runtime_error("undo");
+                if (rollBack) throw Undo{};
             }));
-        } catch (const std::runtime_error&) {
+        } catch (const Undo&) {
         }
         if (rollBack) db.announce({QStringLiteral("stock_movements"), QStringLiteral("parties")});
         settle();

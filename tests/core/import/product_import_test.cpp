@@ -202,4 +202,43 @@ TEST_F(Import, RefusalsLeaveTheStoreAsItWas) {
     EXPECT_EQ(counts(), before);
 }
 
+// A price, a cost, a stock or a minimum beyond what the program keeps (an export of a 64-bit edge,
+// a slip of many zeros) refuses the whole file with the cell's place, the rows before it taken
+// back; a cell that is no number at all is still left out, and the bound itself is taken.
+TEST_F(Import, ANumberBeyondTheBoundRefusesTheFileWithItsPlace) {
+    importCsv("Name;Qty\nFirst;3\n");
+    const QString before = counts();
+    struct Case {
+        QByteArray file;
+        int row;
+        QString column;
+        bool quantity;
+    };
+    const std::vector<Case> cases = {
+        {"Nom;Prix\nA;5\nB;92233720368547758,07\n", 3, QStringLiteral("Prix"), false},
+        {"Name;Cost\nA;-100 000 000 000 000\n", 2, QStringLiteral("Cost"), false},
+        {"Name;Qty\nA;1\nB;2\nFirst;1e13\n", 4, QStringLiteral("Qty"), true},
+        {"Name;Stock min;;\nA;-9223372036854775808\n", 2, QStringLiteral("Stock min"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        try {
+            importCsv(c.file);
+            ADD_FAILURE() << "imported";
+        } catch (const ImportValueException& e) {
+            EXPECT_EQ(e.code(), QStringLiteral("out_of_range"));
+            EXPECT_EQ(e.row(), c.row);
+            EXPECT_EQ(e.column(), c.column);
+            EXPECT_EQ(e.quantity(), c.quantity);
+        }
+        EXPECT_EQ(counts(), before);
+    }
+    EXPECT_EQ(importCsv("Name;Price;Qty\nBig;99 999 999 999 999,99;9999999999999,999\nOdd;12abc;x\n"),
+              (ImportResult{2, 0, 0}));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT name || '|' || price FROM products WHERE name IN ('Big', 'Odd') ORDER BY name")),
+              QStringLiteral("Big|9999999999999999\nOdd|0"));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT qty FROM stock_movements WHERE product_id = (SELECT id FROM products WHERE name = 'Big')")),
+              QStringLiteral("9999999999999999"));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/money/money_text.h"
 
+#include "core/money/stored_bound.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -101,8 +103,10 @@ TEST(MoneyParse, ReadsTypedAmounts) {
         {QStringLiteral("12$"), 1200},
         {QStringLiteral("12 usd"), 1200},
         {QStringLiteral("007"), 700},
-        {QStringLiteral("92233720368547758,07"), kMax},
-        {QStringLiteral("-92233720368547758,07"), -kMax},
+        // Up to the bound of what the program keeps.
+        {QStringLiteral("99 999 999 999 999,99"), kMaxStoredMagnitude},
+        {QStringLiteral("99999999999999,99"), kMaxStoredMagnitude},
+        {QStringLiteral("-99 999 999 999 999,99"), -kMaxStoredMagnitude},
     };
     for (const Case& c : cases) {
         const auto got = parseMoney(c.text);
@@ -127,7 +131,12 @@ TEST(MoneyParse, RefusesUnreadableText) {
         QString::fromUtf8("١٢٣"),            // Arabic-Indic digits: ASCII digits only
         QString::fromUtf8("１２"),            // full-width digits
         QString::fromUtf8("12 u\u017Fd"),    // only ASCII letters fold to a token
-        // Magnitudes beyond 64 bits are refused instead of wrapping.
+        // Magnitudes beyond what the program keeps are refused, those beyond 64 bits too
+        // instead of wrapping.
+        QStringLiteral("100 000 000 000 000"),
+        QStringLiteral("-99 999 999 999 999,991"),
+        QStringLiteral("92233720368547758,07"),
+        QStringLiteral("-92233720368547758,07"),
         QStringLiteral("92233720368547758,08"),
         QStringLiteral("-92233720368547758,08"),
         QStringLiteral("92233720368547758080"),
@@ -140,7 +149,7 @@ TEST_F(MoneyText, ParseReadsBackFormattedAmounts) {
     for (const QString& symbol : {QStringLiteral("DA"), QString::fromUtf8("€"), QString::fromUtf8("دج")}) {
         setCurrencySymbol(symbol);
         for (int64_t v : {int64_t{0}, int64_t{5}, int64_t{50}, int64_t{-123456}, int64_t{123450},
-                          int64_t{100000000}, kMax, -kMax}) {
+                          int64_t{100000000}, kMaxStoredMagnitude, -kMaxStoredMagnitude}) {
             EXPECT_EQ(parseMoney(formatMoney(v)), v) << v << " " << symbol.toStdString();
             EXPECT_EQ(parseMoney(formatMoney(v, false)), v) << v;
             EXPECT_EQ(parseMoney(moneyInText(v)), v) << v;  // as copied from a label
@@ -170,9 +179,10 @@ TEST(MoneyQtyParse, ReadsDecimalQuantities) {
         // (1.0005 * 1000 in double is 1000.4999...).
         {QStringLiteral("1.0005"), 1001},
         {QStringLiteral("-1,0005"), -1001},
-        {QStringLiteral("9223372036854775.807"), kMax},
-        {QStringLiteral("-9223372036854775.808"), kMin},
-        {QStringLiteral("-9223372036854775.8075"), kMin},  // rounds away from zero onto the smallest value
+        // Up to the bound of what the program keeps.
+        {QStringLiteral("9999999999999.999"), kMaxStoredMagnitude},
+        {QStringLiteral("-9999999999999.999"), -kMaxStoredMagnitude},
+        {QStringLiteral("-9999999999999.9985"), -kMaxStoredMagnitude},  // rounds away from zero onto the bound
     };
     for (const Case& c : cases) {
         const auto got = parseQty(c.text);
@@ -182,8 +192,8 @@ TEST(MoneyQtyParse, ReadsDecimalQuantities) {
 }
 
 TEST(MoneyQtyParse, EveryFormattedQuantityReadsBack) {
-    for (const int64_t q : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{1500}, int64_t{-2500}, kMax, kMin,
-                            kMin + 1, kMax - 1}) {
+    constexpr int64_t B = kMaxStoredMagnitude;
+    for (const int64_t q : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{1500}, int64_t{-2500}, B, -B, -B + 1, B - 1}) {
         const auto back = parseQty(formatQty(q));
         ASSERT_TRUE(back.has_value()) << q;
         EXPECT_EQ(*back, q);
@@ -198,11 +208,36 @@ TEST(MoneyQtyParse, RefusesUnreadableText) {
         QStringLiteral("1,2,3"),    QStringLiteral("--1"), QStringLiteral("2kg"),
         QString::fromUtf8("٣"),
         QStringLiteral("1e400"),    // beyond any double, and beyond 64 bits
+        // Beyond what the program keeps, and beyond 64 bits.
+        QStringLiteral("10000000000000"),
+        QStringLiteral("-9999999999999.9995"),
+        QStringLiteral("9223372036854775.807"),
+        QStringLiteral("-9223372036854775.808"),
         QStringLiteral("9223372036854775.808"),
         QStringLiteral("-9223372036854775.809"),
         QStringLiteral("10000000000000000"),
     };
     for (const QString& t : bad) EXPECT_FALSE(parseQty(t).has_value()) << t.toStdString();
+}
+
+// What a file's cell holds when it is refused for its size alone, not left out as unreadable.
+TEST(MoneyParse, TellsANumberBeyondTheBoundFromUnreadableText) {
+    struct Case {
+        const char* text;
+        bool money, qty;  // beyond the bound as an amount, as a quantity
+    };
+    const Case cases[] = {
+        {"100 000 000 000 000", true, true},   {"99 999 999 999 999,99", false, true},
+        {"10000000000000", false, true},       {"-9999999999999,999", true, false},  // ",999" groups an amount
+        {"92233720368547758080", true, true},  {"-9223372036854775808", true, true},
+        {"1e30", false, true},                 {"1e400", false, true},
+        {"abc", false, false},                 {"12", false, false},
+        {"", false, false},                    {"1.000,5", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(moneyBeyondBound(QString::fromUtf8(c.text)), c.money) << c.text;
+        EXPECT_EQ(qtyBeyondBound(QString::fromUtf8(c.text)), c.qty) << c.text;
+    }
 }
 
 TEST(MoneyVat, IncludedVat) {

@@ -142,7 +142,9 @@ public:
 
 private:
     // Payments linked to documents (mostly received), part or whole, edited, moved and deleted:
-    // what the invoice dues follow. Drawn from the second sequence.
+    // what the invoice dues follow. Drawn from the second sequence. Some go in a direction that
+    // is neither "in" nor "out", as a peer or an old backup may store them: for a party's balance
+    // they go the other way than its settling direction.
     void pay(Session& s) {
         const auto draw = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(moves_); };
         const auto someDoc = [&] { return docs_[static_cast<size_t>(draw(static_cast<int>(docs_.size())))]; };
@@ -154,8 +156,7 @@ private:
                                      "direction, date) SELECT ?1, 1, 1, party_id, id, "
                                      "CASE ?2 WHEN 0 THEN total WHEN 1 THEN total / 2 ELSE ?3 END, ?4, 1 "
                                      "FROM documents WHERE id = ?5"),
-                      {id, int64_t{draw(3)}, int64_t{draw(6000)}, QString::fromLatin1(draw(6) == 0 ? "out" : "in"),
-                       someDoc()});
+                      {id, int64_t{draw(3)}, int64_t{draw(6000)}, direction(draw(12)), someDoc()});
             payIds_.push_back(id);
             return;
         }
@@ -177,6 +178,19 @@ private:
             s.execute(QStringLiteral("UPDATE documents SET due_date = CASE WHEN due_date IS NULL THEN date ELSE NULL END, "
                                      "total = total + 100, updated_at = updated_at + 1 WHERE id = ?"),
                       {someDoc()});
+        else if (what < 80)
+            s.execute(QStringLiteral("UPDATE payments SET direction = ?, updated_at = updated_at + 1 WHERE id = ?"),
+                      {direction(draw(12)), payment});
+        else if (what < 84)
+            s.execute(QStringLiteral("UPDATE payments SET party_id = ?, updated_at = updated_at + 1 WHERE id = ?"),
+                      {draw(4) == 0 ? SqlValue{} : SqlValue{parties_[static_cast<size_t>(draw(static_cast<int>(parties_.size())))]},
+                       payment});
+    }
+
+    // Mostly received, some paid out, some neither: an unknown word, an empty one, another case.
+    static QString direction(int draw) {
+        static const char* const directions[] = {"in", "in", "in", "in", "in", "in", "out", "out", "refund", "", "IN", "out "};
+        return QString::fromLatin1(directions[draw]);
     }
 
     // Stock movements written, edited and deleted beside the documents, drawn from their own
@@ -432,7 +446,8 @@ TEST_F(ReportSumsTest, EverySectionOfEveryPeriodMatchesTheFullQueriesAfterARando
     for (int i = 0; i < 8; ++i)
         products.push_back(product(QStringLiteral("P%1").arg(i), 100 + 37 * i, i % 3 == 0 ? std::optional(food) : std::nullopt));
     std::vector<QString> parties = {party(QStringLiteral("customer"), QStringLiteral("A")),
-                                    party(QStringLiteral("customer"), QStringLiteral("B"))};
+                                    party(QStringLiteral("customer"), QStringLiteral("B")),
+                                    party(QStringLiteral("supplier"), QStringLiteral("S"))};
 
     // A peer PC with the same products and parties, whose documents arrive by replication.
     QTemporaryDir peerDir;

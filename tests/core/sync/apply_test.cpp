@@ -3,6 +3,9 @@
 #include "sync_fixture.h"
 
 #include "core/db/live_query.h"
+#include "core/money/stored_bound.h"
+
+#include <limits>
 
 using namespace vantrel;
 using vantrel::test::await;
@@ -155,6 +158,47 @@ TEST_F(ApplyTest, UnusableRecordsAreSkippedAndCounted) {
     // Beside a usable record, only the unusable one counts.
     EXPECT_EQ(b.apply({cases[1].record, record(QStringLiteral("products"), good)}, false), 1);
     EXPECT_EQ(productName(b, QStringLiteral("p")), QStringLiteral("n"));
+}
+
+// Fault: a peer's document whose total was 2^63 - 1 was written, and with it a store whose report
+// sums turned to reals and which no longer opened once they were made again. An amount or a
+// quantity beyond what the program keeps is refused like any unusable record; the bound arrives.
+TEST_F(ApplyTest, AnAmountOrQuantityBeyondTheBoundIsRefused) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    const auto document = [](const char* id, qint64 total) {
+        return record(QStringLiteral("documents"),
+                      QJsonObject{{"id", id}, {"created_at", 100}, {"updated_at", 100}, {"kind", "receipt"},
+                                  {"number", id}, {"date", 100}, {"status", "final"}, {"total", total}});
+    };
+    const auto product = [](const char* column, qint64 value) {
+        QJsonObject r = productRow(QStringLiteral("p"), 10, QStringLiteral("n"));
+        r.insert(QString::fromLatin1(column), value);
+        return record(QStringLiteral("products"), r);
+    };
+    const struct {
+        const char* what;
+        QJsonObject record;
+    } cases[] = {
+        {"a total of 2^63 - 1", document("d-1", kMax)},
+        {"a total of -2^63", document("d-1", kMin)},
+        {"a total one past the bound", document("d-1", kMaxStoredMagnitude + 1)},
+        {"a price", product("price", -kMaxStoredMagnitude - 1)},
+        {"a quantity", product("min_stock", kMax)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(b.apply({c.record}, false), 1) << c.what;
+        EXPECT_EQ(b.scalar(QStringLiteral("SELECT COUNT(*) FROM documents")) + b.scalar(QStringLiteral("SELECT COUNT(*) FROM products")), 0)
+            << c.what;
+    }
+    // Beside them, rows at the bound arrive, and a rate (no amount) takes any 64-bit value.
+    EXPECT_EQ(b.apply({cases[0].record, document("d-2", kMaxStoredMagnitude), document("d-3", -kMaxStoredMagnitude),
+                       product("tax_rate", kMax)},
+                      false),
+              1);
+    EXPECT_EQ(b.text(QStringLiteral("SELECT group_concat(id || ':' || total) FROM (SELECT * FROM documents ORDER BY id)")),
+              QStringLiteral("d-2:9999999999999999,d-3:-9999999999999999"));
+    EXPECT_EQ(b.scalar(QStringLiteral("SELECT tax_rate FROM products")), kMax);
 }
 
 TEST_F(ApplyTest, ValuesBindAsTheirKindAndUnknownColumnsAreLeftOut) {

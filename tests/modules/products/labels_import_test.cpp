@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "modules/products/labels_dialog.h"
 #include "modules/products/product_import_dialog.h"
 #include "modules/products/products_fixture.h"
@@ -178,6 +180,24 @@ TEST_F(LabelsImportTest, AFailedImportEnablesImportAgain) {
     ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
     d->importButton()->click();
     ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->importButton()->isEnabled());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
+}
+
+// A price beyond what the program keeps refuses the file with the cell's place; nothing is written
+// and the user can fix the file and try again.
+TEST_F(LabelsImportTest, ANumberBeyondTheBoundIsRefusedWithItsPlace) {
+    files->openAnswer = writeFile(QStringLiteral("big.csv"), "Nom;Prix\nFine;19\nHuge;92233720368547758,07\n");
+    importProductsFromFile(host.get(), scope.get());
+    ImportDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+    d->importButton()->click();
+    const QString refused = QStringLiteral("Nothing was imported: row ") + isolate(QStringLiteral("3")) +
+                            QStringLiteral(", column “") + isolate(QStringLiteral("Prix")) +
+                            QStringLiteral("” holds an amount beyond ") + moneyInText(kMaxStoredMagnitude) + QStringLiteral(".");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == refused; })) << toastText().toStdString();
+    EXPECT_TRUE(Toast::current()->isError());
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->importButton()->isEnabled());
     EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");

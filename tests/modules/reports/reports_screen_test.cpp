@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "app/scope/app_scope.h"
@@ -23,6 +24,7 @@
 #include "core/db/session.h"
 #include "core/db/tables/all_tables.h"
 #include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "core/services/report_service.h"
 #include "modules/reports/report_charts.h"
 #include "modules/reports/report_export.h"
@@ -377,6 +379,26 @@ TEST_F(ReportsScreenTest, NetSalesAloneMatchTheSummary) {
         EXPECT_EQ(await(db->run([f = from, t = to](db::Session& s) { return reportNetSalesIn(s, f, t); })),
                   sum.revenue - sum.returns);
     }
+}
+
+// Fault: a store holding a receipt of 2^63 - 1 beside another one (from a restore of an earlier
+// version, a peer, a file) turned its report sums into reals: the report stayed empty, and once the
+// sums were made again the store no longer opened. Its figures now count that total at the bound
+// of what the program keeps, as whole numbers.
+TEST_F(ReportsScreenTest, AReceiptAtThe64BitEdgeShowsAtTheBound) {
+    signInAs(QStringLiteral("owner"));
+    document(QStringLiteral("receipt"), std::numeric_limits<int64_t>::max(), local(2025, 3, 10, 9));
+    document(QStringLiteral("receipt"), 1000, local(2025, 3, 10, 9));
+    document(QStringLiteral("credit_note"), std::numeric_limits<int64_t>::min(), local(2025, 3, 10, 10));
+    ReportsScreen* s = open();
+    ASSERT_TRUE(s->report().has_value());
+    EXPECT_EQ(s->report()->summary.revenue, kMaxStoredMagnitude + 1000);
+    EXPECT_EQ(s->report()->summary.returns, -kMaxStoredMagnitude);
+    QStringList values;
+    for (QLabel* l : s->findChildren<QLabel*>(QStringLiteral("tileValue"))) values << l->text();
+    // Net sales: revenue less returns, both held within the figures' bound.
+    EXPECT_TRUE(values.contains(formatMoney(2 * kMaxStoredMagnitude + 1000))) << values.join(u'|').toStdString();
+    EXPECT_FALSE(s->dayChart()->empty());
 }
 
 TEST_F(ReportsScreenTest, OnlyCreditNotesShowNoChartAndNegativeSales) {

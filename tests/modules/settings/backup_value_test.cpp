@@ -1,0 +1,87 @@
+// The backup panel with a store or a file that holds an amount beyond what the program keeps:
+// the save and the restore are refused with the value's place, in the user's language.
+
+#include <QFile>
+#include <QPushButton>
+
+#include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
+#include "core/services/backup_service.h"
+#include "modules/settings/backup_section.h"
+#include "settings_fixture.h"
+#include "support/test_support.h"
+#include "support/ui_setup.h"
+
+namespace vantrel::test {
+namespace {
+
+class BackupValueTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        signInAs(QStringLiteral("owner"));
+    }
+    void click(const char* name) {
+        auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        b->click();
+    }
+    void exec(const QString& sql) {
+        await(db->run([&](db::Session& s) { s.execute(sql); }));
+    }
+};
+
+// Fault: such a store saved a backup that no restore took back ("SQLite error 1: integer
+// overflow"), and that restore said nothing of where the fault was.
+TEST_F(BackupValueTest, TheSaveAndTheRestoreNameTheValueOutOfRange) {
+    exec(QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, date, total) "
+                        "VALUES ('d-1', 1, 1, 'receipt', 'TK-2025-0001', 1, 9223372036854775807)"));
+    const QString file = dir.filePath(QStringLiteral("backup.json"));
+    platform.files->answer = file;
+    open();
+    in<QWidget>("data", "backupSection");
+    click("backupSave");
+    auto* ask = waitDialog(QStringLiteral("passwordDialog"));
+    ASSERT_NE(ask, nullptr);
+    ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    const QString place = QStringLiteral("table “") + isolate(QStringLiteral("documents")) + QStringLiteral("”, row ") +
+                          isolate(QStringLiteral("1")) + QStringLiteral(", column “") + isolate(QStringLiteral("total")) +
+                          QStringLiteral("”");
+    const QString saveRefused =
+        QStringLiteral("No backup was saved: ") + place + QStringLiteral(" holds a value that a restore could not take back.");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == saveRefused; }, 20000)) << toastText().toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    Toast::current()->dismiss();
+
+    // The file an earlier version wrote of that store: its restore is refused, nothing changes.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format":"vantrel-backup","schema":12,"exported_at":"2025-01-02T03:04:05.678Z","company":null,)"
+            R"("tables":{"documents":[{"id":"d-2","created_at":1,"updated_at":1,"kind":"receipt","number":"TK-2","date":1,)"
+            R"("total":9223372036854775807}]}})");
+    f.close();
+    platform.files->openAnswer = file;
+    for (const char* lang : {"en", "fr"}) {
+        SCOPED_TRACE(lang);
+        useLook(langFromCode(QString::fromLatin1(lang)));
+        click("backupRestore");
+        const QString limit = moneyInText(kMaxStoredMagnitude);
+        const QString refused =
+            QLatin1String(lang) == QLatin1String("en")
+                ? QStringLiteral("This backup cannot be restored: ") + place + QStringLiteral(" holds an amount beyond ") +
+                      limit + QStringLiteral(". Nothing was changed.")
+                : QStringLiteral("Cette sauvegarde ne peut pas être restaurée : table « ") + isolate(QStringLiteral("documents")) +
+                      QStringLiteral(" », ligne ") + isolate(QStringLiteral("1")) + QStringLiteral(", colonne « ") +
+                      isolate(QStringLiteral("total")) + QStringLiteral(" » contient un montant au-delà de ") + limit +
+                      QStringLiteral(". Rien n’a été modifié.");
+        ASSERT_TRUE(waitUntil([&] { return toastText() == refused; }, 20000)) << toastText().toStdString();
+        Toast::current()->dismiss();
+        EXPECT_EQ(count(QStringLiteral("documents")), 1);
+        EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("id = 'd-1'")), 1);
+    }
+    useLook(Lang::En);
+}
+
+}  // namespace
+}  // namespace vantrel::test
