@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -177,12 +178,7 @@ void checkCheckable(const QAbstractButton* b, std::vector<LayoutFinding>& out) {
 void checkCombo(const QComboBox* c, std::vector<LayoutFinding>& out) {
     const QString text = c->currentText();
     if (text.isEmpty() || c->isEditable()) return;
-    QStyleOptionComboBox opt;
-    opt.initFrom(c);
-    opt.currentText = text;
-    opt.editable = false;
-    opt.frame = c->hasFrame();
-    const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    const QRect room = comboTextField(c);
     int needed = QFontMetrics(c->font()).horizontalAdvance(text);
     if (!c->itemIcon(c->currentIndex()).isNull()) needed += c->iconSize().width() + 4;
     if (needed > room.width() + kSlack)
@@ -272,6 +268,31 @@ void checkScrollArea(const QAbstractScrollArea* area, const QWidget* window, std
                                                       .arg(dialog->height()).arg(host->height())});
 }
 
+QRgb mostCommon(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[line[x] | 0xFF000000u];
+    }
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+QRect comboTextField(const QComboBox* c) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.currentText = c->currentText();
+    opt.editable = false;
+    opt.frame = c->hasFrame();
+    return c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+}
+
 double contrastRatio(QRgb a, QRgb b) {
     const auto luminance = [](QRgb c) {
         const auto channel = [](int v) {
@@ -312,20 +333,14 @@ std::vector<LayoutFinding> auditContrast(QWidget* window) {
                        QPoint(int((v.rect.right() + 1) * ratio) - 1, int((v.rect.bottom() + 1) * ratio) - 1));
         const QRect area = px.intersected(shot.rect());
         if (area.isEmpty()) continue;
-        QHash<QRgb, int> counts;
+        const QRgb background = mostCommon(shot, area);
+        QSet<QRgb> colours;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x) ++counts[line[x] | 0xFF000000u];
+            for (int x = area.left(); x <= area.right(); ++x) colours.insert(line[x] | 0xFF000000u);
         }
-        QRgb background = 0;
-        int most = -1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most) {
-                most = it.value();
-                background = it.key();
-            }
         double best = 1.0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, contrastRatio(background, it.key()));
+        for (const QRgb c : colours) best = std::max(best, contrastRatio(background, c));
         if (best < kLeast)
             out.push_back({describe(w, readableText(w)),
                            QStringLiteral("drawn in nearly its background's colour (contrast %1 on %2)")

@@ -5,7 +5,9 @@
 // mixed text whose groups the bidirectional algorithm reorders ("45 000" read as "000 45").
 
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,12 @@ std::vector<LayoutFinding> auditContrast(QWidget* window);
 // How far apart two colours read: the ratio of their relative luminances (1 for the same colour,
 // 21 for black on white).
 double contrastRatio(QRgb a, QRgb b);
+
+// The colour most pixels of `area` in `image` have: what stands behind its text or icon.
+QRgb mostCommon(const QImage& image, const QRect& area);
+
+// Where a closed drop-down shows its chosen text, as its style lays it out.
+QRect comboTextField(const QComboBox* c);
 
 // Whether a number of `text`, laid out in a paragraph of `direction` with `font`, shows its digit
 // groups out of their reading order.

@@ -66,22 +66,6 @@ QImage picture(QWidget* window, const QRect& area) {
     return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QRgb mostCommon(const QImage& image, const QRect& area) {
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) ++counts[line[x] | 0xFF000000u];
-    }
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return best;
-}
-
 // The strongest contrast of any pixel with the picture's background: that of its text or icon.
 double inkContrast(const QImage& image) {
     const QRgb background = mostCommon(image, image.rect());

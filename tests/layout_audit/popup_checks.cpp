@@ -72,12 +72,7 @@ QString shownText(const QWidget* w) {
 void checkClosedCombo(const QComboBox* c, std::vector<LayoutFinding>& out) {
     const QString text = c->currentText();
     if (text.isEmpty() || c->isEditable()) return;
-    QStyleOptionComboBox opt;
-    opt.initFrom(c);
-    opt.currentText = text;
-    opt.editable = false;
-    opt.frame = c->hasFrame();
-    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    const QRect field = comboTextField(c);
     const QFontMetrics fm(c->font());
     const int baseline = field.top() + (field.height() - fm.height()) / 2 + fm.ascent();
     const QRect ink = fm.tightBoundingRect(text).translated(0, baseline);
