@@ -1,7 +1,7 @@
 #pragma once
 // Texts of the values refused where rows come in from outside (a backup, a product file): each
 // names the place of the value and what is wrong with it. Table and column names are the
-// store's own, kept left to right inside Arabic.
+// store's own, kept left to right inside Arabic; French guillemets hold them with no-break spaces.
 
 #include "l10n/l10n.h"
 
@@ -12,7 +12,7 @@ inline QString storedPlace(const L& l, const QString& table, int64_t row, const 
     const QString t = isolate(table), r = isolate(QString::number(row)), c = isolate(column);
     return l.pick(QStringLiteral("الجدول «%1»، السطر %2، العمود «%3»").arg(t, r, c),
                   QStringLiteral("table “%1”, row %2, column “%3”").arg(t, r, c),
-                  QStringLiteral("table « %1 », ligne %2, colonne « %3 »").arg(t, r, c));
+                  QStringLiteral("table « %1 », ligne %2, colonne « %3 »").arg(t, r, c));
 }
 
 // What a refused number is. `limit`: the bound, written as the program writes amounts or
@@ -21,7 +21,7 @@ enum class RefusedNumber { Amount, Quantity, Counter };
 inline QString refusedNumber(const L& l, RefusedNumber what, const QString& limit) {
     switch (what) {
     case RefusedNumber::Amount:
-        return l.pick(QStringLiteral("مبلغًا يتجاوز %1").arg(limit), QStringLiteral("an amount beyond %1").arg(limit),
+        return l.pick(QStringLiteral("مبلغ يتجاوز %1").arg(limit), QStringLiteral("an amount beyond %1").arg(limit),
                       QStringLiteral("un montant au-delà de %1").arg(limit));
     case RefusedNumber::Quantity:
         return l.pick(QStringLiteral("كمية تتجاوز %1").arg(limit), QStringLiteral("a quantity beyond %1").arg(limit),
@@ -55,7 +55,7 @@ inline QString importValueRefused(const L& l, int64_t row, const QString& column
     const QString r = isolate(QString::number(row)), c = isolate(column);
     return l.pick(QStringLiteral("لم يُستورد شيء: السطر %1، العمود «%2» يحتوي على %3.").arg(r, c, what),
                   QStringLiteral("Nothing was imported: row %1, column “%2” holds %3.").arg(r, c, what),
-                  QStringLiteral("Rien n’a été importé : ligne %1, colonne « %2 » contient %3.").arg(r, c, what));
+                  QStringLiteral("Rien n’a été importé : ligne %1, colonne « %2 » contient %3.").arg(r, c, what));
 }
 
 }  // namespace vantrel::texts

@@ -20,9 +20,9 @@ namespace {
 const QString kLevels = QStringLiteral("report_levels lv");
 
 // Who reads a select: the edges of a period (rows added up per key, no level or bucket), a
-// rebuild (added up per level, bucket and key), or a trigger (row by row, each with its level and
-// bucket: the upsert adds up the rows of one key).
-enum class Form { Raw, Rebuild, Trigger };
+// rebuild (row by row, each with its level and bucket, then added up per key: see addedUp), or a
+// trigger (row by row likewise: the upsert adds up the rows of one key).
+enum class Form { Raw, Rows, Trigger };
 
 QString counted(const QString& d, Form form) {
     const QStringList kinds{QStringLiteral("'receipt'"), QStringLiteral("'invoice'"), QStringLiteral("'credit_note'")};
@@ -50,24 +50,39 @@ QString levelColumns(Form form, const QString& date) {
 
 // A count (of documents or lines) added up: it cannot overflow.
 QString measure(Form form, const QString& sign, const QString& expr, const char* name) {
-    return sign + (form == Form::Trigger ? QStringLiteral(" * (") : QStringLiteral(" * SUM(")) + expr +
+    return sign + (form == Form::Raw ? QStringLiteral(" * SUM(") : QStringLiteral(" * (")) + expr +
            QStringLiteral(") AS ") + QLatin1String(name);
 }
 
 // An amount or a quantity added up: `expr` within the figures' bound on each row (a stored value
 // through boundedSql), its sum held within that bound (sum_sql.h).
 QString amount(Form form, const QString& sign, const QString& expr, const char* name) {
-    return sign + QStringLiteral(" * ") + (form == Form::Trigger ? QLatin1Char('(') + expr + QLatin1Char(')') : sumSql(expr)) +
+    return sign + QStringLiteral(" * ") + (form == Form::Raw ? sumSql(expr) : QLatin1Char('(') + expr + QLatin1Char(')')) +
            QStringLiteral(" AS ") + QLatin1String(name);
 }
 
-// `keys` key columns after level and bucket.
-QString grouping(Form form, int keys) {
-    if (form == Form::Trigger) return {};
+// The first `keys` columns, for the GROUP BY of what adds rows up.
+QString groupBy(int keys) {
     QStringList group;
-    const int all = keys + (form == Form::Raw ? 0 : 2);
-    for (int i = 1; i <= all; ++i) group << QString::number(i);
+    for (int i = 1; i <= keys; ++i) group << QString::number(i);
     return QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "));
+}
+
+// Raw rows are added up per key (`keys` columns); the others stay one row each.
+QString grouping(Form form, int keys) { return form == Form::Raw ? groupBy(keys) : QString(); }
+
+// A rebuild's rows (one per counted row and level, named columns) added up per key: level, bucket
+// and `keys`, then the measures in order, counts plainly, amounts held (sum_sql.h). The rows come
+// from a subquery that LIMIT keeps whole: flattened into the grouping, each measure would be
+// worked out once for every aggregate that names it, and the cost of a line (a product look-up)
+// twice for its two.
+QString addedUp(const QString& rows, const QStringList& keys, std::initializer_list<std::pair<const char*, bool>> measures) {
+    QStringList columns = QStringList{QStringLiteral("level"), QStringLiteral("bucket")} + keys;
+    const int grouped = static_cast<int>(columns.size());
+    for (const auto& [name, isAmount] : measures)
+        columns << (isAmount ? sumSql(QLatin1String(name)) : QStringLiteral("SUM(%1)").arg(QLatin1String(name)));
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + rows +
+           QStringLiteral(" LIMIT -1)") + groupBy(grouped);
 }
 
 QString andWhere(const QString& where) { return where.isEmpty() ? QString() : QStringLiteral(" AND ") + where; }
@@ -89,19 +104,15 @@ QString docSelect(Form form, const QString& d, const QString& from, const QStrin
 // the full query does), credit notes negative: n times the cost of one line of the row's quantity.
 // A line without a product, or whose product row is gone, costs nothing. The sums carry it so that
 // a year's cost is read without looking every row's product up; the products' own triggers keep
-// it at the present cost. Raw rows have no such column: their readers join the products. The
-// product `p` is joined to the lines (productJoin), once for the several times its cost is named.
+// it at the present cost. Raw rows have no such column: their readers join the products.
 QString lineCost(Form form, const QString& l, const QString& sign, const QString& sale) {
     if (form == Form::Raw) return {};
     return QStringLiteral(", ") +
            amount(form, sign,
-                  sale + QStringLiteral("1 ELSE -1 END * ") + costOfQtySql(l + QStringLiteral("qty"), QStringLiteral("COALESCE(p.cost, 0)")),
+                  sale + QStringLiteral("1 ELSE -1 END * COALESCE((SELECT ") +
+                      costOfQtySql(l + QStringLiteral("qty"), QStringLiteral("p.cost")) +
+                      QStringLiteral(" FROM products p WHERE p.id = ") + l + QStringLiteral("product_id), 0)"),
                   "cost");
-}
-
-QString productJoin(Form form, const QString& l) {
-    if (form == Form::Raw) return {};
-    return QStringLiteral(" LEFT JOIN products p ON p.id = ") + l + QStringLiteral("product_id");
 }
 
 // Lines of counted documents per product (or label) and quantity.
@@ -119,7 +130,7 @@ QString lineSelect(Form form, const QString& l, const QString& d, const QString&
            QStringLiteral(", ") +
            amount(form, sign, sale + boundedSql(l + QStringLiteral("discount")) + QStringLiteral(" ELSE 0 END"), "discount") +
            lineCost(form, l, sign, sale) +
-           QStringLiteral(" FROM ") + from + productJoin(form, l) + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") +
+           QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + l + QStringLiteral("deleted_at IS NULL AND ") +
            counted(d, form) + andWhere(where) + grouping(form, 3);
 }
 
@@ -300,16 +311,20 @@ void create(Session& s) {
         "PRIMARY KEY (level, pid, bucket)) WITHOUT ROWID"));
 
     const QString all = QStringLiteral("documents d JOIN document_lines l ON l.document_id = d.id, ") + kLevels;
-    s.execute(kDocInsert + docSelect(Form::Rebuild, QStringLiteral("d."), QStringLiteral("documents d, ") + kLevels, QString(),
-                                     QStringLiteral("1")));
-    s.execute(kLineInsert +
-              lineSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
-    s.execute(kVatInsert + vatSelect(Form::Rebuild, QStringLiteral("l."), QStringLiteral("d."), all, QString(), QStringLiteral("1")));
+    const QString one = QStringLiteral("1");
+    s.execute(kDocInsert + addedUp(docSelect(Form::Rows, QStringLiteral("d."), QStringLiteral("documents d, ") + kLevels, QString(), one),
+                                   {QStringLiteral("kind"), QStringLiteral("user_id"), QStringLiteral("party_id"), QStringLiteral("hour")},
+                                   {{"n", false}, {"total", true}, {"tax", true}, {"discount", true}, {"stamp", true}}));
+    s.execute(kLineInsert + addedUp(lineSelect(Form::Rows, QStringLiteral("l."), QStringLiteral("d."), all, QString(), one),
+                                    {QStringLiteral("pid"), QStringLiteral("free"), QStringLiteral("qty")},
+                                    {{"n", false}, {"sold", false}, {"sold_qty", true}, {"revenue", true}, {"discount", true}, {"cost", true}}));
+    s.execute(kVatInsert + addedUp(vatSelect(Form::Rows, QStringLiteral("l."), QStringLiteral("d."), all, QString(), one),
+                                   {QStringLiteral("rate")}, {{"lines", true}, {"n", false}}));
     // The label of each group's latest line: SQLite takes a bare column from the row of MAX.
     s.execute(QStringLiteral("INSERT INTO report_label_sums (level, pid, bucket, date, label, stale) "
                              "SELECT lv.level, l.product_id, ") +
               bucketOf(QStringLiteral("d.date")) + QStringLiteral(" AS bucket, MAX(d.date), l.label, 0 FROM ") + all +
-              QStringLiteral(" WHERE ") + saleWhere(QStringLiteral("l."), QStringLiteral("d."), Form::Rebuild) +
+              QStringLiteral(" WHERE ") + saleWhere(QStringLiteral("l."), QStringLiteral("d."), Form::Rows) +
               QStringLiteral(" GROUP BY 1, 2, 3"));
 
     createTriggers(s, reportTriggerList());

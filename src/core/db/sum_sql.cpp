@@ -27,8 +27,9 @@ QString held(const QString& expr) {
 }  // namespace
 
 QString boundedSql(const QString& expr) {
-    // CAST turns a decimal into its whole part and a real beyond 64 bits into the 64-bit edge.
-    return QStringLiteral("MAX(-%1, MIN(%1, CAST(%2 AS INTEGER)))").arg(bound(), expr);
+    // Comparisons and a cast, which SQLite runs as plain steps: a rebuild runs this a few million
+    // times, and function calls (MIN, MAX) cost it seconds. CAST turns a decimal into its whole part.
+    return QStringLiteral("CASE WHEN %2 > %1 THEN %1 WHEN %2 < -%1 THEN -%1 ELSE CAST(%2 AS INTEGER) END").arg(bound(), expr);
 }
 
 QString sumSql(const QString& expr) {
@@ -64,7 +65,13 @@ QString timesSql(const QString& a, const QString& b, int divisor) {
 }
 
 QString costOfQtySql(const QString& qty, const QString& cost) {
-    return timesSql(boundedSql(qty), boundedSql(cost), 1000);
+    // Every quantity and cost a shop keeps is within ±3 037 000 499, whose products fit in 64 bits:
+    // those take the plain product, the rare others the held one.
+    const QString k = QStringLiteral("3037000499");
+    static_assert(int64_t{3037000499} * 3037000499 > 0 && int64_t{3037000499} < kMaxStoredMagnitude, "");
+    return QStringLiteral("CASE WHEN (%1) BETWEEN -%3 AND %3 AND (%2) BETWEEN -%3 AND %3 THEN CAST((%1) * (%2) / 1000 AS INTEGER) "
+                          "ELSE %4 END")
+        .arg(qty, cost, k, timesSql(boundedSql(qty), boundedSql(cost), 1000));
 }
 
 }  // namespace vantrel::db

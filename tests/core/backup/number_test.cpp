@@ -149,7 +149,7 @@ TEST_F(BackupNumberTest, AnAmountOrQuantityBeyondTheBoundIsRefusedWithItsPlace) 
         EXPECT_TRUE(docsFiles().isEmpty());
     }
 
-    // The store: a total of 2^63 - 1 put there by an earlier version, a peer or a file.
+    // A store holding a total of 2^63 - 1, put there by an earlier version, a peer or a file.
     const QByteArray good = exportNow();
     cli(QStringLiteral("UPDATE documents SET total = 9223372036854775807 WHERE id = 'd-1'"));
     const auto refused = failureOf<BackupDataException>(backups->exportBackup());

@@ -1,7 +1,9 @@
 // The backup panel with a store or a file that holds an amount beyond what the program keeps:
 // the save and the restore are refused with the value's place, in the user's language.
 
+#include <QApplication>
 #include <QFile>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "core/money/money_text.h"
@@ -62,7 +64,9 @@ TEST_F(BackupValueTest, TheSaveAndTheRestoreNameTheValueOutOfRange) {
             R"("total":9223372036854775807}]}})");
     f.close();
     platform.files->openAnswer = file;
-    for (const char* lang : {"en", "fr"}) {
+    // With VANTREL_SCREENSHOT_DIR set, the refusal is saved as the user sees it, in each language.
+    const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+    for (const char* lang : {"en", "fr", "ar"}) {
         SCOPED_TRACE(lang);
         useLook(langFromCode(QString::fromLatin1(lang)));
         click("backupRestore");
@@ -71,11 +75,22 @@ TEST_F(BackupValueTest, TheSaveAndTheRestoreNameTheValueOutOfRange) {
             QLatin1String(lang) == QLatin1String("en")
                 ? QStringLiteral("This backup cannot be restored: ") + place + QStringLiteral(" holds an amount beyond ") +
                       limit + QStringLiteral(". Nothing was changed.")
-                : QStringLiteral("Cette sauvegarde ne peut pas être restaurée : table « ") + isolate(QStringLiteral("documents")) +
-                      QStringLiteral(" », ligne ") + isolate(QStringLiteral("1")) + QStringLiteral(", colonne « ") +
-                      isolate(QStringLiteral("total")) + QStringLiteral(" » contient un montant au-delà de ") + limit +
-                      QStringLiteral(". Rien n’a été modifié.");
+            : QLatin1String(lang) == QLatin1String("fr")
+                ? QStringLiteral("Cette sauvegarde ne peut pas être restaurée : table « ") + isolate(QStringLiteral("documents")) +
+                      QStringLiteral(" », ligne ") + isolate(QStringLiteral("1")) + QStringLiteral(", colonne « ") +
+                      isolate(QStringLiteral("total")) + QStringLiteral(" » contient un montant au-delà de ") + limit +
+                      QStringLiteral(". Rien n’a été modifié.")
+                : QStringLiteral("لا يمكن استرجاع هذه النسخة: الجدول «") + isolate(QStringLiteral("documents")) +
+                      QStringLiteral("»، السطر ") + isolate(QStringLiteral("1")) + QStringLiteral("، العمود «") +
+                      isolate(QStringLiteral("total")) + QStringLiteral("» يحتوي على مبلغ يتجاوز ") + limit +
+                      QStringLiteral(". لم يتغير شيء.");
         ASSERT_TRUE(waitUntil([&] { return toastText() == refused; }, 20000)) << toastText().toStdString();
+        if (!shots.isEmpty()) {
+            QApplication::processEvents();
+            screen->window()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/backup_refused_%1.png").arg(QLatin1String(lang)));
+            const QPixmap notice = Toast::current()->grab();
+            notice.scaled(notice.size() * 2).save(QString::fromUtf8(shots) + QStringLiteral("/backup_refused_notice_%1.png").arg(QLatin1String(lang)));
+        }
         Toast::current()->dismiss();
         EXPECT_EQ(count(QStringLiteral("documents")), 1);
         EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("id = 'd-1'")), 1);
