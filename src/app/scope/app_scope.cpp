@@ -302,9 +302,8 @@ QFuture<std::optional<QString>> AppScope::syncNow() {
     auto replicator = std::make_shared<std::unique_ptr<Replicator>>();
     return continueOn(this, std::move(read))
         .then([this, replicator](const std::optional<Target>& t) -> QFuture<int> {
-            const auto& factory = backgroundServices().replicator;
-            if (!t || !factory) return QtFuture::makeReadyFuture(0);
-            *replicator = factory(db_);
+            if (!t) return QtFuture::makeReadyFuture(0);
+            *replicator = backgroundServices().replicator(db_);
             return t->cloud ? (*replicator)->syncOnline(t->shop, t->deviceId)
                             : (*replicator)->syncWith(t->host, t->code, t->deviceId);
         })

@@ -531,9 +531,8 @@ QString balancesSql() {
     static const QString sql = [] {
         const QString total = sumSql(boundedSql(QStringLiteral("d.total")));
         const QString amount = boundedSql(QStringLiteral("y.amount"));
-        return QStringList{
-            QStringLiteral("SELECT p.id AS id,"),
-            QStringLiteral("MAX(-%1, MIN(%1, ").arg(kMaxFigureMagnitude) + boundedSql(QStringLiteral("p.opening_balance")),
+        const QString balance = QStringList{
+            boundedSql(QStringLiteral("p.opening_balance")),
             QStringLiteral("+ COALESCE((SELECT ") + total + QStringLiteral(" FROM documents d"),
             QStringLiteral("WHERE d.party_id = p.id AND d.deleted_at IS NULL AND d.status = 'final'"),
             QStringLiteral("AND d.kind IN ('invoice','receipt','purchase')), 0)"),
@@ -546,9 +545,10 @@ QString balancesSql() {
                                       "THEN ") +
                        amount + QStringLiteral(" ELSE -") + amount + QStringLiteral(" END")) +
                 QStringLiteral(" FROM payments y"),
-            QStringLiteral("WHERE y.party_id = p.id AND y.deleted_at IS NULL), 0))) AS balance"),
-            QStringLiteral("FROM parties p WHERE p.deleted_at IS NULL"),
+            QStringLiteral("WHERE y.party_id = p.id AND y.deleted_at IS NULL), 0)\n"),
         }.join(QLatin1Char('\n'));
+        return QStringLiteral("SELECT p.id AS id,\n") + heldSql(balance) +
+               QStringLiteral(" AS balance\nFROM parties p WHERE p.deleted_at IS NULL");
     }();
     return sql;
 }

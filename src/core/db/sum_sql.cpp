@@ -18,13 +18,13 @@ const QString& figure() {
     return f;
 }
 
-// `expr` held within ±kMaxFigureMagnitude. A product beyond 64 bits reaches here as a real, far
-// beyond the bound: min and max then answer with the bound itself, a whole number.
-QString held(const QString& expr) {
+}  // namespace
+
+// A product beyond 64 bits reaches here as a real, far beyond the bound: min and max then answer
+// with the bound itself, a whole number.
+QString heldSql(const QString& expr) {
     return QStringLiteral("MAX(-%1, MIN(%1, %2))").arg(figure(), expr);
 }
-
-}  // namespace
 
 QString boundedSql(const QString& expr) {
     // Comparisons and a cast, which SQLite runs as plain steps: a rebuild runs this a few million
@@ -45,22 +45,22 @@ QString sumSql(const QString& expr) {
     constexpr int64_t kHighLimit = int64_t{1} << 37;
     static_assert(kMaxFigureMagnitude < (kHighLimit << 24) - (int64_t{1} << 56), "the high sum's limit must exceed the figures");
     return QStringLiteral("CASE WHEN %1 > %2 THEN %3 WHEN %1 < -%2 THEN -%3 ELSE %4 END")
-        .arg(high, literal(kHighLimit), figure(), held(high + QStringLiteral(" * 16777216 + ") + low));
+        .arg(high, literal(kHighLimit), figure(), heldSql(high + QStringLiteral(" * 16777216 + ") + low));
 }
 
 QString addSql(const QString& a, const QString& b) {
-    return held(a + QStringLiteral(" + ") + b);
+    return heldSql(a + QStringLiteral(" + ") + b);
 }
 
 QString timesSql(const QString& a, const QString& b, int divisor) {
-    if (divisor == 1) return held(QStringLiteral("(%1) * (%2)").arg(a, b));
+    if (divisor == 1) return heldSql(QStringLiteral("(%1) * (%2)").arg(a, b));
     // a × b ÷ d with a = q·d + r and b = t·d + u as q × b + r × t + r × u ÷ d: the same whole
     // number (every part has the sign of a × b, and SQLite truncates toward zero). Only q × b can
     // pass 64 bits, and it is held before anything is added, so no real reaches the sum.
     const QString d = QString::number(divisor);
     const QString q = QStringLiteral("((%1) / %2)").arg(a, d), r = QStringLiteral("((%1) % %2)").arg(a, d);
     const QString t = QStringLiteral("((%1) / %2)").arg(b, d), u = QStringLiteral("((%1) % %2)").arg(b, d);
-    return held(held(q + QStringLiteral(" * (") + b + QLatin1Char(')')) + QStringLiteral(" + ") + r + QStringLiteral(" * ") +
+    return heldSql(heldSql(q + QStringLiteral(" * (") + b + QLatin1Char(')')) + QStringLiteral(" + ") + r + QStringLiteral(" * ") +
                 t + QStringLiteral(" + ") + r + QStringLiteral(" * ") + u + QStringLiteral(" / ") + d);
 }
 

@@ -20,6 +20,9 @@ QString boundedSql(const QString& expr);
 // value, a product of timesSql…). An aggregate: it may stand wherever SUM may, triggers included.
 QString sumSql(const QString& expr);
 
+// `expr` held within ±kMaxFigureMagnitude: a figure made of several sums.
+QString heldSql(const QString& expr);
+
 // a + b, for two values within ±kMaxFigureMagnitude, held within it: the update of a kept sum.
 QString addSql(const QString& a, const QString& b);
 

@@ -96,7 +96,7 @@ std::optional<LetterChange> DeviceLetterService::keepApartIn(Session& outer) {
 }
 
 QFuture<std::optional<LetterChange>> DeviceLetterService::keepApart() {
-    return db_.transaction([](Session& s) { return keepApartIn(s); });
+    return db_.run([](Session& s) { return keepApartIn(s); });
 }
 
 }  // namespace vantrel

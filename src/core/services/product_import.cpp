@@ -150,25 +150,29 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
                 ++result.skipped;
                 continue;
             }
-            // A number beyond what the program keeps is no typing slip to leave out: the file is
-            // refused with the cell's place, and the transaction takes back the rows before it.
-            for (const auto& [field, quantity] : {std::pair{ImportField::price, false}, std::pair{ImportField::cost, false},
-                                                  std::pair{ImportField::stock, true}, std::pair{ImportField::minStock, true}}) {
-                const auto c = cell(field);
-                if (!c || !(quantity ? qtyBeyondBound(*c) : moneyBeyondBound(*c))) continue;
-                const int column = mapping.at(field);
-                const QString title = column < sheet.header.size() ? sheet.header[column].trimmed() : QString();
-                throw ImportValueException(rowNumber, title.isEmpty() ? QString::number(column + 1) : title, quantity);
-            }
             const auto barcode = cell(ImportField::barcode);
             const auto sku = cell(ImportField::sku);
-            const auto readMoney = [&](ImportField f) {
-                const auto c = cell(f);
-                return c ? parseMoney(*c) : std::nullopt;
+            // A number beyond what the program keeps is no typing slip to leave out: the file is
+            // refused with the cell's place, and the transaction takes back the rows before it.
+            const auto refuseBeyondBound = [&](ImportField f, const QString& text, bool quantity) {
+                if (!(quantity ? qtyBeyondBound(text) : moneyBeyondBound(text))) return;
+                const int column = mapping.at(f);
+                const QString title = column < sheet.header.size() ? sheet.header[column].trimmed() : QString();
+                throw ImportValueException(rowNumber, title.isEmpty() ? QString::number(column + 1) : title, quantity);
             };
-            const auto readQty = [&](ImportField f) {
+            const auto readMoney = [&](ImportField f) -> std::optional<int64_t> {
                 const auto c = cell(f);
-                return c ? parseQty(*c) : std::nullopt;
+                if (!c) return std::nullopt;
+                const auto v = parseMoney(*c);
+                if (!v) refuseBeyondBound(f, *c, false);
+                return v;
+            };
+            const auto readQty = [&](ImportField f) -> std::optional<int64_t> {
+                const auto c = cell(f);
+                if (!c) return std::nullopt;
+                const auto v = parseQty(*c);
+                if (!v) refuseBeyondBound(f, *c, true);
+                return v;
             };
             const auto price = readMoney(ImportField::price);
             const auto cost = readMoney(ImportField::cost);

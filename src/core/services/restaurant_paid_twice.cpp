@@ -125,8 +125,8 @@ std::vector<PaidTwice> paidTwiceIn(Session& s, const QDateTime& since) {
                 const Bill& later = &earlier == &a ? b : a;
                 if (later.receiptAt < from) continue;
                 if (returnedOrCancelled(s, a) || returnedOrCancelled(s, b)) continue;
-                const QSet<QString> one = productsFor(a.receipt);
-                const QSet<QString> two = productsFor(b.receipt);
+                const QSet<QString>& one = productsFor(a.receipt);
+                const QSet<QString>& two = productsFor(b.receipt);
                 if (!one.intersects(two)) continue;  // two guests paying their own dishes at once
                 found.emplace_back(later.receiptAt, describe(s, it.key(), earlier, later));
             }

@@ -34,16 +34,25 @@ std::vector<int64_t> soldLineNets(const db::Document& sale, const std::vector<db
     return nets;
 }
 
-int64_t refundableOf(const db::Document& sale, const std::vector<db::DocumentLine>& sold) {
+namespace {
+
+// What the sale's returns can pay back in all: its lines' net values, never beyond its total.
+int64_t refundableFrom(const db::Document& sale, const std::vector<int64_t>& nets) {
     int64_t net = 0;
-    for (const int64_t n : soldLineNets(sale, sold)) net = checkedAdd(net, n);
+    for (const int64_t n : nets) net = checkedAdd(net, n);
     return std::min(net, sale.total);
+}
+
+}  // namespace
+
+int64_t refundableOf(const db::Document& sale, const std::vector<db::DocumentLine>& sold) {
+    return refundableFrom(sale, soldLineNets(sale, sold));
 }
 
 std::vector<DocLine> returnLines(const db::Document& sale, const std::vector<db::DocumentLine>& sold,
                                  const ReturnHistory& before, const QtyByLine& chosen) {
     const std::vector<int64_t> nets = soldLineNets(sale, sold);
-    const int64_t left = std::max<int64_t>(0, checkedSub(refundableOf(sale, sold), before.refunded));
+    const int64_t left = std::max<int64_t>(0, checkedSub(refundableFrom(sale, nets), before.refunded));
 
     // Does this return bring back every piece still out? Earlier returns are known per product;
     // a free-text line is known only by what this return takes of it.
@@ -76,9 +85,7 @@ std::vector<DocLine> returnLines(const db::Document& sale, const std::vector<db:
         refund.push_back(checkedSub(runningShare(nets[i], checkedAdd(r, q), line.qty),
                                     runningShare(nets[i], r, line.qty)));
         gross.push_back(amountForQty(q, line.unitPrice));
-        DocLine back = DocLine::fromStored(line, true);
-        back.qty = q;
-        out.push_back(back);
+        out.push_back(DocLine::returnOf(line, q));
     }
 
     int64_t sum = 0;

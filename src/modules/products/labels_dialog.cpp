@@ -83,15 +83,10 @@ LabelsDialog::LabelsDialog(AppScope* scope, std::vector<ListedProduct> given, QW
     }
     group->setExclusive(true);
     sheet_->setChecked(true);
-    auto styleFormats = [this] {
-        setButtonVariant(sheet_, sheet_->isChecked() ? ButtonVariant::Filled : ButtonVariant::Outlined);
-        setButtonVariant(roll_, roll_->isChecked() ? ButtonVariant::Filled : ButtonVariant::Outlined);
-    };
-    styleFormats();
-    connect(group, &QButtonGroup::buttonClicked, this, [this, styleFormats](QAbstractButton* b) {
-        format_ = b == roll_ ? LabelFormat::roll : LabelFormat::sheet;
-        styleFormats();
-    });
+    fillWhileChecked(sheet_);
+    fillWhileChecked(roll_);
+    connect(group, &QButtonGroup::buttonClicked, this,
+            [this](QAbstractButton* b) { format_ = b == roll_ ? LabelFormat::roll : LabelFormat::sheet; });
     v->addLayout(formats);
 
     auto* copiesRow = new QHBoxLayout;

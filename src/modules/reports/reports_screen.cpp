@@ -168,11 +168,7 @@ ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
     for (Period p : allPeriods) {
         auto* b = new QPushButton(segments);
         b->setCheckable(true);
-        setButtonVariant(b, ButtonVariant::Outlined);
-        // The current period stands out filled.
-        connect(b, &QPushButton::toggled, b, [b](bool on) {
-            setButtonVariant(b, on ? ButtonVariant::Filled : ButtonVariant::Outlined);
-        });
+        fillWhileChecked(b);  // the current period stands out filled
         periods_->addButton(b, int(p));
         segRow->addWidget(b);
     }
