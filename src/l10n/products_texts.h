@@ -115,6 +115,11 @@ inline constexpr Text importNeedName{"اختر العمود الذي يحتوي 
 inline constexpr Text importUnreadable{"تعذرت قراءة هذا الملف. استعمل ملف \u200E.xlsx\u200E أو \u200E.csv\u200E.",
                                        "This file can't be read. Use an .xlsx or .csv file.",
                                        "Ce fichier ne peut pas être lu. Utilisez un fichier .xlsx ou .csv."};
+inline constexpr Text importNulCharacters{
+    "يحتوي هذا الملف على محارف NUL، فلا يمكن استيراده. احفظه بصيغة CSV ‏(UTF-8) ثم أعد المحاولة.",
+    "This file holds NUL characters, so it can't be imported. Save it as CSV (UTF-8) and try again.",
+    "Ce fichier contient des caractères NUL : il ne peut pas être importé. Enregistrez-le en CSV (UTF-8) et "
+    "réessayez."};
 inline constexpr Text importFilesFilter{"جداول", "Spreadsheets", "Tableurs"};
 
 }  // namespace vantrel::texts

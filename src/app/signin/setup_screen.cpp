@@ -26,6 +26,7 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/services/clean_name.h"
 #include "core/services/presets.h"
 #include "l10n/user_texts.h"
 #include "profiles/business_profiles.h"
@@ -57,6 +58,7 @@ SetupScreen::SetupScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     };
     business_ = new QLineEdit(body);
     business_->setObjectName(QStringLiteral("setupBusiness"));
+    business_->setMaxLength(int(kCompanyNameMax));  // it heads every receipt and screen
     businessError_ = fieldErrorLabel("setupBusinessError", body);
     field(texts::businessName, business_, businessError_);
 

@@ -1,6 +1,9 @@
 #include "core/services/csv_reader.h"
 
+#include "core/services/product_import.h"
 #include "core/services/product_import_rows.h"
+
+#include <QStringDecoder>
 
 #include <array>
 
@@ -47,7 +50,15 @@ QChar detectSeparator(QStringView text) {
 }  // namespace
 
 QString decodeCsvText(const QByteArray& bytes) {
-    QString text = QString::fromUtf8(bytes);  // replaces malformed sequences with U+FFFD
+    // A spreadsheet's "Unicode text" is UTF-16 behind its byte-order mark; anything else is read as
+    // UTF-8. Malformed sequences become U+FFFD, never a failure.
+    QString text;
+    if (bytes.startsWith("\xFF\xFE"))
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
+    else if (bytes.startsWith("\xFE\xFF"))
+        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
+    else
+        text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
@@ -128,10 +139,13 @@ void readCsvRows(QStringView text, const QString& separator, importing::SheetRow
 
 std::vector<QStringList> readCsv(const QByteArray& bytes, qint64 maxCells) {
     const QString text = decodeCsvText(bytes);
+    // No product list holds a NUL: such a file is UTF-16 without its mark or no text at all, and
+    // its cells would be garbage.
+    if (text.contains(QChar(0))) throw ImportException(QStringLiteral("nul_characters"));
     const CsvLayout layout = csvLayout(text);
     importing::SheetRows rows(maxCells);
     readCsvRows(QStringView(text).mid(layout.dataStart), layout.separator, rows);
-    return rows.take();
+    return rows.take().rows;
 }
 
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 #pragma once
-// A small CSV reader for product lists: lenient UTF-8, an optional byte-order mark, CR LF, CR or LF
+// A small CSV reader for product lists: lenient UTF-8, UTF-16 behind its byte-order mark (either
+// byte order), an optional UTF-8 byte-order mark, CR LF, CR or LF
 // line ends, a "sep=" first line or a separator detected among ",", ";", TAB and "|", and double
 // quotes around fields that hold separators, line breaks or quotes. Values stay text: a barcode
 // 00123 stays 00123.
@@ -17,8 +18,8 @@ namespace importing {
 class SheetRows;
 }
 
-// The file's text: malformed UTF-8 replaced (never a failure), a leading U+FEFF dropped, every
-// CR LF turned into LF.
+// The file's text: UTF-16 when it starts with a UTF-16 byte-order mark, else UTF-8; malformed
+// sequences replaced (never a failure), a leading U+FEFF dropped, every CR LF turned into LF.
 QString decodeCsvText(const QByteArray& bytes);
 
 struct CsvLayout {
@@ -34,7 +35,8 @@ CsvLayout csvLayout(const QString& text);
 void readCsvRows(QStringView text, const QString& separator, importing::SheetRows& out);
 
 // decodeCsvText, csvLayout and readCsvRows in one: trimmed cells, blank rows dropped, at most
-// maxCells cells (RefusedException SheetTooLarge beyond).
+// maxCells cells (RefusedException SheetTooLarge beyond). A text holding a NUL character is
+// refused whole: ImportException "nul_characters".
 std::vector<QStringList> readCsv(const QByteArray& bytes, qint64 maxCells);
 
 }  // namespace vantrel

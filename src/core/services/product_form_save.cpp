@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
+#include "core/services/clean_name.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/shop_service.h"
 
@@ -21,7 +22,14 @@ QStringList splitExtraBarcodes(const QString& text) {
     return text.split(separators, Qt::SkipEmptyParts);
 }
 
-ProductFormSaved ProductFormStore::saveIn(Session& outer, const ProductFormSave& request) {
+ProductFormSaved ProductFormStore::saveIn(Session& outer, const ProductFormSave& given) {
+    // The names as they are kept, whatever was typed or pasted; measured once cleaned.
+    ProductFormSave request = given;
+    if (request.values.name.present()) {
+        request.values.name = cleanName(request.values.name.value());
+        if (request.values.name.value().isEmpty()) throw std::invalid_argument("product name missing");
+    }
+    for (QString& variant : request.variants) variant = cleanName(variant);
     const QString baseName = request.values.name.present() ? request.values.name.value() : QString();
     if (request.variants.isEmpty()) {
         if (baseName.size() > kProductNameMax) throw NameTooLongException();
@@ -84,7 +92,7 @@ QFuture<ProductFormSaved> ProductFormStore::save(ProductFormSave request) {
 }
 
 QFuture<ProductCategory> ProductFormStore::addCategory(QString name) {
-    return db_.transaction([deviceId = deviceId_, name = name.trimmed()](Session& s) {
+    return db_.transaction([deviceId = deviceId_, name = cleanName(name)](Session& s) {
         if (name.isEmpty()) throw std::invalid_argument("category name missing");
         if (name.size() > kCategoryNameMax) throw NameTooLongException();
         CategoriesCompanion c = CategoriesCompanion::insert(name);

@@ -64,11 +64,12 @@ public:
     // code of an active product, else an extra code of one); a product other than the one saved
     // that holds any of them is returned as the conflict and nothing is written. Otherwise the
     // product and its other codes (replacing the old ones), or every variant named
-    // name + " — " + variant, are written. Names over 120 are refused before any write.
+    // name + " — " + variant, are written. Names are cleaned first (cleanName); over 120 they are
+    // refused before any write, and a name left blank is std::invalid_argument.
     QFuture<ProductFormSaved> save(ProductFormSave request);
     ProductFormSaved saveIn(db::Session& s, const ProductFormSave& request);
 
-    // A category of that trimmed name (colour by default), with this store's device id.
+    // A category of that name, cleaned (cleanName; colour by default), with this store's device id.
     // Refused: a blank name or one over 80 (NameTooLongException).
     QFuture<db::ProductCategory> addCategory(QString name);
 

@@ -8,6 +8,8 @@
 #include "core/db/tables/products.h"
 #include "core/db/tables/stock_movements.h"
 #include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
+#include "core/services/clean_name.h"
 #include "core/services/shop_service.h"
 
 #include <QHash>
@@ -16,6 +18,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace vantrel {
 
@@ -39,6 +42,35 @@ std::optional<QString> cellOf(const QStringList& row, const ImportMapping& mappi
     QString text = row[it->second].trimmed();
     if (text.isEmpty()) return std::nullopt;
     return text;
+}
+
+// A numeric cell's value in hundredths (places 2) or thousandths (places 3), half away from zero.
+// The rounding is done on the shortest decimal that reads back as the value, the number the
+// spreadsheet shows: 96.805 is stored as 96.80499999…, and must still come in as 96,81. None
+// beyond the stored bound.
+std::optional<int64_t> scaledNumber(double value, int places) {
+    std::array<char, 400> buffer{};  // the longest fixed form of a double is some 330 characters
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    if (ec != std::errc()) return std::nullopt;
+    std::string_view text(buffer.data(), static_cast<size_t>(end - buffer.data()));
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    int64_t scaled = 0;
+    const auto push = [&scaled](char digit) {
+        if (scaled > kMaxStoredMagnitude / 10) return false;
+        scaled = scaled * 10 + (digit - '0');
+        return true;
+    };
+    for (char digit : whole)
+        if (!push(digit)) return std::nullopt;
+    for (int i = 0; i < places; ++i)
+        if (!push(static_cast<size_t>(i) < fraction.size() ? fraction[static_cast<size_t>(i)] : '0')) return std::nullopt;
+    if (fraction.size() > static_cast<size_t>(places) && fraction[static_cast<size_t>(places)] >= '5') ++scaled;
+    if (scaled > kMaxStoredMagnitude) return std::nullopt;
+    return negative ? -scaled : scaled;
 }
 
 }  // namespace
@@ -145,7 +177,15 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
             tell();
             ++rowNumber;
             const auto cell = [&](ImportField f) { return cellOf(row, mapping, f); };
-            const auto name = cell(ImportField::name);
+            // Names are kept without control characters or direction overrides, measured once cleaned.
+            const auto cleanCell = [&](ImportField f) -> std::optional<QString> {
+                const auto c = cell(f);
+                if (!c) return std::nullopt;
+                QString text = cleanName(*c);
+                if (text.isEmpty()) return std::nullopt;
+                return text;
+            };
+            const auto name = cleanCell(ImportField::name);
             if (!name || name->size() > kMaxNameLength) {
                 ++result.skipped;
                 continue;
@@ -154,26 +194,27 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
             const auto sku = cell(ImportField::sku);
             // A number beyond what the program keeps is no typing slip to leave out: the file is
             // refused with the cell's place, and the transaction takes back the rows before it.
-            const auto refuseBeyondBound = [&](ImportField f, const QString& text, bool quantity) {
-                if (!(quantity ? qtyBeyondBound(text) : moneyBeyondBound(text))) return;
+            const auto refuse = [&](ImportField f, bool quantity) {
                 const int column = mapping.at(f);
                 const QString title = column < sheet.header.size() ? sheet.header[column].trimmed() : QString();
                 throw ImportValueException(rowNumber, title.isEmpty() ? QString::number(column + 1) : title, quantity);
             };
-            const auto readMoney = [&](ImportField f) -> std::optional<int64_t> {
+            // A cell the file stored as a number is read as that number; a text cell by the rules
+            // of a typed amount or quantity.
+            const auto readNumber = [&](ImportField f, bool quantity) -> std::optional<int64_t> {
                 const auto c = cell(f);
                 if (!c) return std::nullopt;
-                const auto v = parseMoney(*c);
-                if (!v) refuseBeyondBound(f, *c, false);
+                if (const auto number = sheet.numberAt(rowNumber - 2, mapping.at(f))) {
+                    const auto v = scaledNumber(*number, quantity ? 3 : 2);
+                    if (!v) refuse(f, quantity);
+                    return v;
+                }
+                const auto v = quantity ? parseQty(*c) : parseMoney(*c);
+                if (!v && (quantity ? qtyBeyondBound(*c) : moneyBeyondBound(*c))) refuse(f, quantity);
                 return v;
             };
-            const auto readQty = [&](ImportField f) -> std::optional<int64_t> {
-                const auto c = cell(f);
-                if (!c) return std::nullopt;
-                const auto v = parseQty(*c);
-                if (!v) refuseBeyondBound(f, *c, true);
-                return v;
-            };
+            const auto readMoney = [&](ImportField f) { return readNumber(f, false); };
+            const auto readQty = [&](ImportField f) { return readNumber(f, true); };
             const auto price = readMoney(ImportField::price);
             const auto cost = readMoney(ImportField::cost);
             const auto stock = readQty(ImportField::stock);
@@ -183,7 +224,7 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
             const auto unitCell = cell(ImportField::unit);
 
             std::optional<QString> categoryId;
-            if (const auto category = cell(ImportField::category)) {
+            if (const auto category = cleanCell(ImportField::category)) {
                 const QString key = category->toLower();
                 auto it = categories.constFind(key);
                 if (it == categories.constEnd()) {

@@ -9,6 +9,7 @@
 //       .then([](ImportResult r) { … r.created, r.updated, r.skipped … });
 
 #include "core/db/clocked_database.h"
+#include "core/services/product_import_rows.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -34,11 +35,19 @@ namespace vantrel {
 struct SheetData {
     QStringList header;
     std::vector<QStringList> rows;
+    // The data cells the file stored as numbers (a workbook's numeric cells), by row (an index in
+    // `rows`) then column. The import reads their values: their text cannot tell 84.034 from
+    // eighty-four thousand and thirty-four.
+    std::vector<SheetNumber> numbers;
     bool operator==(const SheetData&) const = default;
+
+    // The value of the numeric cell at a row of `rows` and a column; none for a text cell.
+    std::optional<double> numberAt(qsizetype row, qsizetype column) const;
 };
 
 // A file that cannot be imported; code() is "empty" (fewer than two non-blank rows), "not_xlsx"
-// (an .xlsx file that is no readable workbook) or "no_name" (no column mapped to the name).
+// (an .xlsx file that is no readable workbook), "nul_characters" (a text file holding NUL
+// characters) or "no_name" (no column mapped to the name).
 // Other reading failures are RefusedException: Refusal::SheetMalformed, Refusal::SheetTooLarge.
 class ImportException : public std::runtime_error {
 public:
@@ -110,7 +119,9 @@ public:
 
     // Creates new products and updates existing ones (matched by barcode, then by name in any
     // case), creates missing categories, sets stock levels: all in one transaction, so a failure
-    // leaves nothing of the file behind. defaultVat (basis points) goes to new products without a
+    // leaves nothing of the file behind. Product and category names are cleaned (cleanName) before
+    // they are matched or measured; a numeric cell of a price, cost, stock or minimum is read as its
+    // number, rounded half away from zero to the hundredth or the thousandth. defaultVat (basis points) goes to new products without a
     // VAT cell. Fails with ImportException "no_name" when no column is mapped to the name, and
     // with ImportValueException at the first cell of a price, cost, stock or minimum beyond the
     // program's bound (a cell that reads as no number at all is left out, as before).

@@ -7,7 +7,9 @@
 
 #include "l10n/l10n.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -27,10 +29,22 @@ constexpr std::array<Text, 9> kTemplateTitles = {{
 
 }  // namespace
 
+std::optional<double> SheetData::numberAt(qsizetype row, qsizetype column) const {
+    const auto it = std::lower_bound(numbers.begin(), numbers.end(), std::pair(row, column),
+                                     [](const SheetNumber& n, const std::pair<qsizetype, qsizetype>& place) {
+                                         return std::pair(n.row, n.column) < place;
+                                     });
+    if (it == numbers.end() || it->row != row || it->column != column) return std::nullopt;
+    return it->value;
+}
+
 SheetData ImportService::read(const QByteArray& bytes, const QString& fileName) {
-    std::vector<QStringList> rows = fileName.toLower().endsWith(QStringLiteral(".xlsx"))
-                                        ? readXlsx(bytes, kMaxSheetCells)
-                                        : readCsv(bytes, kMaxSheetCells);
+    importing::SheetCells cells;
+    if (fileName.toLower().endsWith(QStringLiteral(".xlsx")))
+        cells = readXlsx(bytes, kMaxSheetCells);
+    else
+        cells.rows = readCsv(bytes, kMaxSheetCells);
+    std::vector<QStringList>& rows = cells.rows;
     // The readers already trimmed every cell and dropped blank rows.
     if (rows.size() < 2) throw ImportException(QStringLiteral("empty"));
     qsizetype width = 0;
@@ -46,6 +60,12 @@ SheetData ImportService::read(const QByteArray& bytes, const QString& fileName) 
     SheetData sheet;
     sheet.header = std::move(rows.front());
     sheet.rows.assign(std::make_move_iterator(rows.begin() + 1), std::make_move_iterator(rows.end()));
+    // The header's numbers are titles; the others move up a row with the data.
+    for (SheetNumber& n : cells.numbers) {
+        if (n.row == 0) continue;
+        --n.row;
+        sheet.numbers.push_back(n);
+    }
     return sheet;
 }
 

@@ -35,6 +35,14 @@ void SheetRows::addEmptyCells(qint64 count) {
     for (qint64 i = 0; i < count; ++i) current_.append(QString());
 }
 
+void SheetRows::addNumber(const QString& text, double value) {
+    const qsizetype column = static_cast<qsizetype>(rowLength());
+    addCell(text);
+    // A number's text is never blank, so its row is kept and is the next one.
+    if (!current_.isEmpty())
+        numbers_.push_back({static_cast<qsizetype>(rows_.size()), column, value});
+}
+
 void SheetRows::endRow() {
     if (!current_.isEmpty()) rows_.push_back(std::move(current_));
     current_ = QStringList();

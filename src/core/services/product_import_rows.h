@@ -9,7 +9,25 @@
 
 #include <vector>
 
+namespace vantrel {
+
+// A cell the file stored as a number (a workbook's numeric cell) and its value.
+struct SheetNumber {
+    qsizetype row = 0;
+    qsizetype column = 0;
+    double value = 0;
+    bool operator==(const SheetNumber&) const = default;
+};
+
+}  // namespace vantrel
+
 namespace vantrel::importing {
+
+// The rows of a file, and its numeric cells by row (an index in `rows`) then column.
+struct SheetCells {
+    std::vector<QStringList> rows;
+    std::vector<SheetNumber> numbers;
+};
 
 class SheetRows {
 public:
@@ -18,11 +36,13 @@ public:
     // Both throw RefusedException(SheetTooLarge) when the cells kept would pass the cap.
     void addCell(const QString& text);
     void addEmptyCells(qint64 count);
+    // A numeric cell: `text` is what the sheet shows of it, `value` what it holds.
+    void addNumber(const QString& text, double value);
     qint64 rowLength() const { return pendingEmpty_ + current_.size(); }
     void endRow();  // a row with no cells, or only blank ones, is dropped
 
-    // The rows kept, in order.
-    std::vector<QStringList> take() { return std::move(rows_); }
+    // The rows kept, in order, and their numeric cells.
+    SheetCells take() { return {std::move(rows_), std::move(numbers_)}; }
 
 private:
     void reserveCells(qint64 count);
@@ -32,6 +52,7 @@ private:
     qint64 pendingEmpty_ = 0;  // empty cells before the row's first non-blank one
     QStringList current_;
     std::vector<QStringList> rows_;
+    std::vector<SheetNumber> numbers_;
 };
 
 }  // namespace vantrel::importing

@@ -9,18 +9,28 @@
 #include "core/db/sum_sql.h"
 #include "core/db/tables/audit_log.h"
 #include "core/money/money_text.h"
+#include "core/services/clean_name.h"
+#include "core/services/product_form_save.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
 #include "core/services/sql_conditions.h"
 
 #include <QUuid>
 
+#include <stdexcept>
+
 namespace vantrel {
 
 using namespace vantrel::db;
 
-QString ShopService::savePartyIn(Session& outer, const PartiesCompanion& changes,
+QString ShopService::savePartyIn(Session& outer, const PartiesCompanion& given,
                                  const std::optional<QString>& userId) {
+    // The name as it is kept, whatever was typed, pasted or imported.
+    PartiesCompanion changes = given;
+    if (changes.name.present()) {
+        changes.name = cleanName(changes.name.value());
+        if (changes.name.value().isEmpty()) throw std::invalid_argument("party name missing");
+    }
     return outer.transaction([&](Session& s) {
         if (changes.id.present()) {
             const QString id = changes.id.value();
@@ -122,12 +132,14 @@ QFuture<User> ShopService::setup(QString companyName, QString lang, QString owne
                     pin = std::move(pin), profileId = std::move(profileId)](Session& outer) {
         // The slow key derivation runs before the transaction opens.
         const QString pinHash = hashPin(pin);
+        const QString company = cleanName(companyName);
+        if (company.size() > kCompanyNameMax) throw NameTooLongException();
         return outer.transaction([&](Session& s) {
-            s.setSetting(QStringLiteral("company_name"), companyName);
+            s.setSetting(QStringLiteral("company_name"), company);
             s.setSetting(QStringLiteral("lang"), lang);
             s.setSetting(QStringLiteral("profile"), profileId);
             s.setSetting(QStringLiteral("device_id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
-            UsersCompanion owner = UsersCompanion::insert(ownerName, pinHash);
+            UsersCompanion owner = UsersCompanion::insert(cleanName(ownerName), pinHash);
             owner.role = roles::owner;
             return s.users().insertReturning(owner);
         });
@@ -141,7 +153,7 @@ QFuture<User> ShopService::addUser(QString name, QString pin) {
 }
 
 User ShopService::addUserIn(Session& s, const QString& name, const QString& pin) const {
-    UsersCompanion user = UsersCompanion::insert(name, hashPin(pin));
+    UsersCompanion user = UsersCompanion::insert(cleanName(name), hashPin(pin));
     user.deviceId = deviceId_;
     user.role = roles::cashier;
     return s.users().insertReturning(user);

@@ -85,7 +85,8 @@ public:
 
     // --- parties, payments, cheques ---
     // `read`: the row as the form read it; when the store holds another row by now (a restore, a
-    // replicated change), StaleFormException and nothing written.
+    // replicated change), StaleFormException and nothing written. The name is cleaned (cleanName);
+    // one left blank is std::invalid_argument.
     QFuture<QString> saveParty(db::PartiesCompanion changes, std::optional<QString> userId = std::nullopt,
                                std::optional<db::Party> read = std::nullopt);
     QString savePartyIn(db::Session& s, const db::PartiesCompanion& changes,
@@ -112,9 +113,10 @@ public:
     };
     Cheques cheques() { return Cheques(db_.database(), db_.clock()); }
 
-    // First run: the business's settings, a new device id and the owner, all or nothing.
+    // First run: the business's settings, a new device id and the owner, all or nothing. The names
+    // are cleaned (cleanName); a company name over kCompanyNameMax is NameTooLongException.
     QFuture<db::User> setup(QString companyName, QString lang, QString ownerName, QString pin, QString profileId);
-    // A new cashier; the role and the rest are changed afterwards by the user service.
+    // A new cashier, its name cleaned; the role and the rest are changed afterwards by the user service.
     QFuture<db::User> addUser(QString name, QString pin);
     db::User addUserIn(db::Session& s, const QString& name, const QString& pin) const;
 

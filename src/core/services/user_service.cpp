@@ -5,6 +5,7 @@
 #include "core/db/db_errors.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
+#include "core/services/clean_name.h"
 #include "core/services/recovery_code.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/shop_service.h"
@@ -237,14 +238,14 @@ void UserService::updateIn(Session& outer, const QString& userId, const std::opt
             if (!others || others->integer(QStringLiteral("n")) == 0) throw UserException(userRefusals::lastOwner);
         }
         UsersCompanion write;
-        if (name) write.name = name->trimmed();
+        if (name) write.name = cleanName(*name);
         write.role = role;
         if (active) write.active = *active;
         write.updatedAt = clock_();
         s.users().update(write, QStringLiteral("id = ?"), {userId});
 
         QStringList details;
-        if (name) details << name->trimmed();
+        if (name) details << cleanName(*name);
         details << role;
         if (active) details << (*active ? QStringLiteral("active") : QStringLiteral("inactive"));
         logIn(s, db::auditActions::userUpdate, userId, byUserId, details.join(kDetailSeparator));

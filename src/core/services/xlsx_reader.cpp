@@ -144,18 +144,33 @@ CellXml readCell(QXmlStreamReader& xml) {
     return cell;
 }
 
-QString cellText(const CellXml& cell, const QStringList& shared) {
+// A cell's text handed to `rows`: a numeric cell with its value, any other as text.
+void addCellTo(importing::SheetRows& rows, const CellXml& cell, const QStringList& shared) {
+    // Without a type, or typed "n", the value is a number; a boolean or an error is no amount.
+    if (cell.type.isEmpty() || cell.type == u"n") {
+        if (const auto value = xlsxNumber(cell.value)) {
+            rows.addNumber(*xlsxNumberText(cell.value), *value);
+            return;
+        }
+    }
     if (cell.type == u"s") {
         bool ok = false;
         qint64 index = cell.value.trimmed().toLongLong(&ok);
         if (!ok) index = 0;
         // An index outside the table is a damaged file, never a read past the table's end.
         if (index < 0 || index >= shared.size()) malformed(QStringLiteral("shared string index outside the table"));
-        return shared[static_cast<qsizetype>(index)];
+        rows.addCell(shared[static_cast<qsizetype>(index)]);
+        return;
     }
-    if (cell.type == u"inlineStr") return cell.inlineText;
-    if (auto number = xlsxNumberText(cell.value)) return *number;
-    return cell.value;
+    if (cell.type == u"inlineStr") {
+        rows.addCell(cell.inlineText);
+        return;
+    }
+    if (auto number = xlsxNumberText(cell.value)) {
+        rows.addCell(*number);
+        return;
+    }
+    rows.addCell(cell.value);
 }
 
 void readWorksheet(const QByteArray& bytes, const QString& path, const QStringList& shared,
@@ -177,7 +192,7 @@ void readWorksheet(const QByteArray& bytes, const QString& path, const QStringLi
                 const int column = cell.hasReference ? xlsxColumn(cell.reference) : -1;
                 const qint64 end = rows.rowLength();
                 if (column > end) rows.addEmptyCells(column - end);
-                rows.addCell(cellText(cell, shared));
+                addCellTo(rows, cell, shared);
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (depth == rowDepth) {
@@ -203,7 +218,7 @@ int xlsxColumn(const QString& reference) {
     return column - 1;
 }
 
-std::optional<QString> xlsxNumberText(const QString& value) {
+std::optional<double> xlsxNumber(const QString& value) {
     QByteArray text = value.trimmed().toLatin1();
     // from_chars takes no plus sign; one may stand before the digits.
     if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove(0, 1);
@@ -211,6 +226,13 @@ std::optional<QString> xlsxNumberText(const QString& value) {
     const char* end = text.constData() + text.size();
     const auto [ptr, ec] = std::from_chars(text.constData(), end, v, std::chars_format::general);
     if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<QString> xlsxNumberText(const QString& value) {
+    const std::optional<double> number = xlsxNumber(value);
+    if (!number) return std::nullopt;
+    const double v = *number;
     if (std::trunc(v) == v) {
         if (std::fabs(v) < 9.2e18) return QString::number(static_cast<qint64>(v));
         return QString::number(v, 'f', 0);
@@ -221,7 +243,7 @@ std::optional<QString> xlsxNumberText(const QString& value) {
     return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
-std::vector<QStringList> readXlsx(const QByteArray& bytes, qint64 maxCells) {
+importing::SheetCells readXlsx(const QByteArray& bytes, qint64 maxCells) {
     std::optional<print::ZipReader> zip;
     try {
         zip.emplace(bytes);

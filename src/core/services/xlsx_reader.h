@@ -1,7 +1,10 @@
 #pragma once
 // Reads the first worksheet of an XLSX workbook (Office Open XML) as rows of text cells: shared and
 // inline strings, column letters placing each cell, numbers as plain text (12.0 → "12",
-// 0.30000000000000004 → "0.3"), any other value (a formula's text, an error) as written.
+// 0.30000000000000004 → "0.3") with their values kept beside, any other value (a formula's text, an
+// error) as written.
+
+#include "core/services/product_import_rows.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,11 +15,14 @@
 
 namespace vantrel {
 
-// Trimmed cells, blank rows dropped, at most maxCells cells. Throws ImportException "not_xlsx" (no
+// Trimmed cells, blank rows dropped, at most maxCells cells; the numeric cells' values beside. Throws ImportException "not_xlsx" (no
 // readable archive, no worksheet, a part that cannot be inflated or inflates past
 // kMaxWorkbookPartBytes), RefusedException SheetMalformed (XML errors, a shared-string index outside
 // the table, a column beyond XFD) or SheetTooLarge.
-std::vector<QStringList> readXlsx(const QByteArray& bytes, qint64 maxCells);
+importing::SheetCells readXlsx(const QByteArray& bytes, qint64 maxCells);
+
+// The value of a cell's stored number ("84.033613445378151", "1E3"); none when it is no finite number.
+std::optional<double> xlsxNumber(const QString& value);
 
 // The text of a numeric cell value: an integral number as an integer ("20"), any other rounded to
 // 6 decimal places in its shortest form with "." ("2.5", "0.333333"); none when it is no number.

@@ -280,8 +280,19 @@ QFuture<void> importProductsFromFile(QWidget* context, AppScope* scope) {
         })
         .then([](int) {})
         .onFailed([guard] {
-            // Whatever kept the file from being read, the user hears the same thing.
-            if (guard) toast(guard, currentL()(texts::importUnreadable), true);
+            if (!guard) return;
+            // A text file with NUL characters is told apart: the user can save it again as it should be.
+            try {
+                throw;
+            } catch (const ImportException& e) {
+                if (e.code() == u"nul_characters") {
+                    toast(guard, currentL()(texts::importNulCharacters), true);
+                    return;
+                }
+            } catch (...) {
+            }
+            // Whatever else kept the file from being read, the user hears the same thing.
+            toast(guard, currentL()(texts::importUnreadable), true);
         });
 }
 

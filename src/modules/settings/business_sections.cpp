@@ -20,6 +20,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/services/clean_name.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/setting_controls.h"
 #include "profiles/business_profiles.h"
@@ -101,6 +102,8 @@ CompanyForm::CompanyForm(AppScope* scope, QWidget* parent) : QWidget(parent), sc
         const bool ltr = key == QLatin1String("company_phone") || key == QLatin1String("company_nif");
         fields_[size_t(i)] = labelledField(*companyCaption(i), key, map.value(key), ltr, this, column);
     }
+    // The name heads every receipt and screen: as long as a product's at most.
+    field(QStringLiteral("company_name"))->setMaxLength(int(kCompanyNameMax));
     auto* pair = new QHBoxLayout;
     pair->setSpacing(12);
     for (int i = 4; i < 6; ++i) {
@@ -135,7 +138,14 @@ void CompanyForm::save() {
     std::vector<std::pair<QString, QString>> values;
     QHash<QString, QString> written;
     for (size_t i = 0; i < kKeys.size(); ++i) {
-        values.emplace_back(QString::fromLatin1(kKeys[i]), fields_[i]->text().trimmed());
+        const QString key = QString::fromLatin1(kKeys[i]);
+        // The name is kept without control characters or direction overrides, as every name is,
+        // and the field shows it as it is kept (blanks around it aside).
+        if (key == u"company_name") {
+            const QString name = cleanName(fields_[i]->text());
+            if (name != fields_[i]->text().trimmed()) fields_[i]->setText(name);
+        }
+        values.emplace_back(key, fields_[i]->text().trimmed());
         written.insert(values.back().first, values.back().second);
     }
     const StoredFormValues::Values expected = stored_->loaded();

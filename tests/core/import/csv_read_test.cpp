@@ -121,4 +121,44 @@ TEST(CsvRead, FillingToAWideRowIsCapped) {
     EXPECT_EQ(sheet.rows.size(), 1u);
 }
 
+// A list saved as "Unicode text" reads as the same cells in either byte order, and imports as one
+// product per row.
+class Utf16Csv : public ImportStore {};
+
+TEST_F(Utf16Csv, BothByteOrdersReadAndImport) {
+    for (const QString name : {QStringLiteral("utf16le.csv"), QStringLiteral("utf16be.csv")}) {
+        SCOPED_TRACE(name.toStdString());
+        const SheetData sheet = ImportService::read(workbook(name), name);
+        EXPECT_EQ(sheet.header, row({"Nom", "Prix", "Quantité"}));
+        const std::vector<QStringList> expected = {row({"Café moulu", "450,50", "12"}), row({"شاي", "120", "3"})};
+        EXPECT_EQ(sheet.rows, expected);
+    }
+    const SheetData sheet = ImportService::read(workbook(QStringLiteral("utf16be.csv")), QStringLiteral("utf16be.csv"));
+    EXPECT_EQ(await(importer->importProducts(sheet, ImportService::guessMapping(sheet.header), 0, std::nullopt)),
+              (ImportResult{2, 0, 0}));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(name || '|' || price, ';') FROM "
+                                    "(SELECT name, price FROM products ORDER BY rowid)")),
+              QStringLiteral("Café moulu|45050;شاي|12000"));
+}
+
+// NUL characters belong to no product list: the file is refused as a whole, nothing read from it.
+TEST(CsvRead, AFileHoldingNulCharactersIsRefused) {
+    const struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16 without its mark", workbook(QStringLiteral("utf16_no_mark.csv"))},
+        {"a NUL in a name", QByteArray("Name;Price\nTea\0;3\n", 18)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            readCsvText(c.bytes);
+            ADD_FAILURE() << "read";
+        } catch (const ImportException& e) {
+            EXPECT_EQ(e.code(), QStringLiteral("nul_characters"));
+        }
+    }
+}
+
 }  // namespace

@@ -78,6 +78,37 @@ book("numbers.xlsx", {
         '<row r="4"><c r="A4"><v>-0.0000001</v></c><c r="B4" t="e"><v>#DIV/0!</v></c></row>'
         '<row r="5"><c r="A5" t="b"><v>1</v></c><c r="B5"><v>2.0000004</v></c></row>'
         '<row r="6"><c r="A6"><v>abc</v></c><c r="B6" t="s"><v>x</v></c></row>')})
+
+
+def text_cell(ref, text):
+    return f'<c r="{ref}" t="inlineStr"><is><t>{text}</t></is></c>'
+
+
+def number_cell(ref, value, formula=None):
+    f = f"<f>{formula}</f>" if formula else ""
+    return f'<c r="{ref}">{f}<v>{value}</v></c>'
+
+
+# Prices, costs and stocks stored as numbers (one the cached result of a formula, as a spreadsheet
+# program saves it) and the same kinds of values typed as text.
+PRICE_ROWS = [
+    ("Formula", number_cell("B{r}", "84.033613445378151", "100/1.19"), number_cell("C{r}", "96.805"),
+     number_cell("D{r}", "2.5")),
+    ("Halves", number_cell("B{r}", "1234.5"), number_cell("C{r}", "0.005"), number_cell("D{r}", "0.0005")),
+    ("Just below", number_cell("B{r}", "0.004999"), number_cell("C{r}", "2.675"), number_cell("D{r}", "1.0005")),
+    ("Typed", text_cell("B{r}", "84.034"), text_cell("C{r}", "96,80"), text_cell("D{r}", "1.5")),
+]
+price_xml = ('<row r="1">' + text_cell("A1", "Name") + text_cell("B1", "Price") + text_cell("C1", "Cost")
+             + text_cell("D1", "Stock") + '</row>')
+for i, (name, *cells) in enumerate(PRICE_ROWS, start=2):
+    price_xml += f'<row r="{i}">' + text_cell(f"A{i}", name) + "".join(c.format(r=i) for c in cells) + "</row>"
+book("prices.xlsx", {"xl/worksheets/sheet1.xml": sheet(price_xml)})
+# A price stored as a number beyond what the program keeps, on the third data row.
+beyond_xml = ('<row r="1">' + text_cell("A1", "Name") + text_cell("B1", "Prix") + '</row>'
+              + '<row r="2">' + text_cell("A2", "A") + number_cell("B2", "5") + '</row>'
+              + '<row r="3">' + text_cell("A3", "B") + number_cell("B3", "6") + '</row>'
+              + '<row r="4">' + text_cell("A4", "C") + number_cell("B4", "1E15") + '</row>')
+book("beyond.xlsx", {"xl/worksheets/sheet1.xml": sheet(beyond_xml)})
 # Inline strings, the sheet found through the workbook's relationships (a target with a leading "/").
 book("inline.xlsx", {"xl/workbook.xml": WB, "xl/_rels/workbook.xml.rels": rels("/xl/worksheets/data.xml"),
                      "xl/worksheets/data.xml": sheet(INLINE)})
@@ -120,3 +151,12 @@ with zipfile.ZipFile(path("bomb.xlsx"), "w", zipfile.ZIP_DEFLATED, compresslevel
         for _ in range(201):
             f.write(chunk)
         f.write(b"</sheetData></worksheet>")
+
+# --- text files ----------------------------------------------------------------------------------
+# A product list saved as "Unicode text": UTF-16 behind its byte-order mark, in both byte orders,
+# and the same without its mark.
+UNICODE_TEXT = "Nom\tPrix\tQuantité\r\nCafé moulu\t450,50\t12\r\nشاي\t120\t3\r\n"
+for name, codec, mark in (("utf16le.csv", "utf-16-le", True), ("utf16be.csv", "utf-16-be", True),
+                          ("utf16_no_mark.csv", "utf-16-le", False)):
+    with open(path(name), "wb") as f:
+        f.write((("\ufeff" if mark else "") + UNICODE_TEXT).encode(codec))

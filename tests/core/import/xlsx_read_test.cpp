@@ -41,12 +41,13 @@ TEST(XlsxRead, StoredValues) {
 }
 
 TEST(XlsxRead, WorksheetPaths) {
-    const SheetData expected{row({"Name", "Price"}), {row({"Tea", "3"})}};
+    // The numeric cell keeps its value beside its text.
+    const SheetData expected{row({"Name", "Price"}), {row({"Tea", "3"})}, {SheetNumber{0, 1, 3.0}}};
     EXPECT_EQ(readBook(QStringLiteral("inline.xlsx")), expected);    // target "/xl/worksheets/data.xml"
     EXPECT_EQ(readBook(QStringLiteral("relative.xlsx")), expected);  // target "sheets/first.xml" under xl/
     // Without a workbook part the default path is read; cells without "r" follow one another.
     EXPECT_EQ(readBook(QStringLiteral("default_path.xlsx")),
-              (SheetData{row({"Name", "Code"}), {row({"#N/A", "123"})}}));
+              (SheetData{row({"Name", "Code"}), {row({"#N/A", "123"})}, {SheetNumber{0, 1, 123.0}}}));
     // Any case of the extension reads as a workbook.
     EXPECT_EQ(ImportService::read(workbook(QStringLiteral("inline.xlsx")), QStringLiteral("LIST.XLSX")), expected);
     // The last column a sheet can have.

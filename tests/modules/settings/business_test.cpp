@@ -1,11 +1,14 @@
 // The group "Business": the company form, the stamp duty, the currency and the business type.
 #include "settings_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 
 #include "modules/settings/business_sections.h"
@@ -73,6 +76,34 @@ TEST_F(SettingsTest, CompanyFormWritesAllSixTrimmedAndABlankNameStaysEmpty) {
     EXPECT_TRUE(waitUntil([&] { return scope->companyName().value().isEmpty(); })) << scope->companyName().value().toStdString();
     // The field keeps the blanks the user typed.
     EXPECT_EQ(form->field(QStringLiteral("company_name"))->text(), QStringLiteral("   "));
+}
+
+// A name pasted with a direction override and a NUL is kept without them, and the field shows it
+// so; a name longer than a product's is cut where the field stops taking characters.
+TEST_F(SettingsTest, TheCompanyNameIsKeptCleanAndShort) {
+    signInAs(QStringLiteral("owner"));
+    open();
+    auto* form = in<CompanyForm>("business", "companyForm");
+    ASSERT_TRUE(form);
+    QLineEdit* name = form->field(QStringLiteral("company_name"));
+    const auto paste = [&](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    };
+    paste(QStringLiteral("\u202Eexe.live") + QChar(0) + QChar(7));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
+    Toast::current()->dismiss();
+    EXPECT_EQ(stored(QStringLiteral("company_name")), QStringLiteral("exe.live"));
+    EXPECT_EQ(name->text(), QStringLiteral("exe.live"));
+
+    paste(QString(4999, u'x'));
+    EXPECT_EQ(name->text().size(), 120);
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
+    EXPECT_EQ(stored(QStringLiteral("company_name")), QString(120, u'x'));
 }
 
 // A store that cannot write: the notice says so, nothing is half-written and the typed text stays.
