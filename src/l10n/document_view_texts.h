@@ -8,6 +8,7 @@ namespace vantrel::texts {
 // --- totals ---
 inline constexpr Text docTotalExclVat{"المجموع خارج الرسم", "Total excl. VAT", "Total HT"};
 inline constexpr Text docVat{"الرسم على القيمة المضافة", "VAT", "TVA"};
+inline constexpr Text docDeliveryFees{"مصاريف التوصيل", "Delivery fees", "Frais de livraison"};
 inline constexpr Text docStampDuty{"حقوق الطابع", "Stamp duty", "Droit de timbre"};
 inline constexpr Text docTotal{"المجموع", "Total", "Total"};
 

@@ -34,6 +34,7 @@ inline constexpr Text printDescription{"الوصف", "Description", "Désignatio
 inline constexpr Text printQuantity{"الكمية", "Quantity", "Quantité"};
 inline constexpr Text printUnitPrice{"سعر الوحدة", "Unit price", "Prix unitaire"};
 inline constexpr Text printTotalExclVat{"المجموع خارج الرسم", "Total excl. VAT", "Total HT"};
+inline constexpr Text printDeliveryFees{"مصاريف التوصيل", "Delivery fees", "Frais de livraison"};
 inline constexpr Text printStampDuty{"حقوق الطابع", "Stamp duty", "Droit de timbre"};
 inline constexpr Text printAmountInWords{"أوقفت هذه الوثيقة على مبلغ", "This document is set at the amount of",
                                          "Arrêté(e) à la somme de"};

@@ -5,6 +5,7 @@
 #include "core/print/a4_blocks.h"
 #include "core/print/logo.h"
 #include "core/print/pdf_table.h"
+#include "core/services/document_totals.h"
 #include "l10n/print_texts.h"
 
 #include <QStringList>
@@ -116,6 +117,10 @@ BlockPtr totals(const A4Page& p) {
                             {.padding = QMarginsF(0, 2, 0, 2)})});
     };
     if (doc.discount > 0) add(texts::printDiscount, -doc.discount);
+    int64_t linesTotal = 0;
+    for (const db::DocumentLine& line : p.data.lines) linesTotal += line.lineTotal;
+    if (const int64_t shipping = savedShipping(doc.kind, doc.total, doc.stamp, doc.discount, linesTotal); shipping > 0)
+        add(texts::printDeliveryFees, shipping);
     add(texts::printTotalExclVat, doc.subtotal);
     if (doc.tax > 0) add(texts::printVat, doc.tax);
     if (doc.stamp > 0) add(texts::printStampDuty, doc.stamp);

@@ -5,6 +5,7 @@
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
+#include "core/services/document_totals.h"
 #include "core/services/service_errors.h"
 #include "core/services/voucher_service.h"
 
@@ -25,12 +26,15 @@ Document DocumentService::convertQuoteIn(Session& outer, const QString& document
             throw StateException(QStringLiteral("quote already ") + source.status);
         if (!source.partyId || source.partyId->isEmpty()) throw RefusedException(Refusal::QuoteNeedsCustomer);
 
+        const std::vector<DocLine> lines = linesForIn(s, source.id);
         SaveOptions options;
         options.discount = source.discount;
+        // The customer agreed to the source's delivery fees: the invoice charges them as well.
+        options.shipping = savedShipping(source.kind, source.total, source.stamp, source.discount, linesAmount(lines));
         // A delivery note's goods have already left the stock.
         options.skipStock = source.kind == documentKinds::delivery;
-        const Document invoice = saveIn(s, documentKinds::invoice, linesForIn(s, source.id), paymentMethods::cash,
-                                        source.number, 0, source.partyId, userId, options);
+        const Document invoice = saveIn(s, documentKinds::invoice, lines, paymentMethods::cash, source.number, 0,
+                                        source.partyId, userId, options);
 
         DocumentsCompanion write;
         write.status = documentStatuses::converted;

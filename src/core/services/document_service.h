@@ -102,7 +102,8 @@ public:
     std::vector<db::DocumentLine> linesOfIn(db::Session& s, const QString& documentId);
 
     // Invoices a quote, pro-forma invoice or delivery note (a delivery note's stock has already
-    // left, so the invoice moves none) and marks the source converted. Refusals: "cannot be
+    // left, so the invoice moves none), with the source's lines, discount and delivery fees, and
+    // marks the source converted. Refusals: "cannot be
     // invoiced", StateException "quote already <status>", "the quote needs a customer before
     // invoicing", then those of save.
     QFuture<db::Document> convertQuote(QString documentId, std::optional<QString> userId);

@@ -20,6 +20,14 @@ DocumentTotals computeTotals(const std::vector<DocLine>& lines, int64_t discount
     return DocumentTotals{checkedSub(base, vat), vat, stamp, checkedAdd(base, stamp)};
 }
 
+int64_t savedShipping(const QString& kind, int64_t total, int64_t stamp, int64_t discount, int64_t linesAmount) {
+    namespace k = db::documentKinds;
+    if (kind != k::invoice && kind != k::quote && kind != k::proforma && kind != k::delivery) return 0;
+    // Stored amounts lie within the stored bound, so these differences cannot overflow.
+    const int64_t shipping = total - stamp - (linesAmount - discount);
+    return shipping > 0 ? shipping : 0;
+}
+
 int64_t stampRateFromSetting(const std::optional<QString>& setting) {
     if (!setting) return 0;
     const QString text = setting->trimmed();

@@ -29,6 +29,12 @@ struct DocumentTotals {
 DocumentTotals computeTotals(const std::vector<DocLine>& lines, int64_t discount, const QString& kind,
                              const QString& method, int64_t shipping, int64_t stampRateBp);
 
+// The delivery fees a saved document holds: they are kept only inside its total, so they are what
+// the total has beyond its lines (`linesAmount`, the sum of their amounts) less the document
+// discount, and beyond the stamp duty. 0 for a kind that takes no delivery fees (only invoices,
+// quotes, pro-forma invoices and delivery notes do), and never below 0.
+int64_t savedShipping(const QString& kind, int64_t total, int64_t stamp, int64_t discount, int64_t linesAmount);
+
 // The stamp rate in basis points from the setting `stamp_rate_bp`: the value as a whole
 // number (blanks around it and a sign allowed), 0 when absent or not a whole number.
 int64_t stampRateFromSetting(const std::optional<QString>& setting);

@@ -26,6 +26,7 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/print/doc_kind.h"
+#include "core/services/document_totals.h"
 #include "l10n/common_texts.h"
 #include "l10n/document_view_texts.h"
 #include "l10n/pos_texts.h"
@@ -153,6 +154,11 @@ void DocumentView::buildContent(QVBoxLayout* column, QWidget* content) {
         addTotal(texts::docTotalExclVat, document_.subtotal, false);
         addTotal(texts::docVat, document_.tax, false);
     }
+    // The delivery fees live inside the total: shown once the lines tell how much of it they are.
+    addTotal(texts::docDeliveryFees, 0, false);
+    shippingRow_ = totalRows_.back();
+    shippingRow_.label->hide();
+    shippingRow_.amount->hide();
     if (document_.stamp > 0) addTotal(texts::docStampDuty, document_.stamp, false);
     addTotal(texts::docTotal, document_.total, true);
 
@@ -249,6 +255,13 @@ void DocumentView::setBusy(bool busy) {
 
 void DocumentView::showLines(std::vector<db::DocumentLine> lines) {
     ensurePolished();  // the style sheet's fonts decide the rows' height
+    int64_t linesTotal = 0;
+    for (const db::DocumentLine& line : lines) linesTotal += line.lineTotal;
+    const int64_t shipping =
+        savedShipping(document_.kind, document_.total, document_.stamp, document_.discount, linesTotal);
+    shippingRow_.amount->setAmount(shipping);
+    shippingRow_.label->setVisible(shipping > 0);
+    shippingRow_.amount->setVisible(shipping > 0);
     linesModel_->setLines(std::move(lines));
     linesLoaded_ = true;
     linesView_->setFixedHeight(linesModel_->rowCount() * DocumentLineDelegate::rowHeight(linesView_->font()));

@@ -99,6 +99,7 @@ private:
     QListView* linesView_ = nullptr;
     std::vector<TotalRow> totalRows_;
     std::vector<const Text*> totalTexts_;  // the wording of each total row, for a change of language
+    TotalRow shippingRow_{};  // among totalRows_; shown when the document holds delivery fees
     QLabel* note_ = nullptr;
     QWidget* actions_ = nullptr;  // every action but "Close", wrapping in a narrow window
     PrintButton* print_ = nullptr;

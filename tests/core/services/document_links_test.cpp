@@ -44,9 +44,9 @@ TEST_F(DocumentLinks, QuoteBecomesAnInvoiceWithItsDiscountAndFreshStamp) {
     EXPECT_EQ(invoice.userId, QStringLiteral("u-1"));
     EXPECT_EQ(invoice.discount, 1000);
     EXPECT_FALSE(invoice.dueDate);
-    // Lines 22 800 less 1 000, no shipping carried over, stamp 1 % of 21 800 in cash.
-    EXPECT_EQ(invoice.stamp, 218);
-    EXPECT_EQ(invoice.total, 22018);
+    // Lines 22 800 less 1 000, the quote's 500 of delivery fees, stamp 1 % of 22 300 in cash.
+    EXPECT_EQ(invoice.stamp, 223);
+    EXPECT_EQ(invoice.total, 22523);
     const auto lines = await(docs->linesOf(invoice.id));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].discount, 200);
@@ -63,6 +63,29 @@ TEST_F(DocumentLinks, QuoteBecomesAnInvoiceWithItsDiscountAndFreshStamp) {
     EXPECT_EQ(failure([&] { await(docs->convertQuote(quote.id, std::nullopt)); }),
               QStringLiteral("state: quote already converted"));
     EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'invoice'")), 1);
+}
+
+// Every kind of source hands its delivery fees to its invoice: the customer owes what was agreed.
+TEST_F(DocumentLinks, TheInvoiceCarriesTheSourcesDeliveryFees) {
+    const db::Product drill = product(QStringLiteral("Drill"), 260000, 100000);
+    const db::Product bits = product(QStringLiteral("Bits"), 120000, 100000);
+    for (const QString kind : {QStringLiteral("quote"), QStringLiteral("proforma"), QStringLiteral("delivery")}) {
+        SCOPED_TRACE(kind.toStdString());
+        SaveOptions options;
+        options.shipping = 50000;
+        const db::Document source =
+            save(kind, {line(drill, 5000, 260000), line(bits, 2000, 120000)}, client, options);
+        EXPECT_EQ(source.total, 1590000);  // 5 × 2 600 + 2 × 1 200 + 500 DA
+        const db::Document invoice = await(docs->convertQuote(source.id, std::nullopt));
+        EXPECT_EQ(invoice.total, 1590000);
+        EXPECT_EQ(invoice.subtotal, 1590000);
+        EXPECT_EQ(sync([&](db::Session& s) {
+                      return s.queryOne(QStringLiteral("SELECT SUM(line_total) AS n FROM document_lines WHERE document_id = ?"),
+                                        {invoice.id})
+                          ->integer(QStringLiteral("n"));
+                  }),
+                  1540000);
+    }
 }
 
 TEST_F(DocumentLinks, DeliveryNoteIsInvoicedWithoutMovingStockAgain) {

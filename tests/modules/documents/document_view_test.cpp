@@ -53,10 +53,11 @@ QString tool(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The total rows the user sees.
 QStringList totalsOf(DocumentView* view) {
     QStringList out;
     for (const auto& row : view->totalRows())
-        out << row.label->text() + QLatin1Char('=') + QString::number(row.amount->amount());
+        if (!row.label->isHidden()) out << row.label->text() + QLatin1Char('=') + QString::number(row.amount->amount());
     return out;
 }
 
@@ -410,6 +411,47 @@ TEST_F(DocumentViewTest, PrintsOnTheA4PrinterAndSavesThePdf) {
     ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }, 15000));
     EXPECT_EQ(toastText(), "Printing failed");
     printing->failDialog = false;
+}
+
+// A quote's delivery fees are part of its total: its view and its A4 page show them among the
+// totals, and "Convert to invoice" gives an invoice that charges and shows them too.
+TEST_F(DocumentViewTest, AQuotesDeliveryFeesAreShownAndInvoiced) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party karim = addParty(db::partyKinds::customer, QStringLiteral("Karim"));
+    const db::Product drill = addProduct(QStringLiteral("Drill"), 260000);
+    const db::Product bits = addProduct(QStringLiteral("Bits"), 120000);
+    SaveOptions options;
+    options.shipping = 50000;
+    const db::Document quote =
+        await(scope->documentService().save(k::quote, {line(drill, 5000, 260000), line(bits, 2000, 120000)},
+                                            QStringLiteral("cash"), std::nullopt, 0, karim.id, std::nullopt, options));
+    printing->installed = {PrinterInfo{QStringLiteral("office-a4"), QStringLiteral("Office A4")}};
+    await(db->setSetting(QStringLiteral("a4_printer"), QStringLiteral("office-a4")));
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("a4_printer")) == "office-a4"; }));
+
+    QPointer<DocumentView> view(open(quote, karim.name));
+    EXPECT_EQ(totalsOf(view), (QStringList{"Delivery fees=50000", "Total=1590000"}));
+    view->printButton()->printA4Action()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }, 15000));
+    const QString pdf = dir.filePath(QStringLiteral("quote.pdf"));
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(printing->asked[0].pdf);
+    out.close();
+    const QString text =
+        tool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Delivery fees"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("500\u00A0DA")) || text.contains(QStringLiteral("500 DA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("15\u00A0900\u00A0DA")) || text.contains(QStringLiteral("15 900 DA")))
+        << text.toStdString();
+
+    QTest::mouseClick(view->actionButton(DocAction::convert), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Document saved"; }));
+    const db::Document invoice = *await(scope->documentService().findByNumber(*reread(quote.id).note));
+    EXPECT_EQ(invoice.total, 1590000);
+    DocumentView* invoiceView = open(invoice, karim.name);
+    EXPECT_EQ(totalsOf(invoiceView), (QStringList{"Delivery fees=50000", "Total=1590000"}));
 }
 
 TEST_F(DocumentViewTest, TheCreditNoteActionClosesTheView) {
