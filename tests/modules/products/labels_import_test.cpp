@@ -203,6 +203,29 @@ TEST_F(LabelsImportTest, ANumberBeyondTheBoundIsRefusedWithItsPlace) {
     EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
 }
 
+// A text file holding NUL characters is refused with what to do about it; the same list saved as
+// UTF-16 with its mark opens the import with its rows.
+TEST_F(LabelsImportTest, NulCharactersAreRefusedAndUtf16IsRead) {
+    const QString text = QStringLiteral("Nom;Prix\r\nCafé;450\r\n");
+    QByteArray withoutMark;
+    for (QChar c : text) withoutMark += char(c.unicode() & 0xFF), withoutMark += char(c.unicode() >> 8);
+    files->openAnswer = writeFile(QStringLiteral("unicode.csv"), withoutMark);
+    importProductsFromFile(host.get(), scope.get());
+    ASSERT_TRUE(waitUntil([&] {
+        return toastText() == "This file holds NUL characters, so it can't be imported. Save it as CSV (UTF-8) and try again.";
+    })) << toastText().toStdString();
+    EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_EQ(dialogNamed("importDialog"), nullptr);
+    Toast::current()->dismiss();
+
+    files->openAnswer = writeFile(QStringLiteral("marked.csv"), QByteArray("\xFF\xFE", 2) + withoutMark);
+    importProductsFromFile(host.get(), scope.get());
+    ImportDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+    d->importButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return sqlite("SELECT name || '|' || price FROM products") == "Café|45000"; }));
+}
+
 TEST_F(LabelsImportTest, UnreadableFilesAndTheTemplate) {
     struct Case {
         const char* name;
