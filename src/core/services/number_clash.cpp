@@ -10,6 +10,9 @@
 #include "core/db/tables/jobs.h"
 #include "core/services/device_letter.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace vantrel {
 
 namespace {
