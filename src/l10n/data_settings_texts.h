@@ -4,6 +4,8 @@
 
 #include "l10n/l10n.h"
 
+#include <QStringList>
+
 namespace vantrel::texts {
 
 // --- sync: roles ---
@@ -49,6 +51,20 @@ inline constexpr Text deviceLetterHelp{"على وصولات هذا الجهاز"
 inline constexpr Text deviceConnect{"اتصال", "Connect", "Se connecter"};
 inline constexpr Text syncNowButton{"مزامنة الآن", "Sync now", "Synchroniser"};
 inline constexpr Text letterMovedSeen{"فهمت", "Got it", "Compris"};
+// A number issued on two PCs (a notice): the number, then the documents' amounts as written,
+// the earliest first. "The number TKD-2026-0001 was issued on two PCs: 110 DA and 111 DA."
+inline QString numberClash(const L& l, const QString& number, const QStringList& amounts) {
+    QStringList shown;
+    for (const QString& a : amounts) shown << isolate(a);
+    const QString last = shown.isEmpty() ? QString() : shown.takeLast();
+    const auto list = [&](const QString& comma, const QString& andWord) {
+        return shown.isEmpty() ? last : shown.join(comma) + andWord + last;
+    };
+    const QString n = isolate(number);
+    return l.pick(QStringLiteral("صدر الرقم %1 على حاسوبين من المحل: %2.").arg(n, list(QStringLiteral("، "), QStringLiteral(" و"))),
+                  QStringLiteral("The number %1 was issued on two PCs of the shop: %2.").arg(n, list(QStringLiteral(", "), QStringLiteral(" and "))),
+                  QStringLiteral("Le numéro %1 a été émis sur deux PC du magasin : %2.").arg(n, list(QStringLiteral(", "), QStringLiteral(" et "))));
+}
 // This PC's letter was already used by another PC of the shop and has been replaced by `to`
 // (`from` empty: that PC numbers without a letter). Concatenated: a letter is typed text.
 inline QString letterMoved(const L& l, const QString& from, const QString& to) {

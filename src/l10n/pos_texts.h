@@ -81,6 +81,10 @@ inline constexpr Text refundExchange{"استبدال: استعماله الآن 
                                      "Échange : l'utiliser tout de suite sur une nouvelle vente"};
 inline constexpr Text noSaleWithNumber{"لا يوجد بيع بهذا الرقم.", "No sale with this number.",
                                        "Aucune vente avec ce numéro."};
+// Two PCs issued the same number: the sales are listed to choose from.
+inline constexpr Text severalSalesWithNumber{"عدة مبيعات تحمل هذا الرقم: اختر البيع المعني.",
+                                            "Several sales carry this number: choose the one meant.",
+                                            "Plusieurs ventes portent ce numéro : choisissez la bonne."};
 inline constexpr Text returnRecorded{"تم تسجيل الإرجاع", "Return recorded", "Retour enregistré"};
 inline constexpr Text storeCredit{"رصيد المتجر", "Store credit", "Avoir"};
 inline constexpr Text giftVoucher{"قسيمة هدية", "Gift voucher", "Bon cadeau"};

@@ -129,6 +129,8 @@ void NoticesModel::recompute() {
     c.backupAgeDays = backupAgeDays(lastBackup, scope_->platform().now());
     c.updateVersion = updateVersion_;
     c.paidTwice = paidTwiceWatch_ ? paidTwice_ : std::vector<PaidTwice>{};
+    if (auto it = settings.constFind(QStringLiteral("number_clashes")); it != settings.constEnd())
+        c.numberClashes = numberClashesFrom(*it);
     notices_.set(buildNotices(moduleIds(scope_->activeModules().value()), c));
 }
 

@@ -2,6 +2,7 @@
 // The live notices of one open store: recomputed whenever the active modules, products, stock,
 // settings, batches, overdue invoices, pending cheques or restaurant payments change; never on a
 // timer.
+// Numbers issued on two PCs come from the settings, where replication keeps those it found.
 //
 //   NoticesModel& model = NoticesModel::of(scope);
 //   model.notices().follow(this, [this](const std::vector<Notice>& list) { … });

@@ -1,5 +1,6 @@
 #include "core/services/device_letter.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "core/db/app_database.h"
@@ -42,6 +43,25 @@ bool seriesUsedIn(Session& s, const QString& table, const QString& series, const
         .has_value();
 }
 
+// The change of letter a sync made, kept on this PC until keepApart hands it over: the letter it
+// had before.
+const QString kChangedFrom = QStringLiteral("letter_changed_from");
+const QString kHolderPrefix = QStringLiteral("number_letter_");
+
+// A letter a client may ask for: one to three capital letters or digits.
+bool usableLetter(const QString& letter) {
+    static const QRegularExpression shape(QStringLiteral("^[A-Z0-9]{1,3}$"));
+    return shape.match(letter).hasMatch();
+}
+
+// Whether `letter` is free for `deviceId`: no other device holds it among the shop's letters and
+// no other device's numbers carry it.
+bool freeFor(db::Session& s, const QHash<QString, QString>& holders, const QString& letter, const QString& deviceId) {
+    const auto held = holders.constFind(letter);
+    if (held != holders.constEnd() && *held != deviceId) return false;
+    return !DeviceLetterService::usedByOthers(s, letter, deviceId);
+}
+
 QStringList candidateLetters() {
     QStringList out;
     for (char c = 'B'; c <= 'Z'; ++c) out << QString(QLatin1Char(c));
@@ -61,13 +81,76 @@ bool DeviceLetterService::usedByOthers(Session& s, const QString& letter, const 
 
 std::optional<QString> DeviceLetterService::firstFree(Session& s, const QString& deviceId) {
     static const QStringList candidates = candidateLetters();
+    const QHash<QString, QString> holders = holdersIn(s);
     for (const QString& letter : candidates)
-        if (!usedByOthers(s, letter, deviceId)) return letter;
+        if (freeFor(s, holders, letter, deviceId)) return letter;
     return std::nullopt;
+}
+
+QString DeviceLetterService::holderKey(const QString& letter) { return kHolderPrefix + letter; }
+
+QHash<QString, QString> DeviceLetterService::holdersIn(Session& s) {
+    QHash<QString, QString> out;
+    // Every key of the prefix sorts from "number_letter_" to just before "number_letter`".
+    s.forEach(QStringLiteral("SELECT \"key\", \"value\" FROM \"settings\" WHERE \"key\" > ? AND \"key\" < ?"),
+              {kHolderPrefix, QStringLiteral("number_letter`")}, [&](const db::ResultRow& r) {
+                  const QString letter = r.text(QStringLiteral("key")).mid(kHolderPrefix.size());
+                  const QString device = r.text(QStringLiteral("value"));
+                  if (usableLetter(letter) && !device.isEmpty()) out.insert(letter, device);
+                  return true;
+              });
+    return out;
+}
+
+QString DeviceLetterService::grantIn(Session& outer, const QString& deviceId, const QString& asked) {
+    return outer.transaction([&](Session& s) -> QString {
+        if (deviceId.isEmpty()) return asked;
+        const QHash<QString, QString> holders = holdersIn(s);
+        // The main PC numbers under its own letter without holding it among the shop's letters.
+        const QString self = s.setting(QStringLiteral("device_id")).value_or(QString());
+        const QString own = s.setting(QStringLiteral("number_suffix")).value_or(QString());
+        const auto free = [&](const QString& letter) {
+            if (deviceId != self && letter == own) return false;
+            return freeFor(s, holders, letter, deviceId);
+        };
+        std::optional<QString> chosen;
+        if (usableLetter(asked) && free(asked)) chosen = asked;
+        static const QStringList candidates = candidateLetters();
+        // A client asking for a taken letter gets back one it already holds before a new one.
+        for (const QString& letter : candidates) {
+            if (chosen) break;
+            if (holders.value(letter) == deviceId && free(letter)) chosen = letter;
+        }
+        for (const QString& letter : candidates) {
+            if (chosen) break;
+            if (free(letter)) chosen = letter;
+        }
+        if (!chosen) return asked;
+        if (holders.value(*chosen) != deviceId) s.setSetting(holderKey(*chosen), deviceId);
+        return *chosen;
+    });
+}
+
+void DeviceLetterService::moveIn(Session& s, const QString& to) {
+    const QString from = s.setting(QStringLiteral("number_suffix")).value_or(QString());
+    if (from == to) return;
+    // The letter told is the one the user last saw: a second change before keepApart keeps the first.
+    if (!s.setting(kChangedFrom)) s.setSetting(kChangedFrom, from);
+    s.setSetting(QStringLiteral("number_suffix"), to);
+}
+
+void DeviceLetterService::takeGrantIn(Session& s, const QString& given) {
+    if (usableLetter(given)) moveIn(s, given);
 }
 
 std::optional<LetterChange> DeviceLetterService::keepApartIn(Session& outer) {
     return outer.transaction([](Session& s) -> std::optional<LetterChange> {
+        // A change a sync made since the last look: told once.
+        if (const std::optional<QString> was = s.setting(kChangedFrom)) {
+            s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" = ?"), {kChangedFrom});
+            const QString now = s.setting(QStringLiteral("number_suffix")).value_or(QString());
+            if (*was != now) return LetterChange{*was, now};
+        }
         // The main PC keeps its letter: the clients move, and a PC on its own has nobody to meet.
         const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
         if (role != QLatin1String("device") && role != QLatin1String("cloud")) return std::nullopt;

@@ -130,6 +130,11 @@ std::optional<Document> DocumentService::findByNumberIn(Session& s, const QStrin
                                    {number.trimmed().toUpper()}, QStringLiteral("\"created_at\", \"id\""));
 }
 
+std::vector<Document> DocumentService::allByNumberIn(Session& s, const QString& number) {
+    return s.documents().select(QStringLiteral("\"number\" = ? AND \"deleted_at\" IS NULL"), {number.trimmed().toUpper()},
+                                QStringLiteral("\"created_at\", \"id\""));
+}
+
 QFuture<std::optional<Document>> DocumentService::findByNumber(QString number) {
     return db_.run([self = *this, number = std::move(number)](Session& s) mutable {
         return self.findByNumberIn(s, number);

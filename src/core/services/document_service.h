@@ -139,6 +139,9 @@ public:
     // replicated stores hold two.
     QFuture<std::optional<db::Document>> findByNumber(QString number);
     std::optional<db::Document> findByNumberIn(db::Session& s, const QString& number);
+    // Every live document of that number, the oldest first: two PCs numbering under one letter
+    // issue a number twice, and a lookup lets the user choose instead of taking one.
+    std::vector<db::Document> allByNumberIn(db::Session& s, const QString& number);
 
     PurchaseOrders purchaseOrders() const;
     OverdueInvoices overdueInvoices() const;

@@ -1,7 +1,9 @@
 #include "core/services/notices.h"
 
+#include "core/money/money_text.h"
 #include "core/services/pharmacy_service.h"
 #include "l10n/assist_texts.h"
+#include "l10n/data_settings_texts.h"
 #include "l10n/restaurant_texts.h"
 
 namespace vantrel {
@@ -15,6 +17,12 @@ QString count(int64_t n) { return QString::number(n); }
 std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& c) {
     std::vector<Notice> out;
     const auto active = [&](const char* id) { return activeModules.contains(QLatin1String(id)); };
+    for (const NumberClash& clash : c.numberClashes) {
+        QStringList args{clash.number};
+        for (int64_t amount : clash.amounts) args << QString::number(amount);
+        out.push_back({QStringLiteral("receipt_long"), QStringLiteral("numberClash:") + clash.number,
+                       active("sales") ? QStringLiteral("/sales") : QStringLiteral("/pos"), true, args});
+    }
     if (active("tables")) {
         const QString route = active("sales") ? QStringLiteral("/sales") : QStringLiteral("/tables");
         for (const PaidTwice& p : c.paidTwice) {
@@ -79,6 +87,11 @@ std::optional<int64_t> backupAgeDays(const std::optional<QString>& lastBackup, c
 }
 
 QString noticeSentence(const Notice& notice, const L& l) {
+    if (notice.key.startsWith(QLatin1String("numberClash:")) && notice.args.size() > 1) {
+        QStringList amounts;
+        for (qsizetype i = 1; i < notice.args.size(); ++i) amounts << formatMoney(notice.args[i].toLongLong());
+        return texts::numberClash(l, notice.args[0], amounts);
+    }
     if (notice.key.startsWith(QLatin1String("paidTwice:")) && notice.args.size() == 4) {
         const QString& place = notice.args[0];
         const QString& name = notice.args[1];

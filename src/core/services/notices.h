@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/db/tables/all_tables.h"
+#include "core/services/number_clash.h"
 #include "core/services/restaurant_paid_twice.h"
 #include "l10n/l10n.h"
 
@@ -47,9 +48,12 @@ struct NoticeCounts {
     std::optional<QString> updateVersion;  // a newer version that has a download address
     // Restaurant orders paid on two PCs at once (module "tables").
     std::vector<PaidTwice> paidTwice;
+    // Numbers issued on two PCs, as this PC found them when their rows arrived.
+    std::vector<NumberClash> numberClashes;
 };
 
-// In the fixed order: each order paid twice (module "tables"; to the documents when the module
+// In the fixed order: each number issued on two PCs (to the documents when the module "sales" is
+// active, else to the till), each order paid twice (module "tables"; to the documents when the module
 // "sales" is active, else to the floor), low stock, expiring (module "expiry"), overdue (module "sales"), cheques,
 // held (module "pos"), backup, update.
 std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& counts);

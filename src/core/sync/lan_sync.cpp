@@ -1,6 +1,7 @@
 // The client PC's side of replication over the local network: exchanges with the main PC until
 // neither side has more.
 #include "core/db/app_database.h"
+#include "core/services/device_letter.h"
 #include "core/sync/http_exchange.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
@@ -55,6 +56,8 @@ struct Round {
     int64_t pushed = 0;  // own log position delivered so far
     int64_t pulled = 0;  // the main PC's log position received so far
     SyncBatch batch;     // own changes after `pushed`
+    QString device;      // this PC's device id ("" when it has none yet)
+    QString letter;      // the number letter it asks for
 };
 
 class LanSync : public detail::SyncRun {
@@ -83,6 +86,8 @@ private:
                      r.pushed = detail::integerSetting(s, QStringLiteral("sync_pushed"));
                      r.pulled = detail::integerSetting(s, QStringLiteral("sync_pulled"));
                      r.batch = detail::changesSinceIn(s, l, r.pushed, 500);
+                     r.device = s.setting(QStringLiteral("device_id")).value_or(QString());
+                     r.letter = s.setting(QStringLiteral("number_suffix")).value_or(QString());
                      return r;
                  })).then([this](QFuture<Round> done) {
                      auto round = valueOr(done, failWith());
@@ -90,6 +95,9 @@ private:
                      round_ = std::move(*round);
                      SyncMessage request;
                      request.add(QStringLiteral("since"), round_.pulled).add(QStringLiteral("rows"), round_.batch.rows);
+                     // The main PC gives this PC its number letter (the one asked for when free).
+                     if (!round_.device.isEmpty())
+                         request.add(QStringLiteral("device"), round_.device).add(QStringLiteral("letter"), round_.letter);
                      continueOn(this, SyncService::seal(std::move(request), code_)).then(
                               [this](QFuture<QString> sealed) {
                                   if (auto text = valueOr(sealed, failWith())) send(text->toLatin1());
@@ -130,14 +138,19 @@ private:
         if (!cursor.isDouble() || cursorValue != cursor.toInteger(0))
             return fail(std::make_exception_ptr(SyncProtocolError(QStringLiteral("the answer holds no cursor"))));
         const bool theirMore = answer.value(QLatin1String("more")).toBool();
+        // A main PC of an older version gives no letter: this PC keeps its own.
+        const QJsonValue letter = answer.value(QLatin1String("letter"));
+        const std::optional<QString> given = letter.isString() ? std::optional(letter.toString()) : std::nullopt;
         const QJsonArray records = rows.toArray();
         if (storeGone()) return;
         // The cursors move only once the rows are in: a lost answer or a failed apply sends the
         // same changes again next time, which the later-updated_at rule makes harmless.
         continueOn(this, db_->run([l = service_.lookup(), records, pushed = round_.pushed, newPushed = round_.batch.cursor,
                            pulled = QString::number(round_.pulled),
-                           newPulled = QString::number(cursorValue)](db::Session& s) {
+                           newPulled = QString::number(cursorValue), given](db::Session& s) {
                      detail::applyIn(s, l, records, false);
+                     // Stored with the rows, before anything can be numbered under the old letter.
+                     if (given) s.transaction([&](db::Session& t) { DeviceLetterService::takeGrantIn(t, *given); });
                      if (newPushed != pushed) s.setSetting(QStringLiteral("sync_pushed"), QString::number(newPushed));
                      if (newPulled != pulled) s.setSetting(QStringLiteral("sync_pulled"), newPulled);
                  })).then([this, count = records.size(), more = round_.batch.more || theirMore](QFuture<void> done) {

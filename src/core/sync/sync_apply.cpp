@@ -4,6 +4,7 @@
 #include "core/db/db_errors.h"
 #include "core/db/stored_amounts.h"
 #include "core/db/table_sql.h"
+#include "core/services/number_clash.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_tables.h"
@@ -234,6 +235,13 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
                 if (checking) {
                     if (auto bad = unmetReferences(s, rows, written); !bad.empty()) throw LeaveOut{std::move(bad)};
                 }
+                // Every document of the batch, written or already here (a PC's own rows coming
+                // back included): a number another device issued too is found whichever came first.
+                QStringList documents;
+                for (size_t i = 0; i < rows.size(); ++i)
+                    if (rows[i] && !leftOut[i] && rows[i]->spec->name == QLatin1String("documents"))
+                        documents << rows[i]->keyText;
+                if (!documents.isEmpty()) noteNumberClashesIn(s, documents);
                 if (!relog) s.execute(QStringLiteral("DELETE FROM sync_state WHERE k = 'applying'"));
                 s.announce(QStringList(changed.begin(), changed.end()));
                 return skipped;

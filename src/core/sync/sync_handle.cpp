@@ -1,5 +1,6 @@
 // The main PC's side of one exchange with a client.
 #include "core/db/app_database.h"
+#include "core/services/device_letter.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
 
@@ -30,6 +31,15 @@ QFuture<SyncMessage> SyncService::handle(QJsonObject request) {
         const int64_t since = sinceOf(request);  // before anything is applied
         // Not a list (or absent): nothing to apply.
         const int skipped = detail::applyIn(s, *l, request.value(QLatin1String("rows")).toArray(), true);
+        // A client that names itself and the letter it asks for is given its letter, after its
+        // rows (numbers it already issued count) and before the read (the shop's letters travel
+        // back in this answer). Exchanges are served one at a time: two clients asking together
+        // never get one letter.
+        const QJsonValue device = request.value(QLatin1String("device"));
+        const QJsonValue asked = request.value(QLatin1String("letter"));
+        std::optional<QString> letter;
+        if (device.isString() && !device.toString().isEmpty() && asked.isString())
+            letter = DeviceLetterService::grantIn(s, device.toString(), asked.toString());
         // Applied first, read second: the client's own rows come back to it in this very answer.
         return s.transaction([&](db::Session& s) {
             SyncBatch batch = detail::changesSinceIn(s, *l, since, 1000);
@@ -40,6 +50,7 @@ QFuture<SyncMessage> SyncService::handle(QJsonObject request) {
                 .add(QStringLiteral("more"), batch.more)
                 .add(QStringLiteral("skipped"), skipped)
                 .add(QStringLiteral("company"), company ? QJsonValue(*company) : QJsonValue(QJsonValue::Null));
+            if (letter) answer.add(QStringLiteral("letter"), *letter);
             return answer;
         });
     });

@@ -20,7 +20,9 @@ const QStringList& sharedSettingKeys() {
 
 bool isSharedSetting(const QString& key) {
     static const QSet<QString> keys(sharedSettingKeys().begin(), sharedSettingKeys().end());
-    return key.startsWith(QLatin1String("company_")) || keys.contains(key);
+    // "number_letter_B": the device that holds the letter B among the shop's letters.
+    return key.startsWith(QLatin1String("company_")) || key.startsWith(QLatin1String("number_letter_")) ||
+           keys.contains(key);
 }
 
 }  // namespace vantrel::sync

@@ -13,7 +13,8 @@ extern const QString syncStateTable;  // "sync_state"
 // They exist in a store file once replication has been set up on it.
 QStringList replicationTableNames();
 
-// The settings every PC of a business shares: the fixed shop-wide keys and every "company_" key.
+// The settings every PC of a business shares: the fixed shop-wide keys, every "company_" key and
+// every "number_letter_" key (which device holds which number letter).
 // All other keys (device id, number letter, replication keys and cursors, printers, appearance)
 // stay on their PC.
 const QStringList& sharedSettingKeys();

@@ -124,3 +124,69 @@ TEST(DeviceLetter, ATakenLetterMovesToTheFirstFreeOneBeforeThisPcsFirstNumber) {
 
 }  // namespace
 }  // namespace vantrel::test
+
+namespace vantrel::test {
+namespace {
+
+struct GrantCase {
+    const char* name;
+    const char* asked;
+    std::vector<std::pair<const char*, const char*>> holders;  // letter, device
+    std::vector<Row> rows;
+    const char* mainLetter;
+    const char* expected;
+};
+
+TEST(DeviceLetter, TheMainPcGivesTheLetterAskedWhenFreeElseOneTheClientHoldsElseTheFirstFree) {
+    const std::vector<GrantCase> cases = {
+        {"a free letter is given as asked", "B", {}, {}, "", "B"},
+        {"a letter another device holds", "B", {{"B", "pc-1"}}, {}, "", "C"},
+        {"a letter another device's numbers carry", "B", {}, {{"documents", "TKB-2026-0004", kOther}}, "", "C"},
+        {"the main PC's own letter", "B", {}, {}, "B", "C"},
+        {"B and C held, D numbered by another device", "B", {{"B", "pc-1"}, {"C", "pc-2"}},
+         {{"jobs", "RPD-2026-0001", kOther}}, "", "E"},
+        {"a letter this client already holds is given back", "B", {{"B", "pc-1"}, {"F", "this-pc"}}, {}, "", "F"},
+        {"asking again for its own letter", "F", {{"F", "this-pc"}}, {{"documents", "TKF-2026-0002", kMe}}, "", "F"},
+        {"no letter asked", "", {}, {}, "", "B"},
+        {"a letter no number may carry", "b-", {}, {}, "", "B"},
+    };
+    QTemporaryDir dir;
+    int i = 0;
+    for (const GrantCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::AppDatabase db(QStringLiteral("grant%1").arg(++i), dir.path());
+        const QString given = await(db.transaction([&c](db::Session& s) {
+            s.setSetting(QStringLiteral("device_id"), QStringLiteral("main-pc"));
+            s.setSetting(QStringLiteral("number_suffix"), QString::fromLatin1(c.mainLetter));
+            for (const auto& [letter, device] : c.holders)
+                s.setSetting(DeviceLetterService::holderKey(QString::fromLatin1(letter)), QString::fromLatin1(device));
+            const QString party = s.parties()
+                                      .insertReturning(db::PartiesCompanion::insert(QStringLiteral("customer"),
+                                                                                   QStringLiteral("Karim")))
+                                      .id;
+            for (const Row& r : c.rows) {
+                if (QLatin1String(r.table) == QLatin1String("jobs")) {
+                    db::JobsCompanion job = db::JobsCompanion::insert(QString::fromLatin1(r.number), party,
+                                                                      QStringLiteral("Phone"), QStringLiteral("Screen"));
+                    job.deviceId = r.device;
+                    s.jobs().insert(job);
+                } else {
+                    db::DocumentsCompanion doc =
+                        db::DocumentsCompanion::insert(QStringLiteral("receipt"), QString::fromLatin1(r.number));
+                    doc.deviceId = r.device;
+                    s.documents().insert(doc);
+                }
+            }
+            return DeviceLetterService::grantIn(s, kMe, QString::fromLatin1(c.asked));
+        }));
+        EXPECT_EQ(given, QString::fromLatin1(c.expected));
+        // The letter given is recorded as the client's, and a second ask gives it again.
+        const QString holder = await(db.setting(DeviceLetterService::holderKey(given))).value_or(QString());
+        EXPECT_EQ(holder, kMe);
+        EXPECT_EQ(await(db.run([&](db::Session& s) { return DeviceLetterService::grantIn(s, kMe, given); })), given);
+        await(db.close());
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::test

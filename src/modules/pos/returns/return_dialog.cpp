@@ -90,6 +90,16 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
     findRow->addWidget(find_);
     column->addLayout(findRow);
 
+    choiceBox_ = new QWidget(content);
+    choiceBox_->setObjectName(QStringLiteral("returnChoices"));
+    choiceList_ = new QVBoxLayout(choiceBox_);
+    choiceList_->setContentsMargins(0, 0, 0, 0);
+    auto* choose = plainLabel(l(texts::severalSalesWithNumber), choiceBox_);
+    choose->setWordWrap(true);
+    choiceList_->addWidget(choose);
+    choiceBox_->setVisible(false);
+    column->addWidget(choiceBox_);
+
     saleBox_ = new QWidget(content);
     auto* saleColumn = new QVBoxLayout(saleBox_);
     saleColumn->setContentsMargins(0, 0, 0, 0);
@@ -158,11 +168,20 @@ void ReturnDialog::showEvent(QShowEvent* event) {
 
 void ReturnDialog::find() {
     if (busy_) return;
-    const int lookup = ++lookups_;
-    continueOn(this, lookupReturn(scope_->documentService(), number_->text())).then([this, lookup](QFuture<ReturnLookup> f) {
-        if (lookup != lookups_) return;
+    take(lookupReturn(scope_->documentService(), number_->text()));
+}
+
+void ReturnDialog::take(QFuture<ReturnLookup> lookup) {
+    const int asked = ++lookups_;
+    continueOn(this, std::move(lookup)).then([this, asked](QFuture<ReturnLookup> f) {
+        if (asked != lookups_) return;
         try {
             ReturnLookup found = f.result();
+            showChoices(found.choices);
+            if (!found.choices.empty()) {
+                showSale(std::nullopt, {}, {});
+                return;
+            }
             if (!found.sale) {
                 showSale(std::nullopt, {}, {});
                 toast(this, currentL()(texts::noSaleWithNumber), true);
@@ -173,6 +192,32 @@ void ReturnDialog::find() {
             failureToast(this, std::current_exception(), "return lookup");
         }
     });
+}
+
+void ReturnDialog::showChoices(const std::vector<db::Document>& choices) {
+    // Later, not now: the button clicked is among them, still inside its click.
+    while (choiceList_->count() > 1) {
+        QLayoutItem* item = choiceList_->takeAt(1);
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    for (const db::Document& doc : choices) {
+        // What tells the sales apart: the amount, and when and on which day each was made.
+        auto* button = makeButton(doc.number + QStringLiteral(" · ") + moneyInText(doc.total) + QStringLiteral(" · ") +
+                                      doc.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                                  ButtonVariant::Outlined, choiceBox_);
+        button->setObjectName(QStringLiteral("returnChoice"));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, id = doc.id] {
+            showChoices({});
+            take(lookupReturnById(scope_->documentService(), id));
+        });
+        choiceList_->addWidget(button);
+    }
+    choiceBox_->setVisible(!choices.empty());
 }
 
 void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines,

@@ -8,6 +8,7 @@
 #include "core/db/tables/document_lines.h"
 #include "core/db/tables/documents.h"
 #include "core/services/document_service.h"
+#include "modules/pos/returns/return_lookup.h"
 
 #include <QDialog>
 #include <QFuture>
@@ -48,6 +49,8 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
     QPushButton* findButton() const { return find_; }
     QLabel* saleLabel() const { return saleLabel_; }
+    // The sales of one number to choose from (shown only when several carry it).
+    QWidget* choiceBox() const { return choiceBox_; }
     struct LineRow {
         QToolButton* minus;
         QLabel* qty;
@@ -67,6 +70,9 @@ protected:
 
 private:
     void showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines, ReturnHistory before);
+    // Several sales carry the number looked up: one button each, none taken until one is clicked.
+    void showChoices(const std::vector<db::Document>& choices);
+    void take(QFuture<ReturnLookup> lookup);
     int64_t available(const db::DocumentLine& line) const;
     void refresh();
     // Grows the dialog to show the whole sale, within the room its window and screen give.
@@ -86,6 +92,8 @@ private:
     QScrollArea* scroll_ = nullptr;
     QLineEdit* number_ = nullptr;
     QPushButton* find_ = nullptr;
+    QWidget* choiceBox_ = nullptr;
+    QVBoxLayout* choiceList_ = nullptr;
     QWidget* saleBox_ = nullptr;
     QLabel* saleLabel_ = nullptr;
     QVBoxLayout* linesBox_ = nullptr;

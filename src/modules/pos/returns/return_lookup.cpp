@@ -9,16 +9,40 @@ bool isReturnable(const db::Document& doc) {
            doc.status != db::documentStatuses::cancelled;
 }
 
+namespace {
+
+ReturnLookup withLines(DocumentService& documents, db::Session& s, std::optional<db::Document> found) {
+    ReturnLookup out;
+    if (!found || !isReturnable(*found)) return out;
+    out.lines = documents.linesOfIn(s, found->id);
+    out.before = documents.returnHistoryIn(s, *found);
+    out.sale = std::move(found);
+    return out;
+}
+
+}  // namespace
+
 QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number) {
     db::AppDatabase& db = documents.database();
     return db.run([documents, number = std::move(number)](db::Session& s) mutable {
-        ReturnLookup out;
-        std::optional<db::Document> found = documents.findByNumberIn(s, number);
-        if (!found || !isReturnable(*found)) return out;
-        out.lines = documents.linesOfIn(s, found->id);
-        out.before = documents.returnHistoryIn(s, *found);
-        out.sale = std::move(found);
-        return out;
+        std::vector<db::Document> returnable;
+        for (db::Document& d : documents.allByNumberIn(s, number))
+            if (isReturnable(d)) returnable.push_back(std::move(d));
+        if (returnable.size() > 1) {
+            ReturnLookup out;
+            out.choices = std::move(returnable);
+            return out;
+        }
+        return withLines(documents, s, returnable.empty() ? std::nullopt : std::optional(std::move(returnable.front())));
+    });
+}
+
+QFuture<ReturnLookup> lookupReturnById(DocumentService documents, QString id) {
+    db::AppDatabase& db = documents.database();
+    return db.run([documents, id = std::move(id)](db::Session& s) mutable {
+        std::optional<db::Document> found = s.documents().byId(id);
+        if (found && found->deletedAt) found.reset();
+        return withLines(documents, s, std::move(found));
     });
 }
 

@@ -17,11 +17,16 @@ struct ReturnLookup {
     std::optional<db::Document> sale;  // none: no live receipt or invoice, or a cancelled one
     std::vector<db::DocumentLine> lines;
     ReturnHistory before;
+    // Several returnable sales carry the number (issued on two PCs): none is taken, the user
+    // chooses among these, the earliest first.
+    std::vector<db::Document> choices;
 };
 
 // Only receipts and invoices that are not cancelled can be returned against.
 bool isReturnable(const db::Document& document);
 
 QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number);
+// The sale the user chose among those of one number.
+QFuture<ReturnLookup> lookupReturnById(DocumentService documents, QString id);
 
 }  // namespace vantrel
