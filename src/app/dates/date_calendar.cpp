@@ -1,6 +1,7 @@
 #include "app/dates/date_calendar.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QLocale>
 #include <QStyle>
 #include <QTableView>
@@ -33,7 +34,11 @@ qreal laidOutWidth(const QString& text, const QFont& font, Qt::LayoutDirection d
 
 }  // namespace
 
-DateCalendar::DateCalendar(QWidget* parent) : QCalendarWidget(parent) { followLanguage(); }
+DateCalendar::DateCalendar(QWidget* parent) : QCalendarWidget(parent) {
+    // One calendar everywhere: days, without the week numbers nobody here counts by.
+    setVerticalHeaderFormat(NoVerticalHeader);
+    followLanguage();
+}
 
 void DateCalendar::followLanguage() {
     // Set on the calendar itself: a date field that writes its own text in the C locale would
@@ -42,10 +47,21 @@ void DateCalendar::followLanguage() {
     updateGeometry();
 }
 
+QSize DateCalendar::sizeHint() const { return QCalendarWidget::sizeHint().expandedTo(minimumSizeHint()); }
+
 QSize DateCalendar::minimumSizeHint() const {
-    const QSize base = QCalendarWidget::minimumSizeHint();
+    QSize base = QCalendarWidget::minimumSizeHint();
     const auto* view = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-    if (view == nullptr || horizontalHeaderFormat() == NoHorizontalHeader) return base;
+    if (view == nullptr) return base;
+    // Every row at least as tall as its cells want, the last one too: the rows share the view's
+    // height and cannot go below that, so a shorter view cuts the bottom row.
+    const int rows = 6 + (horizontalHeaderFormat() == NoHorizontalHeader ? 0 : 1);
+    const auto* bar = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    const int barHeight = bar != nullptr && bar->isVisibleTo(this) ? bar->sizeHint().height() : 0;
+    const int height = barHeight + rows * view->verticalHeader()->minimumSectionSize() + 2 * view->frameWidth() +
+                       contentsMargins().top() + contentsMargins().bottom();
+    base = base.expandedTo(QSize(0, height));
+    if (horizontalHeaderFormat() == NoHorizontalHeader) return base;
     const QLocale::FormatType format = horizontalHeaderFormat() == LongDayNames ? QLocale::LongFormat
                                        : horizontalHeaderFormat() == ShortDayNames ? QLocale::ShortFormat
                                                                                    : QLocale::NarrowFormat;

@@ -15,6 +15,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
 #include "core/stores/store_host.h"
 #include "l10n/data_settings_texts.h"
@@ -70,6 +71,7 @@ void StoresSection::rebuild() {
         alignToReadingSide(name);
         texts->addWidget(name);
         name->ensurePolished();
+        makeRoomForInk(name);
         if (inUse) {
             auto* use = plainLabel(l(texts::storeInUse), TextStyle::BodySmall, row);
             use->setStyleSheet(QStringLiteral("color: %1;").arg(ok.name()));

@@ -1,0 +1,82 @@
+// The audit's reach checks (reach_checks.h) on small windows whose faults are known, and on the
+// same windows done right, which pass.
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "reach_checks.h"
+#include "support/ui_setup.h"
+
+namespace vantrel::test {
+namespace {
+
+QStringList findingTexts(const std::vector<LayoutFinding>& found) {
+    QStringList out;
+    for (const LayoutFinding& f : found) out << f.text();
+    return out;
+}
+
+class ReachChecks : public ::testing::Test {
+protected:
+    void TearDown() override { useLook(Lang::En); }
+};
+
+// A tab and a button holding a lone "&" lose it; doubled, it shows.
+TEST_F(ReachChecks, ALoneAmpersandOfATabOrButtonIsFound) {
+    useLook(Lang::En);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* tabs = new QTabBar(&window);
+    tabs->addTab(QStringLiteral("Accounts"));
+    tabs->addTab(QStringLiteral("Profit & loss"));
+    auto* button = new QPushButton(QStringLiteral("Data & sync"), &window);
+    auto* label = new QLabel(QStringLiteral("Electricity & gas"), &window);  // a label shows it as it is
+    column->addWidget(tabs);
+    column->addWidget(button);
+    column->addWidget(label);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList found = findingTexts(auditLostAmpersands(&window));
+    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found.join(QLatin1Char('\n')).contains(QStringLiteral("Profit & loss")));
+    EXPECT_TRUE(found.join(QLatin1Char('\n')).contains(QStringLiteral("Data & sync")));
+
+    tabs->setTabText(1, QStringLiteral("Profit && loss"));
+    button->setText(QStringLiteral("Data && sync"));
+    EXPECT_TRUE(auditLostAmpersands(&window).empty());
+}
+
+// An Arabic name whose last letter's tail and dots fall below the room its row gives it is found;
+// the same name with its line's height is not.
+TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.resize(400, 120);
+    auto* whole = new QLabel(QStringLiteral("المحل الرئيسي"), &window);
+    whole->move(10, 10);
+    whole->resize(300, whole->sizeHint().height());
+    auto* holder = new QWidget(&window);
+    const QFontMetrics fm(whole->font());
+    // The row shows the label's line down to its baseline and a pixel: the tail of "ي" is lost.
+    holder->setGeometry(10, 60, 300, fm.ascent() + 1);
+    auto* cut = new QLabel(QStringLiteral("المحل الرئيسي"), holder);
+    cut->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    cut->setGeometry(0, 0, 300, fm.height());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList found = findingTexts(auditInkHeight(&window));
+    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("its letters reach"))) << found[0].toStdString();
+
+    holder->setGeometry(10, 60, 300, fm.height());
+    EXPECT_TRUE(auditInkHeight(&window).empty());
+}
+
+}  // namespace
+}  // namespace vantrel::test
