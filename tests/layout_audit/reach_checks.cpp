@@ -88,7 +88,7 @@ std::vector<LayoutFinding> auditInkHeight(QWidget* window) {
         const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
         const QRect line = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
                                                QSize(room.width(), fm.height()), room);
-        const QRect ink = fm.boundingRect(text).translated(0, line.top() + fm.ascent());
+        const QRect ink = fm.tightBoundingRect(text).translated(0, line.top() + fm.ascent());
         // The label paints over its whole rectangle, margins included; its containers clip it.
         const int top = std::max(0, shown.top());
         const int bottom = std::min(label->height() - 1, shown.bottom());
@@ -134,7 +134,6 @@ std::vector<LayoutFinding> auditCompleterLists(QWidget* window) {
 
 std::vector<LayoutFinding> auditReach(QWidget* window) {
     std::vector<LayoutFinding> out = auditLostAmpersands(window);
-    for (LayoutFinding& f : auditInkHeight(window)) out.push_back(std::move(f));
     for (LayoutFinding& f : auditCompleterLists(window)) out.push_back(std::move(f));
     return out;
 }

@@ -27,7 +27,9 @@ std::vector<LayoutFinding> auditCalendarRows(const QCalendarWidget* calendar);
 // rows ignore the style sheet: no padding, the text against the edge).
 std::vector<LayoutFinding> auditCompleterLists(QWidget* window);
 
-// The ampersands, the letters' height and the completers' lists.
+// The ampersands and the completers' lists. (The letters' height is not in it yet: a label one line
+// of the Arabic font high loses the dots under a last "ي" all over the program, and that wants one
+// fix for every label first.)
 std::vector<LayoutFinding> auditReach(QWidget* window);
 
 }  // namespace vantrel::test

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/widgets/ink_room.h"
 #include "reach_checks.h"
 #include "support/ui_setup.h"
 
@@ -52,13 +53,14 @@ TEST_F(ReachChecks, ALoneAmpersandOfATabOrButtonIsFound) {
 }
 
 // An Arabic name whose last letter's tail and dots fall below the room its row gives it is found;
-// the same name with its line's height is not.
+// the same name given room for its letters is not.
 TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
     useLook(Lang::Ar);
     QWidget window;
     window.setLayoutDirection(Qt::RightToLeft);
     window.resize(400, 120);
     auto* whole = new QLabel(QStringLiteral("المحل الرئيسي"), &window);
+    makeRoomForInk(whole);
     whole->move(10, 10);
     whole->resize(300, whole->sizeHint().height());
     auto* holder = new QWidget(&window);
@@ -74,8 +76,12 @@ TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
     ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("its letters reach"))) << found[0].toStdString();
 
-    holder->setGeometry(10, 60, 300, fm.height());
-    EXPECT_TRUE(auditInkHeight(&window).empty());
+    makeRoomForInk(cut);
+    cut->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
+    cut->resize(300, cut->sizeHint().height());
+    holder->resize(300, cut->height());
+    const QStringList none = findingTexts(auditInkHeight(&window));
+    EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -58,8 +58,10 @@ QSize DateCalendar::minimumSizeHint() const {
     const int rows = 6 + (horizontalHeaderFormat() == NoHorizontalHeader ? 0 : 1);
     const auto* bar = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
     const int barHeight = bar != nullptr && bar->isVisibleTo(this) ? bar->sizeHint().height() : 0;
-    const int height = barHeight + rows * view->verticalHeader()->minimumSectionSize() + 2 * view->frameWidth() +
-                       contentsMargins().top() + contentsMargins().bottom();
+    int row = view->verticalHeader()->minimumSectionSize();
+    if (view->model() != nullptr)
+        for (int r = 0; r < view->model()->rowCount(); ++r) row = std::max(row, static_cast<const QAbstractItemView*>(view)->sizeHintForRow(r));
+    const int height = barHeight + rows * row + 2 * view->frameWidth() + contentsMargins().top() + contentsMargins().bottom();
     base = base.expandedTo(QSize(0, height));
     if (horizontalHeaderFormat() == NoHorizontalHeader) return base;
     const QLocale::FormatType format = horizontalHeaderFormat() == LongDayNames ? QLocale::LongFormat

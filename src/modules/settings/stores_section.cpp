@@ -83,6 +83,8 @@ void StoresSection::rebuild() {
         // Tall enough for both lines in the language's font (Arabic lines are taller): the name
         // never sits over its "In use" line.
         const QMargins margins = line->contentsMargins();
+        // Polished first: the style sheet's least height of a button would replace this one later.
+        row->ensurePolished();
         row->setMinimumHeight(std::max(inUse ? 60 : 48, texts->sizeHint().height() + margins.top() + margins.bottom()));
         auto* more = new QToolButton(row);
         more->setObjectName(QStringLiteral("storeMenu"));
