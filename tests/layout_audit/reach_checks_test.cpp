@@ -1,6 +1,9 @@
 // The audit's reach checks (reach_checks.h) on small windows whose faults are known, and on the
 // same windows done right, which pass.
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +12,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/dates/date_calendar.h"
 #include "app/widgets/ink_room.h"
 #include "reach_checks.h"
 #include "support/ui_setup.h"
@@ -82,6 +86,32 @@ TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
     holder->resize(300, cut->height());
     const QStringList none = findingTexts(auditInkHeight(&window));
     EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();
+}
+
+// The program's calendar in a dialog shows its six weeks whole and no week numbers; a calendar
+// squeezed below its rows, or numbering its weeks, is found.
+TEST_F(ReachChecks, ACalendarsBottomRowAndWeekNumbersAreFound) {
+    for (Lang lang : {Lang::Fr, Lang::Ar}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        useLook(lang);
+        QDialog dialog;
+        auto* column = new QVBoxLayout(&dialog);
+        auto* calendar = new DateCalendar(&dialog);
+        column->addWidget(calendar);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(0);
+        QApplication::processEvents();
+        const QStringList none = findingTexts(auditCalendarRows(calendar));
+        EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();
+
+        calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+        calendar->setFixedHeight(calendar->height() - 8);
+        QApplication::processEvents();
+        const QString found = findingTexts(auditCalendarRows(calendar)).join(QLatin1Char('\n'));
+        EXPECT_TRUE(found.contains(QStringLiteral("numbers its weeks"))) << found.toStdString();
+        EXPECT_TRUE(found.contains(QStringLiteral("its bottom row shows"))) << found.toStdString();
+    }
 }
 
 }  // namespace

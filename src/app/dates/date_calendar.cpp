@@ -61,7 +61,9 @@ QSize DateCalendar::minimumSizeHint() const {
     int row = view->verticalHeader()->minimumSectionSize();
     if (view->model() != nullptr)
         for (int r = 0; r < view->model()->rowCount(); ++r) row = std::max(row, static_cast<const QAbstractItemView*>(view)->sizeHintForRow(r));
-    const int height = barHeight + rows * row + 2 * view->frameWidth() + contentsMargins().top() + contentsMargins().bottom();
+    // The header gives its stretched rows a pixel more than they ask (23 for 22): so many more.
+    const int height =
+        barHeight + rows * (row + 1) + 2 * view->frameWidth() + contentsMargins().top() + contentsMargins().bottom();
     base = base.expandedTo(QSize(0, height));
     if (horizontalHeaderFormat() == NoHorizontalHeader) return base;
     const QLocale::FormatType format = horizontalHeaderFormat() == LongDayNames ? QLocale::LongFormat
@@ -84,6 +86,14 @@ QSize DateCalendar::minimumSizeHint() const {
 void DateCalendar::changeEvent(QEvent* event) {
     QCalendarWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) followLanguage();
+    // The rows' height follows the font and the style sheet: the layout asks again.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) updateGeometry();
+}
+
+void DateCalendar::showEvent(QShowEvent* event) {
+    QCalendarWidget::showEvent(event);
+    // Polished now, its cells may want more than the layout was told before.
+    updateGeometry();
 }
 
 }  // namespace vantrel
