@@ -392,6 +392,8 @@ TEST_F(QtPrintingTest, ThePrintDialogWithItsOptionsStaysOnScreenWithWholeButtons
         const auto onScreen = [&] { return screen.contains(dialog->frameGeometry()); };
         EXPECT_TRUE(waitUntil(onScreen)) << "frame " << dialog->frameGeometry().y() << "+" << dialog->frameGeometry().height()
                                          << " on a screen of " << screen.height();
+        if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty())
+            dialog->grab().save(QString::fromUtf8(shots) + QStringLiteral("/print_dialog_options_%1.png").arg(langCode(lang)));
         for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
             if (!b->isVisible()) continue;
             const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
