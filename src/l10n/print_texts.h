@@ -53,6 +53,11 @@ inline constexpr Text printA4Page{"فاتورة A4", "A4 page", "Format A4"};
 inline constexpr Text printTicket80{"وصل 80 مم", "80 mm ticket", "Ticket 80 mm"};
 inline constexpr Text printSavePdf{"حفظ PDF", "Save PDF", "Enregistrer en PDF"};
 inline constexpr Text printShare{"مشاركة", "Share", "Partager"};
+// %1: the file's full path.
+inline constexpr Text printSharedNotOpened{"حُفظ ملف PDF في %1، ولا يوجد على هذا الجهاز برنامج يفتحه.",
+                                          "The PDF was saved in %1, but no program here opens PDF files.",
+                                          "Le PDF est enregistré dans %1, mais aucun programme ici n’ouvre les fichiers PDF."};
+inline constexpr Text printOpenFolder{"فتح المجلد", "Open folder", "Ouvrir le dossier"};
 inline constexpr Text printFailed{"تعذّرت الطباعة", "Printing failed", "Échec de l'impression"};
 
 }  // namespace vantrel::texts

@@ -14,6 +14,7 @@ inline constexpr Text openRegister{"فتح الخزينة", "Open the register",
 inline constexpr Text productBoxes{"شكل المنتجات", "Product boxes", "Affichage des produits"};
 inline constexpr Text sellGiftVoucher{"بيع قسيمة هدية", "Sell a gift voucher", "Vendre un bon cadeau"};
 inline constexpr Text keyboardShortcuts{"اختصارات لوحة المفاتيح", "Keyboard shortcuts", "Raccourcis clavier"};
+inline constexpr Text addFirstProduct{"إضافة منتج", "Add a product", "Ajouter un produit"};
 inline constexpr Text noProductsYet{"لا توجد منتجات بعد. أضف أول منتج.", "No products yet. Add the first one.",
                                     "Aucun produit. Ajoutez le premier."};
 inline constexpr Text tileCards{"بطاقات", "Cards", "Cartes"};

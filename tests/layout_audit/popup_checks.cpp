@@ -1,4 +1,5 @@
 #include "popup_checks.h"
+#include "reach_checks.h"
 
 #include <QAbstractItemView>
 #include <QAbstractButton>
@@ -175,6 +176,7 @@ void checkCalendar(const QCalendarWidget* calendar, std::vector<LayoutFinding>& 
                        QStringLiteral("names months and days in %1, the window speaks %2")
                            .arg(QLocale::languageToString(locale.language()),
                                 QLocale::languageToString(QLocale().language()))});
+    for (LayoutFinding& f : auditCalendarRows(calendar)) out.push_back(std::move(f));
     // The days are numbers, written as the view's locale writes them.
     for (int r = names ? 1 : 0; r < model->rowCount(); ++r)
         for (int c = firstColumn; c < model->columnCount(); ++c) {

@@ -50,6 +50,7 @@
 #include "layout_checks.h"
 #include "look_checks.h"
 #include "popup_checks.h"
+#include "reach_checks.h"
 #include "reached_places.h"
 #include "modules/cash/cash_dialogs.h"
 #include "modules/documents/editor/product_picker.h"
@@ -372,6 +373,8 @@ protected:
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
         for (const LayoutFinding& f : auditPopupsAndTables(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+        for (const LayoutFinding& f : auditReach(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
     }
 
     // The places reached from another place (reached_places.h), each opened as a user opens it.
@@ -578,6 +581,19 @@ TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
         db.reset();
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// English texts hold "&" ("Profit & loss"): every screen shows it, none takes it as a shortcut mark.
+TEST_F(ScreenLayoutAudit, EveryScreenInEnglishShowsItsAmpersands) {
+    openStore(QStringLiteral("shop"), Lang::En);
+    QStringList problems;
+    for (const VantrelModule* m : std::vector<const VantrelModule*>(scope->activeModules().value())) {
+        app->router()->go(m->route);
+        ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == m->route; })) << m->route.toStdString();
+        settle();
+        for (const LayoutFinding& f : auditLostAmpersands(app.get())) problems << m->route + QStringLiteral(" → ") + f.text();
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ScreenLayoutAudit, GroceryInArabic) {

@@ -36,6 +36,7 @@ public:
     bool dialogCancels = false;          // the dialog is closed without printing (no bytes asked)
     bool failDialog = false;             // the dialog itself fails
     bool failListing = false;            // printers() fails (no printing system)
+    QString shareUnopened;               // share() writes here, then finds nothing to open it
     std::vector<RecordedPrint> asked;
 
     // What reached paper or the share sheet (refused attempts and cancelled dialogs left out).
@@ -70,6 +71,8 @@ public:
 
     QFuture<void> share(const QByteArray& pdf, const QString& fileName) override {
         asked.push_back({RecordedPrint::Way::share, QString(), fileName, pdf});
+        if (!shareUnopened.isEmpty())
+            return QtFuture::makeExceptionalFuture(std::make_exception_ptr(SharedFileNotOpened(shareUnopened)));
         return QtFuture::makeReadyFuture();
     }
 

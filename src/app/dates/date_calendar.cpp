@@ -1,6 +1,7 @@
 #include "app/dates/date_calendar.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QLocale>
 #include <QStyle>
 #include <QTableView>
@@ -33,7 +34,11 @@ qreal laidOutWidth(const QString& text, const QFont& font, Qt::LayoutDirection d
 
 }  // namespace
 
-DateCalendar::DateCalendar(QWidget* parent) : QCalendarWidget(parent) { followLanguage(); }
+DateCalendar::DateCalendar(QWidget* parent) : QCalendarWidget(parent) {
+    // One calendar everywhere: days, without the week numbers nobody here counts by.
+    setVerticalHeaderFormat(NoVerticalHeader);
+    followLanguage();
+}
 
 void DateCalendar::followLanguage() {
     // Set on the calendar itself: a date field that writes its own text in the C locale would
@@ -42,10 +47,25 @@ void DateCalendar::followLanguage() {
     updateGeometry();
 }
 
+QSize DateCalendar::sizeHint() const { return QCalendarWidget::sizeHint().expandedTo(minimumSizeHint()); }
+
 QSize DateCalendar::minimumSizeHint() const {
-    const QSize base = QCalendarWidget::minimumSizeHint();
+    QSize base = QCalendarWidget::minimumSizeHint();
     const auto* view = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-    if (view == nullptr || horizontalHeaderFormat() == NoHorizontalHeader) return base;
+    if (view == nullptr) return base;
+    // Every row at least as tall as its cells want, the last one too: the rows share the view's
+    // height and cannot go below that, so a shorter view cuts the bottom row.
+    const int rows = 6 + (horizontalHeaderFormat() == NoHorizontalHeader ? 0 : 1);
+    const auto* bar = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    const int barHeight = bar != nullptr && bar->isVisibleTo(this) ? bar->sizeHint().height() : 0;
+    int row = view->verticalHeader()->minimumSectionSize();
+    if (view->model() != nullptr)
+        for (int r = 0; r < view->model()->rowCount(); ++r) row = std::max(row, static_cast<const QAbstractItemView*>(view)->sizeHintForRow(r));
+    // The header gives its stretched rows a pixel more than they ask (23 for 22): so many more.
+    const int height =
+        barHeight + rows * (row + 1) + 2 * view->frameWidth() + contentsMargins().top() + contentsMargins().bottom();
+    base = base.expandedTo(QSize(0, height));
+    if (horizontalHeaderFormat() == NoHorizontalHeader) return base;
     const QLocale::FormatType format = horizontalHeaderFormat() == LongDayNames ? QLocale::LongFormat
                                        : horizontalHeaderFormat() == ShortDayNames ? QLocale::ShortFormat
                                                                                    : QLocale::NarrowFormat;
@@ -66,6 +86,14 @@ QSize DateCalendar::minimumSizeHint() const {
 void DateCalendar::changeEvent(QEvent* event) {
     QCalendarWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) followLanguage();
+    // The rows' height follows the font and the style sheet: the layout asks again.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) updateGeometry();
+}
+
+void DateCalendar::showEvent(QShowEvent* event) {
+    QCalendarWidget::showEvent(event);
+    // Polished now, its cells may want more than the layout was told before.
+    updateGeometry();
 }
 
 }  // namespace vantrel

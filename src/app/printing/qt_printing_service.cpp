@@ -1,6 +1,7 @@
 #include "app/printing/qt_printing_service.h"
 
 #include "app/printing/pdf_printer.h"
+#include "app/widgets/keep_on_screen.h"
 #include "core/print/file_dialogs.h"
 #include "core/print/file_names.h"
 
@@ -8,9 +9,11 @@
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QPromise>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -30,6 +33,17 @@ void offerFileName([[maybe_unused]] QPrinter& printer, [[maybe_unused]] const QS
     // A ".pdf" name turns the printer to writing files: the dialog opens on the printer again.
     if (format == QPrinter::NativeFormat) printer.setOutputFormat(QPrinter::NativeFormat);
 #endif
+}
+
+// A printer that writes a PDF file gets our PDF itself, its text selectable and searchable, rather
+// than pictures of its pages; a real printer gets the pages drawn.
+bool printOrWritePdf(QPrinter& printer, const QByteArray& pdf, PrintColor color) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (!pdf.startsWith("%PDF-")) throw std::runtime_error("the PDF to print cannot be read");
+        writeWholeFile(printer.outputFileName(), pdf);
+        return true;
+    }
+    return printPdfPages(printer, pdf, color);
 }
 
 }  // namespace
@@ -64,9 +78,16 @@ QFuture<void> QtPrintingService::printWithDialog(const QString& jobName, PdfForL
     offerFileName(*printer, jobName);
     auto* dialog = new QPrintDialog(printer.get(), dialogParent_ ? dialogParent_() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Its options unfold below it: it moves up rather than hide Print and Cancel under the screen.
+    keepOnScreen(dialog);
+    // Its buttons' texts are whole in every language, with the program's wider button padding.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        button->ensurePolished();
+        button->setMinimumWidth(std::max(button->minimumWidth(), button->sizeHint().width()));
+    }
     QObject::connect(dialog, &QDialog::finished, dialog, [promise, printer, pdf, color](int result) {
         try {
-            if (result == QDialog::Accepted && !printPdfPages(*printer, pdf(printer->pageLayout()), color))
+            if (result == QDialog::Accepted && !printOrWritePdf(*printer, pdf(printer->pageLayout()), color))
                 throw std::runtime_error("the printer did not take the job");
         } catch (...) {
             promise->setException(std::current_exception());
@@ -84,7 +105,7 @@ QFuture<void> QtPrintingService::share(const QByteArray& pdf, const QString& fil
     folder.setAutoRemove(false);
     const QString path = folder.filePath(safeFileName(fileName));
     writeWholeFile(path, pdf);
-    if (!openUrl_(QUrl::fromLocalFile(path))) throw std::runtime_error("nothing here opens PDF files");
+    if (!openUrl_(QUrl::fromLocalFile(path))) throw SharedFileNotOpened(path);
     return QtFuture::makeReadyFuture();
 }
 

@@ -26,6 +26,17 @@ QString isolateName(const QString& name) { return kFirstStrongIsolate + name + k
 
 QString elideName(const QString& text, const QFontMetrics& fm, int width) {
     if (fm.horizontalAdvance(text) <= width) return text;
+    // A variant ("Chaussures de sécurité — 42") tells apart products of one name: its name is cut,
+    // its variant kept whole, as long as a few letters of the name still show beside it.
+    // A variant of two ("Rouge — XL") is kept whole too, else its last part alone.
+    static const QString join = QStringLiteral(" \u2014 ");
+    for (qsizetype at = text.indexOf(join); at > 0; at = text.indexOf(join, at + 1)) {
+        const QString variant = text.mid(at);
+        const int room = width - fm.horizontalAdvance(variant);
+        const QString base = text.left(at);
+        if (room >= fm.horizontalAdvance(base.left(3) + QChar(0x2026)))
+            return fm.elidedText(base, Qt::ElideRight, room) + variant;
+    }
     // ElideRight keeps the logical start and drops the logical end, whichever way the text reads.
     return fm.elidedText(text, Qt::ElideRight, std::max(0, width));
 }

@@ -24,7 +24,8 @@ Qt::LayoutDirection textDirectionOf(const QString& text);
 QString isolateName(const QString& name);
 
 // `text` cut at its own end with an ellipsis so that it takes at most `width` pixels of `fm`;
-// unchanged when it fits.
+// unchanged when it fits. A variant's name ("<name> — <variant>") is cut in its name: the variant
+// stays whole while a few letters of the name fit beside it.
 QString elideName(const QString& text, const QFontMetrics& fm, int width);
 
 // For a widget's text (a button, a title): `elideName`, and wrapped in a first-strong isolate

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace vantrel {
@@ -32,6 +33,15 @@ using PdfForLayout = std::function<QByteArray(const QPageLayout&)>;
 // How the pages go to paper: receipt printers get grayscale.
 enum class PrintColor { color, grayscale };
 
+// share() wrote the file, but nothing on this system opens PDF files: where the file now is, so
+// that the user can be told and offered its folder.
+class SharedFileNotOpened : public std::runtime_error {
+public:
+    explicit SharedFileNotOpened(QString filePath)
+        : std::runtime_error("nothing here opens PDF files"), path(std::move(filePath)) {}
+    QString path;
+};
+
 class PrintingService {
 public:
     virtual ~PrintingService() = default;
@@ -43,7 +53,8 @@ public:
                                       PrintColor color) = 0;
     // The system print dialog; finishes when the dialog is done (printed or cancelled).
     virtual QFuture<void> printWithDialog(const QString& jobName, PdfForLayout pdf, PrintColor color) = 0;
-    // Hands the PDF to the system under `fileName`, made a safe file name (file_names.h).
+    // Hands the PDF to the system under `fileName`, made a safe file name (file_names.h); fails with
+    // SharedFileNotOpened when the file is written but nothing opens it.
     virtual QFuture<void> share(const QByteArray& pdf, const QString& fileName) = 0;
 };
 

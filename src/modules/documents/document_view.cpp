@@ -181,7 +181,7 @@ void DocumentView::buildActions(QVBoxLayout* outer) {
     const PrintContext context = scope_->printContext();
     print_ = new PrintButton(context, document_, actions_);
     print_->setObjectName(QStringLiteral("documentPrint"));
-    share_ = new ShareButton(context, document_, actions_);
+    share_ = new ShareButton(context, document_, &scope_->platform(), actions_);
     share_->setObjectName(QStringLiteral("documentShare"));
     receive_ = makeButton(QString(), ButtonVariant::Filled, actions_);
     receive_->setObjectName(QStringLiteral("documentReceive"));

@@ -1,6 +1,7 @@
 #pragma once
 // The document view's "Share" button: the A4 page of the document, whatever its kind, handed to
-// the system's share (a PDF named after the document's number).
+// the system's share (a PDF named after the document's number). Where nothing opens PDF files, the
+// user is told where the file was saved and offered its folder.
 
 #include "core/print/printer_dispatch.h"
 
@@ -8,19 +9,24 @@
 
 namespace vantrel {
 
+class PlatformServices;
+
 class ShareButton : public QPushButton {
     Q_OBJECT
 public:
-    ShareButton(PrintContext context, db::Document document, QWidget* parent = nullptr);
+    // `platform` opens the file's folder (none: the folder is only named).
+    ShareButton(PrintContext context, db::Document document, PlatformServices* platform, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void share();
+    void showWhereItIs(const QString& path);
 
     PrintContext context_;
     db::Document document_;
+    PlatformServices* platform_;
 };
 
 }  // namespace vantrel

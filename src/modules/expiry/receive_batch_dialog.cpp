@@ -17,6 +17,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
@@ -107,6 +108,7 @@ ReceiveBatchDialog::ReceiveBatchDialog(AppScope* scope, QWidget* context)
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setMaxVisibleItems(8);
     completer->popup()->setMaximumHeight(kMenuHeight);
+    styleCompleterList(completer);
     offerProducts();
     // The shared list may still be on its way when the dialog opens.
     connect(&scope_->products(), &ObservableBase::changed, this, &ReceiveBatchDialog::offerProducts);

@@ -52,7 +52,8 @@ void MoneyScreen::retranslate() {
     const L l = currentL();
     title_->setText(l(texts::moneyTitle));
     const Text* names[] = {&texts::tabAccounts, &texts::tabJournal, &texts::tabProfitLoss, &texts::tabStaff};
-    for (int i = 0; i < 4; ++i) tabBar_->setTabText(i, l(*names[i]));
+    // A tab takes "&" as a shortcut mark: doubled, it shows as itself ("Profit & loss").
+    for (int i = 0; i < 4; ++i) tabBar_->setTabText(i, l(*names[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 void MoneyScreen::changeEvent(QEvent* event) {

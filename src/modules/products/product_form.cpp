@@ -125,7 +125,7 @@ void openProductById(QWidget* context, AppScope* scope, const QString& productId
 
 void registerProductForms(AppScope* scope) {
     scope->productFormOpener = [scope](QWidget* context, const QString& barcode) {
-        showProductForm(context, scope, std::nullopt, barcode);
+        showProductForm(context, scope, std::nullopt, barcode.isEmpty() ? std::nullopt : std::optional<QString>(barcode));
     };
     scope->productOpener = [scope](QWidget* context, const QString& id) { openProductById(context, scope, id); };
 }

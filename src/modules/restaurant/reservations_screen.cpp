@@ -179,6 +179,11 @@ void ReservationsScreen::edit(int row) {
 void ReservationsScreen::create() { showReservationForm(this, scope_); }
 
 namespace {
+// What the dialog puts around its form (title, buttons, margins), and the least height of the form
+// in a window too low for it all.
+constexpr int kFormChrome = 220;
+constexpr int kLeastFormHeight = 240;
+
 struct ReservationValues {
     QString name, phone, note, guests;
     QDateTime at;
@@ -265,6 +270,11 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     auto* note = new QLineEdit(r ? r->note.value_or(QString()) : QString(), body);
     note->setObjectName(QStringLiteral("resNote"));
     labelled(box, texts::rest::note, note);
+    // The whole form shows where the window has room for it; it scrolls only where it has not.
+    body->ensurePolished();
+    const QWidget* host = context != nullptr ? context->window() : nullptr;
+    const int room = host != nullptr ? host->height() - kFormChrome : body->sizeHint().height();
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), std::max(kLeastFormHeight, room)));
     addDialogButtons(dialog, outer, texts::rest::save);
     if (!r) name->setFocus();
 

@@ -15,6 +15,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
 #include "core/stores/store_host.h"
 #include "l10n/data_settings_texts.h"
@@ -70,6 +71,7 @@ void StoresSection::rebuild() {
         alignToReadingSide(name);
         texts->addWidget(name);
         name->ensurePolished();
+        makeRoomForInk(name);
         if (inUse) {
             auto* use = plainLabel(l(texts::storeInUse), TextStyle::BodySmall, row);
             use->setStyleSheet(QStringLiteral("color: %1;").arg(ok.name()));
@@ -81,6 +83,8 @@ void StoresSection::rebuild() {
         // Tall enough for both lines in the language's font (Arabic lines are taller): the name
         // never sits over its "In use" line.
         const QMargins margins = line->contentsMargins();
+        // Polished first: the style sheet's least height of a button would replace this one later.
+        row->ensurePolished();
         row->setMinimumHeight(std::max(inUse ? 60 : 48, texts->sizeHint().height() + margins.top() + margins.bottom()));
         auto* more = new QToolButton(row);
         more->setObjectName(QStringLiteral("storeMenu"));

@@ -18,6 +18,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
@@ -189,6 +190,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     addPart_->completer()->setFilterMode(Qt::MatchContains);
     addPart_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     addPart_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    styleCompleterList(addPart_->completer());
     connect(addPart_, &QComboBox::activated, this, &JobDialog::addProduct);
     layout->addWidget(addPart_);
     layout->addStretch(1);

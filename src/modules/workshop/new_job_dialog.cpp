@@ -24,6 +24,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
@@ -103,6 +104,7 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     customer_->completer()->setFilterMode(Qt::MatchContains);
     customer_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     customer_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    styleCompleterList(customer_->completer());
     newCustomer_ = new QToolButton(form);
     newCustomer_->setObjectName(QStringLiteral("newCustomer"));
     newCustomer_->setAutoRaise(true);

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include "test_paths.h"
@@ -175,7 +178,16 @@ TEST_F(QtPrintingTest, ShareWritesTheFileIntoAFolderOfItsOwnAndOpensIt) {
         QDir(shared.path()).removeRecursively();
     }
     QtPrintingService noViewer({}, [](const QUrl&) { return false; });
-    EXPECT_ANY_THROW(noViewer.share(QByteArray("x"), QStringLiteral("x.pdf")));
+    // With nothing to open it, the file is still written and the failure says where.
+    try {
+        noViewer.share(QByteArray("%PDF-1.4 unopened"), QStringLiteral("x.pdf"));
+        ADD_FAILURE() << "no failure without a viewer";
+    } catch (const SharedFileNotOpened& unopened) {
+        QFile kept(unopened.path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << unopened.path.toStdString();
+        EXPECT_EQ(kept.readAll(), QByteArray("%PDF-1.4 unopened"));
+        QDir(QFileInfo(unopened.path).path()).removeRecursively();
+    }
 }
 
 TEST_F(QtPrintingTest, TheSaveDialogWritesTheChosenFileOrNothingWhenCancelled) {
@@ -242,7 +254,8 @@ TEST_F(QtPrintingTest, TheSaveDialogsOfferASafeFileNameInAnExistingFolder) {
 
 // Qt's print dialog offers to print to a file named after the job. A job named after a day, or
 // holding a "\", is offered as one safe file in a folder that exists, printing writes it there,
-// and the job itself keeps its whole name (the printed PDF's title).
+// and the job itself keeps its whole name. The file written is the program's PDF, its text
+// readable (not pictures of its pages).
 TEST_F(QtPrintingTest, PrintingToAFileOffersTheJobsSafeNameAndKeepsTheWholeJobName) {
     const QByteArray ticket = render("ticket_receipt_en");
     const struct {
@@ -277,7 +290,8 @@ TEST_F(QtPrintingTest, PrintingToAFileOffersTheJobsSafeNameAndKeepsTheWholeJobNa
         EXPECT_NO_THROW(await(done));
         const PdfInfo printed = pdfInfo(expected);
         EXPECT_EQ(printed.pages, 1);
-        EXPECT_EQ(printed.title.toStdString(), c.job);
+        const QString text = pdfLines(expected).join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("TK-2025-0042"))) << text.toStdString();
     }
 }
 
@@ -346,6 +360,50 @@ TEST_F(QtPrintingTest, ADirectPrintReachesACupsPdfQueue) {
                                           [&](const QPageLayout&) { return ticket; }, PrintColor::grayscale)));
     EXPECT_TRUE(waitUntil([&] { return target.entryList({QStringLiteral("*.pdf")}, QDir::Files).size() > before.size(); },
                           30000));
+}
+
+// Its options unfolded ("Options >>"), the print dialog opened over the program's window grows
+// past the bottom of a 720 px screen: it moves up so that its frame, and so Print and Cancel, stay
+// on screen; and every button shows its whole text in French and Arabic.
+TEST_F(QtPrintingTest, ThePrintDialogWithItsOptionsStaysOnScreenWithWholeButtons) {
+    for (Lang lang : {Lang::Fr, Lang::Ar}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        useLook(lang);
+        // The program's window fills the bottom of the screen, as it fills a 720 px screen.
+        QWidget host;
+        const QRect screen = host.screen()->availableGeometry();
+        const QSize size(std::min(1280, screen.width()), std::min(720, screen.height()));
+        host.setGeometry(QRect(QPoint(screen.left(), screen.bottom() + 1 - size.height()), size));
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QtPrintingService service([&host] { return &host; });
+        QFuture<void> done = service.printWithDialog(QStringLiteral("Relevé de compte"), [](const QPageLayout&) { return QByteArray(); },
+                                                     PrintColor::color);
+        QPrintDialog* dialog = openDialog<QPrintDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QPushButton* options = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text().contains(QStringLiteral(">>"))) options = b;
+        ASSERT_NE(options, nullptr);
+        const int before = dialog->height();
+        QTest::mouseClick(options, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return dialog->height() > before + 100; }));
+        const auto onScreen = [&] { return screen.contains(dialog->frameGeometry()); };
+        EXPECT_TRUE(waitUntil(onScreen)) << "frame " << dialog->frameGeometry().y() << "+" << dialog->frameGeometry().height()
+                                         << " on a screen of " << screen.height();
+        if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty())
+            dialog->grab().save(QString::fromUtf8(shots) + QStringLiteral("/print_dialog_options_%1.png").arg(langCode(lang)));
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            if (!b->isVisible()) continue;
+            const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
+            EXPECT_TRUE(screen.contains(at)) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+        dialog->reject();
+        await(done);
+    }
+    useLook(Lang::En);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ TEST_F(PrintButtonsTest, EachEntryStartsItsAction) {
 TEST_F(PrintButtonsTest, ShareSendsTheA4PageAndAFailureSaysSo) {
     QWidget window;
     window.resize(600, 400);
-    auto* share = new ShareButton(context, receipt, &window);
+    auto* share = new ShareButton(context, receipt, &platform, &window);
     window.show();
     EXPECT_EQ(share->text(), QStringLiteral("Share"));
     QTest::mouseClick(share, Qt::LeftButton);
@@ -156,6 +157,44 @@ TEST_F(PrintButtonsTest, ShareSendsTheA4PageAndAFailureSaysSo) {
     ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
     EXPECT_EQ(Toast::current()->message(), QStringLiteral("Printing failed"));
     EXPECT_TRUE(Toast::current()->isError());
+}
+
+// Where nothing opens PDF files the file is still written: the user reads where it is, in each
+// language, and the notice's button opens its folder.
+TEST_F(PrintButtonsTest, ShareWithNoPdfViewerSaysWhereTheFileIsAndOpensItsFolder) {
+    const QString path = QStringLiteral("/tmp/vantrel-share-Ab12/TK-2025-0042.pdf");
+    printing->shareUnopened = path;
+    const struct {
+        Lang lang;
+        const char* says;
+        const char* button;
+    } cases[] = {
+        {Lang::En, "no program here opens PDF files", "Open folder"},
+        {Lang::Fr, "aucun programme ici n’ouvre les fichiers PDF", "Ouvrir le dossier"},
+        {Lang::Ar, "ولا يوجد على هذا الجهاز برنامج يفتحه", "فتح المجلد"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(langCode(c.lang).toStdString());
+        useLook(c.lang);
+        QWidget window;
+        window.resize(900, 400);
+        auto* share = new ShareButton(context, receipt, &platform, &window);
+        window.show();
+        const size_t before = platform.openedUrls.size();
+        QTest::mouseClick(share, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
+        Toast* notice = Toast::current();
+        EXPECT_TRUE(notice->message().contains(path)) << notice->message().toStdString();
+        EXPECT_TRUE(notice->message().contains(QString::fromUtf8(c.says))) << notice->message().toStdString();
+        EXPECT_FALSE(notice->message().contains(QStringLiteral("Printing failed")));
+        ASSERT_NE(notice->actionButton(), nullptr);
+        EXPECT_EQ(notice->actionButton()->text(), QString::fromUtf8(c.button));
+        QTest::mouseClick(notice->actionButton(), Qt::LeftButton);
+        ASSERT_EQ(platform.openedUrls.size(), before + 1);
+        EXPECT_EQ(platform.openedUrls.back(), QUrl::fromLocalFile(QStringLiteral("/tmp/vantrel-share-Ab12")));
+        if (Toast* t = Toast::current()) t->dismiss();
+    }
+    useLook(Lang::En);
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ protected:
 TEST_F(MoneyScreenTest, AFreshStoreShowsItsThreeAccountsAndOnlyTheShownTabRuns) {
     openScreen();
     EXPECT_EQ(screen->titleLabel()->text(), "Money");
-    EXPECT_EQ(screen->tabBar()->tabText(2), "Profit & loss");
+    // A tab shows a doubled "&" as one; a lone one it takes as a shortcut mark and hides.
+    EXPECT_EQ(screen->tabBar()->tabText(2), "Profit && loss");
     AccountsTab* tab = screen->accounts();
     ASSERT_TRUE(waitUntil([&] { return tab->loaded(); }));
     const auto& rows = tab->list()->rowModel()->rows();

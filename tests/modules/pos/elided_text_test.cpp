@@ -69,6 +69,28 @@ TEST_F(ElidedText, ANameIsCutAtItsOwnEndWithAnEllipsis) {
     EXPECT_EQ(textDirectionOf(QStringLiteral("1 L")), Qt::LeftToRight);
 }
 
+// A variant's line keeps its variant whole and cuts the name before it; in a room too narrow for
+// a few letters of the name beside the variant, the whole text is cut as any name.
+TEST_F(ElidedText, AVariantsNameIsCutBeforeItsVariant) {
+    const QFontMetrics fm(bodyFont());
+    struct Case {
+        QString name;
+        QString variant;
+    } cases[] = {{QStringLiteral("Chaussures de securite"), QStringLiteral("42")},
+                 {QStringLiteral("حذاء أمان جلدي مقاوم للماء"), QStringLiteral("42")},
+                 {QStringLiteral("Tee-shirt coton bio manches longues"), QStringLiteral("Rouge \u2014 XL")}};
+    for (const Case& c : cases) {
+        const QString full = c.name + QStringLiteral(" \u2014 ") + c.variant;
+        const int width = fm.horizontalAdvance(full) * 2 / 3;
+        const QString cut = elideName(full, fm, width);
+        EXPECT_TRUE(cut.endsWith(QStringLiteral("\u2026 \u2014 ") + c.variant)) << cut.toStdString();
+        EXPECT_TRUE(cut.startsWith(c.name.left(3))) << cut.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(cut), width);
+        const QString narrow = elideName(full, fm, fm.horizontalAdvance(QStringLiteral("Chau\u2026")));
+        EXPECT_TRUE(narrow.endsWith(kEllipsis)) << narrow.toStdString();
+    }
+}
+
 TEST_F(ElidedText, AWidgetTextIsIsolatedWhenCutOrAgainstItsLayout) {
     const QFontMetrics fm(bodyFont());
     const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));

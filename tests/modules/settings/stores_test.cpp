@@ -112,6 +112,38 @@ TEST_F(StoresTest, OneStoreOffersNoDeletionAndAnUnnamedStoreIsTheMainStore) {
     EXPECT_EQ(Toast::current()->message(), QStringLiteral("Open another business first: the one in use can't be deleted."));
 }
 
+// The Arabic "المحل الرئيسي" ends in a "ي" whose dots reach below the font's line: its label keeps
+// room for them, and its row shows the whole label, in use or not.
+TEST_F(StoresTest, AnArabicStoreNameShowsItsLettersWhole) {
+    host->addAndSwitch(QStringLiteral("الفرع الثاني"));
+    openScope();
+    useLook(Lang::Ar);
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    page.resize(640, 300);
+    auto* column = new QVBoxLayout(&page);
+    column->addWidget(new StoresSection(scope.get(), &page));
+    column->addStretch(1);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QList<QLabel*> names = page.findChildren<QLabel*>(QStringLiteral("storeLabel"));
+    ASSERT_EQ(names.size(), 2);
+    for (QLabel* name : names) {
+        SCOPED_TRACE(name->text().toStdString());
+        const QFontMetrics fm(name->font());
+        // Where QLabel draws its one line: centred in its contents; the letters' ink from there.
+        const QRect room = name->contentsRect();
+        const int lineTop = room.top() + (room.height() - fm.height()) / 2;
+        const QRect ink = fm.boundingRect(name->text()).translated(0, lineTop + fm.ascent());
+        // What of the label shows inside its row.
+        const QRect shown = name->rect().intersected(QRect(name->mapFrom(name->parentWidget(), QPoint(0, 0)),
+                                                           name->parentWidget()->size()));
+        EXPECT_GE(ink.top(), shown.top());
+        EXPECT_LE(ink.bottom(), shown.bottom()) << "letters reach " << ink.bottom() << ", the label shows to " << shown.bottom();
+    }
+    useLook(Lang::En);
+}
+
 TEST_F(StoresTest, DeletingAnotherStoreWantsItsLabelAndTheOwnersPinAndFiveWrongPinsLockTheOwner) {
     const QString first = host->registry().current;
     host->addAndSwitch(QStringLiteral("Annexe"));

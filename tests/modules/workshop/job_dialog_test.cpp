@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,6 +137,36 @@ TEST_F(JobDialogTest, EveryButtonOfTheSheetIsWhole) {
             EXPECT_GE(b->width(), b->sizeHint().width()) << int(lang) << " " << b->text().toStdString();
             EXPECT_LE(b->mapTo(d, QPoint(b->width(), 0)).x(), d->width()) << b->text().toStdString();
         }
+        d->close();
+    }
+    useLook(Lang::En);
+}
+
+// The parts' completer drops a list whose rows have room around their names, as the program's
+// other lists do, in French and Arabic.
+TEST_F(JobDialogTest, ThePartsCompleterListsItsRowsWithRoom) {
+    const QString ali = addCustomer(QStringLiteral("Ali"), QStringLiteral("0550 12 34 56"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("in_progress"));
+    for (const char* name : {"Écran Galaxy A12", "Écran Redmi 9", "Batterie A12"}) {
+        db::ProductsCompanion p = db::ProductsCompanion::insert(QString::fromUtf8(name));
+        p.price = 250000;
+        await(scope->shopService().saveProduct(p, 1000));
+    }
+    ASSERT_TRUE(waitUntil([&] { return scope->products().value().size() >= 3; }));
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        useLook(lang);
+        JobDialog* d = open(job.id);
+        QComboBox* picker = d->partPicker();
+        picker->lineEdit()->setFocus();
+        QTest::keyClicks(picker->lineEdit(), QStringLiteral("cran"));
+        QAbstractItemView* list = picker->completer()->popup();
+        ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+        ASSERT_GE(list->model()->rowCount(), 2);
+        const int text = QFontMetrics(list->font()).height();
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            EXPECT_GE(list->visualRect(list->model()->index(r, 0)).height(), text + 16) << r;
+        list->hide();
         d->close();
     }
     useLook(Lang::En);

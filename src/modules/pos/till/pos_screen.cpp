@@ -149,7 +149,21 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     products_ = new QStackedWidget(body_);
     area_ = new ProductArea(model_, products_);
     area_->tileDelegate()->setUnitText([](const QString& unit) { return unitLabel(currentL(), unit); });
-    empty_ = new EmptyState(QStringLiteral("inventory_2"), QString(), nullptr, products_);
+    // A store without products offers to add the first one, to a user who may.
+    addFirst_ = makeButton(QString(), ButtonVariant::Filled);
+    addFirst_->setObjectName(QStringLiteral("addFirstProduct"));
+    addFirst_->setIcon(materialIcon(QStringLiteral("add"), Qt::white));
+    addFirst_->setMinimumHeight(44);
+    connect(addFirst_, &QPushButton::clicked, this, [this] {
+        if (scope_->productFormOpener && scope_->can(Permission::manageProducts)) scope_->productFormOpener(this, QString());
+    });
+    empty_ = new EmptyState(QStringLiteral("inventory_2"), QString(), addFirst_, products_);
+    const auto showAddFirst = [this] {
+        addFirst_->setVisible(scope_->productFormOpener && scope_->can(Permission::manageProducts));
+    };
+    connect(&scope_->session(), &ObservableBase::changed, addFirst_, showAddFirst);
+    connect(&scope_->rolePerms(), &ObservableBase::changed, addFirst_, showAddFirst);
+    showAddFirst();
     products_->addWidget(area_);
     products_->addWidget(empty_);
     left->addWidget(products_, 1);
@@ -259,6 +273,7 @@ void PosScreen::retranslate() {
     register_->setText(l(texts::openRegister));
     search_->setPlaceholderText(l(texts::scanOrSearch));
     empty_->setText(l(texts::noProductsYet));
+    addFirst_->setText(l(texts::addFirstProduct));
     hold_->setToolTip(withKey(scope_, l(texts::hold), AppAction::hold));
     clear_->setToolTip(withKey(scope_, l(texts::clearCart), AppAction::clearCart));
     returns_->setToolTip(l(texts::returnExchange));

@@ -103,6 +103,7 @@ private:
     QStackedWidget* products_;
     ProductArea* area_;
     EmptyState* empty_;
+    QPushButton* addFirst_;
     QWidget* body_;
     CartPanel* panel_;
     QPushButton* cartButton_;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sales/payment_dialog.h"
+#include "app/widgets/empty_state.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
 #include "modules/pos/returns/return_dialog.h"
@@ -139,6 +140,33 @@ TEST_F(TillTest, AnUnknownCodeSoundsAndOffersToCreateTheProductOnlyForSixToFourt
         scanOnTile(withOpener ? "12345" : "123456");
         ASSERT_TRUE(waitUntil([&] { return toastText() == "Product not found"; }));
         EXPECT_EQ(Toast::current()->actionButton(), nullptr);
+    }
+}
+
+// A store without products: the till says so and, to a user who may add products, offers a
+// button that opens the product form; a cashier reads the sentence alone.
+TEST_F(TillTest, AnEmptyTillOffersToAddTheFirstProductToAUserWithTheRight) {
+    QStringList opened;
+    scope->productFormOpener = [&opened](QWidget*, const QString& code) { opened << QStringLiteral("form:") + code; };
+    const struct {
+        const char* role;
+        bool offered;
+    } cases[] = {{"owner", true}, {"cashier", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.role);
+        signInAs(QString::fromLatin1(c.role));
+        openTill();
+        ASSERT_TRUE(waitUntil([&] { return till->productsEmpty()->isVisible(); }));
+        EXPECT_EQ(till->productsEmpty()->text(), QStringLiteral("No products yet. Add the first one."));
+        auto* add = till->productsEmpty()->findChild<QPushButton*>(QStringLiteral("addFirstProduct"));
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->isVisible(), c.offered);
+        if (c.offered) {
+            EXPECT_EQ(add->text(), QStringLiteral("Add a product"));
+            QTest::mouseClick(add, Qt::LeftButton);
+            EXPECT_EQ(opened, QStringList{QStringLiteral("form:")});
+        }
+        till.reset();
     }
 }
 

@@ -109,6 +109,27 @@ TEST_F(TillLayoutTest, FiveLinesShowWholeAtEachScreenSizeWithNamesCutAtTheirEnd)
     useLook(Lang::En);
 }
 
+// A variant's line too long for the cart keeps its variant whole ("… — 42"): the cashier sees
+// which size is in the cart; its name is what is cut.
+TEST_F(TillLayoutTest, AVariantsCartLineKeepsItsVariantAndCutsItsName) {
+    const QString full = QStringLiteral("Chaussures de securite montantes cuir S3 \u2014 42");
+    PosCart::of(scope.get()).cartNotifier().add(product(full, 450000), 1000);
+    for (Lang lang : {Lang::Fr, Lang::Ar}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        useLook(lang);
+        openTill(1180, 720);
+        QApplication::processEvents();
+        ASSERT_EQ(till->cartPanel()->rows().size(), 1);
+        ElidedLabel* name = till->cartPanel()->rows()[0]->nameLabel();
+        ASSERT_TRUE(name->isElided());
+        const QString shown = name->shownText();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026 \u2014 42"))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Chaussures"))) << shown.toStdString();
+        till.reset();
+    }
+    useLook(Lang::En);
+}
+
 // However long the cart, at least four lines stay in view; the pad folds first, and the cashier
 // still reaches the calculator from its header.
 TEST_F(TillLayoutTest, ALongCartKeepsFourLinesInViewAndThePadFolds) {

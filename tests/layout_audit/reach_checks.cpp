@@ -1,0 +1,141 @@
+#include "reach_checks.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCalendarWidget>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QHeaderView>
+#include <QTableView>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+#include <QTabBar>
+
+namespace vantrel::test {
+
+namespace {
+
+QString describeWidget(const QWidget* w, const QString& text) {
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) name += QLatin1Char('#') + w->objectName();
+    if (!text.isEmpty()) name += QStringLiteral(" \"") + text.left(60) + QLatin1Char('"');
+    return name;
+}
+
+// A "&" that is not doubled: the widget reads it as the mark of the next letter's shortcut.
+bool losesAmpersand(const QString& text) {
+    QString rest = text;
+    rest.remove(QStringLiteral("&&"));
+    return rest.contains(QLatin1Char('&'));
+}
+
+// The part of `w` its containers let show, in `w`'s own coordinates; scrolling areas clip at
+// their viewport like any other container.
+QRect shownPart(const QWidget* w) {
+    QRect shown = w->rect();
+    const QWidget* window = w->window();
+    QPoint offset(0, 0);
+    for (const QWidget* p = w; p != nullptr && p != window; p = p->parentWidget()) {
+        offset += p->pos();
+        const QWidget* parent = p->parentWidget();
+        if (parent == nullptr) break;
+        shown = shown.intersected(QRect(-offset, parent->size()));
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::vector<LayoutFinding> auditLostAmpersands(QWidget* window) {
+    std::vector<LayoutFinding> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window) continue;
+        QStringList texts;
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) texts << b->text();
+        else if (const auto* g = qobject_cast<const QGroupBox*>(w)) texts << g->title();
+        else if (const auto* bar = qobject_cast<const QTabBar*>(w))
+            for (int i = 0; i < bar->count(); ++i) texts << bar->tabText(i);
+        for (const QString& text : texts)
+            if (losesAmpersand(text))
+                out.push_back({describeWidget(w, text), QStringLiteral("its \"&\" is taken as a shortcut mark and not shown")});
+    }
+    return out;
+}
+
+std::vector<LayoutFinding> auditInkHeight(QWidget* window) {
+    std::vector<LayoutFinding> out;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->window() != window || label->wordWrap() || !label->pixmap().isNull()) continue;
+        const QString text = label->text();
+        if (text.trimmed().isEmpty() || text.contains(QLatin1Char('\n')) || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            continue;
+        // Wholly scrolled away or hidden behind a container: nothing of it is read now.
+        const QRect shown = shownPart(label);
+        if (shown.height() < label->height()) {
+            bool scrolled = false;
+            for (const QWidget* p = label->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+                if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+                    scrolled = true;
+            if (scrolled) continue;
+        }
+        // Where the label draws its line, as QLabel lays it out (QStyle::itemTextRect).
+        const QFontMetrics fm(label->font());
+        const int m = label->margin();
+        const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        const QRect line = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                                               QSize(room.width(), fm.height()), room);
+        const QRect ink = fm.tightBoundingRect(text).translated(0, line.top() + fm.ascent());
+        // The label paints over its whole rectangle, margins included; its containers clip it.
+        const int top = std::max(0, shown.top());
+        const int bottom = std::min(label->height() - 1, shown.bottom());
+        if (ink.top() < top - 1 || ink.bottom() > bottom + 1)
+            out.push_back({describeWidget(label, text), QStringLiteral("its letters reach %1 to %2 px, %3 to %4 show")
+                                                      .arg(ink.top()).arg(ink.bottom()).arg(top).arg(bottom)});
+    }
+    return out;
+}
+
+std::vector<LayoutFinding> auditCalendarRows(const QCalendarWidget* calendar) {
+    std::vector<LayoutFinding> out;
+    if (calendar->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader)
+        out.push_back({describeWidget(calendar, QString()), QStringLiteral("numbers its weeks, unlike the other calendars")});
+    const auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (view == nullptr || view->model() == nullptr || view->model()->rowCount() == 0) return out;
+    const int rows = view->model()->rowCount();
+    const int viewHeight = view->viewport()->height();
+    int tallest = 0;
+    for (int r = 0; r < rows; ++r) tallest = std::max(tallest, view->rowHeight(r));
+    const int last = rows - 1;
+    const int top = view->rowViewportPosition(last);
+    const int shown = std::min(top + view->rowHeight(last), viewHeight) - top;
+    // The rows share the view's height; one pixel of difference is its remainder.
+    if (shown < tallest - 1)
+        out.push_back({describeWidget(calendar, QString()), QStringLiteral("its bottom row shows %1 px, the others are %2 px high")
+                                                          .arg(shown).arg(tallest)});
+    return out;
+}
+
+std::vector<LayoutFinding> auditCompleterLists(QWidget* window) {
+    std::vector<LayoutFinding> out;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->window() != window || edit->completer() == nullptr ||
+            edit->completer()->completionMode() == QCompleter::InlineCompletion)
+            continue;
+        if (qobject_cast<QStyledItemDelegate*>(edit->completer()->popup()->itemDelegate()) == nullptr)
+            out.push_back({describeWidget(edit, edit->placeholderText()),
+                           QStringLiteral("its completer's list is drawn without the list look (no padding)")});
+    }
+    return out;
+}
+
+std::vector<LayoutFinding> auditReach(QWidget* window) {
+    std::vector<LayoutFinding> out = auditLostAmpersands(window);
+    for (LayoutFinding& f : auditCompleterLists(window)) out.push_back(std::move(f));
+    return out;
+}
+
+}  // namespace vantrel::test

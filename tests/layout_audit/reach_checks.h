@@ -1,0 +1,35 @@
+#pragma once
+// What a user cannot read whole although the widget has its width: a button's, tab's or group's
+// "&" taken as a shortcut mark and hidden ("Profit & loss" shown as "Profit _loss"), and a label
+// whose letters reach past the room it shows (the tails and dots of Arabic letters below the line).
+
+#include <vector>
+
+#include "layout_checks.h"
+
+class QCalendarWidget;
+class QWidget;
+
+namespace vantrel::test {
+
+// Buttons, tabs and group titles of `window` whose text holds a lone "&": it is not shown.
+std::vector<LayoutFinding> auditLostAmpersands(QWidget* window);
+
+// Plain one-line labels of `window` whose drawn letters reach above or below the part of the
+// label that shows (its own rectangle, less what its containers cut).
+std::vector<LayoutFinding> auditInkHeight(QWidget* window);
+
+// A calendar whose rows of days do not all show whole (the bottom row cut by its view, or lower
+// than the others), or that numbers its weeks where the program's other calendars do not.
+std::vector<LayoutFinding> auditCalendarRows(const QCalendarWidget* calendar);
+
+// Fields whose completer drops a list drawn without the program's list look (Qt's own completer
+// rows ignore the style sheet: no padding, the text against the edge).
+std::vector<LayoutFinding> auditCompleterLists(QWidget* window);
+
+// The ampersands and the completers' lists. (The letters' height is not in it yet: a label one line
+// of the Arabic font high loses the dots under a last "ي" all over the program, and that wants one
+// fix for every label first.)
+std::vector<LayoutFinding> auditReach(QWidget* window);
+
+}  // namespace vantrel::test

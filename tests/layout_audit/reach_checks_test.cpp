@@ -1,0 +1,118 @@
+// The audit's reach checks (reach_checks.h) on small windows whose faults are known, and on the
+// same windows done right, which pass.
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "app/dates/date_calendar.h"
+#include "app/widgets/ink_room.h"
+#include "reach_checks.h"
+#include "support/ui_setup.h"
+
+namespace vantrel::test {
+namespace {
+
+QStringList findingTexts(const std::vector<LayoutFinding>& found) {
+    QStringList out;
+    for (const LayoutFinding& f : found) out << f.text();
+    return out;
+}
+
+class ReachChecks : public ::testing::Test {
+protected:
+    void TearDown() override { useLook(Lang::En); }
+};
+
+// A tab and a button holding a lone "&" lose it; doubled, it shows.
+TEST_F(ReachChecks, ALoneAmpersandOfATabOrButtonIsFound) {
+    useLook(Lang::En);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* tabs = new QTabBar(&window);
+    tabs->addTab(QStringLiteral("Accounts"));
+    tabs->addTab(QStringLiteral("Profit & loss"));
+    auto* button = new QPushButton(QStringLiteral("Data & sync"), &window);
+    auto* label = new QLabel(QStringLiteral("Electricity & gas"), &window);  // a label shows it as it is
+    column->addWidget(tabs);
+    column->addWidget(button);
+    column->addWidget(label);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList found = findingTexts(auditLostAmpersands(&window));
+    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found.join(QLatin1Char('\n')).contains(QStringLiteral("Profit & loss")));
+    EXPECT_TRUE(found.join(QLatin1Char('\n')).contains(QStringLiteral("Data & sync")));
+
+    tabs->setTabText(1, QStringLiteral("Profit && loss"));
+    button->setText(QStringLiteral("Data && sync"));
+    EXPECT_TRUE(auditLostAmpersands(&window).empty());
+}
+
+// An Arabic name whose last letter's tail and dots fall below the room its row gives it is found;
+// the same name given room for its letters is not.
+TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.resize(400, 120);
+    auto* whole = new QLabel(QStringLiteral("المحل الرئيسي"), &window);
+    makeRoomForInk(whole);
+    whole->move(10, 10);
+    whole->resize(300, whole->sizeHint().height());
+    auto* holder = new QWidget(&window);
+    const QFontMetrics fm(whole->font());
+    // The row shows the label's line down to its baseline and a pixel: the tail of "ي" is lost.
+    holder->setGeometry(10, 60, 300, fm.ascent() + 1);
+    auto* cut = new QLabel(QStringLiteral("المحل الرئيسي"), holder);
+    cut->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    cut->setGeometry(0, 0, 300, fm.height());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList found = findingTexts(auditInkHeight(&window));
+    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("its letters reach"))) << found[0].toStdString();
+
+    makeRoomForInk(cut);
+    cut->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
+    cut->resize(300, cut->sizeHint().height());
+    holder->resize(300, cut->height());
+    const QStringList none = findingTexts(auditInkHeight(&window));
+    EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();
+}
+
+// The program's calendar in a dialog shows its six weeks whole and no week numbers; a calendar
+// squeezed below its rows, or numbering its weeks, is found.
+TEST_F(ReachChecks, ACalendarsBottomRowAndWeekNumbersAreFound) {
+    for (Lang lang : {Lang::Fr, Lang::Ar}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        useLook(lang);
+        QDialog dialog;
+        auto* column = new QVBoxLayout(&dialog);
+        auto* calendar = new DateCalendar(&dialog);
+        column->addWidget(calendar);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(0);
+        QApplication::processEvents();
+        const QStringList none = findingTexts(auditCalendarRows(calendar));
+        EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();
+
+        calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+        calendar->setFixedHeight(calendar->height() - 8);
+        QApplication::processEvents();
+        const QString found = findingTexts(auditCalendarRows(calendar)).join(QLatin1Char('\n'));
+        EXPECT_TRUE(found.contains(QStringLiteral("numbers its weeks"))) << found.toStdString();
+        EXPECT_TRUE(found.contains(QStringLiteral("its bottom row shows"))) << found.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::test
