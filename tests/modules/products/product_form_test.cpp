@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/widgets/money_field.h"
+#include "core/auth/permission.h"
 #include "core/money/money_text.h"
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/till_product_model.h"
@@ -69,6 +70,7 @@ TEST_F(ProductFormTest, SizesAndColoursMakeOneProductEachWithoutBarcodes) {
 // Over a 1280 × 720 window the form opens at its full width and the height its fields want (within
 // the window), and "Cancel" closes it without saving.
 TEST_F(ProductFormTest, TheDialogOpensTallWithCancelBesideSave) {
+    signInAs("owner");
     ProductForm* f = open();
     ASSERT_TRUE(f);
     QWidget* dialog = f->window();
@@ -133,7 +135,13 @@ TEST_F(ProductFormTest, ACodeOfAnotherProductSavesNothing) {
 
 TEST_F(ProductFormTest, EditKeepsAFractionalRateTheHiddenCostAndAnUnofferedUnit) {
     setSetting("profile", "restaurant");  // offers no "m"
-    signInAs("cashier");                  // no right to see costs
+    // A stock keeper manages the products without the right to see costs.
+    setSetting("role_perms", encodeRolePermissions([] {
+                   RolePermissions rights = defaultRolePermissions();
+                   rights.set(QStringLiteral("keeper"), PermissionSet{Permission::sell, Permission::manageProducts});
+                   return rights;
+               }()));
+    signInAs("keeper");
     db::ProductsCompanion p = db::ProductsCompanion::insert(QStringLiteral("Cable"));
     p.price = 25000;
     p.cost = 18000;
@@ -384,6 +392,7 @@ class TillCreatesProductTest : public TillTest {};
 
 // The till's "Create product" opens the form with the scanned code, no field focused.
 TEST_F(TillCreatesProductTest, CreateProductOpensTheFormWithTheCode) {
+    signInAs("manager");
     product("Cola", 15000);
     openTill();
     scanOnTile("123456");
