@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/users/approval_dialog.h"
 #include "app/widgets/money_field.h"
 #include "core/auth/permission.h"
 #include "core/money/money_text.h"
@@ -22,6 +23,8 @@ class ProductFormTest : public CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
+        // The form as one who may manage products sees it; a test of another role signs in again.
+        signInAs("owner");
         host = std::make_unique<QWidget>();
         host->resize(1280, 720);
         host->show();
@@ -70,7 +73,6 @@ TEST_F(ProductFormTest, SizesAndColoursMakeOneProductEachWithoutBarcodes) {
 // Over a 1280 × 720 window the form opens at its full width and the height its fields want (within
 // the window), and "Cancel" closes it without saving.
 TEST_F(ProductFormTest, TheDialogOpensTallWithCancelBesideSave) {
-    signInAs("owner");
     ProductForm* f = open();
     ASSERT_TRUE(f);
     QWidget* dialog = f->window();
@@ -410,6 +412,36 @@ TEST_F(TillCreatesProductTest, CreateProductOpensTheFormWithTheCode) {
     QTest::qWait(20);
     EXPECT_FALSE(f->nameField()->hasFocus());
     f->window()->close();
+}
+
+// Fault: a cashier, who may not manage products, got the full product form from the till's "Create
+// product". The form now opens only once a manager approves on the spot; declined, none opens.
+TEST_F(TillCreatesProductTest, ACashiersCreateProductWaitsForAManagersApproval) {
+    db::UsersCompanion managerRole;
+    managerRole.role = QStringLiteral("manager");
+    await(db->table<db::UsersTable>().insertReturning(db::UsersCompanion::insert("Nadia", "x", managerRole)));
+    signInAs("cashier");
+    product("Cola", 15000);
+    openTill();
+    scanOnTile("123456");
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->actionButton(); }));
+    Toast::current()->actionButton()->click();
+    const auto shown = [](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) {
+                if (auto* self = qobject_cast<T*>(w)) return self;
+                if (auto* found = w->findChild<T*>(); found && found->isVisible()) return found;
+            }
+        return static_cast<T*>(nullptr);
+    };
+    ApprovalDialog* approval = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (approval = shown(static_cast<ApprovalDialog*>(nullptr))) != nullptr; }));
+    EXPECT_EQ(shown(static_cast<ProductForm*>(nullptr)), nullptr);
+    approval->reject();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(static_cast<ProductForm*>(nullptr)), nullptr);
 }
 
 }  // namespace
