@@ -1,9 +1,11 @@
 // A record opened from the global search follows the right of the screen it belongs to: a user
 // whose role may not use that screen sees it read-only, is told so, has no Save or Delete, and
-// what he types changes nothing. The program is driven as a user does, at 1280 × 720.
+// what he types changes nothing. The program is driven as a user does, at 1280 × 720. With
+// VANTREL_SCREENSHOT_DIR set, the read-only product form is saved as a picture.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -195,6 +197,10 @@ TEST_F(SearchRightsTest, AProductOpensReadOnlyForARoleThatMayNotManageProducts) 
         }
         QTest::keyClick(price, Qt::Key_Return);
         drain(*db);
+        if (const QString shots = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            EXPECT_TRUE(form->window()->grab().save(QDir(shots).filePath(QStringLiteral("product_view_only_en.png"))));
+        }
         EXPECT_EQ(price->text(), before);
         EXPECT_EQ(storedPrice(), 850000);
         closeWindowOf(form);
