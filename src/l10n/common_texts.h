@@ -9,6 +9,9 @@ inline constexpr Text cancel{"إلغاء", "Cancel", "Annuler"};
 inline constexpr Text confirm{"تأكيد", "Confirm", "Confirmer"};
 inline constexpr Text undo{"تراجع", "Undo", "Annuler"};
 inline constexpr Text close{"إغلاق", "Close", "Fermer"};
+// Over a form opened by a user whose role may not change what it shows.
+inline constexpr Text viewOnly{"للاطلاع فقط: دورك لا يسمح بتغيير هذا.", "View only: your role cannot change this.",
+                               "Consultation seule : votre rôle ne permet pas de modifier ceci."};
 inline constexpr Text back{"رجوع", "Back", "Retour"};
 inline constexpr Text enterValidNumber{"أدخل رقمًا صحيحًا", "Enter a valid number", "Entrez un nombre valide"};
 inline constexpr Text businessType{"نوع النشاط", "Business type", "Type d’activité"};

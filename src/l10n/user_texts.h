@@ -60,6 +60,10 @@ inline constexpr Text mainPcAddress{"عنوان الحاسوب الرئيسي (�
 inline constexpr Text pairingCode{"رمز الربط", "Pairing code", "Code d'appairage"};
 inline constexpr Text letter{"الحرف", "Letter", "Lettre"};
 inline constexpr Text connect{"اتصال", "Connect", "Se connecter"};
+inline constexpr Text joinEnterShopCode{"أدخل رمز المحل", "Enter the shop code", "Saisissez le code magasin"};
+inline constexpr Text joinEnterAddress{"أدخل عنوان الحاسوب الرئيسي", "Enter the main PC's address",
+                                       "Saisissez l'adresse du PC principal"};
+inline constexpr Text joinEnterPairingCode{"أدخل رمز الربط", "Enter the pairing code", "Saisissez le code d'appairage"};
 inline constexpr Text syncRunning{"جارٍ المزامنة…", "Syncing…", "Synchronisation…"};
 inline constexpr Text syncNotAvailable{"المزامنة غير متوفرة بعد.", "Sync is not available yet.", "La synchronisation n'est pas encore disponible."};
 inline constexpr Text syncUnreachable{"تعذر الوصول إلى الحاسوب الرئيسي.", "The main PC cannot be reached.", "Le PC principal est injoignable."};

@@ -20,6 +20,7 @@
 #include "core/stores/store_registry.h"
 #include "core/window/full_screen.h"
 #include "modules/documents/open_document.h"
+#include "modules/parties/parties_screen.h"
 #include "modules/products/product_form.h"
 #include "runner/main_window.h"
 #include "runner/module_registry.h"
@@ -47,6 +48,7 @@ void installModules() {
     AppScope::setOpenersInstaller([](AppScope* scope) {
         registerProductForms(scope);
         registerDocumentOpeners(scope);
+        registerPartyFormOpener(scope);
     });
 }
 

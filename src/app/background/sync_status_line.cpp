@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTextLayout>
 
+#include <limits>
+
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
@@ -17,8 +19,8 @@ namespace {
 
 constexpr int kMaxLines = 6;
 
-// `text` as it wraps at `width`, cut after six lines, the last one kept ending with an ellipsis.
-QString cutToLines(const QString& text, const QFont& font, int width) {
+// `text` as it wraps at `width`, cut after `maxLines` lines, the last one kept ending with an ellipsis.
+QString cutToLines(const QString& text, const QFont& font, int width, int maxLines) {
     QStringList lines;
     bool cut = false;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
@@ -26,7 +28,7 @@ QString cutToLines(const QString& text, const QFont& font, int width) {
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            if (lines.size() == kMaxLines) {
+            if (lines.size() == maxLines) {
                 cut = true;
                 break;
             }
@@ -69,7 +71,7 @@ SyncStatusText syncStatusText(const L& l, const SyncStatus& status) {
     return {l(texts::statusNotConnected) + error, true};
 }
 
-SyncStatusLine::SyncStatusLine(AppScope* scope, QWidget* parent) : QLabel(parent), scope_(scope) {
+SyncStatusLine::SyncStatusLine(AppScope* scope, QWidget* parent) : QLabel(parent), scope_(scope), maxLines_(kMaxLines) {
     setObjectName(QStringLiteral("syncStatusLine"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -88,15 +90,20 @@ void SyncStatusLine::showStatus(const SyncStatus& status) {
     // The style sheet would win over the palette: the colour is given to the label itself.
     setStyleSheet(QStringLiteral("color: %1;").arg(p.color(QPalette::WindowText).name()));
     setToolTip(shown_.error ? shown_.text : QString());
-    setText(cutToLines(shown_.text, font(), qMax(width(), 200)));
+    setText(cutToLines(shown_.text, font(), qMax(width(), 200), maxLines_));
     setVisible(!shown_.text.isEmpty());
 }
 
 void SyncStatusLine::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     // Cut again for the width the layout gave: the same text, as many lines as now fit.
-    const QString cut = cutToLines(shown_.text, font(), qMax(width(), 200));
+    const QString cut = cutToLines(shown_.text, font(), qMax(width(), 200), maxLines_);
     if (cut != text()) setText(cut);
+}
+
+void SyncStatusLine::showWhole() {
+    maxLines_ = std::numeric_limits<int>::max();
+    refresh();
 }
 
 void SyncStatusLine::refresh() { showStatus(scope_->syncStatus().value()); }

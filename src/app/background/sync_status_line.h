@@ -29,6 +29,8 @@ class SyncStatusLine : public QLabel {
 public:
     SyncStatusLine(AppScope* scope, QWidget* parent = nullptr);
     void showStatus(const SyncStatus& status);
+    // Shows the text whole, however many lines it takes (a dialog that has the room for it).
+    void showWhole();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -38,6 +40,7 @@ private:
     void refresh();
     AppScope* scope_;
     SyncStatusText shown_;
+    int maxLines_;
 };
 
 // The status line of the scope's current status, for the panels that rebuild on each change.

@@ -159,8 +159,8 @@ public:
                                                        std::optional<QString> partyId, std::vector<DocLine> lines,
                                                        SavedStep alsoInSave, std::optional<AlreadyPaid> alreadyPaid)>
         documentEditorOpener;
-    // Opens the party form of a customer or supplier by id (kind "customer" or "supplier");
-    // registered by the parties screens, empty until one was shown.
+    // Opens the party form of a customer or supplier by id (kind "customer" or "supplier"), over
+    // any screen: the search finds customers for a seller who cannot open the customers' screen.
     std::function<void(QWidget* context, const QString& kind, const QString& partyId)> partyFormOpener;
 
     // --- replication status ---

@@ -1,7 +1,6 @@
 #include "app/signin/join_dialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,10 +12,14 @@
 #include "app/background/sync_status_line.h"
 #include "app/widgets/failure_toast.h"
 #include "app/scope/app_scope.h"
+#include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/users/screen_parts.h"
+#include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
+#include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
@@ -32,6 +35,13 @@ QLineEdit* codeField(const char* name, QWidget* parent) {
     field->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     keepLeftToRight(field);
     return field;
+}
+
+// The message under a field left empty; it goes as soon as something is typed.
+QLabel* emptyFieldError(const char* name, QLineEdit* field, QWidget* parent) {
+    QLabel* error = fieldErrorLabel(name, parent);
+    QObject::connect(field, &QLineEdit::textEdited, error, [error] { showLiveText(error, nullptr); });
+    return error;
 }
 
 }  // namespace
@@ -66,6 +76,8 @@ JoinDialog::JoinDialog(AppScope* scope, QWidget* parent) : QDialog(parent), scop
     shopCode_ = codeField("joinShopCode", codeBox_);
     shopCode_->setPlaceholderText(QStringLiteral("VRL-XXXX-XXXX"));
     codeColumn->addWidget(shopCode_);
+    shopCodeError_ = emptyFieldError("joinShopCodeError", shopCode_, codeBox_);
+    codeColumn->addWidget(shopCodeError_);
     column->addWidget(codeBox_);
 
     wifiBox_ = new QWidget(this);
@@ -77,9 +89,13 @@ JoinDialog::JoinDialog(AppScope* scope, QWidget* parent) : QDialog(parent), scop
     wifiColumn->addWidget(plainLabel(l(texts::mainPcAddress), TextStyle::FieldLabel, wifiBox_));
     host_ = codeField("joinHost", wifiBox_);
     wifiColumn->addWidget(host_);
+    hostError_ = emptyFieldError("joinHostError", host_, wifiBox_);
+    wifiColumn->addWidget(hostError_);
     wifiColumn->addWidget(plainLabel(l(texts::pairingCode), TextStyle::FieldLabel, wifiBox_));
     pairing_ = codeField("joinPairing", wifiBox_);
     wifiColumn->addWidget(pairing_);
+    pairingError_ = emptyFieldError("joinPairingError", pairing_, wifiBox_);
+    wifiColumn->addWidget(pairingError_);
     column->addWidget(wifiBox_);
 
     column->addWidget(plainLabel(l(texts::letter), TextStyle::FieldLabel, this));
@@ -87,20 +103,24 @@ JoinDialog::JoinDialog(AppScope* scope, QWidget* parent) : QDialog(parent), scop
     letter_->setMaxLength(2);
     letter_->setText(QStringLiteral("B"));
     letter_->setFixedWidth(80);
-    column->addWidget(letter_);
+    // At the start of the line under its label, the right in Arabic: placed by a row laid out in
+    // the dialog's direction (an alignment would follow the field's own, always left to right).
+    auto* letterRow = new QHBoxLayout;
+    letterRow->addWidget(letter_);
+    letterRow->addStretch(1);
+    column->addLayout(letterRow);
 
+    // After a failed Connect the whole list of what to check is shown: this is where it is read.
     status_ = syncStatusLine(this, scope_);
+    status_->showWhole();
     column->addWidget(status_);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
-    connect_ = buttons->addButton(l(texts::connect), QDialogButtonBox::AcceptRole);
+    // Cancel first in the reading order, then Connect, as every dialog of the program.
+    connect_ = addDialogButtons(this, column, texts::connect);
+    disconnect(connect_, &QPushButton::clicked, this, &QDialog::accept);  // it closes once joined
     connect_->setObjectName(QStringLiteral("joinConnect"));
-    connect_->setIcon(materialIcon(QStringLiteral("sync")));
-    setButtonVariant(connect_, ButtonVariant::Filled);
-    column->addWidget(buttons);
-
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // In the filled button's own text colour: the theme's icon colour does not show on it.
+    connect_->setIcon(materialIcon(QStringLiteral("sync"), currentTheme().scheme.onPrimary));
     connect(connect_, &QPushButton::clicked, this, &JoinDialog::connectNow);
     connect(byCode_, &QRadioButton::toggled, this, &JoinDialog::showMode);
     connect(&scope_->syncStatus(), &ObservableBase::changed, this, &JoinDialog::showStatus);
@@ -117,10 +137,40 @@ void JoinDialog::showStatus() {
     const SyncStatus& status = scope_->syncStatus().value();
     connect_->setEnabled(!status.busy && !joining_);
     status_->showStatus(status);
+    // The list of what to check is long: the dialog grows to show it whole.
+    if (layout() && hasHeightForWidth()) {
+        layout()->activate();
+        const int wanted = heightForWidth(width());
+        if (wanted > height()) resize(width(), wanted);
+    }
+}
+
+bool JoinDialog::checkFilled() {
+    // Empty, a PC would be set up as joined to nothing: its sync would find nothing to do and
+    // report success. Each empty field of the chosen way says so, and nothing is written.
+    const bool cloud = byCode_->isChecked();
+    struct Field {
+        QLineEdit* field;
+        QLabel* error;
+        const Text* message;
+        bool counts;
+    };
+    const Field fields[] = {{shopCode_, shopCodeError_, &texts::joinEnterShopCode, cloud},
+                            {host_, hostError_, &texts::joinEnterAddress, !cloud},
+                            {pairing_, pairingError_, &texts::joinEnterPairingCode, !cloud}};
+    QLineEdit* firstEmpty = nullptr;
+    for (const Field& f : fields) {
+        const bool empty = f.counts && f.field->text().trimmed().isEmpty();
+        showLiveText(f.error, empty ? f.message : nullptr);
+        if (empty && !firstEmpty) firstEmpty = f.field;
+    }
+    if (firstEmpty) firstEmpty->setFocus(Qt::OtherFocusReason);
+    return firstEmpty == nullptr;
 }
 
 void JoinDialog::connectNow() {
     if (scope_->syncStatus().value().busy || joining_) return;
+    if (!checkFilled()) return;
     const bool cloud = byCode_->isChecked();
     const QString letter = letter_->text().trimmed().toUpper();
     // The order in which the settings are written is part of what the other PCs expect.

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +23,8 @@ private:
     void showMode();
     void showStatus();
     void connectNow();
+    // Whether every field of the chosen way is filled; each empty one gets its message.
+    bool checkFilled();
 
     AppScope* scope_;
     QRadioButton* byCode_;
@@ -32,6 +35,9 @@ private:
     QLineEdit* host_;
     QLineEdit* pairing_;
     QLineEdit* letter_;
+    QLabel* shopCodeError_;
+    QLabel* hostError_;
+    QLabel* pairingError_;
     SyncStatusLine* status_;
     QPushButton* connect_;
     bool joining_ = false;  // from Connect until its sync is asked

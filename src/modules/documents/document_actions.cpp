@@ -20,4 +20,17 @@ std::vector<DocAction> documentActions(const db::Document& d, bool signedIn) {
     return out;
 }
 
+Permission documentRight(const QString& kind) {
+    namespace k = db::documentKinds;
+    if (kind == k::purchase || kind == k::order || kind == k::purchaseReturn) return Permission::manageProducts;
+    return Permission::viewSales;
+}
+
+std::vector<DocAction> readOnlyActions(std::vector<DocAction> actions) {
+    std::erase_if(actions, [](DocAction a) {
+        return a == DocAction::receive || a == DocAction::convert || a == DocAction::creditNote;
+    });
+    return actions;
+}
+
 }  // namespace vantrel

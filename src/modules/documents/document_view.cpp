@@ -92,6 +92,7 @@ DocumentView::DocumentView(AppScope* scope, db::Document document, std::optional
     retranslate();
     showActions();
     connect(&scope_->session(), &ObservableBase::changed, this, &DocumentView::showActions);
+    connect(&scope_->rolePerms(), &ObservableBase::changed, this, &DocumentView::showActions);
     // Another store opened: this document is not of it.
     connect(scope_, &QObject::destroyed, this, &QWidget::close);
 
@@ -210,7 +211,9 @@ void DocumentView::buildActions(QVBoxLayout* outer) {
 }
 
 std::vector<DocAction> DocumentView::shownActions() const {
-    return documentActions(document_, scope_->session().value().has_value());
+    std::vector<DocAction> actions = documentActions(document_, scope_->session().value().has_value());
+    if (!scope_->can(documentRight(document_.kind))) return readOnlyActions(std::move(actions));
+    return actions;
 }
 
 QPushButton* DocumentView::actionButton(DocAction action) const {
@@ -354,14 +357,14 @@ void DocumentView::changeEvent(QEvent* event) {
 QWidget* DocumentView::host() const { return parentWidget() ? parentWidget()->window() : nullptr; }
 
 void DocumentView::receive() {
-    if (busy_) return;
+    if (busy_ || !actionButton(DocAction::receive)) return;
     setBusy(true);
     // On success the reception closes this view; otherwise it stays, usable again.
     continueOn(this, receiveOrderDialog(this, scope_, document_)).then([this](QFuture<void>) { setBusy(false); });
 }
 
 void DocumentView::convert() {
-    if (busy_) return;
+    if (busy_ || !actionButton(DocAction::convert)) return;
     QPointer<QWidget> under(host());
     QObject* context = under ? static_cast<QObject*>(under.data()) : scope_;
     QFuture<db::Document> invoiced = scope_->documentService().convertQuote(document_.id, signedInUserId(scope_));
@@ -374,7 +377,7 @@ void DocumentView::convert() {
 }
 
 void DocumentView::startCreditNoteFromView() {
-    if (busy_) return;
+    if (busy_ || !actionButton(DocAction::creditNote)) return;
     QPointer<QWidget> under(host());
     AppScope* scope = scope_;
     const std::optional<QString> partyId = document_.partyId;
@@ -389,7 +392,7 @@ void DocumentView::startCreditNoteFromView() {
 }
 
 void DocumentView::cancelDocument() {
-    if (busy_) return;
+    if (busy_ || !actionButton(DocAction::cancel)) return;
     setBusy(true);
     continueOn(this, requirePermission(this, scope_, Permission::cancelSales))
         .then([this](bool granted) -> QFuture<bool> {

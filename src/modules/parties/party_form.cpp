@@ -28,6 +28,7 @@
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/page_host.h"
+#include "app/widgets/read_only_fields.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
@@ -96,6 +97,12 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(24, 8, 24, 16);
     column->setSpacing(8);
+
+    viewOnly_ = bindText(plainLabel(QString(), TextStyle::BodySmall, body), texts::viewOnly);
+    viewOnly_->setObjectName(QStringLiteral("partyViewOnly"));
+    viewOnly_->setWordWrap(true);
+    viewOnly_->hide();
+    column->addWidget(viewOnly_);
 
     // The name's label row carries the Delete action at its end (editing only).
     name_ = textField("partyName", party_ ? party_->name : QString(), body);
@@ -187,6 +194,19 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     connect(save_, &QPushButton::clicked, this, &PartyForm::save);
     connect(name_, &QLineEdit::returnPressed, this, &PartyForm::save);
     if (!party_) QMetaObject::invokeMethod(name_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    followRights();
+    connect(&scope_->session(), &ObservableBase::changed, this, &PartyForm::followRights);
+    connect(&scope_->rolePerms(), &ObservableBase::changed, this, &PartyForm::followRights);
+}
+
+bool PartyForm::mayChange() const { return scope_->can(Permission::manageParties); }
+
+void PartyForm::followRights() {
+    const bool may = mayChange();
+    setFieldsReadOnly(body_, !may);
+    viewOnly_->setVisible(!may);
+    save_->setVisible(may);
+    if (delete_) delete_->setVisible(may);
 }
 
 void PartyForm::showOpening(int64_t amount) {
@@ -291,7 +311,7 @@ db::PartiesCompanion PartyForm::companion() const {
 }
 
 void PartyForm::save() {
-    if (busy_ || !validate()) return;
+    if (busy_ || !mayChange() || !validate()) return;
     std::optional<QString> userId;
     if (const auto& user = scope_->session().value()) userId = user->id;
     busy_ = true;
@@ -320,7 +340,7 @@ void PartyForm::save() {
 }
 
 void PartyForm::remove() {
-    if (!party_ || busy_) return;
+    if (!party_ || busy_ || !mayChange()) return;
     busy_ = true;
     const QString id = party_->id;
     AppScope* scope = scope_;

@@ -3,6 +3,8 @@
 // through the form host (a dialog from a 700-wide window, else a page), validates, saves through
 // the shop service and closes; a save or delete the store refuses keeps it open and says why. A
 // save over a row replaced meanwhile (a restore, another PC) is refused and shows the stored row.
+// A user whose role may not manage customers and suppliers (the search shows customers to every
+// seller) sees the party read-only, told so, without Save or Delete.
 
 #include <QFuture>
 #include <QWidget>
@@ -48,6 +50,9 @@ public:
     db::PartiesCompanion companion() const;
     bool validate();
 
+    // Whether the signed-in user's role manages customers and suppliers; followed while open.
+    bool mayChange() const;
+
     void save();
     void remove();
     // Shows `party` as stored now; Save writes over it from then on.
@@ -65,6 +70,7 @@ signals:
 
 private:
     void showOpening(int64_t amount);
+    void followRights();
     // After a Save refused because the row changed meanwhile: shows the stored row and says so.
     void reloadStored();
 
@@ -83,6 +89,7 @@ private:
     QLineEdit* nis_;
     QLineEdit* rc_;
     QLabel* nifLabel_;
+    QLabel* viewOnly_;
     QPushButton* save_;
     QToolButton* delete_ = nullptr;
     QWidget* body_;

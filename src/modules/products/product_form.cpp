@@ -30,6 +30,7 @@
 #include "app/widgets/money_field.h"
 #include "app/widgets/page_host.h"
 #include "app/widgets/product_thumb.h"
+#include "app/widgets/read_only_fields.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
@@ -105,8 +106,9 @@ int64_t rateFromText(const QString& text) {
 }
 
 QFuture<void> showProductForm(QWidget* context, AppScope* scope, std::optional<db::Product> product,
-                              std::optional<QString> barcode) {
+                              std::optional<QString> barcode, bool approved) {
     auto* form = new ProductForm(scope, context, std::move(product), std::move(barcode));
+    if (approved) form->allowChanges();
     const QString title = form->title();
     QFuture<int> shown = showFormHost(context, form, title);
     // The title ("New product", "Edit product") follows the view's language while open.
@@ -124,8 +126,15 @@ void openProductById(QWidget* context, AppScope* scope, const QString& productId
 }
 
 void registerProductForms(AppScope* scope) {
+    // A new product is the Products screen's work: a role without its right (a cashier's "Create
+    // product" at the till) needs a manager's approval on the spot, which then holds for that form.
     scope->productFormOpener = [scope](QWidget* context, const QString& barcode) {
-        showProductForm(context, scope, std::nullopt, barcode.isEmpty() ? std::nullopt : std::optional<QString>(barcode));
+        QPointer<QWidget> guard(context);
+        continueOn(context, requirePermission(context, scope, Permission::manageProducts))
+            .then([guard, scope, barcode](bool allowed) {
+                if (guard && allowed) showProductForm(guard, scope, std::nullopt,
+                                                         barcode.isEmpty() ? std::nullopt : std::optional<QString>(barcode), true);
+            });
     };
     scope->productOpener = [scope](QWidget* context, const QString& id) { openProductById(context, scope, id); };
 }
@@ -144,12 +153,18 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
+    auto* body = body_ = new QWidget(scroll);
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(24, 12, 24, 12);
     v->setSpacing(12);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
+
+    viewOnly_ = bindText(plainLabel(QString(), TextStyle::BodySmall, body), texts::viewOnly);
+    viewOnly_->setObjectName(QStringLiteral("productViewOnly"));
+    viewOnly_->setWordWrap(true);
+    viewOnly_->hide();
+    v->addWidget(viewOnly_);
 
     if (edit) {
         auto* top = new QHBoxLayout;
@@ -379,7 +394,9 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(24, 8, 24, 16);
-    auto* cancel = bindText(makeButton(QString(), ButtonVariant::Text, this), texts::cancel);
+    auto* cancel = cancel_ = makeButton(QString(), ButtonVariant::Text, this);
+    // "Close" on a form that changes nothing.
+    followLanguage(cancel, [this] { cancel_->setText(currentL()(mayChange() ? texts::cancel : texts::close)); });
     cancel->setObjectName(QStringLiteral("productCancel"));
     cancel->setAutoDefault(false);
     bottom->addWidget(cancel);
@@ -394,12 +411,13 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     fillCategories();
     fillUnits();
     followCosts();
-    followTrack();
-    showImage();
+    followRights();
     connect(&scope_->categories(), &ObservableBase::changed, this, &ProductForm::fillCategories);
     connect(&scope_->profile(), &ObservableBase::changed, this, &ProductForm::fillUnits);
     connect(&scope_->session(), &ObservableBase::changed, this, &ProductForm::followCosts);
     connect(&scope_->rolePerms(), &ObservableBase::changed, this, &ProductForm::followCosts);
+    connect(&scope_->session(), &ObservableBase::changed, this, &ProductForm::followRights);
+    connect(&scope_->rolePerms(), &ObservableBase::changed, this, &ProductForm::followRights);
 
     if (edit) loadExtras();
     setMinimumWidth(360);
@@ -517,15 +535,35 @@ void ProductForm::fillUnits() {
 
 void ProductForm::followCosts() { cost_->setVisible(scope_->can(Permission::viewCosts)); }
 
+bool ProductForm::mayChange() const { return approved_ || scope_->can(Permission::manageProducts); }
+
+void ProductForm::allowChanges() {
+    approved_ = true;
+    followRights();
+}
+
+void ProductForm::followRights() {
+    const bool may = mayChange();
+    setFieldsReadOnly(body_, !may);
+    viewOnly_->setVisible(!may);
+    save_->setVisible(may);
+    if (delete_) delete_->setVisible(may);
+    newCategory_->setVisible(may);
+    photo_->setVisible(may);
+    cancel_->setText(currentL()(may ? texts::cancel : texts::close));
+    followTrack();
+    showImage();
+}
+
 void ProductForm::followTrack() {
     const bool on = track_->isChecked();
     stockRow_->setVisible(on);
-    if (loss_) loss_->setVisible(on);
+    if (loss_) loss_->setVisible(on && mayChange());  // a loss is a stock change
 }
 
 void ProductForm::showImage() {
     thumb_->setImage(image_.value_or(QString()));
-    removePhoto_->setVisible(image_.has_value() && !image_->isEmpty());
+    removePhoto_->setVisible(mayChange() && image_.has_value() && !image_->isEmpty());
 }
 
 void ProductForm::setBusy(bool busy) {
@@ -557,7 +595,7 @@ void ProductForm::newCategory() {
 }
 
 void ProductForm::save() {
-    if (busy_) return;
+    if (busy_ || !mayChange()) return;
     const L l = currentL();
     const QString name = name_->text().trimmed();
     bool valid = true;
@@ -701,7 +739,7 @@ void ProductForm::askOpenOther(const db::Product& other) {
 }
 
 void ProductForm::removeProduct() {
-    if (!editing() || busy_) return;
+    if (!editing() || busy_ || !mayChange()) return;
     const QString id = product_->id;
     QPointer<ProductForm> self(this);
     AppScope* scope = scope_;

@@ -36,8 +36,10 @@ class ProductThumb;
 
 // Opens the form over `context`'s window; the future finishes when the form closes. `product` is
 // the whole row to edit (with its picture, note and place); `barcode` prefills a new product.
+// Without the right to manage products the form only shows the product (no Save, no Delete),
+// unless `approved`: a manager approved this form on the spot.
 QFuture<void> showProductForm(QWidget* context, AppScope* scope, std::optional<db::Product> product = std::nullopt,
-                              std::optional<QString> barcode = std::nullopt);
+                              std::optional<QString> barcode = std::nullopt, bool approved = false);
 
 // Reads the product's whole row, then opens the form on it (nothing when it is gone meanwhile).
 void openProductById(QWidget* context, AppScope* scope, const QString& productId);
@@ -58,6 +60,11 @@ public:
                 QWidget* parent = nullptr);
 
     bool editing() const { return product_.has_value(); }
+    // Whether the form may save: the signed-in user's role manages products, or a manager approved
+    // this form. Otherwise it shows the product read-only, says so, and offers no Save or Delete;
+    // it follows the session and the roles' rights while open.
+    bool mayChange() const;
+    void allowChanges();
     QString title() const;
     // As tall as the host allows: the form scrolls inside it.
     QSize sizeHint() const override { return {560, 680}; }
@@ -109,6 +116,7 @@ private:
     void fillCategories();
     void fillUnits();
     void followCosts();
+    void followRights();
     void followTrack();
     void showImage();
     void setBusy(bool busy);
@@ -125,6 +133,7 @@ private:
     QString unitCode_;
     std::optional<QString> image_;
     bool busy_ = false;
+    bool approved_ = false;
     bool focused_ = false;
     bool extrasLoaded_ = false;
     QStringList storedExtras_;  // the other codes as read, once extrasLoaded_
@@ -159,6 +168,9 @@ private:
     QPushButton* loss_ = nullptr;
     QPushButton* history_ = nullptr;
     QPushButton* save_;
+    QPushButton* cancel_;
+    QLabel* viewOnly_;
+    QWidget* body_;
     QToolButton* delete_ = nullptr;
 };
 

@@ -62,6 +62,7 @@ QStringList totalsOf(DocumentView* view) {
 }
 
 TEST_F(DocumentViewTest, ShowsTheDocumentItsLinesAndTotals) {
+    signInAs(QStringLiteral("owner"));  // the actions are those of a user who may use the sales and purchases
     const db::Product milk = addProduct(QStringLiteral("Milk"), 11900);
     const db::Party karim = addParty(db::partyKinds::customer, QStringLiteral("Karim"));
     db::Document invoice =
@@ -249,6 +250,7 @@ TEST_F(DocumentViewTest, ALongOrderIsReceivedThroughOneFieldAtATime) {
 }
 
 TEST_F(DocumentViewTest, AFailedReceptionSaysSoAndKeepsTheView) {
+    signInAs(QStringLiteral("owner"));  // the actions are those of a user who may use the sales and purchases
     const db::Party supplier = addParty(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
     const db::Product flour = addProduct(QStringLiteral("Flour"), 5000, 0);
     const db::Document order = save(k::order, {line(flour, 10000, 4000)}, supplier.id);
@@ -455,6 +457,7 @@ TEST_F(DocumentViewTest, AQuotesDeliveryFeesAreShownAndInvoiced) {
 }
 
 TEST_F(DocumentViewTest, TheCreditNoteActionClosesTheView) {
+    signInAs(QStringLiteral("owner"));  // the actions are those of a user who may use the sales and purchases
     const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
     QPointer<DocumentView> view(open(save(k::receipt, {line(milk, 1000, 10000)}, std::nullopt, 10000)));
     QPushButton* credit = view->actionButton(DocAction::creditNote);

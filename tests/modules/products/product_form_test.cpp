@@ -7,7 +7,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/users/approval_dialog.h"
 #include "app/widgets/money_field.h"
+#include "core/auth/permission.h"
 #include "core/money/money_text.h"
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/till_product_model.h"
@@ -21,6 +23,8 @@ class ProductFormTest : public CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
+        // The form as one who may manage products sees it; a test of another role signs in again.
+        signInAs("owner");
         host = std::make_unique<QWidget>();
         host->resize(1280, 720);
         host->show();
@@ -133,7 +137,13 @@ TEST_F(ProductFormTest, ACodeOfAnotherProductSavesNothing) {
 
 TEST_F(ProductFormTest, EditKeepsAFractionalRateTheHiddenCostAndAnUnofferedUnit) {
     setSetting("profile", "restaurant");  // offers no "m"
-    signInAs("cashier");                  // no right to see costs
+    // A stock keeper manages the products without the right to see costs.
+    setSetting("role_perms", encodeRolePermissions([] {
+                   RolePermissions rights = defaultRolePermissions();
+                   rights.set(QStringLiteral("keeper"), PermissionSet{Permission::sell, Permission::manageProducts});
+                   return rights;
+               }()));
+    signInAs("keeper");
     db::ProductsCompanion p = db::ProductsCompanion::insert(QStringLiteral("Cable"));
     p.price = 25000;
     p.cost = 18000;
@@ -384,6 +394,7 @@ class TillCreatesProductTest : public TillTest {};
 
 // The till's "Create product" opens the form with the scanned code, no field focused.
 TEST_F(TillCreatesProductTest, CreateProductOpensTheFormWithTheCode) {
+    signInAs("manager");
     product("Cola", 15000);
     openTill();
     scanOnTile("123456");
@@ -401,6 +412,36 @@ TEST_F(TillCreatesProductTest, CreateProductOpensTheFormWithTheCode) {
     QTest::qWait(20);
     EXPECT_FALSE(f->nameField()->hasFocus());
     f->window()->close();
+}
+
+// Fault: a cashier, who may not manage products, got the full product form from the till's "Create
+// product". The form now opens only once a manager approves on the spot; declined, none opens.
+TEST_F(TillCreatesProductTest, ACashiersCreateProductWaitsForAManagersApproval) {
+    db::UsersCompanion managerRole;
+    managerRole.role = QStringLiteral("manager");
+    await(db->table<db::UsersTable>().insertReturning(db::UsersCompanion::insert("Nadia", "x", managerRole)));
+    signInAs("cashier");
+    product("Cola", 15000);
+    openTill();
+    scanOnTile("123456");
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->actionButton(); }));
+    Toast::current()->actionButton()->click();
+    const auto shown = [](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) {
+                if (auto* self = qobject_cast<T*>(w)) return self;
+                if (auto* found = w->findChild<T*>(); found && found->isVisible()) return found;
+            }
+        return static_cast<T*>(nullptr);
+    };
+    ApprovalDialog* approval = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (approval = shown(static_cast<ApprovalDialog*>(nullptr))) != nullptr; }));
+    EXPECT_EQ(shown(static_cast<ProductForm*>(nullptr)), nullptr);
+    approval->reject();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(static_cast<ProductForm*>(nullptr)), nullptr);
 }
 
 }  // namespace

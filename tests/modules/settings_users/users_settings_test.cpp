@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QToolButton>
 
 #include "app/theme/ui_language.h"
 #include "core/auth/permission.h"
@@ -26,6 +29,38 @@ protected:
     template <class T>
     static T* child(QWidget* w, const char* name) {
         return w->findChild<T*>(QString::fromLatin1(name));
+    }
+    // The shown row of `role` in the roles section (a rebuild leaves the old rows hidden a while).
+    static QWidget* roleRow(QWidget* roles, const QString& role) {
+        for (QWidget* row : roles->findChildren<QWidget*>(QStringLiteral("roleRow")))
+            if (row->property("role").toString() == role && row->isVisible()) return row;
+        return nullptr;
+    }
+    static QToolButton* head(QWidget* roles, const QString& role) {
+        QWidget* row = roleRow(roles, role);
+        return row ? row->findChild<QToolButton*>(QStringLiteral("roleHead")) : nullptr;
+    }
+    // The tick of `p` under the role's name as the user sees it: shown, laid out inside the role's
+    // row below its name and count, and no other tick over it; null otherwise.
+    static QCheckBox* shownTick(QWidget* roles, const QString& role, Permission p) {
+        QWidget* row = roleRow(roles, role);
+        if (!row) return nullptr;
+        auto* tick = row->findChild<QCheckBox*>(QStringLiteral("right_") + permissionName(p));
+        if (!tick || !tick->isVisible()) return nullptr;
+        const QRect inRow(tick->mapTo(row, QPoint(0, 0)), tick->size());
+        const QWidget* count = row->findChild<QWidget*>(QStringLiteral("roleCount"));
+        if (!row->rect().contains(inRow) || inRow.top() < count->geometry().bottom()) return nullptr;
+        for (QCheckBox* other : row->findChildren<QCheckBox*>())
+            if (other != tick && other->isVisible() && QRect(other->mapTo(row, QPoint(0, 0)), other->size()).intersects(inRow))
+                return nullptr;
+        return tick;
+    }
+    // A click on the tick's box, where the user clicks.
+    static void clickTick(QCheckBox* tick) {
+        QStyleOptionButton option;
+        option.initFrom(tick);
+        const QRect box = tick->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, tick);
+        QTest::mouseClick(tick, Qt::LeftButton, {}, box.center());
     }
 };
 
@@ -124,16 +159,67 @@ TEST_F(UsersSettingsTest, RolesSaveAtOnceAndANewRoleMaySell) {
     ASSERT_TRUE(waitUntil([&] { return scope->rolePerms().value().contains(QStringLiteral("waiter")); }));
     EXPECT_TRUE(can(QStringLiteral("waiter"), Permission::sell, scope->rolePerms().value()));
 
-    QCheckBox* sell = nullptr;
-    for (QWidget* row : roles->findChildren<QWidget*>(QStringLiteral("roleRow")))
-        if (row->property("role").toString() == QStringLiteral("cashier"))
-            sell = row->findChild<QCheckBox*>(QStringLiteral("right_sell"));
+    QTest::mouseClick(head(roles, QStringLiteral("cashier")), Qt::LeftButton);
+    QCheckBox* sell = shownTick(roles, QStringLiteral("cashier"), Permission::sell);
     ASSERT_TRUE(sell);
-    sell->setChecked(false);
+    clickTick(sell);
     ASSERT_TRUE(waitUntil([&] { return !can(QStringLiteral("cashier"), Permission::sell, scope->rolePerms().value()); }));
     const QString stored = *await(db->setting(QStringLiteral("role_perms")));
     EXPECT_TRUE(stored.contains(QStringLiteral("\"waiter\":[\"sell\"]"))) << stored.toStdString();
     EXPECT_FALSE(stored.contains(QStringLiteral("owner")));
+}
+
+// Fault: a role clicked took the chosen look and showed nothing: its ticks were made but never laid
+// out, so no right could be seen, given or taken. Clicked open, it lists the 16 rights in their order
+// with their labels and what it holds; a tick clicked is stored, the role stays open with the count
+// updated, and a user of that role holds the right (and loses it with the next click).
+TEST_F(UsersSettingsTest, AClickedRoleListsItsRightsAndATickClickedGivesTheRightToItsUsers) {
+    const db::User omar = userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));
+    const db::User sara = userWithPin(QStringLiteral("Sara"), QStringLiteral("cashier"), QStringLiteral("2222"));
+    scope->signIn(omar);
+    const QString cashier = QStringLiteral("cashier");
+    auto* roles = new RolesSection(scope.get());
+    roles->resize(700, 500);
+    roles->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(roles));
+    ASSERT_TRUE(head(roles, cashier));
+    EXPECT_EQ(shownTick(roles, cashier, Permission::sell), nullptr);  // folded until clicked
+    QTest::mouseClick(head(roles, cashier), Qt::LeftButton);
+    int above = -1;
+    for (Permission p : allPermissions()) {
+        QCheckBox* tick = shownTick(roles, cashier, p);
+        ASSERT_TRUE(tick) << permissionName(p).toStdString();
+        EXPECT_EQ(tick->text(), permissionLabel(QStringLiteral("en"), p));
+        EXPECT_EQ(tick->isChecked(), can(cashier, p)) << permissionName(p).toStdString();
+        const int top = tick->mapTo(roles, QPoint(0, 0)).y();
+        EXPECT_GT(top, above) << permissionName(p).toStdString();  // in the rights' order, down the row
+        above = top;
+    }
+    // Only one role is open: the manager's opens and the cashier's folds.
+    QTest::mouseClick(head(roles, QStringLiteral("manager")), Qt::LeftButton);
+    EXPECT_TRUE(shownTick(roles, QStringLiteral("manager"), Permission::viewReports));
+    EXPECT_EQ(shownTick(roles, cashier, Permission::viewReports), nullptr);
+    QTest::mouseClick(head(roles, cashier), Qt::LeftButton);
+
+    const auto stored = [&] { return rolePermissionsFrom(await(db->setting(QStringLiteral("role_perms")))); };
+    for (const bool give : {true, false}) {
+        SCOPED_TRACE(give ? "given" : "taken");
+        QCheckBox* reports = shownTick(roles, cashier, Permission::viewReports);
+        ASSERT_TRUE(reports);
+        clickTick(reports);
+        ASSERT_TRUE(waitUntil([&] { return can(cashier, Permission::viewReports, stored()) == give; }));
+        // Read again from the store, the section shows the role still open with the tick as clicked.
+        ASSERT_TRUE(waitUntil([&] {
+            QCheckBox* again = shownTick(roles, cashier, Permission::viewReports);
+            return again && again != reports && again->isChecked() == give;
+        }));
+        const auto* count = roleRow(roles, cashier)->findChild<QLabel*>(QStringLiteral("roleCount"));
+        EXPECT_TRUE(count->text().contains(give ? QStringLiteral("5/16") : QStringLiteral("4/16"))) << count->text().toStdString();
+        scope->signIn(sara);
+        EXPECT_EQ(scope->can(Permission::viewReports), give);
+        EXPECT_TRUE(scope->can(Permission::sell));
+        scope->signIn(omar);
+    }
 }
 
 // Fault: each tick (and a new role) wrote the section's copy of the rights with its one change, over

@@ -84,11 +84,19 @@ void RolesSection::rebuild() {
             });
             ticks->addWidget(tick);
         }
+        column->addWidget(box);
         box->setVisible(head->isChecked());
         const QString key = role;
-        connect(head, &QToolButton::toggled, this, [this, box, key](bool open) {
+        connect(head, &QToolButton::toggled, this, [this, head, box, key](bool open) {
             box->setVisible(open);
-            unfolded_ = open ? key : QString();
+            if (open) {
+                // One role open at a time: the one open before folds.
+                for (auto* other : findChildren<QToolButton*>(QStringLiteral("roleHead")))
+                    if (other != head) other->setChecked(false);
+                unfolded_ = key;
+            } else if (unfolded_ == key) {
+                unfolded_.clear();
+            }
         });
         rows_->addWidget(row);
     }

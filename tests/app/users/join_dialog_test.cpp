@@ -1,0 +1,253 @@
+// The first-run "Join the shop's main PC" dialog as a new PC's user meets it, at 1280 × 720: an
+// empty field is refused at the field with nothing written, and the dialog reads right in French
+// and Arabic (Cancel first, Connect with its sync mark, the letter under its label, the whole list
+// of what to check after a failed Connect). With VANTREL_SCREENSHOT_DIR set, each language's
+// dialog after the failed Connect is saved as a picture.
+#include "users_fixture.h"
+
+#include <QDir>
+#include <QRadioButton>
+
+#include <cmath>
+
+#include "app/background/replication.h"
+#include "app/root/store_app.h"
+#include "app/signin/join_dialog.h"
+#include "app/signin/sign_in_pages.h"
+#include "app/theme/apply_theme.h"
+#include "core/sync/sync_errors.h"
+#include "l10n/common_texts.h"
+#include "l10n/data_settings_texts.h"
+#include "l10n/user_texts.h"
+
+namespace vantrel::test {
+namespace {
+
+// Counts the syncs asked; each succeeds with nothing exchanged, or fails as a main PC never reached.
+struct CountingReplicator : Replicator {
+    int* asked;
+    bool reachable;
+    CountingReplicator(int* count, bool reach) : asked(count), reachable(reach) {}
+    QFuture<int> answer() {
+        ++*asked;
+        if (reachable) return QtFuture::makeReadyFuture(0);
+        return QtFuture::makeExceptionalFuture<int>(std::make_exception_ptr(
+            sync::SyncUnreachable(sync::SyncUnreachable::Reason::connection, QStringLiteral("Connection refused"))));
+    }
+    QFuture<int> syncOnline(const QString&, const QString&) override { return answer(); }
+    QFuture<int> syncWith(const QString&, const QString&, const QString&) override { return answer(); }
+};
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+class JoinDialogTest : public UsersTest {
+protected:
+    void SetUp() override {
+        UsersTest::SetUp();
+        backgroundServices().replicator = [this](db::AppDatabase&) -> std::unique_ptr<Replicator> {
+            return std::make_unique<CountingReplicator>(&syncs_, reachable_);
+        };
+    }
+    void TearDown() override {
+        backgroundServices().replicator = nullptr;
+        UsersTest::TearDown();
+    }
+
+    // A new PC's first run in `lang` at 1280 × 720, and the join dialog opened from it.
+    JoinDialog* openFromFirstRun(Lang lang) {
+        installSignInPages();
+        useLook(lang);
+        setSetting(QStringLiteral("lang"), langCode(lang));
+        auto* app = new VantrelApp(scope.get());
+        app->resize(1280, 720);
+        app->show();
+        QPushButton* join = nullptr;
+        waitUntil([&] {
+            join = app->findChild<QPushButton*>(QStringLiteral("setupJoin"));
+            return join && join->isVisible();
+        });
+        if (!join) return nullptr;
+        QTest::mouseClick(join, Qt::LeftButton);
+        return waitDialog<JoinDialog>(QStringLiteral("joinDialog"));
+    }
+
+    template <class T = QLineEdit>
+    static T* part(QWidget* dialog, const char* name) {
+        return dialog->findChild<T*>(QString::fromLatin1(name));
+    }
+    // Typed when the field is shown; the other way's fields keep what was typed there before.
+    static void retype(QLineEdit* field, const QString& text) {
+        if (!field->isVisible()) {
+            field->setText(text);
+            return;
+        }
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    static QRect inDialog(QWidget* w, QWidget* dialog) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); }
+    static QLabel* labelReading(QWidget* dialog, const QString& text) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == text) return label;
+        return nullptr;
+    }
+
+    int syncs_ = 0;
+    bool reachable_ = true;
+};
+
+// Fault: Connect with an empty address, pairing code or shop code closed the dialog as if joined:
+// the PC became a client of nothing, and its sync, having nothing to do, counted as a success. Each
+// empty field of the chosen way now says so under it; nothing is written and nothing is synced,
+// and the message goes once something is typed.
+TEST_F(JoinDialogTest, AnEmptyFieldIsRefusedAtTheFieldAndNothingIsWritten) {
+    JoinDialog* dialog = openFromFirstRun(Lang::En);
+    ASSERT_TRUE(dialog);
+    struct Case {
+        const char* what;
+        bool online;
+        QString shopCode, host, pairing;
+        QStringList errors;  // the messages shown, shop code, address, pairing code ("" hidden)
+    };
+    const QString noCode = QStringLiteral("Enter the shop code");
+    const QString noHost = QStringLiteral("Enter the main PC's address");
+    const QString noPairing = QStringLiteral("Enter the pairing code");
+    const std::vector<Case> cases = {
+        {"online without a shop code", true, "", "192.168.1.10", "123456", {noCode, "", ""}},
+        {"online with spaces only", true, "   ", "", "", {noCode, "", ""}},
+        {"same Wi-Fi without an address", false, "VRL-AB12-CD34", "", "123456", {"", noHost, ""}},
+        {"same Wi-Fi without a pairing code", false, "", "192.168.1.10", " ", {"", "", noPairing}},
+        {"same Wi-Fi with neither", false, "", "", "", {"", noHost, noPairing}},
+    };
+    const QStringList keys = {"sync_role", "sync_shop", "sync_host", "sync_code", "number_suffix"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::mouseClick(part<QRadioButton>(dialog, c.online ? "joinByCode" : "joinByWifi"), Qt::LeftButton);
+        retype(part(dialog, "joinShopCode"), c.shopCode);
+        retype(part(dialog, "joinHost"), c.host);
+        retype(part(dialog, "joinPairing"), c.pairing);
+        QTest::mouseClick(part<QPushButton>(dialog, "joinConnect"), Qt::LeftButton);
+        drain(*db);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(dialog->isVisible());
+        const char* errorNames[] = {"joinShopCodeError", "joinHostError", "joinPairingError"};
+        for (int i = 0; i < 3; ++i) {
+            QLabel* error = part<QLabel>(dialog, errorNames[i]);
+            ASSERT_TRUE(error) << errorNames[i];
+            EXPECT_EQ(error->isVisible(), !c.errors[i].isEmpty()) << errorNames[i];
+            if (!c.errors[i].isEmpty()) {
+                EXPECT_EQ(error->text(), c.errors[i]);
+            }
+        }
+        for (const QString& key : keys) EXPECT_TRUE(scope->setting(key).isEmpty()) << key.toStdString();
+        EXPECT_EQ(syncs_, 0);
+    }
+    // Typed in, the message goes; filled, Connect joins.
+    QLineEdit* host = part(dialog, "joinHost");
+    QTest::keyClicks(host, QStringLiteral("192.168.1.10"));
+    EXPECT_FALSE(part<QLabel>(dialog, "joinHostError")->isVisible());
+    EXPECT_TRUE(part<QLabel>(dialog, "joinPairingError")->isVisible());
+    QTest::keyClicks(part(dialog, "joinPairing"), QStringLiteral("123456"));
+    QTest::mouseClick(part<QPushButton>(dialog, "joinConnect"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")) == QStringLiteral("device"); }));
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_host")), QStringLiteral("192.168.1.10"));
+    EXPECT_TRUE(waitUntil([&] { return syncs_ == 1; }));
+}
+
+// Fault, in French and Arabic at 1280 × 720: the buttons read "Se connecter | Annuler" (Cancel
+// after Connect), Connect's sync mark was drawn in the button's own colour (an empty slot beside its
+// label), the letter field stood on the left under a label on the right in Arabic, and after a
+// failed Connect the list of what to check was cut ("(Paramètr…", its fourth point missing).
+TEST_F(JoinDialogTest, TheDialogReadsInTheViewsDirectionAndShowsTheWholeChecklist) {
+    reachable_ = false;
+    const QString shots = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        JoinDialog* dialog = openFromFirstRun(lang);
+        ASSERT_TRUE(dialog);
+        const L l(lang);
+        const bool rtl = lang == Lang::Ar;
+        EXPECT_EQ(dialog->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+
+        // Cancel, then Connect, in the reading order, on one row.
+        auto* cancel = part<QPushButton>(dialog, "dialogCancel");
+        auto* connect = part<QPushButton>(dialog, "joinConnect");
+        ASSERT_TRUE(cancel && connect);
+        EXPECT_EQ(cancel->text(), l(texts::cancel));
+        EXPECT_EQ(connect->text(), l(texts::connect));
+        const QRect c = inDialog(cancel, dialog), k = inDialog(connect, dialog);
+        EXPECT_EQ(c.center().y(), k.center().y());
+        if (rtl) {
+            EXPECT_GT(c.left(), k.right());
+        } else {
+            EXPECT_LT(c.right(), k.left());
+        }
+
+        // The sync mark shows on the filled button: its strokes stand out from the fill.
+        const QImage mark = connect->icon().pixmap(connect->iconSize()).toImage();
+        QColor stroke;
+        for (int y = 0; y < mark.height() && !stroke.isValid(); ++y)
+            for (int x = 0; x < mark.width(); ++x)
+                if (mark.pixelColor(x, y).alpha() == 255) {
+                    stroke = mark.pixelColor(x, y);
+                    break;
+                }
+        ASSERT_TRUE(stroke.isValid()) << "no mark drawn";
+        const QImage face = connect->grab().toImage();
+        const QColor fill = face.pixelColor(face.width() / 2, 3);
+        EXPECT_GE(contrast(stroke, fill), 3.0) << stroke.name().toStdString() << " on " << fill.name().toStdString();
+
+        // The letter field stands at the start side, under the start of its label.
+        QLabel* letterLabel = labelReading(dialog, l(texts::letter));
+        ASSERT_TRUE(letterLabel);
+        const QRect field = inDialog(part(dialog, "joinLetter"), dialog);
+        const QRect label = inDialog(letterLabel, dialog);
+        if (rtl) {
+            EXPECT_NEAR(field.right(), label.right(), 2);
+        } else {
+            EXPECT_NEAR(field.left(), label.left(), 2);
+        }
+
+        // A main PC that cannot be reached: the whole list of what to check, every line readable.
+        QTest::mouseClick(part<QRadioButton>(dialog, "joinByWifi"), Qt::LeftButton);
+        QTest::keyClicks(part(dialog, "joinHost"), QStringLiteral("192.168.1.10"));
+        QTest::keyClicks(part(dialog, "joinPairing"), QStringLiteral("123456"));
+        QTest::mouseClick(connect, Qt::LeftButton);
+        auto* status = part<QLabel>(dialog, "syncStatusLine");
+        const QString checklist = QStringList{l(texts::unreachable1), l(texts::unreachable2), l(texts::unreachable3),
+                                              l(texts::unreachable4), l(texts::unreachable5)}
+                                      .join(QLatin1Char('\n'));
+        ASSERT_TRUE(waitUntil([&] { return status->isVisible() && status->text() == checklist; }))
+            << status->text().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return connect->isEnabled(); }));
+        QCoreApplication::processEvents();
+        const QRect shown = inDialog(status, dialog);
+        EXPECT_TRUE(dialog->rect().contains(shown)) << shown.y() << "+" << shown.height() << " in " << dialog->height();
+        EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+        EXPECT_LT(shown.bottom(), inDialog(cancel, dialog).top());
+        EXPECT_LE(dialog->frameGeometry().height(), 720);
+        EXPECT_LE(dialog->frameGeometry().width(), 1280);
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const QString file = QDir(shots).filePath(QStringLiteral("join_dialog_%1.png").arg(langCode(lang)));
+            EXPECT_TRUE(dialog->grab().save(file)) << file.toStdString();
+        }
+        dialog->reject();
+        VantrelApp* app = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<VantrelApp*>(top)) app = found;
+        delete app;
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::test
