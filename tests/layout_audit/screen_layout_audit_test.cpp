@@ -49,6 +49,7 @@
 #include "core/services/workshop_service.h"
 #include "layout_checks.h"
 #include "look_checks.h"
+#include "order_checks.h"
 #include "popup_checks.h"
 #include "reached_places.h"
 #include "modules/cash/cash_dialogs.h"
@@ -72,6 +73,8 @@
 #include "modules/restaurant/table_form.h"
 #include "modules/restaurant/waiter_report.h"
 #include "modules/settings/appearance/appearance_editor.h"
+#include "modules/settings/users/change_pin_dialog.h"
+#include "modules/settings/users/user_dialog.h"
 #include "modules/workshop/job_dialog.h"
 #include "modules/workshop/new_job_dialog.h"
 #include "modules/workshop/technician_report.h"
@@ -173,6 +176,14 @@ const std::vector<DialogCase>& dialogCases() {
         {"repair job", "workshop", [](QWidget* c, AppScope* s, const Data& d) { showJobDialog(c, s, *d.jobId); }},
         {"repairs per technician", "workshop", [](QWidget* c, AppScope* s, const Data&) { showTechnicianReport(c, s); }},
         {"receive a batch", "pharmacy", [](QWidget* c, AppScope* s, const Data&) { showReceiveBatch(s, c); }},
+        // Settings → users: a new user, and the signed-in user's own PIN.
+        {"new user", "",
+         [](QWidget* c, AppScope* s, const Data&) {
+             auto* dialog = new UserDialog(s, std::nullopt, false, c);
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             dialog->open();
+         }},
+        {"change my PIN", "", [](QWidget* c, AppScope* s, const Data&) { changeMyPin(c, s); }},
     };
     return cases;
 }
@@ -289,6 +300,17 @@ protected:
     void sellMixedScriptNames() {
         static const QRegularExpression arabic(QStringLiteral("\\p{Arabic}"));
         static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        // A French store sells a product named in Arabic as well: its count stays after its name.
+        if (lang_ != Lang::Ar) {
+            db::ProductsCompanion named = db::ProductsCompanion::insert(QStringLiteral("فيتامين C"));
+            named.price = 45000;
+            await(scope->shopService().saveProduct(named));
+            ASSERT_TRUE(waitUntil([&] {
+                for (const ListedProduct& p : scope->products().value())
+                    if (p.name == QStringLiteral("فيتامين C")) return true;
+                return false;
+            }));
+        }
         Sale sale;
         sale.allowWithoutStock = true;
         for (const ListedProduct& p : scope->products().value()) {
@@ -326,6 +348,31 @@ protected:
         settle();
         report(QStringLiteral("PIN"), dialog, problems);
         shoot(dialog, QStringLiteral("pin"));
+        closeAll();
+    }
+
+    // The dialog a click on the button `buttonName` of the main window opens, as the user opens it.
+    void auditOpenedBy(const QString& buttonName, const QString& place, QStringList& problems) {
+        const std::set<QDialog*> before = shownDialogs();
+        auto* button = app->findChild<QPushButton*>(buttonName);
+        if (button == nullptr || !button->isVisible()) {
+            problems << place + QStringLiteral(" → no button ") + buttonName;
+            return;
+        }
+        button->click();
+        QDialog* dialog = nullptr;
+        waitUntil([&] {
+            for (QDialog* d : shownDialogs())
+                if (!before.count(d)) dialog = d;
+            return dialog != nullptr;
+        });
+        if (dialog == nullptr) {
+            problems << place + QStringLiteral(" → did not open");
+            return;
+        }
+        settle();
+        report(place, dialog, problems);
+        shoot(dialog, place);
         closeAll();
     }
 
@@ -369,6 +416,8 @@ protected:
         for (const LayoutFinding& f : auditContrast(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
         for (const LayoutFinding& f : auditLook(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+        for (const LayoutFinding& f : auditOrder(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
         for (const LayoutFinding& f : auditPopupsAndTables(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
@@ -564,14 +613,17 @@ TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
         settle();
         report(QStringLiteral("first run"), app.get(), problems);
         shoot(app.get(), QStringLiteral("setup"));
+        auditOpenedBy(QStringLiteral("setupJoin"), QStringLiteral("join"), problems);
         // The owner's name in the other script than the view's.
         const QString owner = lang == Lang::Ar ? QStringLiteral("Omar Benali") : QStringLiteral("عمر بن علي");
-        await(scope->shopService().setup(QStringLiteral("Chez Omar"), langCode(lang), owner, QStringLiteral("1234"),
-                                         QStringLiteral("shop")));
+        // A shop name longer than the sign-in header's room beside the language switch.
+        await(scope->shopService().setup(QStringLiteral("Pharmacie Centrale du Zénith El Baraka"), langCode(lang), owner,
+                                         QStringLiteral("1234"), QStringLiteral("shop")));
         ASSERT_TRUE(waitUntil([&] { return app->router()->location() == QLatin1String("/login"); }));
         settle();
         report(QStringLiteral("sign-in"), app.get(), problems);
         shoot(app.get(), QStringLiteral("login"));
+        auditOpenedBy(QStringLiteral("forgotPin"), QStringLiteral("recover"), problems);
         auditPinDialog(problems);
         app.reset();
         scope.reset();

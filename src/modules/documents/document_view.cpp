@@ -60,9 +60,8 @@ DocumentView::DocumentView(AppScope* scope, db::Document document, std::optional
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);
 
-    // The kind and number read left to right in every language, the pill at their end.
+    // The kind and its number at the view's start side, the pill at their end.
     auto* header = new QWidget(this);
-    header->setLayoutDirection(Qt::LeftToRight);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(8);
@@ -319,10 +318,9 @@ void DocumentView::alignNote() {
 void DocumentView::retranslate() {
     const L l = currentL();
     setWindowTitle(kindLabel(l, document_.kind) + QLatin1Char(' ') + document_.number);
-    // Isolated left to right: the kind, then the number, from the left, in every language. (A
-    // left-to-right mark alone does not do it: the selectable label takes its direction from the
-    // first letter of the kind.)
-    title_->setText(isolate(windowTitle()));
+    // The kind, then its number in the view's reading order; the number isolated, so that it keeps
+    // its own order beside an Arabic kind.
+    title_->setText(kindLabel(l, document_.kind) + QLatin1Char(' ') + isolate(document_.number));
     party_->setText(partyName_ ? *partyName_ : l(texts::walkInCustomer));
     for (size_t i = 0; i < totalRows_.size(); ++i) totalRows_[i].label->setText(l(*totalTexts_[i]));
     receive_->setText(l(texts::docReceive));
