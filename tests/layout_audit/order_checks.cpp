@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "app/theme/ui_language.h"
@@ -172,10 +173,19 @@ std::vector<LayoutFinding> auditCancelFirst(QWidget* window) {
     std::vector<LayoutFinding> out;
     if (qobject_cast<QDialog*>(window) == nullptr) return out;
     const QString cancelText = currentL()(texts::cancel);
-    std::vector<QPushButton*> cancels;
-    std::vector<QPushButton*> confirms;
+    // The dialog's own actions: the row of buttons at its foot (a sample of a screen inside a
+    // dialog, as the appearance editor's preview, has its own order).
+    std::vector<QPushButton*> shown;
+    int foot = std::numeric_limits<int>::min();
     for (QPushButton* b : window->findChildren<QPushButton*>()) {
         if (!b->isVisible() || b->window() != window) continue;
+        shown.push_back(b);
+        foot = std::max(foot, rectIn(b, window).center().y());
+    }
+    std::vector<QPushButton*> cancels;
+    std::vector<QPushButton*> confirms;
+    for (QPushButton* b : shown) {
+        if (std::abs(rectIn(b, window).center().y() - foot) > 8) continue;
         const Role role = roleOf(b, cancelText);
         if (role == Role::Cancel) cancels.push_back(b);
         else if (role == Role::Confirm) confirms.push_back(b);
@@ -205,6 +215,9 @@ std::vector<LayoutFinding> auditTitleSide(QWidget* window) {
         const QString style = label->property("textStyle").toString();
         if (style != QLatin1String("title") && style != QLatin1String("pageTitle")) continue;
         if (label->text().trimmed().isEmpty() || !seenWhole(label, window) || label->parentWidget() == nullptr) continue;
+        // A figure in a title's type (a calculator's display, a total) stands at the end on purpose.
+        static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+        if (!label->text().contains(letter)) continue;
         const QRect area = rectIn(label, window);
         const auto ink = inkColumns(window->grab(area).toImage().convertToFormat(QImage::Format_RGB32));
         if (!ink) continue;
@@ -246,7 +259,8 @@ std::vector<LayoutFinding> auditFieldParagraphs(QWidget* window) {
         if (plain != nullptr) plain->viewport()->repaint();
         else rich->viewport()->repaint();
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            const QString problem = paragraphProblem(block, rightToLeft);
+            // A field held left to right on purpose (a code) starts at the left.
+            const QString problem = paragraphProblem(block, rightToLeft && w->layoutDirection() == Qt::RightToLeft);
             if (!problem.isEmpty()) out.push_back({orderName(w, QString()), problem});
         }
         if (plain != nullptr) plain->clear();
@@ -306,6 +320,10 @@ std::vector<LayoutFinding> auditPieceOrder(QWidget* window) {
             text = p->text();
         }
         if (text.contains(QLatin1Char('\n')) || !text.contains(pieceSeparator())) continue;
+        // Wholly isolated: one unit read left to right on purpose ("14/03/2025 · TK-2025-0006").
+        if (text.size() > 2 && (text.front() == QChar(0x2066) || text.front() == QChar(0x2068)) &&
+            text.indexOf(QChar(0x2069)) == text.size() - 1)
+            continue;
         if (piecesOutOfOrder(text, w->font(), paragraph, reading))
             out.push_back({orderName(w, text), QStringLiteral("its pieces read out of order in the interface's direction")});
     }

@@ -54,7 +54,9 @@ TEST_F(OrderChecks, CancelAfterTheConfirmingButtonIsFoundByItsRole) {
             QDialog dialog;
             auto* column = new QVBoxLayout(&dialog);
             auto* box = new QDialogButtonBox(&dialog);
-            if (c.platformOrder) box->setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 2; }"));
+            // The box turned round: "Save | Cancel" in the reading order, as a platform that puts
+            // the accepting role first lays it out.
+            if (c.platformOrder) box->setLayoutDirection(lang == Lang::Ar ? Qt::LeftToRight : Qt::RightToLeft);
             box->addButton(currentL()(texts::cancel), QDialogButtonBox::RejectRole);
             QPushButton* save = box->addButton(currentL()(texts::saveButton), QDialogButtonBox::AcceptRole);
             if (c.filled) setButtonVariant(save, ButtonVariant::Filled);

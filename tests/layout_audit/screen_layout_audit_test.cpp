@@ -5,7 +5,9 @@
 // opened in turn and its visible widgets are checked (layout_checks.h): no text cut, nothing
 // outside its window, no reordered number, no dialog titled only with the program's name; and
 // (look_checks.h) every choice looks chosen when it is, icons beside their texts, multi-line fields
-// and dialog buttons in the view's direction, counts after the names they count.
+// and dialog buttons in the view's direction, counts after the names they count; and (order_checks.h)
+// "Cancel" before the confirming button by role, titles at the start side, each typed paragraph in
+// its own order, the pieces of a mixed text in the view's reading order.
 //
 // VANTREL_SCREENSHOT_DIR=<folder> also saves a picture of each, to look at by eye.
 
