@@ -60,7 +60,7 @@ DocumentView::DocumentView(AppScope* scope, db::Document document, std::optional
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);
 
-    // The kind and its number at the view's start side, the pill at their end.
+    // The title at the view's start side (the right in Arabic), the pill at its end.
     auto* header = new QWidget(this);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
@@ -318,9 +318,10 @@ void DocumentView::alignNote() {
 void DocumentView::retranslate() {
     const L l = currentL();
     setWindowTitle(kindLabel(l, document_.kind) + QLatin1Char(' ') + document_.number);
-    // The kind, then its number in the view's reading order; the number isolated, so that it keeps
-    // its own order beside an Arabic kind.
-    title_->setText(kindLabel(l, document_.kind) + QLatin1Char(' ') + isolate(document_.number));
+    // Isolated left to right: the kind, then the number, from the left, in every language (the
+    // selectable label would take its direction from the first letter of the kind); the whole
+    // title stands at the view's start side.
+    title_->setText(isolate(windowTitle()));
     party_->setText(partyName_ ? *partyName_ : l(texts::walkInCustomer));
     for (size_t i = 0; i < totalRows_.size(); ++i) totalRows_[i].label->setText(l(*totalTexts_[i]));
     receive_->setText(l(texts::docReceive));
