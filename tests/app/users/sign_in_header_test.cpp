@@ -37,8 +37,13 @@ TEST_F(SignInHeaderTest, ALongShopNameIsCutWithAnEllipsisAndTheSegmentsStayWhole
     app->show();
     LoginScreen* login = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (login = app->findChild<LoginScreen*>()) != nullptr && login->isVisible(); }));
-    auto* company = login->findChild<ElidedLabel*>(QStringLiteral("loginCompany"));
+    auto* company = login->findChild<QLabel*>(QStringLiteral("loginCompany"));
     ASSERT_NE(company, nullptr);
+    // What the label paints: a name label paints its cut form, a plain one its whole text.
+    const auto shown = [company] {
+        const auto* name = qobject_cast<ElidedLabel*>(company);
+        return name != nullptr ? name->shownText() : company->text();
+    };
     ASSERT_TRUE(waitUntil([&] { return company->text() == name; }));
     const QString segmentNames[] = {QStringLiteral("lang_ar"), QStringLiteral("lang_fr"), QStringLiteral("lang_en")};
     // In Arabic, then after choosing French and Arabic again with a click, as a user does.
@@ -58,10 +63,9 @@ TEST_F(SignInHeaderTest, ALongShopNameIsCutWithAnEllipsisAndTheSegmentsStayWhole
             EXPECT_FALSE(nameBox.intersects(segmentBox)) << segmentName.toStdString();
         }
         // The name is cut at its own end ("Pharmacie Centrale du…"), never clipped.
-        EXPECT_TRUE(company->isElided()) << company->width();
-        EXPECT_TRUE(company->shownText().endsWith(QChar(0x2026))) << company->shownText().toStdString();
-        EXPECT_TRUE(company->shownText().startsWith(QStringLiteral("Pharmacie"))) << company->shownText().toStdString();
-        EXPECT_LE(company->fontMetrics().horizontalAdvance(company->shownText()), company->contentsRect().width());
+        EXPECT_TRUE(shown().endsWith(QChar(0x2026))) << shown().toStdString();
+        EXPECT_TRUE(shown().startsWith(QStringLiteral("Pharmacie"))) << shown().toStdString();
+        EXPECT_LE(company->fontMetrics().horizontalAdvance(shown()), company->contentsRect().width());
     }
 }
 
