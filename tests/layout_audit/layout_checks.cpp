@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/widgets/elided_text.h"
 #include "app/widgets/pill.h"
 
 namespace vantrel::test {
@@ -118,6 +119,8 @@ bool cutBy(const Visible& v) {
 void checkLabel(const QLabel* label, std::vector<LayoutFinding>& out) {
     const QString text = label->text();
     if (text.isEmpty() || isRichLabel(label) || elidedOnPurpose(text)) return;
+    // A name label cuts its text with an ellipsis itself.
+    if (qobject_cast<const ElidedLabel*>(label) != nullptr) return;
     if (label->pixmap().isNull() == false) return;
     const QRect room = label->contentsRect().marginsRemoved(QMargins(label->margin(), label->margin(),
                                                                      label->margin(), label->margin()));

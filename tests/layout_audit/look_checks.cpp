@@ -24,6 +24,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/pill.h"
 #include "l10n/common_texts.h"
+#include "order_checks.h"
 
 namespace vantrel::test {
 
@@ -242,37 +243,8 @@ std::vector<LayoutFinding> auditFieldDirection(QWidget* window) {
 }
 
 std::vector<LayoutFinding> auditDialogButtonOrder(QWidget* window) {
-    std::vector<LayoutFinding> out;
-    if (qobject_cast<QDialog*>(window) == nullptr) return out;
-    const QString cancel = currentL()(texts::cancel);
-    // The dialog's own actions: the row of buttons at its foot (a sample of a screen inside a
-    // dialog, as the appearance editor's preview, has its own order).
-    std::vector<QPushButton*> shown;
-    int foot = std::numeric_limits<int>::min();
-    for (QPushButton* b : window->findChildren<QPushButton*>()) {
-        if (!b->isVisible() || b->window() != window) continue;
-        shown.push_back(b);
-        foot = std::max(foot, b->mapTo(window, QPoint(0, 0)).y() + b->height() / 2);
-    }
-    std::vector<QPushButton*> cancels;
-    std::vector<QPushButton*> confirms;
-    for (QPushButton* b : shown) {
-        if (std::abs(b->mapTo(window, QPoint(0, 0)).y() + b->height() / 2 - foot) > 8) continue;
-        if (plainText(b->text()) == cancel) cancels.push_back(b);
-        else if (b->property("variant").toString() == QLatin1String("filled")) confirms.push_back(b);
-    }
-    const bool rightToLeft = window->layoutDirection() == Qt::RightToLeft;
-    for (QPushButton* c : cancels) {
-        const QRect cr(c->mapTo(window, QPoint(0, 0)), c->size());
-        for (QPushButton* ok : confirms) {
-            const QRect okr(ok->mapTo(window, QPoint(0, 0)), ok->size());
-            const bool before = rightToLeft ? cr.center().x() > okr.center().x() : cr.center().x() < okr.center().x();
-            if (!before)
-                out.push_back({widgetName(c, cancel), QStringLiteral("stands after \"%1\" in the reading order")
-                                                        .arg(plainText(ok->text()))});
-        }
-    }
-    return out;
+    // Cancel and confirm told apart by their roles too, not by the filled look alone.
+    return auditCancelFirst(window);
 }
 
 bool countOutOfPlace(const QString& text, const QFont& font, Qt::LayoutDirection direction) {

@@ -5,7 +5,9 @@
 // opened in turn and its visible widgets are checked (layout_checks.h): no text cut, nothing
 // outside its window, no reordered number, no dialog titled only with the program's name; and
 // (look_checks.h) every choice looks chosen when it is, icons beside their texts, multi-line fields
-// and dialog buttons in the view's direction, counts after the names they count.
+// and dialog buttons in the view's direction, counts after the names they count; and (order_checks.h)
+// "Cancel" before the confirming button by role, titles at the start side, each typed paragraph in
+// its own order, the pieces of a mixed text in the view's reading order.
 //
 // VANTREL_SCREENSHOT_DIR=<folder> also saves a picture of each, to look at by eye.
 
@@ -49,6 +51,7 @@
 #include "core/services/workshop_service.h"
 #include "layout_checks.h"
 #include "look_checks.h"
+#include "order_checks.h"
 #include "popup_checks.h"
 #include "reach_checks.h"
 #include "reached_places.h"
@@ -73,6 +76,8 @@
 #include "modules/restaurant/table_form.h"
 #include "modules/restaurant/waiter_report.h"
 #include "modules/settings/appearance/appearance_editor.h"
+#include "modules/settings/users/change_pin_dialog.h"
+#include "modules/settings/users/user_dialog.h"
 #include "modules/workshop/job_dialog.h"
 #include "modules/workshop/new_job_dialog.h"
 #include "modules/workshop/technician_report.h"
@@ -174,6 +179,14 @@ const std::vector<DialogCase>& dialogCases() {
         {"repair job", "workshop", [](QWidget* c, AppScope* s, const Data& d) { showJobDialog(c, s, *d.jobId); }},
         {"repairs per technician", "workshop", [](QWidget* c, AppScope* s, const Data&) { showTechnicianReport(c, s); }},
         {"receive a batch", "pharmacy", [](QWidget* c, AppScope* s, const Data&) { showReceiveBatch(s, c); }},
+        // Settings → users: a new user, and the signed-in user's own PIN.
+        {"new user", "",
+         [](QWidget* c, AppScope* s, const Data&) {
+             auto* dialog = new UserDialog(s, std::nullopt, false, c);
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             dialog->open();
+         }},
+        {"change my PIN", "", [](QWidget* c, AppScope* s, const Data&) { changeMyPin(c, s); }},
     };
     return cases;
 }
@@ -290,6 +303,17 @@ protected:
     void sellMixedScriptNames() {
         static const QRegularExpression arabic(QStringLiteral("\\p{Arabic}"));
         static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        // A French store sells a product named in Arabic as well: its count stays after its name.
+        if (lang_ != Lang::Ar) {
+            db::ProductsCompanion named = db::ProductsCompanion::insert(QStringLiteral("فيتامين C"));
+            named.price = 45000;
+            await(scope->shopService().saveProduct(named));
+            ASSERT_TRUE(waitUntil([&] {
+                for (const ListedProduct& p : scope->products().value())
+                    if (p.name == QStringLiteral("فيتامين C")) return true;
+                return false;
+            }));
+        }
         Sale sale;
         sale.allowWithoutStock = true;
         for (const ListedProduct& p : scope->products().value()) {
@@ -327,6 +351,31 @@ protected:
         settle();
         report(QStringLiteral("PIN"), dialog, problems);
         shoot(dialog, QStringLiteral("pin"));
+        closeAll();
+    }
+
+    // The dialog a click on the button `buttonName` of the main window opens, as the user opens it.
+    void auditOpenedBy(const QString& buttonName, const QString& place, QStringList& problems) {
+        const std::set<QDialog*> before = shownDialogs();
+        auto* button = app->findChild<QPushButton*>(buttonName);
+        if (button == nullptr || !button->isVisible()) {
+            problems << place + QStringLiteral(" → no button ") + buttonName;
+            return;
+        }
+        button->click();
+        QDialog* dialog = nullptr;
+        waitUntil([&] {
+            for (QDialog* d : shownDialogs())
+                if (!before.count(d)) dialog = d;
+            return dialog != nullptr;
+        });
+        if (dialog == nullptr) {
+            problems << place + QStringLiteral(" → did not open");
+            return;
+        }
+        settle();
+        report(place, dialog, problems);
+        shoot(dialog, place);
         closeAll();
     }
 
@@ -370,6 +419,8 @@ protected:
         for (const LayoutFinding& f : auditContrast(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
         for (const LayoutFinding& f : auditLook(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+        for (const LayoutFinding& f : auditOrder(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
         for (const LayoutFinding& f : auditPopupsAndTables(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
@@ -567,14 +618,17 @@ TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
         settle();
         report(QStringLiteral("first run"), app.get(), problems);
         shoot(app.get(), QStringLiteral("setup"));
+        auditOpenedBy(QStringLiteral("setupJoin"), QStringLiteral("join"), problems);
         // The owner's name in the other script than the view's.
         const QString owner = lang == Lang::Ar ? QStringLiteral("Omar Benali") : QStringLiteral("عمر بن علي");
-        await(scope->shopService().setup(QStringLiteral("Chez Omar"), langCode(lang), owner, QStringLiteral("1234"),
-                                         QStringLiteral("shop")));
+        // A shop name longer than the sign-in header's room beside the language switch.
+        await(scope->shopService().setup(QStringLiteral("Pharmacie Centrale du Zénith El Baraka"), langCode(lang), owner,
+                                         QStringLiteral("1234"), QStringLiteral("shop")));
         ASSERT_TRUE(waitUntil([&] { return app->router()->location() == QLatin1String("/login"); }));
         settle();
         report(QStringLiteral("sign-in"), app.get(), problems);
         shoot(app.get(), QStringLiteral("login"));
+        auditOpenedBy(QStringLiteral("forgotPin"), QStringLiteral("recover"), problems);
         auditPinDialog(problems);
         app.reset();
         scope.reset();

@@ -25,6 +25,9 @@ LanguageSwitch::LanguageSwitch(AppScope* scope, QWidget* parent) : QWidget(paren
         button->setObjectName(QStringLiteral("lang_") + langCode(lang));
         group_->addButton(button, int(lang));
         fillWhileChecked(button);
+        // Each segment as wide as its text in its present look (the chosen one is set larger):
+        // a narrow header squeezes the name beside it, never a segment.
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(button);
     }
     scope_->locale().follow(this, [this](Lang lang) {

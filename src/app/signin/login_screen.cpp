@@ -19,6 +19,7 @@
 #include "app/users/role_names.h"
 #include "app/users/screen_parts.h"
 #include "app/widgets/brand_mark.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
 #include "l10n/user_texts.h"
@@ -71,13 +72,17 @@ LoginScreen::LoginScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 
     auto* header = new QHBoxLayout;
     header->addWidget(new BrandMark(44, body));
-    company_ = plainLabel(QString(), TextStyle::PageTitle, body);
+    // The name takes the room the mark and the switch leave, cut with an ellipsis at its own end
+    // when it is longer: the switch keeps its three segments whole.
+    company_ = new ElidedLabel(QString(), body);
+    setTextStyle(company_, TextStyle::PageTitle);
     company_->setObjectName(QStringLiteral("loginCompany"));
     QFont heavy = company_->font();
     heavy.setWeight(QFont::Black);
     company_->setFont(heavy);
+    company_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(company_, 1);
-    header->addWidget(new LanguageSwitch(scope_, body));
+    header->addWidget(new LanguageSwitch(scope_, body), 0);
     column->addLayout(header);
     column->addWidget(new StorePickerChip(scope_, body), 0, Qt::AlignLeading);
 

@@ -10,6 +10,7 @@ class QLabel;
 namespace vantrel {
 
 class AppScope;
+class ElidedLabel;
 
 class LoginScreen : public QWidget {
     Q_OBJECT
@@ -24,7 +25,7 @@ private:
     void openPin(const QString& userId);
 
     AppScope* scope_;
-    QLabel* company_;
+    ElidedLabel* company_;
     QWidget* cardsBox_;
     QGridLayout* cards_;
 };

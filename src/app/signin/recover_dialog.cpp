@@ -1,6 +1,5 @@
 #include "app/signin/recover_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +11,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/pin_field.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/services/user_service.h"
@@ -47,13 +47,10 @@ RecoverDialog::RecoverDialog(AppScope* scope, QWidget* parent) : QDialog(parent)
     error_->setWordWrap(true);
     error_->hide();
     column->addWidget(error_);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = buttons->addButton(l(texts::cancel), QDialogButtonBox::RejectRole);
-    auto* ok = buttons->addButton(l(texts::confirm), QDialogButtonBox::AcceptRole);
+    // "Cancel", then "Confirm", in the reading order; the dialog closes once the code is right.
+    QPushButton* ok = addDialogButtons(this, column, texts::confirm);
     ok->setObjectName(QStringLiteral("recoverConfirm"));
-    setButtonVariant(ok, ButtonVariant::Filled);
-    column->addWidget(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    disconnect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(ok, &QPushButton::clicked, this, &RecoverDialog::confirm);
     code_->setFocus();
 }

@@ -87,6 +87,9 @@ QPushButton[variant="filled"]:checked, QPushButton[variant="filled"]:checked:hov
   background-color: {primary}; color: {onPrimary}; border: none; }
 QPushButton[variant="danger"]:checked, QPushButton[variant="danger"]:checked:hover {
   background-color: {danger}; color: {onError}; border: none; }
+/* A button box puts "Cancel" before the confirming button in the reading order, as the program's
+   own dialog rows do, whatever the platform's habit (3: the layout with the rejecting role first). */
+QDialogButtonBox { button-layout: 3; }
 
 QToolButton { border: none; border-radius: {radius}px; padding: 6px; background-color: transparent; color: {onSurface}; }
 QToolButton:hover { background-color: {primary8}; }

@@ -39,14 +39,13 @@ void followViewDirection(QWidget* field) {
     if (document == nullptr) return;
     const Qt::LayoutDirection direction = field->layoutDirection();
     QTextOption option = document->defaultTextOption();
-    // Every paragraph in the field's direction. A rich text field turns its paragraphs' logical
-    // alignment into a side from that direction; a plain one takes the option's alignment as a
-    // side, so it is given the start side itself.
-    Qt::Alignment align = option.alignment();
-    if (qobject_cast<QPlainTextEdit*>(field) != nullptr)
-        align = (align & ~Qt::AlignHorizontal_Mask) | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    if (option.textDirection() == direction && option.alignment() == align) return;
-    option.setTextDirection(direction);
+    // Each paragraph reads in the direction of its own first letter ("12 rue Didouche Mourad"
+    // stays in that order in an Arabic field), while every paragraph, and the cursor of an empty
+    // one, stands at the view's start side: the side is given as a side, not as a start.
+    const Qt::Alignment align = (option.alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute |
+                                (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    if (option.textDirection() == Qt::LayoutDirectionAuto && option.alignment() == align) return;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setAlignment(align);
     document->setDefaultTextOption(option);
 }

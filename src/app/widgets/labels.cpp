@@ -1,5 +1,6 @@
 #include "app/widgets/labels.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,7 +42,41 @@ const char* variantName(ButtonVariant variant) {
     }
     return "";
 }
+// A title's side as a side, from its layout direction, now and after every change of it.
+class TitleSide : public QObject {
+public:
+    explicit TitleSide(QLabel* label) : QObject(label) { label->installEventFilter(this); }
+    static void place(QLabel* label) {
+        const bool rightToLeft = label->layoutDirection() == Qt::RightToLeft;
+        label->setAlignment((label->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute |
+                            (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutDirectionChange) {
+            auto* label = static_cast<QLabel*>(watched);
+            // Only while it stands at a side this filter gave it (a title centred since is left alone).
+            const Qt::Alignment side = label->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+            if (side == (Qt::AlignLeft | Qt::AlignAbsolute) || side == (Qt::AlignRight | Qt::AlignAbsolute)) place(label);
+        }
+        return false;
+    }
+};
+
 }  // namespace
+
+void keepTitleAtStart(QLabel* label) {
+    // Left alone: a title placed on purpose (centred, at the end).
+    const Qt::Alignment side = label->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+    if (side != Qt::AlignLeading && side != (Qt::AlignLeft | Qt::AlignAbsolute) && side != (Qt::AlignRight | Qt::AlignAbsolute))
+        return;
+    if (!label->property("titleAtStart").toBool()) {
+        label->setProperty("titleAtStart", true);
+        new TitleSide(label);
+    }
+    TitleSide::place(label);
+}
 
 void repolish(QWidget* widget) {
     widget->style()->unpolish(widget);
@@ -52,6 +87,8 @@ void repolish(QWidget* widget) {
 void setTextStyle(QWidget* widget, TextStyle style) {
     widget->setProperty("textStyle", QString::fromLatin1(styleName(style)));
     repolish(widget);
+    if (style == TextStyle::Title || style == TextStyle::PageTitle)
+        if (auto* label = qobject_cast<QLabel*>(widget)) keepTitleAtStart(label);
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {

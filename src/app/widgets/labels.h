@@ -14,7 +14,13 @@ namespace vantrel {
 enum class TextStyle { Body, PageTitle, Title, BodyLarge, BodySmall, FieldLabel, Error };
 
 // Gives `widget` a text style and re-polishes it, so the change shows even after it was shown.
+// A label in a title style is kept at the start side of its layout direction (keepTitleAtStart).
 void setTextStyle(QWidget* widget, TextStyle style);
+
+// Keeps a title's text at the start side of the view, whatever script it begins with ("Burger"
+// stands at the right in Arabic like an Arabic title), and follows later changes of direction. A
+// title aligned otherwise on purpose (centred, at the end) is left as it is.
+void keepTitleAtStart(QLabel* label);
 
 // A plain-text label (Qt::PlainText), optionally in a text style.
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);

@@ -10,4 +10,9 @@ void alignToReadingSide(QLabel* label) {
     label->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
+QString inViewDirection(const QString& text) {
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft || text.isRightToLeft()) return text;
+    return QChar(0x200F) + text;
+}
+
 }  // namespace vantrel

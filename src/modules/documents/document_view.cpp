@@ -61,9 +61,8 @@ DocumentView::DocumentView(AppScope* scope, db::Document document, std::optional
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);
 
-    // The kind and number read left to right in every language, the pill at their end.
+    // The title at the view's start side (the right in Arabic), the pill at its end.
     auto* header = new QWidget(this);
-    header->setLayoutDirection(Qt::LeftToRight);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(8);
@@ -335,9 +334,9 @@ void DocumentView::alignNote() {
 void DocumentView::retranslate() {
     const L l = currentL();
     setWindowTitle(kindLabel(l, document_.kind) + QLatin1Char(' ') + document_.number);
-    // Isolated left to right: the kind, then the number, from the left, in every language. (A
-    // left-to-right mark alone does not do it: the selectable label takes its direction from the
-    // first letter of the kind.)
+    // Isolated left to right: the kind, then the number, from the left, in every language (the
+    // selectable label would take its direction from the first letter of the kind); the whole
+    // title stands at the view's start side.
     title_->setText(isolate(windowTitle()));
     party_->setText(partyName_ ? *partyName_ : l(texts::walkInCustomer));
     for (size_t i = 0; i < totalRows_.size(); ++i) totalRows_[i].label->setText(l(*totalTexts_[i]));

@@ -14,6 +14,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/elided_text.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/pill.h"
 #include "app/widgets/toast.h"
@@ -66,8 +67,10 @@ AboutSection::AboutSection(AppScope* scope, QWidget* parent) : QWidget(parent), 
 void AboutSection::refresh() {
     const L l = currentL();
     alignToReadingSide(version_);
-    version_->setText(QStringLiteral("Vantrel · ") + l(texts::versionWord) + QLatin1Char(' ') +
-                      isolate(AppScope::appVersion()));
+    // The product's name isolated: the line then reads in the direction of the word "Version",
+    // so that in Arabic the name, the word and its number follow each other from the right.
+    version_->setText(isolateName(QStringLiteral("Vantrel")) + QStringLiteral(" · ") + l(texts::versionWord) +
+                      QLatin1Char(' ') + isolate(AppScope::appVersion()));
     const std::optional<AppUpdate>& update = scope_->update().value();
     if (downloadUrl(update)) {
         button_->setText(l(texts::downloadWord) + QLatin1Char(' ') + isolate(update->version));

@@ -71,7 +71,6 @@ TEST_F(DocumentViewTest, ShowsTheDocumentItsLinesAndTotals) {
     DocumentView* view = open(invoice, QStringLiteral("Karim"));
 
     EXPECT_EQ(view->titleLabel()->text(), leftToRight("Invoice " + invoice.number));
-    EXPECT_EQ(view->titleLabel()->parentWidget()->layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(view->statusPill()->isHidden());  // a final document has no pill
     EXPECT_EQ(view->partyLabel()->text(), "Karim");
     ASSERT_EQ(view->linesModel()->rowCount(), 2);
@@ -555,7 +554,12 @@ TEST_F(DocumentViewTest, ViewAndReceptionInArabicAndFrench) {
         QCoreApplication::processEvents();
         DocumentView* view = open(invoice, customer.name);
         EXPECT_EQ(view->layoutDirection(), lang == Lang::Ar ? Qt::RightToLeft : Qt::LeftToRight);
-        EXPECT_EQ(view->titleLabel()->parentWidget()->layoutDirection(), Qt::LeftToRight);
+        // The title's row follows the view: in Arabic the title stands at the right, the start side
+        // (it stood at the left while its row was held left to right).
+        EXPECT_EQ(view->titleLabel()->parentWidget()->layoutDirection(), view->layoutDirection());
+        const QRect titleBox(view->titleLabel()->mapTo(view, QPoint(0, 0)), view->titleLabel()->size());
+        if (lang == Lang::Ar) EXPECT_GT(titleBox.left(), view->width() / 2) << titleBox.left();
+        else EXPECT_LT(titleBox.right(), view->width() / 2) << titleBox.right();
         if (lang == Lang::Ar) {  // as drawn: the kind left of the number
             PaintedTextDevice title(view->titleLabel()->size());
             view->titleLabel()->render(&title);

@@ -7,12 +7,15 @@
 #include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include "app/assist/notices_model.h"
 #include "app/router/router.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/update_banner.h"
+#include "app/widgets/elided_text.h"
+#include "l10n/settings_texts.h"
 #include "modules/settings/about_section.h"
 #include "modules/settings/setting_controls.h"
 #include "modules/settings/sound_section.h"
@@ -78,12 +81,51 @@ TEST_F(AboutTest, ANewerVersionShowsInTheBannerTheNoticeAndTheDownloadButton) {
     EXPECT_TRUE(keys.contains(QStringLiteral("update:0.1.9"))) << keys.join(',').toStdString();
 
     open();
-    EXPECT_EQ(about()->versionLabel()->text(), QStringLiteral("Vantrel · Version ") + isolate(AppScope::appVersion()));
+    EXPECT_EQ(about()->versionLabel()->text(),
+              isolateName(QStringLiteral("Vantrel")) + QStringLiteral(" · Version ") + isolate(AppScope::appVersion()));
     EXPECT_EQ(about()->updateButton()->text(), QStringLiteral("Download ") + isolate(QStringLiteral("0.1.9")));
     about()->updateButton()->click();
     ASSERT_EQ(platform.openedUrls.size(), 1u);
     EXPECT_EQ(platform.openedUrls[0], QUrl(QStringLiteral("https://example.invalid/v.exe")));
     EXPECT_EQ(feed.requests, 1);  // read once per scope
+}
+
+// Fault: the Arabic About read "0.1.8.2 الإصدار · Vantrel" from the right (the line took the
+// direction of its first letter, the V). It reads "Vantrel", "·", "الإصدار", then the number, in the
+// view's direction, in Arabic and in French.
+TEST_F(AboutTest, TheVersionLineReadsNameWordThenNumberInTheViewsDirection) {
+    signInAs(QStringLiteral("cashier"));
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        setSetting(QStringLiteral("lang"), langCode(lang));
+        open();
+        QLabel* label = about()->versionLabel();
+        const QString text = label->text();
+        const QString word = currentL()(texts::versionWord);
+        const QString version = AppScope::appVersion();
+        ASSERT_TRUE(text.contains(word) && text.contains(version)) << text.toStdString();
+        // Laid out as the label lays out a plain text: in the direction of its first letter.
+        QTextLayout layout(text, label->font());
+        QTextOption option;
+        option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(1e6);
+        layout.endLayout();
+        const auto at = [&](const QString& piece) {
+            const int i = int(text.indexOf(piece)) + 1;  // inside the piece
+            return layout.glyphRuns(i, 1).front().boundingRect().center().x();
+        };
+        const qreal name = at(QStringLiteral("Vantrel"));
+        const qreal wordX = at(word);
+        const qreal number = at(version);
+        if (lang == Lang::Ar) {
+            EXPECT_TRUE(name > wordX && wordX > number) << name << " " << wordX << " " << number;
+        } else {
+            EXPECT_TRUE(name < wordX && wordX < number) << name << " " << wordX << " " << number;
+        }
+    }
+    useLook(Lang::En);
 }
 
 TEST_F(AboutTest, CheckingSaysLatestOrFailsAndNeverRunsTwiceAtOnce) {

@@ -9,7 +9,9 @@
 
 #include "app/theme/ui_language.h"
 #include "core/auth/permission.h"
+#include "l10n/common_texts.h"
 #include "core/db/app_database.h"
+#include "modules/settings/users/change_pin_dialog.h"
 #include "modules/settings/users/role_rights.h"
 #include "modules/settings/users/roles_section.h"
 #include "modules/settings/users/user_dialog.h"
@@ -63,6 +65,41 @@ protected:
         QTest::mouseClick(tick, Qt::LeftButton, {}, box.center());
     }
 };
+
+// Fault: the new-user dialog read "Enregistrer | Annuler" ("حفظ | إلغاء"), and "Change my PIN" the
+// same. "Cancel" comes first in the reading order, in French and in Arabic, and closes the dialog.
+TEST_F(UsersSettingsTest, CancelComesBeforeSaveInTheUserAndPinDialogs) {
+    const db::User omar = userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));
+    scope->signIn(omar);
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        auto* host = new QWidget;
+        host->resize(800, 600);
+        host->show();
+        auto* userDialog = new UserDialog(scope.get(), std::nullopt, false, host);
+        userDialog->open();
+        changeMyPin(host, scope.get());
+        auto* pinDialog = waitDialog(QStringLiteral("changePinDialog"));
+        ASSERT_NE(pinDialog, nullptr);
+        for (const auto& [dialog, save] : {std::pair<QDialog*, const char*>{userDialog, "userSave"}, {pinDialog, "changePinSave"}}) {
+            QPushButton* cancel = nullptr;
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->isVisible() && b->text() == currentL()(texts::cancel)) cancel = b;
+            ASSERT_NE(cancel, nullptr) << save;
+            const int cancelX = cancel->mapTo(dialog, cancel->rect().center()).x();
+            QPushButton* ok = child<QPushButton>(dialog, save);
+            const int okX = ok->mapTo(dialog, ok->rect().center()).x();
+            if (lang == Lang::Ar) EXPECT_GT(cancelX, okX) << save;
+            else EXPECT_LT(cancelX, okX) << save;
+        }
+        QPointer<QDialog> closing(pinDialog);
+        for (QPushButton* b : pinDialog->findChildren<QPushButton*>())
+            if (b->text() == currentL()(texts::cancel)) b->click();
+        EXPECT_TRUE(waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
+        delete host;
+    }
+    useLook(Lang::En);
+}
 
 TEST_F(UsersSettingsTest, NewOwnerWithPasswordSignsInWithLetters) {
     const db::User omar = userWithPin(QStringLiteral("Omar"), QStringLiteral("owner"), QStringLiteral("1111"));

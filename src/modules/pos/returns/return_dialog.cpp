@@ -4,6 +4,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/reading_side.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
@@ -229,7 +230,7 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
     for (const LineRow& row : rows_) delete row.qty->parentWidget();
     rows_.clear();
     if (sale_) {
-        saleLabel_->setText(sale_->number + QStringLiteral(" · ") + moneyInText(sale_->total));
+        saleLabel_->setText(inViewDirection(sale_->number + QStringLiteral(" · ") + moneyInText(sale_->total)));
         for (const db::DocumentLine& line : lines_) {
             auto* row = new QWidget(saleBox_);
             auto* box = new QHBoxLayout(row);

@@ -1,6 +1,5 @@
 #include "modules/settings/users/change_pin_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,6 +11,7 @@
 #include "app/users/pin_field.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
@@ -43,13 +43,10 @@ ChangePinDialog::ChangePinDialog(AppScope* scope, db::User user, bool usesPasswo
     nextError_->setObjectName(QStringLiteral("newPinError"));
     nextError_->hide();
     column->addWidget(nextError_);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = bindText(buttons->addButton(QString(), QDialogButtonBox::RejectRole), texts::cancel);
-    auto* ok = bindText(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), texts::saveButton);
+    // "Cancel", then "Save", in the reading order; saving closes the dialog only once it is done.
+    QPushButton* ok = addDialogButtons(this, column, texts::saveButton);
     ok->setObjectName(QStringLiteral("changePinSave"));
-    setButtonVariant(ok, ButtonVariant::Filled);
-    column->addWidget(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    disconnect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(ok, &QPushButton::clicked, this, &ChangePinDialog::save);
     current_->setFocus();
 }

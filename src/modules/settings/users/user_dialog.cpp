@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,6 +16,7 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/services/stale_form.h"
@@ -75,13 +75,10 @@ UserDialog::UserDialog(AppScope* scope, std::optional<db::User> user, bool usesP
         column->addWidget(active_);
     }
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* cancel = bindText(buttons->addButton(QString(), QDialogButtonBox::RejectRole), texts::cancel);
-    saveButton_ = bindText(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), texts::saveButton);
+    // "Cancel", then "Save", in the reading order; saving closes the dialog only once it is done.
+    saveButton_ = addDialogButtons(this, column, texts::saveButton);
     saveButton_->setObjectName(QStringLiteral("userSave"));
-    setButtonVariant(saveButton_, ButtonVariant::Filled);
-    column->addWidget(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    disconnect(saveButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(saveButton_, &QPushButton::clicked, this, &UserDialog::save);
     connect(role_, &QComboBox::currentIndexChanged, this, &UserDialog::updateMode);
     connect(password_, &QCheckBox::toggled, this, &UserDialog::updateMode);
