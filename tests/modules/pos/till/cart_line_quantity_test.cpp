@@ -6,8 +6,11 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "app/widgets/toast.h"
 #include "modules/pos/till/cart_panel.h"
+#include "modules/pos/till/product_area.h"
 #include "modules/pos/till/till_fixture.h"
+#include "modules/pos/till/till_product_model.h"
 #include "support/test_support.h"
 
 namespace vantrel::test {
