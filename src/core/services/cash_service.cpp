@@ -3,11 +3,11 @@
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
+#include "core/db/db_errors.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/db/sum_sql.h"
 #include "core/db/tables/payments.h"
-#include "core/db/db_errors.h"
 #include "core/money/money_math.h"
 #include "core/money/stored_bound.h"
 #include "core/services/local_periods.h"
