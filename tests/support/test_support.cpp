@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "core/db/app_database.h"
+#include "core/db/session.h"
 
 #include <QStringList>
 #include <QThread>
@@ -29,6 +30,16 @@ db::Statement rowInsert(const QString& table, std::vector<std::pair<QString, db:
     out.sql = QStringLiteral("INSERT INTO ") + db::quoteIdent(table) + QStringLiteral(" (") + names.join(u',') +
               QStringLiteral(") VALUES (") + marks.join(u',') + QLatin1Char(')');
     return out;
+}
+
+void dropStoredBoundGuard(db::Session& s) {
+    for (const db::ResultRow& r :
+         s.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'stored\\_bound\\_%' ESCAPE '\\'")))
+        s.execute(QStringLiteral("DROP TRIGGER ") + db::quoteIdent(r.text(QStringLiteral("name"))));
+}
+
+void dropStoredBoundGuard(db::AppDatabase& db) {
+    db.run([](db::Session& s) { dropStoredBoundGuard(s); }).waitForFinished();
 }
 
 void drain(db::AppDatabase& db) {

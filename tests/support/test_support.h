@@ -17,6 +17,7 @@
 
 namespace vantrel::db {
 class AppDatabase;
+class Session;
 }
 
 namespace vantrel::test {
@@ -52,6 +53,11 @@ inline constexpr int kOfficeMs = 240000;  // LibreOffice converting a file with 
 // has been handled, for a few rounds of reactions. No fixed time: on a loaded machine it simply
 // takes longer, and a reaction that was coming has come.
 void drain(db::AppDatabase& db);
+
+// Drops the store's guard of the stored bound until the store opens again: how a test puts in the
+// values an earlier program, a peer of another make or an edit of the file left there.
+void dropStoredBoundGuard(db::Session& s);
+void dropStoredBoundGuard(db::AppDatabase& db);
 
 // Runs the event loop until pred() holds or the timeout passes; returns pred().
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = kOutcomeMs);

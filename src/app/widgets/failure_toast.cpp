@@ -3,8 +3,13 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/db/db_errors.h"
+#include "core/db/stored_amounts.h"
+#include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "core/services/service_errors.h"
 #include "l10n/failure_texts.h"
+#include "l10n/stored_value_texts.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -65,6 +70,12 @@ QString refusalMessage(const L& l, Refusal code) {
     return l(texts::somethingWentWrong);
 }
 
+QString storedBoundMessage(const L& l, const QString& table, const QString& column) {
+    const bool quantity = db::measureOf(table, column) == db::Measure::Quantity;
+    const QString limit = quantity ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
+    return texts::storedValueTooLarge(l, texts::storedFieldName(l, table, column), limit);
+}
+
 QString failureMessage(const L& l, std::exception_ptr error, const char* where) {
     const char* place = where ? where : "an action";
     try {
@@ -72,6 +83,9 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
     } catch (const RefusedException& refused) {
         qInfo().noquote() << place << "refused:" << refused.what();
         return refusalMessage(l, refused.code());
+    } catch (const db::StoredBoundException& beyond) {
+        qInfo().noquote() << place << "refused:" << beyond.what();
+        return storedBoundMessage(l, beyond.table(), beyond.column());
     } catch (const std::exception& e) {
         qWarning().noquote() << place << "failed:" << e.what();
     } catch (...) {

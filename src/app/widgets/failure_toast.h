@@ -21,6 +21,10 @@ enum class Refusal;
 // The sentence shown for a refusal code.
 QString refusalMessage(const L& l, Refusal code);
 
+// The sentence for a write refused because column `column` of table `table` would hold a value
+// beyond the stored bound: the field by its name, and the bound.
+QString storedBoundMessage(const L& l, const QString& table, const QString& column);
+
 // The sentence for `error`: a refusal's own, else the general one (logging `error` with `where`).
 QString failureMessage(const L& l, std::exception_ptr error, const char* where = nullptr);
 

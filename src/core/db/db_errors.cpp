@@ -24,4 +24,9 @@ SqliteException::SqliteException(int extendedCode, const QString& message)
     : std::runtime_error(QStringLiteral("SQLite error %1: %2").arg(extendedCode).arg(message).toStdString()),
       code_(extendedCode) {}
 
+StoredBoundException::StoredBoundException(QString table, QString column, int extendedCode)
+    : SqliteException(extendedCode,
+                      QStringLiteral("a value beyond the stored bound in table \"%1\", column \"%2\"").arg(table, column)),
+      table_(std::move(table)), column_(std::move(column)) {}
+
 }  // namespace vantrel::db

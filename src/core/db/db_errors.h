@@ -34,6 +34,21 @@ private:
     int code_;
 };
 
+// A write refused because it would leave an amount or a quantity beyond the stored bound (or a
+// value that is not a whole number) in column `column` of table `table` (stored_bound_guard.h).
+// The statement was undone; a transaction that lets it through rolls back whole.
+class StoredBoundException : public SqliteException {
+public:
+    StoredBoundException(QString table, QString column, int extendedCode = kTriggerCode);
+    const QString& table() const { return table_; }
+    const QString& column() const { return column_; }
+
+private:
+    static constexpr int kTriggerCode = 1811;  // SQLITE_CONSTRAINT_TRIGGER
+    QString table_;
+    QString column_;
+};
+
 }  // namespace vantrel::db
 
 namespace vantrel {

@@ -4,6 +4,7 @@
 #include "core/db/db_errors.h"
 #include "core/db/report_sums.h"
 #include "core/db/session.h"
+#include "core/db/stored_bound_guard.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/all_tables.h"
 
@@ -280,6 +281,7 @@ void setUpSchema(Session& session) {
             for (const QString& sql : queryIndexes()) s.execute(sql);
             // Derived, like the indexes: made when missing or stale, with no change of version.
             ensureReportSums(s);
+            ensureStoredBoundGuard(s);
         });
     }
 

@@ -3,6 +3,7 @@
 #include "core/db/db_errors.h"
 #include "core/db/schema.h"
 #include "core/db/sequence_counter.h"
+#include "core/db/stored_bound_guard.h"
 #include "core/db/sum_sql.h"
 #include "core/money/stored_bound.h"
 
@@ -49,6 +50,9 @@ constexpr int kStatementCacheLimit = 128;
 [[noreturn]] void throwSqlite(sqlite3* db, int rc) {
     const int code = db ? sqlite3_extended_errcode(db) : rc;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString table, column;
+    if ((code & 0xff) == SQLITE_CONSTRAINT && storedBoundRefusalPlace(message, table, column))
+        throw StoredBoundException(table, column, code);
     throw SqliteException(code != 0 ? code : rc, message);
 }
 

@@ -28,8 +28,11 @@ QString heldSql(const QString& expr) {
 
 QString boundedSql(const QString& expr) {
     // Comparisons and a cast, which SQLite runs as plain steps: a rebuild runs this a few million
-    // times, and function calls (MIN, MAX) cost it seconds. CAST turns a decimal into its whole part.
-    return QStringLiteral("CASE WHEN %2 > %1 THEN %1 WHEN %2 < -%1 THEN -%1 ELSE CAST(%2 AS INTEGER) END").arg(bound(), expr);
+    // times, and function calls (MIN, MAX, typeof) cost it seconds. CAST turns a decimal into its
+    // whole part. A text or a blob ranks above every number, the empty text included: it counts as
+    // nothing rather than at the bound.
+    return QStringLiteral("CASE WHEN %2 >= '' THEN 0 WHEN %2 > %1 THEN %1 WHEN %2 < -%1 THEN -%1 ELSE CAST(%2 AS INTEGER) END")
+        .arg(bound(), expr);
 }
 
 QString sumSql(const QString& expr) {

@@ -12,7 +12,8 @@
 
 namespace vantrel::db {
 
-// One stored value as a row counts: its whole part, held within ±kMaxStoredMagnitude.
+// One stored value as a row counts: its whole part, held within ±kMaxStoredMagnitude; a text (which
+// only data from outside can hold) as 0.
 QString boundedSql(const QString& expr);
 
 // The sum of `expr` over a group, as SUM(expr) (null over no rows) but held within

@@ -8,6 +8,7 @@
 // its sums count it at the bound (see core/db/sum_sql.h).
 
 #include <cstdint>
+#include <optional>
 
 namespace vantrel {
 
@@ -31,5 +32,10 @@ constexpr int64_t addFigures(int64_t a, int64_t b) {
     if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? kMaxFigureMagnitude : -kMaxFigureMagnitude;
     return heldFigure(sum);
 }
+
+// The amount of `qty` thousandths at `unitPrice` hundredths a unit (qty × unitPrice ÷ 1000, rounded
+// half away from zero), or none when the quantity, the price or that amount lies beyond the bound:
+// a line the store could not keep, refused before it is added.
+std::optional<int64_t> storedLineAmount(int64_t qty, int64_t unitPrice);
 
 }  // namespace vantrel

@@ -3,14 +3,18 @@
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
+#include "core/db/db_errors.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/db/sum_sql.h"
 #include "core/db/tables/payments.h"
 #include "core/money/money_math.h"
+#include "core/money/stored_bound.h"
 #include "core/services/local_periods.h"
 #include "core/services/service_errors.h"
 #include "core/services/sql_conditions.h"
+
+#include <stdexcept>
 
 namespace vantrel {
 
@@ -160,6 +164,16 @@ void CashService::moveIn(Session& outer, int64_t amount, bool in, const QString&
     // that was open when it was written.
     outer.transaction([&](Session& s) {
         const auto open = currentIn(s);
+        // What the drawer should hold after it must stay an amount the closing can store and the
+        // cashier can type as counted: otherwise "Close the register" could never be done.
+        if (open) {
+            bool countable = false;
+            try {
+                countable = withinStoredBound(checkedAdd(summaryIn(s, *open).expectedCash(), in ? amount : -amount));
+            } catch (const std::overflow_error&) {
+            }
+            if (!countable) throw StoredBoundException(QStringLiteral("cash_sessions"), QStringLiteral("expected_cash"));
+        }
         CashMovementsCompanion row =
             CashMovementsCompanion::insert(amount, in ? cashDirections::in : cashDirections::out);
         row.sessionId = open ? std::optional<QString>(open->id) : std::nullopt;

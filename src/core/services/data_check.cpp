@@ -1,9 +1,15 @@
-// The data check: four read-only queries, one report.
+// The data check: read-only queries, one report.
 #include "core/services/data_check.h"
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/db/stored_amounts.h"
+#include "core/db/stored_bound_guard.h"
+#include "core/db/table_sql.h"
+#include "core/money/stored_bound.h"
 #include "core/services/backup_service.h"
+
+#include <QHash>
 
 namespace vantrel {
 namespace {
@@ -43,16 +49,62 @@ const QString missingPartySql = QStringLiteral(
     "WHERE d.deleted_at IS NULL AND d.kind IN ('invoice', 'purchase') "
     "AND (d.party_id IS NULL OR NOT EXISTS (SELECT 1 FROM parties p WHERE p.id = d.party_id))");
 
+// Enough to find and mend them: a store holds none, or a handful from one mistaken entry.
+constexpr int kStoredValuesShown = 20;
+
+// Every value of a measured column that the store's guard would refuse now, with the place the
+// backup would name it by.
+std::vector<StoredValueFault> storedValueFaults(db::Session& s) {
+    QStringList tables;
+    QHash<QString, QStringList> columnsOf;
+    for (const db::MeasuredColumn& c : db::measuredColumns()) {
+        const QString table = QLatin1String(c.table);
+        if (!columnsOf.contains(table)) tables << table;
+        columnsOf[table] << QLatin1String(c.column);
+    }
+    std::vector<StoredValueFault> out;
+    for (const QString& table : tables) {
+        QStringList tests;
+        QStringList kinds;  // per column: 0 kept, 1 beyond the bound, 2 not a whole number
+        const QString b = QString::number(kMaxStoredMagnitude);
+        for (const QString& column : columnsOf[table]) {
+            const QString c = db::quoteIdent(column);
+            tests << db::storedValueRefusedSql(c);
+            kinds << QStringLiteral("CASE WHEN NOT %1 THEN 0 WHEN typeof(%2) IN ('integer', 'real') AND %2 NOT BETWEEN -%3 AND %3 "
+                                    "THEN 1 ELSE 2 END")
+                         .arg(tests.back(), c, b);
+        }
+        const QString t = db::quoteIdent(table);
+        const auto rows = s.query(QStringLiteral("SELECT rowid AS r, ") + kinds.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" FROM ") + t + QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" OR ")) +
+                                  QStringLiteral(" ORDER BY rowid LIMIT %1").arg(kStoredValuesShown));
+        for (const db::ResultRow& r : rows) {
+            const int64_t rowid = r.values()[0].index() == 1 ? std::get<int64_t>(r.values()[0]) : 0;
+            const int64_t number = s.queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM ") + t + QStringLiteral(" WHERE rowid <= ?"),
+                                              {rowid})
+                                       ->integer(QStringLiteral("n"));
+            for (int i = 0; i < columnsOf[table].size(); ++i) {
+                const db::SqlValue& v = r.values()[static_cast<size_t>(i) + 1];
+                if (v.index() == 1 && std::get<int64_t>(v) != 0)
+                    out.push_back({table, number, columnsOf[table][i], std::get<int64_t>(v) == 1});
+            }
+            if (static_cast<int>(out.size()) >= kStoredValuesShown) return out;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 HealthReport BackupService::checkIn(db::Session& s) {
-    // One transaction, so the four answers describe the same moment.
+    // One transaction, so the answers describe the same moment.
     return s.transaction([](db::Session& s) {
         HealthReport r;
         r.orphanLines = s.queryOne(orphanLinesSql)->integer(QStringLiteral("n"));
         r.negativeStock = firstColumn(s, negativeStockSql);
         r.totalMismatches = firstColumn(s, totalMismatchesSql);
         r.missingParty = firstColumn(s, missingPartySql);
+        r.storedValues = storedValueFaults(s);
         return r;
     });
 }

@@ -87,18 +87,24 @@ std::optional<PreparedRow> prepareRecord(const QJsonValue& record, const SyncSer
         const auto it = r.constFind(name);
         if (it == r.constEnd()) continue;  // keeps its stored value, or takes its default
         auto value = bindable(*it);
-        if (!value) return std::nullopt;
-        // An amount or a quantity beyond what the program keeps (a peer of another make, a
-        // damaged store): the row is refused like any unusable one, its place in the log.
-        if (const auto* whole = std::get_if<int64_t>(&*value)) {
-            if (const char* why = db::storedBoundRefusal(*p.spec, column, *whole)) {
-                qCWarning(lcSyncApply).noquote()
-                    << QStringLiteral("a received row is refused: table \"%1\", row (%2 \"%3\"), column \"%4\" %5")
-                           .arg(table, p.conflict, db::sqlValueText(bindable(r.value(p.conflict)).value_or(db::SqlValue{})),
-                                name, QLatin1String(why));
-                return std::nullopt;
-            }
+        // An amount or a quantity beyond what the program keeps, or not a whole number at all (a
+        // text such as "12x", a fraction: a peer of another make, a damaged store): the row is
+        // refused like any unusable one, its place in the log. Sums would count a text as a number.
+        const char* why = nullptr;
+        if (db::measureOf(*p.spec, column) != db::Measure::None) {
+            if (!value || std::holds_alternative<QString>(*value))
+                why = "holds a value that is not a whole number";
+            else if (const auto* whole = std::get_if<int64_t>(&*value))
+                why = db::storedBoundRefusal(*p.spec, column, *whole);
         }
+        if (why) {
+            qCWarning(lcSyncApply).noquote()
+                << QStringLiteral("a received row is refused: table \"%1\", row (%2 \"%3\"), column \"%4\" %5")
+                       .arg(table, p.conflict, db::sqlValueText(bindable(r.value(p.conflict)).value_or(db::SqlValue{})),
+                            name, QLatin1String(why));
+            return std::nullopt;
+        }
+        if (!value) return std::nullopt;
         if (name == p.conflict) {
             if (db::isNull(*value)) return std::nullopt;
             p.keyText = db::sqlValueText(*value);

@@ -27,6 +27,7 @@
 #include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
 #include "core/db/app_database.h"
+#include "core/db/stored_amounts.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "core/print/file_dialogs.h"
@@ -69,6 +70,16 @@ QString valueRefusal(const L& l, const BackupValueException& e) {
     const QString limit = e.bound() == Bound::Quantity ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
     return texts::backupValueRefused(l, texts::storedPlace(l, e.table(), e.row(), e.column()),
                                      texts::refusedNumber(l, what, limit));
+}
+
+// A value the data check found that no backup can carry, with its place.
+QString storedValueFault(const L& l, const StoredValueFault& f) {
+    const bool quantity = db::measureOf(f.table, f.column) == db::Measure::Quantity;
+    const texts::RefusedNumber what = !f.beyondBound ? texts::RefusedNumber::NotWhole
+                                      : quantity     ? texts::RefusedNumber::Quantity
+                                                     : texts::RefusedNumber::Amount;
+    const QString limit = quantity ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
+    return texts::storedValueFound(l, texts::storedPlace(l, f.table, f.row, f.column), texts::refusedNumber(l, what, limit));
 }
 
 // The notice for a failure of a backup step: the three known faults in their own words, a value
@@ -537,6 +548,8 @@ void _DataCare::_check() {
                 add(QStringLiteral("≠ ") + report.totalMismatches.join(QStringLiteral(", ")));
             if (!report.missingParty.isEmpty())
                 add(l(texts::dataNoParty) + QStringLiteral(": ") + report.missingParty.join(QStringLiteral(", ")));
+            for (const StoredValueFault& f : report.storedValues) add(storedValueFault(l, f));
+            if (!report.storedValues.empty()) add(l(texts::storedValueWhatToDo));
             lines->addStretch(1);
             scroll->setWidget(body);
             column->addWidget(scroll);

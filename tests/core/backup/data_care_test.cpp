@@ -1,12 +1,20 @@
 // The data check, repair and wipe on small fixtures.
 #include "backup_fixture.h"
 
+#include "core/money/stored_bound.h"
+
+#include <algorithm>
+
 namespace vantrel {
 
 void PrintTo(const HealthReport& r, std::ostream* os) {
     *os << "{orphanLines " << r.orphanLines << ", negativeStock [" << r.negativeStock.join(", ").toStdString()
         << "], totalMismatches [" << r.totalMismatches.join(", ").toStdString() << "], missingParty ["
-        << r.missingParty.join(", ").toStdString() << "]}";
+        << r.missingParty.join(", ").toStdString() << "], storedValues [";
+    for (const StoredValueFault& f : r.storedValues)
+        *os << f.table.toStdString() << ' ' << f.row << ' ' << f.column.toStdString() << (f.beyondBound ? " beyond" : " not whole")
+            << "; ";
+    *os << "]}";
 }
 
 }  // namespace vantrel
@@ -101,6 +109,41 @@ TEST_F(DataCareTest, InvoicesAndPurchasesWithoutAnExistingPartyAreListed) {
     QStringList missing = check().missingParty;
     missing.sort();
     EXPECT_EQ(missing, (QStringList{QStringLiteral("N-i2"), QStringLiteral("N-p1"), QStringLiteral("N-p2")}));
+}
+
+// Fault: a receipt whose amounts were beyond the bound stopped every backup while "Check the data"
+// said "Everything is consistent". The check lists each value no backup can carry with the place
+// the backup's refusal names it by.
+TEST_F(DataCareTest, ValuesNoBackupCanCarryAreListedWithTheirPlace) {
+    dropStoredBoundGuard(*db);  // as an earlier program left them
+    document(QStringLiteral("r1"), QStringLiteral("receipt"), 60000);
+    document(QStringLiteral("r2"), QStringLiteral("receipt"), kMaxStoredMagnitude + 1,
+             {{"subtotal", int64_t{-kMaxStoredMagnitude - 1}}});
+    document(QStringLiteral("r3"), QStringLiteral("receipt"), kMaxStoredMagnitude);
+    insert(QStringLiteral("payments"), {{"id", QStringLiteral("pay-1")}, {"amount", QStringLiteral("12x")}, {"date", int64_t{1}}});
+    insert(QStringLiteral("products"), {{"id", QStringLiteral("p-1")}, {"name", QStringLiteral("P")}, {"price", 1.5}});
+    const HealthReport r = check();
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.storedValues, (std::vector<StoredValueFault>{{QStringLiteral("products"), 1, QStringLiteral("price"), false},
+                                                             {QStringLiteral("documents"), 2, QStringLiteral("subtotal"), true},
+                                                             {QStringLiteral("documents"), 2, QStringLiteral("total"), true},
+                                                             {QStringLiteral("payments"), 1, QStringLiteral("amount"), false}}));
+    // The backup stops at one of them, named alike.
+    try {
+        await(backups->exportBackup());
+        ADD_FAILURE() << "a backup was saved";
+    } catch (const BackupDataException& e) {
+        const StoredValueFault named{e.table(), e.row(), e.column(), true};
+        EXPECT_TRUE(std::any_of(r.storedValues.begin(), r.storedValues.end(), [&](const StoredValueFault& f) {
+            return f.table == named.table && f.row == named.row && f.column == named.column;
+        })) << e.what();
+    }
+    // Once corrected, the check is clean and the backup is saved.
+    exec(QStringLiteral("UPDATE documents SET subtotal = 0, total = 100 WHERE id = 'r2'"));
+    exec(QStringLiteral("UPDATE payments SET amount = 1200"));
+    exec(QStringLiteral("UPDATE products SET price = 150"));
+    EXPECT_EQ(check(), HealthReport{});
+    EXPECT_NO_THROW(await(backups->exportBackup()));
 }
 
 TEST_F(DataCareTest, RepairRemovesLinesWithoutTheirDocumentRowOnly) {

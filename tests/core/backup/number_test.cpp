@@ -151,6 +151,7 @@ TEST_F(BackupNumberTest, AnAmountOrQuantityBeyondTheBoundIsRefusedWithItsPlace) 
 
     // A store holding a total of 2^63 - 1, put there by an earlier version, a peer or a file.
     const QByteArray good = exportNow();
+    dropStoredBoundGuard(*db);  // which the other program does not meet
     cli(QStringLiteral("UPDATE documents SET total = 9223372036854775807 WHERE id = 'd-1'"));
     const auto refused = failureOf<BackupDataException>(backups->exportBackup());
     EXPECT_EQ(refused.place(), QStringLiteral(R"(table "documents", row 1 (id "d-1"), column "total" holds an amount out of range)"));
@@ -182,6 +183,7 @@ TEST_F(BackupNumberTest, AStoreValueNoRestoreWouldTakeStopsTheExportWithItsPlace
     };
     for (const auto& [damage, place] : cases) {
         const QByteArray good = exportNow();
+        dropStoredBoundGuard(*db);  // which the other program does not meet
         cli(damage);
         EXPECT_EQ(failureOf<BackupDataException>(backups->exportBackup()).place(), place);
         EXPECT_EQ(failureOf<BackupDataException>(backups->exportBackupTo(path)).place(), place);

@@ -605,7 +605,9 @@ TEST_F(AppDatabaseTest, ValuesReadAsStoredAndWrongTypesAreErrors) {
     const ResultRow back = *await(db->queryOne(QStringLiteral("SELECT ? AS v"), {SqlValue{0.1}}));
     EXPECT_DOUBLE_EQ(back.real(QStringLiteral("v")), 0.1);
 
-    // A typed row whose number column holds text is an error, not a price of 0.
+    // A typed row whose number column holds text (left by another program) is an error, not a
+    // price of 0.
+    vantrel::test::dropStoredBoundGuard(*db);
     await(db->execute(QStringLiteral("INSERT INTO products (id, created_at, updated_at, name, price) "
                                      "VALUES ('p1', 1, 1, 'Tea', 'abc')")));
     EXPECT_THROW(await(db->products().byId(QStringLiteral("p1"))), ColumnReadException);

@@ -86,6 +86,23 @@ TEST_F(SumSql, ASumIsExactWithinTheBoundAndHeldBeyondItWhateverTheRowsHold) {
     EXPECT_EQ(read(sumSql(boundedSql(QStringLiteral("x"))), {}).first, QStringLiteral("null"));
 }
 
+// Fault: a replicated amount "12x" ranked above every number in the bound's test and counted
+// at the bound: a party's balance moved by 10^16 DA. A text counts as nothing.
+TEST_F(SumSql, ATextCountsAsNothing) {
+    const auto one = [this](const QString& value) {
+        return await(db.run([&](Session& s) {
+            return s.queryOne(QStringLiteral("SELECT ") + boundedSql(QStringLiteral("?1")) + QStringLiteral(" AS r"), {SqlValue{value}})
+                ->values()
+                .front();
+        }));
+    };
+    for (const char* text : {"12x", "", "99999999999999999999"}) EXPECT_EQ(one(QString::fromLatin1(text)), SqlValue{int64_t{0}}) << text;
+    // Numbers as before.
+    EXPECT_EQ(read(boundedSql(QStringLiteral("x")), {{B + 1, 0}}).second, SqlValue{B});
+    EXPECT_EQ(read(boundedSql(QStringLiteral("x")), {{-B - 1, 0}}).second, SqlValue{-B});
+    EXPECT_EQ(read(boundedSql(QStringLiteral("x")), {{1234, 0}}).second, SqlValue{int64_t{1234}});
+}
+
 TEST_F(SumSql, AProductIsExactWithinTheBoundAndHeldBeyondIt) {
     std::vector<std::pair<int64_t, int64_t>> cases = {
         {2000, 1550}, {-2500, 333}, {1001, -999}, {-1, -1}, {999, 1}, {B, B}, {-B, B}, {B, 1000}, {1000, B},

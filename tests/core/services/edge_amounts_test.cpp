@@ -31,6 +31,7 @@ protected:
     // The store of the example: a receipt of 2^63 − 1 beside an ordinary one, a credit note of
     // −2^63, payments at both edges, stock movements and a product cost at the edge.
     Ids fill() {
+        dropStoredBoundGuard(*db);  // as an earlier program left them
         Ids ids;
         ids.customer = party(QStringLiteral("customer"), QStringLiteral("A"));
         ids.supplier = party(QStringLiteral("supplier"), QStringLiteral("S"));
@@ -131,6 +132,7 @@ TEST_F(EdgeAmounts, AStoreHoldingEdgeAmountsOpensAndShowsHeldFigures) {
     }
 
     // Later writes keep the sums whole: one more receipt of the customer at the edge.
+    dropStoredBoundGuard(*db);
     document({.total = kMax, .partyId = ids.customer});
     EXPECT_EQ(notWhole(), QStringList());
     EXPECT_EQ(sync([](Session& s) { return s.balances(); }).value(ids.customer), B + 1000 + B);

@@ -1,7 +1,9 @@
 // The stock service: reorder list, bulk price changes, price history, losses and counts.
 #include "back_office_fixture.h"
 
+#include "core/db/db_errors.h"
 #include "core/db/live_query.h"
+#include "core/money/stored_bound.h"
 #include "core/services/service_errors.h"
 #include "core/services/stock_rules.h"
 #include "core/services/stock_service.h"
@@ -221,11 +223,12 @@ TEST_F(Stock, BulkPriceChange) {
 TEST_F(Stock, BulkPriceChangeIsAllOrNothing) {
     const db::Product first = product(QStringLiteral("First"), 1000);
     setNow(now().addSecs(1));
-    const db::Product huge = product(QStringLiteral("Huge"), std::numeric_limits<int64_t>::max() / 2);
-    // The second product's new price does not fit: the first one's change is rolled back too.
-    EXPECT_THROW(await(stockService->bulkPriceChange(std::nullopt, 0, std::nullopt, 200)), std::overflow_error);
+    const db::Product huge = product(QStringLiteral("Huge"), kMaxStoredMagnitude);
+    // The second product's new price is beyond what the store keeps: the first one's change is
+    // rolled back too.
+    EXPECT_THROW(await(stockService->bulkPriceChange(std::nullopt, 0, std::nullopt, 200)), db::StoredBoundException);
     EXPECT_EQ(priceOf(first.id), 1000);
-    EXPECT_EQ(priceOf(huge.id), std::numeric_limits<int64_t>::max() / 2);
+    EXPECT_EQ(priceOf(huge.id), kMaxStoredMagnitude);
     EXPECT_EQ(count(QStringLiteral("price_history")), 0);
     EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'update'")), 0);
 }

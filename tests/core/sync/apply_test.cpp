@@ -201,6 +201,57 @@ TEST_F(ApplyTest, AnAmountOrQuantityBeyondTheBoundIsRefused) {
     EXPECT_EQ(b.scalar(QStringLiteral("SELECT tax_rate FROM products")), kMax);
 }
 
+// Fault: a peer's payment whose amount was the text "12x" was written as a text, which ranks
+// above every number where the sums hold amounts within the bound: the customer's balance moved
+// by 10^16 DA. A value that is not a whole number in an amount or a quantity column is refused like
+// one beyond the bound, its place in the log; the balance stays as it was.
+TEST_F(ApplyTest, AnAmountOrQuantityNotAWholeNumberIsSkippedAndLoggedWithItsPlace) {
+    b.insert(QStringLiteral("parties"), {{QStringLiteral("id"), QStringLiteral("c-1")},
+                                         {QStringLiteral("kind"), QStringLiteral("customer")},
+                                         {QStringLiteral("name"), QStringLiteral("Client")},
+                                         {QStringLiteral("opening_balance"), int64_t{150000}}});
+    const auto balance = [this] { return b.run([](db::Session& s) { return s.balances().value(QStringLiteral("c-1")); }); };
+    ASSERT_EQ(balance(), 150000);
+    const auto payment = [](const char* id, const QJsonValue& amount) {
+        return record(QStringLiteral("payments"),
+                      QJsonObject{{"id", id}, {"created_at", 100}, {"updated_at", 100}, {"party_id", "c-1"},
+                                  {"amount", amount}, {"direction", "in"}, {"method", "cash"}, {"date", 100}});
+    };
+    const auto movement = [](const QJsonValue& qty) {
+        return record(QStringLiteral("stock_movements"),
+                      QJsonObject{{"id", "m-1"}, {"created_at", 100}, {"updated_at", 100}, {"product_id", "p"},
+                                  {"qty", qty}, {"kind", "adjustment"}});
+    };
+    const struct {
+        const char* what;
+        QJsonObject record;
+        const char* place;
+    } cases[] = {
+        {"a text amount", payment("pay-1", QStringLiteral("12x")), "table \"payments\", row (id \"pay-1\"), column \"amount\""},
+        {"a text of digits", payment("pay-2", QStringLiteral("1200")), "table \"payments\", row (id \"pay-2\"), column \"amount\""},
+        {"a fraction", payment("pay-3", 12.5), "table \"payments\", row (id \"pay-3\"), column \"amount\""},
+        {"a text quantity", movement(QStringLiteral("3kg")), "table \"stock_movements\", row (id \"m-1\"), column \"qty\""},
+    };
+    static QStringList logged;
+    for (const auto& c : cases) {
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            logged << m;
+        });
+        const int skipped = b.apply({c.record}, false);
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(skipped, 1) << c.what;
+        EXPECT_TRUE(logged.join(QLatin1Char('\n')).contains(QString::fromUtf8(c.place))) << c.what << ": "
+                                                                                          << logged.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(b.scalar(QStringLiteral("SELECT COUNT(*) FROM payments")) + b.scalar(QStringLiteral("SELECT COUNT(*) FROM stock_movements")), 0)
+            << c.what;
+        EXPECT_EQ(balance(), 150000) << c.what;
+    }
+    // A whole number beside them arrives and counts.
+    EXPECT_EQ(b.apply({cases[0].record, payment("pay-4", 50000)}, false), 1);
+    EXPECT_EQ(balance(), 100000);
+}
+
 TEST_F(ApplyTest, ValuesBindAsTheirKindAndUnknownColumnsAreLeftOut) {
     QJsonObject r = productRow(QStringLiteral("p"), 10, QStringLiteral("n"));
     r.insert(QStringLiteral("price"), 4500.0);

@@ -3,6 +3,7 @@
 #include "sync_fixture.h"
 
 #include "core/db/report_sums.h"
+#include "core/db/stored_bound_guard.h"
 #include "core/sync/sync_tables.h"
 
 using namespace vantrel;
@@ -44,8 +45,8 @@ TEST_F(SyncFixture, SetupAddsTheTriggersAndSeedsEveryRowThenEverySettingOnce) {
     EXPECT_EQ(sqliteTool(path, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name "
                                               "LIKE 'sync%'")),
               QStringLiteral("54"));
-    // Besides the log's, the file holds only the report sums' own triggers.
-    QStringList all = triggers + db::reportSumsTriggers();
+    // Besides the log's, the file holds only the report sums' own triggers and the bound's guard.
+    QStringList all = triggers + db::reportSumsTriggers() + db::storedBoundGuardTriggers();
     all.sort();
     EXPECT_EQ(sqliteTool(path, everyTrigger()), all.join(u'\n'));
 

@@ -387,6 +387,7 @@ TEST_F(ReportsScreenTest, NetSalesAloneMatchTheSummary) {
 // of what the program keeps, as whole numbers.
 TEST_F(ReportsScreenTest, AReceiptAtThe64BitEdgeShowsAtTheBound) {
     signInAs(QStringLiteral("owner"));
+    dropStoredBoundGuard(*db);  // as an earlier program left it
     document(QStringLiteral("receipt"), std::numeric_limits<int64_t>::max(), local(2025, 3, 10, 9));
     document(QStringLiteral("receipt"), 1000, local(2025, 3, 10, 9));
     document(QStringLiteral("credit_note"), std::numeric_limits<int64_t>::min(), local(2025, 3, 10, 10));

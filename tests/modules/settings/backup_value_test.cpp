@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -37,6 +38,7 @@ protected:
 // Fault: such a store saved a backup that no restore took back ("SQLite error 1: integer
 // overflow"), and that restore said nothing of where the fault was.
 TEST_F(BackupValueTest, TheSaveAndTheRestoreNameTheValueOutOfRange) {
+    dropStoredBoundGuard(*db);  // as an earlier program left it
     exec(QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, date, total) "
                         "VALUES ('d-1', 1, 1, 'receipt', 'TK-2025-0001', 1, 9223372036854775807)"));
     const QString file = dir.filePath(QStringLiteral("backup.json"));
@@ -51,7 +53,9 @@ TEST_F(BackupValueTest, TheSaveAndTheRestoreNameTheValueOutOfRange) {
                           isolate(QStringLiteral("1")) + QStringLiteral(", column “") + isolate(QStringLiteral("total")) +
                           QStringLiteral("”");
     const QString saveRefused =
-        QStringLiteral("No backup was saved: ") + place + QStringLiteral(" holds a value that a restore could not take back.");
+        QStringLiteral("No backup was saved: ") + place +
+        QStringLiteral(" holds a value that a restore could not take back. No backup can be saved while this value is "
+                       "there: correct it where it was entered, or restore a backup saved before it.");
     ASSERT_TRUE(waitUntil([&] { return toastText() == saveRefused; }, 20000)) << toastText().toStdString();
     EXPECT_FALSE(QFile::exists(file));
     Toast::current()->dismiss();
@@ -96,6 +100,31 @@ TEST_F(BackupValueTest, TheSaveAndTheRestoreNameTheValueOutOfRange) {
         EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("id = 'd-1'")), 1);
     }
     useLook(Lang::En);
+}
+
+// Fault: "Check the data" said "Everything is consistent" of a store whose receipt no backup could
+// carry. It names each such value by the place the backup's refusal gives, and what to do.
+TEST_F(BackupValueTest, TheCheckNamesTheValueNoBackupCanCarryAndWhatToDo) {
+    dropStoredBoundGuard(*db);  // as an earlier program left it
+    exec(QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, date, subtotal, total) "
+                        "VALUES ('d-1', 1, 1, 'receipt', 'TK-2025-0001', 1, 367800000001020000, 367800000001020000)"));
+    open();
+    in<QWidget>("data", "dataCare");
+    click("dataCheck");
+    auto* report = waitDialog(QStringLiteral("dataCheckDialog"));
+    ASSERT_NE(report, nullptr);
+    QStringList lines;
+    for (QLabel* l : report->findChildren<QLabel*>(QStringLiteral("dataCheckLine"))) lines << l->text();
+    const auto place = [](const char* column) {
+        return QStringLiteral("table “") + isolate(QStringLiteral("documents")) + QStringLiteral("”, row ") +
+               isolate(QStringLiteral("1")) + QStringLiteral(", column “") + isolate(QString::fromLatin1(column)) +
+               QStringLiteral("”");
+    };
+    const QString beyond = QStringLiteral(" holds an amount beyond ") + moneyInText(kMaxStoredMagnitude) + QStringLiteral(".");
+    EXPECT_EQ(lines, (QStringList{place("subtotal") + beyond, place("total") + beyond,
+                                  QStringLiteral("No backup can be saved while this value is there: correct it where it "
+                                                 "was entered, or restore a backup saved before it.")}));
+    report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include "core/async/continue_on.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "core/services/service_errors.h"
 #include "l10n/common_texts.h"
+#include "l10n/stored_value_texts.h"
 #include "l10n/till_texts.h"
 #include "modules/pos/till/discount_field.h"
 
@@ -96,6 +98,12 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
         const auto& [qtyText, priceText, discountText] = *read;
         const int64_t q = parseQty(qtyText).value_or(line.qty);
         const int64_t p = parseMoney(priceText).value_or(line.unitPrice);
+        // A code scanned into the quantity (6 130 000 000 017 pieces) makes a line the store could
+        // not keep: refused here, before the line changes, rather than at the sale.
+        if (qtyBeyondBound(qtyText) || !storedLineAmount(q, p)) {
+            toast(ctx, currentL()(texts::quantityTooLarge), true);
+            return;
+        }
         const int64_t d = parseMoney(discountText).value_or(0);
         const std::optional<int64_t> g = grossOf(q, p);
         if (!g) return;

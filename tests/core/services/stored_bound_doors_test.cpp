@@ -1,0 +1,238 @@
+// Every door the program writes amounts and quantities by keeps them within the stored bound: a
+// write that would go one past it (or, for a figure the service works out, beyond it) is refused
+// by name and leaves the store exactly as it was; one at the bound is kept. A backup taken right
+// after either succeeds.
+#include "shop_fixture.h"
+
+#include "core/db/db_errors.h"
+#include "core/money/stored_bound.h"
+#include "core/services/backup_service.h"
+#include "core/services/cash_service.h"
+#include "core/services/document_service.h"
+#include "core/services/money_service.h"
+#include "core/services/stock_service.h"
+#include "core/services/voucher_service.h"
+#include "core/services/workshop_service.h"
+
+#include <QBuffer>
+
+#include <functional>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+constexpr int64_t kBound = kMaxStoredMagnitude;
+
+// The rows a door's write needs, made before the store is compared.
+using Made = QStringList;
+
+class StoredBoundDoors;
+
+struct Door {
+    const char* name;
+    std::function<Made(StoredBoundDoors&, bool past)> prepare;
+    // Writes through the door: at the bound when `past` is false, beyond it when true.
+    std::function<void(StoredBoundDoors&, const Made&, bool past)> write;
+    const char* table;  // where the refusal lands
+    const char* column;
+};
+
+void PrintTo(const Door& door, std::ostream* os) { *os << door.name; }
+
+class StoredBoundDoors : public ShopFixture, public ::testing::WithParamInterface<Door> {
+public:
+    using ShopFixture::customer;
+    using ShopFixture::db;
+    using ShopFixture::product;
+    using ShopFixture::shop;
+    using ShopFixture::sync;
+
+protected:
+    // Every row of every table, as text: what "nothing written" compares.
+    QString snapshot() {
+        return sync([](db::Session& s) {
+            QString out;
+            for (const db::TableSpec* t : db::AppDatabase::allTables()) {
+                out += t->name + QLatin1Char('\n');
+                for (const db::ResultRow& r : s.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t->name)))
+                    for (const db::SqlValue& v : r.values()) out += db::sqlValueText(v) + QLatin1Char('|');
+            }
+            return out;
+        });
+    }
+
+    // A backup of the whole store, as "Save a backup" writes it (values checked).
+    void expectBackupSaved() {
+        EXPECT_NO_THROW(sync([](db::Session& s) {
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            BackupService::exportIn(s, out);
+        }));
+    }
+};
+
+QString productAt(StoredBoundDoors& f, int64_t price, bool tracked = false) {
+    return f.product(QStringLiteral("P"), price, 0, 0, tracked).id;
+}
+
+db::Product productById(StoredBoundDoors& f, const QString& id) {
+    return *f.sync([&](db::Session& s) { return s.products().byId(id); });
+}
+
+CartLine cartLine(StoredBoundDoors& f, const QString& id, int64_t qty) {
+    const db::Product p = productById(f, id);
+    return CartLine{p, qty, p.price, 0};
+}
+
+DocLine docLine(int64_t qty, int64_t price) {
+    DocLine l;
+    l.label = QStringLiteral("Line");
+    l.qty = qty;
+    l.unitPrice = price;
+    return l;
+}
+
+Made nothing(StoredBoundDoors&, bool) { return {}; }
+
+const Door kDoors[] = {
+    // At the bound: one piece at the largest price. Past it: one centime more on a second line.
+    {"TillCheckout", [](StoredBoundDoors& f, bool) { return Made{productAt(f, kBound), productAt(f, 1)}; },
+     [](StoredBoundDoors& f, const Made& m, bool past) {
+         Sale sale;
+         sale.method = QStringLiteral("card");
+         sale.cart.push_back(cartLine(f, m[0], 1000));
+         if (past) sale.cart.push_back(cartLine(f, m[1], 1000));
+         await(f.shop->checkout(sale));
+     },
+     "documents", "subtotal"},
+    // 600 DA: a code scanned into the quantity (6 130 000 000 017 pieces) makes a line of
+    // 3 678 000 000 010 200 DA; at the bound, the most pieces whose line fits.
+    {"TillScannedQuantity", [](StoredBoundDoors& f, bool) { return Made{productAt(f, 60000)}; },
+     [](StoredBoundDoors& f, const Made& m, bool past) {
+         Sale sale;
+         sale.method = QStringLiteral("card");
+         sale.cart.push_back(cartLine(f, m[0], past ? int64_t{6130000000017000} : int64_t{166666666666000}));
+         await(f.shop->checkout(sale));
+     },
+     "documents", "subtotal"},
+    // 2 × 99 999 999 999 999,99 in the document editor.
+    {"DocumentEditor", nothing,
+     [](StoredBoundDoors& f, const Made&, bool past) {
+         DocumentService docs(*f.db, QStringLiteral("dev-1"));
+         await(docs.save(QStringLiteral("quote"), {docLine(past ? 2000 : 1000, kBound)}, QStringLiteral("card"), std::nullopt, 0,
+                         std::nullopt, std::nullopt, {}));
+     },
+     "documents", "subtotal"},
+    // The scanned quantity × 100 DA on a purchase; at the bound, the most pieces kept, at 0,10 DA.
+    {"Purchase",
+     [](StoredBoundDoors& f, bool) {
+         return Made{f.customer(0, 0, QStringLiteral("supplier")), productAt(f, 100, true)};
+     },
+     [](StoredBoundDoors& f, const Made& m, bool past) {
+         DocumentService docs(*f.db, QStringLiteral("dev-1"));
+         DocLine line = DocLine::fromProduct(productById(f, m[1]), 1, true);
+         line.qty = past ? int64_t{6130000000017000} : kBound;
+         line.unitPrice = past ? 10000 : 10;
+         await(docs.save(QStringLiteral("purchase"), {line}, QStringLiteral("transfer"), std::nullopt, 0, m[0],
+                         std::nullopt, {}));
+     },
+     "documents", "subtotal"},
+    // Counted at −kBound, then at +kBound: a movement of twice the bound; then at 0, one of the bound.
+    {"StockCount",
+     [](StoredBoundDoors& f, bool) {
+         const QString id = productAt(f, 100, true);
+         await(f.shop->adjustStock(id, -kBound, std::nullopt));
+         return Made{id};
+     },
+     [](StoredBoundDoors& f, const Made& m, bool past) { await(f.shop->adjustStock(m[0], past ? kBound : 0, std::nullopt)); },
+     "stock_movements", "qty"},
+    // +100 % on a price at the bound; at half the bound it doubles within it.
+    {"BulkPriceChange", [](StoredBoundDoors& f, bool past) { return Made{productAt(f, past ? kBound : kBound / 2)}; },
+     [](StoredBoundDoors& f, const Made&, bool) {
+         StockService stock(*f.db, QStringLiteral("dev-1"));
+         await(stock.bulkPriceChange(std::nullopt, 0, std::nullopt, 100.0));
+     },
+     "price_history", "new_price"},
+    // A float one below the bound, then a cash-in of one (at it) or two (past it).
+    {"RegisterCashIn",
+     [](StoredBoundDoors& f, bool) {
+         await(CashService(*f.db, QStringLiteral("dev-1")).open(kBound - 1, std::nullopt));
+         return Made{};
+     },
+     [](StoredBoundDoors& f, const Made&, bool past) {
+         await(CashService(*f.db, QStringLiteral("dev-1"))
+                   .move(past ? 2 : 1, true, QStringLiteral("deposit"), std::nullopt, std::nullopt));
+     },
+     "cash_sessions", "expected_cash"},
+    {"RegisterFloat", nothing,
+     [](StoredBoundDoors& f, const Made&, bool past) {
+         await(CashService(*f.db, QStringLiteral("dev-1")).open(past ? kBound + 1 : kBound, std::nullopt));
+     },
+     "cash_sessions", "opening_float"},
+    {"Expense", nothing,
+     [](StoredBoundDoors& f, const Made&, bool past) {
+         await(CashService(*f.db, QStringLiteral("dev-1"))
+                   .addExpense(past ? kBound + 1 : kBound, QStringLiteral("rent"), QStringLiteral("transfer"), std::nullopt,
+                               std::nullopt));
+     },
+     "expenses", "amount"},
+    {"MoneyTransfer", nothing,
+     [](StoredBoundDoors& f, const Made&, bool past) {
+         await(MoneyService(*f.db, QStringLiteral("dev-1"))
+                   .transfer(past ? kBound + 1 : kBound, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+     },
+     "money_transfers", "amount"},
+    {"StaffSalary", nothing,
+     [](StoredBoundDoors& f, const Made&, bool past) {
+         await(MoneyService(*f.db, QStringLiteral("dev-1"))
+                   .saveEmployee(std::nullopt, QStringLiteral("Amine"), QStringLiteral("monthly"), std::nullopt, 0,
+                                 past ? kBound + 1 : kBound));
+     },
+     "employees", "salary"},
+    {"Voucher", nothing,
+     [](StoredBoundDoors& f, const Made&, bool past) {
+         await(VoucherService(*f.db, QStringLiteral("dev-1")).sell(past ? kBound + 1 : kBound));
+     },
+     "vouchers", "amount"},
+    {"WorkshopJob", [](StoredBoundDoors& f, bool) { return Made{f.customer()}; },
+     [](StoredBoundDoors& f, const Made& m, bool past) {
+         NewJob job;
+         job.partyId = m[0];
+         job.device = QStringLiteral("Phone");
+         job.issue = QStringLiteral("Screen");
+         job.estimate = past ? kBound + 1 : kBound;
+         await(WorkshopService(*f.db, QStringLiteral("dev-1")).createJob(job));
+     },
+     "jobs", "estimate"},
+    {"PartyOpeningBalance", nothing, [](StoredBoundDoors& f, const Made&, bool past) { f.customer(0, past ? kBound + 1 : kBound); },
+     "parties", "opening_balance"},
+};
+
+TEST_P(StoredBoundDoors, AtTheBoundKept) {
+    const Made made = GetParam().prepare(*this, false);
+    const QString before = snapshot();
+    GetParam().write(*this, made, false);
+    EXPECT_NE(snapshot(), before);
+    expectBackupSaved();
+}
+
+TEST_P(StoredBoundDoors, PastTheBoundRefusedByNameAndNothingWritten) {
+    const Made made = GetParam().prepare(*this, true);
+    const QString before = snapshot();
+    try {
+        GetParam().write(*this, made, true);
+        ADD_FAILURE() << "the write past the bound was kept";
+    } catch (const db::StoredBoundException& e) {
+        EXPECT_EQ(e.table(), QLatin1String(GetParam().table));
+        EXPECT_EQ(e.column(), QLatin1String(GetParam().column));
+    }
+    EXPECT_EQ(snapshot(), before);
+    expectBackupSaved();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, StoredBoundDoors, ::testing::ValuesIn(kDoors),
+                         [](const ::testing::TestParamInfo<Door>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,66 @@
+// A cart line's quantity typed in its editor: a code scanned into the field by mistake makes a
+// line the store could not keep, and is refused before the line changes.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "app/widgets/toast.h"
+#include "modules/pos/till/cart_panel.h"
+#include "modules/pos/till/product_area.h"
+#include "modules/pos/till/till_fixture.h"
+#include "modules/pos/till/till_product_model.h"
+#include "support/test_support.h"
+
+namespace vantrel::test {
+namespace {
+
+class CartLineQuantity : public TillTest {
+protected:
+    // The line's editor, opened by a click on its name as the cashier does.
+    QLineEdit* openLineEditor() {
+        auto* name = till->cartPanel()->findChild<QPushButton*>(QStringLiteral("cartLineName"));
+        EXPECT_NE(name, nullptr);
+        if (!name) return nullptr;
+        QTest::mouseClick(name, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+        QWidget* editor = QApplication::activeModalWidget();
+        return editor ? editor->findChild<QLineEdit*>(QStringLiteral("lineQty")) : nullptr;
+    }
+    void typeQuantity(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QString shownQuantity() {
+        auto* qty = till->cartPanel()->findChild<QLabel*>(QStringLiteral("cartLineQty"));
+        return qty ? qty->text() : QString();
+    }
+};
+
+TEST_F(CartLineQuantity, AScannedCodeIsRefusedAndTheLineKeepsItsQuantity) {
+    productWithBarcode(QStringLiteral("Perceuse"), 60000, QStringLiteral("6130000000017"));
+    signInAs("owner");
+    openTill();
+    scanOnTile(QStringLiteral("6130000000017"));
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return shownQuantity() == QStringLiteral("1"); }));
+
+    QLineEdit* field = openLineEditor();
+    ASSERT_NE(field, nullptr);
+    typeQuantity(field, QStringLiteral("6130000000017"));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Quantity too large"); }));
+    EXPECT_EQ(lines().front().qty, 1000);
+    EXPECT_EQ(shownQuantity(), QStringLiteral("1"));
+
+    // A quantity the line can hold is taken.
+    field = openLineEditor();
+    ASSERT_NE(field, nullptr);
+    typeQuantity(field, QStringLiteral("3"));
+    ASSERT_TRUE(waitUntil([&] { return lines().front().qty == 3000; }));
+    EXPECT_EQ(shownQuantity(), QStringLiteral("3"));
+}
+
+}  // namespace
+}  // namespace vantrel::test
