@@ -70,7 +70,7 @@ public:
     static constexpr int schemaVersion = 12;
     static bool isValidStoreId(const QString& storeId);
 
-    // Every table, in store order (users first, attendance last).
+    // Every table, in store order (users first, bill_items last).
     static const std::vector<const TableSpec*>& allSchemaEntities();
     static const std::vector<const TableSpec*>& allTables();
 
