@@ -200,7 +200,7 @@ TEST(Tables, RequiredColumnsDefaultsAndBoundsPerTable) {
          {"status='open'", "guests=0", "kind='dine'", "delivery_fee=0"},
          [&] { return OrdersCompanion::insert().columnValues(); }},
         {typeNames<OrderItemsTable>(), "OrderItem", "OrderItemsCompanion",
-         {"orderId", "productId", "label", "qty", "unitPrice"}, {"status='new'"},
+         {"orderId", "productId", "label", "qty", "unitPrice"}, {"status='new'", "paid_qty=0"},
          [&] { return OrderItemsCompanion::insert(s, s, s, 1000, 250).columnValues(); }},
         {typeNames<JobsTable>(), "Job", "JobsCompanion", {"number", "partyId", "device", "issue"},
          {"device<=120", "status='received'", "estimate=0", "deposit=0", "warranty_days=90"},
@@ -233,6 +233,9 @@ TEST(Tables, RequiredColumnsDefaultsAndBoundsPerTable) {
          {"guests=2", "status='booked'"}, [&] { return ReservationsCompanion::insert(s, kAt).columnValues(); }},
         {typeNames<AttendanceTable>(), "AttendanceData", "AttendanceCompanion", {"employeeId", "clockIn"}, {},
          [&] { return AttendanceCompanion::insert(s, kAt).columnValues(); }},
+        {typeNames<BillItemsTable>(), "BillItem", "BillItemsCompanion",
+         {"orderId", "orderItemId", "documentId", "qty", "orderedQty"}, {},
+         [&] { return BillItemsCompanion::insert(s, s, s, 1000, 2000).columnValues(); }},
     };
     ASSERT_EQ(cases.size(), allTableSpecs().size());
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "restaurant_workshop_fixture.h"
 
 #include "core/db/live_query.h"
+#include "core/services/backup_service.h"
 #include "core/services/document_service.h"
 #include "core/services/restaurant_settle.h"
 #include "core/sync/sync_server.h"
@@ -285,6 +286,13 @@ TEST_F(ThreePcs, ATajinePaidOnTheMainPcAndOnAClientThatWasOfflineIsToldOnEveryPc
         << "main PC: " << told(liveA, order).join(QLatin1Char('|')).toStdString()
         << "\nB: " << told(liveB, order).join(QLatin1Char('|')).toStdString()
         << "\nC: " << told(liveC, order).join(QLatin1Char('|')).toStdString();
+
+    // The bills travel in a backup: the main PC's, restored on a new PC, tells the same.
+    const QByteArray backup = await(BackupService(*db, dir.path()).exportBackup());
+    db::AppDatabase restored(QStringLiteral("restored"), dir.path(), clock());
+    await(BackupService(restored, dir.path()).restore(backup));
+    EXPECT_EQ(held(restored, order), expected);
+    await(restored.close());
 }
 
 // The three payments reach a fourth store in every order, through replication's own apply: the
