@@ -136,6 +136,7 @@ void NoticesSheet::rebuild() {
             // Once the refund is settled: the notice leaves this PC's list.
             auto* handled = new QPushButton(l(texts::noticeHandled), row);
             handled->setObjectName(QStringLiteral("noticeHandled"));
+            handled->setProperty("variant", QStringLiteral("text"));  // fits the row's height
             handled->setCursor(Qt::PointingHandCursor);
             connect(handled, &QPushButton::clicked, this, [this, n] { NoticesModel::of(scope_).markHandled(n); });
             h->addWidget(handled);
