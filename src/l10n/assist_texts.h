@@ -30,6 +30,8 @@ inline constexpr Text backToDefault{"الإعدادات الافتراضية", "
 // --- notices (title: `notifications`; the update sentence: `newVersionPrefix`/`newVersionSuffix`) ---
 inline constexpr Text allGood{"كل شيء على ما يرام: لا شيء يحتاج انتباهك.", "All good: nothing needs your attention.",
                               "Tout va bien : rien à signaler."};
+// A notice's button that takes it off the list on this PC once it was dealt with.
+inline constexpr Text noticeHandled{"تمت المعالجة", "Handled", "Traité"};
 inline constexpr Text noticeLowStock{" منتجات مخزونها منخفض", " products are low on stock", " produits en stock bas"};
 inline constexpr Text noticeExpiring{" دفعات تنتهي صلاحيتها خلال 30 يوما", " lots expire within 30 days",
                                      " lots périment sous 30 jours"};

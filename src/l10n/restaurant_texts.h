@@ -4,6 +4,8 @@
 
 #include "l10n/l10n.h"
 
+#include <QStringList>
+
 // In their own namespace: short names such as `save` or `print` are taken elsewhere.
 namespace vantrel::texts::rest {
 
@@ -112,18 +114,35 @@ inline constexpr Text openTables{"طاولات مشغولة", "Open tables", "Ta
 inline constexpr Text close{"إغلاق", "Close", "Fermer"};
 
 // --- an order paid on two PCs at once (a notice) ---
-// "{place}: receipts {first} and {second} were paid on two PCs at the same time for the same dishes. …"
-inline QString paidTwice(const L& l, const QString& place, const QString& first, const QString& second) {
-    const QString p = isolate(place), a = isolate(first), b = isolate(second);
-    return l.pick(QStringLiteral("%1: دُفع الوصلان %2 و%3 على جهازين في الوقت نفسه مقابل الأطباق نفسها. "
-                                 "أعِد للزبون ما حُصّل منه مرتين.")
-                      .arg(p, a, b),
-                  QStringLiteral("%1: receipts %2 and %3 were paid on two PCs at the same time for the same dishes. "
+// Two receipts: "{place}: receipts {first} and {second} were paid on two PCs at the same time for the
+// same dishes. …"; more: "{place}: receipts {a}, {b} and {c} charged the same dishes more times …".
+inline QString paidTwice(const L& l, const QString& place, const QStringList& receipts) {
+    const QString p = isolate(place);
+    if (receipts.size() == 2) {
+        const QString a = isolate(receipts[0]), b = isolate(receipts[1]);
+        return l.pick(QStringLiteral("%1: دُفع الوصلان %2 و%3 على جهازين في الوقت نفسه مقابل الأطباق نفسها. "
+                                     "أعِد للزبون ما حُصّل منه مرتين.")
+                          .arg(p, a, b),
+                      QStringLiteral("%1: receipts %2 and %3 were paid on two PCs at the same time for the same dishes. "
+                                     "Refund the guest what was charged twice.")
+                          .arg(p, a, b),
+                      QStringLiteral("%1 : les tickets %2 et %3 ont été payés sur deux PC en même temps pour les mêmes "
+                                     "plats. Remboursez au client ce qui a été encaissé deux fois.")
+                          .arg(p, a, b));
+    }
+    QStringList all;
+    for (const QString& r : receipts) all << isolate(r);
+    const QString last = all.isEmpty() ? QString() : all.takeLast();
+    const QString head = all.join(l.pick(QStringLiteral("، "), QStringLiteral(", "), QStringLiteral(", ")));
+    return l.pick(QStringLiteral("%1: حصّلت الوصولات %2 و%3 الأطباقَ نفسها أكثر مما طُلبت. "
+                                 "أعِد للزبون ما حُصّل منه أكثر من مرة.")
+                      .arg(p, head, last),
+                  QStringLiteral("%1: receipts %2 and %3 charged the same dishes more times than they were ordered. "
                                  "Refund the guest what was charged twice.")
-                      .arg(p, a, b),
-                  QStringLiteral("%1 : les tickets %2 et %3 ont été payés sur deux PC en même temps pour les mêmes "
-                                 "plats. Remboursez au client ce qui a été encaissé deux fois.")
-                      .arg(p, a, b));
+                      .arg(p, head, last),
+                  QStringLiteral("%1 : les tickets %2 et %3 ont encaissé les mêmes plats plus de fois qu’ils n’ont été "
+                                 "commandés. Remboursez au client ce qui a été encaissé deux fois.")
+                      .arg(p, head, last));
 }
 
 }  // namespace vantrel::texts::rest

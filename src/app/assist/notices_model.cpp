@@ -77,6 +77,14 @@ void NoticesModel::setUpdateVersion(const std::optional<QString>& version) {
     recompute();
 }
 
+void NoticesModel::markHandled(const Notice& notice) {
+    for (const PaidTwice& p : paidTwice_) {
+        if (notice.key != QStringLiteral("paidTwice:") + p.receipts.join(QLatin1Char(','))) continue;
+        scope_->restaurantService().markPaidTwiceHandled(p);
+        return;
+    }
+}
+
 void NoticesModel::watchBatches() {
     // Batches are only read while the expiry module is active for the user.
     const bool wanted = moduleIds(scope_->activeModules().value()).contains(QStringLiteral("expiry"));

@@ -41,6 +41,8 @@ public:
     // The version the update check found newer, when it has a download address; none otherwise
     // (no newer version, no address, no check or a failed one).
     void setUpdateVersion(const std::optional<QString>& version);
+    // Marks a handleable notice handled on this PC; it leaves the list once the store says so.
+    void markHandled(const Notice& notice);
 
 private:
     explicit NoticesModel(AppScope* scope);

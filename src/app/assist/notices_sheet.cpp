@@ -132,6 +132,15 @@ void NoticesSheet::rebuild() {
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(icon);
         h->addWidget(text, 1);
+        if (n.handleable) {
+            // Once the refund is settled: the notice leaves this PC's list.
+            auto* handled = new QPushButton(l(texts::noticeHandled), row);
+            handled->setObjectName(QStringLiteral("noticeHandled"));
+            handled->setProperty("variant", QStringLiteral("text"));  // fits the row's height
+            handled->setCursor(Qt::PointingHandCursor);
+            connect(handled, &QPushButton::clicked, this, [this, n] { NoticesModel::of(scope_).markHandled(n); });
+            h->addWidget(handled);
+        }
         h->addWidget(chevron);
         const QString route = n.route;
         connect(row, &QPushButton::clicked, this, [this, route] {

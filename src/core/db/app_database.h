@@ -67,10 +67,10 @@ public:
     AppDatabase(const QString& storeId, const QString& folder, Clock clock = systemClock());
     ~AppDatabase() override;  // closes (if not yet) and waits for the queued work
 
-    static constexpr int schemaVersion = 12;
+    static constexpr int schemaVersion = 13;
     static bool isValidStoreId(const QString& storeId);
 
-    // Every table, in store order (users first, attendance last).
+    // Every table, in store order (users first, bill_items last).
     static const std::vector<const TableSpec*>& allSchemaEntities();
     static const std::vector<const TableSpec*>& allTables();
 

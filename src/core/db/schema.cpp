@@ -82,6 +82,9 @@ constexpr Action kLadder[] = {
     {12, Op::Add, "employees", "pay_type", 9},
     {12, Op::Add, "employees", "rate", 9},
     {12, Op::Create, "attendance"},
+
+    {13, Op::Add, "order_items", "paid_qty", 2},
+    {13, Op::Create, "bill_items"},
 };
 
 // Indexes every new file gets, and that only creation makes.
@@ -231,6 +234,9 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_document ON orders(document_id)")
             // The bills paid of one order (a split order's receipts), read at each payment.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_bills ON orders(note) WHERE status = 'bill'")
+            // What the paid bills of one order took off its items, read at each payment and by the
+            // check for items paid twice.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_bill_items_order ON bill_items(order_id)")
             // The coming reservations: the booked ones from a moment on.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_status_at ON reservations(status, at)")
             // A period's payments per method (the reports) from the index alone; and the period's

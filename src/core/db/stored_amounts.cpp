@@ -24,6 +24,7 @@ const std::vector<MeasuredColumn>& measuredColumns() {
         {"money_accounts", "opening_balance", A}, {"money_transfers", "amount", A},
         {"employees", "salary", A},        {"employees", "rate", A},           {"job_parts", "qty", Q},
         {"job_parts", "unit_price", A},
+        {"order_items", "paid_qty", Q},    {"bill_items", "qty", Q},           {"bill_items", "ordered_qty", Q},
     };
     return list;
 }

@@ -75,10 +75,10 @@ public:
     // by side); when that copy cannot be written the restore stops, changing nothing. The copy
     // holds the current values as they are, also one no restore would take back: it keeps the
     // data about to be replaced, and a store damaged from outside must stay restorable. Then, with
-    // foreign keys off, one transaction empties the 28 tables and inserts the rows of the file's
+    // foreign keys off, one transaction empties the 29 tables and inserts the rows of the file's
     // store tables (declared columns only, values bound), keeping this PC's own settings
     // (backup::keptSettingKeys) as they were; foreign keys are switched on again in every case
-    // and, on success, all 28 tables are announced. Gives the path of the copy made before.
+    // and, on success, all 29 tables are announced. Gives the path of the copy made before.
     QFuture<QString> restore(QByteArray bytes);
     // The same from a file, read through a memory map.
     QFuture<QString> restoreFile(QString path);
@@ -92,7 +92,7 @@ public:
     QFuture<HealthReport> check();
     // Deletes the document lines whose document row does not exist; gives how many.
     QFuture<int> repair();
-    // Empties all 28 tables but keeps `device_id` and `lang` (each only when it had a value).
+    // Empties all 29 tables but keeps `device_id` and `lang` (each only when it had a value).
     QFuture<void> wipe();
 
     // The synchronous forms, for work already on the worker (outside any transaction where a

@@ -11,7 +11,7 @@ class Session;
 
 namespace vantrel::backup {
 
-// The SQL names of the 28 store tables, in store order.
+// The SQL names of the 29 store tables, in store order.
 const QStringList& storeTableNames();
 
 // Foreign keys off for the object's lifetime, on again when it goes, whatever happened. The

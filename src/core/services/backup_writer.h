@@ -24,7 +24,7 @@ enum class StoredValues {
 };
 
 // Writes the backup of the store `s` is open on: "format", "schema", "exported_at" (the
-// database clock, UTC), "company" (setting company_name or null) and "tables", the 28 store
+// database clock, UTC), "company" (setting company_name or null) and "tables", the 29 store
 // tables in store order with every row as stored (soft-deleted rows included, columns as the
 // file has them). All tables are read in one transaction (a savepoint inside the caller's), so
 // the file is one consistent snapshot. Throws BackupFileException (naming `path`) as soon as the

@@ -33,8 +33,8 @@ std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeC
                                                                      : QStringLiteral("gone");
             const QString name = p.kind == db::orderKinds::delivery ? p.customerName.value_or(QString())
                                                                     : p.tableName.value_or(QString());
-            out.push_back({QStringLiteral("payments"), QStringLiteral("paidTwice:") + p.first + QLatin1Char(',') + p.second,
-                           route, true, {place, name, p.first, p.second}});
+            out.push_back({QStringLiteral("payments"), QStringLiteral("paidTwice:") + p.receipts.join(QLatin1Char(',')),
+                           route, true, QStringList{place, name} + p.receipts, true});
         }
     }
     if (c.lowStock > 0)
@@ -92,14 +92,14 @@ QString noticeSentence(const Notice& notice, const L& l) {
         for (qsizetype i = 1; i < notice.args.size(); ++i) amounts << formatMoney(notice.args[i].toLongLong());
         return texts::numberClash(l, notice.args[0], amounts);
     }
-    if (notice.key.startsWith(QLatin1String("paidTwice:")) && notice.args.size() == 4) {
+    if (notice.key.startsWith(QLatin1String("paidTwice:")) && notice.args.size() >= 4) {
         const QString& place = notice.args[0];
         const QString& name = notice.args[1];
         const QString title = place == QLatin1String("delivery") ? l(texts::rest::delivery) + QStringLiteral(" · ") + name
                               : place == QLatin1String("takeAway") ? l(texts::rest::takeAway)
                               : place == QLatin1String("table")    ? name
                                                                    : QString(QChar(0x2014));
-        return texts::rest::paidTwice(l, title, notice.args[2], notice.args[3]);
+        return texts::rest::paidTwice(l, title, notice.args.mid(2));
     }
     return noticeSentence(notice.key, l);
 }

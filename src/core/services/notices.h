@@ -33,6 +33,8 @@ struct Notice {
     bool urgent = false;
     // What the sentence names beyond the key's value, as stored (a table, receipt numbers).
     QStringList args;
+    // The user can mark it handled, which takes it off the list on this PC.
+    bool handleable = false;
     bool operator==(const Notice&) const = default;
 };
 
@@ -46,7 +48,7 @@ struct NoticeCounts {
     bool hasProducts = false;
     std::optional<int64_t> backupAgeDays;  // none: no valid `last_backup`
     std::optional<QString> updateVersion;  // a newer version that has a download address
-    // Restaurant orders paid on two PCs at once (module "tables").
+    // Restaurant orders paid twice on several PCs (module "tables"), but those marked handled.
     std::vector<PaidTwice> paidTwice;
     // Numbers issued on two PCs, as this PC found them when their rows arrived.
     std::vector<NumberClash> numberClashes;

@@ -160,9 +160,27 @@ void RestaurantService::removePaidPartIn(Session& outer, const QString& orderId,
         const Order order = requireOrder(s, orderId);
         const auto items = s.orderItems().select(QStringLiteral("\"order_id\" = ? AND \"deleted_at\" IS NULL"),
                                                  {orderId}, kOldestFirst);
+        const QDateTime at = now();
         for (const OrderItem& item : items) {
             const int64_t part = paid.value(item.id, 0);
-            if (part > 0) setQtyIn(s, item.id, checkedSub(item.qty, part));
+            if (part <= 0) continue;
+            // The quantity ordered, from this one version of the row: what is open and what earlier
+            // bills took off it. Another PC's version may reflect other bills, never half of one.
+            const int64_t ordered = checkedAdd(item.qty, item.paidQty);
+            OrderItemsCompanion write;
+            write.paidQty = checkedAdd(item.paidQty, part);
+            write.updatedAt = at;
+            if (part < item.qty)
+                write.qty = checkedSub(item.qty, part);
+            else
+                write.deletedAt = std::optional<QDateTime>(at);
+            if (s.orderItems().update(write, kById, {item.id}) == 0)
+                throw StateException(QStringLiteral("order item not found"));
+            BillItemsCompanion line = BillItemsCompanion::insert(orderId, item.id, documentId, part, ordered);
+            line.deviceId = deviceId_;
+            line.createdAt = at;
+            line.updatedAt = at;
+            s.billItems().insert(line);
         }
         // Every receipt of the order stays linked to it, the shares' as well as the last one.
         recordBillIn(s, order, documentId);

@@ -318,8 +318,18 @@ QFuture<std::vector<OrderItem>> RestaurantService::sendToKitchen(QString orderId
 
 LiveQuery<std::vector<PaidTwice>>* RestaurantService::watchPaidTwice(QObject* parent) {
     return db_.watch<std::vector<PaidTwice>>(
-        {QStringLiteral("orders"), QStringLiteral("documents"), QStringLiteral("dining_tables")},
-        [self = *this](Session& s) { return paidTwiceIn(s, self.now().addDays(-paidTwiceDays)); }, parent);
+        {QStringLiteral("orders"), QStringLiteral("bill_items"), QStringLiteral("documents"),
+         QStringLiteral("dining_tables"), QStringLiteral("settings")},
+        [self = *this](Session& s) {
+            return unhandledPaidTwice(s, paidTwiceIn(s, self.now().addDays(-paidTwiceDays)));
+        },
+        parent);
+}
+
+QFuture<void> RestaurantService::markPaidTwiceHandled(PaidTwice handled) {
+    return db_.transaction([self = *this, handled = std::move(handled)](Session& s) {
+        markPaidTwiceHandledIn(s, handled, paidTwiceIn(s, self.now().addDays(-paidTwiceDays)));
+    });
 }
 
 // --- waiter report ---

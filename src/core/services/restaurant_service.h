@@ -116,10 +116,13 @@ public:
     // (the shares of split bills too) and is still final; largest total first.
     QFuture<CountsAndTotals> byWaiter(QDateTime from, QDateTime to);
 
-    // Live: the orders paid twice on two PCs (see paidTwiceIn) whose later receipt is at most
-    // `paidTwiceDays` days old; read again whenever orders, documents or tables change.
+    // Live: the orders paid twice on several PCs (see paidTwiceIn) whose latest receipt is at most
+    // `paidTwiceDays` days old, but those marked handled on this PC; read again whenever orders,
+    // their bills, documents, tables or this PC's settings change.
     db::LiveQuery<std::vector<PaidTwice>>* watchPaidTwice(QObject* parent);
     static constexpr int paidTwiceDays = 7;
+    // Marks the case handled on this PC only: it leaves this PC's list for good.
+    QFuture<void> markPaidTwiceHandled(PaidTwice handled);
 
     // --- bills ---
     // The order as cart lines: items of a product at the price of its first item merged, each

@@ -17,14 +17,14 @@ QJsonObject pythonPlain(const QString& path) {
     return QJsonDocument::fromJson(r.out).object();
 }
 
-TEST_F(ExportTest, AnEmptyStoreGives28EmptyTablesInStoreOrderAndNoCompany) {
+TEST_F(ExportTest, AnEmptyStoreGives29EmptyTablesInStoreOrderAndNoCompany) {
     const QString path = dir.filePath(QStringLiteral("empty.json"));
     await(backups->exportBackupTo(path));
     const QJsonObject seen = pythonPlain(path);  // key order, compact form, time pattern, no BOM
     EXPECT_TRUE(seen.value(QStringLiteral("company")).isNull());
     EXPECT_EQ(seen.value(QStringLiteral("exported_at")).toString(), QStringLiteral("2025-03-07T08:05:12.345Z"));
     const QJsonObject counts = seen.value(QStringLiteral("counts")).toObject();
-    EXPECT_EQ(counts.size(), 28);
+    EXPECT_EQ(counts.size(), 29);
     for (auto it = counts.begin(); it != counts.end(); ++it) EXPECT_EQ(it.value().toInt(), 0) << it.key().toStdString();
 }
 
@@ -46,7 +46,7 @@ TEST_F(ExportTest, RowsComeOutAsStoredWithTheirEscapesNullsAndSoftDeletes) {
     EXPECT_TRUE(bytes.contains(R"("name":"Thé vert\n\"menthe\" \\ 😀")"));
     EXPECT_TRUE(bytes.contains(R"("qty":-9007199254740993,"kind":"sale")"));
     EXPECT_TRUE(bytes.contains(R"("phone":null)"));
-    EXPECT_TRUE(bytes.startsWith(R"({"format":"vantrel-backup","schema":12,"exported_at":"2025-03-07T08:05:12.345Z",)"));
+    EXPECT_TRUE(bytes.startsWith(R"({"format":"vantrel-backup","schema":13,"exported_at":"2025-03-07T08:05:12.345Z",)"));
 }
 
 TEST_F(ExportTest, TheStreamedFileHoldsTheSameBytesAsTheExportInMemory) {

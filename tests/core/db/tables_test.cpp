@@ -86,7 +86,7 @@ TEST(Tables, StoreOrderCountsAndEveryReferencePointsBackwards) {
                            "parties", "documents", "document_lines", "payments", "batches", "dining_tables", "orders",
                            "order_items", "jobs", "cash_sessions", "cash_movements", "expenses", "vouchers",
                            "product_barcodes", "price_history", "money_accounts", "money_transfers", "employees",
-                           "job_parts", "reservations", "attendance"}));
+                           "job_parts", "reservations", "attendance", "bill_items"}));
     int columns = 0, references = 0, booleans = 0;
     QSet<QString> earlier;
     QStringList refs;
@@ -107,8 +107,8 @@ TEST(Tables, StoreOrderCountsAndEveryReferencePointsBackwards) {
         }
         earlier.insert(t->name);
     }
-    EXPECT_EQ(columns, 351);
-    EXPECT_EQ(references, 22) << refs.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(columns, 363);
+    EXPECT_EQ(references, 25) << refs.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(booleans, 6);
     // Nothing references users or money_accounts: those ids are plain text elsewhere.
     EXPECT_FALSE(refs.join(QLatin1Char(' ')).contains(QStringLiteral("->users")));
@@ -200,7 +200,7 @@ TEST(Tables, RequiredColumnsDefaultsAndBoundsPerTable) {
          {"status='open'", "guests=0", "kind='dine'", "delivery_fee=0"},
          [&] { return OrdersCompanion::insert().columnValues(); }},
         {typeNames<OrderItemsTable>(), "OrderItem", "OrderItemsCompanion",
-         {"orderId", "productId", "label", "qty", "unitPrice"}, {"status='new'"},
+         {"orderId", "productId", "label", "qty", "unitPrice"}, {"status='new'", "paid_qty=0"},
          [&] { return OrderItemsCompanion::insert(s, s, s, 1000, 250).columnValues(); }},
         {typeNames<JobsTable>(), "Job", "JobsCompanion", {"number", "partyId", "device", "issue"},
          {"device<=120", "status='received'", "estimate=0", "deposit=0", "warranty_days=90"},
@@ -233,6 +233,9 @@ TEST(Tables, RequiredColumnsDefaultsAndBoundsPerTable) {
          {"guests=2", "status='booked'"}, [&] { return ReservationsCompanion::insert(s, kAt).columnValues(); }},
         {typeNames<AttendanceTable>(), "AttendanceData", "AttendanceCompanion", {"employeeId", "clockIn"}, {},
          [&] { return AttendanceCompanion::insert(s, kAt).columnValues(); }},
+        {typeNames<BillItemsTable>(), "BillItem", "BillItemsCompanion",
+         {"orderId", "orderItemId", "documentId", "qty", "orderedQty"}, {},
+         [&] { return BillItemsCompanion::insert(s, s, s, 1000, 2000).columnValues(); }},
     };
     ASSERT_EQ(cases.size(), allTableSpecs().size());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -396,12 +399,12 @@ TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
     const QString derived = QStringLiteral("('") + reportSumsTables().join(QStringLiteral("', '")) + QStringLiteral("')");
     const QString tables = QStringLiteral("FROM sqlite_schema m WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' "
                                           "AND m.name NOT IN ") + derived;
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) ") + tables), QStringLiteral("28"));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) ") + tables), QStringLiteral("29"));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE "
                                     "type = 'table' AND name IN ") + derived + QStringLiteral(" ORDER BY rowid)")),
               reportSumsTables().join(u' '));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(m.name), (SELECT m.name ") + tables + ") m"),
-              QStringLiteral("351"));
+              QStringLiteral("363"));
     // Every reference as declared, and nothing else, with no ON DELETE / ON UPDATE action.
     QStringList expected;
     for (const TableSpec* t : allTableSpecs())
@@ -415,7 +418,7 @@ TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
                        "f.on_delete || ' ' || f.on_update FROM (SELECT m.name ") +
         tables + QStringLiteral(") m, pragma_foreign_key_list(m.name) f ORDER BY 1"));
     EXPECT_EQ(fks.split(QLatin1Char('\n')), expected);
-    EXPECT_EQ(expected.size(), 22);
+    EXPECT_EQ(expected.size(), 25);
     // The products table as created, read back from the file.
     const QString schema = sqlite(QStringLiteral(".schema products"));
     EXPECT_TRUE(schema.contains(createTableSql(ProductsTable::spec()).mid(QStringLiteral("CREATE TABLE IF NOT EXISTS ").size())))

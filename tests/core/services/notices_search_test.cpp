@@ -138,8 +138,8 @@ TEST(NoticesTest, AnOrderPaidTwiceNamesItsPlaceAndBothReceipts) {
         p.tableId = std::move(table);
         p.tableName = std::move(name);
         p.customerName = std::move(customer);
-        p.first = QStringLiteral("TK-2026-0007");
-        p.second = QStringLiteral("TKB-2026-0002");
+        p.receipts = {QStringLiteral("TK-2026-0007"), QStringLiteral("TKB-2026-0002")};
+        p.receiptIds = {QStringLiteral("d-7"), QStringLiteral("d-2")};
         return p;
     };
     NoticeCounts c;
@@ -160,7 +160,20 @@ TEST(NoticesTest, AnOrderPaidTwiceNamesItsPlaceAndBothReceipts) {
         const L& l;
         QString expected;
     };
+    // Three receipts charged one item that was ordered twice.
+    PaidTwice three = paid("dine", QStringLiteral("t-5"), QStringLiteral("T5"), std::nullopt);
+    three.receipts << QStringLiteral("TKC-2026-0001");
+    three.receiptIds << QStringLiteral("d-9");
     const Case cases[] = {
+        {three, fr,
+         isolate("T5") + QString::fromUtf8(" : les tickets ") + isolate("TK-2026-0007") + ", " +
+             isolate("TKB-2026-0002") + " et " + isolate("TKC-2026-0001") +
+             QString::fromUtf8(" ont encaissé les mêmes plats plus de fois qu’ils n’ont été commandés. Remboursez au "
+                               "client ce qui a été encaissé deux fois.")},
+        {three, en,
+         isolate("T5") + ": receipts " + isolate("TK-2026-0007") + ", " + isolate("TKB-2026-0002") + " and " +
+             isolate("TKC-2026-0001") +
+             " charged the same dishes more times than they were ordered. Refund the guest what was charged twice."},
         {paid("dine", QStringLiteral("t-3"), QStringLiteral("Table 3"), std::nullopt), en,
          isolate("Table 3") + ": receipts " + isolate("TK-2026-0007") + " and " + isolate("TKB-2026-0002") +
              " were paid on two PCs at the same time for the same dishes. Refund the guest what was charged twice."},
@@ -183,6 +196,7 @@ TEST(NoticesTest, AnOrderPaidTwiceNamesItsPlaceAndBothReceipts) {
         const auto notices = buildNotices(restaurant, one);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(noticeSentence(notices[0], k.l), k.expected);
+        EXPECT_TRUE(notices[0].handleable);
     }
 }
 

@@ -5,11 +5,13 @@
 #include "restaurant_workshop_fixture.h"
 
 #include "core/db/live_query.h"
+#include "core/services/backup_service.h"
 #include "core/services/document_service.h"
 #include "core/services/restaurant_settle.h"
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace vantrel;
@@ -31,6 +33,7 @@ public:  // the cases below reach the fixture through a reference
         salad = product(QStringLiteral("Salade"), 51000, 0, 0, false);
         couscous = product(QStringLiteral("Couscous"), 120000, 0, 0, false);
         tajine = product(QStringLiteral("Tajine"), 96000, 0, 0, false);
+        coffee = product(QStringLiteral("Café"), 15000, 0, 0, false);
         clientDb = std::make_unique<db::AppDatabase>(QStringLiteral("client"), dir.path(), clock());
         await(clientDb->setSetting(QStringLiteral("number_suffix"), QStringLiteral("B")));
         a = std::make_unique<Pc>(Pc{*db, *shop, *restaurant});
@@ -51,7 +54,12 @@ public:  // the cases below reach the fixture through a reference
     void TearDown() override {
         delete liveA;
         delete liveB;
+        delete liveC;
         server.reset();
+        otherClientSide.reset();
+        c.reset();
+        if (otherClientDb) await(otherClientDb->close());
+        otherClientDb.reset();
         clientSide.reset();
         hubSide.reset();
         b.reset();
@@ -60,10 +68,22 @@ public:  // the cases below reach the fixture through a reference
         RestaurantWorkshopFixture::TearDown();
     }
 
+    // A third PC of the shop, a client with the letter C.
+    void addOtherClient() {
+        otherClientDb = std::make_unique<db::AppDatabase>(QStringLiteral("client-c"), dir.path(), clock());
+        await(otherClientDb->setSetting(QStringLiteral("number_suffix"), QStringLiteral("C")));
+        c = std::make_unique<Pc>(Pc{*otherClientDb, ShopService(*otherClientDb, QStringLiteral("pc-c")),
+                                    RestaurantService(*otherClientDb, QStringLiteral("pc-c"), clock())});
+        otherClientSide = std::make_unique<vantrel::sync::SyncService>(*otherClientDb);
+        await(otherClientSide->ensureSetup());
+        liveC = c->restaurant.watchPaidTwice(nullptr);
+    }
+
     // One sync of the client with the main PC: its rows go up, the main PC's come down.
-    void exchange() {
+    void exchange() { exchange(*clientSide); }
+    void exchange(vantrel::sync::SyncService& client) {
         advance(1);
-        await(clientSide->syncWith(QStringLiteral("127.0.0.1:") + QString::number(server->port()), kSyncCode), 30000);
+        await(client.syncWith(QStringLiteral("127.0.0.1:") + QString::number(server->port()), kSyncCode), 30000);
     }
 
     // A table's order opened on the main PC with the dishes, known to both PCs.
@@ -102,8 +122,8 @@ public:  // the cases below reach the fixture through a reference
         QStringList out;
         for (const PaidTwice& p : list)
             if (p.orderId == orderId)
-                out << p.tableName.value_or(QStringLiteral("?")) + QStringLiteral(": ") + p.first + QStringLiteral(" + ") +
-                           p.second;
+                out << p.tableName.value_or(QStringLiteral("?")) + QStringLiteral(": ") +
+                           p.receipts.join(QStringLiteral(" + "));
         return out;
     }
     // What the live list of one PC says about one order.
@@ -116,13 +136,14 @@ public:  // the cases below reach the fixture through a reference
         return about(await(store.run([since](db::Session& s) { return paidTwiceIn(s, since); })), orderId);
     }
 
-    db::Product salad, couscous, tajine;
-    std::unique_ptr<db::AppDatabase> clientDb;
-    std::unique_ptr<Pc> a, b;
-    std::unique_ptr<vantrel::sync::SyncService> hubSide, clientSide;
+    db::Product salad, couscous, tajine, coffee;
+    std::unique_ptr<db::AppDatabase> clientDb, otherClientDb;
+    std::unique_ptr<Pc> a, b, c;
+    std::unique_ptr<vantrel::sync::SyncService> hubSide, clientSide, otherClientSide;
     std::unique_ptr<vantrel::sync::SyncServer> server;
     db::LiveQuery<std::vector<PaidTwice>>* liveA = nullptr;
     db::LiveQuery<std::vector<PaidTwice>>* liveB = nullptr;
+    db::LiveQuery<std::vector<PaidTwice>>* liveC = nullptr;
 };
 
 // Fault: both payments succeeded, the shared dish was charged twice, and no screen ever said so.
@@ -171,6 +192,22 @@ TEST_F(RestaurantPaidTwice, EachPcTellsOfAnOrderPaidOnBothAtOnceAndOnlyOfThat) {
              t.exchange();
              return rest.number + QStringLiteral(" + ") + onB.number;
          }},
+        {"two guests each paying one of the two coffees on A and B at once",
+         [](T& t, const QString& o) {
+             t.payShare(*t.a, o, t.coffee);
+             t.payShare(*t.b, o, t.coffee);
+             t.exchange();
+             return QString();
+         }},
+        {"one of two coffees on each PC at once, then the rest on A: a third coffee charged",
+         [](T& t, const QString& o) {
+             const db::Document onA = t.payShare(*t.a, o, t.coffee);
+             const db::Document onB = t.payShare(*t.b, o, t.coffee);
+             t.exchange();
+             const db::Document rest = t.payWhole(*t.a, o);
+             t.exchange();
+             return onA.number + QStringLiteral(" + ") + onB.number + QStringLiteral(" + ") + rest.number;
+         }},
         {"paid twice, then the guest refunded on B",
          [](T& t, const QString& o) {
              t.payWhole(*t.a, o);
@@ -185,20 +222,121 @@ TEST_F(RestaurantPaidTwice, EachPcTellsOfAnOrderPaidOnBothAtOnceAndOnlyOfThat) {
          }},
     };
     int n = 0;
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         const QString table = QStringLiteral("T") + QString::number(++n);
-        const QString o = tableOrder(table, {salad, couscous, tajine});
-        const QString pair = c.pay(*this, o);
+        const QString o = tableOrder(table, {salad, couscous, tajine, coffee, coffee});
+        const QString pair = k.pay(*this, o);
         const QStringList expected = pair.isEmpty() ? QStringList{} : QStringList{table + QStringLiteral(": ") + pair};
-        EXPECT_EQ(held(*db, o), expected) << c.what << " (main PC)";
-        EXPECT_EQ(held(*clientDb, o), expected) << c.what << " (client)";
+        EXPECT_EQ(held(*db, o), expected) << k.what << " (main PC)";
+        EXPECT_EQ(held(*clientDb, o), expected) << k.what << " (client)";
         // Each PC says it as soon as it holds both receipts: the main PC when the client's rows
         // arrive, the client when the main PC's answer is applied.
         EXPECT_TRUE(waitUntil([&] { return told(liveA, o) == expected && told(liveB, o) == expected; }))
-            << c.what << "\n  main PC: " << told(liveA, o).join(QLatin1Char('|')).toStdString()
+            << k.what << "\n  main PC: " << told(liveA, o).join(QLatin1Char('|')).toStdString()
             << "\n  client:  " << told(liveB, o).join(QLatin1Char('|')).toStdString()
             << "\n  expected: " << expected.join(QLatin1Char('|')).toStdString();
     }
+}
+
+// Table T5 (2 600 DA: Couscous × 2, Tajine, Soda) opened on the main PC. Client B pays a guest's
+// couscous (800 DA), which reaches the main PC; the main PC pays the rest (1 800 DA: couscous,
+// tajine, soda); client C, offline all along, pays a guest's tajine (900 DA), then comes back.
+// Fault: 3 500 DA taken for 2 600, the tajine charged twice, and no PC ever said so.
+class ThreePcs : public RestaurantPaidTwice {
+protected:
+    void SetUp() override {
+        RestaurantPaidTwice::SetUp();
+        addOtherClient();
+        couscous800 = product(QStringLiteral("Couscous royal"), 80000, 0, 0, false);
+        tajine900 = product(QStringLiteral("Tajine d'agneau"), 90000, 0, 0, false);
+        soda = product(QStringLiteral("Soda"), 10000, 0, 0, false);
+        const QString tableId = await(restaurant->saveTable(QStringLiteral("T5")));
+        order = await(restaurant->openOrder(tableId, QStringLiteral("amel")));
+        for (const db::Product& p : {couscous800, couscous800, tajine900, soda})
+            await(restaurant->addItem(order, p, std::nullopt));
+        exchange(*clientSide);
+        exchange(*otherClientSide);
+    }
+    // The rows a store logged after `cursor`, as replication reads them; and where its log ends.
+    static QJsonArray rowsAfter(vantrel::sync::SyncService& side, int64_t cursor) {
+        return vantrel::sync::toJsonArray(await(side.changesSince(cursor, 1000000)).rows);
+    }
+    static int64_t logEnd(vantrel::sync::SyncService& side) { return await(side.changesSince(0, 1000000)).cursor; }
+
+    db::Product couscous800, tajine900, soda;
+    QString order;
+};
+
+TEST_F(ThreePcs, ATajinePaidOnTheMainPcAndOnAClientThatWasOfflineIsToldOnEveryPc) {
+    const db::Document share = payShare(*b, order, couscous800);
+    exchange(*clientSide);  // the couscous paid reaches the main PC
+    const db::Document rest = payWhole(*a, order);
+    const db::Document offline = payShare(*c, order, tajine900);
+    EXPECT_EQ(share.total + rest.total + offline.total, 350000);
+    EXPECT_EQ(rest.total, 180000);
+
+    exchange(*otherClientSide);  // C comes back: it sends its tajine and receives the rest
+    exchange(*clientSide);       // B hears of both
+    const QStringList expected{QStringLiteral("T5: ") + rest.number + QStringLiteral(" + ") + offline.number};
+    EXPECT_EQ(held(*db, order), expected);
+    EXPECT_EQ(held(*clientDb, order), expected);
+    EXPECT_EQ(held(*otherClientDb, order), expected);
+    EXPECT_TRUE(waitUntil([&] { return told(liveA, order) == expected && told(liveB, order) == expected &&
+                                       told(liveC, order) == expected; }))
+        << "main PC: " << told(liveA, order).join(QLatin1Char('|')).toStdString()
+        << "\nB: " << told(liveB, order).join(QLatin1Char('|')).toStdString()
+        << "\nC: " << told(liveC, order).join(QLatin1Char('|')).toStdString();
+
+    // The bills travel in a backup: the main PC's, restored on a new PC, tells the same.
+    const QByteArray backup = await(BackupService(*db, dir.path()).exportBackup());
+    db::AppDatabase restored(QStringLiteral("restored"), dir.path(), clock());
+    await(BackupService(restored, dir.path()).restore(backup));
+    EXPECT_EQ(held(restored, order), expected);
+    await(restored.close());
+}
+
+// The three payments reach a fourth store in every order, through replication's own apply: the
+// tajine is told as paid twice once both its bills are there, and never before.
+TEST_F(ThreePcs, EveryOrderOfArrivalEndsWithTheSameNotice) {
+    const QJsonArray shared = rowsAfter(*hubSide, 0);  // the menu, the table and the order
+    int64_t from = logEnd(*clientSide);
+    const db::Document share = payShare(*b, order, couscous800);
+    const QJsonArray fromB = rowsAfter(*clientSide, from);
+    exchange(*clientSide);
+    from = logEnd(*hubSide);
+    const db::Document rest = payWhole(*a, order);
+    const QJsonArray fromMain = rowsAfter(*hubSide, from);
+    from = logEnd(*otherClientSide);
+    const db::Document offline = payShare(*c, order, tajine900);
+    const QJsonArray fromC = rowsAfter(*otherClientSide, from);
+
+    const QString both = QStringLiteral("T5: ") + rest.number + QStringLiteral(" + ") + offline.number;
+    struct Batch {
+        char name;
+        const QJsonArray* rows;
+    };
+    std::vector<Batch> batches{{'B', &fromB}, {'C', &fromC}, {'M', &fromMain}};  // sorted, for every permutation
+    int n = 0;
+    do {
+        const QString order3 = QString(QLatin1Char(batches[0].name)) + batches[1].name + batches[2].name;
+        SCOPED_TRACE(order3.toStdString());
+        db::AppDatabase seen(QStringLiteral("seen-%1").arg(++n), dir.path(), clock());
+        vantrel::sync::SyncService side(seen);
+        await(side.ensureSetup());
+        ASSERT_EQ(await(side.apply(shared, false)), 0);
+        bool mainSeen = false, offlineSeen = false;
+        for (const Batch& batch : batches) {
+            ASSERT_EQ(await(side.apply(*batch.rows, false)), 0);
+            mainSeen = mainSeen || batch.name == 'M';
+            offlineSeen = offlineSeen || batch.name == 'C';
+            EXPECT_EQ(held(seen, order), mainSeen && offlineSeen ? QStringList{both} : QStringList{})
+                << "after " << batch.name;
+        }
+        await(seen.close());
+    } while (std::next_permutation(batches.begin(), batches.end(),
+                                   [](const Batch& x, const Batch& y) { return x.name < y.name; }));
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(share.total, 80000);
 }
 
 // The list looks back a week from the later receipt: a pair no one refunded leaves it after that.

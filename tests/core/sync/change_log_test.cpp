@@ -41,10 +41,10 @@ TEST_F(SyncFixture, SetupAddsTheTriggersAndSeedsEveryRowThenEverySettingOnce) {
         triggers << QStringLiteral("sync_%1_i").arg(t->name) << QStringLiteral("sync_%1_u").arg(t->name);
     triggers << QStringLiteral("sync_settings_i") << QStringLiteral("sync_settings_u");
     triggers.sort();
-    ASSERT_EQ(triggers.size(), 54);
+    ASSERT_EQ(triggers.size(), 56);
     EXPECT_EQ(sqliteTool(path, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name "
                                               "LIKE 'sync%'")),
-              QStringLiteral("54"));
+              QStringLiteral("56"));
     // Besides the log's, the file holds only the report sums' own triggers and the bound's guard.
     QStringList all = triggers + db::reportSumsTriggers() + db::storedBoundGuardTriggers();
     all.sort();
@@ -60,7 +60,7 @@ TEST_F(SyncFixture, SetupAddsTheTriggersAndSeedsEveryRowThenEverySettingOnce) {
             expected << t->name + QStringLiteral("|") + t->name + QStringLiteral("-1");
     }
     const int rowEntries = static_cast<int>(expected.size());
-    EXPECT_EQ(rowEntries, 26 + 2);
+    EXPECT_EQ(rowEntries, 27 + 2);
     const QStringList settingKeys =
         sqliteTool(path, QStringLiteral("SELECT 'settings|' || key FROM settings ORDER BY key")).split(u'\n');
     EXPECT_TRUE(settingKeys.contains(QStringLiteral("settings|company_name")));

@@ -163,6 +163,33 @@ TEST_F(SplitReportTest, AnOrderPaidHereAndOnAnotherPcAtOnceBecomesANoticeHere) {
     screenshot(sheet, QStringLiteral("notice-paid-twice-ar"));
     row->click();
     EXPECT_EQ(chosen, QStringLiteral("/sales"));
+
+    // Once the guest was refunded, the user marks it handled: it leaves this PC's notices for good.
+    sheet = showNotices(scope.get(), nullptr);
+    sheet->resize(1248, 400);
+    QPushButton* handled = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (handled = sheet->findChild<QPushButton*>(QStringLiteral("noticeHandled"))); }));
+    EXPECT_EQ(handled->text(), QString::fromUtf8("تمت المعالجة"));
+    useLook(Lang::Fr);
+    ASSERT_TRUE(waitUntil([&] {
+        handled = sheet->findChild<QPushButton*>(QStringLiteral("noticeHandled"));
+        return handled && handled->isVisible() && handled->text() == QString::fromUtf8("Traité");
+    }));
+    QTest::mouseClick(handled, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices.value().size() == before; }));
+    EXPECT_TRUE(waitUntil([&] { return !sheet->findChild<QPushButton*>(QStringLiteral("notice_paidTwice")); }));
+    EXPECT_FALSE(badge->isVisibleTo(&bell) && badge->text() == QString::number(before + 1));
+    sheet->close();
+
+    // It stays handled here through further syncs, and only here: the other PC still tells it.
+    exchange();
+    exchange();
+    EXPECT_TRUE(waitUntil([&] { return notices.value().size() == before; }));
+    const auto stillThere = await(otherDb.run([&](db::Session& s) {
+        return unhandledPaidTwice(s, paidTwiceIn(s, platform.clock.addDays(-RestaurantService::paidTwiceDays)));
+    }));
+    ASSERT_EQ(stillThere.size(), 1u);
+    EXPECT_EQ(stillThere[0].receipts, (QStringList{here.number, there.number}));
     await(otherDb.close());
 }
 

@@ -13,7 +13,7 @@ const std::vector<const TableSpec*>& allTableSpecs() {
         &ExpensesTable::spec(),       &VouchersTable::spec(),        &ProductBarcodesTable::spec(),
         &PriceHistoryTable::spec(),   &MoneyAccountsTable::spec(),   &MoneyTransfersTable::spec(),
         &EmployeesTable::spec(),      &JobPartsTable::spec(),        &ReservationsTable::spec(),
-        &AttendanceTable::spec(),
+        &AttendanceTable::spec(),     &BillItemsTable::spec(),
     };
     return specs;
 }

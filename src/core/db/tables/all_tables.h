@@ -5,6 +5,7 @@
 #include "core/db/tables/attendance.h"
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/batches.h"
+#include "core/db/tables/bill_items.h"
 #include "core/db/tables/cash_movements.h"
 #include "core/db/tables/cash_sessions.h"
 #include "core/db/tables/categories.h"
@@ -64,7 +65,8 @@ namespace vantrel::db {
     X(EmployeesTable) \
     X(JobPartsTable) \
     X(ReservationsTable) \
-    X(AttendanceTable)
+    X(AttendanceTable) \
+    X(BillItemsTable)
 
 // The tables in the order a new file creates them and backups walk them. A table comes
 // after every table it references, so creating and restoring in this order never meets a
@@ -102,6 +104,7 @@ struct TableGetters {
     auto jobParts() { return self().template table<JobPartsTable>(); }
     auto reservations() { return self().template table<ReservationsTable>(); }
     auto attendance() { return self().template table<AttendanceTable>(); }
+    auto billItems() { return self().template table<BillItemsTable>(); }
 
 private:
     Derived& self() { return static_cast<Derived&>(*this); }

@@ -1,5 +1,7 @@
 #pragma once
-// order_items: the dishes of an order with their kitchen status.
+// order_items: the dishes of an order with their kitchen status. `qty` is what is still to be
+// paid; `paid_qty` is what paid bills took off it (see bill_items), so that one version of the row
+// always tells how much was ordered: `qty` + `paid_qty`, whichever PC's version replication kept.
 
 #include "core/db/table_macros.h"
 
@@ -14,7 +16,8 @@ namespace vantrel::db {
     X(unitPrice, "unit_price", Integer, NotNull)                                \
     X(note, "note", Text, Nullable)                                             \
     X(status, "status", Text, NotNull, .schemaDefault = "'new'")                \
-    X(sentAt, "sent_at", DateTime, Nullable)
+    X(sentAt, "sent_at", DateTime, Nullable)                                    \
+    X(paidQty, "paid_qty", Integer, NotNull, .schemaDefault = "0")
 
 VANTREL_TABLE(OrderItem, OrderItemsCompanion, OrderItemsTable, "order_items", VANTREL_ORDER_ITEMS_COLUMNS,
               static OrderItemsCompanion insert(QString orderId, QString productId, QString label, int64_t qty,
