@@ -81,6 +81,8 @@ constexpr Action kLadder[] = {
     {12, Op::Add, "employees", "pay_type", 9},
     {12, Op::Add, "employees", "rate", 9},
     {12, Op::Create, "attendance"},
+
+    {13, Op::Add, "document_lines", "source_line_id"},
 };
 
 // Indexes every new file gets, and that only creation makes.

@@ -107,7 +107,7 @@ TEST(Tables, StoreOrderCountsAndEveryReferencePointsBackwards) {
         }
         earlier.insert(t->name);
     }
-    EXPECT_EQ(columns, 351);
+    EXPECT_EQ(columns, 352);
     EXPECT_EQ(references, 22) << refs.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(booleans, 6);
     // Nothing references users or money_accounts: those ids are plain text elsewhere.
@@ -401,7 +401,7 @@ TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
                                     "type = 'table' AND name IN ") + derived + QStringLiteral(" ORDER BY rowid)")),
               reportSumsTables().join(u' '));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(m.name), (SELECT m.name ") + tables + ") m"),
-              QStringLiteral("351"));
+              QStringLiteral("352"));
     // Every reference as declared, and nothing else, with no ON DELETE / ON UPDATE action.
     QStringList expected;
     for (const TableSpec* t : allTableSpecs())

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Rebuilds v01.sql … v12.sql: one store file per schema version, as the program of that
+# Rebuilds v01.sql … v13.sql: one store file per schema version, as the program of that
 # version left it, with a few rows in the tables that later versions add columns to.
 #
 # current_schema.sql is a new store file's schema (tables in creation order, then the nine
@@ -37,14 +37,15 @@ columns_of() {
     10) echo jobs.warranty_days jobs.delivered_at ;;
     11) echo orders.kind orders.customer_name orders.phone orders.address orders.delivery_fee orders.delivery_status ;;
     12) echo products.image employees.pay_type employees.rate ;;
+    13) echo document_lines.source_line_id ;;
     esac
 }
 has_table() { [ "$(sqlite3 "$1" "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '$2'")" = 1 ]; }
 
-for n in 1 2 3 4 5 6 7 8 9 10 11 12; do
+for n in 1 2 3 4 5 6 7 8 9 10 11 12 13; do
     db="$work/v$n.sqlite"
     sqlite3 "$db" < "$here/current_schema.sql"
-    v=12
+    v=13
     while [ "$v" -gt "$n" ]; do
         for c in $(columns_of "$v"); do
             t=${c%%.*}
