@@ -55,6 +55,22 @@ inline constexpr Text refusedStoreCreditSpent{
     "استُعملت قسيمة هذا المرتجع، فلا يمكن إلغاؤه.",
     "The voucher of this credit note has been used, so it cannot be cancelled.",
     "Le bon de cet avoir a été utilisé : l'avoir ne peut pas être annulé."};
+inline constexpr Text refusedSaleNotFinal{"أُلغي هذا البيع: لا يمكن إرجاع شيء منه.",
+                                          "This sale was cancelled: nothing can be returned from it.",
+                                          "Cette vente a été annulée : rien ne peut en être retourné."};
+inline constexpr Text refusedMoreThanLeftToReturn{
+    "الكمية المرجعة تتجاوز ما تبقى من البيع. ابحث عن البيع من جديد.",
+    "That is more than is left of the sale to return. Look the sale up again.",
+    "C'est plus que ce qui reste à retourner de la vente. Recherchez la vente à nouveau."};
+// `numbers`: the credit notes of the sale, comma-separated ("AV-2026-0007").
+inline QString refusedSaleHasReturns(const L& l, const QString& numbers) {
+    if (numbers.isEmpty())
+        return l.pick(QStringLiteral("ألغِ مرتجعاته أولا."), QStringLiteral("Cancel its returns first."),
+                      QStringLiteral("Annulez d'abord ses retours."));
+    return l.pick(QStringLiteral("ألغِ مرتجعاته أولا: %1").arg(isolate(numbers)),
+                  QStringLiteral("Cancel its returns first: %1").arg(numbers),
+                  QStringLiteral("Annulez d'abord ses retours : %1").arg(numbers));
+}
 inline constexpr Text refusedSheetMalformed{"الملف غير صالح.", "The sheet is malformed.",
                                             "Le fichier est mal formé."};
 inline constexpr Text refusedSheetTooLarge{"الملف كبير جدًا.", "The sheet is too large.",

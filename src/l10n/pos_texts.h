@@ -86,6 +86,20 @@ inline constexpr Text severalSalesWithNumber{"عدة مبيعات تحمل هذ�
                                             "Several sales carry this number: choose the one meant.",
                                             "Plusieurs ventes portent ce numéro : choisissez la bonne."};
 inline constexpr Text returnRecorded{"تم تسجيل الإرجاع", "Return recorded", "Retour enregistré"};
+inline constexpr Text offCustomerDebt{"يُخصم من دين الزبون", "Off what the customer owes",
+                                      "Déduit de la dette du client"};
+inline constexpr Text toPayBack{"يُعاد للزبون", "To pay back", "À rembourser"};
+// What a recorded return settled: `paidBack` given back now, `offDebt` taken off what the customer
+// owed on the sale (shown only when there was some).
+inline QString returnRecordedWith(const L& l, const QString& paidBack, const QString& offDebt) {
+    if (offDebt.isEmpty())
+        return l.pick(QStringLiteral("تم تسجيل الإرجاع: أُعيد %1").arg(isolate(paidBack)),
+                      QStringLiteral("Return recorded: %1 paid back").arg(paidBack),
+                      QStringLiteral("Retour enregistré : %1 remboursés").arg(paidBack));
+    return l.pick(QStringLiteral("تم تسجيل الإرجاع: أُعيد %1، وخُصم %2 من دين الزبون").arg(isolate(paidBack), isolate(offDebt)),
+                  QStringLiteral("Return recorded: %1 paid back, %2 off what the customer owes").arg(paidBack, offDebt),
+                  QStringLiteral("Retour enregistré : %1 remboursés, %2 déduits de la dette du client").arg(paidBack, offDebt));
+}
 inline constexpr Text storeCredit{"رصيد المتجر", "Store credit", "Avoir"};
 inline constexpr Text giftVoucher{"قسيمة هدية", "Gift voucher", "Bon cadeau"};
 

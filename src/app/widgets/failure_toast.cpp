@@ -61,6 +61,9 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::NothingReceived: return l(texts::refusedNothingReceived);
     case Refusal::PaidByVoucher: return l(texts::refusedPaidByVoucher);
     case Refusal::StoreCreditSpent: return l(texts::refusedStoreCreditSpent);
+    case Refusal::SaleNotFinal: return l(texts::refusedSaleNotFinal);
+    case Refusal::MoreThanLeftToReturn: return l(texts::refusedMoreThanLeftToReturn);
+    case Refusal::SaleHasReturns: return texts::refusedSaleHasReturns(l, QString());
     case Refusal::SheetMalformed: return l(texts::refusedSheetMalformed);
     case Refusal::SheetTooLarge: return l(texts::refusedSheetTooLarge);
     case Refusal::QuantityNotPositive: return l(texts::refusedQuantityNotPositive);
@@ -82,6 +85,8 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
         if (error) std::rethrow_exception(error);
     } catch (const RefusedException& refused) {
         qInfo().noquote() << place << "refused:" << refused.what();
+        if (refused.code() == Refusal::SaleHasReturns)
+            return texts::refusedSaleHasReturns(l, refused.names().join(QStringLiteral(", ")));
         return refusalMessage(l, refused.code());
     } catch (const db::StoredBoundException& beyond) {
         qInfo().noquote() << place << "refused:" << beyond.what();

@@ -10,7 +10,14 @@ namespace vantrel::db {
 
 namespace {
 
-// The row of the invoices picked by `where` (over `i`), when they are due something.
+// The final credit notes `c` for the invoice `i`: their note is its number.
+const QString kCreditNotesOfI = QStringLiteral(
+    "c.kind = 'credit_note' AND c.note = i.number AND c.status = 'final' AND c.deleted_at IS NULL "
+    "AND c.party_id IS i.party_id");
+
+// The row of the invoices picked by `where` (over `i`), when they are due something: its total
+// less the payments it received and less what its credit notes took off the debt (their totals
+// less what they paid out).
 // The total and the payments count within the stored bound and their sum within the figures'
 // bound (sum_sql.h), so that no write of an invoice or a payment can fail on it.
 QString duesOf(const QString& where) {
@@ -20,6 +27,11 @@ QString duesOf(const QString& where) {
            boundedSql(QStringLiteral("i.total")) + QStringLiteral(" - COALESCE((SELECT ") +
            sumSql(boundedSql(QStringLiteral("p.amount"))) +
            QStringLiteral(" FROM payments p WHERE p.document_id = i.id AND p.deleted_at IS NULL AND p.direction = 'in'), 0) "
+                          " - COALESCE((SELECT ") +
+           sumSql(boundedSql(QStringLiteral("c.total"))) + QStringLiteral(" FROM documents c WHERE ") + kCreditNotesOfI +
+           QStringLiteral("), 0) + COALESCE((SELECT ") + sumSql(boundedSql(QStringLiteral("r.amount"))) +
+           QStringLiteral(" FROM documents c JOIN payments r ON r.document_id = c.id WHERE ") + kCreditNotesOfI +
+           QStringLiteral(" AND r.deleted_at IS NULL AND r.direction = 'out'), 0) "
                           "AS left_to_pay FROM documents i WHERE ") +
            where +
            QStringLiteral(" AND i.kind = 'invoice' AND i.status = 'final' AND i.deleted_at IS NULL "
@@ -30,6 +42,20 @@ QString duesOf(const QString& where) {
 QString again(const QString& id) {
     return QStringLiteral("DELETE FROM invoice_dues WHERE document_id = ") + id + QStringLiteral("; ") +
            duesOf(QStringLiteral("i.id = ") + id);
+}
+
+// The invoice numbered `number` made again: a credit note for an invoice (its note is the
+// invoice's number) takes off what it did not pay out. One row by its key, as every other
+// trigger here writes, never a scan that a trigger builds a temporary table for at every write.
+QString againNumbered(const QString& number) {
+    return again(QStringLiteral("(SELECT MIN(id) FROM documents WHERE kind = 'invoice' AND number = ") + number +
+                 QStringLiteral(")"));
+}
+
+// The invoice of the credit note that a payment belongs to.
+QString creditNoteOf(const QString& paymentDocument) {
+    return QStringLiteral("(SELECT note FROM documents WHERE id = ") + paymentDocument +
+           QStringLiteral(" AND kind = 'credit_note')");
 }
 
 using Trigger = DerivedTrigger;
@@ -59,6 +85,27 @@ const std::vector<Trigger>& dueTriggerList() {
                            "AND (OLD.document_id IS NOT NEW.document_id OR OLD.amount IS NOT NEW.amount OR "
                            "OLD.direction IS NOT NEW.direction OR OLD.deleted_at IS NOT NEW.deleted_at)"),
             again(QStringLiteral("OLD.document_id")) + again(QStringLiteral("NEW.document_id")));
+        // What a credit note did not pay out comes off its invoice.
+        add("id_cn_insert", QStringLiteral("AFTER INSERT ON documents WHEN NEW.kind = 'credit_note' AND NEW.note IS NOT NULL"),
+            againNumbered(QStringLiteral("NEW.note")));
+        add("id_cn_delete", QStringLiteral("AFTER DELETE ON documents WHEN OLD.kind = 'credit_note' AND OLD.note IS NOT NULL"),
+            againNumbered(QStringLiteral("OLD.note")));
+        add("id_cn_update",
+            QStringLiteral("AFTER UPDATE ON documents WHEN (OLD.kind = 'credit_note' OR NEW.kind = 'credit_note') AND "
+                           "(OLD.kind IS NOT NEW.kind OR OLD.note IS NOT NEW.note OR OLD.status IS NOT NEW.status OR "
+                           "OLD.deleted_at IS NOT NEW.deleted_at OR OLD.total IS NOT NEW.total OR "
+                           "OLD.party_id IS NOT NEW.party_id)"),
+            againNumbered(QStringLiteral("OLD.note")) + againNumbered(QStringLiteral("NEW.note")));
+        add("id_cnpay_insert", QStringLiteral("AFTER INSERT ON payments WHEN NEW.document_id IS NOT NULL"),
+            againNumbered(creditNoteOf(QStringLiteral("NEW.document_id"))));
+        add("id_cnpay_delete", QStringLiteral("AFTER DELETE ON payments WHEN OLD.document_id IS NOT NULL"),
+            againNumbered(creditNoteOf(QStringLiteral("OLD.document_id"))));
+        add("id_cnpay_update",
+            QStringLiteral("AFTER UPDATE ON payments WHEN (OLD.document_id IS NOT NULL OR NEW.document_id IS NOT NULL) "
+                           "AND (OLD.document_id IS NOT NEW.document_id OR OLD.amount IS NOT NEW.amount OR "
+                           "OLD.direction IS NOT NEW.direction OR OLD.deleted_at IS NOT NEW.deleted_at)"),
+            againNumbered(creditNoteOf(QStringLiteral("OLD.document_id"))) +
+                againNumbered(creditNoteOf(QStringLiteral("NEW.document_id"))));
         return out;
     }();
     return list;

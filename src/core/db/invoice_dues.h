@@ -1,6 +1,7 @@
 #pragma once
 // The invoice dues: each final, live customer invoice with a due date and at least 1 left to pay
-// ("in" payments linked to it count as paid), with its due date and what is left. The overdue
+// ("in" payments linked to it count as paid, and so does what each final credit note for it took
+// off the debt: its total less what it paid out), with its due date and what is left. The overdue
 // tile reads these few rows instead of summing the payments of every invoice ever past due.
 //
 // invoice_dues (document_id): due_date (UTC seconds), left_to_pay (hundredths, at least 1)

@@ -85,6 +85,7 @@ constexpr Action kLadder[] = {
 
     {13, Op::Add, "order_items", "paid_qty", 2},
     {13, Op::Create, "bill_items"},
+    {13, Op::Add, "document_lines", "source_line_id"},
 };
 
 // Indexes every new file gets, and that only creation makes.

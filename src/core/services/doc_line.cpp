@@ -37,6 +37,7 @@ DocLine DocLine::fromStored(const db::DocumentLine& stored, bool trackStock) {
 DocLine DocLine::returnOf(const db::DocumentLine& sold, int64_t qty, bool trackStock) {
     DocLine line = fromStored(sold, trackStock);
     line.qty = qty;
+    line.sourceLineId = sold.id;
     // A sold line of no quantity has no pieces to share its discount over.
     line.discount = sold.qty == 0 ? 0 : mulDiv(sold.discount, qty, sold.qty);
     return line;

@@ -23,6 +23,9 @@ struct DocLine {
     int64_t taxRate = 0;    // basis points
     int64_t discount = 0;   // on this line, hundredths
     bool trackStock = false;
+    // On a credit note's line: the sold line it brings back, so that what came back is counted
+    // per sold line (free-text lines too).
+    std::optional<QString> sourceLineId;
 
     bool operator==(const DocLine&) const = default;
 
@@ -41,7 +44,8 @@ struct DocLine {
 
     // The part `qty` of a sold line that comes back: same product, label, unit price and rate,
     // with the sold line's discount shared in proportion, round(discount × qty / sold qty). Stock
-    // is moved back (`trackStock`) unless the caller says otherwise. A till return also takes off
+    // is moved back (`trackStock`) unless the caller says otherwise; it names the sold line it
+    // brings back. A till return also takes off
     // the line's share of the sale's discount and counts earlier returns: see returnLines.
     static DocLine returnOf(const db::DocumentLine& sold, int64_t qty, bool trackStock = true);
 };

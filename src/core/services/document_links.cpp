@@ -5,10 +5,13 @@
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
+#include "core/money/money_math.h"
 #include "core/services/document_totals.h"
 #include "core/services/service_errors.h"
+#include "core/services/shop_service.h"
 #include "core/services/voucher_service.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vantrel {
@@ -58,6 +61,7 @@ CreditNote DocumentService::creditNoteForIn(Session& outer, const QString& saleI
         CreditNote out;
         out.document =
             saveIn(s, documentKinds::creditNote, lines, method, sale.number, paid, sale.partyId, userId);
+        out.paidBack = std::clamp<int64_t>(paid, 0, std::max<int64_t>(out.document.total, 0));
         // The store credit joins this transaction: a voucher without its credit note (or the
         // other way round) would hand out money twice or not at all.
         if (asStoreCredit)
@@ -76,22 +80,58 @@ QFuture<CreditNote> DocumentService::creditNoteFor(QString saleId, std::vector<D
     });
 }
 
+namespace {
+
+// A return is made only against a sale that still stands: a final, live receipt or invoice.
+bool standsForReturn(const Document& sale) {
+    return (sale.kind == documentKinds::receipt || sale.kind == documentKinds::invoice) &&
+           sale.status == documentStatuses::final && !sale.deletedAt;
+}
+
+// Each chosen quantity within what is left of its sold line; a line of another document is no
+// line of this sale.
+void requireWithinWhatIsLeft(const std::vector<DocumentLine>& sold, const std::vector<int64_t>& returned,
+                             const QtyByLine& chosen) {
+    for (auto it = chosen.cbegin(); it != chosen.cend(); ++it) {
+        const auto line = std::find_if(sold.begin(), sold.end(), [&](const DocumentLine& l) { return l.id == it.key(); });
+        if (line == sold.end()) throw StateException(QStringLiteral("line not of this sale"));
+        const int64_t left = checkedSub(line->qty, returned[static_cast<std::size_t>(line - sold.begin())]);
+        if (it.value() < 0 || it.value() > std::max<int64_t>(left, 0)) throw RefusedException(Refusal::MoreThanLeftToReturn);
+    }
+}
+
+}  // namespace
+
 CreditNote DocumentService::creditNoteForReturnIn(Session& outer, const QString& saleId, const QtyByLine& chosen,
                                                   const QString& method, const std::optional<QString>& userId,
                                                   bool asStoreCredit) {
     return outer.transaction([&](Session& s) {
-        // The refund is reckoned here, not from what a screen read earlier: a return made
-        // meanwhile on another till counts, so two returns never pay a piece twice.
+        // Everything is reckoned here, not from what a screen read earlier: a return or a cancel
+        // made meanwhile on another till counts, so no piece comes back twice and nothing is paid
+        // back on a sale that no longer stands.
         const Document sale = documentIn(s, saleId);
+        if (!standsForReturn(sale)) throw RefusedException(Refusal::SaleNotFinal);
+        const std::vector<DocumentLine> sold = linesOfIn(s, sale.id);
+        const ReturnHistory before = returnHistoryIn(s, sale);
         std::vector<DocLine> lines;
-        int64_t paid = 0;
+        ReturnSettlement settled;
         try {
-            lines = returnLines(sale, linesOfIn(s, sale.id), returnHistoryIn(s, sale), chosen);
-            paid = linesAmount(lines);
+            requireWithinWhatIsLeft(sold, returnedOfLines(sold, before), chosen);
+            lines = returnLines(sale, sold, before, chosen);
+            settled = settleReturn(linesAmount(lines), before);
         } catch (const std::overflow_error&) {
             throw RefusedException(Refusal::AmountTooLarge);
         }
-        return creditNoteForIn(s, saleId, lines, method, paid, userId, asStoreCredit);
+        CreditNote out;
+        out.document = saveIn(s, documentKinds::creditNote, lines, method, sale.number, settled.paidBack, sale.partyId,
+                              userId);
+        out.paidBack = settled.paidBack;
+        out.offDebt = settled.offDebt;
+        // Goods worth nothing, or whose value all came off the debt, leave no voucher of 0 DA.
+        if (asStoreCredit && settled.paidBack > 0)
+            out.voucher = VoucherService(db_, deviceId_)
+                              .issueCreditIn(s, settled.paidBack, out.document.number, sale.partyId);
+        return out;
     });
 }
 
@@ -106,12 +146,61 @@ QFuture<CreditNote> DocumentService::creditNoteForReturn(QString saleId, QtyByLi
 
 ReturnHistory DocumentService::returnHistoryIn(Session& s, const Document& sale) {
     ReturnHistory out;
-    out.returned = returnedQtyIn(s, sale);
-    const auto row =
-        s.queryOne(QStringLiteral("SELECT COALESCE(SUM(total), 0) AS refunded FROM documents "
-                                  "WHERE kind = ? AND note = ? AND status = 'final' AND deleted_at IS NULL"),
-                   {documentKinds::creditNote, sale.number});
+    // Lines that name a line of this very sale (numbers of two PCs can meet; ids cannot).
+    for (const ResultRow& row : s.query(
+             QStringLiteral("SELECT l.source_line_id AS line, SUM(l.qty) AS qty FROM document_lines l "
+                            "JOIN documents d ON d.id = l.document_id "
+                            "JOIN document_lines sl ON sl.id = l.source_line_id "
+                            "WHERE sl.document_id = ? AND d.kind = ? AND d.status = 'final' AND d.deleted_at IS NULL "
+                            "AND l.deleted_at IS NULL GROUP BY l.source_line_id"),
+             {sale.id, documentKinds::creditNote}))
+        out.byLine.insert(row.text(QStringLiteral("line")), row.integer(QStringLiteral("qty")));
+    // Older credit-note lines, which named only their product.
+    for (const ResultRow& row : s.query(
+             QStringLiteral("SELECT l.product_id AS product_id, SUM(l.qty) AS qty FROM document_lines l "
+                            "JOIN documents d ON d.id = l.document_id "
+                            "WHERE d.kind = ? AND d.note = ? AND d.status = 'final' AND d.deleted_at IS NULL "
+                            "AND l.deleted_at IS NULL AND l.product_id IS NOT NULL AND l.source_line_id IS NULL "
+                            "GROUP BY l.product_id"),
+             {documentKinds::creditNote, sale.number}))
+        out.byProduct.insert(row.text(QStringLiteral("product_id")), row.integer(QStringLiteral("qty")));
+    // What the credit notes came to, and what of it they took off the customer's debt (what they
+    // did not pay out).
+    const auto row = s.queryOne(
+        QStringLiteral("SELECT COALESCE(SUM(d.total), 0) AS refunded, COALESCE(SUM(MAX(d.total - COALESCE("
+                       "(SELECT SUM(p.amount) FROM payments p WHERE p.document_id = d.id AND p.direction = 'out' "
+                       "AND p.deleted_at IS NULL), 0), 0)), 0) AS settled FROM documents d "
+                       "WHERE d.kind = ? AND d.note = ? AND d.status = 'final' AND d.deleted_at IS NULL"),
+        {documentKinds::creditNote, sale.number});
     out.refunded = row ? row->integer(QStringLiteral("refunded")) : 0;
+    const int64_t settled = row ? row->integer(QStringLiteral("settled")) : 0;
+
+    // Only a customer's sale can be owed; what was paid on it counts, and so does what the
+    // customer paid on the account since: never more than the account's balance.
+    if (sale.partyId && !sale.partyId->isEmpty()) {
+        const auto paid = s.queryOne(
+            QStringLiteral("SELECT COALESCE(SUM(CASE WHEN direction = 'in' THEN amount ELSE -amount END), 0) AS paid "
+                           "FROM payments WHERE document_id = ? AND deleted_at IS NULL"),
+            {sale.id});
+        const int64_t onSale =
+            checkedSub(checkedSub(sale.total, paid ? paid->integer(QStringLiteral("paid")) : 0), settled);
+        const int64_t balance = ShopService(db_, deviceId_).balanceOfIn(s, *sale.partyId);
+        out.owed = std::max<int64_t>(0, std::min(onSale, balance));
+    }
+    return out;
+}
+
+QStringList DocumentService::creditNotesOfIn(Session& s, const Document& sale) {
+    // Noted with the sale's number, or holding a line that names one of its lines.
+    QStringList out;
+    for (const ResultRow& row : s.query(
+             QStringLiteral("SELECT d.number AS number FROM documents d "
+                            "WHERE d.kind = ? AND d.status = 'final' AND d.deleted_at IS NULL AND (d.note = ? OR d.id IN "
+                            "(SELECT l.document_id FROM document_lines l JOIN document_lines sl ON sl.id = "
+                            "l.source_line_id WHERE sl.document_id = ? AND l.deleted_at IS NULL)) "
+                            "ORDER BY d.created_at, d.number"),
+             {documentKinds::creditNote, sale.number, sale.id}))
+        out << row.text(QStringLiteral("number"));
     return out;
 }
 

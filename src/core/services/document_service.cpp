@@ -185,6 +185,7 @@ void DocumentService::writeLines(Session& s, const QString& documentId, const st
         row.taxRate = line.taxRate;
         row.discount = line.discount;
         row.position = static_cast<int64_t>(i);
+        row.sourceLineId = line.sourceLineId;
         s.documentLines().insert(row);
     }
 }
@@ -272,6 +273,15 @@ void DocumentService::cancelIn(Session& outer, const QString& documentId, const 
                                                                                    : std::vector<Voucher>{};
         for (const Voucher& v : credits)
             if (v.balance < v.amount) throw RefusedException(Refusal::StoreCreditSpent);
+        // A sale whose goods came back: cancelling it would put its pieces back in stock a second
+        // time and drop its takings while its returns still count. Its returns go first.
+        if (doc.kind != documentKinds::creditNote) {
+            const QStringList returns = creditNotesOfIn(s, doc);
+            if (!returns.isEmpty())
+                throw RefusedException(Refusal::SaleHasReturns,
+                                       QStringLiteral("cancel its returns first: ") + returns.join(QStringLiteral(", ")),
+                                       returns);
+        }
 
         DocumentsCompanion write;
         write.status = documentStatuses::cancelled;

@@ -22,6 +22,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -50,6 +51,8 @@ struct SaveOptions {
 struct CreditNote {
     db::Document document;
     std::optional<db::Voucher> voucher;
+    int64_t paidBack = 0;  // refunded now (in cash or as the voucher), hundredths
+    int64_t offDebt = 0;   // taken off what the customer still owed on the sale, hundredths
 };
 
 // Quantity in thousandths per product id.
@@ -93,7 +96,9 @@ public:
     // store credit issued with a credit note is voided. Lines, costs and the documents it was
     // made from stay as they are. Refusals, each writing nothing: "paid by voucher" (a document
     // with a live voucher payment in); "store credit already spent" (a credit note whose voucher
-    // was spent, in part or whole). An unknown id is a StateException.
+    // was spent, in part or whole); "cancel its returns first" naming the sale's final credit
+    // notes (their goods and refunds would stay counted against a sale that no longer is). An
+    // unknown id is a StateException.
     QFuture<void> cancel(QString documentId, std::optional<QString> userId);
     void cancelIn(db::Session& s, const QString& documentId, const std::optional<QString>& userId);
 
@@ -119,10 +124,14 @@ public:
                                const QString& method, int64_t paid, const std::optional<QString>& userId,
                                bool asStoreCredit = false);
 
-    // Goods brought back from a sale, chosen per sale line: the credit note refunds what the
+    // Goods brought back from a sale, chosen per sale line: the credit note is worth what the
     // customer paid for those pieces (see returnLines), reckoned in this transaction against the
-    // sale's earlier credit notes, and pays it all back now with `method`. Refusals and the store
-    // credit as creditNoteFor; "no lines" when nothing is chosen.
+    // sale's earlier credit notes. Its value first comes off what the customer still owes on the
+    // sale; only the rest is paid back now with `method` (and only that rest becomes the store
+    // credit). Refusals, each writing nothing: "the sale is no longer final" (not a final, live
+    // receipt or invoice: cancelled meanwhile on another PC), "more than is left to return" (a
+    // quantity below zero or beyond what is left of its line), a line not of the sale is a
+    // StateException, "no lines" when nothing is chosen; then those of creditNoteFor.
     QFuture<CreditNote> creditNoteForReturn(QString saleId, QtyByLine chosen, QString method,
                                             std::optional<QString> userId, bool asStoreCredit = false);
     CreditNote creditNoteForReturnIn(db::Session& s, const QString& saleId, const QtyByLine& chosen,
@@ -132,8 +141,11 @@ public:
     // What final credit notes of the sale already took back, per product.
     QFuture<QtyByProduct> returnedQty(db::Document sale);
     QtyByProduct returnedQtyIn(db::Session& s, const db::Document& sale);
-    // The same quantities and what those credit notes came to.
+    // What final credit notes of the sale took back per sold line (older ones per product), what
+    // they came to, and what the customer still owes on the sale.
     ReturnHistory returnHistoryIn(db::Session& s, const db::Document& sale);
+    // The numbers of the final, live credit notes made for the sale, oldest first.
+    QStringList creditNotesOfIn(db::Session& s, const db::Document& sale);
 
     // The live document whose number is the text trimmed and upper-cased; the oldest when
     // replicated stores hold two.

@@ -49,26 +49,46 @@ int64_t refundableOf(const db::Document& sale, const std::vector<db::DocumentLin
     return refundableFrom(sale, soldLineNets(sale, sold));
 }
 
+std::vector<int64_t> returnedOfLines(const std::vector<db::DocumentLine>& sold, const ReturnHistory& before) {
+    std::vector<int64_t> out;
+    out.reserve(sold.size());
+    for (const db::DocumentLine& line : sold)
+        out.push_back(std::clamp<int64_t>(before.byLine.value(line.id, 0), 0, std::max<int64_t>(line.qty, 0)));
+    // Older credit notes said only which product came back: their pieces fill the room left on
+    // the product's lines, first line first.
+    QHash<QString, int64_t> unplaced = before.byProduct;
+    for (std::size_t i = 0; i < sold.size(); ++i) {
+        const db::DocumentLine& line = sold[i];
+        if (!line.productId) continue;
+        const auto it = unplaced.find(*line.productId);
+        if (it == unplaced.end() || it.value() <= 0) continue;
+        const int64_t room = std::max<int64_t>(checkedSub(line.qty, out[i]), 0);
+        const int64_t placed = std::min(room, it.value());
+        out[i] = checkedAdd(out[i], placed);
+        it.value() = checkedSub(it.value(), placed);
+    }
+    return out;
+}
+
+ReturnSettlement settleReturn(int64_t value, const ReturnHistory& before) {
+    ReturnSettlement out;
+    out.offDebt = std::clamp<int64_t>(before.owed, 0, std::max<int64_t>(value, 0));
+    out.paidBack = std::max<int64_t>(checkedSub(value, out.offDebt), 0);
+    return out;
+}
+
 std::vector<DocLine> returnLines(const db::Document& sale, const std::vector<db::DocumentLine>& sold,
                                  const ReturnHistory& before, const QtyByLine& chosen) {
     const std::vector<int64_t> nets = soldLineNets(sale, sold);
     const int64_t left = std::max<int64_t>(0, checkedSub(refundableFrom(sale, nets), before.refunded));
 
-    // Does this return bring back every piece still out? Earlier returns are known per product;
-    // a free-text line is known only by what this return takes of it.
+    const std::vector<int64_t> returned = returnedOfLines(sold, before);
+
+    // Does this return bring back every piece still out?
     bool everything = true;
-    QHash<QString, int64_t> soldOf, backOf;
-    for (const db::DocumentLine& line : sold) {
-        const int64_t q = std::max<int64_t>(chosen.value(line.id, 0), 0);
-        if (line.productId) {
-            soldOf[*line.productId] = checkedAdd(soldOf.value(*line.productId, 0), line.qty);
-            backOf[*line.productId] = checkedAdd(backOf.value(*line.productId, 0), q);
-        } else if (q < line.qty) {
+    for (std::size_t i = 0; i < sold.size(); ++i)
+        if (checkedAdd(returned[i], std::max<int64_t>(chosen.value(sold[i].id, 0), 0)) < sold[i].qty)
             everything = false;
-        }
-    }
-    for (auto it = soldOf.cbegin(); it != soldOf.cend(); ++it)
-        if (checkedAdd(before.returned.value(it.key(), 0), backOf.value(it.key())) < it.value()) everything = false;
 
     std::vector<DocLine> out;
     std::vector<int64_t> gross, refund;
@@ -76,10 +96,7 @@ std::vector<DocLine> returnLines(const db::Document& sale, const std::vector<db:
         const db::DocumentLine& line = sold[i];
         const int64_t q = chosen.value(line.id, 0);
         if (q < 1) continue;
-        // Each line of a product counts the product's whole earlier return, as the dialog shows it.
-        const int64_t r = line.productId ? std::clamp<int64_t>(before.returned.value(*line.productId, 0), 0,
-                                                               std::max<int64_t>(line.qty, 0))
-                                         : 0;
+        const int64_t r = returned[i];
         // The pieces r+1 … r+q of the line, each its running share of the line's net value;
         // pieces beyond those sold are worth nothing.
         refund.push_back(checkedSub(runningShare(nets[i], checkedAdd(r, q), line.qty),

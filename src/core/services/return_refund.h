@@ -18,16 +18,36 @@
 
 namespace vantrel {
 
-// What earlier credit notes of a sale (final and live, noted with its number) already took.
+// What earlier credit notes of a sale (final and live, noted with its number) already took, and
+// what the customer still owes on the sale.
 struct ReturnHistory {
-    QHash<QString, int64_t> returned;  // product id → thousandths
-    int64_t refunded = 0;              // Σ of their totals, hundredths
+    QHash<QString, int64_t> byLine;     // sold line id → thousandths, from credit-note lines naming it
+    QHash<QString, int64_t> byProduct;  // product id → thousandths, from older lines naming no sold line
+    int64_t refunded = 0;               // Σ of their totals, hundredths
+    // What the customer still owes on the sale (never below zero): a return takes its value off
+    // this first, and pays back only the rest.
+    int64_t owed = 0;
 
     bool operator==(const ReturnHistory&) const = default;
 };
 
 // Quantity chosen for return per sale line id, in thousandths.
 using QtyByLine = QHash<QString, int64_t>;
+
+// What came back of each sold line (same order), in thousandths, between 0 and its quantity: the
+// credit-note lines that name it, then the older credit notes' quantities of its product, which
+// fill the product's lines in the sale's order.
+std::vector<int64_t> returnedOfLines(const std::vector<db::DocumentLine>& sold, const ReturnHistory& before);
+
+// How a return's value is settled: first off what the customer still owes on the sale, the rest
+// paid back (in cash or as a voucher).
+struct ReturnSettlement {
+    int64_t offDebt = 0;   // hundredths
+    int64_t paidBack = 0;  // hundredths
+
+    bool operator==(const ReturnSettlement&) const = default;
+};
+ReturnSettlement settleReturn(int64_t value, const ReturnHistory& before);
 
 // The net value of each sold line (same order): its amount less its share of the sale's
 // discount, shared by line amounts. Σ of the result = Σ line amounts − the sale's discount.
@@ -39,8 +59,8 @@ int64_t refundableOf(const db::Document& sale, const std::vector<db::DocumentLin
 
 // The credit note lines of a return: one per sold line with a chosen quantity of at least 1, in
 // the sale's order, at the sold unit price and tax rate, with the discount that brings the line
-// to what the customer paid for those pieces. A product's earlier returns count on each of its
-// lines, as the return dialog shows them. A return that brings back every piece that is left
+// to what the customer paid for those pieces, each naming its sold line. Earlier returns count per
+// sold line (returnedOfLines), as the return dialog shows them. A return that brings back every piece that is left
 // pays back exactly what is left of the sale's refundable amount; no return pays back more than
 // that. Such adjustments fall on the last lines of the return.
 std::vector<DocLine> returnLines(const db::Document& sale, const std::vector<db::DocumentLine>& sold,

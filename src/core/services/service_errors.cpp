@@ -28,6 +28,9 @@ QString refusalText(Refusal code) {
     case Refusal::NothingReceived: return QStringLiteral("nothing received");
     case Refusal::PaidByVoucher: return QStringLiteral("paid by voucher");
     case Refusal::StoreCreditSpent: return QStringLiteral("store credit already spent");
+    case Refusal::SaleNotFinal: return QStringLiteral("the sale is no longer final");
+    case Refusal::MoreThanLeftToReturn: return QStringLiteral("more than is left to return");
+    case Refusal::SaleHasReturns: return QStringLiteral("cancel its returns first");
     // import
     case Refusal::SheetMalformed: return QStringLiteral("the sheet is malformed");
     case Refusal::SheetTooLarge: return QStringLiteral("the sheet has too many cells");
@@ -44,5 +47,8 @@ RefusedException::RefusedException(Refusal code) : RefusedException(code, refusa
 
 RefusedException::RefusedException(Refusal code, const QString& text)
     : std::invalid_argument(text.toStdString()), code_(code) {}
+
+RefusedException::RefusedException(Refusal code, const QString& text, QStringList names)
+    : std::invalid_argument(text.toStdString()), code_(code), names_(std::move(names)) {}
 
 }  // namespace vantrel

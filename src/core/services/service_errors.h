@@ -6,6 +6,7 @@
 #include "core/db/db_errors.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -39,6 +40,9 @@ enum class Refusal {
     NothingReceived,       // "nothing received"
     PaidByVoucher,         // "paid by voucher"
     StoreCreditSpent,      // "store credit already spent"
+    SaleNotFinal,          // "the sale is no longer final" (a return on a cancelled sale)
+    MoreThanLeftToReturn,  // "more than is left to return"
+    SaleHasReturns,        // "cancel its returns first" + their numbers (names())
     // import
     SheetMalformed,        // "the sheet is malformed" + what is wrong with it
     SheetTooLarge,         // "the sheet has too many cells"
@@ -59,10 +63,14 @@ class RefusedException : public std::invalid_argument {
 public:
     explicit RefusedException(Refusal code);
     RefusedException(Refusal code, const QString& text);  // a text with details
+    // A refusal that names the documents standing in its way.
+    RefusedException(Refusal code, const QString& text, QStringList names);
     Refusal code() const { return code_; }
+    const QStringList& names() const { return names_; }
 
 private:
     Refusal code_;
+    QStringList names_;
 };
 
 }  // namespace vantrel

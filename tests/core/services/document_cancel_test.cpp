@@ -149,6 +149,40 @@ TEST_F(DocumentCancel, ACreditNoteTakesItsUnspentStoreCreditWithIt) {
     EXPECT_EQ(stock(p.id), stockBefore - 2000);
 }
 
+// A sale whose goods came back keeps standing while its returns do: cancelling it would put its
+// pieces in stock twice and drop its takings while the returns still count. The refusal names
+// the returns; once they are cancelled, the sale can be.
+TEST_F(DocumentCancel, ASaleWithReturnsIsNotCancelledUntilTheyAre) {
+    struct Case {
+        const char* name;
+        std::function<db::Document()> sell;
+    };
+    const std::vector<Case> cases = {
+        {"a till receipt", [&] { return receipt({{QStringLiteral("cash"), 1000}}, QString()); }},
+        {"an invoice", [&] { return save(QStringLiteral("invoice"), {line(p, 3000, 1000)}, client, {}, 3000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const db::Document sale = c.sell();
+        const QString firstLine = await(docs->linesOf(sale.id))[0].id;
+        const CreditNote back = await(docs->creditNoteForReturn(sale.id, {{firstLine, 1000}}, QStringLiteral("cash"),
+                                                                std::nullopt));
+        const QString before = storeState(sale.id);
+        try {
+            await(docs->cancel(sale.id, QStringLiteral("u-1")));
+            ADD_FAILURE() << "a sale with a return was cancelled";
+        } catch (const RefusedException& e) {
+            EXPECT_EQ(e.code(), Refusal::SaleHasReturns);
+            EXPECT_EQ(e.names(), QStringList{back.document.number});
+        }
+        EXPECT_EQ(storeState(sale.id), before);
+
+        EXPECT_EQ(cancelRefusal(back.document.id), std::nullopt);
+        EXPECT_EQ(cancelRefusal(sale.id), std::nullopt);
+        EXPECT_EQ(document(sale.id).status, QStringLiteral("cancelled"));
+    }
+}
+
 // Spent store credit has left the shop as goods or money: the credit note stays, and so does
 // what is left on its voucher.
 TEST_F(DocumentCancel, ACreditNoteWhoseStoreCreditWasSpentIsNotCancelled) {

@@ -435,6 +435,7 @@ TEST(DocLines, AmountRoundsHalfAwayFromZeroAndVatIsContained) {
 
 TEST(DocLines, ReturnedPartSharesTheSoldDiscount) {
     db::DocumentLine sold;
+    sold.id = QStringLiteral("l-1");
     sold.productId = QStringLiteral("p-1");
     sold.label = QStringLiteral("Shoes");
     sold.qty = 2000;
@@ -443,7 +444,9 @@ TEST(DocLines, ReturnedPartSharesTheSoldDiscount) {
     sold.discount = 10000;
     // 2 pieces at 500,00 with 100,00 off: each piece cost the customer 450,00.
     const DocLine one = DocLine::returnOf(sold, 1000);
-    EXPECT_EQ(one, (DocLine{QStringLiteral("p-1"), QStringLiteral("Shoes"), 1000, 50000, 1900, 5000, true}));
+    // It names the sold line it brings back.
+    EXPECT_EQ(one, (DocLine{QStringLiteral("p-1"), QStringLiteral("Shoes"), 1000, 50000, 1900, 5000, true,
+                            QStringLiteral("l-1")}));
     EXPECT_EQ(one.amount(), 45000);
     EXPECT_EQ(DocLine::returnOf(sold, 2000).amount(), 90000);
     EXPECT_EQ(DocLine::returnOf(sold, 1, false).discount, 5);

@@ -4,7 +4,10 @@
 // exactly that.
 #include "document_fixture.h"
 
+#include "core/services/overdue_invoices.h"
 #include "core/services/voucher_service.h"
+
+#include <functional>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -138,8 +141,170 @@ TEST_F(ReturnRefund, EarlierCreditNotesOfTheSaleCount) {
     EXPECT_EQ(first.total, 29143);
     await(docs->cancel(first.id, std::nullopt));
     EXPECT_EQ(giveBack(again, {{0, 3000}, {1, 1000}}).document.total, 34000);
-    // Once everything came back, a further return pays nothing.
-    EXPECT_EQ(giveBack(again, {{1, 1000}}).document.total, 0);
+    // Once everything came back, nothing more can: no credit note, no stock moved back again.
+    const int64_t notes = count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'"));
+    const int64_t moves = count(QStringLiteral("stock_movements"), QStringLiteral("kind = 'return'"));
+    EXPECT_EQ(failure([&] { giveBack(again, {{1, 1000}}); }), QStringLiteral("more than is left to return"));
+    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'")), notes);
+    EXPECT_EQ(count(QStringLiteral("stock_movements"), QStringLiteral("kind = 'return'")), moves);
+}
+
+// What came back is counted per sold line: a free-text line, or one of two lines of the same
+// product, comes back once, and older credit notes that named only the product still count.
+TEST_F(ReturnRefund, EachSoldLineComesBackOnce) {
+    const QString client = party();
+    const db::Product drill = product(QStringLiteral("Drill"), 100000);
+    const db::Document invoice = save(QStringLiteral("invoice"),
+                                      {freeLine(QStringLiteral("Installation"), 1000, 200000), line(drill, 1000, 100000)},
+                                      client, {}, 300000);
+    EXPECT_EQ(giveBack(invoice, {{0, 1000}}).document.total, 200000);
+    EXPECT_EQ(failure([&] { giveBack(invoice, {{0, 1000}}); }), QStringLiteral("more than is left to return"));
+    EXPECT_EQ(giveBack(invoice, {{1, 1000}}).document.total, 100000);
+    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'")), 2);
+
+    // Two lines of one product: each comes back on its own; an older credit note of the product
+    // (no sold line named) fills its first line.
+    const db::Document twice = sell({{QStringLiteral("Cup"), 1000, 5000}, {QStringLiteral("Saucer"), 1000, 3000}}, 0);
+    auto sold = await(docs->linesOf(twice.id));
+    await(db->run([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE document_lines SET product_id = ? WHERE id = ?"),
+                  {*sold[0].productId, sold[1].id});
+    }));
+    sold = await(docs->linesOf(twice.id));
+    DocLine older = DocLine::returnOf(sold[0], 1000);
+    older.sourceLineId.reset();
+    await(docs->creditNoteFor(twice.id, {older}, QStringLiteral("cash"), 5000, std::nullopt));
+    EXPECT_EQ(failure([&] { giveBack(twice, {{0, 1000}}); }), QStringLiteral("more than is left to return"));
+    EXPECT_EQ(giveBack(twice, {{1, 1000}}).document.total, 3000);
+    EXPECT_EQ(failure([&] { giveBack(twice, {{1, 1000}}); }), QStringLiteral("more than is left to return"));
+}
+
+// The service checks what a screen read earlier: a sale cancelled meanwhile on another PC, a
+// quantity beyond what is left or below zero, a line of another sale; each writes nothing.
+TEST_F(ReturnRefund, AReturnBeyondWhatTheSaleStillHoldsIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const db::Document& sale)> before;
+        std::vector<Back> back;
+        QString refused;
+    };
+    const Case cases[] = {
+        {"the sale cancelled meanwhile", [&](const db::Document& sale) { await(docs->cancel(sale.id, std::nullopt)); },
+         {{0, 1000}}, QStringLiteral("the sale is no longer final")},
+        {"the pieces returned meanwhile", [&](const db::Document& sale) { giveBack(sale, {{0, 2000}}); },
+         {{0, 1000}}, QStringLiteral("more than is left to return")},
+        {"more than was sold", [](const db::Document&) {}, {{0, 2001}}, QStringLiteral("more than is left to return")},
+        {"below zero", [](const db::Document&) {}, {{0, 1000}, {1, -1000}},
+         QStringLiteral("more than is left to return")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const db::Document sale = sell({{QStringLiteral("Mug"), 2000, 50000}, {QStringLiteral("Spoon"), 1000, 2500}}, 0);
+        c.before(sale);
+        const int64_t notes = count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'"));
+        const int64_t moves = count(QStringLiteral("stock_movements"));
+        const int64_t pays = count(QStringLiteral("payments"));
+        EXPECT_EQ(failure([&] { giveBack(sale, c.back); }), c.refused);
+        EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'")), notes);
+        EXPECT_EQ(count(QStringLiteral("stock_movements")), moves);
+        EXPECT_EQ(count(QStringLiteral("payments")), pays);
+    }
+    const db::Document one = sell({{QStringLiteral("Fork"), 1000, 1000}}, 0);
+    const db::Document other = sell({{QStringLiteral("Knife"), 1000, 1000}}, 0);
+    const QtyByLine foreign{{await(docs->linesOf(other.id))[0].id, 1000}};
+    EXPECT_EQ(failure([&] {
+                  await(docs->creditNoteForReturn(one.id, foreign, QStringLiteral("cash"), std::nullopt));
+              }),
+              QStringLiteral("state: line not of this sale"));
+}
+
+// Goods that were paid nothing for (a line given away, pieces whose share was already paid
+// back) still come back to stock, with a credit note of 0 DA and nothing paid out.
+TEST_F(ReturnRefund, GoodsWorthNothingComeBackToStock) {
+    const db::Document sale = sell({{QStringLiteral("Gift mug"), 2000, 50000, 100000}, {QStringLiteral("Tea"), 1000, 2500}}, 0);
+    const QString mug = *await(docs->linesOf(sale.id))[0].productId;
+    const int64_t stockBefore = stock(mug);
+    const CreditNote back = giveBack(sale, {{0, 1000}}, true);
+    EXPECT_EQ(back.document.total, 0);
+    EXPECT_EQ(back.paidBack, 0);
+    EXPECT_FALSE(back.voucher);  // no store credit of nothing
+    EXPECT_EQ(paidOut(back.document), 0);
+    EXPECT_EQ(stock(mug), stockBefore + 1000);
+}
+
+// What comes back first reduces what the customer still owes on the sale; only what was paid is
+// paid back. The customer's balance and the drawer agree.
+TEST_F(ReturnRefund, AReturnOfAnUnpaidSaleComesOffTheDebtFirst) {
+    struct Case {
+        const char* what;
+        int64_t paidAtSale;
+        int64_t paidSince;  // on the customer's account, after the sale
+        std::vector<int64_t> pieces;  // returned one return after the other
+        std::vector<int64_t> offDebt, paidBack;
+        int64_t balanceAfter;
+    };
+    const Case cases[] = {
+        {"nothing paid", 0, 0, {1000}, {50000}, {0}, 100000},
+        {"partly paid", 120000, 0, {1000, 1000}, {30000, 0}, {20000, 50000}, -0},
+        {"nothing paid, then everything", 0, 0, {1000, 2000}, {50000, 100000}, {0, 0}, 0},
+        {"paid later on the account", 0, 150000, {1000}, {0}, {50000}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString client = party(QStringLiteral("customer"), QString::fromLatin1(c.what));
+        Sale sale;
+        sale.allowWithoutStock = true;
+        sale.credit = true;
+        sale.customerId = client;
+        sale.paidAmount = c.paidAtSale;
+        sale.cart.push_back(CartLine{product(QStringLiteral("Piece ") + c.what, 50000), 3000, 50000, 0});
+        const db::Document receipt = await(shop->checkout(sale));
+        ASSERT_EQ(receipt.total, 150000);
+        if (c.paidSince > 0) await(shop->recordPayment(client, c.paidSince, std::nullopt, QStringLiteral("cash"), std::nullopt, std::nullopt));
+        int64_t cashOut = 0;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            const CreditNote back = giveBack(receipt, {{0, c.pieces[i]}});
+            EXPECT_EQ(back.offDebt, c.offDebt[i]) << "return " << i;
+            EXPECT_EQ(back.paidBack, c.paidBack[i]) << "return " << i;
+            EXPECT_EQ(back.document.total, c.offDebt[i] + c.paidBack[i]) << "return " << i;
+            EXPECT_EQ(paidOut(back.document), c.paidBack[i]) << "return " << i;
+            cashOut += c.paidBack[i];
+        }
+        EXPECT_EQ(sync([&](db::Session& s) { return ShopService(*db, QStringLiteral("dev-1")).balanceOfIn(s, client); }),
+                  c.balanceAfter);
+        // The drawer paid out exactly what was paid back.
+        EXPECT_EQ(sync([&](db::Session& s) {
+                      return s.queryOne(QStringLiteral("SELECT COALESCE(SUM(amount), 0) AS n FROM payments WHERE "
+                                                       "direction = 'out' AND method = 'cash' AND party_id = ?"),
+                                        {client})
+                          ->integer(QStringLiteral("n"));
+                  }),
+                  cashOut);
+    }
+}
+
+// An invoice on credit past its due date: a return comes off what is left to pay on it, as it
+// comes off the customer's balance; a return that paid out its value leaves it owed as before.
+TEST_F(ReturnRefund, AReturnComesOffWhatIsLeftToPayOnItsInvoice) {
+    const QString client = party();
+    const db::Product chair = product(QStringLiteral("Chair"), 50000, 10000);
+    SaveOptions late;
+    late.dueDate = clock->addDays(-10);
+    const db::Document invoice = save(QStringLiteral("invoice"), {line(chair, 3000, 50000)}, client, late, 30000);
+    const auto leftOnInvoice = [&] {
+        const std::vector<Overdue> due = await(docs->overdueInvoices().overdue());
+        return due.empty() ? int64_t{0} : due.front().left;
+    };
+    const int64_t owedFirst = leftOnInvoice();
+    ASSERT_EQ(owedFirst, invoice.total - 30000);
+    const CreditNote back = giveBack(invoice, {{0, 1000}});
+    EXPECT_EQ(back.offDebt, 50000);
+    EXPECT_EQ(leftOnInvoice(), owedFirst - 50000);
+    EXPECT_EQ(sync([&](db::Session& s) { return ShopService(*db, QStringLiteral("dev-1")).balanceOfIn(s, client); }),
+              owedFirst - 50000);
+    // Cancelled, the return no longer counts.
+    await(docs->cancel(back.document.id, std::nullopt));
+    EXPECT_EQ(leftOnInvoice(), owedFirst);
 }
 
 TEST(ReturnRefundShares, TheSaleDiscountIsSharedWithoutALineGoingBelowNothing) {

@@ -38,7 +38,7 @@ columns_of() {
     10) echo jobs.warranty_days jobs.delivered_at ;;
     11) echo orders.kind orders.customer_name orders.phone orders.address orders.delivery_fee orders.delivery_status ;;
     12) echo products.image employees.pay_type employees.rate ;;
-    13) echo order_items.paid_qty ;;
+    13) echo order_items.paid_qty document_lines.source_line_id ;;
     esac
 }
 has_table() { [ "$(sqlite3 "$1" "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '$2'")" = 1 ]; }

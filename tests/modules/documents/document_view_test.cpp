@@ -349,6 +349,27 @@ TEST_F(DocumentViewTest, CancellingAsksFirstAndARefusalIsShown) {
     EXPECT_EQ(reread(paidByVoucher.id).status, db::documentStatuses::final);
 }
 
+// A sale whose goods came back is not cancelled while its return stands: the notice names it.
+TEST_F(DocumentViewTest, CancellingASaleWithAReturnNamesTheReturn) {
+    signInAs(QStringLiteral("owner"));
+    const db::Product milk = addProduct(QStringLiteral("Milk"), 10000);
+    const db::Document sale = save(k::receipt, {line(milk, 3000, 10000)}, std::nullopt, 30000);
+    const QString sold = await(scope->documentService().linesOf(sale.id))[0].id;
+    const CreditNote back = await(
+        scope->documentService().creditNoteForReturn(sale.id, {{sold, 1000}}, QStringLiteral("cash"), std::nullopt));
+    QPointer<DocumentView> view(open(sale));
+    QTest::mouseClick(view->actionButton(DocAction::cancel), Qt::LeftButton);
+    QDialog* question = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (question = view->findChild<QDialog*>(QStringLiteral("confirmDialog"))) != nullptr; }));
+    QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
+    EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_EQ(toastText(), "Cancel its returns first: " + back.document.number);
+    EXPECT_EQ(reread(sale.id).status, db::documentStatuses::final);
+    EXPECT_EQ(await(scope->shopService().stockOf(milk.id)), 100000 - 3000 + 1000);
+}
+
 // A cashier may not cancel: an owner is asked to approve, and without approval nothing happens.
 TEST_F(DocumentViewTest, CancellingWithoutTheRightNeedsAnApproval) {
     db::UsersCompanion ownerRole;

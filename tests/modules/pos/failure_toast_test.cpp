@@ -31,6 +31,12 @@ TEST(FailureToastTest, RefusalsAreWordedAndTheRestSaysNothingWasSaved) {
     }
     for (int code = 0; code <= static_cast<int>(lastRefusal); ++code)
         EXPECT_NE(refusalText(static_cast<Refusal>(code)), "refused") << code;
+    // A sale with returns names them, in each language.
+    const auto withReturns = std::make_exception_ptr(RefusedException(
+        Refusal::SaleHasReturns, QStringLiteral("cancel its returns first: AV-2026-0007"), {"AV-2026-0007"}));
+    EXPECT_EQ(failureMessage(en, withReturns), "Cancel its returns first: AV-2026-0007");
+    EXPECT_EQ(failureMessage(fr, withReturns), QString::fromUtf8("Annulez d'abord ses retours : AV-2026-0007"));
+    EXPECT_EQ(failureMessage(ar, withReturns), QString::fromUtf8("ألغِ مرتجعاته أولا: ") + isolate("AV-2026-0007"));
     EXPECT_EQ(refusalMessage(en, Refusal::PaidByVoucher),
               "A document paid with a voucher cannot be cancelled. Make a credit note instead.");
     EXPECT_EQ(refusalMessage(fr, Refusal::StoreCreditSpent),

@@ -8,6 +8,7 @@
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "core/money/money_text.h"
+#include "core/services/shop_service.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -74,11 +75,12 @@ TEST_F(ReturnDialogTest, LookupShowsWhatIsLeftToReturnAndTheNetRefund) {
     ASSERT_EQ(d->lineRows().size(), 2u);
     EXPECT_EQ(d->saleLabel()->text(), "TK-2025-0042 · " + moneyInText(92500));
     const auto& shirtRow = d->lineRows()[0];
-    EXPECT_EQ(shirtRow.qty->text(), "0 / 1");
+    EXPECT_EQ(shirtRow.qty->text(), "0");
+    EXPECT_EQ(shirtRow.left->text(), "/ 1");
     EXPECT_FALSE(shirtRow.minus->isEnabled());
     EXPECT_FALSE(d->confirmButton()->isEnabled());
     QTest::mouseClick(shirtRow.plus, Qt::LeftButton);
-    EXPECT_EQ(shirtRow.qty->text(), "1 / 1");
+    EXPECT_EQ(shirtRow.qty->text(), "1");
     EXPECT_FALSE(shirtRow.plus->isEnabled());
     EXPECT_EQ(d->totalText()->amount(), 45000);  // 500 DA less its share of the line discount
     EXPECT_TRUE(d->confirmButton()->isEnabled());
@@ -116,10 +118,12 @@ TEST_F(ReturnDialogTest, TheTotalIsWhatTheCustomerPaidForThePiecesAfterTheSaleDi
               "cash|out|8227");
 
     // The rest in a second return: what is left of the 320 DA, as a store credit.
-    Toast::current()->dismiss();  // "Return recorded"
+    EXPECT_EQ(toastText(), "Return recorded: " + formatMoney(8227) + " paid back");
+    Toast::current()->dismiss();
     auto rest = open(QStringLiteral("TK-2026-0001"));
     ASSERT_EQ(rest->lineRows().size(), 3u);
-    EXPECT_EQ(rest->lineRows()[1].qty->text(), "0 / 0");
+    EXPECT_EQ(rest->lineRows()[1].left->text(), "/ 0");
+    EXPECT_FALSE(rest->lineRows()[1].plus->isEnabled());
     QTest::mouseClick(rest->lineRows()[0].plus, Qt::LeftButton);
     QTest::mouseClick(rest->lineRows()[2].plus, Qt::LeftButton);
     EXPECT_EQ(rest->totalText()->amount(), 23773);
@@ -163,7 +167,7 @@ TEST_F(ReturnDialogTest, AnExchangeLeavesItsVoucherForTheNextPayment) {
     EXPECT_TRUE(d->isBusy());
     QTest::keyClick(d, Qt::Key_Escape);  // cannot close while saving
     ASSERT_TRUE(waitUntil([&] { return closed.isFinished(); }));
-    EXPECT_EQ(toastText(), "Return recorded");
+    EXPECT_EQ(toastText(), "Return recorded: " + formatMoney(45000) + " paid back");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT note || '|' || total FROM documents WHERE kind = 'credit_note'")),
               "TK-2025-0042|45000");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT method || '|' || direction || '|' || amount FROM payments")),
@@ -229,6 +233,129 @@ TEST_F(ReturnDialogTest, AFailedVoucherLeavesNoCreditNote) {
     EXPECT_TRUE(d->confirmButton()->isEnabled());
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents WHERE kind = 'credit_note'")), "0");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM payments")), "0");
+}
+
+// An invoice's free-text line comes back once: the second lookup shows nothing left of it.
+TEST_F(ReturnDialogTest, AFreeTextLineComesBackOnce) {
+    const db::Party client = addCustomer(QStringLiteral("Karim"));
+    DocLine installation;
+    installation.label = QStringLiteral("Installation");
+    installation.qty = 1000;
+    installation.unitPrice = 200000;
+    DocLine drill = DocLine::fromProduct(addProduct(QStringLiteral("Drill"), 100000), 1, false);
+    const db::Document invoice = await(scope->documentService().save(
+        db::documentKinds::invoice, {installation, drill}, QStringLiteral("card"), std::nullopt, 300000, client.id,
+        std::nullopt));
+
+    auto first = open(invoice.number);
+    ASSERT_EQ(first->lineRows().size(), 2u);
+    QTest::mouseClick(first->lineRows()[0].plus, Qt::LeftButton);
+    EXPECT_EQ(first->totalText()->amount(), 200000);
+    QTest::mouseClick(first->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !first->isVisible(); }));
+    EXPECT_EQ(toastText(), "Return recorded: " + formatMoney(200000) + " paid back");
+    Toast::current()->dismiss();
+
+    auto again = open(invoice.number);
+    ASSERT_EQ(again->lineRows().size(), 2u);
+    EXPECT_EQ(again->lineRows()[0].left->text(), "/ 0");
+    EXPECT_FALSE(again->lineRows()[0].plus->isEnabled());
+    EXPECT_FALSE(again->lineRows()[0].qty->isEnabled());
+    EXPECT_EQ(again->lineRows()[1].left->text(), "/ 1");
+    EXPECT_FALSE(again->confirmButton()->isEnabled());
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT SUM(amount) FROM payments WHERE direction = 'out'")), "200000");
+}
+
+// Part of a weighed line is typed as the till takes a weight, up to what is left of it; a line
+// of less than one unit comes back too.
+TEST_F(ReturnDialogTest, PartOfAWeighedLineIsTyped) {
+    const db::Product oranges = addProduct(QStringLiteral("Oranges"), 40000, 100000, db::units::kg);
+    const db::Product lemons = addProduct(QStringLiteral("Lemons"), 30000, 100000, db::units::kg);
+    Sale sale;
+    sale.cart = {CartLine{oranges, 1750, 40000, 0}, CartLine{lemons, 500, 30000, 0}};
+    const db::Document receipt = await(scope->shopService().checkout(sale));
+    ASSERT_EQ(receipt.total, 70000 + 15000);
+
+    auto d = open(receipt.number);
+    ASSERT_EQ(d->lineRows().size(), 2u);
+    const auto& orangeRow = d->lineRows()[0];
+    EXPECT_EQ(orangeRow.left->text(), "/ 1,75");
+    orangeRow.qty->selectAll();
+    QTest::keyClicks(orangeRow.qty, QStringLiteral("2"));  // more than was sold
+    EXPECT_FALSE(d->confirmButton()->isEnabled());
+    orangeRow.qty->selectAll();
+    QTest::keyClicks(orangeRow.qty, QStringLiteral("1"));
+    EXPECT_EQ(d->totalText()->amount(), 40000);
+    EXPECT_TRUE(d->confirmButton()->isEnabled());
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
+    Toast::current()->dismiss();
+
+    auto rest = open(receipt.number);
+    const auto& restRow = rest->lineRows()[0];
+    EXPECT_EQ(restRow.left->text(), "/ 0,75");
+    restRow.qty->selectAll();
+    QTest::keyClicks(restRow.qty, QStringLiteral("0,750"));
+    EXPECT_EQ(rest->totalText()->amount(), 30000);
+    // The lemons' half kilo is one step of the plus button.
+    QTest::mouseClick(rest->lineRows()[1].plus, Qt::LeftButton);
+    EXPECT_EQ(rest->lineRows()[1].qty->text(), "0,5");
+    EXPECT_EQ(rest->totalText()->amount(), 45000);
+    QTest::mouseClick(rest->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !rest->isVisible(); }));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(l.qty, '+') FROM document_lines l JOIN documents d ON "
+                                    "d.id = l.document_id WHERE d.kind = 'credit_note'")),
+              "1000+750+500");
+    EXPECT_EQ(await(scope->shopService().stockOf(oranges.id)), 100000);
+    EXPECT_EQ(await(scope->shopService().stockOf(lemons.id)), 100000);
+}
+
+// Goods paid nothing for (a line given away) still come back to stock, for 0 DA.
+TEST_F(ReturnDialogTest, GoodsWorthNothingComeBack) {
+    const db::Product mug = addProduct(QStringLiteral("Gift mug"), 50000);
+    Sale sale;
+    sale.cart = {CartLine{mug, 1000, 50000, 50000}, CartLine{shirt, 1000, 50000, 0}};
+    const db::Document receipt = await(scope->shopService().checkout(sale));
+    auto d = open(receipt.number);
+    QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
+    EXPECT_EQ(d->totalText()->amount(), 0);
+    ASSERT_TRUE(d->confirmButton()->isEnabled());
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
+    EXPECT_EQ(toastText(), "Return recorded: " + formatMoney(0) + " paid back");
+    EXPECT_EQ(await(scope->shopService().stockOf(mug.id)), 100000);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM payments WHERE direction = 'out'")), "0");
+}
+
+// A credit sale with nothing paid: what comes back comes off the debt; no refund is offered and
+// no cash leaves the drawer.
+TEST_F(ReturnDialogTest, AReturnOfAnUnpaidSaleComesOffWhatTheCustomerOwes) {
+    const db::Party client = addCustomer(QStringLiteral("Amina"));
+    const db::Product piece = addProduct(QStringLiteral("Piece"), 50000);
+    Sale sale;
+    sale.cart = {CartLine{piece, 3000, 50000, 0}};
+    sale.credit = true;
+    sale.customerId = client.id;
+    sale.paidAmount = 0;
+    const db::Document receipt = await(scope->shopService().checkout(sale));
+    ASSERT_EQ(receipt.total, 150000);
+
+    auto d = open(receipt.number);
+    QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
+    EXPECT_EQ(d->totalText()->amount(), 50000);
+    EXPECT_TRUE(d->offDebtText()->isVisible());
+    EXPECT_EQ(d->offDebtText()->amount(), 50000);
+    EXPECT_EQ(d->payBackText()->amount(), 0);
+    EXPECT_FALSE(d->refundButton(Refund::cash)->isVisible());  // nothing was paid to give back
+    EXPECT_FALSE(d->refundButton(Refund::credit)->isVisible());
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
+    EXPECT_EQ(toastText(), "Return recorded: " + formatMoney(0) + " paid back, " + formatMoney(50000) +
+                               " off what the customer owes");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM payments")), "0");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM vouchers")), "0");
+    EXPECT_EQ(await(db->run([&](db::Session& s) { return scope->shopService().balanceOfIn(s, client.id); })),
+              100000);
 }
 
 TEST_F(ReturnDialogTest, TheFoundSaleShowsWholeWithoutScrolling) {

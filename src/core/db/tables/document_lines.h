@@ -1,5 +1,7 @@
 #pragma once
 // document_lines: the lines of a document, written once with it and never changed.
+// source_line_id: on a credit note's line, the sold line it brings back; none on every other line
+// and on credit notes written before lines named theirs (those count against the sale by product).
 
 #include "core/db/table_macros.h"
 
@@ -15,7 +17,8 @@ namespace vantrel::db {
     X(taxRate, "tax_rate", Integer, NotNull, .schemaDefault = "0")                    \
     X(discount, "discount", Integer, NotNull, .schemaDefault = "0")                   \
     X(lineTotal, "line_total", Integer, NotNull)                                      \
-    X(position, "position", Integer, NotNull, .schemaDefault = "0")
+    X(position, "position", Integer, NotNull, .schemaDefault = "0")                   \
+    X(sourceLineId, "source_line_id", Text, Nullable)
 
 VANTREL_TABLE(DocumentLine, DocumentLinesCompanion, DocumentLinesTable, "document_lines",
               VANTREL_DOCUMENT_LINES_COLUMNS,

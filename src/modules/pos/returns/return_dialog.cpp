@@ -7,6 +7,7 @@
 #include "app/widgets/reading_side.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/left_to_right.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
@@ -44,6 +45,11 @@ namespace vantrel {
 namespace {
 
 constexpr int64_t kUnit = 1000;
+
+// A typed quantity to return; an empty field is none.
+std::optional<int64_t> typedQty(const QString& text) {
+    return text.trimmed().isEmpty() ? std::optional<int64_t>(0) : parseQty(text);
+}
 
 }  // namespace
 
@@ -122,6 +128,22 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
     total_->setFont(large);
     totalRow->addWidget(total_);
     saleColumn->addLayout(totalRow);
+    // What comes off the customer's debt on the sale and what is paid back, while there is a debt.
+    settleBox_ = new QWidget(saleBox_);
+    auto* settleColumn = new QVBoxLayout(settleBox_);
+    settleColumn->setContentsMargins(0, 0, 0, 0);
+    const auto settleRow = [&](const Text& label, MoneyText*& amount) {
+        auto* row = new QHBoxLayout();
+        row->addWidget(plainLabel(l(label), settleBox_));
+        row->addStretch(1);
+        amount = new MoneyText(0, settleBox_);
+        row->addWidget(amount);
+        settleColumn->addLayout(row);
+    };
+    settleRow(texts::offCustomerDebt, offDebt_);
+    settleRow(texts::toPayBack, payBack_);
+    settleBox_->setVisible(false);
+    saleColumn->addWidget(settleBox_);
     cash_ = new QRadioButton(l(texts::refundCash), saleBox_);
     credit_ = new QRadioButton(l(texts::refundCredit), saleBox_);
     exchange_ = new QRadioButton(l(texts::refundExchange), saleBox_);
@@ -226,32 +248,48 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
     sale_ = std::move(sale);
     lines_ = std::move(lines);
     before_ = std::move(before);
+    returned_ = returnedOfLines(lines_, before_);
     chosen_.clear();
+    unreadable_.clear();
     for (const LineRow& row : rows_) delete row.qty->parentWidget();
     rows_.clear();
     if (sale_) {
         saleLabel_->setText(inViewDirection(sale_->number + QStringLiteral(" · ") + moneyInText(sale_->total)));
-        for (const db::DocumentLine& line : lines_) {
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const db::DocumentLine& line = lines_[i];
             auto* row = new QWidget(saleBox_);
             auto* box = new QHBoxLayout(row);
             box->setContentsMargins(0, 0, 0, 0);
             box->addWidget(new ElidedLabel(line.label, row), 1);
-            LineRow r{new QToolButton(row), plainLabel(QString(), row), new QToolButton(row)};
+            LineRow r{new QToolButton(row), new QLineEdit(row), plainLabel(QString(), row), new QToolButton(row)};
             r.minus->setIcon(materialIcon(QStringLiteral("remove")));
             r.plus->setIcon(materialIcon(QStringLiteral("add")));
             r.qty->setAlignment(Qt::AlignCenter);
-            r.qty->setLayoutDirection(Qt::LeftToRight);
-            r.qty->setMinimumWidth(90);
+            r.qty->setText(formatQty(0));
+            keepLeftToRight(r.qty);
+            r.qty->setFixedWidth(r.qty->fontMetrics().horizontalAdvance(QStringLiteral("000,000")) + 16);
+            r.left->setLayoutDirection(Qt::LeftToRight);
+            r.left->setMinimumWidth(r.left->fontMetrics().horizontalAdvance(QStringLiteral("/ 000,000")));
             box->addWidget(r.minus);
             box->addWidget(r.qty);
+            box->addWidget(r.left);
             box->addWidget(r.plus);
             const QString id = line.id;
+            // A step of one unit; a weighed line's rest (0,750 kg of 1,750) is one step too.
             connect(r.minus, &QToolButton::clicked, this, [this, id] {
                 chosen_[id] = std::max<int64_t>(chosen_.value(id) - kUnit, 0);
+                unreadable_.remove(id);
                 refresh();
             });
-            connect(r.plus, &QToolButton::clicked, this, [this, id] {
-                chosen_[id] = chosen_.value(id) + kUnit;
+            connect(r.plus, &QToolButton::clicked, this, [this, id, i] {
+                chosen_[id] = std::min<int64_t>(chosen_.value(id) + kUnit, std::max<int64_t>(available(i), 0));
+                unreadable_.remove(id);
+                refresh();
+            });
+            connect(r.qty, &QLineEdit::textEdited, this, [this, i](const QString& text) { typed(i, text); });
+            // A quantity left unreadable shows again what is chosen.
+            connect(r.qty, &QLineEdit::editingFinished, this, [this, id] {
+                if (!unreadable_.remove(id)) return;
                 refresh();
             });
             linesBox_->addWidget(row);
@@ -262,6 +300,19 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
     saleBox_->setVisible(sale_.has_value());
     refresh();
     fitToContent();
+}
+
+void ReturnDialog::typed(std::size_t i, const QString& text) {
+    if (i >= lines_.size()) return;
+    const QString& id = lines_[i].id;
+    const std::optional<int64_t> q = typedQty(text);
+    if (q && *q >= 0 && *q <= std::max<int64_t>(available(i), 0)) {
+        chosen_[id] = *q;
+        unreadable_.remove(id);
+    } else {
+        unreadable_.insert(id);
+    }
+    refresh();
 }
 
 void ReturnDialog::fitToContent() {
@@ -286,8 +337,9 @@ void ReturnDialog::fitToContent() {
     setGeometry(frame);
 }
 
-int64_t ReturnDialog::available(const db::DocumentLine& line) const {
-    return line.qty - (line.productId ? before_.returned.value(*line.productId, 0) : 0);
+int64_t ReturnDialog::available(std::size_t line) const {
+    if (line >= lines_.size() || line >= returned_.size()) return 0;
+    return lines_[line].qty - returned_[line];
 }
 
 int64_t ReturnDialog::value() const {
@@ -301,23 +353,45 @@ int64_t ReturnDialog::value() const {
 }
 
 void ReturnDialog::refresh() {
+    int64_t pieces = 0;
     for (std::size_t i = 0; i < rows_.size() && i < lines_.size(); ++i) {
         const db::DocumentLine& line = lines_[i];
+        const LineRow& row = rows_[i];
         const int64_t chosen = chosen_.value(line.id, 0);
-        const int64_t left = available(line);
-        rows_[i].qty->setText(formatQty(chosen) + QStringLiteral(" / ") + formatQty(std::max<int64_t>(left, 0)));
-        rows_[i].minus->setEnabled(!busy_ && chosen > 0);
-        rows_[i].plus->setEnabled(!busy_ && left >= chosen + kUnit);
+        const int64_t left = std::max<int64_t>(available(i), 0);
+        pieces += chosen;
+        const bool unreadable = unreadable_.contains(line.id);
+        // The field is rewritten only when it does not already say the chosen quantity, so that
+        // typing "0," on the way to "0,750" is left alone.
+        if (!unreadable && typedQty(row.qty->text()) != std::optional<int64_t>(chosen))
+            row.qty->setText(formatQty(chosen));
+        row.qty->setEnabled(!busy_ && left > 0);
+        row.left->setText(QStringLiteral("/ ") + formatQty(left));
+        row.minus->setEnabled(!busy_ && chosen > 0);
+        row.plus->setEnabled(!busy_ && chosen < left);
     }
-    total_->setAmount(sale_ ? value() : 0);
-    confirm_->setEnabled(sale_.has_value() && !busy_ && value() >= 1);
+    const int64_t worth = sale_ ? value() : 0;
+    total_->setAmount(worth);
+    // Money never paid is not paid back: while the customer owes on the sale, the value comes off
+    // that first, and the refund choices are offered only for what is left to pay back.
+    const ReturnSettlement settled = settleReturn(worth, before_);
+    const bool owes = sale_ && before_.owed > 0;
+    settleBox_->setVisible(owes);
+    offDebt_->setAmount(settled.offDebt);
+    payBack_->setAmount(settled.paidBack);
+    for (QRadioButton* b : {cash_, credit_, exchange_}) {
+        b->setVisible(!owes || settled.paidBack > 0);
+        b->setEnabled(!busy_);
+    }
+    // Goods worth nothing (a line given away, pieces whose paid share is already refunded) still
+    // come back to stock: a return of 0 DA is a return.
+    confirm_->setEnabled(sale_.has_value() && !busy_ && pieces > 0 && unreadable_.isEmpty() && worth >= 0);
     cancel_->setEnabled(!busy_);
     find_->setEnabled(!busy_);
 }
 
 void ReturnDialog::confirm() {
-    if (busy_ || !sale_) return;
-    if (value() < 1) return;
+    if (busy_ || !sale_ || !confirm_->isEnabled()) return;
     const Refund refund = credit_->isChecked() ? Refund::credit : exchange_->isChecked() ? Refund::exchange : Refund::cash;
     busy_ = true;
     refresh();
@@ -341,11 +415,14 @@ void ReturnDialog::confirm() {
 
 void ReturnDialog::finish(const CreditNote& note, Refund refund) {
     QWidget* notice = parentWidget() ? parentWidget() : this;
-    const auto done = [this, notice] {
+    const L l = currentL();
+    const QString said = texts::returnRecordedWith(l, formatMoney(note.paidBack),
+                                                   note.offDebt > 0 ? formatMoney(note.offDebt) : QString());
+    const auto done = [this, notice, said] {
         busy_ = false;
         QPointer<QWidget> where(notice);
         accept();
-        if (where) toast(where, currentL()(texts::returnRecorded));
+        if (where) toast(where, said);
     };
     if (refund == Refund::exchange && note.voucher) PosCart::of(scope_).cartVoucher().set(note.voucher);
     if (refund != Refund::credit || !note.voucher) {

@@ -1,8 +1,9 @@
 #pragma once
 // Goods brought back: finds the sale by its receipt or invoice number, lets the cashier choose
-// whole units of each line up to what is left to return, and records one credit note with its
-// refund: cash paid out, a store-credit voucher printed on a slip, or an exchange whose voucher
-// waits in the cart for the next payment. The credit note and its voucher are stored together or
+// how much of each line comes back (a step of one unit, or a quantity typed as the till takes a
+// weight) up to what is left to return, and records one credit note. Its value first comes off
+// what the customer still owes on the sale; the rest is the refund: cash paid out, a store-credit
+// voucher printed on a slip, or an exchange whose voucher waits in the cart for the next payment. The credit note and its voucher are stored together or
 // not at all, and the dialog cannot be closed while they are being saved.
 
 #include "core/db/tables/document_lines.h"
@@ -12,6 +13,7 @@
 
 #include <QDialog>
 #include <QFuture>
+#include <QSet>
 
 #include <optional>
 #include <vector>
@@ -53,11 +55,15 @@ public:
     QWidget* choiceBox() const { return choiceBox_; }
     struct LineRow {
         QToolButton* minus;
-        QLabel* qty;
+        QLineEdit* qty;  // the quantity to return: stepped or typed
+        QLabel* left;    // "/ 1,75": what is left to return of the line
         QToolButton* plus;
     };
     const std::vector<LineRow>& lineRows() const { return rows_; }
     MoneyText* totalText() const { return total_; }
+    // Shown while the customer owes something on the sale: what comes off it, and what is paid back.
+    MoneyText* offDebtText() const { return offDebt_; }
+    MoneyText* payBackText() const { return payBack_; }
     QRadioButton* refundButton(Refund refund) const;
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -73,7 +79,8 @@ private:
     // Several sales carry the number looked up: one button each, none taken until one is clicked.
     void showChoices(const std::vector<db::Document>& choices);
     void take(QFuture<ReturnLookup> lookup);
-    int64_t available(const db::DocumentLine& line) const;
+    int64_t available(std::size_t line) const;
+    void typed(std::size_t line, const QString& text);
     void refresh();
     // Grows the dialog to show the whole sale, within the room its window and screen give.
     void fitToContent();
@@ -87,7 +94,9 @@ private:
     std::optional<db::Document> sale_;
     std::vector<db::DocumentLine> lines_;
     ReturnHistory before_;
+    std::vector<int64_t> returned_;  // per line of the sale, what came back before
     QtyByLine chosen_;
+    QSet<QString> unreadable_;  // lines whose typed quantity is not one that can come back
 
     QScrollArea* scroll_ = nullptr;
     QLineEdit* number_ = nullptr;
@@ -99,6 +108,9 @@ private:
     QVBoxLayout* linesBox_ = nullptr;
     std::vector<LineRow> rows_;
     MoneyText* total_ = nullptr;
+    QWidget* settleBox_ = nullptr;
+    MoneyText* offDebt_ = nullptr;
+    MoneyText* payBack_ = nullptr;
     QRadioButton* cash_ = nullptr;
     QRadioButton* credit_ = nullptr;
     QRadioButton* exchange_ = nullptr;

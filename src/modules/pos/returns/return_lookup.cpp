@@ -6,7 +6,7 @@ namespace vantrel {
 
 bool isReturnable(const db::Document& doc) {
     return (doc.kind == db::documentKinds::receipt || doc.kind == db::documentKinds::invoice) &&
-           doc.status != db::documentStatuses::cancelled;
+           doc.status == db::documentStatuses::final && !doc.deletedAt;
 }
 
 namespace {

@@ -14,15 +14,15 @@
 namespace vantrel {
 
 struct ReturnLookup {
-    std::optional<db::Document> sale;  // none: no live receipt or invoice, or a cancelled one
+    std::optional<db::Document> sale;  // none: no final, live receipt or invoice of that number
     std::vector<db::DocumentLine> lines;
-    ReturnHistory before;
+    ReturnHistory before;  // with what the customer still owes on the sale
     // Several returnable sales carry the number (issued on two PCs): none is taken, the user
     // chooses among these, the earliest first.
     std::vector<db::Document> choices;
 };
 
-// Only receipts and invoices that are not cancelled can be returned against.
+// Only final receipts and invoices can be returned against.
 bool isReturnable(const db::Document& document);
 
 QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number);
