@@ -233,16 +233,21 @@ TEST_F(PartyFormTest, DeleteAsksThenUndoBringsThePartyBackWithItsBalance) {
     ASSERT_TRUE(waitUntil([&] { return scope->balances().value().value(ali.id) == 150000; }));
 }
 
-TEST_F(PartyFormTest, DeleteNeedsTheRightAndAClerkWithoutApprovalDeletesNothing) {
+TEST_F(PartyFormTest, AClerkWithoutTheRightSeesThePartyButCannotSaveOrDeleteIt) {
     const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"));
     signInAs(QStringLiteral("clerk"));
     PartyForm* form = openForm(db::partyKinds::customer, ali);
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->nameField()->text(), "Ali");
+    auto* viewOnly = form->findChild<QLabel*>(QStringLiteral("partyViewOnly"));
+    ASSERT_NE(viewOnly, nullptr);
+    EXPECT_TRUE(viewOnly->isVisible());
+    EXPECT_FALSE(form->saveButton()->isVisible());
+    ASSERT_NE(form->deleteButton(), nullptr);
+    EXPECT_FALSE(form->deleteButton()->isVisible());
     QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
-    QDialog* approval = waitDialog(QStringLiteral("approvalDialog"));
-    ASSERT_NE(approval, nullptr);
-    approval->reject();
     drain(*db);
+    EXPECT_EQ(dialogNamed(QStringLiteral("approvalDialog")), nullptr);
     EXPECT_EQ(dialogNamed(QStringLiteral("confirmDialog")), nullptr);
     EXPECT_EQ(sqlite("SELECT deleted_at IS NULL FROM parties"), "1");
 }
