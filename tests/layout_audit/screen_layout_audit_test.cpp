@@ -331,19 +331,12 @@ protected:
 
     // The PIN dialog, opened as the user opens it: a tap on a user's card of the sign-in screen.
     void auditPinDialog(QStringList& problems) {
-        const std::set<QDialog*> before = shownDialogs();
         auto* card = app->findChild<QToolButton*>(QStringLiteral("userCard"));
         if (card == nullptr) {
             problems << QStringLiteral("sign-in → no user card");
             return;
         }
-        card->click();
-        QDialog* dialog = nullptr;
-        waitUntil([&] {
-            for (QDialog* d : shownDialogs())
-                if (!before.count(d)) dialog = d;
-            return dialog != nullptr;
-        });
+        QDialog* dialog = dialogOpenedBy([card] { card->click(); });
         if (dialog == nullptr) {
             problems << QStringLiteral("PIN → did not open");
             return;
@@ -356,19 +349,12 @@ protected:
 
     // The dialog a click on the button `buttonName` of the main window opens, as the user opens it.
     void auditOpenedBy(const QString& buttonName, const QString& place, QStringList& problems) {
-        const std::set<QDialog*> before = shownDialogs();
         auto* button = app->findChild<QPushButton*>(buttonName);
         if (button == nullptr || !button->isVisible()) {
             problems << place + QStringLiteral(" → no button ") + buttonName;
             return;
         }
-        button->click();
-        QDialog* dialog = nullptr;
-        waitUntil([&] {
-            for (QDialog* d : shownDialogs())
-                if (!before.count(d)) dialog = d;
-            return dialog != nullptr;
-        });
+        QDialog* dialog = dialogOpenedBy([button] { button->click(); });
         if (dialog == nullptr) {
             problems << place + QStringLiteral(" → did not open");
             return;
@@ -403,6 +389,19 @@ protected:
         for (QWidget* w : QApplication::allWidgets())
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isWindow()) out.insert(d);
         return out;
+    }
+
+    // The dialog that `open` shows (waiting for it to appear), or nullptr when none does.
+    static QDialog* dialogOpenedBy(const std::function<void()>& open) {
+        const std::set<QDialog*> before = shownDialogs();
+        open();
+        QDialog* dialog = nullptr;
+        waitUntil([&] {
+            for (QDialog* d : shownDialogs())
+                if (!before.count(d)) dialog = d;
+            return dialog != nullptr;
+        });
+        return dialog;
     }
 
     void shoot(QWidget* w, const QString& name) {
@@ -474,14 +473,7 @@ protected:
         QWidget* context = app->shell()->page();
         for (const DialogCase& c : dialogCases()) {
             if (*c.profile != '\0' && profile_ != QLatin1String(c.profile)) continue;
-            const std::set<QDialog*> before = shownDialogs();
-            c.open(context, scope.get(), data);
-            QDialog* dialog = nullptr;
-            waitUntil([&] {
-                for (QDialog* d : shownDialogs())
-                    if (!before.count(d)) dialog = d;
-                return dialog != nullptr;
-            });
+            QDialog* dialog = dialogOpenedBy([&] { c.open(context, scope.get(), data); });
             const QString place = QStringLiteral("dialog ") + QString::fromLatin1(c.name);
             if (dialog == nullptr) {
                 problems << place + QStringLiteral(" → did not open");

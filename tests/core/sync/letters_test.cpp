@@ -65,12 +65,8 @@ TEST(JoiningLetters, FourClientsJoiningAMainPcAtOnceGetFourLettersAndTheirFirstR
                       {QStringLiteral("sync_code"), kSyncCode}});
     issuedElsewhere(hub, QStringLiteral("doc-b"), QStringLiteral("TKB-2026-0001"), QStringLiteral("c1"));
     issuedElsewhere(hub, QStringLiteral("doc-c"), QStringLiteral("TKC-2026-0001"), QStringLiteral("c2"));
-    SyncServer::Options options;
-    options.address = QHostAddress(QHostAddress::LocalHost);
-    options.port = 0;
-    SyncServer server(*hub.service, kSyncCode, options);
-    await(server.start());
-    const QString address = QStringLiteral("127.0.0.1:") + QString::number(server.port());
+    test::LoopbackServer hubServer(hub, kSyncCode);
+    const QString address = hubServer.address;
 
     // Four new clients, each with the letter the join dialog proposes, joining at the same time.
     std::vector<std::unique_ptr<SyncStore>> clients;
@@ -111,7 +107,7 @@ TEST(JoiningLetters, FourClientsJoiningAMainPcAtOnceGetFourLettersAndTheirFirstR
     // Asked again, every client keeps the letter it was given.
     for (size_t i = 0; i < clients.size(); ++i)
         EXPECT_TRUE(letters.contains(setting(*clients[i], QStringLiteral("number_suffix"))));
-    server.stop();
+    hubServer.server.stop();
 }
 
 TEST(JoiningLetters, AClientToldItsLetterByTheMainPcSaysSoOnceAndKeepsAnIssuedLetterItStillHolds) {
@@ -120,12 +116,8 @@ TEST(JoiningLetters, AClientToldItsLetterByTheMainPcSaysSoOnceAndKeepsAnIssuedLe
     SyncStore hub(QStringLiteral("hub"), dir.path());
     SyncStore client(QStringLiteral("client"), dir.path());
     setSettings(hub, {{QStringLiteral("device_id"), QStringLiteral("hub")}, {QStringLiteral("number_suffix"), QStringLiteral("B")}});
-    SyncServer::Options options;
-    options.address = QHostAddress(QHostAddress::LocalHost);
-    options.port = 0;
-    SyncServer server(*hub.service, kSyncCode, options);
-    await(server.start());
-    const QString address = QStringLiteral("127.0.0.1:") + QString::number(server.port());
+    test::LoopbackServer hubServer(hub, kSyncCode);
+    const QString address = hubServer.address;
     setSettings(client, {{QStringLiteral("device_id"), QStringLiteral("pc-2")},
                          {QStringLiteral("number_suffix"), QStringLiteral("B")},
                          {QStringLiteral("sync_role"), QStringLiteral("device")}});
@@ -144,7 +136,7 @@ TEST(JoiningLetters, AClientToldItsLetterByTheMainPcSaysSoOnceAndKeepsAnIssuedLe
     EXPECT_EQ(setting(client, QStringLiteral("number_suffix")), QStringLiteral("C"));
     EXPECT_EQ(setting(hub, QStringLiteral("number_letter_C")), QStringLiteral("pc-2"));
     EXPECT_EQ(hub.scalar(QStringLiteral("SELECT COUNT(*) FROM settings WHERE key LIKE 'number_letter_%'")), 1);
-    server.stop();
+    hubServer.server.stop();
 }
 
 TEST(OnlineLetters, TwoPcsNumberingUnderOneLetterAreToldOnceAndTheLaterOneMoves) {

@@ -199,12 +199,8 @@ TEST_F(ReliabilityTest, RandomOfflineEditsConvergeOverTheLocalNetwork) {
     std::mt19937 random(1234);
     Editor hub(a, QStringLiteral("hub"), random, clock);
     Editor pc(b, QStringLiteral("pc"), random, clock);
-    SyncServer::Options options;
-    options.address = QHostAddress(QHostAddress::LocalHost);
-    options.port = 0;
-    SyncServer server(*a.service, kSyncCode, options);
-    await(server.start());
-    const QString address = QStringLiteral("127.0.0.1:") + QString::number(server.port());
+    test::LoopbackServer hubServer(a, kSyncCode);
+    const QString address = hubServer.address;
 
     for (int round = 0; round < 5; ++round) {
         hub.edits(25);

@@ -7,6 +7,7 @@
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
+#include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
 #include "support/test_support.h"
 
@@ -83,6 +84,23 @@ struct SyncStore {
 
     std::unique_ptr<db::AppDatabase> db;
     std::unique_ptr<sync::SyncService> service;
+};
+
+// The main PC's server for `store` on a free port of this machine, started; `address` is what a
+// client is given to join it.
+struct LoopbackServer {
+    LoopbackServer(SyncStore& store, const QString& code) : server(*store.service, code, loopback()) {
+        await(server.start());
+        address = QStringLiteral("127.0.0.1:") + QString::number(server.port());
+    }
+    static sync::SyncServer::Options loopback() {
+        sync::SyncServer::Options options;
+        options.address = QHostAddress(QHostAddress::LocalHost);
+        options.port = 0;
+        return options;
+    }
+    sync::SyncServer server;
+    QString address;
 };
 
 // Output of the sqlite3 tool on a file; empty with a failed expectation when the tool fails.
