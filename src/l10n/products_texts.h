@@ -32,6 +32,8 @@ inline constexpr Text prodMenu{"المزيد", "More", "Plus"};
 
 // --- product form ---
 inline constexpr Text prodEdit{"تعديل المنتج", "Edit product", "Modifier le produit"};
+// The title of a product shown to a role that may not change it.
+inline constexpr Text prodView{"المنتج", "Product", "Produit"};
 inline constexpr Text prodDelete{"حذف", "Delete", "Supprimer"};
 inline constexpr Text prodName{"الاسم", "Name", "Nom"};
 inline constexpr Text prodBarcode{"الرمز الشريطي", "Barcode", "Code-barres"};

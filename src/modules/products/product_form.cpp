@@ -488,7 +488,10 @@ void ProductForm::reloadStored() {
         });
 }
 
-QString ProductForm::title() const { return currentL()(editing() ? texts::prodEdit : texts::prodNew); }
+QString ProductForm::title() const {
+    if (!editing()) return currentL()(texts::prodNew);
+    return currentL()(mayChange() ? texts::prodEdit : texts::prodView);
+}
 
 void ProductForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -551,6 +554,7 @@ void ProductForm::followRights() {
     newCategory_->setVisible(may);
     photo_->setVisible(may);
     cancel_->setText(currentL()(may ? texts::cancel : texts::close));
+    setHostTitle(this, title());
     followTrack();
     showImage();
 }

@@ -183,6 +183,7 @@ TEST_F(SearchRightsTest, AProductOpensReadOnlyForARoleThatMayNotManageProducts) 
         EXPECT_EQ(viewOnlyShown(form), mayManage ? QString() : kViewOnly);
         auto* cancel = form->findChild<QPushButton*>(QStringLiteral("productCancel"));
         EXPECT_EQ(cancel->text(), mayManage ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+        EXPECT_EQ(form->window()->windowTitle(), mayManage ? QStringLiteral("Edit product") : QStringLiteral("Product"));
 
         // The price changed from 8 500 to 7 000, as the user types it, then saved.
         const QString before = price->text();
