@@ -77,6 +77,26 @@ void NoticesModel::setUpdateVersion(const std::optional<QString>& version) {
     recompute();
 }
 
+namespace {
+std::optional<QString> lastBackupOf(const SettingsMap& settings) {
+    const auto it = settings.constFind(QStringLiteral("last_backup"));
+    return it == settings.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+}  // namespace
+
+void NoticesModel::setAutoBackupRefused(const BackupRefusal& place) {
+    if (backupRefused_ == place) return;
+    backupRefused_ = place;
+    lastBackupAtRefusal_ = lastBackupOf(scope_->settingsMap());
+    recompute();
+}
+
+void NoticesModel::setAutoBackupSaved() {
+    if (!backupRefused_) return;
+    backupRefused_.reset();
+    recompute();
+}
+
 void NoticesModel::markHandled(const Notice& notice) {
     for (const PaidTwice& p : paidTwice_) {
         if (notice.key != QStringLiteral("paidTwice:") + p.receipts.join(QLatin1Char(','))) continue;
@@ -135,6 +155,9 @@ void NoticesModel::recompute() {
     std::optional<QString> lastBackup;
     if (auto it = settings.constFind(QStringLiteral("last_backup")); it != settings.constEnd()) lastBackup = *it;
     c.backupAgeDays = backupAgeDays(lastBackup, scope_->platform().now());
+    // A backup saved since the refusal (the manual one, "Back up now"): the value is gone.
+    if (backupRefused_ && lastBackup != lastBackupAtRefusal_) backupRefused_.reset();
+    c.backupRefused = backupRefused_;
     c.updateVersion = updateVersion_;
     c.paidTwice = paidTwiceWatch_ ? paidTwice_ : std::vector<PaidTwice>{};
     if (auto it = settings.constFind(QStringLiteral("number_clashes")); it != settings.constEnd())

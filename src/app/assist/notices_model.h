@@ -41,6 +41,11 @@ public:
     // The version the update check found newer, when it has a download address; none otherwise
     // (no newer version, no address, no check or a failed one).
     void setUpdateVersion(const std::optional<QString>& version);
+    // What the automatic backup's runner saw: a value no backup can carry, at `place`, is told
+    // among the notices until a backup is saved (by any way: the setting `last_backup` moves on);
+    // a run that went through takes it away.
+    void setAutoBackupRefused(const BackupRefusal& place);
+    void setAutoBackupSaved();
     // Marks a handleable notice handled on this PC; it leaves the list once the store says so.
     void markHandled(const Notice& notice);
 
@@ -60,6 +65,8 @@ private:
     int64_t cheques_ = 0;
     std::optional<QString> updateVersion_;
     std::optional<int64_t> held_;
+    std::optional<BackupRefusal> backupRefused_;
+    std::optional<QString> lastBackupAtRefusal_;  // `last_backup` when the refusal was told
 };
 
 }  // namespace vantrel

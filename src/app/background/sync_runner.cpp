@@ -1,9 +1,11 @@
 #include "app/background/sync_runner.h"
 
+#include "app/assist/notices_model.h"
 #include "app/background/replication.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "core/async/continue_on.h"
+#include "core/services/backup_exception.h"
 #include "core/services/device_letter.h"
 #include "core/stores/store_host.h"
 
@@ -129,10 +131,15 @@ void AutoBackupRunner::tick() {
         PlatformServices* platform = &scope_->platform();
         std::shared_ptr<AutoBackupJob> job =
             factory(scope_->db(), storeId, [platform] { return platform->now(); });
-        // Failures stay here: the next tick tries again.
-        continueOn(this, job->runIfDue()).then([job](QFuture<void> f) {
+        // The next tick tries again. A value no backup can carry will fail every attempt until it
+        // is corrected: that one is told among the notices, and taken away once a run goes through.
+        continueOn(this, job->runIfDue()).then([this, job](QFuture<void> f) {
+            NoticesModel& notices = NoticesModel::of(scope_);
             try {
                 f.waitForFinished();
+                notices.setAutoBackupSaved();
+            } catch (const BackupDataException& e) {
+                notices.setAutoBackupRefused({e.table(), e.row(), e.column()});
             } catch (...) {
             }
         });

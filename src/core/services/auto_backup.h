@@ -1,8 +1,9 @@
 #pragma once
 // The automatic backup: a plain backup of the open store written into the folder the user chose
 // (setting `auto_backup_dir`), at most once per 24 hours, keeping the newest 30 copies of this
-// store there. The application's runner calls runIfDue 20 s after start and then hourly and
-// ignores its failures; "Back up now" calls it with `force`.
+// store there. The application's runner calls runIfDue 20 s after start and then hourly; a value
+// no backup can carry (BackupDataException) it tells among the notices until a backup is saved,
+// other failures wait for the next hour. "Back up now" calls it with `force`.
 //
 // Copies are named <prefix><yyyy>-<MM>-<dd>-<HHmm>.json in local time, the prefix being
 // "vantrel-auto-" for the default store ("vantrel", or no id) and "vantrel-auto-<store id>-"

@@ -5,6 +5,7 @@
 #include "l10n/assist_texts.h"
 #include "l10n/data_settings_texts.h"
 #include "l10n/restaurant_texts.h"
+#include "l10n/stored_value_texts.h"
 
 namespace vantrel {
 
@@ -52,6 +53,13 @@ std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeC
     if (active("pos") && c.held && *c.held > 0)
         out.push_back({QStringLiteral("pause_circle"), QStringLiteral("held:") + count(*c.held),
                        QStringLiteral("/pos"), false});
+    if (const auto& r = c.backupRefused) {
+        // One notice per place: a later attempt failing on the same value says nothing new.
+        const QString row = QString::number(r->row);
+        out.push_back({QStringLiteral("backup"),
+                       QStringLiteral("backupRefused:") + r->table + QLatin1Char('/') + row + QLatin1Char('/') + r->column,
+                       QStringLiteral("/settings"), true, QStringList{r->table, row, r->column}});
+    }
     if (c.hasProducts && (!c.backupAgeDays || *c.backupAgeDays > 6)) {
         const bool urgent = !c.backupAgeDays || *c.backupAgeDays > 13;
         out.push_back({QStringLiteral("backup"), QStringLiteral("backup:") + count(c.backupAgeDays.value_or(-1)),
@@ -101,6 +109,9 @@ QString noticeSentence(const Notice& notice, const L& l) {
                                                                    : QString(QChar(0x2014));
         return texts::rest::paidTwice(l, title, notice.args.mid(2));
     }
+    if (notice.key.startsWith(QLatin1String("backupRefused:")) && notice.args.size() == 3)
+        return texts::backupStoreValueRefused(
+            l, texts::storedPlace(l, notice.args[0], notice.args[1].toLongLong(), notice.args[2]));
     return noticeSentence(notice.key, l);
 }
 

@@ -38,6 +38,15 @@ struct Notice {
     bool operator==(const Notice&) const = default;
 };
 
+// Where the automatic backup found a value that no backup can carry (a store an earlier version
+// left): the table, the row (from 1) and the column, as the backup's refusal names them.
+struct BackupRefusal {
+    QString table;
+    int64_t row = 0;
+    QString column;
+    bool operator==(const BackupRefusal&) const = default;
+};
+
 struct NoticeCounts {
     int64_t lowStock = 0;
     int64_t expiring = 0;
@@ -47,6 +56,8 @@ struct NoticeCounts {
     std::optional<int64_t> held;
     bool hasProducts = false;
     std::optional<int64_t> backupAgeDays;  // none: no valid `last_backup`
+    // The automatic backup's last attempt refused for a stored value; none once a backup is saved.
+    std::optional<BackupRefusal> backupRefused;
     std::optional<QString> updateVersion;  // a newer version that has a download address
     // Restaurant orders paid twice on several PCs (module "tables"), but those marked handled.
     std::vector<PaidTwice> paidTwice;
@@ -57,7 +68,7 @@ struct NoticeCounts {
 // In the fixed order: each number issued on two PCs (to the documents when the module "sales" is
 // active, else to the till), each order paid twice (module "tables"; to the documents when the module
 // "sales" is active, else to the floor), low stock, expiring (module "expiry"), overdue (module "sales"), cheques,
-// held (module "pos"), backup, update.
+// held (module "pos"), the automatic backup refused, backup, update.
 std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& counts);
 
 // Tracked, active products whose level (0 when none) is at most their minimum. Any list of

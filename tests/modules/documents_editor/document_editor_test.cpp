@@ -32,6 +32,7 @@
 #include "core/db/app_database.h"
 #include "core/module/vantrel_module.h"
 #include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "modules/documents/documents_screen.h"
 #include "modules/documents/editor/document_editor.h"
 #include "modules/documents/editor/editor_row.h"
@@ -248,6 +249,51 @@ TEST_F(DocumentEditorTest, ThePreviewShowsWhatTheSaveStores) {
               "11210|0|1710");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT method || '|' || amount FROM payments WHERE document_id = '%1'").arg(doc->id)),
               "ccp|1210");
+}
+
+// Fault: 2 × 99 999 999 999 999,99 was taken as typed and shown as a line total the store cannot
+// keep; only Save found out. A key that makes such a line is refused at once, the field keeps what
+// it held and the user is told which figure is too large; a line at the bound is taken.
+TEST_F(DocumentEditorTest, ALineTheStoreCouldNotKeepIsRefusedAsItIsTyped) {
+    open(k::quote);
+    editor->addFreeButton()->click();
+    EditorRow* row = editor->rows().back();
+    type(row->descriptionField(), QStringLiteral("Pose"));
+    type(row->priceField()->edit(), QStringLiteral("99 999 999 999 999,99"));
+    EXPECT_EQ(toastText(), "");
+    EXPECT_EQ(row->totalText()->text(), formatMoney(kMaxStoredMagnitude));
+
+    type(row->qtyField(), QStringLiteral("2"));
+    EXPECT_EQ(row->qtyField()->text(), "1");
+    ASSERT_EQ(toastText(), "Quantity too large");
+    EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_EQ(row->totalText()->text(), formatMoney(kMaxStoredMagnitude));
+    Toast::current()->dismiss();
+
+    // A quantity beyond the bound by itself is refused as well, not read as nothing.
+    type(row->priceField()->edit(), QStringLiteral("1"));
+    type(row->qtyField(), QStringLiteral("99999999999999999"));
+    EXPECT_EQ(row->qtyField()->text(), "9999999999999");
+    EXPECT_EQ(toastText(), "Quantity too large");
+    Toast::current()->dismiss();
+
+    // Two pieces: the price stops at the digit that would take the line past the bound.
+    type(row->qtyField(), QStringLiteral("2"));
+    EXPECT_EQ(row->qtyField()->text(), "2");
+    EXPECT_EQ(toastText(), "");
+    type(row->priceField()->edit(), QStringLiteral("99999999999999"));
+    EXPECT_EQ(row->priceField()->text(), "9999999999999");
+    ASSERT_EQ(toastText(), "The amount is too large.");
+    Toast::current()->dismiss();
+    EXPECT_EQ(row->totalText()->text(), formatMoney(1'999'999'999'999'800));
+
+    editor->saveButton()->click();
+    const std::optional<db::Document> doc = saved();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT qty || '|' || unit_price || '|' || line_total FROM document_lines "
+                                    "WHERE document_id = '%1'")
+                         .arg(doc->id)),
+              "2000|999999999999900|1999999999999800");
 }
 
 TEST_F(DocumentEditorTest, EachKindAsksForWhatItsTableSays) {

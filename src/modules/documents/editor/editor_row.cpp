@@ -4,10 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -17,14 +16,26 @@
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
+#include "app/widgets/toast.h"
 #include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "l10n/document_editor_texts.h"
+#include "l10n/failure_texts.h"
+#include "l10n/stored_value_texts.h"
 
 namespace vantrel {
 
 namespace {
 constexpr int kQtyWidth = 96;
+
+// Whether the typed quantity and price make a line the store could not keep: either one beyond
+// the bound by itself, or their amount beyond it (the till's rule). An unfinished text ("1,")
+// reads as 0 and is let through.
+bool beyondBound(const QString& qtyText, const QString& priceText) {
+    if (qtyBeyondBound(qtyText) || moneyBeyondBound(priceText)) return true;
+    return !storedLineAmount(parseQty(qtyText).value_or(0), parseMoney(priceText).value_or(0));
 }
+}  // namespace
 
 EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std::move(line)) {
     setObjectName(QStringLiteral("editorRow"));
@@ -89,18 +100,39 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
         emit edited();
     };
     if (description_) connect(description_, &QLineEdit::textChanged, this, changed);
-    connect(qty_, &QLineEdit::textChanged, this, changed);
-    connect(price_, &MoneyField::textChanged, this, changed);
+    // A key that would make the line too large for the store is refused as it is typed: the field
+    // goes back to what it held and the user is told why, long before Save.
+    acceptedQty_ = qty_->text();
+    acceptedPrice_ = price_->text();
+    connect(qty_, &QLineEdit::textChanged, this, [this, changed](const QString& text) {
+        if (beyondBound(text, price_->text())) {
+            const QSignalBlocker quiet(qty_);
+            qty_->setText(acceptedQty_);
+            toast(this, currentL()(texts::quantityTooLarge), true);
+            return;
+        }
+        acceptedQty_ = text;
+        changed();
+    });
+    connect(price_, &MoneyField::textChanged, this, [this, changed](const QString& text) {
+        if (beyondBound(qty_->text(), text)) {
+            const QSignalBlocker quiet(price_);
+            price_->setText(acceptedPrice_);
+            toast(this, currentL()(texts::refusedAmountTooLarge), true);
+            return;
+        }
+        acceptedPrice_ = text;
+        changed();
+    });
     connect(delete_, &QToolButton::clicked, this, &EditorRow::removeRequested);
     retranslate();
 }
 
 int64_t EditorRow::amount() const {
-    try {
-        return line_.amount();
-    } catch (const std::overflow_error&) {
-        return 0;
-    }
+    const std::optional<int64_t> gross = storedLineAmount(line_.qty, line_.unitPrice);
+    int64_t net = 0;
+    if (!gross || __builtin_sub_overflow(*gross, line_.discount, &net)) return 0;
+    return net;
 }
 
 void EditorRow::sync() {

@@ -23,7 +23,7 @@ public:
 
     const DocLine& line() const { return line_; }
     // The line total shown: quantity × unit price (rounded half away from zero) less the line's
-    // discount; 0 when it does not fit.
+    // discount; 0 for a line the store could not keep (one built beyond the bound, never typed).
     int64_t amount() const;
 
     // Reads the three fields into the line: an unreadable quantity or price counts as 0, the
@@ -53,6 +53,9 @@ private:
     MoneyField* price_;
     MoneyText* total_;
     QToolButton* delete_;
+    // The last quantity and price texts that made a line the store can keep.
+    QString acceptedQty_;
+    QString acceptedPrice_;
 };
 
 }  // namespace vantrel
