@@ -113,6 +113,11 @@ const TouchTrigger kTouchTriggers[] = {
     {"vt_oit_i", "order_items", "INSERT", "order", "NEW.order_id"},
     {"vt_oit_u", "order_items", "UPDATE", "order", "OLD.order_id|NEW.order_id"},
     {"vt_oit_d", "order_items", "DELETE", "order", "OLD.order_id"},
+    {"vt_bit_i", "bill_items", "INSERT", "order", "NEW.order_id"},
+    {"vt_bit_u", "bill_items", "UPDATE", "order", "OLD.order_id|NEW.order_id"},
+    {"vt_bit_d", "bill_items", "DELETE", "order", "OLD.order_id"},
+    {"vt_doc_o", "documents", "UPDATE", "order",
+     "(SELECT order_id FROM bill_items WHERE document_id = NEW.id AND order_id IS NOT NULL LIMIT 1)"},
 };
 
 // A prepared statement kept for reuse, with the column names of its results: a result's names

@@ -40,8 +40,8 @@ QString openOrdersSql(bool only) {
     return QStringLiteral("SELECT ") + joinColumns(OrdersTable::spec(), QStringLiteral("o")) + QStringLiteral(", ") +
            joinColumns(OrderItemsTable::spec(), QStringLiteral("i")) +
            QStringLiteral(" FROM orders AS \"o\" LEFT JOIN order_items AS \"i\""
-                          " ON \"i\".\"order_id\" = \"o\".\"id\" AND \"i\".\"deleted_at\" IS NULL"
-                          " WHERE \"o\".\"status\" = ? AND \"o\".\"deleted_at\" IS NULL") +
+                          " ON \"i\".\"order_id\" = \"o\".\"id\" AND ") + mayBeOpenSql(QStringLiteral("i")) +
+           QStringLiteral(" WHERE \"o\".\"status\" = ? AND \"o\".\"deleted_at\" IS NULL") +
            (only ? QStringLiteral(" AND \"o\".\"id\" IN (SELECT value FROM json_each(?))") : QString()) +
            QStringLiteral(" ORDER BY \"o\".\"created_at\", \"o\".\"id\", \"i\".\"created_at\", \"i\".\"id\"");
 }
@@ -67,6 +67,11 @@ std::vector<OpenOrder> readOpenOrders(Session& s, const std::optional<QStringLis
         if (auto item = OrderItem::readOptional(row, QStringLiteral("i"))) out[index].items.push_back(std::move(*item));
         return true;
     });
+    // Each item as open as its bills leave it; an order whose bills leave nothing open is paid.
+    QStringList ids;
+    for (const OpenOrder& o : out) ids << o.order.id;
+    const BilledItems billed = billedItemsIn(s, ids);
+    std::erase_if(out, [&billed](OpenOrder& o) { return keepOpenItems(o.items, billed); });
     return out;
 }
 
@@ -182,10 +187,15 @@ QString RestaurantService::openOrderIn(Session& outer, const std::optional<QStri
     return outer.transaction([&](Session& s) mutable {
         if (tableId) {
             // Replication can leave two open orders on one table: the oldest answers, on every PC.
-            const auto open = s.orders().selectOne(
-                QStringLiteral("\"table_id\" = ? AND \"status\" = ? AND \"deleted_at\" IS NULL"),
-                {*tableId, orderStatuses::open}, kOldestFirst);
-            if (open) return open->id;
+            // One whose bills, paid on several PCs, leave nothing open is paid by its last receipt.
+            for (const Order& open : s.orders().select(
+                     QStringLiteral("\"table_id\" = ? AND \"status\" = ? AND \"deleted_at\" IS NULL"),
+                     {*tableId, orderStatuses::open}, kOldestFirst)) {
+                bool paid = false;
+                openItemsIn(s, open.id, &paid);
+                if (!paid) return open.id;
+                markPaidIn(s, open.id, lastReceiptIn(s, open.id));
+            }
         }
         const QDateTime at = now();
         OrdersCompanion order = OrdersCompanion::insert();
@@ -227,7 +237,11 @@ std::vector<OpenOrder> RestaurantService::openOrdersIn(Session& s) { return read
 LiveQuery<std::vector<OpenOrder>>* RestaurantService::watchOpenOrders(QObject* parent) {
     auto feed = std::make_shared<OpenOrdersFeed>();
     return db_.watchByUpdates<std::vector<OpenOrder>>(
-        {QStringLiteral("orders"), QStringLiteral("order_items")}, [feed](Session& s) { return feed->refresh(s); },
+        // Bills and their receipts decide what is open: a bill replicated or a receipt cancelled
+        // changes an order whose rows did not change.
+        {QStringLiteral("orders"), QStringLiteral("order_items"), QStringLiteral("bill_items"),
+         QStringLiteral("documents")},
+        [feed](Session& s) { return feed->refresh(s); },
         parent);
 }
 
