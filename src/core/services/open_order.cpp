@@ -63,6 +63,8 @@ int64_t openQty(const OrderItem& item, const BilledItems& billed) {
     return std::max<int64_t>(0, orderedQty(item) - found->paid);
 }
 
+int64_t openItemQtyIn(Session& s, const OrderItem& item) { return openQty(item, billedItemsIn(s, {item.orderId})); }
+
 bool keepOpenItems(std::vector<OrderItem>& items, const BilledItems& billed) {
     bool anyBilled = false;
     std::vector<OrderItem> kept;

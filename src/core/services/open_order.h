@@ -58,6 +58,9 @@ int64_t orderedQty(const db::OrderItem& item);
 // What is open of the item (see above).
 int64_t openQty(const db::OrderItem& item, const BilledItems& billed);
 
+// What is open of one item, its order's bills read.
+int64_t openItemQtyIn(db::Session& s, const db::OrderItem& item);
+
 // Keeps, of an order's rows read with mayBeOpenSql, the items with something open, each with its
 // open quantity as `qty` and live. Gives whether the order's bills leave nothing open.
 bool keepOpenItems(std::vector<db::OrderItem>& items, const BilledItems& billed);

@@ -260,7 +260,7 @@ void RestaurantService::addItemIn(Session& outer, const QString& orderId, const 
                                " AND \"unit_price\" = ? AND \"deleted_at\" IS NULL"),
                 {orderId, product.id, orderItemStatuses::new_, unitPrice}, kOldestFirst);
             if (waiting) {
-                setQtyIn(s, waiting->id, checkedAdd(waiting->qty, 1000));
+                setQtyIn(s, waiting->id, checkedAdd(openItemQtyIn(s, *waiting), 1000));
                 return;
             }
         }
@@ -282,10 +282,20 @@ void RestaurantService::setQtyIn(Session& s, const QString& itemId, int64_t qty)
     OrderItemsCompanion write;
     const QDateTime at = now();
     write.updatedAt = at;
-    if (qty > 0)
+    // `qty` is what is to be open: of an item with bills, the row takes what they paid as its
+    // paid part, so that a part given back by a cancelled receipt is neither lost nor counted twice.
+    const auto item = s.orderItems().byId(itemId);
+    if (!item) throw StateException(QStringLiteral("order item not found"));
+    const BilledItems billed = billedItemsIn(s, {item->orderId});
+    const auto bills = billed.constFind(itemId);
+    const bool hasBills = bills != billed.constEnd() && bills->billed;
+    if (hasBills) write.paidQty = bills->paid;
+    if (qty > 0) {
         write.qty = qty;
-    else
+        if (hasBills) write.deletedAt = std::optional<QDateTime>();
+    } else {
         write.deletedAt = std::optional<QDateTime>(at);
+    }
     requireRow(s.orderItems().update(write, kById, {itemId}), "order item");
 }
 

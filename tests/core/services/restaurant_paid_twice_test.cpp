@@ -483,9 +483,13 @@ TEST_F(OpenItems, CancellingAShareReopensItsItems) {
     EXPECT_EQ(shown(*db, o), QStringLiteral("Café ×2, Salade ×0.5"));
     await(DocumentService(*db, QStringLiteral("pc-a")).cancel(half.id, std::nullopt));
     EXPECT_EQ(shown(*db, o), QStringLiteral("Café ×2, Salade ×1"));
+    // The waiter changes what is open: a third coffee, a second salad.
+    await(restaurant->setQty(itemOf(o, coffee), 3000));
+    await(restaurant->setQty(itemOf(o, salad), 2000));
+    EXPECT_EQ(shown(*db, o), QStringLiteral("Café ×3, Salade ×2"));
     // What is open is billed again, and paying it closes the order.
     const db::Document whole = payWhole(*a, o);
-    EXPECT_EQ(whole.total, 2 * 15000 + 51000);
+    EXPECT_EQ(whole.total, 3 * 15000 + 2 * 51000);
     EXPECT_EQ(shown(*db, o), QStringLiteral("not open"));
     EXPECT_EQ(await(restaurant->order(o))->status, db::orderStatuses::paid);
     EXPECT_EQ(held(*db, o), QStringList{});
