@@ -27,7 +27,7 @@ class Session;
 
 struct OpenOrder {
     db::Order order;
-    std::vector<db::OrderItem> items;  // not deleted, oldest first
+    std::vector<db::OrderItem> items;  // those with something open, each with its open qty; oldest first
 
     bool operator==(const OpenOrder&) const = default;
 

@@ -384,7 +384,32 @@ QFuture<CountsAndTotals> RestaurantService::byWaiter(QDateTime from, QDateTime t
                 " GROUP BY r.who ORDER BY total DESC, r.who"),
             {start, end, orderStatuses::paid, start, end, orderStatuses::bill, orderStatuses::bill,
              documentStatuses::final});
-        return countsAndTotalsOf(rows);
+        CountsAndTotals out = countsAndTotalsOf(rows);
+        // An order paid in parts on several PCs, each for a part, keeps its open row until the
+        // table is seated again: it is paid by its last receipt, and counts on that receipt's day.
+        const auto settledByBills = s.query(
+            QStringLiteral("SELECT DISTINCT o.id AS id, COALESCE(o.user_id, '') AS who FROM orders o"
+                           " JOIN orders b ON b.note = o.id AND b.status = ? AND b.deleted_at IS NULL"
+                           " JOIN documents d ON d.id = b.document_id"
+                           " WHERE o.status = ? AND o.deleted_at IS NULL AND d.created_at >= ? AND d.created_at < ?"),
+            {orderStatuses::bill, orderStatuses::open, start, end});
+        for (const ResultRow& r : settledByBills) {
+            const QString orderId = r.text(QStringLiteral("id"));
+            bool paid = false;
+            openItemsIn(s, orderId, &paid);
+            const auto last = paid ? lastReceiptIn(s, orderId) : std::nullopt;
+            if (!last) continue;
+            const auto made = s.queryOne(QStringLiteral("SELECT created_at AS at FROM documents WHERE id = ?"), {*last});
+            if (!made || made->integer(QStringLiteral("at")) < start || made->integer(QStringLiteral("at")) >= end)
+                continue;
+            const QString who = r.text(QStringLiteral("who"));
+            const auto row = std::find_if(out.begin(), out.end(), [&who](const CountAndTotal& c) { return c.key == who; });
+            if (row != out.end())
+                ++row->count;
+            else
+                out.push_back(CountAndTotal{who, 1, 0});
+        }
+        return out;
     });
 }
 

@@ -470,6 +470,10 @@ TEST_F(OpenItems, AShareOnOnePcAndTheRestOnAnotherLeaveNothingOpen) {
         EXPECT_EQ(shown(*store, o), QStringLiteral("not open"));
         EXPECT_FALSE(await(isOrderOpen(*store, o)));
         EXPECT_EQ(held(*store, o), QStringList{});
+        // The waiter's report counts the order once, with both receipts.
+        const QDateTime day = now().addSecs(-3600);
+        EXPECT_EQ(await(RestaurantService(*store, QStringLiteral("reader"), clock()).byWaiter(day, day.addSecs(86400))),
+                  (CountsAndTotals{{QStringLiteral("amel"), 1, share.total + rest.total}}));
     }
 }
 
