@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -93,6 +94,7 @@ struct TouchTrigger {
     const char* event;
     const char* topic;
     const char* body;  // the keys, as trigger expressions
+    const char* reads = nullptr;  // another table the keys are read from
 };
 const TouchTrigger kTouchTriggers[] = {
     {"vt_mov_i", "stock_movements", "INSERT", "stock", "NEW.product_id"},
@@ -113,6 +115,11 @@ const TouchTrigger kTouchTriggers[] = {
     {"vt_oit_i", "order_items", "INSERT", "order", "NEW.order_id"},
     {"vt_oit_u", "order_items", "UPDATE", "order", "OLD.order_id|NEW.order_id"},
     {"vt_oit_d", "order_items", "DELETE", "order", "OLD.order_id"},
+    {"vt_bit_i", "bill_items", "INSERT", "order", "NEW.order_id"},
+    {"vt_bit_u", "bill_items", "UPDATE", "order", "OLD.order_id|NEW.order_id"},
+    {"vt_bit_d", "bill_items", "DELETE", "order", "OLD.order_id"},
+    {"vt_doc_o", "documents", "UPDATE", "order",
+     "(SELECT order_id FROM bill_items WHERE document_id = NEW.id AND order_id IS NOT NULL LIMIT 1)", "bill_items"},
 };
 
 // A prepared statement kept for reuse, with the column names of its results: a result's names
@@ -468,9 +475,19 @@ void Session::touch(const QString& topic, const QString& key) {
 bool Session::ensureTouchTriggers() {
     const auto present = queryOne(QStringLiteral(
         "SELECT count(*) AS n FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'vt\\_%' ESCAPE '\\'"));
-    constexpr int64_t expected = sizeof(kTouchTriggers) / sizeof(kTouchTriggers[0]);
-    if (present && present->integer(QStringLiteral("n")) == expected) return false;
-    for (const TouchTrigger& t : kTouchTriggers) {
+    // A file of a newer program may lack a table: its triggers are left out.
+    QSet<QString> tables;
+    for (const ResultRow& r : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        tables.insert(r.text(QStringLiteral("name")));
+    const auto hasTable = [&tables](const char* name) {
+        return name == nullptr || tables.contains(QString::fromLatin1(name));
+    };
+    std::vector<const TouchTrigger*> wanted;
+    for (const TouchTrigger& t : kTouchTriggers)
+        if (hasTable(t.table) && hasTable(t.reads)) wanted.push_back(&t);
+    if (present && present->integer(QStringLiteral("n")) == static_cast<int64_t>(wanted.size())) return false;
+    for (const TouchTrigger* wantedTrigger : wanted) {
+        const TouchTrigger& t = *wantedTrigger;
         QString body;
         for (const QString& key : QString::fromLatin1(t.body).split(QLatin1Char('|')))
             body += QStringLiteral("SELECT vantrel_touched('%1', %2); ").arg(QLatin1String(t.topic), key);

@@ -27,22 +27,31 @@ struct ItemWithProduct {
     Product product;
 };
 
-// The order's live items joined to their products, oldest first; `extraWhere` narrows them.
+// The order's items with something open joined to their products, oldest first, each with its
+// open quantity (see open_order.h); `extraWhere` narrows them.
 std::vector<ItemWithProduct> itemsWithProducts(Session& s, const QString& orderId, const QString& extraWhere = {},
                                                const std::vector<SqlValue>& extraBinds = {}) {
     static const QString head = QStringLiteral("SELECT ") + joinColumns(OrderItemsTable::spec(), QStringLiteral("i")) +
                                 QStringLiteral(", ") + joinColumns(ProductsTable::spec(), QStringLiteral("p")) +
                                 QStringLiteral(" FROM order_items AS \"i\" JOIN products AS \"p\""
                                                " ON \"p\".\"id\" = \"i\".\"product_id\""
-                                               " WHERE \"i\".\"order_id\" = ? AND \"i\".\"deleted_at\" IS NULL");
+                                               " WHERE \"i\".\"order_id\" = ? AND ") +
+                                mayBeOpenSql(QStringLiteral("i"));
     std::vector<SqlValue> binds{orderId};
     binds.insert(binds.end(), extraBinds.begin(), extraBinds.end());
     const auto rows = s.query(head + extraWhere + QStringLiteral(" ORDER BY \"i\".\"created_at\", \"i\".\"id\""),
                               binds);
+    const BilledItems billed = billedItemsIn(s, {orderId});
     std::vector<ItemWithProduct> out;
     out.reserve(rows.size());
-    for (const ResultRow& r : rows)
-        out.push_back({OrderItem::read(r, QStringLiteral("i")), Product::read(r, QStringLiteral("p"))});
+    for (const ResultRow& r : rows) {
+        ItemWithProduct row{OrderItem::read(r, QStringLiteral("i")), Product::read(r, QStringLiteral("p"))};
+        const int64_t open = openQty(row.item, billed);
+        if (open < 1) continue;
+        row.item.qty = open;
+        row.item.deletedAt = std::nullopt;
+        out.push_back(std::move(row));
+    }
     return out;
 }
 
@@ -158,24 +167,30 @@ void RestaurantService::removePaidPartIn(Session& outer, const QString& orderId,
                                          const QString& documentId) {
     outer.transaction([&](Session& s) mutable {
         const Order order = requireOrder(s, orderId);
-        const auto items = s.orderItems().select(QStringLiteral("\"order_id\" = ? AND \"deleted_at\" IS NULL"),
-                                                 {orderId}, kOldestFirst);
+        const auto items = s.orderItems().select(QStringLiteral("\"order_id\" = ? AND ") + mayBeOpenSql(), {orderId},
+                                                 kOldestFirst);
+        const BilledItems billed = billedItemsIn(s, {orderId});
         const QDateTime at = now();
         for (const OrderItem& item : items) {
             const int64_t part = paid.value(item.id, 0);
             if (part <= 0) continue;
-            // The quantity ordered, from this one version of the row: what is open and what earlier
-            // bills took off it. Another PC's version may reflect other bills, never half of one.
-            const int64_t ordered = checkedAdd(item.qty, item.paidQty);
-            OrderItemsCompanion write;
-            write.paidQty = checkedAdd(item.paidQty, part);
-            write.updatedAt = at;
-            if (part < item.qty)
-                write.qty = checkedSub(item.qty, part);
-            else
-                write.deletedAt = std::optional<QDateTime>(at);
-            if (s.orderItems().update(write, kById, {item.id}) == 0)
-                throw StateException(QStringLiteral("order item not found"));
+            // What was ordered, from this one version of the row. Another PC's version may reflect
+            // other bills; the bills themselves decide what is open (open_order.h).
+            const int64_t ordered = orderedQty(item);
+            const int64_t left = std::max<int64_t>(0, checkedSub(openQty(item, billed), part));
+            // The row still tells PCs that keep no bills what is left; a row a payment emptied
+            // before (reopened by a cancelled receipt) stays as it is.
+            if (!item.deletedAt) {
+                OrderItemsCompanion write;
+                write.paidQty = checkedSub(ordered, left);
+                write.updatedAt = at;
+                if (left > 0)
+                    write.qty = left;
+                else
+                    write.deletedAt = std::optional<QDateTime>(at);
+                if (s.orderItems().update(write, kById, {item.id}) == 0)
+                    throw StateException(QStringLiteral("order item not found"));
+            }
             BillItemsCompanion line = BillItemsCompanion::insert(orderId, item.id, documentId, part, ordered);
             line.deviceId = deviceId_;
             line.createdAt = at;
@@ -184,9 +199,7 @@ void RestaurantService::removePaidPartIn(Session& outer, const QString& orderId,
         }
         // Every receipt of the order stays linked to it, the shares' as well as the last one.
         recordBillIn(s, order, documentId);
-        const auto left = s.queryOne(
-            QStringLiteral("SELECT COUNT(*) AS n FROM order_items WHERE order_id = ? AND deleted_at IS NULL"), {orderId});
-        if (!left || left->integer(QStringLiteral("n")) == 0) markPaidIn(s, orderId, documentId);
+        if (openItemsIn(s, orderId).empty()) markPaidIn(s, orderId, documentId);
     });
 }
 

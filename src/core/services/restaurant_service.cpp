@@ -40,8 +40,8 @@ QString openOrdersSql(bool only) {
     return QStringLiteral("SELECT ") + joinColumns(OrdersTable::spec(), QStringLiteral("o")) + QStringLiteral(", ") +
            joinColumns(OrderItemsTable::spec(), QStringLiteral("i")) +
            QStringLiteral(" FROM orders AS \"o\" LEFT JOIN order_items AS \"i\""
-                          " ON \"i\".\"order_id\" = \"o\".\"id\" AND \"i\".\"deleted_at\" IS NULL"
-                          " WHERE \"o\".\"status\" = ? AND \"o\".\"deleted_at\" IS NULL") +
+                          " ON \"i\".\"order_id\" = \"o\".\"id\" AND ") + mayBeOpenSql(QStringLiteral("i")) +
+           QStringLiteral(" WHERE \"o\".\"status\" = ? AND \"o\".\"deleted_at\" IS NULL") +
            (only ? QStringLiteral(" AND \"o\".\"id\" IN (SELECT value FROM json_each(?))") : QString()) +
            QStringLiteral(" ORDER BY \"o\".\"created_at\", \"o\".\"id\", \"i\".\"created_at\", \"i\".\"id\"");
 }
@@ -67,6 +67,11 @@ std::vector<OpenOrder> readOpenOrders(Session& s, const std::optional<QStringLis
         if (auto item = OrderItem::readOptional(row, QStringLiteral("i"))) out[index].items.push_back(std::move(*item));
         return true;
     });
+    // Each item as open as its bills leave it; an order whose bills leave nothing open is paid.
+    QStringList ids;
+    for (const OpenOrder& o : out) ids << o.order.id;
+    const BilledItems billed = billedItemsIn(s, ids);
+    std::erase_if(out, [&billed](OpenOrder& o) { return keepOpenItems(o.items, billed); });
     return out;
 }
 
@@ -182,10 +187,15 @@ QString RestaurantService::openOrderIn(Session& outer, const std::optional<QStri
     return outer.transaction([&](Session& s) mutable {
         if (tableId) {
             // Replication can leave two open orders on one table: the oldest answers, on every PC.
-            const auto open = s.orders().selectOne(
-                QStringLiteral("\"table_id\" = ? AND \"status\" = ? AND \"deleted_at\" IS NULL"),
-                {*tableId, orderStatuses::open}, kOldestFirst);
-            if (open) return open->id;
+            // One whose bills, paid on several PCs, leave nothing open is paid by its last receipt.
+            for (const Order& open : s.orders().select(
+                     QStringLiteral("\"table_id\" = ? AND \"status\" = ? AND \"deleted_at\" IS NULL"),
+                     {*tableId, orderStatuses::open}, kOldestFirst)) {
+                bool paid = false;
+                openItemsIn(s, open.id, &paid);
+                if (!paid) return open.id;
+                markPaidIn(s, open.id, lastReceiptIn(s, open.id));
+            }
         }
         const QDateTime at = now();
         OrdersCompanion order = OrdersCompanion::insert();
@@ -227,7 +237,11 @@ std::vector<OpenOrder> RestaurantService::openOrdersIn(Session& s) { return read
 LiveQuery<std::vector<OpenOrder>>* RestaurantService::watchOpenOrders(QObject* parent) {
     auto feed = std::make_shared<OpenOrdersFeed>();
     return db_.watchByUpdates<std::vector<OpenOrder>>(
-        {QStringLiteral("orders"), QStringLiteral("order_items")}, [feed](Session& s) { return feed->refresh(s); },
+        // Bills and their receipts decide what is open: a bill replicated or a receipt cancelled
+        // changes an order whose rows did not change.
+        {QStringLiteral("orders"), QStringLiteral("order_items"), QStringLiteral("bill_items"),
+         QStringLiteral("documents")},
+        [feed](Session& s) { return feed->refresh(s); },
         parent);
 }
 
@@ -246,7 +260,7 @@ void RestaurantService::addItemIn(Session& outer, const QString& orderId, const 
                                " AND \"unit_price\" = ? AND \"deleted_at\" IS NULL"),
                 {orderId, product.id, orderItemStatuses::new_, unitPrice}, kOldestFirst);
             if (waiting) {
-                setQtyIn(s, waiting->id, checkedAdd(waiting->qty, 1000));
+                setQtyIn(s, waiting->id, checkedAdd(openItemQtyIn(s, *waiting), 1000));
                 return;
             }
         }
@@ -268,10 +282,20 @@ void RestaurantService::setQtyIn(Session& s, const QString& itemId, int64_t qty)
     OrderItemsCompanion write;
     const QDateTime at = now();
     write.updatedAt = at;
-    if (qty > 0)
+    // `qty` is what is to be open: of an item with bills, the row takes what they paid as its
+    // paid part, so that a part given back by a cancelled receipt is neither lost nor counted twice.
+    const auto item = s.orderItems().byId(itemId);
+    if (!item) throw StateException(QStringLiteral("order item not found"));
+    const BilledItems billed = billedItemsIn(s, {item->orderId});
+    const auto bills = billed.constFind(itemId);
+    const bool hasBills = bills != billed.constEnd() && bills->billed;
+    if (hasBills) write.paidQty = bills->paid;
+    if (qty > 0) {
         write.qty = qty;
-    else
+        if (hasBills) write.deletedAt = std::optional<QDateTime>();
+    } else {
         write.deletedAt = std::optional<QDateTime>(at);
+    }
     requireRow(s.orderItems().update(write, kById, {itemId}), "order item");
 }
 
@@ -360,7 +384,32 @@ QFuture<CountsAndTotals> RestaurantService::byWaiter(QDateTime from, QDateTime t
                 " GROUP BY r.who ORDER BY total DESC, r.who"),
             {start, end, orderStatuses::paid, start, end, orderStatuses::bill, orderStatuses::bill,
              documentStatuses::final});
-        return countsAndTotalsOf(rows);
+        CountsAndTotals out = countsAndTotalsOf(rows);
+        // An order paid in parts on several PCs, each for a part, keeps its open row until the
+        // table is seated again: it is paid by its last receipt, and counts on that receipt's day.
+        const auto settledByBills = s.query(
+            QStringLiteral("SELECT DISTINCT o.id AS id, COALESCE(o.user_id, '') AS who FROM orders o"
+                           " JOIN orders b ON b.note = o.id AND b.status = ? AND b.deleted_at IS NULL"
+                           " JOIN documents d ON d.id = b.document_id"
+                           " WHERE o.status = ? AND o.deleted_at IS NULL AND d.created_at >= ? AND d.created_at < ?"),
+            {orderStatuses::bill, orderStatuses::open, start, end});
+        for (const ResultRow& r : settledByBills) {
+            const QString orderId = r.text(QStringLiteral("id"));
+            bool paid = false;
+            openItemsIn(s, orderId, &paid);
+            const auto last = paid ? lastReceiptIn(s, orderId) : std::nullopt;
+            if (!last) continue;
+            const auto made = s.queryOne(QStringLiteral("SELECT created_at AS at FROM documents WHERE id = ?"), {*last});
+            if (!made || made->integer(QStringLiteral("at")) < start || made->integer(QStringLiteral("at")) >= end)
+                continue;
+            const QString who = r.text(QStringLiteral("who"));
+            const auto row = std::find_if(out.begin(), out.end(), [&who](const CountAndTotal& c) { return c.key == who; });
+            if (row != out.end())
+                ++row->count;
+            else
+                out.push_back(CountAndTotal{who, 1, 0});
+        }
+        return out;
     });
 }
 

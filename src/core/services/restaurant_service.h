@@ -102,6 +102,7 @@ public:
     QFuture<void> addItem(QString orderId, db::Product product, std::optional<QString> note = std::nullopt);
     void addItemIn(db::Session& s, const QString& orderId, const db::Product& product,
                    const std::optional<QString>& note);
+    // `qty` is what is to be open of the item (what the order shows, its paid parts aside).
     // 0 or less removes the item (its quantity is kept as it was).
     QFuture<void> setQty(QString itemId, int64_t qty);
     void setQtyIn(db::Session& s, const QString& itemId, int64_t qty);

@@ -12,11 +12,13 @@ using namespace vantrel::db;
 
 namespace {
 
-const QString kLiveItems = QStringLiteral("\"order_id\" = ? AND \"deleted_at\" IS NULL");
-
+// Open, and not left paid by its bills (paid on several PCs, each for a part).
 bool openIn(Session& s, const QString& orderId) {
     const auto order = s.orders().byId(orderId);
-    return order && !order->deletedAt && order->status == orderStatuses::open;
+    if (!order || order->deletedAt || order->status != orderStatuses::open) return false;
+    bool paid = false;
+    openItemsIn(s, orderId, &paid);
+    return !paid;
 }
 
 // The fee a whole bill of this order carries: cartFor bills it with the food, never alone.
@@ -37,7 +39,7 @@ QFuture<OrderBill> billOrder(AppDatabase& db, RestaurantService service, QString
         OrderBill bill;
         bill.whole = true;
         bill.lines = service.cartForIn(s, orderId);
-        for (const OrderItem& item : s.orderItems().select(kLiveItems, {orderId})) bill.items.insert(item.id, item.qty);
+        for (const OrderItem& item : openItemsIn(s, orderId)) bill.items.insert(item.id, item.qty);
         if (const auto order = s.orders().byId(orderId)) bill.deliveryFee = feeBilled(*order, !bill.items.isEmpty());
         return bill;
     });
@@ -50,7 +52,7 @@ QFuture<OrderBill> billItems(AppDatabase& db, RestaurantService service, QString
         OrderBill bill;
         bill.lines = service.cartForItemsIn(s, orderId, wanted);
         // The same quantities as the lines: what is wanted, at most what the item holds.
-        for (const OrderItem& item : s.orderItems().select(kLiveItems, {orderId})) {
+        for (const OrderItem& item : openItemsIn(s, orderId)) {
             const int64_t want = wanted.value(item.id, 0);
             if (want < 1) continue;
             const int64_t qty = std::min(want, item.qty);
@@ -64,8 +66,10 @@ Settled settleOrderIn(Session& s, RestaurantService& service, const QString& ord
                       const QString& documentId) {
     const auto order = s.orders().byId(orderId);
     if (!order || order->deletedAt || order->status != orderStatuses::open) throw OrderNotOpenException();
+    bool paid = false;
     ItemQuantities open;
-    for (const OrderItem& item : s.orderItems().select(kLiveItems, {orderId})) open.insert(item.id, item.qty);
+    for (const OrderItem& item : openItemsIn(s, orderId, &paid)) open.insert(item.id, item.qty);
+    if (paid) throw OrderNotOpenException();
     for (auto it = billed.items.constBegin(); it != billed.items.constEnd(); ++it) {
         if (it.value() < 1) continue;
         const auto left = open.constFind(it.key());

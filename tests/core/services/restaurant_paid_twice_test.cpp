@@ -117,6 +117,12 @@ public:  // the cases below reach the fixture through a reference
         return pay(pc, orderId, await(billItems(pc.db, pc.restaurant, orderId, {{item, 1000}})));
     }
 
+    // The rows a store logged after `cursor`, as replication reads them; and where its log ends.
+    static QJsonArray rowsAfter(vantrel::sync::SyncService& side, int64_t cursor) {
+        return vantrel::sync::toJsonArray(await(side.changesSince(cursor, 1000000)).rows);
+    }
+    static int64_t logEnd(vantrel::sync::SyncService& side) { return await(side.changesSince(0, 1000000)).cursor; }
+
     // What a list says about one order: "table: first + second" per pair.
     static QStringList about(const std::vector<PaidTwice>& list, const QString& orderId) {
         QStringList out;
@@ -199,14 +205,15 @@ TEST_F(RestaurantPaidTwice, EachPcTellsOfAnOrderPaidOnBothAtOnceAndOnlyOfThat) {
              t.exchange();
              return QString();
          }},
-        {"one of two coffees on each PC at once, then the rest on A: a third coffee charged",
+        {"one of two coffees on each PC at once, then the rest on A: no third coffee charged",
          [](T& t, const QString& o) {
-             const db::Document onA = t.payShare(*t.a, o, t.coffee);
-             const db::Document onB = t.payShare(*t.b, o, t.coffee);
+             t.payShare(*t.a, o, t.coffee);
+             t.payShare(*t.b, o, t.coffee);
              t.exchange();
              const db::Document rest = t.payWhole(*t.a, o);
              t.exchange();
-             return onA.number + QStringLiteral(" + ") + onB.number + QStringLiteral(" + ") + rest.number;
+             EXPECT_EQ(rest.total, 51000 + 120000 + 96000) << "salad, couscous and tajine, no coffee";
+             return QString();
          }},
         {"paid twice, then the guest refunded on B",
          [](T& t, const QString& o) {
@@ -257,12 +264,6 @@ protected:
         exchange(*clientSide);
         exchange(*otherClientSide);
     }
-    // The rows a store logged after `cursor`, as replication reads them; and where its log ends.
-    static QJsonArray rowsAfter(vantrel::sync::SyncService& side, int64_t cursor) {
-        return vantrel::sync::toJsonArray(await(side.changesSince(cursor, 1000000)).rows);
-    }
-    static int64_t logEnd(vantrel::sync::SyncService& side) { return await(side.changesSince(0, 1000000)).cursor; }
-
     db::Product couscous800, tajine900, soda;
     QString order;
 };
@@ -353,6 +354,149 @@ TEST_F(RestaurantPaidTwice, APairLeavesTheListAWeekAfterItsLaterReceipt) {
     const QDateTime paidAt = now();
     EXPECT_EQ(listed(paidAt.addDays(7).addSecs(-2)), 1u);
     EXPECT_EQ(listed(paidAt.addDays(7).addSecs(60)), 0u);
+}
+
+// What is open of an order is what was ordered less what the bills that still count paid of it,
+// whatever version of the items' rows replication kept and whatever order the bills arrived in.
+class OpenItems : public RestaurantPaidTwice {
+protected:
+    // What the floor shows of the order on a store: "dish ×n" per item, or "not open".
+    QString shown(db::AppDatabase& store, const QString& orderId) {
+        RestaurantService service(store, QStringLiteral("reader"), clock());
+        return shownIn(await(store.run([service](db::Session& s) mutable { return service.openOrdersIn(s); })),
+                       orderId);
+    }
+    static QString shownIn(const std::vector<OpenOrder>& orders, const QString& orderId) {
+        for (const OpenOrder& o : orders) {
+            if (o.order.id != orderId) continue;
+            QStringList parts;
+            for (const db::OrderItem& i : o.items) parts << i.label + QStringLiteral(" ×") + QString::number(i.qty / 1000.0);
+            return parts.join(QStringLiteral(", "));
+        }
+        return QStringLiteral("not open");
+    }
+    static QString live(db::LiveQuery<std::vector<OpenOrder>>* feed, const QString& orderId) {
+        return feed->hasValue() ? shownIn(feed->value(), orderId) : QStringLiteral("<nothing yet>");
+    }
+    db::Document payItems(Pc& pc, const QString& orderId, const ItemQuantities& wanted) {
+        return pay(pc, orderId, await(billItems(pc.db, pc.restaurant, orderId, wanted)));
+    }
+    QString itemOf(const QString& orderId, const db::Product& dish) {
+        for (const db::OrderItem& i : await(db->run([orderId](db::Session& s) {
+                 return s.orderItems().select(QStringLiteral("\"order_id\" = ?"), {orderId});
+             })))
+            if (i.productId == dish.id) return i.id;
+        return {};
+    }
+};
+
+// Fault: each PC wrote the coffees' row (2 → 1 open); replication kept one version, so the merged
+// order still showed a coffee open and the till charged it a third time.
+TEST_F(OpenItems, TwoCoffeesPaidOnTwoPcsLeaveNothingOpenWhicheverArrivesFirst) {
+    const QString o = tableOrder(QStringLiteral("T1"), {coffee, coffee});
+    const QString tableId = *await(restaurant->order(o))->tableId;
+    const QJsonArray shared = rowsAfter(*hubSide, 0);
+    int64_t from = logEnd(*hubSide);
+    const db::Document onA = payShare(*a, o, coffee);
+    const QJsonArray fromA = rowsAfter(*hubSide, from);
+    from = logEnd(*clientSide);
+    const db::Document onB = payShare(*b, o, coffee);
+    const QJsonArray fromB = rowsAfter(*clientSide, from);
+    EXPECT_EQ(onA.total + onB.total, 30000);
+
+    struct Arrival {
+        const char* what;
+        const QJsonArray* first;
+        const QJsonArray* second;
+    };
+    int n = 0;
+    for (const Arrival& k : {Arrival{"A then B", &fromA, &fromB}, Arrival{"B then A", &fromB, &fromA}}) {
+        SCOPED_TRACE(k.what);
+        db::AppDatabase seen(QStringLiteral("arrival-%1").arg(++n), dir.path(), clock());
+        vantrel::sync::SyncService side(seen);
+        await(side.ensureSetup());
+        ASSERT_EQ(await(side.apply(shared, false)), 0);
+        ASSERT_EQ(await(side.apply(*k.first, false)), 0);
+        EXPECT_EQ(shown(seen, o), QStringLiteral("Café ×1"));
+        EXPECT_TRUE(await(isOrderOpen(seen, o)));
+        ASSERT_EQ(await(side.apply(*k.second, false)), 0);
+        EXPECT_EQ(shown(seen, o), QStringLiteral("not open"));
+        EXPECT_FALSE(await(isOrderOpen(seen, o)));
+        EXPECT_EQ(held(seen, o), QStringList{});
+        // The table is free: seating it starts a new order, and the old one is paid by the later receipt.
+        RestaurantService there(seen, QStringLiteral("pc-x"), clock());
+        EXPECT_NE(await(there.openOrder(tableId, QStringLiteral("amel"))), o);
+        const auto paid = await(there.order(o));
+        ASSERT_TRUE(paid.has_value());
+        EXPECT_EQ(paid->status, db::orderStatuses::paid);
+        EXPECT_EQ(paid->documentId, std::optional<QString>(onB.id));
+        await(seen.close());
+    }
+
+    // The same through the PCs' own sync: both floors drop the order, no till can charge it again.
+    auto* floorA = restaurant->watchOpenOrders(nullptr);
+    auto* floorB = b->restaurant.watchOpenOrders(nullptr);
+    EXPECT_TRUE(waitUntil([&] { return live(floorA, o) == QStringLiteral("Café ×1") && live(floorB, o) == QStringLiteral("Café ×1"); }));
+    exchange();
+    EXPECT_TRUE(waitUntil([&] { return live(floorA, o) == QStringLiteral("not open") && live(floorB, o) == QStringLiteral("not open"); }))
+        << "main PC: " << live(floorA, o).toStdString() << ", client: " << live(floorB, o).toStdString();
+    EXPECT_FALSE(await(isOrderOpen(*db, o)));
+    EXPECT_FALSE(await(isOrderOpen(*clientDb, o)));
+    EXPECT_EQ(held(*db, o), QStringList{});
+    EXPECT_EQ(held(*clientDb, o), QStringList{});
+
+    // B's receipt cancelled on the main PC: its coffee is open again on both PCs.
+    await(DocumentService(*db, QStringLiteral("pc-a")).cancel(onB.id, std::nullopt));
+    EXPECT_TRUE(waitUntil([&] { return live(floorA, o) == QStringLiteral("Café ×1"); })) << live(floorA, o).toStdString();
+    exchange();
+    EXPECT_TRUE(waitUntil([&] { return live(floorB, o) == QStringLiteral("Café ×1"); })) << live(floorB, o).toStdString();
+    delete floorA;
+    delete floorB;
+}
+
+// A guest's couscous paid on the main PC while the client, offline, bills the rest of the table as
+// it sees it: the other couscous, the tajine and the salad.
+TEST_F(OpenItems, AShareOnOnePcAndTheRestOnAnotherLeaveNothingOpen) {
+    const QString o = tableOrder(QStringLiteral("T2"), {couscous, couscous, tajine, salad});
+    const db::Document share = payShare(*a, o, couscous);
+    const db::Document rest = payItems(*b, o, {{itemOf(o, couscous), 1000}, {itemOf(o, tajine), 1000}, {itemOf(o, salad), 1000}});
+    EXPECT_EQ(share.total, 120000);
+    EXPECT_EQ(rest.total, 120000 + 96000 + 51000);
+    EXPECT_EQ(shown(*db, o), QStringLiteral("Couscous ×1, Tajine ×1, Salade ×1"));
+    EXPECT_EQ(shown(*clientDb, o), QStringLiteral("Couscous ×1"));
+    exchange();
+    exchange();
+    for (db::AppDatabase* store : {db.get(), clientDb.get()}) {
+        EXPECT_EQ(shown(*store, o), QStringLiteral("not open"));
+        EXPECT_FALSE(await(isOrderOpen(*store, o)));
+        EXPECT_EQ(held(*store, o), QStringList{});
+        // The waiter's report counts the order once, with both receipts.
+        const QDateTime day = now().addSecs(-3600);
+        EXPECT_EQ(await(RestaurantService(*store, QStringLiteral("reader"), clock()).byWaiter(day, day.addSecs(86400))),
+                  (CountsAndTotals{{QStringLiteral("amel"), 1, share.total + rest.total}}));
+    }
+}
+
+// Cancelling a share's receipt gives its dishes back to the order, even a dish it paid in full.
+TEST_F(OpenItems, CancellingAShareReopensItsItems) {
+    const QString o = tableOrder(QStringLiteral("T3"), {coffee, coffee, salad});
+    const db::Document coffees = payItems(*a, o, {{itemOf(o, coffee), 2000}});
+    const db::Document half = payItems(*a, o, {{itemOf(o, salad), 500}});
+    EXPECT_EQ(shown(*db, o), QStringLiteral("Salade ×0.5"));
+    await(DocumentService(*db, QStringLiteral("pc-a")).cancel(coffees.id, std::nullopt));
+    EXPECT_EQ(shown(*db, o), QStringLiteral("Café ×2, Salade ×0.5"));
+    await(DocumentService(*db, QStringLiteral("pc-a")).cancel(half.id, std::nullopt));
+    EXPECT_EQ(shown(*db, o), QStringLiteral("Café ×2, Salade ×1"));
+    // The waiter changes what is open: a third coffee, a second salad.
+    await(restaurant->setQty(itemOf(o, coffee), 3000));
+    await(restaurant->setQty(itemOf(o, salad), 2000));
+    EXPECT_EQ(shown(*db, o), QStringLiteral("Café ×3, Salade ×2"));
+    // What is open is billed again, and paying it closes the order.
+    const db::Document whole = payWhole(*a, o);
+    EXPECT_EQ(whole.total, 3 * 15000 + 2 * 51000);
+    EXPECT_EQ(shown(*db, o), QStringLiteral("not open"));
+    EXPECT_EQ(await(restaurant->order(o))->status, db::orderStatuses::paid);
+    EXPECT_EQ(held(*db, o), QStringList{});
 }
 
 }  // namespace
