@@ -238,6 +238,9 @@ const QStringList& queryIndexes() {
             // What the paid bills of one order took off its items, read at each payment and by the
             // check for items paid twice.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_bill_items_order ON bill_items(order_id)")
+            // The order a receipt paid part of, read when a receipt changes (a cancelled share
+            // reopens its items) and when bills are joined to their receipts.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_bill_items_document ON bill_items(document_id)")
             // The coming reservations: the booked ones from a moment on.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_status_at ON reservations(status, at)")
             // A period's payments per method (the reports) from the index alone; and the period's
