@@ -135,6 +135,7 @@ std::vector<LayoutFinding> auditCompleterLists(QWidget* window) {
 std::vector<LayoutFinding> auditReach(QWidget* window) {
     std::vector<LayoutFinding> out = auditLostAmpersands(window);
     for (LayoutFinding& f : auditCompleterLists(window)) out.push_back(std::move(f));
+    for (LayoutFinding& f : auditInkHeight(window)) out.push_back(std::move(f));
     return out;
 }
 
