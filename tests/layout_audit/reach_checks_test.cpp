@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -86,6 +87,40 @@ TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
     holder->resize(300, cut->height());
     const QStringList none = findingTexts(auditInkHeight(&window));
     EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();
+}
+
+// A form written with plain labels and no thought for the letters' room keeps them whole: a field
+// label stacked over its field, one whose text arrives after the form is shown, and a heading whose
+// screen sets its own margins after making it.
+TEST_F(ReachChecks, ArabicLabelsOfAFormKeepTheirLettersWhole) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* column = new QVBoxLayout(&window);
+    column->setSpacing(0);
+    auto* heading = new QLabel(QStringLiteral("زر سريع في الصندوق"), &window);
+    heading->setContentsMargins(24, 16, 24, 0);
+    column->addWidget(heading);
+    auto* barcode = new QLabel(QStringLiteral("الرمز الشريطي"), &window);
+    column->addWidget(barcode);
+    column->addWidget(new QLineEdit(&window));
+    auto* later = new QLabel(&window);
+    column->addWidget(later);
+    column->addWidget(new QLineEdit(&window));
+    column->addStretch(1);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    later->setText(QStringLiteral("السبب (مكسور، منتهي الصلاحية، مسروق…)"));
+    // The form lays the new text out on its next turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later->height() >= later->sizeHint().height(); }));
+    QCoreApplication::processEvents();
+    const QStringList found = findingTexts(auditInkHeight(&window));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    // The room is below the line, where the dots fall; the heading keeps its own margins.
+    EXPECT_GT(barcode->contentsMargins().bottom(), 0);
+    EXPECT_EQ(heading->contentsMargins().top(), 16);
+    EXPECT_EQ(heading->contentsMargins().left(), 24);
 }
 
 // The program's calendar in a dialog shows its six weeks whole and no week numbers; a calendar
