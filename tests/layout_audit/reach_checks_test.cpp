@@ -15,6 +15,7 @@
 
 #include "app/dates/date_calendar.h"
 #include "app/widgets/ink_room.h"
+#include "app/widgets/labels.h"
 #include "reach_checks.h"
 #include "support/ui_setup.h"
 
@@ -121,6 +122,29 @@ TEST_F(ReachChecks, ArabicLabelsOfAFormKeepTheirLettersWhole) {
     EXPECT_GT(barcode->contentsMargins().bottom(), 0);
     EXPECT_EQ(heading->contentsMargins().top(), 16);
     EXPECT_EQ(heading->contentsMargins().left(), 24);
+}
+
+// Two field labels side by side, one ending in "ي" and one without, keep their fields on one line.
+TEST_F(ReachChecks, ArabicFieldLabelsSideBySideKeepTheirFieldsOnOneLine) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* row = new QHBoxLayout(&window);
+    std::vector<QLineEdit*> fields;
+    for (const QString& text : {QStringLiteral("دين سابق"), QStringLiteral("حد الكريدي (0 = بدون حد)")}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(plainLabel(text, TextStyle::FieldLabel, &window));
+        fields.push_back(new QLineEdit(&window));
+        column->addWidget(fields.back());
+        column->addStretch(1);
+        row->addLayout(column);
+    }
+    window.resize(500, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList found = findingTexts(auditInkHeight(&window));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fields[0]->geometry().top(), fields[1]->geometry().top());
 }
 
 // The program's calendar in a dialog shows its six weeks whole and no week numbers; a calendar

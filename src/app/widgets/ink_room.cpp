@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -30,7 +31,13 @@ QPoint inkReach(QLabel* label) {
     const QString key = label->font().key() + QLatin1Char('\n') + label->text();
     if (label->property(kMeasuredFor).toString() == key) return label->property(kInkReach).toPoint();
     const QFontMetrics fm(label->font());
-    const QRect ink = fm.boundingRect(label->text());  // from the baseline: above is negative
+    QRect ink = fm.boundingRect(label->text());  // from the baseline: above is negative
+    // Field labels stand side by side over their fields: in Arabic each gets the room of the
+    // letters reaching furthest (the dots under a last "ي"), so that the fields below them stay on
+    // one line whichever letters each label holds.
+    static const QRegularExpression arabicLetter(QStringLiteral("[\\x{0620}-\\x{064A}\\x{066E}-\\x{06D3}]"));
+    if (label->property("textStyle").toString() == QLatin1String("fieldLabel") && label->text().contains(arabicLetter))
+        ink |= fm.boundingRect(QStringLiteral("\u0641\u064A \u0642 \u062C \u0639"));
     const QPoint reach(std::max(0, -ink.top() - fm.ascent()), std::max(0, ink.bottom() + 1 - fm.descent()));
     label->setProperty(kMeasuredFor, key);
     label->setProperty(kInkReach, reach);
