@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -76,11 +78,18 @@ TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
     auto* cut = new QLabel(QStringLiteral("المحل الرئيسي"), holder);
     cut->setAlignment(Qt::AlignTop | Qt::AlignRight);
     cut->setGeometry(0, 0, 300, fm.height());
+    // A check box in a row as low loses the dots under its "ي" the same way.
+    auto* boxHolder = new QWidget(&window);
+    boxHolder->setGeometry(10, 90, 300, fm.ascent() + 1);
+    auto* box = new QCheckBox(QStringLiteral("زر سريع في الصندوق"), boxHolder);
+    box->setGeometry(0, 0, 300, box->sizeHint().height());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QStringList found = findingTexts(auditInkHeight(&window));
-    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("its letters reach"))) << found[0].toStdString();
+    EXPECT_TRUE(found[1].contains(QStringLiteral("QCheckBox"))) << found[1].toStdString();
+    boxHolder->hide();
 
     makeRoomForInk(cut);
     cut->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
@@ -91,8 +100,8 @@ TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
 }
 
 // A form written with plain labels and no thought for the letters' room keeps them whole: a field
-// label stacked over its field, one whose text arrives after the form is shown, and a heading whose
-// screen sets its own margins after making it.
+// label stacked over its field, one whose text arrives after the form is shown, a heading whose
+// screen sets its own margins after making it, a check box and a radio button.
 TEST_F(ReachChecks, ArabicLabelsOfAFormKeepTheirLettersWhole) {
     useLook(Lang::Ar);
     QWidget window;
@@ -105,6 +114,8 @@ TEST_F(ReachChecks, ArabicLabelsOfAFormKeepTheirLettersWhole) {
     auto* barcode = new QLabel(QStringLiteral("الرمز الشريطي"), &window);
     column->addWidget(barcode);
     column->addWidget(new QLineEdit(&window));
+    column->addWidget(new QCheckBox(QStringLiteral("زر سريع في الصندوق"), &window));
+    column->addWidget(new QRadioButton(QStringLiteral("استبدال: استعماله الآن في بيع جديد"), &window));
     auto* later = new QLabel(&window);
     column->addWidget(later);
     column->addWidget(new QLineEdit(&window));

@@ -1,10 +1,13 @@
 #include "app/widgets/ink_room.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -26,17 +29,18 @@ bool drawsPlainText(const QLabel* label) {
     return !(label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
 }
 
-// What the letters of `label` reach past its font's line, above and below.
-QPoint inkReach(QLabel* label) {
-    const QString key = label->font().key() + QLatin1Char('\n') + label->text();
+// What the letters of `label` (a label, check box or radio button) reach past its font's line,
+// above and below.
+QPoint inkReach(QWidget* label, const QString& text) {
+    const QString key = label->font().key() + QLatin1Char('\n') + text;
     if (label->property(kMeasuredFor).toString() == key) return label->property(kInkReach).toPoint();
     const QFontMetrics fm(label->font());
-    QRect ink = fm.boundingRect(label->text());  // from the baseline: above is negative
+    QRect ink = fm.boundingRect(text);  // from the baseline: above is negative
     // Field labels stand side by side over their fields: in Arabic each gets the room of the
     // letters reaching furthest (the dots under a last "ي"), so that the fields below them stay on
     // one line whichever letters each label holds.
     static const QRegularExpression arabicLetter(QStringLiteral("[\\x{0620}-\\x{064A}\\x{066E}-\\x{06D3}]"));
-    if (label->property("textStyle").toString() == QLatin1String("fieldLabel") && label->text().contains(arabicLetter))
+    if (label->property("textStyle").toString() == QLatin1String("fieldLabel") && text.contains(arabicLetter))
         ink |= fm.boundingRect(QStringLiteral("\u0641\u064A \u0642 \u062C \u0639"));
     const QPoint reach(std::max(0, -ink.top() - fm.ascent()), std::max(0, ink.bottom() + 1 - fm.descent()));
     label->setProperty(kMeasuredFor, key);
@@ -48,10 +52,27 @@ QPoint inkReach(QLabel* label) {
 // are larger, and raised where they would cut the letters again.
 void makeRoomIfChanged(QLabel* label) {
     if (!drawsPlainText(label)) return;
-    const QPoint reach = inkReach(label);
+    const QPoint reach = inkReach(label, label->text());
     const QMargins m = label->contentsMargins();
     if (m.top() >= reach.x() && m.bottom() >= reach.y()) return;
     label->setContentsMargins(m.left(), std::max(m.top(), reach.x()), m.right(), std::max(m.bottom(), reach.y()));
+}
+
+// A check box or radio button centres its line beside its indicator, which is barely taller than
+// the line: it is made tall enough for its letters to fit on both sides of the centred line.
+void makeRoomIfChanged(QAbstractButton* box) {
+    if (qobject_cast<QCheckBox*>(box) == nullptr && qobject_cast<QRadioButton*>(box) == nullptr) return;
+    const QString text = box->text();
+    if (text.trimmed().isEmpty()) return;
+    const QPoint reach = inkReach(box, text);
+    const int height = QFontMetrics(box->font()).height() + 2 * std::max(reach.x(), reach.y());
+    // Only ever raised: a box its indicator already makes tall enough keeps the height it asks for.
+    if (height > std::max(box->minimumHeight(), box->minimumSizeHint().height())) box->setMinimumHeight(height);
+}
+
+void makeRoomIfChanged(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) makeRoomIfChanged(label);
+    else if (auto* box = qobject_cast<QAbstractButton*>(widget)) makeRoomIfChanged(box);
 }
 
 class InkRoom : public QObject {
@@ -66,12 +87,12 @@ protected:
         case QEvent::Polish:
         case QEvent::FontChange:
         case QEvent::Show:
-            if (auto* label = qobject_cast<QLabel*>(watched)) makeRoomIfChanged(label);
+            if (watched->isWidgetType()) makeRoomIfChanged(static_cast<QWidget*>(watched));
             break;
         // A label whose text changed asks its parent to lay it out again; its room is set first.
         case QEvent::LayoutRequest:
             if (watched->isWidgetType())
-                for (QLabel* label : watched->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) makeRoomIfChanged(label);
+                for (QWidget* child : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) makeRoomIfChanged(child);
             break;
         default:
             break;
@@ -94,8 +115,7 @@ void installInkRoom(QApplication& app) {
     filter = new InkRoom(&app);
     app.installEventFilter(filter);
     // Labels made before the filter was there were polished without it.
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* label = qobject_cast<QLabel*>(w)) makeRoomIfChanged(label);
+    for (QWidget* w : QApplication::allWidgets()) makeRoomIfChanged(w);
 }
 
 }  // namespace vantrel
