@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -96,6 +98,30 @@ std::vector<LayoutFinding> auditInkHeight(QWidget* window) {
             out.push_back({describeWidget(label, text), QStringLiteral("its letters reach %1 to %2 px, %3 to %4 show")
                                                       .arg(ink.top()).arg(ink.bottom()).arg(top).arg(bottom)});
     }
+    // A check box or radio button draws its text centred in the room beside its indicator.
+    for (QAbstractButton* box : window->findChildren<QAbstractButton*>()) {
+        if ((qobject_cast<QCheckBox*>(box) == nullptr && qobject_cast<QRadioButton*>(box) == nullptr) ||
+            !box->isVisible() || box->window() != window)
+            continue;
+        const QString text = box->text();
+        if (text.trimmed().isEmpty() || text.contains(QLatin1Char('\n'))) continue;
+        const QRect shown = shownPart(box);
+        if (shown.height() < box->height()) {
+            bool scrolled = false;
+            for (const QWidget* p = box->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+                if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+                    scrolled = true;
+            if (scrolled) continue;
+        }
+        const QFontMetrics fm(box->font());
+        const int lineTop = (box->height() - fm.height()) / 2;
+        const QRect ink = fm.tightBoundingRect(text).translated(0, lineTop + fm.ascent());
+        const int top = std::max(0, shown.top());
+        const int bottom = std::min(box->height() - 1, shown.bottom());
+        if (ink.top() < top - 1 || ink.bottom() > bottom + 1)
+            out.push_back({describeWidget(box, text), QStringLiteral("its letters reach %1 to %2 px, %3 to %4 show")
+                                                    .arg(ink.top()).arg(ink.bottom()).arg(top).arg(bottom)});
+    }
     return out;
 }
 
@@ -135,6 +161,7 @@ std::vector<LayoutFinding> auditCompleterLists(QWidget* window) {
 std::vector<LayoutFinding> auditReach(QWidget* window) {
     std::vector<LayoutFinding> out = auditLostAmpersands(window);
     for (LayoutFinding& f : auditCompleterLists(window)) out.push_back(std::move(f));
+    for (LayoutFinding& f : auditInkHeight(window)) out.push_back(std::move(f));
     return out;
 }
 

@@ -16,7 +16,8 @@ namespace vantrel::test {
 std::vector<LayoutFinding> auditLostAmpersands(QWidget* window);
 
 // Plain one-line labels of `window` whose drawn letters reach above or below the part of the
-// label that shows (its own rectangle, less what its containers cut).
+// label that shows (its own rectangle, less what its containers cut); check boxes and radio
+// buttons likewise.
 std::vector<LayoutFinding> auditInkHeight(QWidget* window);
 
 // A calendar whose rows of days do not all show whole (the bottom row cut by its view, or lower

@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -14,6 +17,7 @@
 
 #include "app/dates/date_calendar.h"
 #include "app/widgets/ink_room.h"
+#include "app/widgets/labels.h"
 #include "reach_checks.h"
 #include "support/ui_setup.h"
 
@@ -74,11 +78,18 @@ TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
     auto* cut = new QLabel(QStringLiteral("المحل الرئيسي"), holder);
     cut->setAlignment(Qt::AlignTop | Qt::AlignRight);
     cut->setGeometry(0, 0, 300, fm.height());
+    // A check box in a row as low loses the dots under its "ي" the same way.
+    auto* boxHolder = new QWidget(&window);
+    boxHolder->setGeometry(10, 90, 300, fm.ascent() + 1);
+    auto* box = new QCheckBox(QStringLiteral("زر سريع في الصندوق"), boxHolder);
+    box->setGeometry(0, 0, 300, box->sizeHint().height());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QStringList found = findingTexts(auditInkHeight(&window));
-    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("its letters reach"))) << found[0].toStdString();
+    EXPECT_TRUE(found[1].contains(QStringLiteral("QCheckBox"))) << found[1].toStdString();
+    boxHolder->hide();
 
     makeRoomForInk(cut);
     cut->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
@@ -86,6 +97,65 @@ TEST_F(ReachChecks, ArabicLettersBelowTheRoomOfTheirLabelAreFound) {
     holder->resize(300, cut->height());
     const QStringList none = findingTexts(auditInkHeight(&window));
     EXPECT_TRUE(none.isEmpty()) << none.join(QLatin1Char('\n')).toStdString();
+}
+
+// A form written with plain labels and no thought for the letters' room keeps them whole: a field
+// label stacked over its field, one whose text arrives after the form is shown, a heading whose
+// screen sets its own margins after making it, a check box and a radio button.
+TEST_F(ReachChecks, ArabicLabelsOfAFormKeepTheirLettersWhole) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* column = new QVBoxLayout(&window);
+    column->setSpacing(0);
+    auto* heading = new QLabel(QStringLiteral("زر سريع في الصندوق"), &window);
+    heading->setContentsMargins(24, 16, 24, 0);
+    column->addWidget(heading);
+    auto* barcode = new QLabel(QStringLiteral("الرمز الشريطي"), &window);
+    column->addWidget(barcode);
+    column->addWidget(new QLineEdit(&window));
+    column->addWidget(new QCheckBox(QStringLiteral("زر سريع في الصندوق"), &window));
+    column->addWidget(new QRadioButton(QStringLiteral("استبدال: استعماله الآن في بيع جديد"), &window));
+    auto* later = new QLabel(&window);
+    column->addWidget(later);
+    column->addWidget(new QLineEdit(&window));
+    column->addStretch(1);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    later->setText(QStringLiteral("السبب (مكسور، منتهي الصلاحية، مسروق…)"));
+    // The form lays the new text out on its next turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later->height() >= later->sizeHint().height(); }));
+    QCoreApplication::processEvents();
+    const QStringList found = findingTexts(auditInkHeight(&window));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    // The room is below the line, where the dots fall; the heading keeps its own margins.
+    EXPECT_GT(barcode->contentsMargins().bottom(), 0);
+    EXPECT_EQ(heading->contentsMargins().top(), 16);
+    EXPECT_EQ(heading->contentsMargins().left(), 24);
+}
+
+// Two field labels side by side, one ending in "ي" and one without, keep their fields on one line.
+TEST_F(ReachChecks, ArabicFieldLabelsSideBySideKeepTheirFieldsOnOneLine) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* row = new QHBoxLayout(&window);
+    std::vector<QLineEdit*> fields;
+    for (const QString& text : {QStringLiteral("دين سابق"), QStringLiteral("حد الكريدي (0 = بدون حد)")}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(plainLabel(text, TextStyle::FieldLabel, &window));
+        fields.push_back(new QLineEdit(&window));
+        column->addWidget(fields.back());
+        column->addStretch(1);
+        row->addLayout(column);
+    }
+    window.resize(500, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList found = findingTexts(auditInkHeight(&window));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fields[0]->geometry().top(), fields[1]->geometry().top());
 }
 
 // The program's calendar in a dialog shows its six weeks whole and no week numbers; a calendar

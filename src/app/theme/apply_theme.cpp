@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/widgets/field_direction.h"
+#include "app/widgets/ink_room.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/window/system_window.h"
 
@@ -44,6 +45,7 @@ void applyTheme(const Theme& theme, double textScale) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         installWheelGuard(*app);
         installFieldDirection(*app);
+        installInkRoom(*app);
         fusion = true;
     }
     QApplication::setPalette(theme.palette());

@@ -1,21 +1,121 @@
 #include "app/widgets/ink_room.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace vantrel {
 
+namespace {
+
+// The text and font a label's letters were last measured for, and what they reach past its font's
+// line above and below, so that a label is measured again only when one of them changed.
+const char* const kMeasuredFor = "vantrelInkMeasuredFor";
+const char* const kInkReach = "vantrelInkReach";
+
+bool drawsPlainText(const QLabel* label) {
+    if (!label->pixmap().isNull()) return false;
+    const QString text = label->text();
+    if (text.trimmed().isEmpty()) return false;
+    if (label->textFormat() == Qt::RichText || label->textFormat() == Qt::MarkdownText) return false;
+    return !(label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+}
+
+// What the letters of `label` (a label, check box or radio button) reach past its font's line,
+// above and below.
+QPoint inkReach(QWidget* label, const QString& text) {
+    const QString key = label->font().key() + QLatin1Char('\n') + text;
+    if (label->property(kMeasuredFor).toString() == key) return label->property(kInkReach).toPoint();
+    const QFontMetrics fm(label->font());
+    QRect ink = fm.boundingRect(text);  // from the baseline: above is negative
+    // Field labels stand side by side over their fields: in Arabic each gets the room of the
+    // letters reaching furthest (the dots under a last "ي"), so that the fields below them stay on
+    // one line whichever letters each label holds.
+    static const QRegularExpression arabicLetter(QStringLiteral("[\\x{0620}-\\x{064A}\\x{066E}-\\x{06D3}]"));
+    if (label->property("textStyle").toString() == QLatin1String("fieldLabel") && text.contains(arabicLetter))
+        ink |= fm.boundingRect(QStringLiteral("\u0641\u064A \u0642 \u062C \u0639"));
+    const QPoint reach(std::max(0, -ink.top() - fm.ascent()), std::max(0, ink.bottom() + 1 - fm.descent()));
+    label->setProperty(kMeasuredFor, key);
+    label->setProperty(kInkReach, reach);
+    return reach;
+}
+
+// Margins set by the screen after the room was given (a heading's own padding) are kept where they
+// are larger, and raised where they would cut the letters again.
+void makeRoomIfChanged(QLabel* label) {
+    if (!drawsPlainText(label)) return;
+    const QPoint reach = inkReach(label, label->text());
+    const QMargins m = label->contentsMargins();
+    if (m.top() >= reach.x() && m.bottom() >= reach.y()) return;
+    label->setContentsMargins(m.left(), std::max(m.top(), reach.x()), m.right(), std::max(m.bottom(), reach.y()));
+}
+
+// A check box or radio button centres its line beside its indicator, which is barely taller than
+// the line: it is made tall enough for its letters to fit on both sides of the centred line.
+void makeRoomIfChanged(QAbstractButton* box) {
+    if (qobject_cast<QCheckBox*>(box) == nullptr && qobject_cast<QRadioButton*>(box) == nullptr) return;
+    const QString text = box->text();
+    if (text.trimmed().isEmpty()) return;
+    const QPoint reach = inkReach(box, text);
+    const int height = QFontMetrics(box->font()).height() + 2 * std::max(reach.x(), reach.y());
+    // Only ever raised: a box its indicator already makes tall enough keeps the height it asks for.
+    if (height > std::max(box->minimumHeight(), box->minimumSizeHint().height())) box->setMinimumHeight(height);
+}
+
+void makeRoomIfChanged(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) makeRoomIfChanged(label);
+    else if (auto* box = qobject_cast<QAbstractButton*>(widget)) makeRoomIfChanged(box);
+}
+
+class InkRoom : public QObject {
+public:
+    explicit InkRoom(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        // Polish comes before a label is first laid out, with the font it inherits; a font the
+        // style sheet gives it arrives as a font change.
+        case QEvent::Polish:
+        case QEvent::FontChange:
+        case QEvent::Show:
+            if (watched->isWidgetType()) makeRoomIfChanged(static_cast<QWidget*>(watched));
+            break;
+        // A label whose text changed asks its parent to lay it out again; its room is set first.
+        case QEvent::LayoutRequest:
+            if (watched->isWidgetType())
+                for (QWidget* child : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) makeRoomIfChanged(child);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void makeRoomForInk(QLabel* label) {
     if (label == nullptr) return;
     label->ensurePolished();
-    const QFontMetrics fm(label->font());
-    const QRect ink = fm.boundingRect(label->text());  // from the baseline: above is negative
-    const int above = std::max(0, -ink.top() - fm.ascent());
-    const int below = std::max(0, ink.bottom() + 1 - fm.descent());
-    const QMargins m = label->contentsMargins();
-    label->setContentsMargins(m.left(), std::max(m.top(), above), m.right(), std::max(m.bottom(), below));
+    makeRoomIfChanged(label);
+}
+
+void installInkRoom(QApplication& app) {
+    static QPointer<InkRoom> filter;
+    if (filter) return;
+    filter = new InkRoom(&app);
+    app.installEventFilter(filter);
+    // Labels made before the filter was there were polished without it.
+    for (QWidget* w : QApplication::allWidgets()) makeRoomIfChanged(w);
 }
 
 }  // namespace vantrel
