@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 
 namespace vantrel::test {
@@ -121,6 +122,36 @@ std::vector<LayoutFinding> auditInkHeight(QWidget* window) {
         if (ink.top() < top - 1 || ink.bottom() > bottom + 1)
             out.push_back({describeWidget(box, text), QStringLiteral("its letters reach %1 to %2 px, %3 to %4 show")
                                                     .arg(ink.top()).arg(ink.bottom()).arg(top).arg(bottom)});
+    }
+    // A field draws its text, or its placeholder while empty, centred in the part inside its padding
+    // and clips it there: the padding around it is no room for the letters.
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->window() != window) continue;
+        const QString text = edit->text().isEmpty() ? edit->placeholderText() : edit->displayText();
+        if (text.trimmed().isEmpty()) continue;
+        const QRect shown = shownPart(edit);
+        if (shown.height() < edit->height()) {
+            bool scrolled = false;
+            for (const QWidget* p = edit->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+                if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+                    scrolled = true;
+            if (scrolled) continue;
+        }
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.rect = edit->rect();
+        opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+        opt.state |= QStyle::State_Sunken;
+        const QRect clip = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).marginsRemoved(edit->textMargins());
+        const QFontMetrics fm(edit->font());
+        const int lineHeight = std::max(fm.height(), fm.boundingRect(text).height());
+        const int lineTop = clip.y() + (clip.height() - lineHeight + 1) / 2 + (lineHeight - fm.height()) / 2;
+        const QRect ink = fm.tightBoundingRect(text).translated(0, lineTop + fm.ascent());
+        const int top = std::max(clip.top(), shown.top());
+        const int bottom = std::min(clip.bottom(), shown.bottom());
+        if (ink.top() < top - 1 || ink.bottom() > bottom + 1)
+            out.push_back({describeWidget(edit, text), QStringLiteral("its letters reach %1 to %2 px, %3 to %4 show")
+                                                     .arg(ink.top()).arg(ink.bottom()).arg(top).arg(bottom)});
     }
     return out;
 }

@@ -158,6 +158,56 @@ TEST_F(ReachChecks, ArabicFieldLabelsSideBySideKeepTheirFieldsOnOneLine) {
     EXPECT_EQ(fields[0]->geometry().top(), fields[1]->geometry().top());
 }
 
+// A field's text and placeholder are clipped inside its padding: the till's Arabic placeholder and
+// Arabic typed into a field keep the dots under their last "ي", at the height a Latin field has, also
+// after a screen sets the field's side margins; a field squeezed to one line with no padding to
+// spare is found.
+TEST_F(ReachChecks, ArabicTextOfAFieldKeepsItsLettersWhole) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* column = new QVBoxLayout(&window);
+    auto* scan = new QLineEdit(&window);
+    scan->setPlaceholderText(QStringLiteral("امسح الرمز الشريطي أو ابحث"));
+    auto* name = new QLineEdit(&window);
+    auto* latin = new QLineEdit(&window);
+    latin->setPlaceholderText(QStringLiteral("Scanner ou rechercher"));
+    column->addWidget(scan);
+    column->addWidget(name);
+    column->addWidget(latin);
+    column->addStretch(1);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    name->setFocus();
+    // Typed as an Arabic keyboard sends it: each key with its letter.
+    for (const QChar c : QStringLiteral("الرمز الشريطي"))
+        QTest::sendKeyEvent(QTest::Click, name, c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_unknown, QString(c), Qt::NoModifier);
+    ASSERT_EQ(name->text(), QStringLiteral("الرمز الشريطي"));
+    QStringList found = findingTexts(auditInkHeight(&window));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scan->height(), latin->height());
+    EXPECT_EQ(name->height(), latin->height());
+
+    // A screen making room for a suffix beside the text.
+    scan->setTextMargins(0, 0, 30, 0);
+    QTRY_VERIFY(scan->textMargins().top() < 0);
+    EXPECT_EQ(scan->textMargins().right(), 30);
+    found = findingTexts(auditInkHeight(&window));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scan->height(), latin->height());
+
+    auto* squeezed = new QLineEdit(&window);
+    squeezed->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: none; }"));
+    squeezed->setPlaceholderText(QStringLiteral("امسح الرمز الشريطي أو ابحث"));
+    squeezed->setFixedHeight(QFontMetrics(squeezed->font()).height());
+    column->insertWidget(0, squeezed);
+    QTRY_VERIFY(squeezed->isVisible());
+    found = findingTexts(auditInkHeight(&window));
+    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("QLineEdit \"امسح"))) << found[0].toStdString();
+}
+
 // The program's calendar in a dialog shows its six weeks whole and no week numbers; a calendar
 // squeezed below its rows, or numbering its weeks, is found.
 TEST_F(ReachChecks, ACalendarsBottomRowAndWeekNumbersAreFound) {

@@ -6,9 +6,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -20,6 +23,11 @@ namespace {
 // line above and below, so that a label is measured again only when one of them changed.
 const char* const kMeasuredFor = "vantrelInkMeasuredFor";
 const char* const kInkReach = "vantrelInkReach";
+// The minimum height a field was given to keep its height when its text was given room.
+const char* const kFieldMinimum = "vantrelInkFieldMinimum";
+
+// The Arabic letters reaching furthest below the line (the dots under "ي", the tails of "ق", "ج", "ع").
+QString deepestArabicLetters() { return QStringLiteral("\u0641\u064A \u0642 \u062C \u0639"); }
 
 bool drawsPlainText(const QLabel* label) {
     if (!label->pixmap().isNull()) return false;
@@ -41,7 +49,7 @@ QPoint inkReach(QWidget* label, const QString& text) {
     // one line whichever letters each label holds.
     static const QRegularExpression arabicLetter(QStringLiteral("[\\x{0620}-\\x{064A}\\x{066E}-\\x{06D3}]"));
     if (label->property("textStyle").toString() == QLatin1String("fieldLabel") && text.contains(arabicLetter))
-        ink |= fm.boundingRect(QStringLiteral("\u0641\u064A \u0642 \u062C \u0639"));
+        ink |= fm.boundingRect(deepestArabicLetters());
     const QPoint reach(std::max(0, -ink.top() - fm.ascent()), std::max(0, ink.bottom() + 1 - fm.descent()));
     label->setProperty(kMeasuredFor, key);
     label->setProperty(kInkReach, reach);
@@ -70,8 +78,37 @@ void makeRoomIfChanged(QAbstractButton* box) {
     if (height > std::max(box->minimumHeight(), box->minimumSizeHint().height())) box->setMinimumHeight(height);
 }
 
+// A field draws its text and placeholder centred in the part inside its padding, one line of its
+// font high, and clips them there. Negative text margins widen that part into the padding, which is
+// otherwise empty, by what the letters reach: the field keeps its height and its letters. Anyone may
+// type Arabic into any field, so every field gets the room of the deepest Arabic letters.
+void makeRoomIfChanged(QLineEdit* edit) {
+    const QMargins m = edit->textMargins();
+    // What the field's height would be without the room (its size hint counts the margins).
+    const int natural = edit->sizeHint().height() - m.top() - m.bottom();
+    const QFontMetrics fm(edit->font());
+    const QRect ink = fm.boundingRect(deepestArabicLetters() + edit->placeholderText());
+    int room = std::max({0, -ink.top() - fm.ascent(), ink.bottom() + 1 - fm.descent()});
+    // Never past the padding into the border: a field without padding (a spin box's) is left alone.
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.rect = QRect(0, 0, std::max(edit->width(), 100), std::max(natural, 40));
+    const QRect inside = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+    const int padding = std::min(inside.top() - opt.rect.top(), opt.rect.bottom() - inside.bottom()) - 2;
+    room = std::clamp(room, 0, std::max(0, padding));
+    if (m.top() != -room || m.bottom() != -room) edit->setTextMargins(m.left(), -room, m.right(), -room);
+    // Its minimum height, when it is the one given here or lower, follows the field's font.
+    const QVariant given = edit->property(kFieldMinimum);
+    if (room == 0 && !given.isValid()) return;
+    if (edit->minimumHeight() < natural || (given.isValid() && edit->minimumHeight() == given.toInt())) {
+        edit->setMinimumHeight(room > 0 ? natural : 0);
+        edit->setProperty(kFieldMinimum, edit->minimumHeight());
+    }
+}
+
 void makeRoomIfChanged(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) makeRoomIfChanged(label);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget)) makeRoomIfChanged(edit);
     else if (auto* box = qobject_cast<QAbstractButton*>(widget)) makeRoomIfChanged(box);
 }
 

@@ -14,8 +14,8 @@ namespace vantrel {
 // larger than the room are kept.
 void makeRoomForInk(QLabel* label);
 
-// Installs, once, a filter on the application that gives every plain-text label, check box and radio
-// button of the program the room of its letters: when it is polished, when its font changes, and when its text changes (its
+// Installs, once, a filter on the application that gives every plain-text label, check box, radio
+// button and field of the program the room of its letters: when it is polished, when its font changes, and when its text changes (its
 // parent is then asked to lay it out again). Later calls do nothing.
 void installInkRoom(QApplication& app);
 
