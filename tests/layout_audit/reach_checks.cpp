@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QToolButton>
+#include <QPushButton>
 
 namespace vantrel::test {
 
@@ -122,6 +124,38 @@ std::vector<LayoutFinding> auditInkHeight(QWidget* window) {
         if (ink.top() < top - 1 || ink.bottom() > bottom + 1)
             out.push_back({describeWidget(box, text), QStringLiteral("its letters reach %1 to %2 px, %3 to %4 show")
                                                     .arg(ink.top()).arg(ink.bottom()).arg(top).arg(bottom)});
+    }
+    // A button's text and a tab's title are drawn centred in its height (a tool button's under its
+    // icon is not measured).
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window) continue;
+        std::vector<std::pair<QString, QRect>> lines;  // text, the part of `w` it is centred in
+        if (auto* b = qobject_cast<QPushButton*>(w)) lines.emplace_back(b->text(), b->rect());
+        else if (auto* t = qobject_cast<QToolButton*>(w); t && t->toolButtonStyle() != Qt::ToolButtonIconOnly &&
+                                                          t->toolButtonStyle() != Qt::ToolButtonTextUnderIcon)
+            lines.emplace_back(t->text(), t->rect());
+        else if (auto* bar = qobject_cast<QTabBar*>(w); bar && bar->shape() == QTabBar::RoundedNorth)
+            for (int i = 0; i < bar->count(); ++i) lines.emplace_back(bar->tabText(i), bar->tabRect(i));
+        if (lines.empty()) continue;
+        const QRect shown = shownPart(w);
+        if (shown.height() < w->height()) {
+            bool scrolled = false;
+            for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+                if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+                    scrolled = true;
+            if (scrolled) continue;
+        }
+        const QFontMetrics fm(w->font());
+        for (const auto& [text, rect] : lines) {
+            if (text.trimmed().isEmpty() || text.contains(QLatin1Char('\n'))) continue;
+            const int lineTop = rect.top() + (rect.height() - fm.height()) / 2;
+            const QRect ink = fm.tightBoundingRect(QString(text).remove(QLatin1Char('&'))).translated(0, lineTop + fm.ascent());
+            const int top = std::max({0, shown.top(), rect.top()});
+            const int bottom = std::min({w->height() - 1, shown.bottom(), rect.bottom()});
+            if (ink.top() < top - 1 || ink.bottom() > bottom + 1)
+                out.push_back({describeWidget(w, text), QStringLiteral("its letters reach %1 to %2 px, %3 to %4 show")
+                                                      .arg(ink.top()).arg(ink.bottom()).arg(top).arg(bottom)});
+        }
     }
     // A field draws its text, or its placeholder while empty, centred in the part inside its padding
     // and clips it there: the padding around it is no room for the letters.

@@ -16,8 +16,8 @@ namespace vantrel::test {
 std::vector<LayoutFinding> auditLostAmpersands(QWidget* window);
 
 // Plain one-line labels of `window` whose drawn letters reach above or below the part of the
-// label that shows (its own rectangle, less what its containers cut); check boxes and radio
-// buttons likewise.
+// label that shows (its own rectangle, less what its containers cut); check boxes, radio buttons,
+// buttons and tabs likewise, and fields, whose text and placeholder are clipped inside their padding.
 std::vector<LayoutFinding> auditInkHeight(QWidget* window);
 
 // A calendar whose rows of days do not all show whole (the bottom row cut by its view, or lower
@@ -28,9 +28,7 @@ std::vector<LayoutFinding> auditCalendarRows(const QCalendarWidget* calendar);
 // rows ignore the style sheet: no padding, the text against the edge).
 std::vector<LayoutFinding> auditCompleterLists(QWidget* window);
 
-// The ampersands and the completers' lists. (The letters' height is not in it yet: a label one line
-// of the Arabic font high loses the dots under a last "ي" all over the program, and that wants one
-// fix for every label first.)
+// The ampersands, the completers' lists and the letters' height.
 std::vector<LayoutFinding> auditReach(QWidget* window);
 
 }  // namespace vantrel::test

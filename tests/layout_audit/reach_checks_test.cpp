@@ -208,6 +208,30 @@ TEST_F(ReachChecks, ArabicTextOfAFieldKeepsItsLettersWhole) {
     EXPECT_TRUE(found[0].contains(QStringLiteral("QLineEdit \"امسح"))) << found[0].toStdString();
 }
 
+// Buttons and tabs of the program's look give their Arabic titles the room of their letters; a
+// button whose own style takes its padding and height away, one line of the font high, is found.
+TEST_F(ReachChecks, ArabicTitlesOfButtonsAndTabsAreFoundWhenCut) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* column = new QVBoxLayout(&window);
+    auto* tabs = new QTabBar(&window);
+    tabs->addTab(QStringLiteral("الرمز الشريطي"));
+    tabs->addTab(QStringLiteral("المورد"));
+    column->addWidget(tabs);
+    column->addWidget(new QPushButton(QStringLiteral("طباعة الرمز الشريطي"), &window));
+    auto* squeezed = new QPushButton(QStringLiteral("بيع جديد بالرمز الشريطي"), &window);
+    squeezed->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; min-height: 0px; border: none; }"));
+    column->addWidget(squeezed);
+    column->addStretch(1);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList found = findingTexts(auditInkHeight(&window));
+    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("QPushButton \"بيع جديد"))) << found[0].toStdString();
+}
+
 // The program's calendar in a dialog shows its six weeks whole and no week numbers; a calendar
 // squeezed below its rows, or numbering its weeks, is found.
 TEST_F(ReachChecks, ACalendarsBottomRowAndWeekNumbersAreFound) {
