@@ -475,6 +475,10 @@ void Session::touch(const QString& topic, const QString& key) {
 bool Session::ensureTouchTriggers() {
     const auto present = queryOne(QStringLiteral(
         "SELECT count(*) AS n FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'vt\\_%' ESCAPE '\\'"));
+    const int64_t count = present ? present->integer(QStringLiteral("n")) : 0;
+    constexpr int64_t all = sizeof(kTouchTriggers) / sizeof(kTouchTriggers[0]);
+    // Every refresh of a live list asks: the usual answer costs this one count.
+    if (count == all) return false;
     // A file of a newer program may lack a table: its triggers are left out.
     QSet<QString> tables;
     for (const ResultRow& r : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
@@ -485,7 +489,7 @@ bool Session::ensureTouchTriggers() {
     std::vector<const TouchTrigger*> wanted;
     for (const TouchTrigger& t : kTouchTriggers)
         if (hasTable(t.table) && hasTable(t.reads)) wanted.push_back(&t);
-    if (present && present->integer(QStringLiteral("n")) == static_cast<int64_t>(wanted.size())) return false;
+    if (count == static_cast<int64_t>(wanted.size())) return false;
     for (const TouchTrigger* wantedTrigger : wanted) {
         const TouchTrigger& t = *wantedTrigger;
         QString body;
