@@ -152,8 +152,7 @@ void NoticesModel::recompute() {
     c.cheques = cheques_;
     c.held = held_;
     const SettingsMap& settings = scope_->settingsMap();
-    std::optional<QString> lastBackup;
-    if (auto it = settings.constFind(QStringLiteral("last_backup")); it != settings.constEnd()) lastBackup = *it;
+    const std::optional<QString> lastBackup = lastBackupOf(settings);
     c.backupAgeDays = backupAgeDays(lastBackup, scope_->platform().now());
     // A backup saved since the refusal (the manual one, "Back up now"): the value is gone.
     if (backupRefused_ && lastBackup != lastBackupAtRefusal_) backupRefused_.reset();

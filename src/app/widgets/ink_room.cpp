@@ -82,8 +82,15 @@ void makeRoomIfChanged(QAbstractButton* box) {
 // font high, and clips them there. Negative text margins widen that part into the padding, which is
 // otherwise empty, by what the letters reach: the field keeps its height and its letters. Anyone may
 // type Arabic into any field, so every field gets the room of the deepest Arabic letters.
-void makeRoomIfChanged(QLineEdit* edit) {
+void makeRoomIfChanged(QLineEdit* edit, bool laidOutAgain) {
     const QMargins m = edit->textMargins();
+    // A field is laid out again at every change of the screen around it (each scan at the till):
+    // it is measured again only when its font or placeholder changed, or its room was undone.
+    const QString key = edit->font().key() + QLatin1Char('\n') + edit->placeholderText();
+    if (laidOutAgain && edit->property(kMeasuredFor).toString() == key) {
+        const int given = edit->property(kInkReach).toInt();
+        if (m.top() == -given && m.bottom() == -given) return;
+    }
     // What the field's height would be without the room (its size hint counts the margins).
     const int natural = edit->sizeHint().height() - m.top() - m.bottom();
     const QFontMetrics fm(edit->font());
@@ -96,6 +103,8 @@ void makeRoomIfChanged(QLineEdit* edit) {
     const QRect inside = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
     const int padding = std::min(inside.top() - opt.rect.top(), opt.rect.bottom() - inside.bottom()) - 2;
     room = std::clamp(room, 0, std::max(0, padding));
+    edit->setProperty(kMeasuredFor, key);
+    edit->setProperty(kInkReach, room);
     if (m.top() != -room || m.bottom() != -room) edit->setTextMargins(m.left(), -room, m.right(), -room);
     // Its minimum height, when it is the one given here or lower, follows the field's font.
     const QVariant given = edit->property(kFieldMinimum);
@@ -106,9 +115,9 @@ void makeRoomIfChanged(QLineEdit* edit) {
     }
 }
 
-void makeRoomIfChanged(QWidget* widget) {
+void makeRoomIfChanged(QWidget* widget, bool laidOutAgain = false) {
     if (auto* label = qobject_cast<QLabel*>(widget)) makeRoomIfChanged(label);
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget)) makeRoomIfChanged(edit);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget)) makeRoomIfChanged(edit, laidOutAgain);
     else if (auto* box = qobject_cast<QAbstractButton*>(widget)) makeRoomIfChanged(box);
 }
 
@@ -129,7 +138,8 @@ protected:
         // A label whose text changed asks its parent to lay it out again; its room is set first.
         case QEvent::LayoutRequest:
             if (watched->isWidgetType())
-                for (QWidget* child : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) makeRoomIfChanged(child);
+                for (QWidget* child : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    makeRoomIfChanged(child, true);
             break;
         default:
             break;

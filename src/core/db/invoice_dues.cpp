@@ -52,6 +52,12 @@ QString againNumbered(const QString& number) {
                  QStringLiteral(")"));
 }
 
+// Whether the payment's document `paymentDocument` is a credit note.
+QString isCreditNote(const QString& paymentDocument) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM documents WHERE id = ") + paymentDocument +
+           QStringLiteral(" AND kind = 'credit_note')");
+}
+
 // The invoice of the credit note that a payment belongs to.
 QString creditNoteOf(const QString& paymentDocument) {
     return QStringLiteral("(SELECT note FROM documents WHERE id = ") + paymentDocument +
@@ -96,14 +102,16 @@ const std::vector<Trigger>& dueTriggerList() {
                            "OLD.deleted_at IS NOT NEW.deleted_at OR OLD.total IS NOT NEW.total OR "
                            "OLD.party_id IS NOT NEW.party_id)"),
             againNumbered(QStringLiteral("OLD.note")) + againNumbered(QStringLiteral("NEW.note")));
-        add("id_cnpay_insert", QStringLiteral("AFTER INSERT ON payments WHEN NEW.document_id IS NOT NULL"),
+        // Only a credit note's payments: a sale's payment (every checkout) passes by with one look-up.
+        add("id_cnpay_insert", QStringLiteral("AFTER INSERT ON payments WHEN ") + isCreditNote(QStringLiteral("NEW.document_id")),
             againNumbered(creditNoteOf(QStringLiteral("NEW.document_id"))));
-        add("id_cnpay_delete", QStringLiteral("AFTER DELETE ON payments WHEN OLD.document_id IS NOT NULL"),
+        add("id_cnpay_delete", QStringLiteral("AFTER DELETE ON payments WHEN ") + isCreditNote(QStringLiteral("OLD.document_id")),
             againNumbered(creditNoteOf(QStringLiteral("OLD.document_id"))));
         add("id_cnpay_update",
-            QStringLiteral("AFTER UPDATE ON payments WHEN (OLD.document_id IS NOT NULL OR NEW.document_id IS NOT NULL) "
-                           "AND (OLD.document_id IS NOT NEW.document_id OR OLD.amount IS NOT NEW.amount OR "
-                           "OLD.direction IS NOT NEW.direction OR OLD.deleted_at IS NOT NEW.deleted_at)"),
+            QStringLiteral("AFTER UPDATE ON payments WHEN (") + isCreditNote(QStringLiteral("OLD.document_id")) +
+                QStringLiteral(" OR ") + isCreditNote(QStringLiteral("NEW.document_id")) +
+                QStringLiteral(") AND (OLD.document_id IS NOT NEW.document_id OR OLD.amount IS NOT NEW.amount OR "
+                               "OLD.direction IS NOT NEW.direction OR OLD.deleted_at IS NOT NEW.deleted_at)"),
             againNumbered(creditNoteOf(QStringLiteral("OLD.document_id"))) +
                 againNumbered(creditNoteOf(QStringLiteral("NEW.document_id"))));
         return out;

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace vantrel::db {
 
 const std::vector<MeasuredColumn>& measuredColumns() {
@@ -26,6 +28,20 @@ const std::vector<MeasuredColumn>& measuredColumns() {
         {"job_parts", "unit_price", A},
         {"order_items", "paid_qty", Q},    {"bill_items", "qty", Q},           {"bill_items", "ordered_qty", Q},
     };
+    return list;
+}
+
+const std::vector<MeasuredTable>& measuredTables() {
+    static const std::vector<MeasuredTable> list = [] {
+        std::vector<MeasuredTable> out;
+        for (const MeasuredColumn& c : measuredColumns()) {
+            const QString table = QLatin1String(c.table);
+            auto it = std::find_if(out.begin(), out.end(), [&](const MeasuredTable& t) { return t.table == table; });
+            if (it == out.end()) it = out.insert(out.end(), MeasuredTable{table, {}});
+            it->columns << QLatin1String(c.column);
+        }
+        return out;
+    }();
     return list;
 }
 

@@ -5,6 +5,9 @@
 
 #include "core/db/column.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <cstdint>
 #include <vector>
 
@@ -28,5 +31,12 @@ struct MeasuredColumn {
 };
 // Every such column.
 const std::vector<MeasuredColumn>& measuredColumns();
+
+struct MeasuredTable {
+    QString table;
+    QStringList columns;  // in the order measuredColumns() lists them
+};
+// The same columns by table, the tables in the order they first appear there.
+const std::vector<MeasuredTable>& measuredTables();
 
 }  // namespace vantrel::db

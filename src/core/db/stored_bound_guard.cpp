@@ -2,6 +2,7 @@
 
 #include "core/db/session.h"
 #include "core/db/stored_amounts.h"
+#include "core/db/table_sql.h"
 #include "core/money/stored_bound.h"
 
 #include <QHash>
@@ -15,42 +16,32 @@ const QString kTriggerPrefix = QStringLiteral("stored_bound_");
 // The refusal's message: this text, then "<table>.<column>". Our own names only, never data.
 const QString kRefusal = QStringLiteral("beyond the stored bound: ");
 
-QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
 // One trigger per table and kind of write: a plain test of every measured column while nothing is
 // wrong (nearly always), and the refusal naming the first column at fault.
 QMap<QString, QString> guardTriggers() {
-    QMap<QString, QStringList> columnsOf;  // by table, in the order they are listed
-    QStringList tables;
-    for (const MeasuredColumn& c : measuredColumns()) {
-        const QString table = QLatin1String(c.table);
-        if (!columnsOf.contains(table)) tables << table;
-        columnsOf[table] << QLatin1String(c.column);
-    }
     QMap<QString, QString> out;
-    for (const QString& table : tables) {
-        const QStringList& columns = columnsOf[table];
+    for (const auto& [table, columns] : measuredTables()) {
         QStringList inserted, updated, raisedOnInsert, raisedOnUpdate, names;
         for (const QString& column : columns) {
-            const QString n = QStringLiteral("NEW.") + quoted(column);
+            const QString n = QStringLiteral("NEW.") + quoteIdent(column);
             const QString bad = storedValueRefusedSql(n);
             // An update that leaves an old value as it was is not refused for it: a row from
             // before stays editable, and "Check the data" names it.
-            const QString badChange = QStringLiteral("(%1 AND %2 IS NOT OLD.%3)").arg(bad, n, quoted(column));
+            const QString badChange = QStringLiteral("(%1 AND %2 IS NOT OLD.%3)").arg(bad, n, quoteIdent(column));
             const QString raise = QStringLiteral("SELECT RAISE(ABORT, '%1%2.%3') WHERE ").arg(kRefusal, table, column);
             inserted << bad;
             updated << badChange;
             raisedOnInsert << raise + bad + QStringLiteral("; ");
             raisedOnUpdate << raise + badChange + QStringLiteral("; ");
-            names << quoted(column);
+            names << quoteIdent(column);
         }
         const QString name = kTriggerPrefix + table;
         out.insert(name + QStringLiteral("_insert"),
                    QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON %2 WHEN %3 BEGIN %4END")
-                       .arg(name, quoted(table), inserted.join(QStringLiteral(" OR ")), raisedOnInsert.join(QString())));
+                       .arg(name, quoteIdent(table), inserted.join(QStringLiteral(" OR ")), raisedOnInsert.join(QString())));
         out.insert(name + QStringLiteral("_update"),
                    QStringLiteral("CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5END")
-                       .arg(name, names.join(QStringLiteral(", ")), quoted(table), updated.join(QStringLiteral(" OR ")),
+                       .arg(name, names.join(QStringLiteral(", ")), quoteIdent(table), updated.join(QStringLiteral(" OR ")),
                             raisedOnUpdate.join(QString())));
     }
     return out;
@@ -78,7 +69,7 @@ void ensureStoredBoundGuard(Session& s) {
                                       {static_cast<int64_t>(kTriggerPrefix.size()), kTriggerPrefix}))
         present.insert(r.text(QStringLiteral("name")), r.text(QStringLiteral("sql")));
     for (auto it = present.cbegin(); it != present.cend(); ++it)
-        if (wanted.value(it.key()) != it.value()) s.execute(QStringLiteral("DROP TRIGGER ") + quoted(it.key()));
+        if (wanted.value(it.key()) != it.value()) s.execute(QStringLiteral("DROP TRIGGER ") + quoteIdent(it.key()));
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
         if (present.value(it.key()) != it.value()) s.execute(it.value());
 }

@@ -55,19 +55,12 @@ constexpr int kStoredValuesShown = 20;
 // Every value of a measured column that the store's guard would refuse now, with the place the
 // backup would name it by.
 std::vector<StoredValueFault> storedValueFaults(db::Session& s) {
-    QStringList tables;
-    QHash<QString, QStringList> columnsOf;
-    for (const db::MeasuredColumn& c : db::measuredColumns()) {
-        const QString table = QLatin1String(c.table);
-        if (!columnsOf.contains(table)) tables << table;
-        columnsOf[table] << QLatin1String(c.column);
-    }
     std::vector<StoredValueFault> out;
-    for (const QString& table : tables) {
+    for (const auto& [table, columns] : db::measuredTables()) {
         QStringList tests;
         QStringList kinds;  // per column: 0 kept, 1 beyond the bound, 2 not a whole number
         const QString b = QString::number(kMaxStoredMagnitude);
-        for (const QString& column : columnsOf[table]) {
+        for (const QString& column : columns) {
             const QString c = db::quoteIdent(column);
             tests << db::storedValueRefusedSql(c);
             kinds << QStringLiteral("CASE WHEN NOT %1 THEN 0 WHEN typeof(%2) IN ('integer', 'real') AND %2 NOT BETWEEN -%3 AND %3 "
@@ -83,10 +76,10 @@ std::vector<StoredValueFault> storedValueFaults(db::Session& s) {
             const int64_t number = s.queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM ") + t + QStringLiteral(" WHERE rowid <= ?"),
                                               {rowid})
                                        ->integer(QStringLiteral("n"));
-            for (int i = 0; i < columnsOf[table].size(); ++i) {
+            for (int i = 0; i < columns.size(); ++i) {
                 const db::SqlValue& v = r.values()[static_cast<size_t>(i) + 1];
                 if (v.index() == 1 && std::get<int64_t>(v) != 0)
-                    out.push_back({table, number, columnsOf[table][i], std::get<int64_t>(v) == 1});
+                    out.push_back({table, number, columns[i], std::get<int64_t>(v) == 1});
             }
             if (static_cast<int>(out.size()) >= kStoredValuesShown) return out;
         }

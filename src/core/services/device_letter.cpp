@@ -12,9 +12,6 @@ namespace vantrel {
 
 using namespace db;
 
-namespace {
-
-// The prefixes of the documents' series; the repair jobs number under jobNumberPrefix.
 const QStringList& documentPrefixes() {
     static const QStringList prefixes = [] {
         QStringList out;
@@ -26,6 +23,8 @@ const QStringList& documentPrefixes() {
     }();
     return prefixes;
 }
+
+namespace {
 
 // Whether `table` holds a number of the series `series` ("TKB": "TKB-2026-0001") from another
 // device. A number is its series, "-", the year and "-" and the counter: every number of the

@@ -16,10 +16,15 @@
 #include <QFuture>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace vantrel {
+
+// The prefixes of the documents' series ("TK", "FA", …); the repair jobs number under
+// db::jobNumberPrefix.
+const QStringList& documentPrefixes();
 
 namespace db {
 class AppDatabase;

@@ -215,8 +215,9 @@ QFuture<QtyByProduct> DocumentService::returnedQty(Document sale) {
 std::optional<Document> DocumentService::findByNumberIn(Session& s, const QString& number) {
     // Two PCs with the same number suffix can both issue one number; the oldest answers, the
     // same on every PC.
-    return s.documents().selectOne(QStringLiteral("\"number\" = ? AND \"deleted_at\" IS NULL"),
-                                   {number.trimmed().toUpper()}, QStringLiteral("\"created_at\", \"id\""));
+    std::vector<Document> all = allByNumberIn(s, number);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.front());
 }
 
 std::vector<Document> DocumentService::allByNumberIn(Session& s, const QString& number) {

@@ -49,11 +49,8 @@ QString seriesOf(const QString& number) {
 bool numbersUnder(const QString& series, const QString& letter) {
     if (series.isEmpty()) return false;
     if (series == db::jobNumberPrefix + letter) return true;
-    for (const QString* kind : {&db::documentKinds::receipt, &db::documentKinds::invoice, &db::documentKinds::quote,
-                                &db::documentKinds::proforma, &db::documentKinds::delivery, &db::documentKinds::creditNote,
-                                &db::documentKinds::purchase, &db::documentKinds::order, &db::documentKinds::purchaseReturn})
-        if (const std::optional<QString> prefix = db::numberPrefix(*kind); prefix && series == *prefix + letter) return true;
-    return false;
+    const QStringList& prefixes = documentPrefixes();
+    return std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& prefix) { return series == prefix + letter; });
 }
 
 }  // namespace

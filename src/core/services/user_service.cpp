@@ -237,15 +237,16 @@ void UserService::updateIn(Session& outer, const QString& userId, const std::opt
                 {db::roles::owner, userId});
             if (!others || others->integer(QStringLiteral("n")) == 0) throw UserException(userRefusals::lastOwner);
         }
+        const std::optional<QString> cleaned = name ? std::optional<QString>(cleanName(*name)) : std::nullopt;
         UsersCompanion write;
-        if (name) write.name = cleanName(*name);
+        if (cleaned) write.name = *cleaned;
         write.role = role;
         if (active) write.active = *active;
         write.updatedAt = clock_();
         s.users().update(write, QStringLiteral("id = ?"), {userId});
 
         QStringList details;
-        if (name) details << cleanName(*name);
+        if (cleaned) details << *cleaned;
         details << role;
         if (active) details << (*active ? QStringLiteral("active") : QStringLiteral("inactive"));
         logIn(s, db::auditActions::userUpdate, userId, byUserId, details.join(kDetailSeparator));

@@ -39,8 +39,7 @@ void ShareButton::share() {
 void ShareButton::showWhereItIs(const QString& path) {
     const L l = currentL();
     // The path reads left to right inside any sentence.
-    const QString isolated = QChar(0x2066) + path + QChar(0x2069);
-    const QString message = l(texts::printSharedNotOpened).arg(isolated);
+    const QString message = l(texts::printSharedNotOpened).arg(isolate(path));
     if (platform_ == nullptr) {
         toast(this, message);
         return;

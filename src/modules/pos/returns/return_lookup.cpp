@@ -40,9 +40,7 @@ QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number) {
 QFuture<ReturnLookup> lookupReturnById(DocumentService documents, QString id) {
     db::AppDatabase& db = documents.database();
     return db.run([documents, id = std::move(id)](db::Session& s) mutable {
-        std::optional<db::Document> found = s.documents().byId(id);
-        if (found && found->deletedAt) found.reset();
-        return withLines(documents, s, std::move(found));
+        return withLines(documents, s, s.documents().byId(id));
     });
 }
 
