@@ -158,7 +158,12 @@ void NoticesModel::recompute() {
     if (backupRefused_ && lastBackup != lastBackupAtRefusal_) backupRefused_.reset();
     c.backupRefused = backupRefused_;
     c.updateVersion = updateVersion_;
-    c.paidTwice = paidTwiceWatch_ ? paidTwice_ : std::vector<PaidTwice>{};
+    // Those marked handled on this PC are left out (the setting is this PC's own).
+    if (paidTwiceWatch_) {
+        const auto handled = settings.constFind(QString::fromLatin1(paidTwiceHandledKey));
+        c.paidTwice = unhandledPaidTwice(paidTwice_, handled == settings.constEnd() ? std::nullopt
+                                                                                   : std::optional<QString>(*handled));
+    }
     if (auto it = settings.constFind(QStringLiteral("number_clashes")); it != settings.constEnd())
         c.numberClashes = numberClashesFrom(*it);
     notices_.set(buildNotices(moduleIds(scope_->activeModules().value()), c));

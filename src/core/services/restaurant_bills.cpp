@@ -163,9 +163,9 @@ QFuture<void> RestaurantService::markPaid(QString orderId, std::optional<QString
                                Session& s) mutable { self.markPaidIn(s, orderId, documentId); });
 }
 
-void RestaurantService::removePaidPartIn(Session& outer, const QString& orderId, const ItemQuantities& paid,
+bool RestaurantService::removePaidPartIn(Session& outer, const QString& orderId, const ItemQuantities& paid,
                                          const QString& documentId) {
-    outer.transaction([&](Session& s) mutable {
+    return outer.transaction([&](Session& s) mutable {
         const Order order = requireOrder(s, orderId);
         const auto items = s.orderItems().select(QStringLiteral("\"order_id\" = ? AND ") + mayBeOpenSql(), {orderId},
                                                  kOldestFirst);
@@ -199,7 +199,9 @@ void RestaurantService::removePaidPartIn(Session& outer, const QString& orderId,
         }
         // Every receipt of the order stays linked to it, the shares' as well as the last one.
         recordBillIn(s, order, documentId);
-        if (openItemsIn(s, orderId).empty()) markPaidIn(s, orderId, documentId);
+        if (!openItemsIn(s, orderId).empty()) return false;
+        markPaidIn(s, orderId, documentId);
+        return true;
     });
 }
 

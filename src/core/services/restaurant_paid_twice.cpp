@@ -76,9 +76,8 @@ PaidTwice describe(Session& s, const QString& orderId, const std::vector<Receipt
     return out;
 }
 
-QStringList handledKeys(Session& s) {
+QStringList handledKeys(const std::optional<QString>& stored) {
     QStringList out;
-    const auto stored = s.setting(QString::fromLatin1(paidTwiceHandledKey));
     if (!stored) return out;
     for (const QJsonValue& v : QJsonDocument::fromJson(stored->toUtf8()).array())
         if (v.isString()) out << v.toString();
@@ -127,8 +126,12 @@ QString paidTwiceKey(const PaidTwice& p) {
 }
 
 std::vector<PaidTwice> unhandledPaidTwice(Session& s, std::vector<PaidTwice> found) {
+    return unhandledPaidTwice(std::move(found), s.setting(QString::fromLatin1(paidTwiceHandledKey)));
+}
+
+std::vector<PaidTwice> unhandledPaidTwice(std::vector<PaidTwice> found, const std::optional<QString>& stored) {
     if (found.empty()) return found;
-    const QStringList handledList = handledKeys(s);
+    const QStringList handledList = handledKeys(stored);
     if (handledList.isEmpty()) return found;
     const QSet<QString> handled(handledList.begin(), handledList.end());
     std::erase_if(found, [&](const PaidTwice& p) { return handled.contains(paidTwiceKey(p)); });
@@ -140,7 +143,7 @@ void markPaidTwiceHandledIn(Session& s, const PaidTwice& p, const std::vector<Pa
     for (const PaidTwice& l : listed) still.insert(paidTwiceKey(l));
     const QString key = paidTwiceKey(p);
     QJsonArray kept;
-    for (const QString& k : handledKeys(s))
+    for (const QString& k : handledKeys(s.setting(QString::fromLatin1(paidTwiceHandledKey))))
         if (k != key && still.contains(k)) kept.append(k);
     kept.append(key);
     s.setSetting(QString::fromLatin1(paidTwiceHandledKey),

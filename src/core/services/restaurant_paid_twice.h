@@ -48,6 +48,8 @@ inline constexpr const char* paidTwiceHandledKey = "paid_twice_handled";
 
 // `found` without the cases marked handled on this PC.
 std::vector<PaidTwice> unhandledPaidTwice(db::Session& s, std::vector<PaidTwice> found);
+// The same, given the setting's stored text (the screens hold the settings already).
+std::vector<PaidTwice> unhandledPaidTwice(std::vector<PaidTwice> found, const std::optional<QString>& stored);
 // Marks the case handled on this PC. Keeps, of the cases marked before, those still in `listed`
 // (the cases a PC can still show), so the setting never grows beyond them.
 void markPaidTwiceHandledIn(db::Session& s, const PaidTwice& p, const std::vector<PaidTwice>& listed);

@@ -343,10 +343,8 @@ QFuture<std::vector<OrderItem>> RestaurantService::sendToKitchen(QString orderId
 LiveQuery<std::vector<PaidTwice>>* RestaurantService::watchPaidTwice(QObject* parent) {
     return db_.watch<std::vector<PaidTwice>>(
         {QStringLiteral("orders"), QStringLiteral("bill_items"), QStringLiteral("documents"),
-         QStringLiteral("dining_tables"), QStringLiteral("settings")},
-        [self = *this](Session& s) {
-            return unhandledPaidTwice(s, paidTwiceIn(s, self.now().addDays(-paidTwiceDays)));
-        },
+         QStringLiteral("dining_tables")},
+        [self = *this](Session& s) { return paidTwiceIn(s, self.now().addDays(-paidTwiceDays)); },
         parent);
 }
 

@@ -118,8 +118,8 @@ public:
     QFuture<CountsAndTotals> byWaiter(QDateTime from, QDateTime to);
 
     // Live: the orders paid twice on several PCs (see paidTwiceIn) whose latest receipt is at most
-    // `paidTwiceDays` days old, but those marked handled on this PC; read again whenever orders,
-    // their bills, documents, tables or this PC's settings change.
+    // `paidTwiceDays` days old (those marked handled on this PC included: see unhandledPaidTwice);
+    // read again whenever orders, their bills, documents or tables change.
     db::LiveQuery<std::vector<PaidTwice>>* watchPaidTwice(QObject* parent);
     static constexpr int paidTwiceDays = 7;
     // Marks the case handled on this PC only: it leaves this PC's list for good.
@@ -135,9 +135,10 @@ public:
     std::vector<CartLine> cartForItemsIn(db::Session& s, const QString& orderId, const ItemQuantities& wanted);
     QFuture<void> markPaid(QString orderId, std::optional<QString> documentId);
     void markPaidIn(db::Session& s, const QString& orderId, const std::optional<QString>& documentId);
-    // Takes the paid quantities off the order; with nothing left the order is paid by `documentId`.
+    // Takes the paid quantities off the order; with nothing left the order is paid by `documentId`
+    // (removePaidPartIn then answers true).
     QFuture<void> removePaidPart(QString orderId, ItemQuantities paid, QString documentId);
-    void removePaidPartIn(db::Session& s, const QString& orderId, const ItemQuantities& paid,
+    bool removePaidPartIn(db::Session& s, const QString& orderId, const ItemQuantities& paid,
                           const QString& documentId);
     // The hidden product that carries a delivery fee, created under `label` the first time.
     QFuture<db::Product> deliveryProduct(QString label);

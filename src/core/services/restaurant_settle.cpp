@@ -76,8 +76,7 @@ Settled settleOrderIn(Session& s, RestaurantService& service, const QString& ord
         if (left == open.constEnd() || *left < it.value()) throw BillChangedException();
     }
     if (billed.whole && feeBilled(*order, !billed.items.isEmpty()) != billed.deliveryFee) throw BillChangedException();
-    service.removePaidPartIn(s, orderId, billed.items, documentId);
-    return openIn(s, orderId) ? Settled::PartPaid : Settled::OrderPaid;
+    return service.removePaidPartIn(s, orderId, billed.items, documentId) ? Settled::OrderPaid : Settled::PartPaid;
 }
 
 }  // namespace vantrel
