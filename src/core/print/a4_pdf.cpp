@@ -117,9 +117,7 @@ BlockPtr totals(const A4Page& p) {
                             {.padding = QMarginsF(0, 2, 0, 2)})});
     };
     if (doc.discount > 0) add(texts::printDiscount, -doc.discount);
-    int64_t linesTotal = 0;
-    for (const db::DocumentLine& line : p.data.lines) linesTotal += line.lineTotal;
-    if (const int64_t shipping = savedShipping(doc.kind, doc.total, doc.stamp, doc.discount, linesTotal); shipping > 0)
+    if (const int64_t shipping = savedShipping(doc, p.data.lines); shipping > 0)
         add(texts::printDeliveryFees, shipping);
     add(texts::printTotalExclVat, doc.subtotal);
     if (doc.tax > 0) add(texts::printVat, doc.tax);

@@ -82,12 +82,6 @@ QFuture<CreditNote> DocumentService::creditNoteFor(QString saleId, std::vector<D
 
 namespace {
 
-// A return is made only against a sale that still stands: a final, live receipt or invoice.
-bool standsForReturn(const Document& sale) {
-    return (sale.kind == documentKinds::receipt || sale.kind == documentKinds::invoice) &&
-           sale.status == documentStatuses::final && !sale.deletedAt;
-}
-
 // Each chosen quantity within what is left of its sold line; a line of another document is no
 // line of this sale.
 void requireWithinWhatIsLeft(const std::vector<DocumentLine>& sold, const std::vector<int64_t>& returned,
@@ -110,7 +104,7 @@ CreditNote DocumentService::creditNoteForReturnIn(Session& outer, const QString&
         // made meanwhile on another till counts, so no piece comes back twice and nothing is paid
         // back on a sale that no longer stands.
         const Document sale = documentIn(s, saleId);
-        if (!standsForReturn(sale)) throw RefusedException(Refusal::SaleNotFinal);
+        if (!isReturnable(sale)) throw RefusedException(Refusal::SaleNotFinal);
         const std::vector<DocumentLine> sold = linesOfIn(s, sale.id);
         const ReturnHistory before = returnHistoryIn(s, sale);
         std::vector<DocLine> lines;

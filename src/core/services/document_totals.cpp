@@ -28,6 +28,12 @@ int64_t savedShipping(const QString& kind, int64_t total, int64_t stamp, int64_t
     return shipping > 0 ? shipping : 0;
 }
 
+int64_t savedShipping(const db::Document& document, const std::vector<db::DocumentLine>& lines) {
+    int64_t amount = 0;
+    for (const db::DocumentLine& line : lines) amount = checkedAdd(amount, line.lineTotal);
+    return savedShipping(document.kind, document.total, document.stamp, document.discount, amount);
+}
+
 int64_t stampRateFromSetting(const std::optional<QString>& setting) {
     if (!setting) return 0;
     const QString text = setting->trimmed();

@@ -2,6 +2,7 @@
 // The totals of a document: VAT contained in its lines (pro-rated by the document
 // discount), shipping, and the stamp duty on invoices paid in cash.
 
+#include "core/db/tables/documents.h"
 #include "core/services/doc_line.h"
 
 #include <QString>
@@ -34,6 +35,8 @@ DocumentTotals computeTotals(const std::vector<DocLine>& lines, int64_t discount
 // discount, and beyond the stamp duty. 0 for a kind that takes no delivery fees (only invoices,
 // quotes, pro-forma invoices and delivery notes do), and never below 0.
 int64_t savedShipping(const QString& kind, int64_t total, int64_t stamp, int64_t discount, int64_t linesAmount);
+// The same for a saved document and its saved lines.
+int64_t savedShipping(const db::Document& document, const std::vector<db::DocumentLine>& lines);
 
 // The stamp rate in basis points from the setting `stamp_rate_bp`: the value as a whole
 // number (blanks around it and a sign allowed), 0 when absent or not a whole number.

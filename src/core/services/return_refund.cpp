@@ -6,6 +6,11 @@
 
 namespace vantrel {
 
+bool isReturnable(const db::Document& sale) {
+    return (sale.kind == db::documentKinds::receipt || sale.kind == db::documentKinds::invoice) &&
+           sale.status == db::documentStatuses::final && !sale.deletedAt;
+}
+
 namespace {
 
 // The share of `whole` that falls to the first `part` of `of`, rounded half away from zero;

@@ -37,6 +37,9 @@ using QtyByLine = QHash<QString, int64_t>;
 // What came back of each sold line (same order), in thousandths, between 0 and its quantity: the
 // credit-note lines that name it, then the older credit notes' quantities of its product, which
 // fill the product's lines in the sale's order.
+// A return is made only against a sale that still stands: a final, live receipt or invoice.
+bool isReturnable(const db::Document& sale);
+
 std::vector<int64_t> returnedOfLines(const std::vector<db::DocumentLine>& sold, const ReturnHistory& before);
 
 // How a return's value is settled: first off what the customer still owes on the sale, the rest

@@ -257,10 +257,7 @@ void DocumentView::setBusy(bool busy) {
 
 void DocumentView::showLines(std::vector<db::DocumentLine> lines) {
     ensurePolished();  // the style sheet's fonts decide the rows' height
-    int64_t linesTotal = 0;
-    for (const db::DocumentLine& line : lines) linesTotal += line.lineTotal;
-    const int64_t shipping =
-        savedShipping(document_.kind, document_.total, document_.stamp, document_.discount, linesTotal);
+    const int64_t shipping = savedShipping(document_, lines);
     shippingRow_.amount->setAmount(shipping);
     shippingRow_.label->setVisible(shipping > 0);
     shippingRow_.amount->setVisible(shipping > 0);

@@ -4,11 +4,6 @@
 
 namespace vantrel {
 
-bool isReturnable(const db::Document& doc) {
-    return (doc.kind == db::documentKinds::receipt || doc.kind == db::documentKinds::invoice) &&
-           doc.status == db::documentStatuses::final && !doc.deletedAt;
-}
-
 namespace {
 
 ReturnLookup withLines(DocumentService& documents, db::Session& s, std::optional<db::Document> found) {

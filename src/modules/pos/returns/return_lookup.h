@@ -22,9 +22,6 @@ struct ReturnLookup {
     std::vector<db::Document> choices;
 };
 
-// Only final receipts and invoices can be returned against.
-bool isReturnable(const db::Document& document);
-
 QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number);
 // The sale the user chose among those of one number.
 QFuture<ReturnLookup> lookupReturnById(DocumentService documents, QString id);
