@@ -98,6 +98,10 @@ void NoticesModel::setAutoBackupSaved() {
 }
 
 void NoticesModel::markHandled(const Notice& notice) {
+    if (const QString clash = QStringLiteral("numberClash:"); notice.key.startsWith(clash)) {
+        markNumberClashHandled(scope_->db(), notice.key.mid(clash.size()));
+        return;
+    }
     for (const PaidTwice& p : paidTwice_) {
         if (notice.key != QStringLiteral("paidTwice:") + p.receipts.join(QLatin1Char(','))) continue;
         scope_->restaurantService().markPaidTwiceHandled(p);

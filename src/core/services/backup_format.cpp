@@ -11,7 +11,7 @@ const QStringList& keptSettingKeys() {
         QStringLiteral("device_id"),     QStringLiteral("number_suffix"),   QStringLiteral("sync_role"),
         QStringLiteral("sync_code"),     QStringLiteral("sync_host"),       QStringLiteral("sync_shop"),
         QStringLiteral("sync_pushed"),   QStringLiteral("sync_pulled"),     QStringLiteral("sync_cpushed"),
-        QStringLiteral("sync_cpulled"),  QStringLiteral("auto_backup_dir"), QStringLiteral("receipt_printer"),
+        QStringLiteral("sync_cpulled"),  QStringLiteral("sync_cown"),       QStringLiteral("sync_restored"), QStringLiteral("sync_hub_restored"),       QStringLiteral("auto_backup_dir"), QStringLiteral("receipt_printer"),
         QStringLiteral("a4_printer"),
     };
     return keys;

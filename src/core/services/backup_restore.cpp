@@ -1,6 +1,7 @@
 // Restoring a backup: checked whole, a copy of the current data saved, then everything replaced
 // in one transaction.
 #include "core/db/app_database.h"
+#include "core/db/number_counters.h"
 #include "core/db/report_sums.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <algorithm>
 #include <map>
@@ -139,6 +141,44 @@ private:
     int rows_ = 0;
 };
 
+// This PC's counters as they are before a restore: (series, year) → next.
+using Counters = std::map<std::pair<QString, int64_t>, int64_t>;
+
+Counters countersIn(db::Session& s) {
+    Counters out;
+    s.forEach(QStringLiteral("SELECT \"series\", \"year\", \"next\" FROM \"sequences\""), {}, [&](const db::ResultRow& r) {
+        out[{r.text(QStringLiteral("series")), r.integer(QStringLiteral("year"))}] = r.integer(QStringLiteral("next"));
+        return true;
+    });
+    return out;
+}
+
+// After the file's rows are in: this PC never numbers again what it numbered before the restore
+// (a file of another PC, or an older one of its own, holds lower counters), nor below a number the
+// restored documents hold.
+void keepCountersAhead(db::Session& s, const Counters& before) {
+    for (const auto& [key, next] : before) {
+        s.execute(QStringLiteral("INSERT INTO \"sequences\" (\"series\", \"year\", \"next\") VALUES (?, ?, ?) "
+                                 "ON CONFLICT (\"series\", \"year\") DO UPDATE SET \"next\" = excluded.\"next\" "
+                                 "WHERE excluded.\"next\" > \"sequences\".\"next\""),
+                  {key.first, key.second, next});
+    }
+    db::raiseCountersFromAll(s);
+}
+
+// A PC that replicates starts its exchange over after a restore: the rows it had received before
+// were replaced by the file's, so every row of the shop is asked for again (the later version
+// wins, so nothing doubles), and its own rows the relay still holds are taken back too. The rows
+// the restore wrote are in the change log like any write, and so are offered to the others.
+void restartReplication(db::Session& s) {
+    s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" IN ('sync_pulled', 'sync_cpulled')"));
+    const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
+    if (role == QLatin1String("cloud")) s.setSetting(QStringLiteral("sync_cown"), QStringLiteral("1"));
+    // A main PC tells its clients, which then offer it every row they hold again.
+    if (role == QLatin1String("hub"))
+        s.setSetting(QStringLiteral("sync_restored"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
 }  // namespace
 
 QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QString& documentsFolder,
@@ -185,11 +225,14 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
         // The report sums are derived: dropped while every row is replaced, made again from the
         // restored rows at the end, in this same transaction.
         db::dropReportSums(s);
+        const Counters counters = countersIn(s);
         backup::emptyStoreTables(s, backup::keptSettingKeys());
         Inserter inserter(s);
         backup::pipeRows(bytes, [&](const db::TableSpec& table, std::span<const int> columns,
                                     std::span<db::SqlValue> values) { inserter.insert(table, columns, values); });
         inserter.flush();
+        keepCountersAhead(s, counters);
+        restartReplication(s);
         db::ensureReportSums(s);
         s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit

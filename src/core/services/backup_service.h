@@ -78,7 +78,11 @@ public:
     // foreign keys off, one transaction empties the 29 tables and inserts the rows of the file's
     // store tables (declared columns only, values bound), keeping this PC's own settings
     // (backup::keptSettingKeys) as they were; foreign keys are switched on again in every case
-    // and, on success, all 29 tables are announced. Gives the path of the copy made before.
+    // and, on success, all 29 tables are announced. In the same transaction this PC's counters
+    // are kept from going back (never below what they were, nor below a number the restored
+    // documents hold), and replication starts over: the pull cursors are removed, so that every
+    // row of the shop comes back, and a main PC tells its clients to offer their rows again.
+    // Gives the path of the copy made before.
     QFuture<QString> restore(QByteArray bytes);
     // The same from a file, read through a memory map.
     QFuture<QString> restoreFile(QString path);

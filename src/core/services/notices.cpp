@@ -19,10 +19,11 @@ std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeC
     std::vector<Notice> out;
     const auto active = [&](const char* id) { return activeModules.contains(QLatin1String(id)); };
     for (const NumberClash& clash : c.numberClashes) {
+        if (clash.handled) continue;
         QStringList args{clash.number};
         for (int64_t amount : clash.amounts) args << QString::number(amount);
         out.push_back({QStringLiteral("receipt_long"), QStringLiteral("numberClash:") + clash.number,
-                       active("sales") ? QStringLiteral("/sales") : QStringLiteral("/pos"), true, args});
+                       active("sales") ? QStringLiteral("/sales") : QStringLiteral("/pos"), true, args, true});
     }
     if (active("tables")) {
         const QString route = active("sales") ? QStringLiteral("/sales") : QStringLiteral("/tables");

@@ -61,7 +61,8 @@ struct NoticeCounts {
     std::optional<QString> updateVersion;  // a newer version that has a download address
     // Restaurant orders paid twice on several PCs (module "tables"), but those marked handled.
     std::vector<PaidTwice> paidTwice;
-    // Numbers issued on two PCs, as this PC found them when their rows arrived.
+    // Numbers issued on two PCs, as this PC found them when their rows arrived (those marked
+    // handled on this PC are left out).
     std::vector<NumberClash> numberClashes;
 };
 

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/db/tables/documents.h"
 #include "core/db/tables/jobs.h"
@@ -18,7 +19,7 @@ namespace vantrel {
 namespace {
 
 const QString kClashes = QStringLiteral("number_clashes");
-// The oldest numbers kept are forgotten beyond this many.
+// Beyond this many numbers kept, the oldest handled ones are forgotten first, then the oldest.
 constexpr int kKept = 50;
 // Ids looked up per statement.
 constexpr int kChunk = 400;
@@ -33,7 +34,9 @@ QString storedText(const std::vector<NumberClash>& clashes) {
     for (const NumberClash& c : clashes) {
         QJsonArray amounts;
         for (int64_t a : c.amounts) amounts.append(qint64(a));
-        list.append(QJsonObject{{QStringLiteral("number"), c.number}, {QStringLiteral("amounts"), amounts}});
+        QJsonObject o{{QStringLiteral("number"), c.number}, {QStringLiteral("amounts"), amounts}};
+        if (c.handled) o.insert(QStringLiteral("handled"), true);
+        list.append(o);
     }
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
@@ -53,7 +56,36 @@ bool numbersUnder(const QString& series, const QString& letter) {
     return std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& prefix) { return series == prefix + letter; });
 }
 
+// At most kKept numbers: the oldest handled ones go first, so that a number still to be dealt
+// with is not pushed out by those already seen to.
+void keepBounded(std::vector<NumberClash>& kept) {
+    auto excess = static_cast<std::ptrdiff_t>(kept.size()) - kKept;
+    for (auto it = kept.begin(); excess > 0 && it != kept.end();) {
+        if (it->handled) {
+            it = kept.erase(it);
+            --excess;
+        } else {
+            ++it;
+        }
+    }
+    if (excess > 0) kept.erase(kept.begin(), kept.begin() + excess);
+}
+
 }  // namespace
+
+void markNumberClashHandledIn(db::Session& outer, const QString& number) {
+    outer.transaction([&](db::Session& s) {
+        std::vector<NumberClash> kept = numberClashesFrom(s.setting(kClashes).value_or(QString()));
+        const auto it = std::find_if(kept.begin(), kept.end(), [&](const NumberClash& k) { return k.number == number; });
+        if (it == kept.end() || it->handled) return;
+        it->handled = true;
+        s.setSetting(kClashes, storedText(kept));
+    });
+}
+
+QFuture<void> markNumberClashHandled(db::AppDatabase& db, QString number) {
+    return db.run([number = std::move(number)](db::Session& s) { markNumberClashHandledIn(s, number); });
+}
 
 std::vector<NumberClash> numberClashesFrom(const QString& stored) {
     std::vector<NumberClash> out;
@@ -63,6 +95,7 @@ std::vector<NumberClash> numberClashesFrom(const QString& stored) {
         NumberClash c;
         c.number = o.value(QLatin1String("number")).toString();
         for (const QJsonValue& a : o.value(QLatin1String("amounts")).toArray()) c.amounts.push_back(a.toInteger());
+        c.handled = o.value(QLatin1String("handled")).toBool();
         if (!c.number.isEmpty()) out.push_back(std::move(c));
     }
     return out;
@@ -77,7 +110,7 @@ std::vector<NumberClash> noteNumberClashesIn(db::Session& s, const QStringList& 
         for (qsizetype i = 0; i < chunk.size(); ++i) marks << QStringLiteral("?");
         // Each arrived document against the others of its number, through the number's index.
         s.forEach(QStringLiteral("SELECT DISTINCT d.\"number\" AS number FROM \"documents\" d "
-                                 "JOIN \"documents\" o ON o.\"number\" = d.\"number\" AND o.\"device_id\" <> d.\"device_id\" "
+                                 "JOIN \"documents\" o ON o.\"number\" = d.\"number\" AND o.\"id\" <> d.\"id\" "
                                  "AND o.\"deleted_at\" IS NULL "
                                  "WHERE d.\"id\" IN (%1) AND d.\"deleted_at\" IS NULL AND d.\"number\" <> ''")
                       .arg(marks.join(QLatin1Char(','))),
@@ -92,7 +125,7 @@ std::vector<NumberClash> noteNumberClashesIn(db::Session& s, const QStringList& 
         // The first look on this store: numbers issued twice before this check existed are found
         // too, once, over the whole table.
         s.forEach(QStringLiteral("SELECT \"number\" AS number FROM \"documents\" WHERE \"deleted_at\" IS NULL "
-                                 "AND \"number\" <> '' GROUP BY \"number\" HAVING COUNT(DISTINCT \"device_id\") > 1"),
+                                 "AND \"number\" <> '' GROUP BY \"number\" HAVING COUNT(*) > 1"),
                   {}, [&](const db::ResultRow& r) {
                       const QString number = r.text(QStringLiteral("number"));
                       if (!numbers.contains(number)) numbers << number;
@@ -127,11 +160,16 @@ std::vector<NumberClash> noteNumberClashesIn(db::Session& s, const QStringList& 
         // The main PC hands the letters out and keeps its own; any other PC gives way.
         if (mineLater && role != QLatin1String("hub") && numbersUnder(seriesOf(number), letter)) move = true;
         const auto same = std::find_if(kept.begin(), kept.end(), [&](const NumberClash& k) { return k.number == number; });
-        if (same == kept.end()) kept.push_back(clash);
-        else same->amounts = clash.amounts;
+        if (same == kept.end()) {
+            kept.push_back(clash);
+        } else if (same->amounts != clash.amounts) {
+            // Something new about a number the user had dealt with: told again.
+            same->amounts = clash.amounts;
+            same->handled = false;
+        }
         found.push_back(std::move(clash));
     }
-    if (int(kept.size()) > kKept) kept.erase(kept.begin(), kept.end() - kKept);
+    keepBounded(kept);
     const QString text = storedText(kept);
     if (s.setting(kClashes) != text) s.setSetting(kClashes, text);
     if (move) {

@@ -60,6 +60,24 @@ struct Round {
     QString letter;      // the number letter it asks for
 };
 
+// The main PC was restored from a backup since this PC last heard of it (its answer's
+// "restored" changed): what this PC had sent it may be gone, so every row this PC holds is
+// offered again. A PC that had pushed nothing before this exchange offers everything anyway.
+// Gives whether it did.
+bool offerAgainAfterRestore(db::Session& s, const SyncService::Lookup& l, const std::optional<QString>& restored,
+                            int64_t pushedBefore) {
+    if (!restored) return false;
+    const QString key = QStringLiteral("sync_hub_restored");
+    const std::optional<QString> known = s.setting(key);
+    if (known == restored) return false;
+    const bool offer = known || pushedBefore > 0;
+    s.transaction([&](db::Session& t) {
+        if (offer) detail::logEveryRowIn(t, l);
+        t.setSetting(key, *restored);
+    });
+    return offer;
+}
+
 class LanSync : public detail::SyncRun {
 public:
     LanSync(db::AppDatabase& db, QUrl url, QString code, LanSyncOptions options)
@@ -141,22 +159,27 @@ private:
         // A main PC of an older version gives no letter: this PC keeps its own.
         const QJsonValue letter = answer.value(QLatin1String("letter"));
         const std::optional<QString> given = letter.isString() ? std::optional(letter.toString()) : std::nullopt;
+        const QJsonValue restoredValue = answer.value(QLatin1String("restored"));
+        const std::optional<QString> restored =
+            restoredValue.isString() ? std::optional(restoredValue.toString()) : std::nullopt;
         const QJsonArray records = rows.toArray();
         if (storeGone()) return;
         // The cursors move only once the rows are in: a lost answer or a failed apply sends the
         // same changes again next time, which the later-updated_at rule makes harmless.
         continueOn(this, db_->run([l = service_.lookup(), records, pushed = round_.pushed, newPushed = round_.batch.cursor,
                            pulled = QString::number(round_.pulled),
-                           newPulled = QString::number(cursorValue), given](db::Session& s) {
+                           newPulled = QString::number(cursorValue), given, restored](db::Session& s) {
                      detail::applyIn(s, l, records, false);
                      // Stored with the rows, before anything can be numbered under the old letter.
                      if (given) s.transaction([&](db::Session& t) { DeviceLetterService::takeGrantIn(t, *given); });
                      if (newPushed != pushed) s.setSetting(QStringLiteral("sync_pushed"), QString::number(newPushed));
                      if (newPulled != pulled) s.setSetting(QStringLiteral("sync_pulled"), newPulled);
-                 })).then([this, count = records.size(), more = round_.batch.more || theirMore](QFuture<void> done) {
-                     if (!succeeded(done, failWith())) return;
+                     return offerAgainAfterRestore(s, l, restored, pushed);
+                 })).then([this, count = records.size(), more = round_.batch.more || theirMore](QFuture<bool> done) {
+                     const std::optional<bool> again = valueOr(done, failWith());
+                     if (!again) return;
                      received_ += static_cast<int>(count);
-                     if (more) nextExchange();
+                     if (more || *again) nextExchange();
                      else finish(received_);
                  });
     }

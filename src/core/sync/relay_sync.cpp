@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <utility>
 
 namespace vantrel::sync {
 namespace {
@@ -187,12 +188,19 @@ private:
         if (pulls_ >= options_.maxPulls) return finish(received_);
         ++pulls_;
         if (storeGone()) return;
-        continueOn(this, db_->setting(QStringLiteral("sync_cpulled"))).then([this](QFuture<std::optional<QString>> done) {
-            auto after = valueOr(done, failWith());
-            if (!after) return;
+        continueOn(this, db_->run([](db::Session& s) {
+                     // After a restore this PC's own batches are taken back too, until the pull
+                     // has gone through the whole relay once.
+                     return std::pair(s.setting(QStringLiteral("sync_cpulled")),
+                                      s.setting(QStringLiteral("sync_cown")).has_value());
+                 })).then([this](QFuture<std::pair<std::optional<QString>, bool>> done) {
+            auto cursor = valueOr(done, failWith());
+            if (!cursor) return;
+            const auto& [after, takeOwn] = *cursor;
+            takeOwn_ = takeOwn;
             SyncMessage request;
             request.add(QStringLiteral("action"), "pull");
-            if (*after && !(*after)->isEmpty()) request.add(QStringLiteral("after"), **after);
+            if (after && !after->isEmpty()) request.add(QStringLiteral("after"), *after);
             call(std::move(request), [this](const QJsonObject& answer) {
                 entries_ = answer.value(QLatin1String("entries")).toArray();
                 more_ = answer.value(QLatin1String("more")).toBool();
@@ -205,11 +213,12 @@ private:
         if (i == entries_.size()) {
             // An empty page ends the pull even when it says there is more.
             if (more_ && !entries_.isEmpty()) return nextPull();
-            return finish(received_);
+            return pulledAll();
         }
         const QJsonObject entry = entries_.at(i).toObject();
         const QJsonValue id = entry.value(QLatin1String("id"));
-        if (entry.value(QLatin1String("d")).toString() == deviceId_) return passOver(i, id);  // our own batch
+        // Our own batch, but after a restore, which may have lost its rows.
+        if (entry.value(QLatin1String("d")).toString() == deviceId_ && !takeOwn_) return passOver(i, id);
         continueOn(this, SyncService::open(entry.value(QLatin1String("b")).toString(), code_)).then(
                  [this, i, id](QFuture<QJsonObject> opened) {
                      QJsonObject batch;
@@ -239,6 +248,16 @@ private:
 
     void passOver(qsizetype i, const QJsonValue& id) { apply(i, id, {}); }
 
+    // The pull reached the relay's last entry: a restore's taking back of own batches is over.
+    void pulledAll() {
+        if (!takeOwn_ || storeGone()) return finish(received_);
+        continueOn(this, db_->run([](db::Session& s) {
+                     s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" = 'sync_cown'"));
+                 })).then([this](QFuture<void> done) {
+                     if (succeeded(done, failWith())) finish(received_);
+                 });
+    }
+
     // An entry without an id leaves the cursor where it is rather than sending the pull back to
     // the start.
     static std::optional<QString> cursorOf(const QJsonValue& id) {
@@ -257,6 +276,7 @@ private:
     int limit_ = kPushLimit;
     QJsonArray entries_;
     bool more_ = false;
+    bool takeOwn_ = false;  // own batches are applied too (after a restore)
     int pushes_ = 0;
     int pulls_ = 0;
     int received_ = 0;

@@ -2,6 +2,7 @@
 // transaction whose references are checked at commit.
 #include "core/db/app_database.h"
 #include "core/db/db_errors.h"
+#include "core/db/number_counters.h"
 #include "core/db/stored_amounts.h"
 #include "core/db/table_sql.h"
 #include "core/services/number_clash.h"
@@ -243,11 +244,15 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
                 }
                 // Every document of the batch, written or already here (a PC's own rows coming
                 // back included): a number another device issued too is found whichever came first.
-                QStringList documents;
-                for (size_t i = 0; i < rows.size(); ++i)
-                    if (rows[i] && !leftOut[i] && rows[i]->spec->name == QLatin1String("documents"))
-                        documents << rows[i]->keyText;
+                QStringList documents, jobs;
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    if (!rows[i] || leftOut[i]) continue;
+                    if (rows[i]->spec->name == QLatin1String("documents")) documents << rows[i]->keyText;
+                    else if (rows[i]->spec->name == QLatin1String("jobs")) jobs << rows[i]->keyText;
+                }
                 if (!documents.isEmpty()) noteNumberClashesIn(s, documents);
+                // This PC's counters move past the numbers that arrived in its series.
+                db::raiseCountersFor(s, documents, jobs);
                 if (!relog) s.execute(QStringLiteral("DELETE FROM sync_state WHERE k = 'applying'"));
                 s.announce(QStringList(changed.begin(), changed.end()));
                 return skipped;

@@ -51,6 +51,9 @@ QFuture<SyncMessage> SyncService::handle(QJsonObject request) {
                 .add(QStringLiteral("skipped"), skipped)
                 .add(QStringLiteral("company"), company ? QJsonValue(*company) : QJsonValue(QJsonValue::Null));
             if (letter) answer.add(QStringLiteral("letter"), *letter);
+            // Set by each restore of this PC: a client that sees it change offers its rows again.
+            if (const std::optional<QString> restored = s.setting(QStringLiteral("sync_restored")))
+                answer.add(QStringLiteral("restored"), *restored);
             return answer;
         });
     });

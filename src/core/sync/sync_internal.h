@@ -26,6 +26,9 @@
 namespace vantrel::sync::detail {
 
 void ensureSetupIn(db::Session& s, const SyncService::Lookup& l);
+// Records every row and setting the store holds in the log again, after what it holds: all of
+// them are offered to the peers once more (a main PC restored from a backup lost what they sent).
+void logEveryRowIn(db::Session& s, const SyncService::Lookup& l);
 // Reads inside a transaction of its own, so that the batch is one consistent picture.
 SyncBatch changesSinceIn(db::Session& s, const SyncService::Lookup& l, int64_t after, int limit);
 int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& records, bool relog);

@@ -92,13 +92,17 @@ void ensureSetupIn(db::Session& s, const SyncService::Lookup& l) {
         s.execute(triggerSql(QStringLiteral("settings"), "u", "UPDATE", "key"));
 
         if (s.queryOne(QStringLiteral("SELECT 1 FROM sync_log LIMIT 1"))) return;
-        for (const db::TableSpec* t : l.replicated) {
-            // rowid breaks ties of one second, so the seeded order is the same on every run.
-            s.execute(QStringLiteral("INSERT INTO sync_log(tbl, row_id) SELECT %1, id FROM %2 ORDER BY created_at, rowid")
-                          .arg(sqlLiteral(t->name), quoteIdent(t->name)));
-        }
-        s.execute(QStringLiteral("INSERT INTO sync_log(tbl, row_id) SELECT 'settings', key FROM settings"));
+        logEveryRowIn(s, l);
     });
+}
+
+void logEveryRowIn(db::Session& s, const SyncService::Lookup& l) {
+    for (const db::TableSpec* t : l.replicated) {
+        // rowid breaks ties of one second, so the seeded order is the same on every run.
+        s.execute(QStringLiteral("INSERT INTO sync_log(tbl, row_id) SELECT %1, id FROM %2 ORDER BY created_at, rowid")
+                      .arg(sqlLiteral(t->name), quoteIdent(t->name)));
+    }
+    s.execute(QStringLiteral("INSERT INTO sync_log(tbl, row_id) SELECT 'settings', key FROM settings"));
 }
 
 SyncBatch changesSinceIn(db::Session& s, const SyncService::Lookup& l, int64_t after, int limit) {

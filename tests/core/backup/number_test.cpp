@@ -228,7 +228,7 @@ TEST_F(BackupNumberTest, ANumberingCounterOutOfRangeIsRefusedAtRestoreAndAtExpor
         const QByteArray bytes = withCounter(c.next);
         if (c.taken) {
             await(backups->restore(bytes));
-            EXPECT_EQ(cli(QStringLiteral("SELECT series || ' ' || year || ' ' || next FROM sequences")),
+            EXPECT_EQ(cli(QStringLiteral("SELECT series || ' ' || year || ' ' || next FROM sequences WHERE year = 2026")),
                       QStringLiteral("TK 2026 ") + QString::number(c.next == "true" ? 1 : c.next.toLongLong()))
                 << c.next.toStdString();
             continue;

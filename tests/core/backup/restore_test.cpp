@@ -61,8 +61,10 @@ TEST_F(RestoreTest, WithoutSchemaExtraTablesAndColumnsAreIgnoredAndMissingTables
     EXPECT_EQ(cli(QStringLiteral("SELECT categories.id || ' ' || products.name || ' ' || price || ' ' || color FROM categories "
                                  "JOIN products ON category_id = categories.id")),
               QStringLiteral("c-7 Ras el hanout 0 4284189695"));  // defaults for what the file lacks
-    for (const char* emptied : {"users", "document_lines", "documents", "stock_movements", "sequences"})
+    for (const char* emptied : {"users", "document_lines", "documents", "stock_movements"})
         EXPECT_EQ(count(QString::fromLatin1(emptied)), 0) << emptied;
+    // This PC's counters never go back: TK-2025-0001 was issued here, the next stays 0002.
+    EXPECT_EQ(cli(QStringLiteral("SELECT series || ' ' || year || ' ' || next FROM sequences")), QStringLiteral("TK 2025 2"));
     EXPECT_EQ(cli(QStringLiteral("SELECT count(*) FROM settings")), QStringLiteral("0"));
 }
 
