@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/db/number_counters.h"
 #include "core/db/report_sums.h"
+#include "core/db/sequence_counter.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/services/backup_exception.h"
@@ -141,12 +142,15 @@ private:
     int rows_ = 0;
 };
 
-// This PC's counters as they are before a restore: (series, year) → next.
+// This PC's counters as they are before a restore: (series, year) → next. A damaged one (put
+// there by another program) is not carried over: the file's, or none, takes its place.
 using Counters = std::map<std::pair<QString, int64_t>, int64_t>;
 
 Counters countersIn(db::Session& s) {
     Counters out;
-    s.forEach(QStringLiteral("SELECT \"series\", \"year\", \"next\" FROM \"sequences\""), {}, [&](const db::ResultRow& r) {
+    s.forEach(QStringLiteral("SELECT \"series\", \"year\", \"next\" FROM \"sequences\" WHERE typeof(\"series\") = 'text' "
+                             "AND typeof(\"year\") = 'integer' AND typeof(\"next\") = 'integer' AND \"next\" BETWEEN 1 AND ?"),
+              {db::kSequenceNextMax}, [&](const db::ResultRow& r) {
         out[{r.text(QStringLiteral("series")), r.integer(QStringLiteral("year"))}] = r.integer(QStringLiteral("next"));
         return true;
     });

@@ -93,6 +93,20 @@ TEST_F(NumberClashNoticeTest, HandledTakesANumberOffThisPcUntilAnotherReceiptOfI
         return shown.size() == 2 && shown.contains(twoPcs) && shown.contains(samePc);
     })) << shownSentences().join(QLatin1Char('\n')).toStdString();
 
+    if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        auto* shown = showNotices(scope.get(), nullptr);
+        shown->resize(1248, 400);
+        for (Lang lang : {Lang::Fr, Lang::Ar}) {
+            useLook(lang);
+            QTest::qWait(300);
+            shown->window()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/notice-number-clash-%1.png")
+                                                                         .arg(lang == Lang::Fr ? QStringLiteral("fr")
+                                                                                               : QStringLiteral("ar")));
+        }
+        useLook(Lang::En);
+        shown->close();
+    }
+
     // The user clicks "Handled" on the one of the restored PC: it leaves the sheet and the list
     // on this PC.
     auto* sheet = showNotices(scope.get(), nullptr);
