@@ -359,6 +359,7 @@ TEST_F(DataSyncTest, AProtectedBackupOpensWithCryptographyWithoutTheCodesAndRest
     ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
     const db::User owner = signInAs(QStringLiteral("owner"));
     setSetting(QStringLiteral("sync_code"), QStringLiteral("HERE2345"));
+    setSetting(QStringLiteral("sync_pulled"), QStringLiteral("57"));  // what this PC had received before
     const QString copies = dir.filePath(QStringLiteral("copies"));
     ASSERT_TRUE(QDir().mkpath(copies));
     setSetting(QStringLiteral("auto_backup_dir"), copies);  // where the copy made before a restore goes
@@ -396,6 +397,8 @@ TEST_F(DataSyncTest, AProtectedBackupOpensWithCryptographyWithoutTheCodesAndRest
     EXPECT_TRUE(toastText().contains(QStringLiteral("vantrel-before-restore-")));
     EXPECT_EQ(count(QStringLiteral("categories")), 1);
     EXPECT_EQ(stored(QStringLiteral("sync_code")), QStringLiteral("HERE2345"));  // this PC's own stays
+    // Replication starts over: every row of the shop is asked for again.
+    EXPECT_EQ(stored(QStringLiteral("sync_pulled")), QStringLiteral("(absent)"));
     EXPECT_EQ(stored(QStringLiteral("company_name")), QStringLiteral("Épicerie"));
     // The owner of the fresh store is not in the backup: signed out.
     ASSERT_TRUE(waitUntil([&] { return !scope->session().value().has_value(); }));
