@@ -2,7 +2,8 @@
 // The live notices of one open store: recomputed whenever the active modules, products, stock,
 // settings, batches, overdue invoices, pending cheques or restaurant payments change; never on a
 // timer.
-// Numbers issued on two PCs come from the settings, where replication keeps those it found.
+// Numbers issued on two PCs come from the settings, where replication keeps those it found;
+// markHandled takes one off this PC's list (the paid-twice orders the same way).
 //
 //   NoticesModel& model = NoticesModel::of(scope);
 //   model.notices().follow(this, [this](const std::vector<Notice>& list) { … });
