@@ -1,7 +1,8 @@
 #pragma once
 // The document view's "Share" button: the A4 page of the document, whatever its kind, handed to
 // the system's share (a PDF named after the document's number). Where nothing opens PDF files, the
-// user is told where the file was saved and offered its folder.
+// user is told where the file was saved and offered its folder; where the folder cannot be opened
+// either, its path is given to copy.
 
 #include "core/print/printer_dispatch.h"
 
@@ -23,6 +24,8 @@ protected:
 private:
     void share();
     void showWhereItIs(const QString& path);
+    // The folder could not be opened: says so, with the path in a field to select and copy.
+    void showPathToCopy(const QString& path);
 
     PrintContext context_;
     db::Document document_;
