@@ -366,6 +366,7 @@ TEST_F(CashScreenTest, ADrawerExpectedPastTheBoundClosesWithItsCount) {
     EXPECT_TRUE(report.contains("-5 000 DA")) << report.toStdString();
 
     ASSERT_TRUE(waitUntil([&] { return screen->historyList()->rowModel()->rowCount() == 1; }));
+    screenshot(screen.get(), QStringLiteral("cash_closed_past_bound_en"));
     const MoneyRow& closing = screen->historyList()->rowModel()->rowAt(0);
     EXPECT_FALSE(closing.amount.has_value()) << "no difference to a figure that was not kept";
     EXPECT_TRUE(closing.subtitle.startsWith("Counted cash: "));

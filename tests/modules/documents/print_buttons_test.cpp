@@ -233,6 +233,11 @@ TEST_F(PrintButtonsTest, AFolderTheSystemCannotOpenIsSaidWithItsPathToCopy) {
             return (said = qobject_cast<QDialog*>(QApplication::activeModalWidget())) != nullptr &&
                    said->objectName() == "folderNotOpenedDialog";
         }));
+        if (const QByteArray where = qgetenv("VANTREL_SCREENSHOT_DIR"); !where.isEmpty()) {
+            QTest::qWait(200);
+            said->grab().save(QString::fromUtf8(where) + QStringLiteral("/folder_not_opened_") + langCode(c.lang) +
+                              QStringLiteral(".png"));
+        }
         auto* text = said->findChild<QLabel*>("folderNotOpenedText");
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(text->text().startsWith(QString::fromUtf8(c.says))) << text->text().toStdString();
