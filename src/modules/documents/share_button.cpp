@@ -58,12 +58,12 @@ void ShareButton::showWhereItIs(const QString& path) {
     QPointer<ShareButton> self(this);
     toastUndo(this, message, l(texts::printOpenFolder), [self, platform, folder, path] {
         // No file manager took the folder: the path is handed over to be copied instead.
-        if (!platform->openUrl(folder) && self) self->showPathToCopy(path);
+        if (!platform->openUrl(folder) && self) showSharedPathToCopy(self, platform, path);
     });
 }
 
-void ShareButton::showPathToCopy(const QString& path) {
-    QDialog* dialog = makeDialog(this, QStringLiteral("folderNotOpenedDialog"));
+QDialog* showSharedPathToCopy(QWidget* context, PlatformServices* platform, const QString& path) {
+    QDialog* dialog = makeDialog(context, QStringLiteral("folderNotOpenedDialog"));
     dialog->setFixedWidth(480);
     QVBoxLayout* layout = titledDialogLayout(dialog, texts::printOpenFolder, 10);
     auto* explain = bindText(plainLabel(QString(), dialog), texts::printFolderNotOpened);
@@ -88,13 +88,13 @@ void ShareButton::showPathToCopy(const QString& path) {
     row->addWidget(copy);
     row->addWidget(done);
     layout->addLayout(row);
-    PlatformServices* platform = platform_;
-    connect(copy, &QPushButton::clicked, dialog, [dialog, platform, path] {
+    QObject::connect(copy, &QPushButton::clicked, dialog, [dialog, platform, path] {
         platform->copyText(path);
         toast(dialog, currentL()(texts::printPathCopied));
     });
-    connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
     openDialog(dialog);
+    return dialog;
 }
 
 }  // namespace vantrel

@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 
+class QDialog;
+
 namespace vantrel {
 
 class PlatformServices;
@@ -24,12 +26,14 @@ protected:
 private:
     void share();
     void showWhereItIs(const QString& path);
-    // The folder could not be opened: says so, with the path in a field to select and copy.
-    void showPathToCopy(const QString& path);
 
     PrintContext context_;
     db::Document document_;
     PlatformServices* platform_;
 };
+
+// The folder of a shared file could not be opened: a dialog over `context` says so, with the path
+// in a field to select and a button that copies it through `platform`.
+QDialog* showSharedPathToCopy(QWidget* context, PlatformServices* platform, const QString& path);
 
 }  // namespace vantrel

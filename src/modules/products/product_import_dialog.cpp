@@ -61,31 +61,6 @@ const Text& fieldInSentence(ImportField field) {
     return texts::importTheName;
 }
 
-// The result, then the rows left out with their reasons, in a dialog that stays until closed:
-// the user fixes the file by them. Its text can be selected and copied.
-void showSkippedRows(QWidget* window, const ImportResult& r) {
-    if (!window) return;
-    QDialog* dialog = makeDialog(window, QStringLiteral("importSkippedDialog"));
-    dialog->setFixedWidth(560);
-    QVBoxLayout* layout = titledDialogLayout(dialog, texts::importRowsSkipped, 10);
-    auto* text = plainLabel(QString(), dialog);
-    text->setObjectName(QStringLiteral("importSkippedRows"));
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    followLanguage(text, [text, r] {
-        const L l = currentL();
-        constexpr size_t kListed = 12;
-        QStringList lines{resultText(l, r)};
-        for (size_t i = 0; i < r.reasons.size() && i < kListed; ++i)
-            lines << importSkipText(l, r.reasons[i]);
-        if (r.reasons.size() > kListed) lines << texts::importMoreRows(l, static_cast<int64_t>(r.reasons.size() - kListed));
-        text->setText(lines.join(QLatin1Char('\n')));
-    });
-    layout->addWidget(text);
-    addDialogButtons(dialog, layout, texts::close);
-    if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("dialogCancel"))) cancel->hide();
-    openDialog(dialog);
-}
 
 }  // namespace
 
@@ -107,6 +82,31 @@ QString importFieldLabel(const L& l, ImportField field) {
 
 QString importSkipText(const L& l, const ImportSkip& skip) {
     return texts::importFormulaWithoutValue(l, skip.row, fieldInSentence(skip.field));
+}
+
+QDialog* showImportSkippedRows(QWidget* window, const ImportResult& r) {
+    if (!window) return nullptr;
+    QDialog* dialog = makeDialog(window, QStringLiteral("importSkippedDialog"));
+    dialog->setFixedWidth(560);
+    QVBoxLayout* layout = titledDialogLayout(dialog, texts::importRowsSkipped, 10);
+    auto* text = plainLabel(QString(), dialog);
+    text->setObjectName(QStringLiteral("importSkippedRows"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    followLanguage(text, [text, r] {
+        const L l = currentL();
+        constexpr size_t kListed = 12;
+        QStringList lines{resultText(l, r)};
+        for (size_t i = 0; i < r.reasons.size() && i < kListed; ++i)
+            lines << importSkipText(l, r.reasons[i]);
+        if (r.reasons.size() > kListed) lines << texts::importMoreRows(l, static_cast<int64_t>(r.reasons.size() - kListed));
+        text->setText(lines.join(QLatin1Char('\n')));
+    });
+    layout->addWidget(text);
+    addDialogButtons(dialog, layout, texts::close);
+    if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("dialogCancel"))) cancel->hide();
+    openDialog(dialog);
+    return dialog;
 }
 
 QString rowsFoundText(const L& l, int rows) {
@@ -278,7 +278,7 @@ void ImportDialog::run() {
             const QString text = resultText(currentL(), r);
             self->accept();
             toast(window ? window.data() : nullptr, text);
-            if (!r.reasons.empty()) showSkippedRows(window, r);
+            if (!r.reasons.empty()) showImportSkippedRows(window, r);
         })
         .onFailed([self] {
             if (!self || !self->isVisible()) return;
