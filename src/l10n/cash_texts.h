@@ -38,4 +38,18 @@ inline QString salesOnHold(const L& l, int64_t n) {
                   QStringLiteral("%1 ventes sont encore en attente à la caisse.").arg(count));
 }
 
+// The register closed though its expected amount could not be kept. `expected` and `limit`:
+// amounts as the program writes them (already isolated).
+inline QString closedWithoutExpected(const L& l, const QString& expected, const QString& limit) {
+    return l.pick(QStringLiteral("أُغلقت الخزينة وسُجّل المبلغ المعدود. «%1» (%2) يتجاوز %3 فلم يُسجَّل، "
+                                 "ويظهر في تقرير الإغلاق.")
+                      .arg(l(expectedInDrawer), expected, limit),
+                  QStringLiteral("The register is closed and the counted cash recorded. “%1” (%2) is beyond %3 and "
+                                 "was not recorded; the closing report shows it.")
+                      .arg(l(expectedInDrawer), expected, limit),
+                  QStringLiteral("La caisse est clôturée et les espèces comptées enregistrées. « %1 » (%2) dépasse %3 "
+                                 "et n’a pas été enregistré ; le rapport de clôture l’indique.")
+                      .arg(l(expectedInDrawer), expected, limit));
+}
+
 }  // namespace vantrel::texts

@@ -58,6 +58,13 @@ inline constexpr Text printSharedNotOpened{"حُفظ ملف PDF في %1، ولا
                                           "The PDF was saved in %1, but no program here opens PDF files.",
                                           "Le PDF est enregistré dans %1, mais aucun programme ici n’ouvre les fichiers PDF."};
 inline constexpr Text printOpenFolder{"فتح المجلد", "Open folder", "Ouvrir le dossier"};
+inline constexpr Text printFolderNotOpened{"تعذّر على النظام فتح المجلد. ملف PDF محفوظ هنا، انسخ مساره لتفتحه بنفسك:",
+                                           "The system could not open the folder. The PDF is saved here; copy its "
+                                           "path to open it yourself:",
+                                           "Le système n’a pas pu ouvrir le dossier. Le PDF est enregistré ici ; "
+                                           "copiez son chemin pour l’ouvrir vous-même :"};
+inline constexpr Text printCopyPath{"نسخ المسار", "Copy the path", "Copier le chemin"};
+inline constexpr Text printPathCopied{"نُسخ المسار", "Path copied", "Chemin copié"};
 inline constexpr Text printFailed{"تعذّرت الطباعة", "Printing failed", "Échec de l'impression"};
 
 }  // namespace vantrel::texts

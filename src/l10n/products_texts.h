@@ -124,4 +124,39 @@ inline constexpr Text importNulCharacters{
     "réessayez."};
 inline constexpr Text importFilesFilter{"جداول", "Spreadsheets", "Tableurs"};
 
+// The fields as a sentence names them ("the price is …").
+inline constexpr Text importTheName{"الاسم", "the name", "le nom"};
+inline constexpr Text importTheBarcode{"الرمز الشريطي", "the barcode", "le code-barres"};
+inline constexpr Text importThePrice{"السعر", "the price", "le prix"};
+inline constexpr Text importTheCost{"سعر الشراء", "the cost", "le prix d’achat"};
+inline constexpr Text importTheStock{"الكمية", "the quantity", "la quantité"};
+inline constexpr Text importTheCategory{"الصنف", "the category", "la catégorie"};
+inline constexpr Text importTheUnit{"الوحدة", "the unit", "l’unité"};
+inline constexpr Text importTheVat{"الرسم على القيمة المضافة", "the VAT", "la TVA"};
+inline constexpr Text importTheMinStock{"حد التنبيه", "the alert threshold", "le seuil d’alerte"};
+inline constexpr Text importTheSku{"المرجع", "the reference", "la référence"};
+
+// "row {row}: {the field} is a formula with no value saved; open and save the file in a
+// spreadsheet program": a row left out of an import. `field` from the texts above.
+inline QString importFormulaWithoutValue(const L& l, int64_t row, const Text& field) {
+    const QString r = isolate(QString::number(row));
+    return l.pick(QStringLiteral("السطر %1: %2 صيغة بلا قيمة محفوظة؛ افتح الملف واحفظه في برنامج جداول بيانات")
+                      .arg(r, l(field)),
+                  QStringLiteral("row %1: %2 is a formula with no value saved; open and save the file in a "
+                                 "spreadsheet program")
+                      .arg(r, l(field)),
+                  QStringLiteral("ligne %1 : %2 est une formule sans valeur enregistrée ; ouvrez et enregistrez le "
+                                 "fichier dans un tableur")
+                      .arg(r, l(field)));
+}
+
+// "… and {n} more rows", after the first rows listed.
+inline QString importMoreRows(const L& l, int64_t n) {
+    const QString count = isolate(QString::number(n));
+    return l.pick(QStringLiteral("… و%1 أسطر أخرى").arg(count), QStringLiteral("… and %1 more rows").arg(count),
+                  QStringLiteral("… et %1 autres lignes").arg(count));
+}
+
+inline constexpr Text importRowsSkipped{"أسطر لم تُستورد", "Rows not imported", "Lignes non importées"};
+
 }  // namespace vantrel::texts

@@ -21,11 +21,13 @@
 #include "core/services/open_order.h"
 #include "modules/documents/documents_screen.h"
 #include "modules/documents/editor/document_editor.h"
+#include "modules/documents/share_button.h"
 #include "modules/expiry/receive_batch_dialog.h"
 #include "modules/money/money_screen.h"
 #include "modules/parties/cashing_date_picker.h"
 #include "modules/parties/party_sheet.h"
 #include "modules/pos/returns/return_dialog.h"
+#include "modules/products/product_import_dialog.h"
 #include "modules/restaurant/order_panel.h"
 #include "modules/restaurant/order_screen.h"
 #include "modules/restaurant/tables_screen.h"
@@ -119,6 +121,24 @@ std::vector<LayoutFinding> panelOfAPaidOrder(QWidget* window) {
 const std::vector<ReachedPlace>& reachedPlaces() {
     using namespace reached;
     static const std::vector<ReachedPlace> places{
+        // After an import whose formulas had no saved value: the rows left out and why.
+        {"rows not imported", "",
+         [](const AuditedStore& s) -> QWidget* {
+             const ImportResult result{0, 1, 2,
+                                       {{2, ImportField::price, ImportSkip::Reason::FormulaWithoutValue},
+                                        {14, ImportField::minStock, ImportSkip::Reason::FormulaWithoutValue}}};
+             return dialogOpenedBy([&] { showImportSkippedRows(s.app->shell()->page(), result); });
+         },
+         {}, {}},
+        // "Open folder" after a Share the system could not open: the path to copy.
+        {"folder not opened", "",
+         [](const AuditedStore& s) -> QWidget* {
+             return dialogOpenedBy([&] {
+                 showSharedPathToCopy(s.app->shell()->page(), &s.scope->platform(),
+                                      QStringLiteral("/home/amine/.cache/vantrel/share-Ab12/TK-2025-0042.pdf"));
+             });
+         },
+         {}, {}},
         // Over the customer's sheet, a smaller window than the application's.
         {"document from a customer's last purchases", "",
          [](const AuditedStore& s) -> QWidget* {

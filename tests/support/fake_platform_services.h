@@ -133,7 +133,8 @@ public:
     std::shared_ptr<FakePrintingService> printer = std::make_shared<FakePrintingService>();
     std::shared_ptr<FakeFileDialogs> files = std::make_shared<FakeFileDialogs>();
 
-    std::vector<QUrl> openedUrls;
+    std::vector<QUrl> openedUrls;  // every address asked, taken or not
+    bool refuseUrls = false;       // no handler takes what openUrl is given
     QString clipboard;
     std::vector<std::pair<AppSound, QHash<QString, QString>>> sounds;
     int fullScreenToggles = 0;
@@ -143,7 +144,7 @@ public:
     QDateTime now() const override { return clock; }
     bool openUrl(const QUrl& url) override {
         openedUrls.push_back(url);
-        return true;
+        return !refuseUrls;
     }
     void copyText(const QString& text) override { clipboard = text; }
     QString clipboardText() const override { return clipboard; }

@@ -128,7 +128,16 @@ CashSummary CashService::closeIn(Session& outer, int64_t countedCash, const std:
         write.closedAt = std::optional<QDateTime>(now);
         write.closedBy = userId;
         write.countedCash = std::optional<int64_t>(countedCash);
-        write.expectedCash = std::optional<int64_t>(report.expectedCash());
+        // The register always closes: an expected amount the store cannot keep (sales at the
+        // bound add up past it) is left empty, and the count is kept. The caller tells the
+        // cashier, and the report still shows the figure worked out from the session.
+        std::optional<int64_t> expected;
+        try {
+            const int64_t figure = report.expectedCash();
+            if (withinStoredBound(figure)) expected = figure;
+        } catch (const std::overflow_error&) {
+        }
+        write.expectedCash = expected;
         write.note = std::optional<QString>();
         write.updatedAt = now;
         s.cashSessions().update(write, kById, {open->id});

@@ -51,7 +51,9 @@ public:
 
     // Closes the open session with the counted cash and returns its closing report, which
     // counts the payments of the closing second. Refused with StateException "no open
-    // session" when none is open; nothing is written then.
+    // session" when none is open; nothing is written then. An expected cash beyond the stored
+    // bound does not stop the close: the session closes with its count and no expected cash
+    // (the returned report's expectedCash() still gives the figure).
     QFuture<CashSummary> close(int64_t countedCash, std::optional<QString> userId);
     CashSummary closeIn(db::Session& s, int64_t countedCash, const std::optional<QString>& userId);
 

@@ -138,6 +138,10 @@ void readCsvRows(QStringView text, const QString& separator, importing::SheetRow
 }
 
 std::vector<QStringList> readCsv(const QByteArray& bytes, qint64 maxCells) {
+    return readCsvCells(bytes, maxCells).rows;
+}
+
+importing::SheetCells readCsvCells(const QByteArray& bytes, qint64 maxCells) {
     const QString text = decodeCsvText(bytes);
     // No product list holds a NUL: such a file is UTF-16 without its mark or no text at all, and
     // its cells would be garbage.
@@ -145,7 +149,7 @@ std::vector<QStringList> readCsv(const QByteArray& bytes, qint64 maxCells) {
     const CsvLayout layout = csvLayout(text);
     importing::SheetRows rows(maxCells);
     readCsvRows(QStringView(text).mid(layout.dataStart), layout.separator, rows);
-    return rows.take().rows;
+    return rows.take();
 }
 
 }  // namespace vantrel

@@ -16,6 +16,7 @@ namespace vantrel {
 
 namespace importing {
 class SheetRows;
+struct SheetCells;
 }
 
 // The file's text: UTF-16 when it starts with a UTF-16 byte-order mark, else UTF-8; malformed
@@ -38,5 +39,7 @@ void readCsvRows(QStringView text, const QString& separator, importing::SheetRow
 // maxCells cells (RefusedException SheetTooLarge beyond). A text holding a NUL character is
 // refused whole: ImportException "nul_characters".
 std::vector<QStringList> readCsv(const QByteArray& bytes, qint64 maxCells);
+// The same, with the rows' numbers as the file counts them (records, blank ones too).
+importing::SheetCells readCsvCells(const QByteArray& bytes, qint64 maxCells);
 
 }  // namespace vantrel

@@ -102,7 +102,9 @@ QFuture<std::vector<BatchStatus>> PharmacyService::batches() {
 }
 
 LiveQuery<std::vector<BatchStatus>>* PharmacyService::watchBatches(QObject* parent) {
-    return db_.watch<std::vector<BatchStatus>>({QStringLiteral("batches"), QStringLiteral("products")},
+    // Stock moves with every sale, return and count: the remaining quantities follow them.
+    return db_.watch<std::vector<BatchStatus>>({QStringLiteral("batches"), QStringLiteral("products"),
+                                                QStringLiteral("stock_movements")},
                                                [self = *this](Session& s) mutable { return self.batchesIn(s); },
                                                parent);
 }

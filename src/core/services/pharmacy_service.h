@@ -48,8 +48,8 @@ public:
     const QString& deviceId() const { return deviceId_; }
 
     // The live batches of live products that the stock reaches, earliest expiry first (ties by
-    // created_at, then id). Computed again when batches or products change; the stock levels are
-    // read once per run, so a sale alone does not refresh it.
+    // created_at, then id). Computed again when batches, products or stock movements change, so
+    // the remaining quantities follow sales, returns and counts.
     db::LiveQuery<std::vector<BatchStatus>>* watchBatches(QObject* parent);
     // One run of the same list.
     QFuture<std::vector<BatchStatus>> batches();

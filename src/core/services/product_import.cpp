@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPromise>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -172,10 +173,21 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
         const auto tell = [&] {
             if (progress && (++done % 64 == 0 || done == total)) progress(done, total);
         };
-        int rowNumber = 1;  // the header's
-        for (const QStringList& row : sheet.rows) {
+        for (size_t index = 0; index < sheet.rows.size(); ++index) {
+            const QStringList& row = sheet.rows[index];
+            const qsizetype rowIndex = static_cast<qsizetype>(index);
+            const int rowNumber = static_cast<int>(sheet.sheetRow(rowIndex));
             tell();
-            ++rowNumber;
+            // A formula whose result the file never saved reads as blank: imported, the product
+            // would take 0 or lose the field. The row waits for the file saved by a spreadsheet.
+            const auto unsaved = std::find_if(mapping.begin(), mapping.end(), [&](const auto& m) {
+                return m.second >= 0 && sheet.unsavedFormulaAt(rowIndex, m.second);
+            });
+            if (unsaved != mapping.end()) {
+                ++result.skipped;
+                result.reasons.push_back({sheet.sheetRow(rowIndex), unsaved->first, ImportSkip::Reason::FormulaWithoutValue});
+                continue;
+            }
             const auto cell = [&](ImportField f) { return cellOf(row, mapping, f); };
             // Names are kept without control characters or direction overrides, measured once cleaned.
             const auto cleanCell = [&](ImportField f) -> std::optional<QString> {
@@ -204,7 +216,7 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
             const auto readNumber = [&](ImportField f, bool quantity) -> std::optional<int64_t> {
                 const auto c = cell(f);
                 if (!c) return std::nullopt;
-                if (const auto number = sheet.numberAt(rowNumber - 2, mapping.at(f))) {
+                if (const auto number = sheet.numberAt(rowIndex, mapping.at(f))) {
                     const auto v = scaledNumber(*number, quantity ? 3 : 2);
                     if (!v) refuse(f, quantity);
                     return v;

@@ -39,10 +39,20 @@ struct SheetData {
     // `rows`) then column. The import reads their values: their text cannot tell 84.034 from
     // eighty-four thousand and thirty-four.
     std::vector<SheetNumber> numbers;
+    // The number the file gives each row of `rows` (the header's row and blank rows counted);
+    // empty when they follow a header in row 1 with none left out.
+    std::vector<qint64> rowNumbers;
+    // The data cells holding a formula whose result the file did not save (blank in `rows`), by
+    // row then column.
+    std::vector<SheetPlace> unsavedFormulas;
     bool operator==(const SheetData&) const = default;
 
     // The value of the numeric cell at a row of `rows` and a column; none for a text cell.
     std::optional<double> numberAt(qsizetype row, qsizetype column) const;
+    // Whether the cell at a row of `rows` and a column is a formula without a saved result.
+    bool unsavedFormulaAt(qsizetype row, qsizetype column) const;
+    // The file's number of a row of `rows`.
+    qint64 sheetRow(qsizetype row) const;
 };
 
 // A file that cannot be imported; code() is "empty" (fewer than two non-blank rows), "not_xlsx"
@@ -86,10 +96,21 @@ inline constexpr ImportField kImportFields[] = {
 // Field → column index (from 0) of the sheet; a field without an entry is not imported.
 using ImportMapping = std::map<ImportField, int>;
 
+// A data row left out for a reason the user can act on.
+struct ImportSkip {
+    enum class Reason { FormulaWithoutValue };
+    qint64 row = 0;  // as the file numbers its rows
+    ImportField field = ImportField::name;  // the first mapped field at fault
+    Reason reason = Reason::FormulaWithoutValue;
+    bool operator==(const ImportSkip&) const = default;
+};
+
 struct ImportResult {
     int created = 0;
     int updated = 0;
     int skipped = 0;
+    // The skipped rows that have a reason to tell, in the file's order (each also in `skipped`).
+    std::vector<ImportSkip> reasons;
     bool operator==(const ImportResult&) const = default;
 };
 
@@ -118,7 +139,8 @@ public:
     static ImportMapping guessMapping(const QStringList& header);
 
     // Creates new products and updates existing ones (matched by barcode, then by name in any
-    // case), creates missing categories, sets stock levels: all in one transaction, so a failure
+    // case); a row with a mapped cell that is a formula without a saved result is skipped with
+    // that reason, never imported with the cell left out; creates missing categories, sets stock levels: all in one transaction, so a failure
     // leaves nothing of the file behind. Product and category names are cleaned (cleanName) before
     // they are matched or measured; a numeric cell of a price, cost, stock or minimum is read as its
     // number, rounded half away from zero to the hundredth or the thousandth. defaultVat (basis points) goes to new products without a

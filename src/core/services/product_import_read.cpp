@@ -38,12 +38,24 @@ std::optional<double> SheetData::numberAt(qsizetype row, qsizetype column) const
     return it->value;
 }
 
+bool SheetData::unsavedFormulaAt(qsizetype row, qsizetype column) const {
+    return std::binary_search(unsavedFormulas.begin(), unsavedFormulas.end(), SheetPlace{row, column},
+                              [](const SheetPlace& a, const SheetPlace& b) {
+                                  return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+                              });
+}
+
+qint64 SheetData::sheetRow(qsizetype row) const {
+    if (row >= 0 && static_cast<size_t>(row) < rowNumbers.size()) return rowNumbers[static_cast<size_t>(row)];
+    return row + 2;
+}
+
 SheetData ImportService::read(const QByteArray& bytes, const QString& fileName) {
     importing::SheetCells cells;
     if (fileName.toLower().endsWith(QStringLiteral(".xlsx")))
         cells = readXlsx(bytes, kMaxSheetCells);
     else
-        cells.rows = readCsv(bytes, kMaxSheetCells);
+        cells = readCsvCells(bytes, kMaxSheetCells);
     std::vector<QStringList>& rows = cells.rows;
     // The readers already trimmed every cell and dropped blank rows.
     if (rows.size() < 2) throw ImportException(QStringLiteral("empty"));
@@ -66,6 +78,16 @@ SheetData ImportService::read(const QByteArray& bytes, const QString& fileName) 
         --n.row;
         sheet.numbers.push_back(n);
     }
+    for (SheetPlace& f : cells.unsavedFormulas) {
+        if (f.row == 0) continue;
+        --f.row;
+        sheet.unsavedFormulas.push_back(f);
+    }
+    // Kept only where they differ from the plain count (a blank row left out, a header below row 1).
+    bool counted = cells.rowNumbers.size() == cells.rows.size();
+    for (size_t i = 0; counted && i < cells.rowNumbers.size(); ++i) counted = cells.rowNumbers[i] == qint64(i + 1);
+    if (!counted && cells.rowNumbers.size() == cells.rows.size())
+        sheet.rowNumbers.assign(cells.rowNumbers.begin() + 1, cells.rowNumbers.end());
     return sheet;
 }
 

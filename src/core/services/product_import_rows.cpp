@@ -43,8 +43,22 @@ void SheetRows::addNumber(const QString& text, double value) {
         numbers_.push_back({static_cast<qsizetype>(rows_.size()), column, value});
 }
 
+void SheetRows::addUnsavedFormula() {
+    rowFormulas_.push_back(static_cast<qsizetype>(rowLength()));
+    addCell(QString());
+}
+
 void SheetRows::endRow() {
-    if (!current_.isEmpty()) rows_.push_back(std::move(current_));
+    const qint64 number = rowNumber_ > lastRowNumber_ ? rowNumber_ : lastRowNumber_ + 1;
+    lastRowNumber_ = number;
+    rowNumber_ = 0;
+    if (!current_.isEmpty()) {
+        // A formula cell has no text: its row is kept only for another cell.
+        for (qsizetype column : rowFormulas_) unsavedFormulas_.push_back({static_cast<qsizetype>(rows_.size()), column});
+        rows_.push_back(std::move(current_));
+        rowNumbers_.push_back(number);
+    }
+    rowFormulas_.clear();
     current_ = QStringList();
     pendingEmpty_ = 0;
 }

@@ -19,6 +19,13 @@ struct SheetNumber {
     bool operator==(const SheetNumber&) const = default;
 };
 
+// The place of a cell: a row (an index in the rows kept) and a column.
+struct SheetPlace {
+    qsizetype row = 0;
+    qsizetype column = 0;
+    bool operator==(const SheetPlace&) const = default;
+};
+
 }  // namespace vantrel
 
 namespace vantrel::importing {
@@ -27,6 +34,11 @@ namespace vantrel::importing {
 struct SheetCells {
     std::vector<QStringList> rows;
     std::vector<SheetNumber> numbers;
+    // Each kept row's number as the file counts its rows (from 1, blank rows counted).
+    std::vector<qint64> rowNumbers;
+    // The cells holding a formula whose result the file did not save, by row then column: read
+    // as blank, though the sheet means a value there.
+    std::vector<SheetPlace> unsavedFormulas;
 };
 
 class SheetRows {
@@ -38,11 +50,17 @@ public:
     void addEmptyCells(qint64 count);
     // A numeric cell: `text` is what the sheet shows of it, `value` what it holds.
     void addNumber(const QString& text, double value);
+    // A formula cell with no saved result: a blank cell, its place remembered.
+    void addUnsavedFormula();
     qint64 rowLength() const { return pendingEmpty_ + current_.size(); }
+    // The number the file gives the row being read; without it, the row after the last.
+    void setRowNumber(qint64 number) { rowNumber_ = number; }
     void endRow();  // a row with no cells, or only blank ones, is dropped
 
     // The rows kept, in order, and their numeric cells.
-    SheetCells take() { return {std::move(rows_), std::move(numbers_)}; }
+    SheetCells take() {
+        return {std::move(rows_), std::move(numbers_), std::move(rowNumbers_), std::move(unsavedFormulas_)};
+    }
 
 private:
     void reserveCells(qint64 count);
@@ -53,6 +71,11 @@ private:
     QStringList current_;
     std::vector<QStringList> rows_;
     std::vector<SheetNumber> numbers_;
+    std::vector<qint64> rowNumbers_;
+    std::vector<SheetPlace> unsavedFormulas_;
+    std::vector<qsizetype> rowFormulas_;  // the columns of the row being read's unsaved formulas
+    qint64 rowNumber_ = 0;                // 0: not given
+    qint64 lastRowNumber_ = 0;
 };
 
 }  // namespace vantrel::importing

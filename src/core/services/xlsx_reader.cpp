@@ -112,6 +112,7 @@ struct CellXml {
     QString type;       // "t"
     QString value;      // text of the first "v"
     QString inlineText; // every "t" inside the cell, joined
+    bool formula = false;  // an "f" element
 };
 
 // Reads the cell whose start element was just read, up to and with its end element.
@@ -131,6 +132,7 @@ CellXml readCell(QXmlStreamReader& xml) {
                 haveValue = true;
                 continue;
             }
+            if (xml.name() == u"f") cell.formula = true;
             if (xml.name() == u"t") {
                 cell.inlineText += xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 continue;
@@ -146,6 +148,12 @@ CellXml readCell(QXmlStreamReader& xml) {
 
 // A cell's text handed to `rows`: a numeric cell with its value, any other as text.
 void addCellTo(importing::SheetRows& rows, const CellXml& cell, const QStringList& shared) {
+    // A formula written by a script keeps no result until a spreadsheet program computes it: no
+    // value, or an empty one that is no text result ("str").
+    if (cell.formula && cell.value.trimmed().isEmpty() && cell.type != u"str" && cell.type != u"inlineStr") {
+        rows.addUnsavedFormula();
+        return;
+    }
     // Without a type, or typed "n", the value is a number; a boolean or an error is no amount.
     if (cell.type.isEmpty() || cell.type == u"n") {
         if (const auto value = xlsxNumber(cell.value)) {
@@ -184,6 +192,9 @@ void readWorksheet(const QByteArray& bytes, const QString& path, const QStringLi
             ++depth;
             if (rowDepth < 0 && xml.name() == u"row") {
                 rowDepth = depth;
+                bool numbered = false;
+                const qint64 number = xml.attributes().value(QLatin1String("r")).toLongLong(&numbered);
+                if (numbered && number > 0) rows.setRowNumber(number);
             } else if (rowDepth >= 0 && depth == rowDepth + 1 && xml.name() == u"c") {
                 const CellXml cell = readCell(xml);
                 --depth;  // its end element was read with the cell

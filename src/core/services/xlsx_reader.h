@@ -1,8 +1,9 @@
 #pragma once
 // Reads the first worksheet of an XLSX workbook (Office Open XML) as rows of text cells: shared and
 // inline strings, column letters placing each cell, numbers as plain text (12.0 → "12",
-// 0.30000000000000004 → "0.3") with their values kept beside, any other value (a formula's text, an
-// error) as written.
+// 0.30000000000000004 → "0.3") with their values kept beside, any other value (an error) as
+// written. A formula's saved result is its value; a formula without one is a blank cell whose place
+// is kept, and so are the rows' numbers as the sheet gives them.
 
 #include "core/services/product_import_rows.h"
 

@@ -2,10 +2,13 @@
 
 #include <QColor>
 
+#include <stdexcept>
+
 #include "app/dates/date_texts.h"
 #include "app/sales/pay_dialog.h"
 #include "app/theme/apply_theme.h"
 #include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "l10n/cash_texts.h"
 
 namespace vantrel {
@@ -60,21 +63,31 @@ MoneyRow chequeRow(const L& l, const db::Payment& cheque, const QHash<QString, Q
 
 MoneyRow closingRow(const L& l, const db::CashSession& session) {
     const int64_t counted = session.countedCash.value_or(0);
-    const int64_t difference = counted - session.expectedCash.value_or(0);
     MoneyRow r;
     r.key = session.id;
     r.icon = QStringLiteral("lock");
     r.title = session.closedAt ? isolate(dayTimeText(*session.closedAt)) : kDash;
     r.subtitle = l(texts::countedCash) + kColon + moneyInText(counted);
+    r.amountHeavy = true;
+    // A count kept without its expected amount (one too large to keep) has no difference to show.
+    if (session.countedCash && !session.expectedCash) return r;
+    const int64_t difference = counted - session.expectedCash.value_or(0);
     r.amount = difference;
     r.amountColor = differenceColor(difference);
-    r.amountHeavy = true;
     return r;
 }
 
 SlipContent closingReport(const L& l, const CashSummary& summary) {
     const db::CashSession& session = summary.session;
-    const int64_t expected = session.expectedCash.value_or(0);
+    // An expected amount too large to keep is not stored; the report shows the session's figure.
+    int64_t expected = session.expectedCash.value_or(0);
+    if (!session.expectedCash && session.countedCash) {
+        try {
+            expected = summary.expectedCash();
+        } catch (const std::overflow_error&) {
+            expected = kMaxFigureMagnitude;
+        }
+    }
     const int64_t counted = session.countedCash.value_or(0);
     SlipContent slip;
     slip.createdAt = session.closedAt.value_or(session.updatedAt).toLocalTime();

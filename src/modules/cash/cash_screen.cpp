@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -23,6 +25,8 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "core/print/printer_dispatch.h"
 #include "core/services/cash_service.h"
 #include "core/services/shop_service.h"
@@ -452,7 +456,20 @@ void CashScreen::closeRegister() {
                 failureToast(this, std::current_exception(), "close register");
                 return;
             }
-            if (closed) printReport(*closed);
+            if (!closed) return;
+            // Closed with its count, but the expected amount lay past what the store keeps.
+            if (!closed->session.expectedCash) {
+                const L l = currentL();
+                int64_t expected = kMaxFigureMagnitude;
+                try {
+                    expected = closed->expectedCash();
+                } catch (const std::overflow_error&) {
+                }
+                toast(this,
+                      texts::closedWithoutExpected(l, moneyInText(expected), moneyInText(kMaxStoredMagnitude)),
+                      true);
+            }
+            printReport(*closed);
         });
 }
 

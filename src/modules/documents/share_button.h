@@ -1,11 +1,14 @@
 #pragma once
 // The document view's "Share" button: the A4 page of the document, whatever its kind, handed to
 // the system's share (a PDF named after the document's number). Where nothing opens PDF files, the
-// user is told where the file was saved and offered its folder.
+// user is told where the file was saved and offered its folder; where the folder cannot be opened
+// either, its path is given to copy.
 
 #include "core/print/printer_dispatch.h"
 
 #include <QPushButton>
+
+class QDialog;
 
 namespace vantrel {
 
@@ -28,5 +31,9 @@ private:
     db::Document document_;
     PlatformServices* platform_;
 };
+
+// The folder of a shared file could not be opened: a dialog over `context` says so, with the path
+// in a field to select and a button that copies it through `platform`.
+QDialog* showSharedPathToCopy(QWidget* context, PlatformServices* platform, const QString& path);
 
 }  // namespace vantrel

@@ -45,6 +45,23 @@ QString resultText(const L& l, const ImportResult& r) {
 // A file that cannot be imported: too large, unreadable, or not a sheet.
 struct UnreadableFile {};
 
+const Text& fieldInSentence(ImportField field) {
+    switch (field) {
+    case ImportField::name: return texts::importTheName;
+    case ImportField::barcode: return texts::importTheBarcode;
+    case ImportField::price: return texts::importThePrice;
+    case ImportField::cost: return texts::importTheCost;
+    case ImportField::stock: return texts::importTheStock;
+    case ImportField::category: return texts::importTheCategory;
+    case ImportField::unit: return texts::importTheUnit;
+    case ImportField::vat: return texts::importTheVat;
+    case ImportField::minStock: return texts::importTheMinStock;
+    case ImportField::sku: return texts::importTheSku;
+    }
+    return texts::importTheName;
+}
+
+
 }  // namespace
 
 QString importFieldLabel(const L& l, ImportField field) {
@@ -61,6 +78,35 @@ QString importFieldLabel(const L& l, ImportField field) {
     case ImportField::sku: return l(texts::importFieldSku);
     }
     return {};
+}
+
+QString importSkipText(const L& l, const ImportSkip& skip) {
+    return texts::importFormulaWithoutValue(l, skip.row, fieldInSentence(skip.field));
+}
+
+QDialog* showImportSkippedRows(QWidget* window, const ImportResult& r) {
+    if (!window) return nullptr;
+    QDialog* dialog = makeDialog(window, QStringLiteral("importSkippedDialog"));
+    dialog->setFixedWidth(560);
+    QVBoxLayout* layout = titledDialogLayout(dialog, texts::importRowsSkipped, 10);
+    auto* text = plainLabel(QString(), dialog);
+    text->setObjectName(QStringLiteral("importSkippedRows"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    followLanguage(text, [text, r] {
+        const L l = currentL();
+        constexpr size_t kListed = 12;
+        QStringList lines{resultText(l, r)};
+        for (size_t i = 0; i < r.reasons.size() && i < kListed; ++i)
+            lines << importSkipText(l, r.reasons[i]);
+        if (r.reasons.size() > kListed) lines << texts::importMoreRows(l, static_cast<int64_t>(r.reasons.size() - kListed));
+        text->setText(lines.join(QLatin1Char('\n')));
+    });
+    layout->addWidget(text);
+    addDialogButtons(dialog, layout, texts::close);
+    if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("dialogCancel"))) cancel->hide();
+    openDialog(dialog);
+    return dialog;
 }
 
 QString rowsFoundText(const L& l, int rows) {
@@ -232,6 +278,7 @@ void ImportDialog::run() {
             const QString text = resultText(currentL(), r);
             self->accept();
             toast(window ? window.data() : nullptr, text);
+            if (!r.reasons.empty()) showImportSkippedRows(window, r);
         })
         .onFailed([self] {
             if (!self || !self->isVisible()) return;

@@ -28,6 +28,11 @@ inline constexpr qint64 kMaxImportFileBytes = 50LL << 20;
 
 // The label of a field in the language of `l`.
 QString importFieldLabel(const L& l, ImportField field);
+// Why a row was left out: "row 2: the price is a formula with no value saved; …".
+QString importSkipText(const L& l, const ImportSkip& skip);
+// The result, then the rows left out with their reasons, in a dialog over `window` that stays until
+// closed: the user fixes the file by them. Its text can be selected and copied.
+QDialog* showImportSkippedRows(QWidget* window, const ImportResult& result);
 // "n rows found" in the language of `l`.
 QString rowsFoundText(const L& l, int rows);
 // The text of a column's entry: its title (or "#n"), then up to three samples of its first rows.

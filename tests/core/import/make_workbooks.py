@@ -34,6 +34,17 @@ other = wb.create_sheet("Other")
 other.append(["not", "this", "sheet"])
 wb.save(path("book.xlsx"))
 
+# Formulas as a script writes them: openpyxl saves no result, so each cell holds "=..." and no
+# value until a spreadsheet program computes and saves it. Row 3 is blank.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["Nom", "Prix", "Coût", "Quantité"])
+ws.append(["Sirop", "=100/1.19", 50, 3])
+ws["A4"], ws["B4"], ws["C4"], ws["D4"] = "Gel", 200, "=B4*0.6", 2
+ws["A5"], ws["B5"], ws["C5"], ws["D5"] = "Savon", 150, 90, "=2+3"
+ws["A6"], ws["B6"], ws["C6"], ws["D6"] = "Thé", 300, 100, 5
+wb.save(path("formulas.xlsx"))
+
 # --- zipfile -------------------------------------------------------------------------------------
 CT = ('<?xml version="1.0" encoding="UTF-8"?>'
       '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
@@ -103,6 +114,12 @@ price_xml = ('<row r="1">' + text_cell("A1", "Name") + text_cell("B1", "Price") 
 for i, (name, *cells) in enumerate(PRICE_ROWS, start=2):
     price_xml += f'<row r="{i}">' + text_cell(f"A{i}", name) + "".join(c.format(r=i) for c in cells) + "</row>"
 book("prices.xlsx", {"xl/worksheets/sheet1.xml": sheet(price_xml)})
+# A formula whose result was saved, whatever its kind, reads as that result; an empty text result
+# is a value too.
+saved_xml = ('<row r="1">' + text_cell("A1", "Name") + text_cell("B1", "Price") + text_cell("C1", "Code") + '</row>'
+             + '<row r="2">' + text_cell("A2", "Sirop") + number_cell("B2", "84.033613445378151", "100/1.19")
+             + '<c r="C2" t="str"><f>""</f><v></v></c></row>')
+book("saved_formulas.xlsx", {"xl/worksheets/sheet1.xml": sheet(saved_xml)})
 # A price stored as a number beyond what the program keeps, on the third data row.
 beyond_xml = ('<row r="1">' + text_cell("A1", "Name") + text_cell("B1", "Prix") + '</row>'
               + '<row r="2">' + text_cell("A2", "A") + number_cell("B2", "5") + '</row>'

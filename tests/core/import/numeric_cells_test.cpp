@@ -47,4 +47,38 @@ TEST_F(NumericCells, ANumberBeyondTheBoundRefusesTheFile) {
     EXPECT_EQ(counts(), before);
 }
 
+// Fault: a formula whose result the file never saved (as a script writes it) read as a blank cell,
+// and the product came in at 0 DA with "0 skipped". Each such row is left out with its reason, by
+// the sheet's own row number, whichever numeric column holds the formula; a saved result is read.
+TEST_F(NumericCells, AFormulaWithoutItsSavedValueSkipsItsRow) {
+    importBook(*importer, QStringLiteral("saved_formulas.xlsx"));  // "Sirop" at 84,03 first
+    const ImportResult result = importBook(*importer, QStringLiteral("formulas.xlsx"));
+    EXPECT_EQ(result.created, 1);
+    EXPECT_EQ(result.updated, 0);
+    EXPECT_EQ(result.skipped, 3);
+    const std::vector<ImportSkip> reasons = {
+        {2, ImportField::price, ImportSkip::Reason::FormulaWithoutValue},
+        {4, ImportField::cost, ImportSkip::Reason::FormulaWithoutValue},  // after the blank row 3
+        {5, ImportField::stock, ImportSkip::Reason::FormulaWithoutValue},
+    };
+    EXPECT_EQ(result.reasons, reasons);
+    // The product named on a skipped row keeps what it had; the others were never made.
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT name || '|' || price || '|' || cost FROM products ORDER BY name")),
+              QStringLiteral("Sirop|8403|0\nThé|30000|10000"));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE product_id IN "
+                                    "(SELECT id FROM products WHERE name = 'Sirop')")),
+              QStringLiteral("0"));
+}
+
+// A saved result is the cell's value, and an empty text result an empty cell.
+TEST(XlsxFormulas, ASavedResultIsReadAndOnlyAMissingOneIsMarked) {
+    const SheetData saved = ImportService::read(workbook(QStringLiteral("saved_formulas.xlsx")), QStringLiteral("s.xlsx"));
+    EXPECT_EQ(saved.rows[0], (QStringList{QStringLiteral("Sirop"), QStringLiteral("84.033613"), QString()}));
+    EXPECT_TRUE(saved.unsavedFormulas.empty());
+    const SheetData unsaved = ImportService::read(workbook(QStringLiteral("formulas.xlsx")), QStringLiteral("f.xlsx"));
+    EXPECT_EQ(unsaved.unsavedFormulas, (std::vector<SheetPlace>{{0, 1}, {1, 2}, {2, 3}}));
+    EXPECT_EQ(unsaved.rowNumbers, (std::vector<qint64>{2, 4, 5, 6}));
+    EXPECT_EQ(unsaved.rows[0][1], QString());  // no formula text taken for a value
+}
+
 }  // namespace

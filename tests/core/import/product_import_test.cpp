@@ -218,6 +218,8 @@ TEST_F(Import, ANumberBeyondTheBoundRefusesTheFileWithItsPlace) {
         {"Nom;Prix\nA;5\nB;92233720368547758,07\n", 3, QStringLiteral("Prix"), false},
         {"Name;Cost\nA;-100 000 000 000 000\n", 2, QStringLiteral("Cost"), false},
         {"Name;Qty\nA;1\nB;2\nFirst;1e13\n", 4, QStringLiteral("Qty"), true},
+        // The row as the file counts it: the blank line 3 counts too.
+        {"Nom;Prix\nA;5\n\nB;92233720368547758,07\n", 4, QStringLiteral("Prix"), false},
         {"Name;Stock min;;\nA;-9223372036854775808\n", 2, QStringLiteral("Stock min"), true},
     };
     for (const Case& c : cases) {

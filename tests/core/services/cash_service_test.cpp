@@ -2,6 +2,7 @@
 #include "cash_money_fixture.h"
 
 #include "core/db/live_query.h"
+#include "core/money/stored_bound.h"
 
 using namespace vantrel;
 using namespace vantrel::db;
@@ -51,6 +52,20 @@ TEST_F(CashServiceTest, ClosingTwiceFailsTheSecondTimeAndWritesNothing) {
     EXPECT_EQ(stateErrorOf(cash->close(100, QStringLiteral("u2"))), QStringLiteral("no open session"));
     const auto row = sync([&](Session& s) { return s.cashSessions().byId(closed.session.id); });
     EXPECT_EQ(*row, closed.session);
+    EXPECT_FALSE(await(cash->current()).has_value());
+}
+
+// Fault: takings at the bound put the expected cash past what the store keeps, and the close was
+// refused with nothing saved. The session closes with its count; the expected cash stays empty
+// and the report still gives the figure.
+TEST_F(CashServiceTest, AnExpectedCashPastTheBoundStillCloses) {
+    await(cash->open(500000, std::nullopt));
+    payment({.amount = kMaxStoredMagnitude, .date = *now});
+    const CashSummary report = await(cash->close(kMaxStoredMagnitude, QStringLiteral("u1")));
+    EXPECT_TRUE(report.session.closedAt.has_value());
+    EXPECT_EQ(report.session.countedCash, kMaxStoredMagnitude);
+    EXPECT_FALSE(report.session.expectedCash.has_value());
+    EXPECT_EQ(report.expectedCash(), kMaxStoredMagnitude + 500000);
     EXPECT_FALSE(await(cash->current()).has_value());
 }
 

@@ -10,6 +10,7 @@
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/toast.h"
+#include "core/money/stored_bound.h"
 #include "core/services/cash_service.h"
 #include "core/services/shop_service.h"
 #include "modules/cash/cash_dialogs.h"
@@ -247,6 +248,11 @@ TEST_F(CashScreenTest, ClosingsColourTheirDifferenceBySign) {
         EXPECT_EQ(*r.amount, c.difference);
         EXPECT_EQ(r.amountColor, c.color);
     }
+    // A count kept without the expected amount (one too large to keep) has no difference to show.
+    db::CashSession kept;
+    kept.closedAt = platform.clock;
+    kept.countedCash = 1000;
+    EXPECT_FALSE(closingRow(L(Lang::En), kept).amount.has_value());
 }
 
 // Arabic and French pictures of the open register, with movements, cheques and a closing.
@@ -318,6 +324,52 @@ TEST_F(CashScreenTest, ACashInPastTheBoundIsRefusedAndTheRegisterStillCloses) {
     ASSERT_TRUE(ok && ok->isEnabled());
     QTest::mouseClick(ok, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sqlite("SELECT COUNT(*) FROM cash_sessions WHERE closed_at IS NOT NULL") == "1"; }));
+}
+
+// Fault: a sale at the bound paid in cash put the expected amount past what the store keeps, and
+// "Close the register" refused with "Nothing was saved": the drawer could not be closed. It closes
+// with its count, says which figure was not kept, and the report still shows it.
+TEST_F(CashScreenTest, ADrawerExpectedPastTheBoundClosesWithItsCount) {
+    signInAs(QStringLiteral("owner"));
+    await(CashService(*db, QString()).open(500000, std::nullopt));
+    db::PaymentsCompanion sale = db::PaymentsCompanion::insert(kMaxStoredMagnitude);
+    sale.method = db::paymentMethods::cash;
+    sale.date = platform.clock;
+    await(db->table<db::PaymentsTable>().insert(sale));
+    openScreen();
+    const int64_t expected = kMaxStoredMagnitude + 500000;
+    ASSERT_TRUE(waitUntil([&] { return screen->expectedText()->amount() == expected; }));
+
+    ASSERT_TRUE(waitUntil([&] { return screen->closeButton()->isEnabled(); }));
+    QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+    auto* close = waitForModal<CloseRegisterDialog>("closeRegisterDialog");
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->expected()->amount(), expected);
+    typeInto(close->countedField()->edit(), QStringLiteral("99 999 999 999 999,99"));
+    ASSERT_TRUE(close->closeButton()->isEnabled());
+    QTest::mouseClick(close->closeButton(), Qt::LeftButton);
+
+    const auto plain = [](QString t) {
+        t.remove(QChar(0x2066)).remove(QChar(0x2069));
+        return t.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    };
+    ASSERT_TRUE(waitUntil([&] { return platform.printer->printed().size() == 1; }));
+    EXPECT_EQ(plain(toastText()),
+              QStringLiteral("The register is closed and the counted cash recorded. “Expected in the drawer” "
+                             "(100 000 000 004 999,99 DA) is beyond 99 999 999 999 999,99 DA and was not "
+                             "recorded; the closing report shows it."));
+    EXPECT_EQ(sqlite("SELECT counted_cash || '|' || IFNULL(expected_cash, 'none') FROM cash_sessions "
+                     "WHERE closed_at IS NOT NULL"),
+              "9999999999999999|none");
+    const QString report = pdfText(platform.printer->printed()[0].pdf);
+    EXPECT_TRUE(report.contains("100 000 000 004 999,99 DA")) << report.toStdString();
+    EXPECT_TRUE(report.contains("-5 000 DA")) << report.toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return screen->historyList()->rowModel()->rowCount() == 1; }));
+    screenshot(screen.get(), QStringLiteral("cash_closed_past_bound_en"));
+    const MoneyRow& closing = screen->historyList()->rowModel()->rowAt(0);
+    EXPECT_FALSE(closing.amount.has_value()) << "no difference to a figure that was not kept";
+    EXPECT_TRUE(closing.subtitle.startsWith("Counted cash: "));
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 
 #include "app/widgets/toast.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -192,6 +196,68 @@ TEST_F(PrintButtonsTest, ShareWithNoPdfViewerSaysWhereTheFileIsAndOpensItsFolder
         QTest::mouseClick(notice->actionButton(), Qt::LeftButton);
         ASSERT_EQ(platform.openedUrls.size(), before + 1);
         EXPECT_EQ(platform.openedUrls.back(), QUrl::fromLocalFile(QStringLiteral("/tmp/vantrel-share-Ab12")));
+        if (Toast* t = Toast::current()) t->dismiss();
+    }
+    useLook(Lang::En);
+}
+
+// Fault: when the system could not open the folder either, "Open folder" did nothing and said
+// nothing. It now says so and hands over the path, whole, to select or copy, in each language.
+TEST_F(PrintButtonsTest, AFolderTheSystemCannotOpenIsSaidWithItsPathToCopy) {
+    const QString path = QStringLiteral("/tmp/vantrel-share-Ab12/TK-2025-0042.pdf");
+    printing->shareUnopened = path;
+    platform.refuseUrls = true;
+    const struct {
+        Lang lang;
+        const char* says;
+        const char* copy;
+    } cases[] = {
+        {Lang::En, "The system could not open the folder.", "Copy the path"},
+        {Lang::Fr, "Le système n’a pas pu ouvrir le dossier.", "Copier le chemin"},
+        {Lang::Ar, "تعذّر على النظام فتح المجلد.", "نسخ المسار"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(langCode(c.lang).toStdString());
+        useLook(c.lang);
+        QWidget window;
+        window.resize(900, 400);
+        auto* share = new ShareButton(context, receipt, &platform, &window);
+        window.show();
+        QTest::mouseClick(share, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return Toast::current() && Toast::current()->actionButton(); }));
+        QTest::mouseClick(Toast::current()->actionButton(), Qt::LeftButton);
+        ASSERT_EQ(platform.openedUrls.back(), QUrl::fromLocalFile(QStringLiteral("/tmp/vantrel-share-Ab12")));
+
+        QDialog* said = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return (said = qobject_cast<QDialog*>(QApplication::activeModalWidget())) != nullptr &&
+                   said->objectName() == "folderNotOpenedDialog";
+        }));
+        if (const QByteArray where = qgetenv("VANTREL_SCREENSHOT_DIR"); !where.isEmpty()) {
+            QTest::qWait(200);
+            said->grab().save(QString::fromUtf8(where) + QStringLiteral("/folder_not_opened_") + langCode(c.lang) +
+                              QStringLiteral(".png"));
+        }
+        auto* text = said->findChild<QLabel*>("folderNotOpenedText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->text().startsWith(QString::fromUtf8(c.says))) << text->text().toStdString();
+        auto* field = said->findChild<QLineEdit*>("sharedFilePath");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), path);
+        EXPECT_TRUE(field->isReadOnly());
+        EXPECT_EQ(field->layoutDirection(), Qt::LeftToRight);
+        // Selected by hand, the whole path is what a copy takes.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field->selectedText(), path);
+        auto* copy = said->findChild<QPushButton*>("copyPath");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->text(), QString::fromUtf8(c.copy));
+        platform.clipboard.clear();
+        QTest::mouseClick(copy, Qt::LeftButton);
+        EXPECT_EQ(platform.clipboard, path);
+        QTest::mouseClick(said->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
         if (Toast* t = Toast::current()) t->dismiss();
     }
     useLook(Lang::En);

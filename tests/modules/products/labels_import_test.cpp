@@ -15,6 +15,7 @@
 #include "modules/products/product_import_dialog.h"
 #include "modules/products/products_fixture.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 namespace vantrel::test {
 namespace {
@@ -201,6 +202,56 @@ TEST_F(LabelsImportTest, ANumberBeyondTheBoundIsRefusedWithItsPlace) {
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->importButton()->isEnabled());
     EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
+}
+
+// Fault: a workbook whose formulas carry no saved result (as a script writes them) created its
+// products at 0 DA and said "0 skipped". The rows are left out and each is named with its reason,
+// in a text the user can select, in each language.
+TEST_F(LabelsImportTest, FormulasWithoutTheirValueAreSkippedWithTheirRows) {
+    signInAs("owner");
+    const struct {
+        Lang lang;
+        const char* counts;
+        const char* firstReason;
+    } cases[] = {
+        {Lang::En, "1 created, 0 updated, 3 skipped",
+         "row \u20662\u2069: the price is a formula with no value saved; open and save the file in a spreadsheet program"},
+        {Lang::Fr, "0 créés, 1 mis à jour, 3 ignorés",
+         "ligne \u20662\u2069\u00a0: le prix est une formule sans valeur enregistrée\u00a0; ouvrez et enregistrez le "
+         "fichier dans un tableur"},
+        {Lang::Ar, "أُنشئ 0، حُدّث 1، تم تجاهل 3",
+         "السطر \u20662\u2069: السعر صيغة بلا قيمة محفوظة؛ افتح الملف واحفظه في برنامج جداول بيانات"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(langCode(c.lang).toStdString());
+        useLook(c.lang);
+        files->openAnswer = QStringLiteral(VANTREL_IMPORT_WORKBOOKS "/formulas.xlsx");
+        importProductsFromFile(host.get(), scope.get());
+        ImportDialog* d = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+        d->importButton()->click();
+        QDialog* said = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (said = dialogNamed<QDialog>("importSkippedDialog")) != nullptr; }));
+        auto* text = said->findChild<QLabel*>("importSkippedRows");
+        ASSERT_NE(text, nullptr);
+        const QStringList lines = text->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 4) << text->text().toStdString();
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.counts));
+        EXPECT_EQ(lines[1], QString::fromUtf8(c.firstReason));
+        EXPECT_TRUE(lines[2].contains(QStringLiteral("\u20664\u2069"))) << lines[2].toStdString();
+        EXPECT_TRUE(lines[3].contains(QStringLiteral("\u20665\u2069"))) << lines[3].toStdString();
+        EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+        if (const QByteArray where = qgetenv("VANTREL_SCREENSHOT_DIR"); !where.isEmpty()) {
+            QTest::qWait(200);
+            said->grab().save(QString::fromUtf8(where) + QStringLiteral("/import_skipped_") + langCode(c.lang) +
+                              QStringLiteral(".png"));
+        }
+        QTest::mouseClick(said->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return dialogNamed<QDialog>("importSkippedDialog") == nullptr; }));
+    }
+    useLook(Lang::En);
+    // Never at 0 DA: only the row without formulas came in.
+    EXPECT_EQ(sqlite("SELECT group_concat(name || '|' || price) FROM products"), "Thé|30000");
 }
 
 // A text file holding NUL characters is refused with what to do about it; the same list saved as

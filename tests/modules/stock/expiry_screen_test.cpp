@@ -14,6 +14,9 @@
 #include "app/theme/apply_theme.h"
 #include "app/widgets/filter_chips.h"
 #include "back_office_fixture.h"
+#include "core/services/document_service.h"
+#include "core/services/shop_service.h"
+#include "core/services/stock_service.h"
 #include "modules/expiry/expiry_model.h"
 #include "modules/expiry/expiry_screen.h"
 #include "modules/expiry/expiry_tile.h"
@@ -110,6 +113,39 @@ TEST_F(ExpiryScreenTest, TheDaysLeftMoveOnAtLocalMidnight) {
     platform.advance(2);
     ASSERT_TRUE(waitUntil([&] { return s->model()->rowCount() == 1 && s->model()->batchAt(0).daysLeft == 0; }, 8000));
     EXPECT_EQ(s->model()->cardAt(0).pill, QString("0 d"));
+}
+
+// Fault: the remaining quantities were worked out again only when a batch or a product changed, so
+// after 25 pieces were sold the card still said 45 until the next reception. A sale, a return and
+// a count each move the card.
+TEST_F(ExpiryScreenTest, TheRemainingQuantityFollowsSalesReturnsAndCounts) {
+    const db::Product paracetamol = addProduct({.name = "Paracetamol", .price = 20000});
+    receive(paracetamol, "LOT-A24", 30, 45000);
+    ExpiryScreen* s = openExpiry(1);
+    const auto remaining = [&](const char* qty) {
+        return QStringLiteral("Batch no.: \u2066LOT-A24\u2069 · Remaining: \u2066") + QString::fromUtf8(qty) +
+               QStringLiteral("\u2069 pcs");
+    };
+    ASSERT_EQ(s->model()->rowCount(), 1);
+    EXPECT_EQ(s->model()->subtitleAt(0), remaining("45"));
+
+    Sale sale;
+    sale.cart = {CartLine{paracetamol, 25000, 20000, 0}};
+    const db::Document receipt = await(scope->shopService().checkout(sale));
+    ASSERT_TRUE(waitUntil([&] { return s->model()->rowCount() == 1 && s->model()->subtitleAt(0) == remaining("20"); }))
+        << s->model()->subtitleAt(0).toStdString();
+
+    const QString sold = await(scope->documentService().linesOf(receipt.id))[0].id;
+    await(scope->documentService().creditNoteForReturn(receipt.id, {{sold, 5000}}, QStringLiteral("cash"), std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return s->model()->rowCount() == 1 && s->model()->subtitleAt(0) == remaining("25"); }))
+        << s->model()->subtitleAt(0).toStdString();
+
+    await(StockService(*db, QString()).applyCount({{paracetamol.id, 12000}}, std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return s->model()->rowCount() == 1 && s->model()->subtitleAt(0) == remaining("12"); }))
+        << s->model()->subtitleAt(0).toStdString();
+    // Counted at nothing: no stock left for the batch, its card goes.
+    await(StockService(*db, QString()).applyCount({{paracetamol.id, 0}}, std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return s->model()->countFor(ExpiryFilter::all) == 0; }));
 }
 
 TEST_F(ExpiryScreenTest, ReceivingStoresThousandthsAndAddsStockOnlyWhenAsked) {
