@@ -10,10 +10,12 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -260,9 +262,12 @@ bool numberReordered(const QString& text, const QFont& font, Qt::LayoutDirection
 }
 
 // A scrolling area that scrolls sideways hides part of every line; one that scrolls up and down
-// inside a dialog that could still grow within its window squeezes what the dialog shows.
+// inside a dialog that could still grow within its window squeezes what the dialog shows. A single
+// row made to scroll sideways only (a row of chips) hides no part of a line: it shows whole items.
 void checkScrollArea(const QAbstractScrollArea* area, const QWidget* window, std::vector<LayoutFinding>& out) {
-    if (area->horizontalScrollBar()->isVisible())
+    const bool sidewaysRow = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                             area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    if (area->horizontalScrollBar()->isVisible() && !sidewaysRow)
         out.push_back({describe(area, QString()), QStringLiteral("scrolls sideways: its content is wider than its room")});
     const auto* dialog = qobject_cast<const QDialog*>(window);
     const QWidget* host = dialog != nullptr && dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
@@ -352,8 +357,48 @@ std::vector<LayoutFinding> auditContrast(QWidget* window) {
     return out;
 }
 
-std::vector<LayoutFinding> auditLayout(QWidget* window) {
+std::vector<LayoutFinding> auditPlacement(QWidget* dialog, QWidget* main, int slack) {
     std::vector<LayoutFinding> out;
+    const QRect over(main->mapToGlobal(QPoint(0, 0)), main->size());
+    const QRect frame(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+    const QString where = QStringLiteral("%1,%2 %3x%4 in the window's %5x%6")
+                              .arg(frame.x() - over.x()).arg(frame.y() - over.y())
+                              .arg(frame.width()).arg(frame.height()).arg(over.width()).arg(over.height());
+    if (!over.adjusted(-slack, -slack, slack, slack).contains(frame))
+        out.push_back({describe(dialog, dialog->windowTitle()), QStringLiteral("stands outside the window: ") + where});
+    // Centred over the window, as far as the screen's free area lets it (a test screen may be
+    // smaller than the window), to the pixels the platform's frames take.
+    const QRect outer = dialog->frameGeometry();
+    QPoint expected = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    if (const QScreen* screen = main->screen()) {
+        const QRect free = screen->availableGeometry();
+        expected.setX(std::clamp(expected.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));
+        expected.setY(std::clamp(expected.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+    }
+    QPoint off = outer.topLeft() - expected;
+    // (a dialog that keeps inside the window rather than the test's smaller screen is centred too)
+    const QPoint overWindow = outer.topLeft() - (over.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    if (overWindow.manhattanLength() < off.manhattanLength()) off = overWindow;
+    if (std::abs(off.x()) > slack || std::abs(off.y()) > slack)
+        out.push_back({describe(dialog, dialog->windowTitle()),
+                       QStringLiteral("not centred over the window (%1, %2 px off): ").arg(off.x()).arg(off.y()) + where});
+    return out;
+}
+
+std::vector<LayoutFinding> auditWindowHeight(QWidget* window) {
+    QLayout* layout = window->layout();
+    if (layout == nullptr || !window->isVisible()) return {};
+    layout->activate();
+    int needed = layout->totalMinimumSize().height();
+    if (layout->hasHeightForWidth()) needed = std::max(needed, layout->totalHeightForWidth(window->width()));
+    if (window->height() + kSlack >= needed) return {};
+    return {{describe(window, window->windowTitle()),
+             QStringLiteral("is %1 px high, its contents need %2 at its width of %3: they stand over one another or are cut")
+                 .arg(window->height()).arg(needed).arg(window->width())}};
+}
+
+std::vector<LayoutFinding> auditLayout(QWidget* window) {
+    std::vector<LayoutFinding> out = auditWindowHeight(window);
     for (const QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
         if (area->isVisible() && area->window() == window && !qobject_cast<const QComboBox*>(area->parentWidget()) &&
             area->width() > 40 && area->height() > 40)

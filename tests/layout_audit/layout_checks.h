@@ -25,6 +25,16 @@ struct LayoutFinding {
 // Every finding in the visible widgets of `window` (a top-level widget: the main window or a dialog).
 std::vector<LayoutFinding> auditLayout(QWidget* window);
 
+// A dialog opened over the main window `main` (a top-level widget) that stands partly outside it,
+// or away from its centre: placed by the program elsewhere (at the screen's corner, its title bar
+// off screen) or grown to one side after it was placed. `slack` is what the window frames of the
+// platform may move it by.
+std::vector<LayoutFinding> auditPlacement(QWidget* dialog, QWidget* main, int slack = 4);
+
+// A window lower than its contents need at its width: its layout then lays them over one another
+// or cuts them (a wrapped paragraph over the buttons above it, a label on the field under it).
+std::vector<LayoutFinding> auditWindowHeight(QWidget* window);
+
 // Texts and icons of `window` drawn in nearly the colour behind them (dark text on a dark card,
 // a light icon on a light rail), read from the window's own picture.
 std::vector<LayoutFinding> auditContrast(QWidget* window);

@@ -115,6 +115,18 @@ void checkComboList(QComboBox* c, std::vector<LayoutFinding>& out) {
                                                .arg(r + 1).arg(row.height()).arg(fm.height())});
             break;
         }
+        // The row's own frame (filled when highlighted) clips its text: the letters reaching past
+        // the font's line (the tail of "ر", the dot under "ج") stay inside it, the text centred.
+        if (!text.isEmpty()) {
+            const int lineTop = row.top() + (row.height() - fm.height()) / 2;
+            const QRect ink = fm.tightBoundingRect(text).translated(0, lineTop + fm.ascent());
+            if (ink.top() < row.top() || ink.bottom() > row.bottom()) {
+                out.push_back({named(c, text), QStringLiteral("row %1 of its list is %2 px high, its letters reach %3 to %4 px of it")
+                                                   .arg(r + 1).arg(row.height()).arg(ink.top() - row.top())
+                                                   .arg(ink.bottom() - row.top())});
+                break;
+            }
+        }
         if (!allFit) continue;
         const QRect shown = row.intersected(room);
         if (shown.height() < row.height()) {

@@ -18,6 +18,16 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QPushButton>
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace vantrel::test {
 
@@ -50,6 +60,17 @@ QRect shownPart(const QWidget* w) {
         shown = shown.intersected(QRect(-offset, parent->size()));
     }
     return shown;
+}
+
+// Types `text` into `w` key by key, as a keyboard of its script does (QTest's own typing knows
+// Latin keys only).
+void typeKeys(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 }  // namespace
@@ -223,8 +244,127 @@ std::vector<LayoutFinding> auditCompleterLists(QWidget* window) {
     return out;
 }
 
+std::vector<LayoutFinding> auditFixedHeightFields(QWidget* window) {
+    std::vector<LayoutFinding> out;
+    for (QPlainTextEdit* edit : window->findChildren<QPlainTextEdit*>()) {
+        if (!edit->isVisible() || edit->window() != window || edit->isReadOnly() || !edit->isEnabled() ||
+            !edit->toPlainText().isEmpty() || edit->minimumHeight() != edit->maximumHeight())
+            continue;
+        const QFontMetrics fm(edit->font());
+        const qreal margin = edit->document()->documentMargin();
+        const int room = edit->viewport()->height();
+        const int lines = std::max(1, static_cast<int>(std::lround((room - 2 * margin) / fm.lineSpacing())));
+        edit->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < lines; ++i) {
+            if (i > 0) QTest::keyClick(edit, Qt::Key_Return);
+            typeKeys(edit, QStringLiteral("\u0645\u062A\u062C\u0631 \u0641\u064A \u0642 %1 Ég").arg(i + 1));
+        }
+        QApplication::processEvents();
+        edit->moveCursor(QTextCursor::Start);
+        QApplication::processEvents();
+        QTextCursor last(edit->document());
+        last.movePosition(QTextCursor::End);
+        const QRect end = edit->cursorRect(last);
+        const int scrolls = edit->verticalScrollBar()->maximum();
+        if (scrolls > 0 || end.bottom() > room - 1)
+            out.push_back({describeWidget(edit, QString()),
+                           QStringLiteral("%1 px high for %2 lines: they scroll (%3 more) and the last ends at %4 of %5 px shown")
+                               .arg(edit->height()).arg(lines).arg(scrolls).arg(end.bottom() + 1).arg(room)});
+        edit->clear();
+        QApplication::processEvents();
+    }
+    return out;
+}
+
+std::vector<LayoutFinding> auditCompleterPadding(QWidget* window) {
+    std::vector<LayoutFinding> out;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->window() != window || !edit->isEnabled() || edit->isReadOnly() ||
+            edit->completer() == nullptr || edit->completer()->completionMode() != QCompleter::PopupCompletion ||
+            !edit->text().isEmpty())
+            continue;
+        QCompleter* completer = edit->completer();
+        QAbstractItemModel* model = completer->model();
+        if (model == nullptr || model->rowCount() == 0) continue;
+        const QString first = model->index(0, completer->completionColumn()).data().toString();
+        if (first.size() < 2) continue;
+        edit->setFocus(Qt::OtherFocusReason);
+        typeKeys(edit, first.left(2));
+        QTest::qWait(30);
+        QAbstractItemView* list = completer->popup();
+        if (list == nullptr || !list->isVisible() || list->model()->rowCount() == 0) {
+            out.push_back({describeWidget(edit, edit->placeholderText()), QStringLiteral("its suggestions did not open")});
+        } else {
+            // The row's picture: the first column, from the start side, that differs from the
+            // row's own colour is where its text begins.
+            const QModelIndex index = list->model()->index(0, 0);
+            const QRect row = list->visualRect(index);
+            const QImage picture = list->viewport()->grab(row).toImage();
+            const bool rtl = list->layoutDirection() == Qt::RightToLeft;
+            const QRgb back = mostCommon(picture, picture.rect());
+            int padding = -1;
+            for (int step = 0; step < picture.width() && padding < 0; ++step) {
+                const int x = rtl ? picture.width() - 1 - step : step;
+                for (int y = 0; y < picture.height(); ++y)
+                    if (contrastRatio(picture.pixel(x, y), back) > 1.6) {
+                        padding = step;
+                        break;
+                    }
+            }
+            if (padding >= 0 && padding < 12)
+                out.push_back({describeWidget(edit, edit->placeholderText()),
+                               QStringLiteral("its suggestions' text stands %1 px from the list's edge, other lists keep 16")
+                                   .arg(padding)});
+        }
+        if (list != nullptr) list->hide();
+        edit->clear();
+        QApplication::processEvents();
+    }
+    return out;
+}
+
+std::vector<LayoutFinding> auditRowBaselines(QWidget* window) {
+    std::vector<LayoutFinding> out;
+    struct Line {
+        QLabel* label;
+        QRect rect;  // in the window
+        int baseline;
+    };
+    std::vector<Line> lines;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->window() != window || label->wordWrap() ||
+            label->property("textStyle").toString() != QLatin1String("fieldLabel") || label->text().trimmed().isEmpty())
+            continue;
+        const QFontMetrics fm(label->font());
+        const int m = label->margin();
+        const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        const QRect line = QStyle::alignedRect(label->layoutDirection(),
+                                               QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                                               QSize(room.width(), fm.height()), room);
+        const QPoint at = label->mapTo(window, QPoint(0, 0));
+        lines.push_back({label, QRect(at, label->size()), at.y() + line.top() + fm.ascent()});
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const Line& a = lines[i];
+            const Line& b = lines[j];
+            // Side by side: apart along the row, over most of each other's height.
+            if (a.rect.intersects(b.rect) || a.label->font() != b.label->font()) continue;
+            const int shared = std::min(a.rect.bottom(), b.rect.bottom()) - std::max(a.rect.top(), b.rect.top()) + 1;
+            if (shared < std::min(a.rect.height(), b.rect.height()) / 2) continue;
+            const int off = std::abs(a.baseline - b.baseline);
+            if (off >= 1 && off <= 12)
+                out.push_back({describeWidget(b.label, b.label->text()),
+                               QStringLiteral("stands %1 px off the line of \"%2\" beside it").arg(off).arg(a.label->text())});
+        }
+    return out;
+}
+
 std::vector<LayoutFinding> auditReach(QWidget* window) {
     std::vector<LayoutFinding> out = auditLostAmpersands(window);
+    for (LayoutFinding& f : auditFixedHeightFields(window)) out.push_back(std::move(f));
+    for (LayoutFinding& f : auditCompleterPadding(window)) out.push_back(std::move(f));
+    for (LayoutFinding& f : auditRowBaselines(window)) out.push_back(std::move(f));
     for (LayoutFinding& f : auditCompleterLists(window)) out.push_back(std::move(f));
     for (LayoutFinding& f : auditInkHeight(window)) out.push_back(std::move(f));
     return out;

@@ -28,6 +28,19 @@ std::vector<LayoutFinding> auditCalendarRows(const QCalendarWidget* calendar);
 // rows ignore the style sheet: no padding, the text against the edge).
 std::vector<LayoutFinding> auditCompleterLists(QWidget* window);
 
+// Empty, editable multi-line fields of a fixed height, filled as a user would with as many lines as
+// their height nearly holds (Latin and the deepest Arabic letters on each): every line shows whole,
+// without a scroll bar.
+std::vector<LayoutFinding> auditFixedHeightFields(QWidget* window);
+
+// Completer lists (a field's suggestions), opened as typing opens them: the text of a row keeps
+// the room from the list's edge every other list keeps (its rows' padding).
+std::vector<LayoutFinding> auditCompleterPadding(QWidget* window);
+
+// Field labels standing side by side on one row whose lines do not share one baseline (one
+// stands lower than the other by a few pixels).
+std::vector<LayoutFinding> auditRowBaselines(QWidget* window);
+
 // The ampersands, the completers' lists and the letters' height.
 std::vector<LayoutFinding> auditReach(QWidget* window);
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <set>
 
@@ -19,6 +20,8 @@
 #include "app/widgets/money_text.h"
 #include "app/widgets/page_host.h"
 #include "core/services/open_order.h"
+#include "core/services/product_form_save.h"
+#include "core/services/restaurant_service.h"
 #include "modules/documents/documents_screen.h"
 #include "modules/documents/editor/document_editor.h"
 #include "modules/documents/share_button.h"
@@ -30,9 +33,14 @@
 #include "modules/products/product_import_dialog.h"
 #include "modules/restaurant/order_panel.h"
 #include "modules/restaurant/order_screen.h"
+#include "modules/restaurant/split_dialog.h"
 #include "modules/restaurant/tables_screen.h"
+#include "modules/products/products_screen.h"
 #include "modules/workshop/new_job_dialog.h"
+#include "look_checks.h"
+#include "order_checks.h"
 #include "popup_checks.h"
+#include "reach_checks.h"
 #include "support/test_support.h"
 
 namespace vantrel::test {
@@ -113,6 +121,47 @@ std::vector<LayoutFinding> panelOfAPaidOrder(QWidget* window) {
         if (b->isVisible())
             out.push_back({QStringLiteral("QPushButton \"") + b->text() + QLatin1Char('"'),
                            QStringLiteral("offered for an order that is paid")});
+    return out;
+}
+
+// The order screen of a table other than the audit's first, with an order of two dishes, opened
+// from the tables screen (the order made on first use).
+OrderScreen* secondTablesOrder(const AuditedStore& s) {
+    auto* tables = goTo<TablesScreen>(s, QStringLiteral("/tables"));
+    if (tables == nullptr) return nullptr;
+    std::optional<QString> orderId;
+    for (const OpenOrder& o : s.scope->openOrders().value())
+        if (o.order.tableId && o.order.tableId != s.tableId && o.items.size() >= 1) orderId = o.order.id;
+    if (!orderId) {
+        std::optional<QString> table;
+        for (const auto& t : s.scope->tables().value())
+            if (t.id != s.tableId) table = t.id;
+        if (!table) return nullptr;
+        RestaurantService service = s.scope->restaurantService();
+        orderId = await(service.openOrder(table, std::nullopt));
+        await(service.addItem(*orderId, s.product));
+        await(service.addItem(*orderId, s.product));
+        if (!waitUntil([&] {
+                for (const OpenOrder& o : s.scope->openOrders().value())
+                    if (o.order.id == *orderId && o.items.size() >= 1) return true;
+                return false;
+            }))
+            return nullptr;
+    }
+    OrderScreen* screen = tables->openOrderScreen(*orderId);
+    if (!waitUntil([&] { return screen->panel()->payButton()->isEnabled(); })) return nullptr;
+    return screen;
+}
+
+// What every window is checked for, here for a state the place then leaves (the common checks
+// see the state it ends in).
+std::vector<LayoutFinding> checkedAsShown(QWidget* window, const QString& state) {
+    std::vector<LayoutFinding> out;
+    for (auto* audit : {&auditLayout, &auditLook, &auditOrder, &auditReach})
+        for (LayoutFinding& f : audit(window)) {
+            f.widget = state + QStringLiteral(": ") + f.widget;
+            out.push_back(std::move(f));
+        }
     return out;
 }
 
@@ -257,6 +306,64 @@ const std::vector<ReachedPlace>& reachedPlaces() {
              return s.app;
          },
          panelOfAPaidOrder, {}},
+        // A table's order paid with "Pay": the same payment dialog as the till's.
+        {"payment of a table's order", "restaurant",
+         [](const AuditedStore& s) -> QWidget* {
+             OrderScreen* screen = secondTablesOrder(s);
+             return screen != nullptr ? dialogOpenedBy([&] { screen->panel()->payButton()->click(); }) : nullptr;
+         },
+         {}, {}},
+        // One guest's share: one dish chosen in the split, then paid in cash; the dialog is checked
+        // as it opens, then after the sale.
+        {"payment of a guest's share", "restaurant",
+         [](const AuditedStore& s) -> QWidget* {
+             OrderScreen* screen = secondTablesOrder(s);
+             if (screen == nullptr) return nullptr;
+             auto* split = qobject_cast<SplitDialog*>(dialogOpenedBy([&] { screen->panel()->splitButton()->click(); }));
+             if (split == nullptr || split->rows().empty()) return nullptr;
+             split->rows().front().plus->click();
+             QApplication::processEvents();
+             return dialogOpenedBy([&] { split->payButton()->click(); });
+         },
+         [](QWidget* window) {
+             std::vector<LayoutFinding> out = checkedAsShown(window, QStringLiteral("before the sale"));
+             auto* pay = qobject_cast<PaymentDialog*>(window);
+             if (pay == nullptr) return out;
+             pay->receivedField()->edit()->selectAll();
+             QTest::keyClicks(pay->receivedField()->edit(), QString::number(pay->due() / 100 + 1));
+             pay->confirmButton()->click();
+             if (!waitUntil([&] { return pay->recorded().has_value() && !pay->isBusy(); }))
+                 out.push_back({QStringLiteral("PaymentDialog"), QStringLiteral("the sale was not recorded")});
+             QApplication::processEvents();
+             QTest::qWait(20);
+             return out;
+         },
+         {}},
+        // After an import of twelve categories, the products screen shows a chip for each.
+        {"products after an import of twelve categories", "shop",
+         [](const AuditedStore& s) -> QWidget* {
+             const bool ar = s.app->layoutDirection() == Qt::RightToLeft;
+             const QStringList names =
+                 ar ? QStringList{QStringLiteral("مشروبات"), QStringLiteral("مواد غذائية"), QStringLiteral("مصبرات"),
+                                  QStringLiteral("منتجات الألبان"), QStringLiteral("حلويات"), QStringLiteral("مخبزة"),
+                                  QStringLiteral("مجمدات"), QStringLiteral("خضر وفواكه"), QStringLiteral("نظافة"),
+                                  QStringLiteral("تجميل"), QStringLiteral("أدوات منزلية"), QStringLiteral("فئة مستوردة")}
+                    : QStringList{QStringLiteral("Boissons"), QStringLiteral("Épicerie"), QStringLiteral("Conserves"),
+                                  QStringLiteral("Produits laitiers"), QStringLiteral("Confiserie"),
+                                  QStringLiteral("Boulangerie"), QStringLiteral("Surgelés"),
+                                  QStringLiteral("Fruits et légumes"), QStringLiteral("Hygiène"),
+                                  QStringLiteral("Catégorie importée"), QStringLiteral("Import export"),
+                                  QStringLiteral("Papeterie")};
+             ProductFormStore store(s.scope->db(), QString(), s.scope->clock());
+             for (const QString& name : names) await(store.addCategory(name));
+             waitUntil([&] { return s.scope->categories().value().size() >= size_t(names.size()); });
+             if (goTo<ProductsScreen>(s, QStringLiteral("/products")) == nullptr) return nullptr;
+             drain(s.scope->db());
+             QApplication::processEvents();
+             QTest::qWait(20);
+             return s.app;
+         },
+         {}, {}},
     };
     return places;
 }

@@ -19,6 +19,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +35,7 @@
 #include "app/assist/global_search_dialog.h"
 #include "app/assist/guided_tour.h"
 #include "app/assist/notices_sheet.h"
+#include "app/background/sync_status.h"
 #include "app/root/store_app.h"
 #include "app/router/router.h"
 #include "app/sales/payment_dialog.h"
@@ -97,6 +101,13 @@ struct Known {
     const char* why;
 };
 const std::vector<Known> kKnown{};
+
+// Dialogs that stand where the program puts them on purpose, away from the window's centre: sheets
+// rising from the window's foot or its corner.
+bool placedOnPurpose(const QWidget* dialog, const LayoutFinding& f) {
+    static const QStringList sheets{QStringLiteral("noticesSheet"), QStringLiteral("productPickerSheet")};
+    return f.problem.startsWith(QStringLiteral("not centred")) && sheets.contains(dialog->objectName());
+}
 
 bool known(const QString& place, const LayoutFinding& f) {
     for (const Known& k : kKnown)
@@ -365,6 +376,30 @@ protected:
         closeAll();
     }
 
+    // The join dialog as the first run opens it, switched to the same Wi-Fi as a user does.
+    void auditJoinBySameWifi(const QString& place, QStringList& problems) {
+        auto* button = app->findChild<QPushButton*>(QStringLiteral("setupJoin"));
+        QDialog* dialog = button != nullptr ? dialogOpenedBy([button] { button->click(); }) : nullptr;
+        auto* wifi = dialog != nullptr ? dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi")) : nullptr;
+        if (wifi == nullptr) {
+            problems << place + QStringLiteral(" → did not open");
+            closeAll();
+            return;
+        }
+        settle();
+        QStyleOptionButton opt;
+        opt.initFrom(wifi);
+        opt.text = wifi->text();
+        opt.icon = wifi->icon();
+        opt.iconSize = wifi->iconSize();
+        QTest::mouseClick(wifi, Qt::LeftButton, {},
+                          wifi->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &opt, wifi).center());
+        settle();
+        report(place, dialog, problems);
+        shoot(dialog, QString(place).remove(QRegularExpression(QStringLiteral("[^a-zA-Z]"))));
+        closeAll();
+    }
+
     // Lets the store's work and the screens' reactions land, and the layouts settle.
     void settle() {
         drain(*db);
@@ -443,6 +478,10 @@ protected:
                 continue;
             }
             settle();
+            // A dialog opened over the window: placed over it as every other.
+            if (auto* d = qobject_cast<QDialog*>(window); d && d->parentWidget() && d->parentWidget()->window() == app.get())
+                for (const LayoutFinding& f : auditPlacement(d, app.get()))
+                    if (!placedOnPurpose(d, f) && !known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
             if (p.check)
                 for (const LayoutFinding& f : p.check(window))
                     if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
@@ -458,7 +497,6 @@ protected:
     // Every screen of the menu, then every dialog, in the store's language.
     void auditAll() {
         QStringList problems;
-        const QRect main(app->mapToGlobal(QPoint(0, 0)), app->size());
         for (const VantrelModule* m : std::vector<const VantrelModule*>(scope->activeModules().value())) {
             app->router()->go(m->route);
             ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == m->route; })) << m->route.toStdString();
@@ -484,11 +522,9 @@ protected:
             const QString title = dialog->windowTitle();
             if (title.trimmed().isEmpty() || title == QStringLiteral("Vantrel") || title == QApplication::applicationName())
                 problems << place + QStringLiteral(" → titled only with the program's name");
-            const QRect frame(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
             // (the offscreen platform's window frames move a dialog by a few pixels)
-            if (!main.adjusted(-4, -4, 4, 4).contains(frame))
-                problems << place + QStringLiteral(" → stands outside the window: %1,%2 %3x%4")
-                                        .arg(frame.x() - main.x()).arg(frame.y() - main.y()).arg(frame.width()).arg(frame.height());
+            for (const LayoutFinding& f : auditPlacement(dialog, app.get()))
+                if (!placedOnPurpose(dialog, f) && !known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
             shoot(dialog, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
             closeAll();
             settle();
@@ -611,6 +647,13 @@ TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
         report(QStringLiteral("first run"), app.get(), problems);
         shoot(app.get(), QStringLiteral("setup"));
         auditOpenedBy(QStringLiteral("setupJoin"), QStringLiteral("join"), problems);
+        auditJoinBySameWifi(QStringLiteral("join (same Wi-Fi)"), problems);
+        // Opened again while the failure of an earlier Connect is shown under its fields.
+        SyncStatus failed;
+        failed.error = QStringLiteral("unreachable");
+        scope->syncStatus().set(failed);
+        auditJoinBySameWifi(QStringLiteral("join (same Wi-Fi, after a failure)"), problems);
+        scope->syncStatus().set(SyncStatus{});
         // The owner's name in the other script than the view's.
         const QString owner = lang == Lang::Ar ? QStringLiteral("Omar Benali") : QStringLiteral("عمر بن علي");
         // A shop name longer than the sign-in header's room beside the language switch.

@@ -11,6 +11,7 @@
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
+#include "app/widgets/keep_on_screen.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -86,6 +87,9 @@ PaymentDialog::PaymentDialog(AppScope* scope, PayDialog input, QWidget* parent)
       customerId_(input_.customerId) {
     setObjectName(QStringLiteral("paymentDialog"));
     setModal(true);
+    // Over the middle of the window that asked, whether a till's page or an order screen asks, and
+    // again as it grows (a credit warning, several methods, the sale recorded).
+    keepCentredOverWindow(this);
     followLanguage(this, [this] { setWindowTitle(currentL()(texts::pay)); });
     const BusinessProfile* profile = scope_->profile().value();
     creditOn_ = input_.credit && profile && profile->creditSales && scope_->can(Permission::sellOnCredit);

@@ -1,12 +1,16 @@
 #include "app/signin/join_dialog.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/background/sync_runner.h"
 #include "app/background/sync_status_line.h"
@@ -131,6 +135,34 @@ JoinDialog::JoinDialog(AppScope* scope, QWidget* parent) : QDialog(parent), scop
 void JoinDialog::showMode() {
     codeBox_->setVisible(byCode_->isChecked());
     wifiBox_->setVisible(!byCode_->isChecked());
+    // The other way's fields take another height: the dialog takes it at once, shrinking too.
+    fitHeight(isVisible());
+}
+
+void JoinDialog::fitHeight(bool exact) {
+    QLayout* column = layout();
+    if (column == nullptr) return;
+    column->activate();
+    const int wanted = std::max(column->totalMinimumSize().height(),
+                                hasHeightForWidth() ? heightForWidth(width()) : column->totalSizeHint().height());
+    if (wanted > height() || (exact && wanted != height())) resize(width(), wanted);
+}
+
+bool JoinDialog::event(QEvent* event) {
+    const bool done = QDialog::event(event);
+    // Texts change their height after the dialog was sized (a status shown, a font and the room of
+    // Arabic letters given when polished, a narrower width): it grows to hold them, never laying
+    // one over another.
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::Show:
+    case QEvent::Resize:
+        fitHeight(false);
+        break;
+    default:
+        break;
+    }
+    return done;
 }
 
 void JoinDialog::showStatus() {
@@ -138,11 +170,7 @@ void JoinDialog::showStatus() {
     connect_->setEnabled(!status.busy && !joining_);
     status_->showStatus(status);
     // The list of what to check is long: the dialog grows to show it whole.
-    if (layout() && hasHeightForWidth()) {
-        layout()->activate();
-        const int wanted = heightForWidth(width());
-        if (wanted > height()) resize(width(), wanted);
-    }
+    fitHeight(false);
 }
 
 bool JoinDialog::checkFilled() {

@@ -19,7 +19,14 @@ class JoinDialog : public QDialog {
 public:
     JoinDialog(AppScope* scope, QWidget* parent);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // Gives the dialog the height its contents take at its width (the wrapped explanation and the
+    // list of what to check take more lines than a window's minimum counts): always when `exact`,
+    // else only when it is too low.
+    void fitHeight(bool exact);
     void showMode();
     void showStatus();
     void connectNow();

@@ -1,7 +1,7 @@
 #pragma once
 // The list a completer drops under its field, drawn as every other list of the program: its rows
-// padded by the style sheet (Qt's own completer delegate ignores it and set the names against the
-// list's edge, the rows no taller than their text).
+// padded as the style sheet pads the program's lists (Qt's own completer delegate ignores it and
+// set the names against the list's edge, the rows no taller than their text).
 
 class QCompleter;
 

@@ -7,13 +7,17 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrel {
 
@@ -148,7 +152,75 @@ protected:
     }
 };
 
+// The height of `lines` lines of `edit` as its document lays them out (leading included), for a
+// line that mixes Latin letters with the deepest Arabic ones, plus what those letters' ink reaches
+// below the last line past the document's margin, plus the frame, padding and margins around its
+// viewport.
+int linesHeightOf(QPlainTextEdit* edit, int lines) {
+    edit->ensurePolished();
+    const QFont font = edit->document()->defaultFont();
+    const QString sample = QStringLiteral("\u00C9g ") + deepestArabicLetters();
+    QTextLayout layout(sample, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const QFontMetrics fm(font);
+    const qreal lineHeight = std::max<qreal>(line.height(), fm.lineSpacing());
+    const qreal margin = edit->document()->documentMargin();
+    // The ink of the last line may reach past its descent: into the margin below, then beyond.
+    const QRect ink = fm.boundingRect(sample);
+    const qreal below = std::max<qreal>(0, ink.bottom() + 1 - line.descent() - margin);
+    // The frame, border and padding around the viewport (the program sets no viewport margins).
+    const int chrome = edit->height() - edit->contentsRect().height();
+    return chrome + static_cast<int>(std::ceil(lines * lineHeight + 2 * margin + below));
+}
+
+class LinesFit : public QObject {
+public:
+    LinesFit(QPlainTextEdit* edit, int lines) : QObject(edit), edit_(edit), lines_(lines) {
+        setObjectName(QStringLiteral("linesFit"));
+        edit->installEventFilter(this);
+        fit();
+    }
+
+    void setLines(int lines) {
+        lines_ = lines;
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_ && (event->type() == QEvent::Polish || event->type() == QEvent::FontChange ||
+                                 event->type() == QEvent::StyleChange || event->type() == QEvent::Show))
+            fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        if (fitting_) return;
+        fitting_ = true;
+        const int height = linesHeightOf(edit_, lines_);
+        if (edit_->minimumHeight() != height || edit_->maximumHeight() != height) edit_->setFixedHeight(height);
+        fitting_ = false;
+    }
+
+    QPlainTextEdit* edit_;
+    int lines_;
+    bool fitting_ = false;
+};
+
 }  // namespace
+
+void fitToLines(QPlainTextEdit* edit, int lines) {
+    if (edit == nullptr) return;
+    if (auto* fit = dynamic_cast<LinesFit*>(edit->findChild<QObject*>(QStringLiteral("linesFit"), Qt::FindDirectChildrenOnly))) {
+        fit->setLines(lines);
+        return;
+    }
+    new LinesFit(edit, lines);
+}
 
 void makeRoomForInk(QLabel* label) {
     if (label == nullptr) return;

@@ -6,6 +6,7 @@
 
 class QApplication;
 class QLabel;
+class QPlainTextEdit;
 
 namespace vantrel {
 
@@ -18,5 +19,11 @@ void makeRoomForInk(QLabel* label);
 // button and field of the program the room of its letters: when it is polished, when its font changes, and when its text changes (its
 // parent is then asked to lay it out again). Later calls do nothing.
 void installInkRoom(QApplication& app);
+
+// Makes `edit` exactly as tall as `lines` whole lines of text in its font, Arabic letters included
+// (a line holding them is taller than the font's own line spacing, as they come from another
+// font), with its frame, padding and document margins: it neither scrolls nor clips a line while it
+// holds no more than `lines`. Kept so when its font or style changes.
+void fitToLines(QPlainTextEdit* edit, int lines);
 
 }  // namespace vantrel

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace vantrel {
 
@@ -54,7 +55,86 @@ private:
     bool pending_ = false;
 };
 
+// Centres `dialog`'s frame over its parent's window, within the screen's free area; returns where.
+QPoint centreOverWindow(QWidget* dialog) {
+    const QWidget* host = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+    if (host == nullptr) return dialog->pos();
+    const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
+    const QSize frame = dialog->frameGeometry().size();
+    QPoint at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    if (QScreen* screen = host->screen()) {
+        const QRect free = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())));
+        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height())));
+    }
+    if (at != dialog->pos()) dialog->move(at);
+    return at;
+}
+
+class CentredKeeper : public QObject {
+public:
+    explicit CentredKeeper(QWidget* dialog) : QObject(dialog), dialog_(dialog) {
+        setObjectName(QStringLiteral("centredKeeper"));
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != dialog_) return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            movedByUser_ = false;
+            centre();  // at once, before the first paint
+            later();   // and once the layout settled and the window system placed it
+            break;
+        case QEvent::Resize:
+            later();
+            break;
+        case QEvent::Move:
+            // A move that is not ours nor the window system's first placement: the user's.
+            if (placed_ && !centring_ && event->spontaneous() && dialog_->isVisible() && dialog_->pos() != *placed_ &&
+                settled_)
+                movedByUser_ = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void centre() {
+        if (!dialog_ || movedByUser_ || !dialog_->isVisible()) return;
+        centring_ = true;
+        placed_ = centreOverWindow(dialog_);
+        centring_ = false;
+    }
+
+    void later() {
+        if (pending_) return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            centre();
+            settled_ = true;
+        });
+    }
+
+    QPointer<QWidget> dialog_;
+    std::optional<QPoint> placed_;
+    bool centring_ = false;
+    bool pending_ = false;
+    bool settled_ = false;
+    bool movedByUser_ = false;
+};
+
 }  // namespace
+
+void keepCentredOverWindow(QWidget* dialog) {
+    if (dialog == nullptr ||
+        dialog->findChild<QObject*>(QStringLiteral("centredKeeper"), Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    new CentredKeeper(dialog);
+}
 
 void keepOnScreen(QWidget* window) {
     if (window == nullptr ||

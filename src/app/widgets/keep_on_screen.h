@@ -10,4 +10,10 @@ namespace vantrel {
 // From now on `window` (a top-level widget) stays inside the available area of its screen.
 void keepOnScreen(QWidget* window);
 
+// From now on `dialog` (a top-level widget with a parent) stands centred over its parent's window
+// when it is shown and each time it grows or shrinks (a dialog whose content arrives after it
+// opened), inside its screen's free area, until the user moves it: wherever the window system or
+// anything else placed it first.
+void keepCentredOverWindow(QWidget* dialog);
+
 }  // namespace vantrel

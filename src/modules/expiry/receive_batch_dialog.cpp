@@ -180,6 +180,8 @@ void ReceiveBatchDialog::offerProducts() {
     // Set after the combo box's model: setting that one may take the completer's model with it.
     product_->setCompleter(completer_);
     completer_->setModel(model);
+    // A new model gives the completer's list Qt's own row look again.
+    styleCompleterList(completer_);
     int index = -1;
     for (int r = 0; chosen && r < model->rowCount(); ++r)
         if (model->data(model->index(r, 0), Qt::UserRole).toString() == *chosen) index = r;

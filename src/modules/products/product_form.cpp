@@ -25,6 +25,7 @@
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
+#include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
@@ -373,7 +374,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     note_ = new QPlainTextEdit(body);
     note_->setObjectName(QStringLiteral("productNote"));
     note_->setPlainText(edit ? p.note.value_or(QString()) : QString());
-    note_->setFixedHeight(QFontMetrics(note_->font()).lineSpacing() * 2 + 16);
+    fitToLines(note_, 2);
     note_->setTabChangesFocus(true);
     v->addWidget(labelled(texts::prodNote, note_, body));
 

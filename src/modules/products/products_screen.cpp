@@ -165,7 +165,10 @@ void ProductsScreen::showEmptyOrList() {
 
 void ProductsScreen::showChips() {
     const L l = currentL();
-    for (QPushButton* chip : chips_) chip->deleteLater();
+    for (QPushButton* chip : chips_) {
+        chip->hide();  // gone from the row now, not when the event loop deletes it
+        chip->deleteLater();
+    }
     chips_.clear();
     allChip_ = nullptr;
     while (QLayoutItem* item = chipsRow_->takeAt(0)) delete item;
@@ -186,6 +189,8 @@ void ProductsScreen::showChips() {
         chip->setCheckable(true);
         chip->setChecked(model_->category() == id);
         fillWhileChecked(chip);
+        // Filled, a chip's text is larger: measured again once its new look applies.
+        connect(chip, &QPushButton::toggled, this, [this] { QTimer::singleShot(0, this, [this] { fitChips(); }); });
         chip->setProperty("categoryId", id ? *id : QString());
         if (!id) allChip_ = chip;
         connect(chip, &QPushButton::clicked, this, [this, id] { chooseCategory(id); });
@@ -206,6 +211,9 @@ void ProductsScreen::fitChips() {
     for (QPushButton* chip : chips_) {
         chip->ensurePolished();
         height = std::max(height, chip->sizeHint().height());
+        // As wide as its name: the style sheet's minimum width would let the row squeeze every
+        // chip to a few letters once they no longer fit side by side; they scroll sideways instead.
+        chip->setMinimumWidth(chip->sizeHint().width());
     }
     chipsArea_->setFixedHeight(height + chipsArea_->horizontalScrollBar()->sizeHint().height());
 }

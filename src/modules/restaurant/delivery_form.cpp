@@ -16,6 +16,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
+#include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
@@ -89,7 +90,7 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
     auto* address = new QPlainTextEdit(order ? order->address.value_or(QString()) : QString(), dialog);
     address->setObjectName(QStringLiteral("deliveryAddress"));
     address->setTabChangesFocus(true);
-    address->setFixedHeight(address->fontMetrics().lineSpacing() * 2 + 16);
+    fitToLines(address, 2);
     box->addWidget(address);
     auto* fee = new MoneyField(QString(), dialog);
     fee->setObjectName(QStringLiteral("deliveryFee"));

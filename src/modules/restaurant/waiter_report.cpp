@@ -16,6 +16,7 @@
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
+#include "app/widgets/keep_on_screen.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/sheet_dialog.h"
@@ -130,6 +131,8 @@ void WaiterReport::showRows(const CountsAndTotals& result) {
 
 QFuture<void> showWaiterReport(QWidget* context, AppScope* scope) {
     QDialog* dialog = makeDialog(context, QStringLiteral("waiterReportDialog"));
+    // Its rows arrive after it opened: it stays centred as it grows.
+    keepCentredOverWindow(dialog);
     auto* box = new QVBoxLayout(dialog);
     QLabel* title = plainLabel(QString(), TextStyle::Title, dialog);
     box->addWidget(title);

@@ -21,6 +21,7 @@
 #include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
+#include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -153,20 +154,23 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     diagnosis_ = new QPlainTextEdit(form);
     diagnosis_->setObjectName(QStringLiteral("jobDiagnosis"));
     diagnosis_->setTabChangesFocus(true);
-    diagnosis_->setFixedHeight(diagnosis_->fontMetrics().lineSpacing() * 3 + 20);
+    fitToLines(diagnosis_, 3);
     layout->addWidget(diagnosis_);
 
     auto* pair = new QHBoxLayout;
     estimate_ = new MoneyField(QString(), form);
     followLanguage(estimate_, [f = estimate_] { f->setLabel(currentL()(texts::wsEstimate)); });
     estimate_->setObjectName(QStringLiteral("jobEstimate"));
+    // The technician's label and field stand as the amount's do inside its field: both labels on
+    // one line, both fields on the next, whatever height the row takes.
     auto* techBox = new QVBoxLayout;
+    techBox->setSpacing(estimate_->layout()->spacing());
     techBox->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsTechnician));
     technician_ = new QLineEdit(form);
     technician_->setObjectName(QStringLiteral("jobTechnician"));
     techBox->addWidget(technician_);
     techBox->addStretch(1);
-    pair->addWidget(estimate_, 1);
+    pair->addWidget(estimate_, 1, Qt::AlignTop);
     pair->addLayout(techBox, 1);
     layout->addLayout(pair);
 

@@ -27,6 +27,7 @@
 #include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
+#include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
@@ -172,7 +173,7 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     problem_ = new QPlainTextEdit(form);
     problem_->setObjectName(QStringLiteral("jobProblem"));
     problem_->setTabChangesFocus(true);
-    problem_->setFixedHeight(problem_->fontMetrics().lineSpacing() * 2 + 20);
+    fitToLines(problem_, 2);
     layout->addWidget(problem_);
     problemError_ = errorLabel(form);
     problemError_->setObjectName(QStringLiteral("jobProblemError"));

@@ -23,6 +23,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -312,7 +313,7 @@ void DocumentEditor::buildRestBlock() {
     note_ = new QPlainTextEdit(noteSection);
     note_->setObjectName(QStringLiteral("editorNote"));
     note_->setTabChangesFocus(true);
-    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 2 + 24);  // two lines
+    fitToLines(note_, 2);
     noteSection->contentLayout()->addWidget(noteLabel_);
     noteSection->contentLayout()->addWidget(note_);
     layout->addWidget(noteSection);
