@@ -3,9 +3,9 @@
 // before they met (the relay has no main PC to hand out letters), or a letter set by hand. Rows
 // arriving from another PC are checked as they are applied; each number found is kept on this PC
 // (setting `number_clashes`) and told once among the notices, with the documents' amounts. When
-// this PC issued one of them under the letter it still numbers with, and another device issued
-// that number first, this PC moves to a free letter, so that the two series part from then on;
-// the device whose document came first keeps its letter, the same on every PC.
+// the number is one of the letter this PC still numbers with and another device keeps that letter
+// (it numbered under it first: DeviceLetterService::numberersIn), this PC moves to a free letter,
+// so that the two series part from then on; the same device keeps it on every PC.
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +28,7 @@ struct NumberClash {
 // Inside the transaction that applied rows from another PC: looks for other devices' documents
 // carrying the numbers of `documentIds` (deleted documents left out), keeps every number found
 // that is not kept yet (a number kept already gets its amounts brought up to date), and moves this
-// PC's letter when it has to. The first call on a store looks over every document once, so that
+// PC's letter when it has to (never on the main PC). The first call on a store looks over every document once, so that
 // numbers issued twice before are found too. Gives the numbers found.
 std::vector<NumberClash> noteNumberClashesIn(db::Session& s, const QStringList& documentIds);
 

@@ -4,9 +4,9 @@
 #include "core/db/db_errors.h"
 #include "core/db/stored_amounts.h"
 #include "core/db/table_sql.h"
-#include "core/services/number_clash.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
+#include "core/sync/sync_steps.h"
 #include "core/sync/sync_tables.h"
 
 #include <QJsonValue>
@@ -243,11 +243,12 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
                 }
                 // Every document of the batch, written or already here (a PC's own rows coming
                 // back included): a number another device issued too is found whichever came first.
+                // The shop's rules look at them after the rows, in this transaction.
                 QStringList documents;
                 for (size_t i = 0; i < rows.size(); ++i)
                     if (rows[i] && !leftOut[i] && rows[i]->spec->name == QLatin1String("documents"))
                         documents << rows[i]->keyText;
-                if (!documents.isEmpty()) noteNumberClashesIn(s, documents);
+                if (!documents.isEmpty() && syncSteps().afterApply) syncSteps().afterApply(s, documents);
                 if (!relog) s.execute(QStringLiteral("DELETE FROM sync_state WHERE k = 'applying'"));
                 s.announce(QStringList(changed.begin(), changed.end()));
                 return skipped;
