@@ -1,6 +1,7 @@
 // Number letters between the PCs of one shop: clients joining a real main PC together over
-// loopback each get a letter of their own, and two PCs of the online way that numbered under one
-// letter find it once their rows meet.
+// loopback each get a letter of their own, two PCs of the online way that numbered under one
+// letter find it once their rows meet, and of PCs that numbered under one letter in turns, the
+// one that numbered first keeps it, with the main PC as through the relay.
 #include "http_test_support.h"
 #include "sync_fixture.h"
 
