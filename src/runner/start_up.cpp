@@ -16,6 +16,7 @@
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/ui_fonts.h"
 #include "core/db/app_database.h"
+#include "core/services/shop_sync_steps.h"
 #include "core/stores/store_host.h"
 #include "core/stores/store_registry.h"
 #include "core/window/full_screen.h"
@@ -56,6 +57,7 @@ void installProgramParts() {
     installModules();
     installSignInPages();
     installBackgroundServices();
+    registerShopSyncSteps();
     NoticesModel::setHeldSalesSource([](AppScope* scope, QObject* context, std::function<void(int64_t)> count) {
         HeldSales& held = HeldSales::of(scope);
         const auto report = [&held, count] { count(int64_t(held.sales().size())); };

@@ -3,8 +3,8 @@
 // app/ includes those and app/; a module (modules/<area>/) includes those, app/ and its own
 // folder; the runner, which plugs the modules into the frame at start-up, may include all. A piece
 // two modules use lives in app/; a module opens another module's page through an opener the
-// runner wires. An include that breaks the rule fails here, with the file, the line and the
-// include.
+// runner wires. Inside core, replication (core/sync) lies below the services and never includes
+// them. An include that breaks the rule fails here, with the file, the line and the include.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -86,12 +86,24 @@ std::vector<Include> projectIncludes(const QString& path, const QString& source)
     return out;
 }
 
+// Within core, folders that lie below another: replication (core/sync) carries rows and sealed
+// messages and knows nothing of the shop's rules; the services, above it, may use its sealed box
+// and hand it their steps at start-up, never the other way round.
+bool belowWithinCore(const QString& path, const QString& target) {
+    static const std::vector<std::pair<QString, QString>> below = {
+        {QStringLiteral("core/sync/"), QStringLiteral("core/services/")},
+    };
+    for (const auto& [lower, upper] : below)
+        if (path.startsWith(lower) && target.startsWith(upper)) return true;
+    return false;
+}
+
 // "file:line: include" for each include of `source` that breaks the rule.
 QStringList brokenIncludes(const QString& path, const QString& source) {
     QStringList out;
     const QString from = layerOf(path);
     for (const Include& inc : projectIncludes(path, source)) {
-        if (!mayInclude(from, layerOf(inc.target)))
+        if (!mayInclude(from, layerOf(inc.target)) || belowWithinCore(path, inc.target))
             out << QStringLiteral("%1:%2: %3").arg(path).arg(inc.line).arg(inc.text);
     }
     return out;
@@ -109,6 +121,12 @@ TEST(IncludeRules, TellsAllowedIncludesFromForbiddenOnes) {
          "#include \"core/db/app_database.h\"\n#include \"l10n/common_texts.h\"\n#include \"profiles/business_profiles.h\"\n"
          "#include <QString>\n#include \"core/endpoints.h\"\n",
          0},
+        {"replication reaching up to the services", "core/sync/sync_apply.cpp",
+         "#include \"core/db/app_database.h\"\n#include \"core/services/number_clash.h\"\n"
+         "#include \"../services/device_letter.h\"\n#include \"core/sync/sync_steps.h\"\n",
+         2},
+        {"the services using replication's sealed box", "core/services/backup_encrypted.cpp",
+         "#include \"core/sync/sealed_box.h\"\n#include \"core/random/secure_random.h\"\n", 0},
         {"core reaching up to the frame", "core/display/product_image.cpp", "#include \"app/platform/platform_services.h\"\n", 1},
         {"core reaching a module", "core/print/a.cpp", "#include \"modules/pos/till/pos_screen.h\"\n", 1},
         {"texts and profiles are core", "profiles/business_profiles.cpp", "#include \"app/scope/app_scope.h\"\n", 1},

@@ -29,6 +29,8 @@
 #include "core/db/session.h"
 #include "l10n/user_texts.h"
 
+#include <utility>
+
 namespace vantrel {
 
 namespace {
@@ -121,6 +123,7 @@ JoinDialog::JoinDialog(AppScope* scope, QWidget* parent) : QDialog(parent), scop
 
     // Cancel first in the reading order, then Connect, as every dialog of the program.
     connect_ = addDialogButtons(this, column, texts::connect);
+    cancel_ = findChild<QPushButton*>(QStringLiteral("dialogCancel"));
     disconnect(connect_, &QPushButton::clicked, this, &QDialog::accept);  // it closes once joined
     connect_->setObjectName(QStringLiteral("joinConnect"));
     // In the filled button's own text colour: the theme's icon colour does not show on it.
@@ -167,7 +170,18 @@ bool JoinDialog::event(QEvent* event) {
 
 void JoinDialog::showStatus() {
     const SyncStatus& status = scope_->syncStatus().value();
+    // A sync with the join settings that went through (the one Connect asked, or the next one the
+    // background runner made after a failed Connect): the PC has joined.
+    const bool ended = wasBusy_ && !status.busy;
+    wasBusy_ = status.busy;
+    if (ended && !status.error && !before_.empty() && !joining_ && !joined_) {
+        joined_ = true;
+        accept();
+        return;
+    }
     connect_->setEnabled(!status.busy && !joining_);
+    // While an attempt runs its rows may still arrive: it is let end before the dialog can go.
+    if (cancel_) cancel_->setEnabled(!status.busy && !joining_);
     status_->showStatus(status);
     // The list of what to check is long: the dialog grows to show it whole.
     fitHeight(false);
@@ -215,25 +229,45 @@ void JoinDialog::connectNow() {
     }
     joining_ = true;
     showStatus();
-    QFuture<void> written = scope_->db().transaction([writes](db::Session& s) {
+    // The first attempt keeps what the PC held, every key either way writes: a later attempt may
+    // take the other way, and Cancel puts all of them back.
+    const bool first = before_.empty();
+    QFuture<HeldSettings> written = scope_->db().transaction([writes, first](db::Session& s) {
+        HeldSettings held = first ? heldSettingsIn(s, joinSettingKeys()) : HeldSettings{};
         for (const auto& [key, value] : writes) s.setSetting(key, value);
+        return held;
     });
     // The sync reads what was just written, a second attempt's new address included.
     continueOn(this, std::move(written))
-        .then([this] {
+        .then([this, first](const HeldSettings& held) {
+            if (first) before_ = held;
             QFuture<std::optional<QString>> asked = syncWithStoredSettings(scope_);
             joining_ = false;  // from here the sync's busy flag holds the button
             showStatus();
             return asked;
         })
         .then([this](const std::optional<QString>& error) {
-            if (!error) accept();
+            if (error || joined_) return;
+            joined_ = true;
+            accept();
         })
         .onFailed([this] {
             joining_ = false;
             showStatus();
             failureToast(this, std::current_exception(), "join settings");
         });
+}
+
+void JoinDialog::reject() {
+    if (joining_ || scope_->syncStatus().value().busy) return;
+    if (!joined_ && !before_.empty()) {
+        // Written before the dialog goes, in the store's order of work: a sync asked after this
+        // (the runner's next turn, "Start") reads the settings as they were.
+        HeldSettings held = std::exchange(before_, {});
+        continueOn(scope_, scope_->db().transaction([held](db::Session& s) { putBackSettingsIn(s, held); }))
+            .onFailed([](const std::exception&) {});
+    }
+    QDialog::reject();
 }
 
 }  // namespace vantrel

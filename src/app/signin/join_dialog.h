@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "core/services/join_settings.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +20,11 @@ class JoinDialog : public QDialog {
     Q_OBJECT
 public:
     JoinDialog(AppScope* scope, QWidget* parent);
+
+    // Cancel (or Escape, or closing the window) while no Connect succeeded: the settings the
+    // attempts wrote are put back as they were before the first one, so that the PC is joined to
+    // nothing and "Start" makes a shop of its own. Refused while an attempt is under way.
+    void reject() override;
 
 protected:
     bool event(QEvent* event) override;
@@ -47,7 +54,13 @@ private:
     QLabel* pairingError_;
     SyncStatusLine* status_;
     QPushButton* connect_;
+    QPushButton* cancel_;
     bool joining_ = false;  // from Connect until its sync is asked
+    bool joined_ = false;   // a sync with the settings written succeeded
+    bool wasBusy_ = false;  // a sync was running at the last status
+    // The join settings as the store held them before the first Connect wrote them (none for a
+    // key it did not hold); empty until then.
+    HeldSettings before_;
 };
 
 }  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/db/tables/documents.h"
@@ -26,20 +28,26 @@ const QStringList& documentPrefixes() {
 
 namespace {
 
-// Whether `table` holds a number of the series `series` ("TKB": "TKB-2026-0001") from another
-// device. A number is its series, "-", the year and "-" and the counter: every number of the
-// series sorts from "TKB-" to just before "TKB." ('.' follows '-'), which the documents' number
-// index reads as a range, whatever the letter holds; the rest must be digits, so "TKB-X…" of a
-// letter "B-" is not taken for one.
-bool seriesUsedIn(Session& s, const QString& table, const QString& series, const QString& deviceId) {
+// Per device numbering in the series `series` of `table` ("TKB": "TKB-2026-0001"), the time its
+// first number there was created, merged into `first` (the earliest per device). Deleted rows
+// count: their numbers were issued. A number is its series, "-", the year, "-" and the counter:
+// every number of the series sorts from "TKB-" to just before "TKB." ('.' follows '-'), which the
+// number index reads as a range, whatever the letter holds; the rest must be digits, so "TKB-X…"
+// of a letter "B-" is not taken for one.
+void firstNumbersIn(Session& s, const QString& table, const QString& series, QHash<QString, int64_t>& first) {
     const QString from = series + QLatin1Char('-');
     const QString to = series + QLatin1Char('.');
-    return s
-        .queryOne(QStringLiteral("SELECT 1 AS used FROM \"%1\" WHERE \"number\" >= ? AND \"number\" < ? "
-                                 "AND substr(\"number\", ?) GLOB '[0-9]*-[0-9]*' AND \"device_id\" <> ? LIMIT 1")
-                      .arg(table),
-                  {from, to, int64_t(from.size() + 1), deviceId})
-        .has_value();
+    s.forEach(QStringLiteral("SELECT \"device_id\" AS device, MIN(\"created_at\") AS first FROM \"%1\" "
+                             "WHERE \"number\" >= ? AND \"number\" < ? AND substr(\"number\", ?) GLOB '[0-9]*-[0-9]*' "
+                             "GROUP BY \"device_id\"")
+                  .arg(table),
+              {from, to, int64_t(from.size() + 1)}, [&](const db::ResultRow& r) {
+                  const QString device = r.text(QStringLiteral("device"));
+                  const int64_t at = r.integer(QStringLiteral("first"));
+                  const auto known = first.constFind(device);
+                  if (known == first.constEnd() || at < *known) first.insert(device, at);
+                  return true;
+              });
 }
 
 // The change of letter a sync made, kept on this PC until keepApart hands it over: the letter it
@@ -53,12 +61,24 @@ bool usableLetter(const QString& letter) {
     return shape.match(letter).hasMatch();
 }
 
-// Whether `letter` is free for `deviceId`: no other device holds it among the shop's letters and
-// no other device's numbers carry it.
+// Whether `letter` is free for `deviceId`, by the one rule of the shop's letters: a letter that
+// numbers carry belongs to the device that numbered under it first; one that no number carries
+// yet, to the device the shop's letters name, if any.
 bool freeFor(db::Session& s, const QHash<QString, QString>& holders, const QString& letter, const QString& deviceId) {
+    const QStringList numberers = DeviceLetterService::numberersIn(s, letter);
+    if (!numberers.isEmpty()) return numberers.front() == deviceId;
     const auto held = holders.constFind(letter);
-    if (held != holders.constEnd() && *held != deviceId) return false;
-    return !DeviceLetterService::usedByOthers(s, letter, deviceId);
+    return held == holders.constEnd() || *held == deviceId;
+}
+
+// Through the relay no main PC records who took a letter: a PC that moves records it itself,
+// so that another one leaving a letter at the same time, once their rows met, sees it taken
+// (keepApart then moves the one the shop's letters do not name). On the local network the main
+// PC records the letters it gives. A move made while received rows are applied is recorded by
+// the next keepApart: what the apply writes is not logged again, so it would never travel.
+void holdThroughRelayIn(Session& s, const QString& role, const QString& letter, const QString& deviceId) {
+    const QString key = DeviceLetterService::holderKey(letter);
+    if (role == QLatin1String("cloud") && usableLetter(letter) && s.setting(key) != deviceId) s.setSetting(key, deviceId);
 }
 
 QStringList candidateLetters() {
@@ -72,18 +92,41 @@ QStringList candidateLetters() {
 
 }  // namespace
 
-bool DeviceLetterService::usedByOthers(Session& s, const QString& letter, const QString& deviceId) {
-    for (const QString& prefix : documentPrefixes())
-        if (seriesUsedIn(s, QStringLiteral("documents"), prefix + letter, deviceId)) return true;
-    return seriesUsedIn(s, QStringLiteral("jobs"), jobNumberPrefix + letter, deviceId);
+QStringList DeviceLetterService::numberersIn(Session& s, const QString& letter) {
+    QHash<QString, int64_t> first;
+    for (const QString& prefix : documentPrefixes()) firstNumbersIn(s, QStringLiteral("documents"), prefix + letter, first);
+    firstNumbersIn(s, QStringLiteral("jobs"), jobNumberPrefix + letter, first);
+    QStringList out = first.keys();
+    std::sort(out.begin(), out.end(), [&](const QString& a, const QString& b) {
+        const int64_t x = first.value(a), y = first.value(b);
+        return x != y ? x < y : a < b;
+    });
+    return out;
 }
 
-std::optional<QString> DeviceLetterService::firstFree(Session& s, const QString& deviceId) {
+std::optional<QString> DeviceLetterService::firstFree(Session& s, const QString& deviceId, int skip) {
     static const QStringList candidates = candidateLetters();
     const QHash<QString, QString> holders = holdersIn(s);
     for (const QString& letter : candidates)
-        if (freeFor(s, holders, letter, deviceId)) return letter;
+        if (freeFor(s, holders, letter, deviceId) && skip-- <= 0) return letter;
     return std::nullopt;
+}
+
+std::optional<QString> DeviceLetterService::giveWayIn(Session& s) {
+    const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
+    if (role == QLatin1String("hub")) return std::nullopt;  // the main PC keeps its letter
+    const QString self = s.setting(QStringLiteral("device_id")).value_or(QString());
+    if (self.isEmpty()) return std::nullopt;
+    const QString letter = s.setting(QStringLiteral("number_suffix")).value_or(QString());
+    const QStringList numberers = numberersIn(s, letter);
+    if (numberers.isEmpty() || numberers.front() == self) return std::nullopt;
+    // The devices that leave one letter together, each knowing the others' first numbers, take
+    // the free letters in that same order: two of them never land on one letter.
+    const int rank = std::max<int>(0, int(numberers.indexOf(self)) - 1);
+    const std::optional<QString> free = firstFree(s, self, rank);
+    if (!free) return std::nullopt;
+    moveIn(s, *free);
+    return free;
 }
 
 QString DeviceLetterService::holderKey(const QString& letter) { return kHolderPrefix + letter; }
@@ -144,16 +187,20 @@ void DeviceLetterService::takeGrantIn(Session& s, const QString& given) {
 
 std::optional<LetterChange> DeviceLetterService::keepApartIn(Session& outer) {
     return outer.transaction([](Session& s) -> std::optional<LetterChange> {
-        // A change a sync made since the last look: told once.
+        const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
+        const QString deviceId = s.setting(QStringLiteral("device_id")).value_or(QString());
+        // A change a sync made since the last look: told once. Recorded here, out of the apply
+        // (whose writes are not logged again), so that the record travels.
         if (const std::optional<QString> was = s.setting(kChangedFrom)) {
             s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" = ?"), {kChangedFrom});
             const QString now = s.setting(QStringLiteral("number_suffix")).value_or(QString());
-            if (*was != now) return LetterChange{*was, now};
+            if (*was != now) {
+                if (!deviceId.isEmpty()) holdThroughRelayIn(s, role, now, deviceId);
+                return LetterChange{*was, now};
+            }
         }
         // The main PC keeps its letter: the clients move, and a PC on its own has nobody to meet.
-        const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
         if (role != QLatin1String("device") && role != QLatin1String("cloud")) return std::nullopt;
-        const QString deviceId = s.setting(QStringLiteral("device_id")).value_or(QString());
         if (deviceId.isEmpty()) return std::nullopt;  // nothing tells this PC's rows from the others'
         const QString letter = s.setting(QStringLiteral("number_suffix")).value_or(QString());
 
@@ -169,10 +216,14 @@ std::optional<LetterChange> DeviceLetterService::keepApartIn(Session& outer) {
                        binds))
             return std::nullopt;
 
-        if (!usedByOthers(s, letter, deviceId)) return std::nullopt;
+        // Nothing issued under it yet: it is left as soon as it is not free for this PC, whether
+        // another device numbers under it or, through the relay, another PC that left a letter
+        // took it at the same time and the shop's letters name that one.
+        if (freeFor(s, holdersIn(s), letter, deviceId)) return std::nullopt;
         const std::optional<QString> free = firstFree(s, deviceId);
         if (!free) return std::nullopt;
         s.setSetting(QStringLiteral("number_suffix"), *free);
+        holdThroughRelayIn(s, role, *free, deviceId);
         return LetterChange{letter, *free};
     });
 }

@@ -5,13 +5,13 @@
 //
 // On the local network the main PC hands each client its letter: a client's exchange carries its
 // device id and the letter it asks for, and the main PC, which serves one exchange at a time,
-// gives that letter when no other device of the shop holds it, otherwise the first free one. The
-// shop's letters are kept with their devices in shared settings ("number_letter_C" = the device
-// id), so that they travel with the other rows and a new main PC or a restore knows them.
+// gives that letter when it is free for that client, otherwise the first free one. The shop's
+// letters are kept with their devices in shared settings ("number_letter_C" = the device id), so
+// that they travel with the other rows and a new main PC or a restore knows them.
 //
-// Without a main PC answering (the relay), a client PC whose letter another device already
-// numbers with moves to a free letter, as long as it has issued nothing under that letter itself:
-// after that, its own numbers would change series halfway.
+// Without a main PC answering (the relay), a client PC whose letter another device numbered under
+// first moves to a free letter: at once when it has issued nothing under it yet, or once the two
+// series met in a number issued twice (numberersIn below states the one rule both ways follow).
 
 #include <QFuture>
 #include <QHash>
@@ -43,18 +43,34 @@ public:
 
     // In one transaction: a letter change made meanwhile by a sync (given by the main PC, or moved
     // away from a number two devices issued) is handed over once, to be told to the user. Then, on
-    // a PC that replicates as a client ("device" or "cloud") and has a device id: when documents or
-    // repair jobs of another device carry this PC's letter and this PC has not numbered anything
-    // under it yet, stores the first free letter. Gives the change made, or none.
+    // a PC that replicates as a client ("device" or "cloud") and has a device id: when this PC has
+    // not numbered anything under its letter yet and the letter is not free for it by the rule
+    // below (another device numbers under it, or the shop's letters name another device), stores
+    // the first free letter. Gives the change made, or none.
     QFuture<std::optional<LetterChange>> keepApart();
     static std::optional<LetterChange> keepApartIn(db::Session& s);
 
-    // Whether a document or repair job numbered under `letter` ("" for none) was issued by a
-    // device other than `deviceId` (deleted and cancelled ones too: their numbers were issued).
-    static bool usedByOthers(db::Session& s, const QString& letter, const QString& deviceId);
-    // The first letter of B to Z, then A, then AA to ZZ, that no other device numbers under nor
-    // holds among the shop's letters.
-    static std::optional<QString> firstFree(db::Session& s, const QString& deviceId);
+    // The one rule of the shop's letters, which the main PC handing them out and every PC meeting
+    // another's numbers follow alike: a letter that numbers carry belongs to the device that
+    // numbered under it first (its earliest document or repair job of one of the letter's series,
+    // deleted ones too, by `created_at`, then the lower device id: the same on every PC that holds
+    // the rows); a letter no number carries yet belongs to the device the shop's letters name.
+    // Comparing each device's first number, not number by number, settles two PCs that issued
+    // their numbers in turns: exactly one of them keeps the letter.
+    //
+    // The devices whose documents or repair jobs carry a number under `letter` ("" for none),
+    // the one that numbered first first.
+    static QStringList numberersIn(db::Session& s, const QString& letter);
+    // The `skip`+1-th letter of B to Z, then A, then AA to ZZ, that is free for `deviceId` by the
+    // rule above.
+    static std::optional<QString> firstFree(db::Session& s, const QString& deviceId, int skip = 0);
+    // On a PC other than the main PC, once the rows of another PC are in: when another device
+    // keeps the letter this PC numbers with, moves to a free letter (the devices leaving one letter
+    // together each take a different one, in the order of their first numbers) and keeps the
+    // change to be told (keepApart, which hands it over, also records the letter as this PC's
+    // among the shop's letters when it replicates through the relay). Gives the letter moved to,
+    // or none.
+    static std::optional<QString> giveWayIn(db::Session& s);
 
     // The shop's letters with the device holding each, as this store knows them.
     static QHash<QString, QString> holdersIn(db::Session& s);
@@ -62,10 +78,10 @@ public:
     static QString holderKey(const QString& letter);
 
     // The main PC's answer to a client `deviceId` asking for `asked`: `asked` when it is a usable
-    // letter that neither another device of the shop holds, nor the main PC numbers under, nor
-    // another device's numbers carry; otherwise a letter the client already holds and that is
-    // still free, otherwise the first free one. The letter given is recorded as the client's.
-    // Gives `asked` unchanged when no letter is free (and records nothing).
+    // letter that is free for the client by the rule above and is not the main PC's own letter;
+    // otherwise a letter the client already holds and that is still free, otherwise the first free
+    // one. The letter given is recorded as the client's. Gives `asked` unchanged when no letter is
+    // free (and records nothing).
     static QString grantIn(db::Session& s, const QString& deviceId, const QString& asked);
     // On the client, in the transaction that applies the main PC's answer: stores the letter it
     // was given, so that nothing is numbered under the old one, and keeps the change to be told.

@@ -138,9 +138,7 @@ std::vector<NumberClash> noteNumberClashesIn(db::Session& s, const QStringList& 
     }
 
     std::vector<NumberClash> kept = numberClashesFrom(stored.value_or(QString()));
-    const QString self = s.setting(QStringLiteral("device_id")).value_or(QString());
     const QString letter = s.setting(QStringLiteral("number_suffix")).value_or(QString());
-    const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
     bool move = false;
     std::vector<NumberClash> found;
     for (const QString& number : numbers) {
@@ -152,13 +150,10 @@ std::vector<NumberClash> noteNumberClashesIn(db::Session& s, const QStringList& 
                       return true;
                   });
         NumberClash clash{number, {}};
-        bool mineLater = false;
-        for (size_t i = 0; i < holders.size(); ++i) {
-            clash.amounts.push_back(holders[i].total);
-            if (!self.isEmpty() && holders[i].device == self && holders[i].device != holders.front().device) mineLater = true;
-        }
-        // The main PC hands the letters out and keeps its own; any other PC gives way.
-        if (mineLater && role != QLatin1String("hub") && numbersUnder(seriesOf(number), letter)) move = true;
+        for (size_t i = 0; i < holders.size(); ++i) clash.amounts.push_back(holders[i].total);
+        // Two series of the letter this PC numbers with met: who keeps it is settled by the
+        // shop's one rule of letters, over every number of the letter, not by this number alone.
+        if (numbersUnder(seriesOf(number), letter)) move = true;
         const auto same = std::find_if(kept.begin(), kept.end(), [&](const NumberClash& k) { return k.number == number; });
         if (same == kept.end()) {
             kept.push_back(clash);
@@ -172,10 +167,7 @@ std::vector<NumberClash> noteNumberClashesIn(db::Session& s, const QStringList& 
     keepBounded(kept);
     const QString text = storedText(kept);
     if (s.setting(kClashes) != text) s.setSetting(kClashes, text);
-    if (move) {
-        if (const std::optional<QString> free = DeviceLetterService::firstFree(s, self))
-            DeviceLetterService::moveIn(s, *free);
-    }
+    if (move) DeviceLetterService::giveWayIn(s);
     return found;
 }
 

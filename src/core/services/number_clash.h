@@ -3,10 +3,10 @@
 // has no main PC to hand out letters), a letter set by hand, or one PC numbering again what it had
 // issued before a restore (the same device on both). Rows arriving from another PC are checked as
 // they are applied; each number found is kept on this PC (setting `number_clashes`) and told once
-// among the notices, with the documents' amounts, until the user marks it handled. When
-// this PC issued one of them under the letter it still numbers with, and another device issued
-// that number first, this PC moves to a free letter, so that the two series part from then on;
-// the device whose document came first keeps its letter, the same on every PC.
+// among the notices, with the documents' amounts, until the user marks it handled. When the number
+// is one of the letter this PC still numbers with and another device keeps that letter (it
+// numbered under it first: DeviceLetterService::numberersIn), this PC moves to a free letter, so
+// that the two series part from then on; the same device keeps it on every PC.
 
 #include <QFuture>
 #include <QString>
@@ -34,8 +34,8 @@ struct NumberClash {
 // Inside the transaction that applied rows from another PC: looks for other documents carrying
 // the numbers of `documentIds` (deleted documents left out), keeps every number found that is not
 // kept yet (a number kept already gets its amounts brought up to date; a handled one is told again
-// when they changed), and moves this
-// PC's letter when it has to. The first call on a store looks over every document once, so that
+// when they changed), and moves this PC's letter when it has to (never on the main PC). The first
+// call on a store looks over every document once, so that
 // numbers issued twice before are found too. Gives the numbers found.
 std::vector<NumberClash> noteNumberClashesIn(db::Session& s, const QStringList& documentIds);
 

@@ -1,10 +1,10 @@
 // The client PC's side of replication over the local network: exchanges with the main PC until
 // neither side has more.
 #include "core/db/app_database.h"
-#include "core/services/device_letter.h"
 #include "core/sync/http_exchange.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
+#include "core/sync/sync_steps.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -171,7 +171,8 @@ private:
                            newPulled = QString::number(cursorValue), given, restored](db::Session& s) {
                      detail::applyIn(s, l, records, false);
                      // Stored with the rows, before anything can be numbered under the old letter.
-                     if (given) s.transaction([&](db::Session& t) { DeviceLetterService::takeGrantIn(t, *given); });
+                     const auto& take = syncSteps().takeLetter;
+                     if (given && take) s.transaction([&](db::Session& t) { take(t, *given); });
                      if (newPushed != pushed) s.setSetting(QStringLiteral("sync_pushed"), QString::number(newPushed));
                      if (newPulled != pulled) s.setSetting(QStringLiteral("sync_pulled"), newPulled);
                      return offerAgainAfterRestore(s, l, restored, pushed);

@@ -5,9 +5,9 @@
 #include "core/db/number_counters.h"
 #include "core/db/stored_amounts.h"
 #include "core/db/table_sql.h"
-#include "core/services/number_clash.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
+#include "core/sync/sync_steps.h"
 #include "core/sync/sync_tables.h"
 
 #include <QJsonValue>
@@ -244,13 +244,14 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
                 }
                 // Every document of the batch, written or already here (a PC's own rows coming
                 // back included): a number another device issued too is found whichever came first.
+                // The shop's rules look at them after the rows, in this transaction.
                 QStringList documents, jobs;
                 for (size_t i = 0; i < rows.size(); ++i) {
                     if (!rows[i] || leftOut[i]) continue;
                     if (rows[i]->spec->name == QLatin1String("documents")) documents << rows[i]->keyText;
                     else if (rows[i]->spec->name == QLatin1String("jobs")) jobs << rows[i]->keyText;
                 }
-                if (!documents.isEmpty()) noteNumberClashesIn(s, documents);
+                if (!documents.isEmpty() && syncSteps().afterApply) syncSteps().afterApply(s, documents);
                 // This PC's counters move past the numbers that arrived in its series.
                 db::raiseCountersFor(s, documents, jobs);
                 if (!relog) s.execute(QStringLiteral("DELETE FROM sync_state WHERE k = 'applying'"));

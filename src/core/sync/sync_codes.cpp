@@ -1,5 +1,5 @@
 // Pairing codes and shop codes.
-#include "core/services/voucher_code.h"
+#include "core/random/secure_random.h"
 #include "core/sync/sync_service.h"
 
 namespace vantrel::sync {

@@ -1,8 +1,8 @@
 // The main PC's side of one exchange with a client.
 #include "core/db/app_database.h"
-#include "core/services/device_letter.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
+#include "core/sync/sync_steps.h"
 
 #include <QJsonValue>
 
@@ -38,8 +38,9 @@ QFuture<SyncMessage> SyncService::handle(QJsonObject request) {
         const QJsonValue device = request.value(QLatin1String("device"));
         const QJsonValue asked = request.value(QLatin1String("letter"));
         std::optional<QString> letter;
-        if (device.isString() && !device.toString().isEmpty() && asked.isString())
-            letter = DeviceLetterService::grantIn(s, device.toString(), asked.toString());
+        const auto& grant = syncSteps().grantLetter;
+        if (grant && device.isString() && !device.toString().isEmpty() && asked.isString())
+            letter = grant(s, device.toString(), asked.toString());
         // Applied first, read second: the client's own rows come back to it in this very answer.
         return s.transaction([&](db::Session& s) {
             SyncBatch batch = detail::changesSinceIn(s, *l, since, 1000);

@@ -1,21 +1,30 @@
 // The first-run "Join the shop's main PC" dialog as a new PC's user meets it, at 1280 × 720: an
 // empty field is refused at the field with nothing written, and the dialog reads right in French
 // and Arabic (Cancel first, Connect with its sync mark, the letter under its label, the whole list
-// of what to check after a failed Connect). With VANTREL_SCREENSHOT_DIR set, each language's
+// of what to check after a failed Connect), and a join that failed and was cancelled leaves nothing
+// behind. With VANTREL_SCREENSHOT_DIR set, each language's
 // dialog after the failed Connect is saved as a picture.
 #include "users_fixture.h"
 
 #include <QDir>
 #include <QRadioButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/background/replication.h"
+#include "app/background/service_factories.h"
 #include "app/root/store_app.h"
 #include "app/signin/join_dialog.h"
+#include "app/signin/setup_screen.h"
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/apply_theme.h"
+#include "core/services/shop_service.h"
 #include "core/sync/sync_errors.h"
+#include "core/sync/sync_server.h"
+#include "core/sync/sync_service.h"
 #include "l10n/common_texts.h"
 #include "l10n/data_settings_texts.h"
 #include "l10n/user_texts.h"
@@ -247,6 +256,101 @@ TEST_F(JoinDialogTest, TheDialogReadsInTheViewsDirectionAndShowsTheWholeChecklis
             if (auto* found = qobject_cast<VantrelApp*>(top)) app = found;
         delete app;
     }
+}
+
+// Fault: on a new PC, a Connect to another shop's main PC that was off failed, the user cancelled
+// and started a shop of his own; the settings the join wrote stayed (role, address, code, letter
+// B), so once that main PC came back the new PC merged into the other shop unasked, and numbered
+// its receipts TKB-…. Cancelled without having joined, the dialog now puts back what the PC held,
+// and a real main PC that comes up afterwards at that address receives nothing.
+TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesAShopOfItsOwn) {
+    // The program's real replication, as at start-up (no main PC server, no automatic backup).
+    installBackgroundServices();
+    backgroundServices().hubServer = nullptr;
+    backgroundServices().autoBackup = nullptr;
+    struct Reset {
+        ~Reset() { backgroundServices() = BackgroundServices{}; }
+    } reset;
+
+    // Samir's main PC, off for now: its port on this machine is free.
+    QTemporaryDir otherPc;
+    ASSERT_TRUE(otherPc.isValid());
+    db::AppDatabase samir(QStringLiteral("samir"), otherPc.path());
+    await(ShopService(samir, QStringLiteral("samir-pc"))
+              .setup(QStringLiteral("Épicerie Samir"), QStringLiteral("fr"), QStringLiteral("Samir"), QStringLiteral("1357"),
+                     QStringLiteral("shop")));
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    const QString address = QStringLiteral("127.0.0.1:") + QString::number(port);
+    const QString code = QStringLiteral("K7M2P9QX");
+
+    JoinDialog* dialog = openFromFirstRun(Lang::En);
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(part<QRadioButton>(dialog, "joinByWifi"), Qt::LeftButton);
+    QTest::keyClicks(part(dialog, "joinHost"), address);
+    QTest::keyClicks(part(dialog, "joinPairing"), code);
+    auto* connect = part<QPushButton>(dialog, "joinConnect");
+    auto* cancel = part<QPushButton>(dialog, "dialogCancel");
+    // Two attempts: while the user retries within the dialog, what he typed stays written.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QTest::mouseClick(connect, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && connect->isEnabled(); }, 20000));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(scope->setting(QStringLiteral("sync_role")), QStringLiteral("device"));
+        EXPECT_EQ(scope->setting(QStringLiteral("sync_host")), address);
+        EXPECT_EQ(scope->setting(QStringLiteral("number_suffix")), QStringLiteral("B"));
+    }
+    // The background runner tries too once the settings are written; Cancel waits for no attempt.
+    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled() && !scope->syncStatus().value().busy; }, 20000));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    const QStringList keys = {"sync_role", "sync_host", "sync_code", "sync_shop", "number_suffix"};
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(keys.begin(), keys.end(), [&](const QString& key) { return scope->setting(key).isEmpty(); });
+    }));
+    for (const QString& key : keys)
+        EXPECT_FALSE(await(db->setting(key)).has_value()) << key.toStdString();
+
+    // "Start" as Boutique Nadia, owner Nadia, with the example products.
+    SetupScreen* setup = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!setup) setup = top->findChild<SetupScreen*>();
+    ASSERT_TRUE(setup);
+    QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("setupBusiness")), QStringLiteral("Boutique Nadia"));
+    QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("setupOwner")), QStringLiteral("Nadia"));
+    QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("setupPin")), QStringLiteral("2468"));
+    QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("setupRepeat")), QStringLiteral("2468"));
+    QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("setupStart")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }, 20000));
+    const auto count = [](db::AppDatabase& store, const char* sql) {
+        return await(store.run([sql](db::Session& s) { return s.queryOne(QString::fromLatin1(sql))->integer(QStringLiteral("n")); }));
+    };
+    const int64_t samirProducts = count(samir, "SELECT COUNT(*) AS n FROM products");
+
+    // Samir's main PC comes back; the new shop syncs as its runner would.
+    sync::SyncService samirSide(samir);
+    sync::SyncServer::Options options;
+    options.address = QHostAddress(QHostAddress::LocalHost);
+    options.port = port;
+    sync::SyncServer server(samirSide, code, options);
+    await(server.start());
+    EXPECT_EQ(await(scope->syncNow()), std::nullopt);
+    QTest::qWait(1500);
+    EXPECT_EQ(count(samir, "SELECT COUNT(*) AS n FROM users"), 1);
+    EXPECT_EQ(count(samir, "SELECT COUNT(*) AS n FROM products"), samirProducts);
+    EXPECT_EQ(await(samir.setting(QStringLiteral("company_name"))), std::optional(QStringLiteral("Épicerie Samir")));
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) AS n FROM users"), 1);
+    EXPECT_EQ(await(db->setting(QStringLiteral("company_name"))), std::optional(QStringLiteral("Boutique Nadia")));
+    // The new shop numbers its receipts without the letter the join asked for.
+    const QString number = await(db->nextNumber(QStringLiteral("TK")));
+    EXPECT_TRUE(number.startsWith(QStringLiteral("TK-")) && number.endsWith(QStringLiteral("-0001"))) << number.toStdString();
+    server.stop();
+    await(samir.close());
 }
 
 }  // namespace

@@ -20,7 +20,10 @@ struct Row {
     const char* number;
     QString device;
     bool deleted = false;
+    int minute = 0;  // created at 9:00 on 5 January 2026 and this many minutes
 };
+
+QDateTime createdAt(const Row& r) { return QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC).addSecs(60 * r.minute); }
 
 struct Case {
     const char* name;
@@ -147,6 +150,20 @@ TEST(DeviceLetter, TheMainPcGivesTheLetterAskedWhenFreeElseOneTheClientHoldsElse
          {{"jobs", "RPD-2026-0001", kOther}}, "", "E"},
         {"a letter this client already holds is given back", "B", {{"B", "pc-1"}, {"F", "this-pc"}}, {}, "", "F"},
         {"asking again for its own letter", "F", {{"F", "this-pc"}}, {{"documents", "TKF-2026-0002", kMe}}, "", "F"},
+        // A letter numbers carry belongs to the device that numbered under it first, whatever
+        // the shop's letters say and whoever issued a given number first.
+        {"this client numbered under B first; B is kept for a device that came later", "B", {{"B", "other-pc"}},
+         {{"documents", "TKB-2026-0001", kMe, false, 1}, {"documents", "TKB-2026-0001", kOther, false, 2}}, "", "B"},
+        {"numbered in turns, this client first", "B", {},
+         {{"documents", "TKB-2026-0001", kMe, false, 10}, {"documents", "TKB-2026-0001", kOther, false, 20},
+          {"documents", "TKB-2026-0002", kOther, false, 30}, {"documents", "TKB-2026-0002", kMe, false, 60}},
+         "", "B"},
+        {"numbered in turns, the other device first", "B", {{"B", "this-pc"}},
+         {{"documents", "TKB-2026-0001", kOther, false, 10}, {"documents", "TKB-2026-0001", kMe, false, 20},
+          {"documents", "TKB-2026-0002", kMe, false, 30}, {"documents", "TKB-2026-0002", kOther, false, 60}},
+         "", "C"},
+        {"the same minute: the lower device id first", "B", {},
+         {{"documents", "TKB-2026-0001", kOther, false, 5}, {"documents", "TKB-2026-0001", kMe, false, 5}}, "", "C"},
         {"no letter asked", "", {}, {}, "", "B"},
         {"a letter no number may carry", "b-", {}, {}, "", "B"},
     };
@@ -174,6 +191,7 @@ TEST(DeviceLetter, TheMainPcGivesTheLetterAskedWhenFreeElseOneTheClientHoldsElse
                     db::DocumentsCompanion doc =
                         db::DocumentsCompanion::insert(QStringLiteral("receipt"), QString::fromLatin1(r.number));
                     doc.deviceId = r.device;
+                    doc.createdAt = createdAt(r);
                     s.documents().insert(doc);
                 }
             }
