@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 
 #include <optional>
+#include <utility>
 
 namespace vantrel {
 
