@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QLabel>
 #include <QLocale>
 #include <QPainterPath>
 #include <QRawFont>
@@ -152,6 +153,16 @@ TEST_F(ProgramTextFonts, TheMarksFontHasItsCharactersWithoutInkOrHeight) {
     EXPECT_GT(advances[3].x(), 10);
     EXPECT_TRUE(raw.pathForGlyph(glyphs[0]).isEmpty());
     EXPECT_FALSE(raw.pathForGlyph(glyphs[3]).isEmpty());
+
+    // With VANTREL_SCREENSHOT_DIR set, a picture of the marks in use, to look at by eye.
+    if (const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QLabel label(QStringLiteral("المتجر الرئيسي  ▾\nMagasin principal  ▾\nالمجموع ") + moneyInText(813000) +
+                     QStringLiteral("\nTotal ") + moneyInText(-475000) + QStringLiteral(" · ") +
+                     QLocale(QStringLiteral("fr")).toString(1234567));
+        label.setFont(themeFonts().front());
+        label.adjustSize();
+        label.grab().save(folder + QStringLiteral("/program_marks.png"));
+    }
 }
 
 // Each character the program writes, laid out in each font of the theme, is drawn from a font the
