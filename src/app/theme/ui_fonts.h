@@ -16,7 +16,8 @@ struct UiFontsResult {
 };
 
 // Registers every font file of <assetsDir>/fonts/ui and <assetsDir>/fonts/icons with Qt, once per
-// run: later calls return the first result. Missing fonts only narrow the choice; Qt then falls
+// run: later calls return the first result. The marks font (marks_font.h) is registered too and
+// set, with Inter, as the first fallback of every text family, before the system's. Missing fonts only narrow the choice; Qt then falls
 // back to the system's families. Needs a QGuiApplication.
 const UiFontsResult& loadUiFonts(const QString& assetsDir = assetDir());
 

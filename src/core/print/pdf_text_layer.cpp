@@ -261,21 +261,26 @@ bool rightToLeft(const QString& text) {
                        [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
 }
 
-// The text a code is mapped to. Readers place the characters of one glyph from left to right, which
-// reverses a right-to-left ligature; the ligature's presentation form (ﻻ for لا) is one character
-// and reads back, after compatibility normalisation, as its letters in their order.
+// The text a code is mapped to. Readers place the characters of one glyph from left to right and
+// then, as for every right-to-left run, read the run backwards: a right-to-left ligature (لا, the
+// "ين" of some fonts) is mapped to its letters last first, so that it reads back as typed, letters
+// a search finds, not a presentation form that only a compatibility normalisation turns back into
+// letters.
 QString readableText(const QString& text) {
     if (text.size() < 2 || !rightToLeft(text)) return text;
-    static const QHash<QString, QChar> forms = [] {
-        QHash<QString, QChar> out;
-        for (char16_t u = 0xFB50; u <= 0xFEFC; ++u) {
-            const QString decomposed = QString(QChar(u)).normalized(QString::NormalizationForm_KC);
-            if (decomposed.size() > 1 && !out.contains(decomposed)) out.insert(decomposed, QChar(u));
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.direction() == QChar::DirL; })) return text;
+    QString reversed;
+    reversed.reserve(text.size());
+    for (qsizetype i = text.size(); i > 0; --i) {
+        // A surrogate pair stays in its order.
+        if (i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate()) {
+            reversed += text.mid(i - 2, 2);
+            --i;
+        } else {
+            reversed += text[i - 1];
         }
-        return out;
-    }();
-    const auto form = forms.constFind(text);
-    return form != forms.constEnd() ? QString(*form) : text;
+    }
+    return reversed;
 }
 
 std::string toUnicodeCMap(const std::map<int, QString>& texts) {

@@ -295,6 +295,38 @@ TEST_F(QtPrintingTest, PrintingToAFileOffersTheJobsSafeNameAndKeepsTheWholeJobNa
     }
 }
 
+// An Arabic invoice printed to a file through the print dialog reads back as typed: pdftotext's
+// output, as a search reads it, holds the customer's name and the company's, whose letters the font
+// draws as ligatures (لأ, ين, شر), like the PDF the program saves.
+TEST_F(QtPrintingTest, AnArabicPagePrintedToAFileIsSearchableAsTyped) {
+    fixture::PrintFixture f = fixture::readPrintFixture(QStringLiteral(VANTREL_TEST_DATA "/print/a4_invoice_ar.json"));
+    ASSERT_TRUE(f.party.has_value());
+    f.party->name = QStringLiteral("محمد الأمين بوزيد");
+    const QByteArray invoice = fixture::renderPrintFixture(f, pdfFonts());
+    TemporaryHome home;
+    QtPrintingService service;
+    QFuture<void> done = service.printWithDialog(QStringLiteral("FA-2025-0031"), [&](const QPageLayout&) { return invoice; },
+                                                 PrintColor::color);
+    QPrintDialog* dialog = openDialog<QPrintDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    ASSERT_TRUE(file && printers);
+    printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+    const QString path = QDir(home.path()).filePath(QStringLiteral("facture.pdf"));
+    file->setText(path);
+    dialog->accept();
+    EXPECT_NO_THROW(await(done));
+    ASSERT_TRUE(QFile::exists(path));
+    for (const bool layout : {false, true}) {
+        QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")};
+        if (layout) args.prepend(QStringLiteral("-layout"));
+        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args));
+        for (const char* word : {"الأمين", "بوزيد", "شركة", "الإخوة"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << " in\n" << text.toStdString();
+    }
+}
+
 // The open dialog offers only the asked extensions (in both cases) and gives a typed name of
 // another kind as nothing chosen; the folder dialog offers folders only.
 TEST_F(QtPrintingTest, TheOpenDialogKeepsToItsExtensionsAndTheFolderDialogToFolders) {

@@ -1,8 +1,8 @@
 // The text layer of every printed PDF: what pdftotext (a search, a copy) reads must be what the page
 // shows, in Arabic as in French and English.
 //
-// "Reads back as printed" is checked line by line on pdftotext's output after NFKC, which turns the
-// presentation forms of ligatures back into their letters:
+// "Reads back as printed" is checked line by line on pdftotext's output after NFKC, which turns a
+// ligature typed as such (ﬂ) into its letters:
 // - a text without Arabic letters is found whole, between blanks, on one line;
 // - a text with Arabic letters has every one of its blank-separated words on one line, in any
 //   order: a reader rebuilds the logical order of a right-to-left line from the glyphs' places with
@@ -246,6 +246,32 @@ TEST_F(TextLayerTest, LineBreaksLigaturesSharedGlyphsAndMissingGlyphsReadBack) {
              .title = QStringLiteral("lacking"),
              .content = {{pdf::text(lacking, pdf::TextStyle::of(font, 11), Qt::AlignLeft, Qt::LeftToRight)}}}));
     EXPECT_TRUE(unread(other, {lacking}).isEmpty()) << unread(other, {lacking}).join('\n').toStdString();
+}
+
+// A search reads pdftotext's output as it is, without the compatibility normalisation above: the
+// Arabic words whose letters the font draws as one ligature (لا, لأ, لإ, شر, ين) are found as typed,
+// not as presentation forms.
+TEST_F(TextLayerTest, ArabicLigaturesReadBackAsTypedLettersWithoutNormalisation) {
+    const QFont font = pdfFonts().regular;
+    const QStringList texts{QStringLiteral("محمد الأمين بوزيد"), QStringLiteral("شركة النور للتوزيع"),
+                            QStringLiteral("حي الإخوة عباس"), QStringLiteral("لا إله إلا الله")};
+    std::vector<pdf::ColumnItem> items;
+    for (const QString& t : texts)
+        items.push_back({pdf::text(t, pdf::TextStyle::of(font, 11), Qt::AlignRight, Qt::RightToLeft)});
+    const QString file = folder.write(QStringLiteral("ligatures"), pdf::renderPdf({.format = pdf::a4PageFormat(),
+                                                                                   .rightToLeft = true,
+                                                                                   .title = QStringLiteral("ligatures"),
+                                                                                   .content = std::move(items)}));
+    for (const bool layout : {false, true}) {
+        QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")};
+        if (layout) args.prepend(QStringLiteral("-layout"));
+        QString raw = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args));
+        raw.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+        for (const QString& t : texts)
+            for (const QString& word : t.split(QLatin1Char(' ')))
+                EXPECT_TRUE(raw.contains(word)) << (layout ? "-layout: " : "") << word.toStdString() << " in\n"
+                                                << raw.toStdString();
+    }
 }
 
 TEST(TextLayer, APdfThatDoesNotPairWithTheTraceIsLeftAsWritten) {
