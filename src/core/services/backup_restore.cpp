@@ -2,6 +2,7 @@
 // in one transaction.
 #include "core/db/app_database.h"
 #include "core/db/report_sums.h"
+#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/services/backup_exception.h"
@@ -190,6 +191,9 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
         backup::pipeRows(bytes, [&](const db::TableSpec& table, std::span<const int> columns,
                                     std::span<db::SqlValue> values) { inserter.insert(table, columns, values); });
         inserter.flush();
+        // A backup of an earlier version holds credit notes that name their sale by number only
+        // (the sale's id on a credit note came with schema 14).
+        if (checked.result().schema < 14) db::linkCreditNotes(s);
         db::ensureReportSums(s);
         s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit

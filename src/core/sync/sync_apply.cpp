@@ -2,6 +2,7 @@
 // transaction whose references are checked at commit.
 #include "core/db/app_database.h"
 #include "core/db/db_errors.h"
+#include "core/db/return_links.h"
 #include "core/db/stored_amounts.h"
 #include "core/db/table_sql.h"
 #include "core/services/number_clash.h"
@@ -142,6 +143,13 @@ QString upsertSql(const PreparedRow& p) {
            QStringLiteral(") > (") + stored.join(QStringLiteral(", ")) + QStringLiteral("))");
 }
 
+// Whether the record carried the column (a PC of an earlier version sends none it does not have).
+bool namesColumn(const PreparedRow& p, const QString& column) {
+    for (int i : p.columns)
+        if (p.spec->columns[static_cast<size_t>(i)].sqlName == column) return true;
+    return false;
+}
+
 // Failures that concern one statement only (SQLite undoes just that statement): the record is
 // skipped. Anything else (disk full, I/O, interruption) may have ended the transaction, so it
 // ends the apply.
@@ -248,6 +256,19 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
                     if (rows[i] && !leftOut[i] && rows[i]->spec->name == QLatin1String("documents"))
                         documents << rows[i]->keyText;
                 if (!documents.isEmpty()) noteNumberClashesIn(s, documents);
+                // A credit note from a PC of an earlier version names its sale by number only (its
+                // row has no sale_id at all): linked here by id, as an upgraded store links its own.
+                QStringList olderDocuments, olderLines;
+                for (size_t i : written) {
+                    const PreparedRow& p = *rows[i];
+                    if (p.spec->name == QLatin1String("documents") && !namesColumn(p, QStringLiteral("sale_id")))
+                        olderDocuments << p.keyText;
+                    else if (p.spec->name == QLatin1String("document_lines") &&
+                             !namesColumn(p, QStringLiteral("source_line_id")))
+                        olderLines << p.keyText;
+                }
+                if (!olderDocuments.isEmpty() || !olderLines.isEmpty())
+                    db::linkCreditNotes(s, olderDocuments, olderLines);
                 if (!relog) s.execute(QStringLiteral("DELETE FROM sync_state WHERE k = 'applying'"));
                 s.announce(QStringList(changed.begin(), changed.end()));
                 return skipped;
