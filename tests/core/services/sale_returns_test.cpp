@@ -68,6 +68,30 @@ TEST_F(SaleReturns, SalesOfOneNumberCountOnlyTheirOwnReturns) {
     EXPECT_EQ(await(docs->returnedQty(mine)), (QtyByProduct{{p.id, 1000}}));
 }
 
+// Two invoices of one number for one customer, both past due: a return of the first comes off
+// what is left to pay on it alone.
+TEST_F(SaleReturns, AReturnComesOffTheDuesOfItsOwnInvoiceOnly) {
+    const QString client = party();
+    const db::Product chair = product(QStringLiteral("Chair"), 50000, 10000);
+    SaveOptions late;
+    late.dueDate = clock->addDays(-10);
+    const db::Document first = save(QStringLiteral("invoice"), {line(chair, 2000, 50000)}, client, late);
+    const db::Document second = save(QStringLiteral("invoice"), {line(chair, 2000, 50000)}, client, late);
+    sync([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE documents SET number = ?, device_id = 'pc-b' WHERE id = ?"),
+                  {first.number, second.id});
+    });
+    await(docs->creditNoteForReturn(first.id, {{firstLine(first), 1000}}, QStringLiteral("cash"), std::nullopt));
+    const auto left = [&](const db::Document& d) {
+        return sync([&](db::Session& s) {
+            const auto row = s.queryOne(QStringLiteral("SELECT left_to_pay FROM invoice_dues WHERE document_id = ?"), {d.id});
+            return row ? row->integer(QStringLiteral("left_to_pay")) : int64_t{0};
+        });
+    };
+    EXPECT_EQ(left(first), 50000);
+    EXPECT_EQ(left(second), 100000);
+}
+
 // --- a store of the previous version ---------------------------------------------------------
 
 // FA-2026-0001 (paid): "Installation etagere" 2 000 DA and 2 × "Huile 5 L" at 1 250 DA; the
