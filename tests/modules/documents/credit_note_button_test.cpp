@@ -31,7 +31,7 @@ protected:
     ReturnDialog* creditNoteFrom(const db::Document& sale) {
         QPointer<DocumentView> view(open(sale));
         QPushButton* credit = view->actionButton(DocAction::creditNote);
-        EXPECT_EQ(credit->text(), "Credit note");
+        if (currentL().code() == QLatin1String("en")) EXPECT_EQ(credit->text(), "Credit note");
         QTest::mouseClick(credit, Qt::LeftButton);
         EXPECT_TRUE(waitUntil([&] { return view.isNull(); }));
         ReturnDialog* dialog = nullptr;
@@ -147,6 +147,34 @@ TEST_F(CreditNoteButtonTest, AWalkInSaleIsReturnedAndThenNotCancelled) {
     EXPECT_EQ(toastText(), "Cancel its returns first: " + number);
     EXPECT_EQ(reread(sale.id).status, db::documentStatuses::final);
     EXPECT_EQ(stockOf(milk), 21000);
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// With VANTREL_SCREENSHOT_DIR set, the return opened from a sale's button, in Arabic and French.
+TEST_F(CreditNoteButtonTest, ScreenshotsInArabicAndFrench) {
+    const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "screenshots only when asked";
+    const db::Product padlock = addProduct(QStringLiteral("Cadenas 40 mm"), 50000, 20000);
+    const db::Party karim = addParty(db::partyKinds::customer, QStringLiteral("Karim"));
+    const db::Document sale = save(k::invoice, {line(padlock, 3000, 50000)}, karim.id, 0);
+    const QString sold = await(scope->documentService().linesOf(sale.id))[0].id;
+    await(scope->documentService().creditNoteForReturn(sale.id, {{sold, 1000}}, QStringLiteral("cash"), std::nullopt));
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        ReturnDialog* d = creditNoteFrom(sale);
+        ASSERT_NE(d, nullptr);
+        plus(d, 0, 3);
+        QCoreApplication::processEvents();
+        d->grab().save(QString::fromLocal8Bit(shots) + (lang == Lang::Ar ? "/credit_note_ar.png" : "/credit_note_fr.png"));
+        d->reject();
+        QCoreApplication::processEvents();
+    }
+    useLook(Lang::En);
 }
 
 }  // namespace
