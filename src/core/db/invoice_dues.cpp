@@ -1,6 +1,7 @@
 #include "core/db/invoice_dues.h"
 
 #include "core/db/derived_triggers.h"
+#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/db/sum_sql.h"
 
@@ -11,9 +12,8 @@ namespace vantrel::db {
 namespace {
 
 // The final credit notes `c` made against the invoice `i`.
-const QString kCreditNotesOfI = QStringLiteral(
-    "c.kind = 'credit_note' AND c.sale_id = i.id AND c.status = 'final' AND c.deleted_at IS NULL "
-    "AND c.party_id IS i.party_id");
+const QString kCreditNotesOfI =
+    countsAgainstSaleSql(QStringLiteral("c"), QStringLiteral("i.id")) + QStringLiteral(" AND c.party_id IS i.party_id");
 
 // The row of the invoices picked by `where` (over `i`), when they are due something: its total
 // less the payments it received and less what its credit notes took off the debt (their totals

@@ -118,6 +118,12 @@ const QString kOrder = QStringLiteral(" ORDER BY d.created_at, d.id");
 
 }  // namespace
 
+QString countsAgainstSaleSql(const QString& creditNote, const QString& saleId) {
+    return creditNote + QStringLiteral(".kind = 'credit_note' AND ") + creditNote + QStringLiteral(".sale_id = ") +
+           saleId + QStringLiteral(" AND ") + creditNote + QStringLiteral(".status = 'final' AND ") + creditNote +
+           QStringLiteral(".deleted_at IS NULL");
+}
+
 int linkCreditNotes(Session& s) {
     return linkAll(s, s.query(kColumns + QStringLiteral("WHERE ") + kUnlinked + kOrder));
 }

@@ -11,11 +11,17 @@
 // matches nothing of the sale stays unlinked, and its value still counts against the sale through
 // the credit note's total.
 
+#include <QString>
 #include <QStringList>
 
 namespace vantrel::db {
 
 class Session;
+
+// The SQL condition "the document `creditNote` (an alias) is a credit note that counts against
+// the sale whose id is the expression `saleId`": made against it, final and live. Every reader of
+// what came back of a sale (its returns, its dues, the checks) shares it.
+QString countsAgainstSaleSql(const QString& creditNote, const QString& saleId);
 
 // Links every credit note that names no sale yet (and the lines of linked credit notes that name
 // no sold line). Used when a store is upgraded and when an older backup is restored. Returns how

@@ -4,6 +4,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
+#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/money/money_math.h"
 #include "core/services/document_totals.h"
@@ -129,10 +130,10 @@ ReturnHistory DocumentService::returnHistoryIn(Session& s, const Document& sale)
     for (const ResultRow& row : s.query(
              QStringLiteral("SELECT l.product_id AS product_id, SUM(l.qty) AS qty FROM document_lines l "
                             "JOIN documents d ON d.id = l.document_id "
-                            "WHERE d.kind = ? AND d.sale_id = ? AND d.status = 'final' AND d.deleted_at IS NULL "
-                            "AND l.deleted_at IS NULL AND l.product_id IS NOT NULL AND l.source_line_id IS NULL "
-                            "GROUP BY l.product_id"),
-             {documentKinds::creditNote, sale.id}))
+                            "WHERE ") + countsAgainstSaleSql(QStringLiteral("d"), QStringLiteral("?")) +
+                 QStringLiteral(" AND l.deleted_at IS NULL AND l.product_id IS NOT NULL AND l.source_line_id IS NULL "
+                                "GROUP BY l.product_id"),
+             {sale.id}))
         out.byProduct.insert(row.text(QStringLiteral("product_id")), row.integer(QStringLiteral("qty")));
     // What the credit notes came to, and what of it they took off the customer's debt (what they
     // did not pay out).
@@ -140,8 +141,8 @@ ReturnHistory DocumentService::returnHistoryIn(Session& s, const Document& sale)
         QStringLiteral("SELECT COALESCE(SUM(d.total), 0) AS refunded, COALESCE(SUM(MAX(d.total - COALESCE("
                        "(SELECT SUM(p.amount) FROM payments p WHERE p.document_id = d.id AND p.direction = 'out' "
                        "AND p.deleted_at IS NULL), 0), 0)), 0) AS settled FROM documents d "
-                       "WHERE d.kind = ? AND d.sale_id = ? AND d.status = 'final' AND d.deleted_at IS NULL"),
-        {documentKinds::creditNote, sale.id});
+                       "WHERE ") + countsAgainstSaleSql(QStringLiteral("d"), QStringLiteral("?")),
+        {sale.id});
     out.refunded = row ? row->integer(QStringLiteral("refunded")) : 0;
     const int64_t settled = row ? row->integer(QStringLiteral("settled")) : 0;
 
