@@ -81,6 +81,10 @@ inline constexpr Text refundExchange{"استبدال: استعماله الآن 
                                      "Échange : l'utiliser tout de suite sur une nouvelle vente"};
 inline constexpr Text noSaleWithNumber{"لا يوجد بيع بهذا الرقم.", "No sale with this number.",
                                        "Aucune vente avec ce numéro."};
+// The number is that of a sale that was cancelled: nothing of it counts any more.
+inline constexpr Text saleCancelledNoReturn{"تم إلغاء هذا البيع: لا يمكن إرجاع أي شيء منه.",
+                                            "This sale was cancelled: nothing can be returned from it.",
+                                            "Cette vente a été annulée : rien ne peut en être retourné."};
 // Two PCs issued the same number: the sales are listed to choose from.
 inline constexpr Text severalSalesWithNumber{"عدة مبيعات تحمل هذا الرقم: اختر البيع المعني.",
                                             "Several sales carry this number: choose the one meant.",

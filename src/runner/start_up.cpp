@@ -21,6 +21,7 @@
 #include "core/stores/store_registry.h"
 #include "core/window/full_screen.h"
 #include "modules/documents/open_document.h"
+#include "modules/pos/returns/return_dialog.h"
 #include "modules/parties/parties_screen.h"
 #include "modules/products/product_form.h"
 #include "runner/main_window.h"
@@ -50,6 +51,7 @@ void installModules() {
         registerProductForms(scope);
         registerDocumentOpeners(scope);
         registerPartyFormOpener(scope);
+        registerReturnOpener(scope);
     });
 }
 

@@ -162,6 +162,9 @@ public:
     // Opens the party form of a customer or supplier by id (kind "customer" or "supplier"), over
     // any screen: the search finds customers for a seller who cannot open the customers' screen.
     std::function<void(QWidget* context, const QString& kind, const QString& partyId)> partyFormOpener;
+    // Opens the return of goods on the sale with this id (the sale's own "Credit note" button):
+    // every credit note made against a sale goes through the returns' one rule.
+    std::function<void(QWidget* context, const QString& saleId)> returnOpener;
 
     // --- replication status ---
     Observable<SyncStatus>& syncStatus() { return syncStatus_; }

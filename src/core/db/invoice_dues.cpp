@@ -1,6 +1,7 @@
 #include "core/db/invoice_dues.h"
 
 #include "core/db/derived_triggers.h"
+#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/db/sum_sql.h"
 
@@ -10,10 +11,9 @@ namespace vantrel::db {
 
 namespace {
 
-// The final credit notes `c` for the invoice `i`: their note is its number.
-const QString kCreditNotesOfI = QStringLiteral(
-    "c.kind = 'credit_note' AND c.note = i.number AND c.status = 'final' AND c.deleted_at IS NULL "
-    "AND c.party_id IS i.party_id");
+// The final credit notes `c` made against the invoice `i`.
+const QString kCreditNotesOfI =
+    countsAgainstSaleSql(QStringLiteral("c"), QStringLiteral("i.id")) + QStringLiteral(" AND c.party_id IS i.party_id");
 
 // The row of the invoices picked by `where` (over `i`), when they are due something: its total
 // less the payments it received and less what its credit notes took off the debt (their totals
@@ -44,13 +44,9 @@ QString again(const QString& id) {
            duesOf(QStringLiteral("i.id = ") + id);
 }
 
-// The invoice numbered `number` made again: a credit note for an invoice (its note is the
-// invoice's number) takes off what it did not pay out. One row by its key, as every other
-// trigger here writes, never a scan that a trigger builds a temporary table for at every write.
-QString againNumbered(const QString& number) {
-    return again(QStringLiteral("(SELECT MIN(id) FROM documents WHERE kind = 'invoice' AND number = ") + number +
-                 QStringLiteral(")"));
-}
+// The sale `saleId` made again: a credit note made against an invoice takes off what it did not
+// pay out. One row by its key, as every other trigger here writes.
+QString againSale(const QString& saleId) { return again(saleId); }
 
 // Whether the payment's document `paymentDocument` is a credit note.
 QString isCreditNote(const QString& paymentDocument) {
@@ -58,9 +54,9 @@ QString isCreditNote(const QString& paymentDocument) {
            QStringLiteral(" AND kind = 'credit_note')");
 }
 
-// The invoice of the credit note that a payment belongs to.
+// The sale of the credit note that a payment belongs to.
 QString creditNoteOf(const QString& paymentDocument) {
-    return QStringLiteral("(SELECT note FROM documents WHERE id = ") + paymentDocument +
+    return QStringLiteral("(SELECT sale_id FROM documents WHERE id = ") + paymentDocument +
            QStringLiteral(" AND kind = 'credit_note')");
 }
 
@@ -92,28 +88,28 @@ const std::vector<Trigger>& dueTriggerList() {
                            "OLD.direction IS NOT NEW.direction OR OLD.deleted_at IS NOT NEW.deleted_at)"),
             again(QStringLiteral("OLD.document_id")) + again(QStringLiteral("NEW.document_id")));
         // What a credit note did not pay out comes off its invoice.
-        add("id_cn_insert", QStringLiteral("AFTER INSERT ON documents WHEN NEW.kind = 'credit_note' AND NEW.note IS NOT NULL"),
-            againNumbered(QStringLiteral("NEW.note")));
-        add("id_cn_delete", QStringLiteral("AFTER DELETE ON documents WHEN OLD.kind = 'credit_note' AND OLD.note IS NOT NULL"),
-            againNumbered(QStringLiteral("OLD.note")));
+        add("id_cn_insert", QStringLiteral("AFTER INSERT ON documents WHEN NEW.kind = 'credit_note' AND NEW.sale_id IS NOT NULL"),
+            againSale(QStringLiteral("NEW.sale_id")));
+        add("id_cn_delete", QStringLiteral("AFTER DELETE ON documents WHEN OLD.kind = 'credit_note' AND OLD.sale_id IS NOT NULL"),
+            againSale(QStringLiteral("OLD.sale_id")));
         add("id_cn_update",
             QStringLiteral("AFTER UPDATE ON documents WHEN (OLD.kind = 'credit_note' OR NEW.kind = 'credit_note') AND "
-                           "(OLD.kind IS NOT NEW.kind OR OLD.note IS NOT NEW.note OR OLD.status IS NOT NEW.status OR "
+                           "(OLD.kind IS NOT NEW.kind OR OLD.sale_id IS NOT NEW.sale_id OR OLD.status IS NOT NEW.status OR "
                            "OLD.deleted_at IS NOT NEW.deleted_at OR OLD.total IS NOT NEW.total OR "
                            "OLD.party_id IS NOT NEW.party_id)"),
-            againNumbered(QStringLiteral("OLD.note")) + againNumbered(QStringLiteral("NEW.note")));
+            againSale(QStringLiteral("OLD.sale_id")) + againSale(QStringLiteral("NEW.sale_id")));
         // Only a credit note's payments: a sale's payment (every checkout) passes by with one look-up.
         add("id_cnpay_insert", QStringLiteral("AFTER INSERT ON payments WHEN ") + isCreditNote(QStringLiteral("NEW.document_id")),
-            againNumbered(creditNoteOf(QStringLiteral("NEW.document_id"))));
+            againSale(creditNoteOf(QStringLiteral("NEW.document_id"))));
         add("id_cnpay_delete", QStringLiteral("AFTER DELETE ON payments WHEN ") + isCreditNote(QStringLiteral("OLD.document_id")),
-            againNumbered(creditNoteOf(QStringLiteral("OLD.document_id"))));
+            againSale(creditNoteOf(QStringLiteral("OLD.document_id"))));
         add("id_cnpay_update",
             QStringLiteral("AFTER UPDATE ON payments WHEN (") + isCreditNote(QStringLiteral("OLD.document_id")) +
                 QStringLiteral(" OR ") + isCreditNote(QStringLiteral("NEW.document_id")) +
                 QStringLiteral(") AND (OLD.document_id IS NOT NEW.document_id OR OLD.amount IS NOT NEW.amount OR "
                                "OLD.direction IS NOT NEW.direction OR OLD.deleted_at IS NOT NEW.deleted_at)"),
-            againNumbered(creditNoteOf(QStringLiteral("OLD.document_id"))) +
-                againNumbered(creditNoteOf(QStringLiteral("NEW.document_id"))));
+            againSale(creditNoteOf(QStringLiteral("OLD.document_id"))) +
+                againSale(creditNoteOf(QStringLiteral("NEW.document_id"))));
         return out;
     }();
     return list;

@@ -34,7 +34,7 @@ namespace vantrel::db {
 
 class Session;
 
-inline constexpr int kReportSumsVersion = 7;
+inline constexpr int kReportSumsVersion = 8;
 enum class SumLevel : int { Raw = 0, Month = 1, Year = 2 };
 
 // Makes the sums when missing or stale, inside the caller's transaction (or its own).

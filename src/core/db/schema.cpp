@@ -3,6 +3,7 @@
 
 #include "core/db/db_errors.h"
 #include "core/db/report_sums.h"
+#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/db/stored_bound_guard.h"
 #include "core/db/table_sql.h"
@@ -21,7 +22,7 @@ namespace {
 // that high. The tables are always created in their current form, so a column that a file
 // gets with its table in the same upgrade must not be added again: that is what `onlyFrom`
 // expresses (expenses comes with step 3, jobs and orders with step 2, employees with step 9).
-enum class Op { Create, Add, DomainIndexes };
+enum class Op { Create, Add, DomainIndexes, LinkReturns };
 
 struct Action {
     int step;
@@ -86,6 +87,11 @@ constexpr Action kLadder[] = {
     {13, Op::Add, "order_items", "paid_qty", 2},
     {13, Op::Create, "bill_items"},
     {13, Op::Add, "document_lines", "source_line_id"},
+
+    {14, Op::Add, "documents", "sale_id"},
+    // Credit notes made before found their sale by its number: linked by id now, and their
+    // lines to the sold lines, so that nothing they brought back can come back again.
+    {14, Op::LinkReturns},
 };
 
 // Indexes every new file gets, and that only creation makes.
@@ -162,6 +168,9 @@ void upgrade(Session& s, int from) {
         case Op::DomainIndexes:
             domainIndexes(s);
             break;
+        case Op::LinkReturns:
+            linkCreditNotes(s);
+            break;
         }
     }
 }
@@ -191,7 +200,12 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mov_document ON stock_movements(document_id)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_number ON documents(number)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_note ON documents(note)")
+            // A sale's credit notes: what came back of it, its dues, the check before a cancel.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_sale ON documents(sale_id) WHERE sale_id IS NOT NULL")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_product ON document_lines(product_id)")
+            // What came back of a sold line: the credit-note lines that name it.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_source ON document_lines(source_line_id) "
+                              "WHERE source_line_id IS NOT NULL")
             // Repair jobs: the live list by date, warranty look-up by serial.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")

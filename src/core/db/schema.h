@@ -8,7 +8,7 @@ namespace vantrel::db {
 
 class Session;
 
-inline constexpr int kSchemaVersion = 13;
+inline constexpr int kSchemaVersion = 14;
 
 // Runs once per database object, before its first statement. Throws on failure,
 // leaving the file at the version it recorded.

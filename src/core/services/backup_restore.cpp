@@ -4,6 +4,7 @@
 #include "core/db/number_counters.h"
 #include "core/db/report_sums.h"
 #include "core/db/sequence_counter.h"
+#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/services/backup_exception.h"
@@ -237,6 +238,9 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
         inserter.flush();
         keepCountersAhead(s, counters);
         restartReplication(s);
+        // A backup of an earlier version holds credit notes that name their sale by number only
+        // (the sale's id on a credit note came with schema 14).
+        if (checked.result().schema < 14) db::linkCreditNotes(s);
         db::ensureReportSums(s);
         s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit

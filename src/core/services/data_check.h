@@ -25,10 +25,13 @@ struct HealthReport {
     QStringList totalMismatches;   // numbers of receipts whose total disagrees with their lines by more than 1.00
     QStringList missingParty;      // numbers of live invoices and purchases without an existing party
     std::vector<StoredValueFault> storedValues;  // the first few values no backup can carry, by table
+    // Numbers of sales whose final credit notes bring back more of a line than was sold or pay
+    // back more than its total, or that were cancelled under a final credit note.
+    QStringList returnsBeyondSale;
 
     bool ok() const {
         return orphanLines == 0 && negativeStock.isEmpty() && totalMismatches.isEmpty() && missingParty.isEmpty() &&
-               storedValues.empty();
+               storedValues.empty() && returnsBeyondSale.isEmpty();
     }
     bool operator==(const HealthReport&) const = default;
 };

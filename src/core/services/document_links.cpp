@@ -4,6 +4,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
+#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/money/money_math.h"
 #include "core/services/document_totals.h"
@@ -53,33 +54,6 @@ QFuture<Document> DocumentService::convertQuote(QString documentId, std::optiona
                                Session& s) mutable { return self.convertQuoteIn(s, documentId, userId); });
 }
 
-CreditNote DocumentService::creditNoteForIn(Session& outer, const QString& saleId, const std::vector<DocLine>& lines,
-                                            const QString& method, int64_t paid, const std::optional<QString>& userId,
-                                            bool asStoreCredit) {
-    return outer.transaction([&](Session& s) {
-        const Document sale = documentIn(s, saleId);
-        CreditNote out;
-        out.document =
-            saveIn(s, documentKinds::creditNote, lines, method, sale.number, paid, sale.partyId, userId);
-        out.paidBack = std::clamp<int64_t>(paid, 0, std::max<int64_t>(out.document.total, 0));
-        // The store credit joins this transaction: a voucher without its credit note (or the
-        // other way round) would hand out money twice or not at all.
-        if (asStoreCredit)
-            out.voucher = VoucherService(db_, deviceId_)
-                              .issueCreditIn(s, out.document.total, out.document.number, sale.partyId);
-        return out;
-    });
-}
-
-QFuture<CreditNote> DocumentService::creditNoteFor(QString saleId, std::vector<DocLine> lines, QString method,
-                                                   int64_t paid, std::optional<QString> userId, bool asStoreCredit) {
-    return db_.transaction([self = *this, saleId = std::move(saleId), lines = std::move(lines),
-                            method = std::move(method), paid, userId = std::move(userId),
-                            asStoreCredit](Session& s) mutable {
-        return self.creditNoteForIn(s, saleId, lines, method, paid, userId, asStoreCredit);
-    });
-}
-
 namespace {
 
 // Each chosen quantity within what is left of its sold line; a line of another document is no
@@ -117,8 +91,10 @@ CreditNote DocumentService::creditNoteForReturnIn(Session& outer, const QString&
             throw RefusedException(Refusal::AmountTooLarge);
         }
         CreditNote out;
+        SaveOptions options;
+        options.saleId = sale.id;
         out.document = saveIn(s, documentKinds::creditNote, lines, method, sale.number, settled.paidBack, sale.partyId,
-                              userId);
+                              userId, options);
         out.paidBack = settled.paidBack;
         out.offDebt = settled.offDebt;
         // Goods worth nothing, or whose value all came off the debt, leave no voucher of 0 DA.
@@ -149,14 +125,15 @@ ReturnHistory DocumentService::returnHistoryIn(Session& s, const Document& sale)
                             "AND l.deleted_at IS NULL GROUP BY l.source_line_id"),
              {sale.id, documentKinds::creditNote}))
         out.byLine.insert(row.text(QStringLiteral("line")), row.integer(QStringLiteral("qty")));
-    // Older credit-note lines, which named only their product.
+    // Lines of the sale's credit notes that name no sold line (made before lines were linked,
+    // and matching none of the sale's lines): counted by their product.
     for (const ResultRow& row : s.query(
              QStringLiteral("SELECT l.product_id AS product_id, SUM(l.qty) AS qty FROM document_lines l "
                             "JOIN documents d ON d.id = l.document_id "
-                            "WHERE d.kind = ? AND d.note = ? AND d.status = 'final' AND d.deleted_at IS NULL "
-                            "AND l.deleted_at IS NULL AND l.product_id IS NOT NULL AND l.source_line_id IS NULL "
-                            "GROUP BY l.product_id"),
-             {documentKinds::creditNote, sale.number}))
+                            "WHERE ") + countsAgainstSaleSql(QStringLiteral("d"), QStringLiteral("?")) +
+                 QStringLiteral(" AND l.deleted_at IS NULL AND l.product_id IS NOT NULL AND l.source_line_id IS NULL "
+                                "GROUP BY l.product_id"),
+             {sale.id}))
         out.byProduct.insert(row.text(QStringLiteral("product_id")), row.integer(QStringLiteral("qty")));
     // What the credit notes came to, and what of it they took off the customer's debt (what they
     // did not pay out).
@@ -164,8 +141,8 @@ ReturnHistory DocumentService::returnHistoryIn(Session& s, const Document& sale)
         QStringLiteral("SELECT COALESCE(SUM(d.total), 0) AS refunded, COALESCE(SUM(MAX(d.total - COALESCE("
                        "(SELECT SUM(p.amount) FROM payments p WHERE p.document_id = d.id AND p.direction = 'out' "
                        "AND p.deleted_at IS NULL), 0), 0)), 0) AS settled FROM documents d "
-                       "WHERE d.kind = ? AND d.note = ? AND d.status = 'final' AND d.deleted_at IS NULL"),
-        {documentKinds::creditNote, sale.number});
+                       "WHERE ") + countsAgainstSaleSql(QStringLiteral("d"), QStringLiteral("?")),
+        {sale.id});
     out.refunded = row ? row->integer(QStringLiteral("refunded")) : 0;
     const int64_t settled = row ? row->integer(QStringLiteral("settled")) : 0;
 
@@ -185,21 +162,28 @@ ReturnHistory DocumentService::returnHistoryIn(Session& s, const Document& sale)
 }
 
 QStringList DocumentService::creditNotesOfIn(Session& s, const Document& sale) {
-    // Noted with the sale's number, or holding a line that names one of its lines.
+    // Made against the sale, or holding a line that names one of its lines.
     QStringList out;
     for (const ResultRow& row : s.query(
              QStringLiteral("SELECT d.number AS number FROM documents d "
-                            "WHERE d.kind = ? AND d.status = 'final' AND d.deleted_at IS NULL AND (d.note = ? OR d.id IN "
+                            "WHERE d.kind = ? AND d.status = 'final' AND d.deleted_at IS NULL AND (d.sale_id = ? OR d.id IN "
                             "(SELECT l.document_id FROM document_lines l JOIN document_lines sl ON sl.id = "
                             "l.source_line_id WHERE sl.document_id = ? AND l.deleted_at IS NULL)) "
                             "ORDER BY d.created_at, d.number"),
-             {documentKinds::creditNote, sale.number, sale.id}))
+             {documentKinds::creditNote, sale.id, sale.id}))
         out << row.text(QStringLiteral("number"));
     return out;
 }
 
 QtyByProduct DocumentService::returnedQtyIn(Session& s, const Document& sale) {
-    return quantitiesNotedIn(s, documentKinds::creditNote, sale.number);
+    // The same reckoning as the returns: per sold line, summed by product.
+    const std::vector<DocumentLine> sold = linesOfIn(s, sale.id);
+    const ReturnHistory before = returnHistoryIn(s, sale);
+    const std::vector<int64_t> returned = returnedOfLines(sold, before);
+    QtyByProduct out;
+    for (std::size_t i = 0; i < sold.size(); ++i)
+        if (sold[i].productId && returned[i] > 0) out[*sold[i].productId] += returned[i];
+    return out;
 }
 
 QFuture<QtyByProduct> DocumentService::returnedQty(Document sale) {

@@ -150,6 +150,7 @@ Document DocumentService::saveIn(Session& outer, const QString& kind, const std:
             row.stamp = t.stamp;
             row.note = note;
             row.dueDate = options.dueDate;
+            row.saleId = options.saleId;
             const Document doc = s.documents().insertReturning(row);
 
             // 6–7: lines, then stock and costs.

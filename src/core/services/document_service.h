@@ -4,7 +4,9 @@
 // a document, stores it with its lines, applies it to stock, re-costs purchased products,
 // records what was paid and audits it, all in one transaction. Documents made from another
 // (an invoice from a quote, a purchase from an order, a credit note for a sale) carry the
-// source's number in their note; that link is how received and returned quantities are found.
+// source's number in their note; that link is how received quantities are found. A credit note
+// also names its sale by id, and each of its lines the sold line: returned quantities and
+// refunds are counted through those, since two PCs can issue one number.
 //
 // Each public operation is one closure on the store's worker and returns a future; the
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker, so a
@@ -45,6 +47,7 @@ struct SaveOptions {
     int64_t landing = 0;                // landing costs of a purchase: spread over its costs, not added to the total
     int64_t shipping = 0;               // added to the total, carries no VAT
     bool skipStock = false;             // no stock movements and no re-costing
+    std::optional<QString> saleId;      // a credit note: the sale it is made against (set by the returns only)
 };
 
 // A credit note and, for a refund given as store credit, the voucher issued with it.
@@ -114,37 +117,31 @@ public:
     QFuture<db::Document> convertQuote(QString documentId, std::optional<QString> userId);
     db::Document convertQuoteIn(db::Session& s, const QString& documentId, const std::optional<QString>& userId);
 
-    // A credit note for the returned lines of a sale, with the sale's party and its number as
-    // note; `paid` is refunded now with `method` (an "out" payment). With `asStoreCredit` a
-    // "credit" voucher of the credit note's total is issued in the same transaction: either both
-    // are stored or neither.
-    QFuture<CreditNote> creditNoteFor(QString saleId, std::vector<DocLine> lines, QString method, int64_t paid,
-                                      std::optional<QString> userId, bool asStoreCredit = false);
-    CreditNote creditNoteForIn(db::Session& s, const QString& saleId, const std::vector<DocLine>& lines,
-                               const QString& method, int64_t paid, const std::optional<QString>& userId,
-                               bool asStoreCredit = false);
-
-    // Goods brought back from a sale, chosen per sale line: the credit note is worth what the
+    // Goods brought back from a sale, chosen per sale line: the only way to a credit note made
+    // against a sale. It keeps the sale's party (none for a walk-in sale), its number as note, the
+    // sale's id and, on each line, the sold line it brings back. It is worth what the
     // customer paid for those pieces (see returnLines), reckoned in this transaction against the
     // sale's earlier credit notes. Its value first comes off what the customer still owes on the
     // sale; only the rest is paid back now with `method` (and only that rest becomes the store
     // credit). Refusals, each writing nothing: "the sale is no longer final" (not a final, live
     // receipt or invoice: cancelled meanwhile on another PC), "more than is left to return" (a
     // quantity below zero or beyond what is left of its line), a line not of the sale is a
-    // StateException, "no lines" when nothing is chosen; then those of creditNoteFor.
+    // StateException, "no lines" when nothing is chosen; then those of save.
     QFuture<CreditNote> creditNoteForReturn(QString saleId, QtyByLine chosen, QString method,
                                             std::optional<QString> userId, bool asStoreCredit = false);
     CreditNote creditNoteForReturnIn(db::Session& s, const QString& saleId, const QtyByLine& chosen,
                                      const QString& method, const std::optional<QString>& userId,
                                      bool asStoreCredit = false);
 
-    // What final credit notes of the sale already took back, per product.
+    // What final credit notes of the sale already took back, per product (returnHistoryIn).
     QFuture<QtyByProduct> returnedQty(db::Document sale);
     QtyByProduct returnedQtyIn(db::Session& s, const db::Document& sale);
-    // What final credit notes of the sale took back per sold line (older ones per product), what
-    // they came to, and what the customer still owes on the sale.
+    // What came back of the sale, the one reckoning every reader shares (the return dialog and
+    // service, the cancel check, the checks of the data): what its final, live credit notes took
+    // back per sold line (lines that name none, per product), what they came to, and what the
+    // customer still owes on the sale. A credit note is the sale's by its id, never its number.
     ReturnHistory returnHistoryIn(db::Session& s, const db::Document& sale);
-    // The numbers of the final, live credit notes made for the sale, oldest first.
+    // The numbers of the final, live credit notes made against the sale (by id), oldest first.
     QStringList creditNotesOfIn(db::Session& s, const db::Document& sale);
 
     // The live document whose number is the text trimmed and upper-cased; the oldest when

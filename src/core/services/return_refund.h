@@ -18,11 +18,11 @@
 
 namespace vantrel {
 
-// What earlier credit notes of a sale (final and live, noted with its number) already took, and
-// what the customer still owes on the sale.
+// What earlier credit notes of a sale (final and live, made against it: its id on them) already
+// took, and what the customer still owes on the sale.
 struct ReturnHistory {
     QHash<QString, int64_t> byLine;     // sold line id → thousandths, from credit-note lines naming it
-    QHash<QString, int64_t> byProduct;  // product id → thousandths, from older lines naming no sold line
+    QHash<QString, int64_t> byProduct;  // product id → thousandths, from lines naming no sold line
     int64_t refunded = 0;               // Σ of their totals, hundredths
     // What the customer still owes on the sale (never below zero): a return takes its value off
     // this first, and pays back only the rest.

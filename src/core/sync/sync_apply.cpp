@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/db/db_errors.h"
 #include "core/db/number_counters.h"
+#include "core/db/return_links.h"
 #include "core/db/stored_amounts.h"
 #include "core/db/table_sql.h"
 #include "core/sync/sync_internal.h"
@@ -143,6 +144,13 @@ QString upsertSql(const PreparedRow& p) {
            QStringLiteral(") > (") + stored.join(QStringLiteral(", ")) + QStringLiteral("))");
 }
 
+// Whether the record carried the column (a PC of an earlier version sends none it does not have).
+bool namesColumn(const PreparedRow& p, const QString& column) {
+    for (int i : p.columns)
+        if (p.spec->columns[static_cast<size_t>(i)].sqlName == column) return true;
+    return false;
+}
+
 // Failures that concern one statement only (SQLite undoes just that statement): the record is
 // skipped. Anything else (disk full, I/O, interruption) may have ended the transaction, so it
 // ends the apply.
@@ -244,13 +252,27 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
                 }
                 // Every document of the batch, written or already here (a PC's own rows coming
                 // back included): a number another device issued too is found whichever came first.
-                // The shop's rules look at them after the rows, in this transaction.
                 QStringList documents, jobs;
                 for (size_t i = 0; i < rows.size(); ++i) {
                     if (!rows[i] || leftOut[i]) continue;
                     if (rows[i]->spec->name == QLatin1String("documents")) documents << rows[i]->keyText;
                     else if (rows[i]->spec->name == QLatin1String("jobs")) jobs << rows[i]->keyText;
                 }
+                // A credit note from a PC of an earlier version names its sale by number only (its
+                // row has no sale_id at all): linked here by id, as an upgraded store links its own,
+                // before the shop's rules look at the batch.
+                QStringList olderDocuments, olderLines;
+                for (size_t i : written) {
+                    const PreparedRow& p = *rows[i];
+                    if (p.spec->name == QLatin1String("documents") && !namesColumn(p, QStringLiteral("sale_id")))
+                        olderDocuments << p.keyText;
+                    else if (p.spec->name == QLatin1String("document_lines") &&
+                             !namesColumn(p, QStringLiteral("source_line_id")))
+                        olderLines << p.keyText;
+                }
+                if (!olderDocuments.isEmpty() || !olderLines.isEmpty())
+                    db::linkCreditNotes(s, olderDocuments, olderLines);
+                // The shop's rules look at them after the rows, in this transaction.
                 if (!documents.isEmpty() && syncSteps().afterApply) syncSteps().afterApply(s, documents);
                 // This PC's counters move past the numbers that arrived in its series.
                 db::raiseCountersFor(s, documents, jobs);

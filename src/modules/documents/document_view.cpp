@@ -30,8 +30,6 @@
 #include "l10n/common_texts.h"
 #include "l10n/document_view_texts.h"
 #include "l10n/pos_texts.h"
-#include "modules/documents/credit_note_action.h"
-#include "modules/documents/credit_note_lines.h"
 #include "modules/documents/document_line_delegate.h"
 #include "modules/documents/document_lines_cache.h"
 #include "modules/documents/document_lines_model.h"
@@ -374,17 +372,14 @@ void DocumentView::convert() {
 
 void DocumentView::startCreditNoteFromView() {
     if (busy_ || !actionButton(DocAction::creditNote)) return;
+    // A credit note against a sale is a return of its goods: the return's one rule counts what is
+    // left of each line, takes the refund first off what the customer still owes and keeps the
+    // sale's party. The return is opened on this very sale, by id.
     QPointer<QWidget> under(host());
-    AppScope* scope = scope_;
-    const std::optional<QString> partyId = document_.partyId;
-    QFuture<std::vector<db::DocumentLine>> sold = DocumentLinesCache::of(scope_).lines(document_.id);
+    const auto open = scope_->returnOpener;
+    const QString saleId = document_.id;
     close();
-    if (!under) return;  // nothing left to open the editor over
-    continueOn(under.data(), std::move(sold))
-        .then([under, scope, partyId](const std::vector<db::DocumentLine>& lines) {
-            startCreditNote(under, scope, partyId, creditNoteLines(lines));
-        })
-        .onFailed([under] { failureToast(under, std::current_exception(), "credit note"); });
+    if (under && open) open(under, saleId);
 }
 
 void DocumentView::cancelDocument() {

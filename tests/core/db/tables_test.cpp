@@ -107,7 +107,7 @@ TEST(Tables, StoreOrderCountsAndEveryReferencePointsBackwards) {
         }
         earlier.insert(t->name);
     }
-    EXPECT_EQ(columns, 364);
+    EXPECT_EQ(columns, 365);
     EXPECT_EQ(references, 25) << refs.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(booleans, 6);
     // Nothing references users or money_accounts: those ids are plain text elsewhere.
@@ -404,7 +404,7 @@ TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
                                     "type = 'table' AND name IN ") + derived + QStringLiteral(" ORDER BY rowid)")),
               reportSumsTables().join(u' '));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(m.name), (SELECT m.name ") + tables + ") m"),
-              QStringLiteral("364"));
+              QStringLiteral("365"));
     // Every reference as declared, and nothing else, with no ON DELETE / ON UPDATE action.
     QStringList expected;
     for (const TableSpec* t : allTableSpecs())

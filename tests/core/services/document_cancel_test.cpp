@@ -66,8 +66,8 @@ protected:
     CreditNote creditNoteWithStoreCredit() {
         const db::Document sale = save(QStringLiteral("invoice"), {line(p, 3000, 1000)}, client, {}, 3000);
         const auto sold = await(docs->linesOf(sale.id));
-        return await(docs->creditNoteFor(sale.id, {DocLine::returnOf(sold[0], 2000)}, QStringLiteral("voucher"), 2000,
-                                         std::nullopt, true));
+        return await(docs->creditNoteForReturn(sale.id, {{sold[0].id, 2000}}, QStringLiteral("voucher"), std::nullopt,
+                                               true));
     }
 
     QString client;

@@ -234,7 +234,7 @@ TEST_F(DocumentLinks, CreditNoteReturnsToStockAndRefundsTheProratedAmount) {
     const int64_t refund = linesAmount(back);
     EXPECT_EQ(refund, 45000);  // what one of the two pieces cost the customer
     const CreditNote credit =
-        await(docs->creditNoteFor(sale.id, back, QStringLiteral("cash"), refund, QStringLiteral("u-1")));
+        await(docs->creditNoteForReturn(sale.id, {{sold[0].id, 1000}}, QStringLiteral("cash"), QStringLiteral("u-1")));
     EXPECT_FALSE(credit.voucher);
     const db::Document& note = credit.document;
     EXPECT_EQ(note.kind, QStringLiteral("credit_note"));
@@ -250,7 +250,7 @@ TEST_F(DocumentLinks, CreditNoteReturnsToStockAndRefundsTheProratedAmount) {
     EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'create credit_note 450\u00A0DA'")), 1);
 
     EXPECT_EQ(await(docs->returnedQty(sale)), (QtyByProduct{{shoes.id, 1000}}));
-    await(docs->creditNoteFor(sale.id, back, QStringLiteral("cash"), 0, std::nullopt));
+    await(docs->creditNoteForReturn(sale.id, {{sold[0].id, 1000}}, QStringLiteral("cash"), std::nullopt));
     EXPECT_EQ(await(docs->returnedQty(sale)), (QtyByProduct{{shoes.id, 2000}}));
     await(docs->cancel(note.id, std::nullopt));
     EXPECT_EQ(await(docs->returnedQty(sale)), (QtyByProduct{{shoes.id, 1000}}));
@@ -259,26 +259,27 @@ TEST_F(DocumentLinks, CreditNoteReturnsToStockAndRefundsTheProratedAmount) {
 TEST_F(DocumentLinks, CreditNoteRefusals) {
     const db::Product p = product(QStringLiteral("P"), 1000, 5000);
     const db::Document receipt = save(QStringLiteral("receipt"), {line(p, 1000, 1000)}, std::nullopt);
-    EXPECT_EQ(failure([&] { await(docs->creditNoteFor(receipt.id, {}, QStringLiteral("cash"), 0, std::nullopt)); }),
+    EXPECT_EQ(failure([&] { await(docs->creditNoteForReturn(receipt.id, {}, QStringLiteral("cash"), std::nullopt)); }),
               QStringLiteral("no lines"));
     EXPECT_EQ(failure([&] {
-                  await(docs->creditNoteFor(QStringLiteral("nope"), {line(p, 1000, 1000)}, QStringLiteral("cash"), 0,
-                                            std::nullopt));
+                  await(docs->creditNoteForReturn(QStringLiteral("nope"), {}, QStringLiteral("cash"), std::nullopt));
               }),
               QStringLiteral("state: document not found"));
     EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'")), 0);
     // An anonymous receipt gives a credit note without a party.
-    const CreditNote c = await(docs->creditNoteFor(receipt.id, {line(p, 1000, 1000)}, QStringLiteral("cash"), 1000,
-                                                   std::nullopt));
+    const auto sold = await(docs->linesOf(receipt.id));
+    const CreditNote c = await(docs->creditNoteForReturn(receipt.id, {{sold[0].id, 1000}}, QStringLiteral("cash"),
+                                                         std::nullopt));
     EXPECT_FALSE(c.document.partyId);
+    EXPECT_EQ(c.document.saleId, receipt.id);
 }
 
 TEST_F(DocumentLinks, StoreCreditIsIssuedWithTheCreditNoteOrNotAtAll) {
     const db::Product p = product(QStringLiteral("P"), 1000, 5000);
     const db::Document sale = save(QStringLiteral("invoice"), {line(p, 3000, 1000)}, client, {}, 3000);
     const auto sold = await(docs->linesOf(sale.id));
-    const CreditNote c = await(docs->creditNoteFor(sale.id, {DocLine::returnOf(sold[0], 2000)},
-                                                   QStringLiteral("voucher"), 2000, std::nullopt, true));
+    const CreditNote c = await(docs->creditNoteForReturn(sale.id, {{sold[0].id, 2000}}, QStringLiteral("voucher"),
+                                                         std::nullopt, true));
     ASSERT_TRUE(c.voucher);
     EXPECT_EQ(c.voucher->kind, QStringLiteral("credit"));
     EXPECT_EQ(c.voucher->amount, 2000);
@@ -287,14 +288,15 @@ TEST_F(DocumentLinks, StoreCreditIsIssuedWithTheCreditNoteOrNotAtAll) {
     EXPECT_EQ(c.voucher->partyId, client);
     EXPECT_EQ(await(VoucherService(*db, QStringLiteral("dev-1")).find(c.voucher->code)).id, c.voucher->id);
 
-    // A voucher that cannot be issued (a credit note of nothing) takes the credit note with it.
+    // A voucher that cannot be written (the store refuses it) takes the credit note with it.
     const int64_t stockBefore = stock(p.id);
-    DocLine nothing = DocLine::returnOf(sold[0], 1000);
-    nothing.unitPrice = 0;
-    EXPECT_EQ(failure([&] {
-                  await(docs->creditNoteFor(sale.id, {nothing}, QStringLiteral("voucher"), 0, std::nullopt, true));
-              }),
-              QStringLiteral("amount must be positive"));
+    sync([&](db::Session& s) {
+        s.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_voucher BEFORE INSERT ON vouchers "
+                                 "BEGIN SELECT RAISE(ABORT, 'no voucher'); END"));
+    });
+    EXPECT_ANY_THROW(await(
+        docs->creditNoteForReturn(sale.id, {{sold[0].id, 1000}}, QStringLiteral("voucher"), std::nullopt, true)));
+    sync([&](db::Session& s) { s.execute(QStringLiteral("DROP TRIGGER temp.refuse_voucher")); });
     EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'")), 1);
     EXPECT_EQ(count(QStringLiteral("vouchers")), 1);
     EXPECT_EQ(stock(p.id), stockBefore);

@@ -220,9 +220,9 @@ TEST_F(RestaurantPaidTwice, EachPcTellsOfAnOrderPaidOnBothAtOnceAndOnlyOfThat) {
              t.payWhole(*t.a, o);
              const db::Document onB = t.payShare(*t.b, o, t.salad);
              t.exchange();
-             DocumentService(*t.clientDb, QStringLiteral("pc-b"))
-                 .creditNoteFor(onB.id, {DocLine{t.salad.id, QStringLiteral("Salade"), 1000, 51000}},
-                                QStringLiteral("cash"), 51000, std::nullopt, false)
+             DocumentService onPcB(*t.clientDb, QStringLiteral("pc-b"));
+             const auto sold = await(onPcB.linesOf(onB.id));
+             onPcB.creditNoteForReturn(onB.id, {{sold.at(0).id, 1000}}, QStringLiteral("cash"), std::nullopt)
                  .waitForFinished();
              t.exchange();
              return QString();

@@ -3,6 +3,7 @@
 // several steps never pay back more than the sale was paid, and returning everything pays back
 // exactly that.
 #include "document_fixture.h"
+#include "support/older_credit_note.h"
 
 #include "core/services/overdue_invoices.h"
 #include "core/services/voucher_service.h"
@@ -128,8 +129,7 @@ TEST_F(ReturnRefund, EarlierCreditNotesOfTheSaleCount) {
         sell({{QStringLiteral("Plate"), 3000, 10000}, {QStringLiteral("Cup"), 1000, 5000}}, 1000);
     const auto sold = await(docs->linesOf(sale.id));
     // A plate paid back at its full price before, as returns once were.
-    await(docs->creditNoteFor(sale.id, {DocLine::returnOf(sold[0], 1000)}, QStringLiteral("cash"), 10000,
-                              std::nullopt));
+    olderCreditNote(*docs, sale, {DocLine::returnOf(sold[0], 1000)}, 10000);
     // Two more plates are worth their share; the cup, the last piece out, gets only what is left.
     EXPECT_EQ(giveBack(sale, {{0, 2000}}).document.total, 19429);
     EXPECT_EQ(giveBack(sale, {{1, 1000}}).document.total, 4571);
@@ -171,9 +171,7 @@ TEST_F(ReturnRefund, EachSoldLineComesBackOnce) {
                   {*sold[0].productId, sold[1].id});
     }));
     sold = await(docs->linesOf(twice.id));
-    DocLine older = DocLine::returnOf(sold[0], 1000);
-    older.sourceLineId.reset();
-    await(docs->creditNoteFor(twice.id, {older}, QStringLiteral("cash"), 5000, std::nullopt));
+    olderCreditNote(*docs, twice, {DocLine::returnOf(sold[0], 1000)}, 5000);
     EXPECT_EQ(failure([&] { giveBack(twice, {{0, 1000}}); }), QStringLiteral("more than is left to return"));
     EXPECT_EQ(giveBack(twice, {{1, 1000}}).document.total, 3000);
     EXPECT_EQ(failure([&] { giveBack(twice, {{1, 1000}}); }), QStringLiteral("more than is left to return"));

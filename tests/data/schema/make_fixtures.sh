@@ -1,5 +1,5 @@
 #!/bin/sh
-# Rebuilds v01.sql … v13.sql: one store file per schema version, as the program of that
+# Rebuilds v01.sql … v14.sql: one store file per schema version, as the program of that
 # version left it, with a few rows in the tables that later versions add columns to.
 #
 # current_schema.sql is a new store file's schema (tables in creation order, then the nine
@@ -39,14 +39,15 @@ columns_of() {
     11) echo orders.kind orders.customer_name orders.phone orders.address orders.delivery_fee orders.delivery_status ;;
     12) echo products.image employees.pay_type employees.rate ;;
     13) echo order_items.paid_qty document_lines.source_line_id ;;
+    14) echo documents.sale_id ;;
     esac
 }
 has_table() { [ "$(sqlite3 "$1" "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '$2'")" = 1 ]; }
 
-for n in 1 2 3 4 5 6 7 8 9 10 11 12 13; do
+for n in 1 2 3 4 5 6 7 8 9 10 11 12 13 14; do
     db="$work/v$n.sqlite"
     sqlite3 "$db" < "$here/current_schema.sql"
-    v=13
+    v=14
     while [ "$v" -gt "$n" ]; do
         for c in $(columns_of "$v"); do
             t=${c%%.*}

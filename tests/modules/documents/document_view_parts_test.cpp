@@ -2,7 +2,6 @@
 // note starts with, and how a reception reads what remains and what was typed.
 #include <gtest/gtest.h>
 
-#include "modules/documents/credit_note_lines.h"
 #include "modules/documents/document_actions.h"
 #include "modules/documents/order_reception.h"
 
@@ -58,28 +57,6 @@ TEST(DocumentActions, EachActionOnlyWhereTheServiceWouldAcceptIt) {
         {"credit note", doc(k::creditNote, st::final, true), true, {A::print, A::share, A::cancel, A::close}},
     };
     for (const Case& c : cases) EXPECT_EQ(documentActions(c.document, c.signedIn), c.actions) << c.what;
-}
-
-TEST(CreditNoteLines, EveryLineAsSoldStockOnlyForProducts) {
-    db::DocumentLine milk;
-    milk.productId = QStringLiteral("p-milk");
-    milk.label = QStringLiteral("Milk");
-    milk.qty = 3000;
-    milk.unitPrice = 12000;
-    milk.taxRate = 1900;
-    milk.discount = 500;
-    db::DocumentLine service;  // free text
-    service.label = QStringLiteral("Delivery");
-    service.qty = 1000;
-    service.unitPrice = 50000;
-    db::DocumentLine blank = service;  // an empty product id is no product either
-    blank.productId = QString();
-
-    const std::vector<DocLine> lines = creditNoteLines({milk, service, blank});
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], (DocLine{QStringLiteral("p-milk"), "Milk", 3000, 12000, 1900, 500, true}));
-    EXPECT_EQ(lines[1], (DocLine{std::nullopt, "Delivery", 1000, 50000, 0, 0, false}));
-    EXPECT_EQ(lines[2], lines[1]);
 }
 
 TEST(OrderReception, WhatRemainsIsKeptBetweenZeroAndTheOrderedQuantity) {

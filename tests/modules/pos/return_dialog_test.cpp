@@ -60,8 +60,8 @@ protected:
 
     void returnEarlier(int64_t qty) {
         const auto lines = await(scope->documentService().linesOf(sale.id));
-        await(scope->documentService().creditNoteFor(sale.id, {DocLine::returnOf(lines[0], qty)},
-                                                     QStringLiteral("cash"), 0, std::nullopt));
+        await(scope->documentService().creditNoteForReturn(sale.id, {{lines[0].id, qty}}, QStringLiteral("cash"),
+                                                           std::nullopt));
     }
 
     db::Product shirt;
@@ -143,12 +143,18 @@ TEST_F(ReturnDialogTest, OnlyLiveReceiptsAndInvoicesCanBeReturned) {
     await(db->run([](db::Session& s) {
         s.execute(QStringLiteral("UPDATE documents SET status = 'cancelled'"));
     }));
+    // A cancelled sale is said to be cancelled, not unknown.
     QTest::mouseClick(d->findButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "No sale with this number."; }));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "This sale was cancelled: nothing can be returned from it."; }));
     EXPECT_FALSE(d->sale().has_value());
     EXPECT_FALSE(d->confirmButton()->isEnabled());
-
     Toast::current()->dismiss();
+    useLook(Lang::Fr);
+    auto french = open(QStringLiteral("TK-2025-0042"));
+    EXPECT_EQ(toastText(), "Cette vente a été annulée : rien ne peut en être retourné.");
+    Toast::current()->dismiss();
+    useLook(Lang::En);
+
     auto unknown = open(QStringLiteral("TK-9999"));
     EXPECT_EQ(toastText(), "No sale with this number.");
 }

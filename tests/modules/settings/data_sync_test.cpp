@@ -15,6 +15,7 @@
 #include "app/widgets/qr_view.h"
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_service.h"
+#include "core/services/document_service.h"
 #include "core/sync/sync_errors.h"
 #include "modules/settings/backup_section.h"
 #include "modules/settings/business_sections.h"
@@ -653,6 +654,29 @@ TEST_F(DataSyncTest, TheCheckSaysAllIsWellAndStartFreshWantsDelete) {
     ask->findChild<QPushButton*>(QStringLiteral("wipeDelete"))->click();
     ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("categories")) == 0; }));
     ASSERT_TRUE(waitUntil([&] { return !scope->session().value().has_value(); }));
+}
+
+// A sale cancelled on one PC while its goods came back on another: the check names the sale
+// instead of saying all is well.
+TEST_F(DataSyncTest, TheCheckTellsOfAReturnAgainstACancelledSale) {
+    DocumentService documents = scope->documentService();
+    const db::Document sale = await(documents.save(db::documentKinds::receipt,
+                                                   {DocLine{std::nullopt, QStringLiteral("Milk"), 1000, 10000, 0, 0, false}},
+                                                   QStringLiteral("cash"), std::nullopt, 10000, std::nullopt, std::nullopt));
+    const QString line = await(documents.linesOf(sale.id)).at(0).id;
+    await(documents.creditNoteForReturn(sale.id, {{line, 1000}}, QStringLiteral("cash"), std::nullopt));
+    await(db->run([id = sale.id](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE documents SET status = 'cancelled' WHERE id = ?"), {id});
+    }));
+    open();
+    in<QWidget>("data", "dataCare");
+    click("dataCheck");
+    auto* report = waitDialog(QStringLiteral("dataCheckDialog"));
+    ASSERT_NE(report, nullptr);
+    QStringList lines;
+    for (QLabel* l : report->findChildren<QLabel*>(QStringLiteral("dataCheckLine"))) lines << l->text();
+    EXPECT_EQ(lines, QStringList{QStringLiteral("Returns beyond the sale, or against a cancelled sale: ") + sale.number});
+    report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
 }
 
 // With VANTREL_SCREENSHOT_DIR set, the sync panels and the backup sections in Arabic and French.

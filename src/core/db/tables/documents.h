@@ -1,6 +1,8 @@
 #pragma once
 // documents: the store's commercial documents (receipts, invoices, quotes, purchases …)
 // with their number, party, date, status and money totals.
+// sale_id: on a credit note made against a sale, that sale's id (numbers issued on two PCs can
+// meet; ids cannot); none on every other document.
 
 #include "core/db/table_macros.h"
 
@@ -22,7 +24,8 @@ namespace vantrel::db {
     X(total, "total", Integer, NotNull, .schemaDefault = "0")                                 \
     X(userId, "user_id", Text, Nullable)                                                      \
     X(note, "note", Text, Nullable)                                                           \
-    X(dueDate, "due_date", DateTime, Nullable)
+    X(dueDate, "due_date", DateTime, Nullable)                                                \
+    X(saleId, "sale_id", Text, Nullable)
 
 VANTREL_TABLE(Document, DocumentsCompanion, DocumentsTable, "documents", VANTREL_DOCUMENTS_COLUMNS,
               static DocumentsCompanion insert(QString kind, QString number, DocumentsCompanion rest = {}) {

@@ -183,7 +183,10 @@ void ReturnDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (lookupOnShow_) {
         lookupOnShow_ = false;
-        QTimer::singleShot(0, this, &ReturnDialog::find);
+        if (saleOnShow_)
+            take(lookupReturnById(scope_->documentService(), *std::exchange(saleOnShow_, std::nullopt)));
+        else
+            QTimer::singleShot(0, this, &ReturnDialog::find);
     } else if (!sale_) {
         number_->setFocus();
     }
@@ -207,7 +210,7 @@ void ReturnDialog::take(QFuture<ReturnLookup> lookup) {
             }
             if (!found.sale) {
                 showSale(std::nullopt, {}, {});
-                toast(this, currentL()(texts::noSaleWithNumber), true);
+                toast(this, currentL()(found.cancelled ? texts::saleCancelledNoReturn : texts::noSaleWithNumber), true);
                 return;
             }
             showSale(std::move(found.sale), std::move(found.lines), std::move(found.before));
@@ -451,14 +454,38 @@ void ReturnDialog::reject() {
     QDialog::reject();
 }
 
-QFuture<void> showReturnDialog(QWidget* context, AppScope* scope, std::optional<QString> number) {
-    auto* dialog = new ReturnDialog(scope, std::move(number), context);
+void ReturnDialog::openSale(const QString& saleId) {
+    saleOnShow_ = saleId;
+    lookupOnShow_ = true;
+}
+
+namespace {
+
+QFuture<void> showDialog(ReturnDialog* dialog) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QObject::connect(dialog, &QObject::destroyed, [promise] { promise->finish(); });
     dialog->open();
     return promise->future();
+}
+
+}  // namespace
+
+QFuture<void> showReturnDialog(QWidget* context, AppScope* scope, std::optional<QString> number) {
+    return showDialog(new ReturnDialog(scope, std::move(number), context));
+}
+
+QFuture<void> showReturnDialogForSale(QWidget* context, AppScope* scope, const QString& saleId) {
+    auto* dialog = new ReturnDialog(scope, std::nullopt, context);
+    dialog->openSale(saleId);
+    return showDialog(dialog);
+}
+
+void registerReturnOpener(AppScope* scope) {
+    scope->returnOpener = [scope](QWidget* context, const QString& saleId) {
+        (void)showReturnDialogForSale(context, scope, saleId);
+    };
 }
 
 }  // namespace vantrel

@@ -40,6 +40,9 @@ public:
 
     // Runs the lookup of the number field.
     void find();
+    // Looks the sale up by its id when the dialog shows, instead of a number (the sale's own
+    // "Credit note" button: its number may be another PC's too).
+    void openSale(const QString& saleId);
     bool isBusy() const { return busy_; }
     const std::optional<db::Document>& sale() const { return sale_; }
     // What the customer paid for the chosen pieces: each line net of its own discount and of its
@@ -89,6 +92,7 @@ private:
 
     AppScope* scope_;
     bool lookupOnShow_;
+    std::optional<QString> saleOnShow_;
     bool busy_ = false;
     int lookups_ = 0;  // a later lookup wins over an earlier one still under way
     std::optional<db::Document> sale_;
@@ -121,5 +125,9 @@ private:
 // Opens the return dialog (modal, not blocking) and looks `number` up at once when given; the
 // future finishes when it closes.
 QFuture<void> showReturnDialog(QWidget* context, AppScope* scope, std::optional<QString> number = std::nullopt);
+// Opens it on the sale with this id (a sale's own "Credit note" button).
+QFuture<void> showReturnDialogForSale(QWidget* context, AppScope* scope, const QString& saleId);
+// Gives the scope its returnOpener.
+void registerReturnOpener(AppScope* scope);
 
 }  // namespace vantrel

@@ -6,9 +6,17 @@ namespace vantrel {
 
 namespace {
 
+bool isCancelledSale(const db::Document& d) {
+    return (d.kind == db::documentKinds::receipt || d.kind == db::documentKinds::invoice) &&
+           d.status == db::documentStatuses::cancelled && !d.deletedAt;
+}
+
 ReturnLookup withLines(DocumentService& documents, db::Session& s, std::optional<db::Document> found) {
     ReturnLookup out;
-    if (!found || !isReturnable(*found)) return out;
+    if (!found || !isReturnable(*found)) {
+        out.cancelled = found && isCancelledSale(*found);
+        return out;
+    }
     out.lines = documents.linesOfIn(s, found->id);
     out.before = documents.returnHistoryIn(s, *found);
     out.sale = std::move(found);
@@ -21,8 +29,16 @@ QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number) {
     db::AppDatabase& db = documents.database();
     return db.run([documents, number = std::move(number)](db::Session& s) mutable {
         std::vector<db::Document> returnable;
-        for (db::Document& d : documents.allByNumberIn(s, number))
+        bool cancelled = false;
+        for (db::Document& d : documents.allByNumberIn(s, number)) {
             if (isReturnable(d)) returnable.push_back(std::move(d));
+            else if (isCancelledSale(d)) cancelled = true;
+        }
+        if (returnable.empty()) {
+            ReturnLookup out;
+            out.cancelled = cancelled;
+            return out;
+        }
         if (returnable.size() > 1) {
             ReturnLookup out;
             out.choices = std::move(returnable);

@@ -20,6 +20,9 @@ struct ReturnLookup {
     // Several returnable sales carry the number (issued on two PCs): none is taken, the user
     // chooses among these, the earliest first.
     std::vector<db::Document> choices;
+    // No sale to return from, but a cancelled receipt or invoice carries the number (or is the
+    // one asked for): said as such rather than as an unknown number.
+    bool cancelled = false;
 };
 
 QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number);
