@@ -3,6 +3,7 @@
 // settings, batches, overdue invoices, pending cheques or restaurant payments change; never on a
 // timer.
 // Numbers issued on two PCs come from the settings, where replication keeps those it found.
+// Returns two PCs made before they synced are read again whenever documents change.
 //
 //   NoticesModel& model = NoticesModel::of(scope);
 //   model.notices().follow(this, [this](const std::vector<Notice>& list) { … });
@@ -60,6 +61,7 @@ private:
     QObject* batchWatch_ = nullptr;
     QObject* paidTwiceWatch_ = nullptr;
     std::vector<PaidTwice> paidTwice_;
+    std::vector<ReturnConflict> returnConflicts_;  // as the store found them, handled ones included
     int64_t expiring_ = 0;
     int64_t overdue_ = 0;
     int64_t cheques_ = 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/services/return_conflicts.h"
+
 namespace vantrel {
 
 // A stored value no backup can carry: beyond the bound, or not a whole number, in a column of an
@@ -25,10 +27,13 @@ struct HealthReport {
     QStringList totalMismatches;   // numbers of receipts whose total disagrees with their lines by more than 1.00
     QStringList missingParty;      // numbers of live invoices and purchases without an existing party
     std::vector<StoredValueFault> storedValues;  // the first few values no backup can carry, by table
+    // Returns two PCs made before they synced: a return from a cancelled sale, more of a line
+    // returned than was sold, more paid back than the sale can.
+    std::vector<ReturnConflict> returnConflicts;
 
     bool ok() const {
         return orphanLines == 0 && negativeStock.isEmpty() && totalMismatches.isEmpty() && missingParty.isEmpty() &&
-               storedValues.empty();
+               storedValues.empty() && returnConflicts.empty();
     }
     bool operator==(const HealthReport&) const = default;
 };

@@ -29,18 +29,28 @@ QString returnedOfLineSql(const QString& soldLine) {
 
 std::vector<SaleReturns> saleReturnsIn(Session& s, const std::optional<QDateTime>& since) {
     // The sales, through the sold lines that the credit notes' lines name (never through a number,
-    // which two PCs can both issue).
-    QString sales = QStringLiteral(
-        "SELECT DISTINCT sl.document_id AS sale FROM documents c JOIN document_lines l ON l.document_id = c.id "
-        "JOIN document_lines sl ON sl.id = l.source_line_id WHERE c.kind = ? AND c.status = ? AND c.deleted_at IS NULL "
-        "AND l.deleted_at IS NULL AND l.source_line_id IS NOT NULL");
+    // which two PCs can both issue). Only those a case can be made of: a sale no longer standing, or
+    // one with two credit notes or more (the return rule never lets one credit note bring back more
+    // than is left or pay back more than the sale can), so that a shop's ordinary returns cost one
+    // look-up each.
+    QString window;
     std::vector<SqlValue> binds{documentKinds::creditNote, documentStatuses::final};
     if (since) {
-        sales += QStringLiteral(" AND c.date >= ?");
+        window = QStringLiteral(" AND c.date >= ?");
         binds.emplace_back(since->toSecsSinceEpoch());
     }
+    binds.insert(binds.end(), {documentStatuses::final, documentKinds::creditNote, documentStatuses::final});
+    const QString sales = QStringLiteral(
+        "SELECT sl.document_id AS sale FROM documents c JOIN document_lines l ON l.document_id = c.id "
+        "JOIN document_lines sl ON sl.id = l.source_line_id JOIN documents sd ON sd.id = sl.document_id "
+        "WHERE c.kind = ? AND c.status = ? AND c.deleted_at IS NULL AND l.deleted_at IS NULL") +
+                          window + QStringLiteral(
+        " GROUP BY sl.document_id HAVING MAX(sd.status <> ? OR sd.deleted_at IS NOT NULL) = 1 OR ("
+        "SELECT COUNT(DISTINCT l2.document_id) FROM document_lines sl2 JOIN document_lines l2 ON l2.source_line_id = "
+        "sl2.id JOIN documents c2 ON c2.id = l2.document_id WHERE sl2.document_id = sl.document_id AND c2.kind = ? "
+        "AND c2.status = ? AND c2.deleted_at IS NULL AND l2.deleted_at IS NULL) > 1");
     std::vector<SaleReturns> out;
-    for (const ResultRow& sale : s.query(sales + QStringLiteral(" ORDER BY sl.document_id"), binds)) {
+    for (const ResultRow& sale : s.query(sales, binds)) {
         SaleReturns one;
         one.saleId = sale.text(QStringLiteral("sale"));
         const auto rows = s.query(

@@ -54,9 +54,11 @@ struct ReturnConflict {
 QString returnConflictSentence(const ReturnConflict& c, const L& l);
 
 // The credit notes of each sale that a line of a final, live credit note names, with what each
-// brought back of each sold line. Only sales named by a credit note dated at `since` or after when
-// given (a conflict is made within one sync interval: its credit notes are recent), every such sale
-// otherwise; all the credit notes of those sales count.
+// brought back of each sold line: the sales a case can be made of (no longer standing, or with two
+// credit notes or more). Only sales named by a credit note dated at `since` or after when given (a
+// case is made within one sync interval: its credit notes are recent), every such sale otherwise;
+// all the credit notes of those sales count. Where the rest of this file learns which credit notes
+// belong to a sale.
 struct SaleReturns {
     QString saleId;
     struct Note {
