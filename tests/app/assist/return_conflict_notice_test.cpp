@@ -14,6 +14,7 @@
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
 #include "support/test_support.h"
+#include "support/ui_setup.h"
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -84,6 +85,18 @@ TEST_F(ReturnConflictNoticeTest, AReturnFromASaleCancelledHereIsToldOnceAfterThe
         << shownSentences().join(QLatin1Char('\n')).toStdString();
     exchange();
     EXPECT_EQ(shownSentences(), QStringList{expected}) << "told once, however often the PCs sync";
+    if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        for (const auto& [lang, name] : {std::pair{Lang::Fr, "fr"}, std::pair{Lang::Ar, "ar"}}) {
+            useLook(lang);
+            auto* shown = showNotices(scope.get(), nullptr);
+            shown->resize(1248, 400);
+            shown->show();
+            QTest::qWait(100);
+            shown->grab().save(QString::fromUtf8(shots) + QStringLiteral("/notice_return_conflict_%1.png").arg(QLatin1String(name)));
+            shown->close();
+        }
+        useLook(Lang::En);
+    }
 
     // The shop settled it: "Handled" takes it off this PC's notices, for good.
     auto* sheet = showNotices(scope.get(), nullptr);
