@@ -57,6 +57,14 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
     });
     watchBatches();
     watchPaidTwice();
+    // Returns made on two PCs before they synced: whatever the modules, a sale and its returns exist
+    // wherever documents do.
+    watchReturnConflicts(scope_->db(), scope_->clock(), this)
+        ->onValue(this, [this](const std::vector<ReturnConflict>& list) {
+            if (list == returnConflicts_) return;
+            returnConflicts_ = list;
+            recompute();
+        });
     if (const HeldSalesSource& held = heldSalesSource()) {
         held(scope_, this, [this](int64_t count) {
             if (held_ == count) return;
@@ -105,6 +113,11 @@ void NoticesModel::markHandled(const Notice& notice) {
     for (const PaidTwice& p : paidTwice_) {
         if (notice.key != QStringLiteral("paidTwice:") + p.receipts.join(QLatin1Char(','))) continue;
         scope_->restaurantService().markPaidTwiceHandled(p);
+        return;
+    }
+    for (const ReturnConflict& r : returnConflicts_) {
+        if (notice.key != QStringLiteral("returnConflict:") + returnConflictKey(r)) continue;
+        markReturnConflictHandled(scope_->db(), scope_->clock(), r);
         return;
     }
 }
@@ -167,6 +180,11 @@ void NoticesModel::recompute() {
         const auto handled = settings.constFind(QString::fromLatin1(paidTwiceHandledKey));
         c.paidTwice = unhandledPaidTwice(paidTwice_, handled == settings.constEnd() ? std::nullopt
                                                                                    : std::optional<QString>(*handled));
+    }
+    {
+        const auto handled = settings.constFind(QString::fromLatin1(returnConflictsHandledKey));
+        c.returnConflicts = unhandledReturnConflicts(
+            returnConflicts_, handled == settings.constEnd() ? std::nullopt : std::optional<QString>(*handled));
     }
     if (auto it = settings.constFind(QStringLiteral("number_clashes")); it != settings.constEnd())
         c.numberClashes = numberClashesFrom(*it);

@@ -3,7 +3,8 @@
 // settings, batches, overdue invoices, pending cheques or restaurant payments change; never on a
 // timer.
 // Numbers issued on two PCs come from the settings, where replication keeps those it found;
-// markHandled takes one off this PC's list (the paid-twice orders the same way).
+// markHandled takes one off this PC's list (the paid-twice orders the same way). Returns two PCs
+// made before they synced are read again whenever documents change.
 //
 //   NoticesModel& model = NoticesModel::of(scope);
 //   model.notices().follow(this, [this](const std::vector<Notice>& list) { … });
@@ -61,6 +62,7 @@ private:
     QObject* batchWatch_ = nullptr;
     QObject* paidTwiceWatch_ = nullptr;
     std::vector<PaidTwice> paidTwice_;
+    std::vector<ReturnConflict> returnConflicts_;  // as the store found them, handled ones included
     int64_t expiring_ = 0;
     int64_t overdue_ = 0;
     int64_t cheques_ = 0;

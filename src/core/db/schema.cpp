@@ -249,12 +249,20 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_document ON orders(document_id)")
             // The bills paid of one order (a split order's receipts), read at each payment.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_bills ON orders(note) WHERE status = 'bill'")
+            // The bills paid lately (the check for orders paid twice, after every change), from this
+            // index alone.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_bill_created ON orders(created_at, note, status) "
+                              "WHERE status = 'bill'")
             // What the paid bills of one order took off its items, read at each payment and by the
             // check for items paid twice.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_bill_items_order ON bill_items(order_id)")
             // The order a receipt paid part of, read when a receipt changes (a cancelled share
             // reopens its items) and when bills are joined to their receipts.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_bill_items_document ON bill_items(document_id)")
+            // What came back of a sold line: the credit-note lines that name it. Partial, so it holds
+            // only those lines, never a sale's.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_source ON document_lines(source_line_id) "
+                              "WHERE source_line_id IS NOT NULL")
             // The coming reservations: the booked ones from a moment on.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_status_at ON reservations(status, at)")
             // A period's payments per method (the reports) from the index alone; and the period's

@@ -117,6 +117,7 @@ HealthReport BackupService::checkIn(db::Session& s) {
         r.missingParty = firstColumn(s, missingPartySql);
         r.storedValues = storedValueFaults(s);
         r.returnsBeyondSale = returnsBeyondSale(s);
+        r.returnConflicts = returnConflictsIn(s, std::nullopt);
         return r;
     });
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/services/return_conflicts.h"
+
 namespace vantrel {
 
 // A stored value no backup can carry: beyond the bound, or not a whole number, in a column of an
@@ -29,9 +31,14 @@ struct HealthReport {
     // back more than its total, or that were cancelled under a final credit note.
     QStringList returnsBeyondSale;
 
+    // Returns two PCs made before they synced: a return from a cancelled sale, more of a line
+    // returned than was sold, more paid back than the sale can.
+    std::vector<ReturnConflict> returnConflicts;
+
     bool ok() const {
         return orphanLines == 0 && negativeStock.isEmpty() && totalMismatches.isEmpty() && missingParty.isEmpty() &&
-               storedValues.empty() && returnsBeyondSale.isEmpty();
+               storedValues.empty() && returnsBeyondSale.isEmpty() &&
+               returnConflicts.empty();
     }
     bool operator==(const HealthReport&) const = default;
 };

@@ -39,6 +39,14 @@ std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeC
                            route, true, QStringList{place, name} + p.receipts, true});
         }
     }
+    for (const ReturnConflict& r : c.returnConflicts) {
+        const QString kind = r.kind == ReturnConflict::Kind::SaleCancelled ? QStringLiteral("cancelled")
+                             : r.kind == ReturnConflict::Kind::ReturnedTwice ? QStringLiteral("twice")
+                                                                             : QStringLiteral("beyond");
+        out.push_back({QStringLiteral("receipt_long"), QStringLiteral("returnConflict:") + returnConflictKey(r),
+                       active("sales") ? QStringLiteral("/sales") : QStringLiteral("/pos"), true,
+                       QStringList{kind, r.saleNumber} + r.creditNotes, true});
+    }
     if (c.lowStock > 0)
         out.push_back({QStringLiteral("inventory"), QStringLiteral("lowStock:") + count(c.lowStock),
                        QStringLiteral("/products"), true});
@@ -109,6 +117,15 @@ QString noticeSentence(const Notice& notice, const L& l) {
                               : place == QLatin1String("table")    ? name
                                                                    : QString(QChar(0x2014));
         return texts::rest::paidTwice(l, title, notice.args.mid(2));
+    }
+    if (notice.key.startsWith(QLatin1String("returnConflict:")) && notice.args.size() >= 3) {
+        ReturnConflict told;
+        told.kind = notice.args[0] == QLatin1String("cancelled") ? ReturnConflict::Kind::SaleCancelled
+                    : notice.args[0] == QLatin1String("twice")   ? ReturnConflict::Kind::ReturnedTwice
+                                                                 : ReturnConflict::Kind::RefundedTooMuch;
+        told.saleNumber = notice.args[1];
+        told.creditNotes = notice.args.mid(2);
+        return returnConflictSentence(told, l);
     }
     if (notice.key.startsWith(QLatin1String("backupRefused:")) && notice.args.size() == 3)
         return texts::backupStoreValueRefused(

@@ -20,6 +20,7 @@
 #include "core/db/tables/all_tables.h"
 #include "core/services/number_clash.h"
 #include "core/services/restaurant_paid_twice.h"
+#include "core/services/return_conflicts.h"
 #include "l10n/l10n.h"
 
 namespace vantrel {
@@ -64,11 +65,15 @@ struct NoticeCounts {
     // Numbers issued on two PCs, as this PC found them when their rows arrived (those marked
     // handled on this PC are left out).
     std::vector<NumberClash> numberClashes;
+    // Returns two PCs made before they synced (a return from a sale cancelled on the other, the same
+    // line returned on both), but those marked handled.
+    std::vector<ReturnConflict> returnConflicts;
 };
 
 // In the fixed order: each number issued on two PCs (to the documents when the module "sales" is
 // active, else to the till), each order paid twice (module "tables"; to the documents when the module
-// "sales" is active, else to the floor), low stock, expiring (module "expiry"), overdue (module "sales"), cheques,
+// "sales" is active, else to the floor), each return two PCs made before they synced (to the documents
+// when the module "sales" is active, else to the till), low stock, expiring (module "expiry"), overdue (module "sales"), cheques,
 // held (module "pos"), the automatic backup refused, backup, update.
 std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& counts);
 

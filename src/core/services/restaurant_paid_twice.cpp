@@ -3,6 +3,7 @@
 #include "core/db/session.h"
 #include "core/db/tables/documents.h"
 #include "core/db/tables/orders.h"
+#include "core/services/return_conflicts.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace vantrel {
 
@@ -24,37 +26,105 @@ struct Receipt {
     int64_t at = 0;
 };
 
-struct ItemBills {
-    int64_t ordered = 0;  // the most any bill saw ordered of the item
-    int64_t paid = 0;     // what the receipts that still count paid of it
-    std::vector<Receipt> receipts;  // those receipts
+// What one receipt charged of an item of the order.
+struct Charge {
+    QString receipt;
+    int64_t qty = 0;
 };
 
-// What every bill of the orders paid of each item, for the orders that have a bill whose receipt
-// was made at `since` or after: by order, then by item.
-QHash<QString, QHash<QString, ItemBills>> recentOrdersItems(Session& s, int64_t since) {
-    // A receipt counts while it is final, not deleted and not refunded by a credit note.
+struct ItemBills {
+    QString product;      // the item's dish; none when the item's row is not here
+    int64_t ordered = 0;  // the most any bill saw ordered of the item
+    std::vector<Charge> charges;  // what the receipts that still count charged of it
+    int64_t charged() const {
+        int64_t n = 0;
+        for (const Charge& c : charges) n += c.qty;
+        return n;
+    }
+};
+
+struct OrderBills {
+    QHash<QString, ItemBills> items;  // by item id
+    QHash<QString, Receipt> receipts;  // those that still count, by id
+};
+
+// The orders with a bill made at `since` or after and at least one other bill: one bill never takes
+// more than was open of an item, so an order paid once is never paid twice. A bill is written in its
+// receipt's transaction, after it, so every receipt made since then has its bill among these. Read
+// from the recent end of the bills' index by time and, per bill, the index of bills by order: what
+// costs is what was paid lately, never every bill the store ever held. `likely` tells the planner
+// that the status narrows nothing, so it takes the range of times over the index of order statuses
+// (which holds every bill of every year); the term still names the bills, as both indexes require.
+const QString recentOrdersSql = QStringLiteral(
+    "SELECT b.note FROM orders b WHERE likely(b.status = 'bill') AND b.created_at >= ? AND EXISTS"
+    " (SELECT 1 FROM orders o WHERE o.note = b.note AND o.status = 'bill' AND o.rowid <> b.rowid)");
+
+// What every bill of those orders paid of each item, by order, then by item. A receipt counts
+// while it is final and not deleted; what its credit notes brought back is taken off it later.
+QHash<QString, OrderBills> recentOrdersItems(Session& s, int64_t since) {
     const auto rows = s.query(
         QStringLiteral("SELECT bi.order_id AS parent, bi.order_item_id AS item, bi.qty AS qty,"
-                       " bi.ordered_qty AS ordered, d.id AS receipt, d.number AS number, d.created_at AS at,"
-                       " (d.status = ? AND d.deleted_at IS NULL AND NOT EXISTS (SELECT 1 FROM documents c"
-                       "  WHERE c.kind = ? AND c.note = d.number AND c.status = ? AND c.deleted_at IS NULL)) AS counts"
+                       " bi.ordered_qty AS ordered, oi.product_id AS product, d.id AS receipt, d.number AS number,"
+                       " d.created_at AS at, (d.status = ? AND d.deleted_at IS NULL) AS counts"
                        " FROM bill_items bi JOIN documents d ON d.id = bi.document_id"
-                       " WHERE bi.deleted_at IS NULL AND bi.order_id IN ("
-                       "  SELECT b.note FROM documents e JOIN orders b ON b.document_id = e.id"
-                       "  WHERE e.created_at >= ? AND b.status = ? AND b.deleted_at IS NULL)"
-                       " ORDER BY d.created_at, d.number, d.id"),
-        {documentStatuses::final, documentKinds::creditNote, documentStatuses::final, since, orderStatuses::bill});
-    QHash<QString, QHash<QString, ItemBills>> out;
+                       " LEFT JOIN order_items oi ON oi.id = bi.order_item_id"
+                       " WHERE bi.deleted_at IS NULL AND bi.order_id IN (") +
+            recentOrdersSql + QStringLiteral(") ORDER BY d.created_at, d.number, d.id, bi.order_item_id"),
+        {documentStatuses::final, since});
+    QHash<QString, OrderBills> out;
     for (const ResultRow& r : rows) {
-        ItemBills& item = out[r.text(QStringLiteral("parent"))][r.text(QStringLiteral("item"))];
+        OrderBills& order = out[r.text(QStringLiteral("parent"))];
+        ItemBills& item = order.items[r.text(QStringLiteral("item"))];
         item.ordered = std::max(item.ordered, r.integer(QStringLiteral("ordered")));
+        if (!r.isNull(QStringLiteral("product"))) item.product = r.text(QStringLiteral("product"));
         if (r.integer(QStringLiteral("counts")) == 0) continue;
-        item.paid += r.integer(QStringLiteral("qty"));
-        item.receipts.push_back(
-            {r.text(QStringLiteral("receipt")), r.text(QStringLiteral("number")), r.integer(QStringLiteral("at"))});
+        const QString receipt = r.text(QStringLiteral("receipt"));
+        item.charges.push_back({receipt, r.integer(QStringLiteral("qty"))});
+        order.receipts.insert(receipt,
+                              {receipt, r.text(QStringLiteral("number")), r.integer(QStringLiteral("at"))});
     }
     return out;
+}
+
+bool chargedTooOften(const OrderBills& order) {
+    for (const ItemBills& item : order.items)
+        if (item.charged() > item.ordered) return true;
+    return false;
+}
+
+// Takes off each receipt of the order what its credit notes brought back, per sold line (a line
+// bills the order's items of one dish, so what came back of it comes off those items, first item
+// first). A dish refunded leaves the receipt's other dishes charged.
+void takeOffReturns(Session& s, const QString& orderId, OrderBills& order) {
+    QHash<QString, QHash<QString, int64_t>> back;  // receipt → dish → quantity brought back
+    const auto rows = s.query(
+        QStringLiteral("SELECT sl.document_id AS receipt, sl.product_id AS product,"
+                       " MIN(MAX(sl.qty, 0), ") +
+            returnedOfLineSql(QStringLiteral("sl.id")) +
+            QStringLiteral(") AS back FROM document_lines sl"
+                           " WHERE sl.deleted_at IS NULL AND sl.product_id IS NOT NULL AND sl.document_id IN"
+                           " (SELECT bi.document_id FROM bill_items bi WHERE bi.order_id = ? AND bi.deleted_at IS NULL)"),
+        {orderId});
+    for (const ResultRow& r : rows) {
+        const int64_t qty = r.integer(QStringLiteral("back"));
+        if (qty > 0) back[r.text(QStringLiteral("receipt"))][r.text(QStringLiteral("product"))] += qty;
+    }
+    if (back.isEmpty()) return;
+    QStringList itemIds = order.items.keys();
+    itemIds.sort();
+    for (const QString& id : itemIds) {
+        ItemBills& item = order.items[id];
+        if (item.product.isEmpty()) continue;
+        for (Charge& c : item.charges) {
+            const auto receipt = back.find(c.receipt);
+            if (receipt == back.end()) continue;
+            const auto dish = receipt->find(item.product);
+            if (dish == receipt->end() || *dish <= 0) continue;
+            const int64_t off = std::min(*dish, c.qty);
+            c.qty -= off;
+            *dish -= off;
+        }
+    }
 }
 
 PaidTwice describe(Session& s, const QString& orderId, const std::vector<Receipt>& receipts) {
@@ -89,16 +159,20 @@ QStringList handledKeys(const std::optional<QString>& stored) {
 std::vector<PaidTwice> paidTwiceIn(Session& s, const QDateTime& since) {
     const int64_t from = since.toSecsSinceEpoch();
     std::vector<std::pair<int64_t, PaidTwice>> found;  // with the latest receipt's time
-    const auto orders = recentOrdersItems(s, from);
-    for (auto order = orders.constBegin(); order != orders.constEnd(); ++order) {
+    auto orders = recentOrdersItems(s, from);
+    for (auto order = orders.begin(); order != orders.end(); ++order) {
+        // Returns only take charges off: an order that is not charged too often without them is
+        // not with them either, and its credit notes are not read.
+        if (!chargedTooOften(order.value())) continue;
+        takeOffReturns(s, order.key(), order.value());
         std::vector<Receipt> involved;
         QSet<QString> seen;
-        for (const ItemBills& item : order.value()) {
-            if (item.paid <= item.ordered) continue;
-            for (const Receipt& r : item.receipts)
-                if (!seen.contains(r.id)) {
-                    seen.insert(r.id);
-                    involved.push_back(r);
+        for (const ItemBills& item : std::as_const(order.value().items)) {
+            if (item.charged() <= item.ordered) continue;
+            for (const Charge& c : item.charges)
+                if (c.qty > 0 && !seen.contains(c.receipt)) {
+                    seen.insert(c.receipt);
+                    involved.push_back(order.value().receipts.value(c.receipt));
                 }
         }
         if (involved.empty()) continue;

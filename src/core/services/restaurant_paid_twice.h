@@ -34,8 +34,10 @@ struct PaidTwice {
 };
 
 // The orders of which an item was paid more times than it was ordered, by receipts that are still
-// final, not cancelled and have no credit note, the latest of those receipts made at `since` or
-// after. In the order of that latest receipt.
+// final and not cancelled, less what their credit notes brought back of each sold line (a dish
+// refunded no longer counts; the receipt's other dishes still do), the latest of those receipts
+// made at `since` or after. In the order of that latest receipt. Reads the bills of the orders paid
+// since then, never every bill the store holds.
 std::vector<PaidTwice> paidTwiceIn(db::Session& s, const QDateTime& since);
 
 // What names one case on this PC once the user marked it handled: its receipts' document ids.

@@ -553,6 +553,7 @@ void _DataCare::_check() {
                     report.returnsBeyondSale.join(QStringLiteral(", ")));
             for (const StoredValueFault& f : report.storedValues) add(storedValueFault(l, f));
             if (!report.storedValues.empty()) add(l(texts::storedValueWhatToDo));
+            for (const ReturnConflict& c : report.returnConflicts) add(returnConflictSentence(c, l));
             lines->addStretch(1);
             scroll->setWidget(body);
             column->addWidget(scroll);

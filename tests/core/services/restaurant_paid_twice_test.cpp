@@ -107,14 +107,27 @@ public:  // the cases below reach the fixture through a reference
     db::Document payWhole(Pc& pc, const QString& orderId) {
         return pay(pc, orderId, await(billOrder(pc.db, pc.restaurant, orderId)));
     }
-    db::Document payShare(Pc& pc, const QString& orderId, const db::Product& dish) {
+    db::Document payShare(Pc& pc, const QString& orderId, const db::Product& dish) { return payDishes(pc, orderId, {dish}); }
+    // A guest's share of one piece of each dish.
+    db::Document payDishes(Pc& pc, const QString& orderId, const std::vector<db::Product>& dishes) {
         const auto itemsOnPc = await(pc.db.run([orderId](db::Session& s) {
             return s.orderItems().select(QStringLiteral("\"order_id\" = ? AND \"deleted_at\" IS NULL"), {orderId});
         }));
-        QString item;
-        for (const db::OrderItem& i : itemsOnPc)
-            if (i.productId == dish.id) item = i.id;
-        return pay(pc, orderId, await(billItems(pc.db, pc.restaurant, orderId, {{item, 1000}})));
+        ItemQuantities wanted;
+        for (const db::Product& dish : dishes)
+            for (const db::OrderItem& i : itemsOnPc)
+                if (i.productId == dish.id) wanted.insert(i.id, 1000);
+        return pay(pc, orderId, await(billItems(pc.db, pc.restaurant, orderId, wanted)));
+    }
+    // The guest's dish brought back from a receipt through the return rule, on `store`, paid back in cash.
+    static db::Document refund(db::AppDatabase& store, const db::Document& receipt, const db::Product& dish) {
+        DocumentService documents(store, QStringLiteral("returns"));
+        QtyByLine chosen;
+        for (const db::DocumentLine& line : await(documents.linesOf(receipt.id)))
+            if (line.productId == dish.id) chosen.insert(line.id, 1000);
+        EXPECT_EQ(chosen.size(), 1);
+        return await(documents.creditNoteForReturn(receipt.id, chosen, QStringLiteral("cash"), std::nullopt, false))
+            .document;
     }
 
     // The rows a store logged after `cursor`, as replication reads them; and where its log ends.
@@ -220,10 +233,37 @@ TEST_F(RestaurantPaidTwice, EachPcTellsOfAnOrderPaidOnBothAtOnceAndOnlyOfThat) {
              t.payWhole(*t.a, o);
              const db::Document onB = t.payShare(*t.b, o, t.salad);
              t.exchange();
-             DocumentService onPcB(*t.clientDb, QStringLiteral("pc-b"));
-             const auto sold = await(onPcB.linesOf(onB.id));
-             onPcB.creditNoteForReturn(onB.id, {{sold.at(0).id, 1000}}, QStringLiteral("cash"), std::nullopt)
-                 .waitForFinished();
+             refund(*t.clientDb, onB, t.salad);
+             t.exchange();
+             return QString();
+         }},
+        // Fault: any credit note took its receipt out of the count, so refunding the couscous hid
+        // the salad charged on both PCs.
+        {"salad and couscous paid on B while A took the whole bill, then only the couscous refunded on B",
+         [](T& t, const QString& o) {
+             const db::Document onA = t.payWhole(*t.a, o);
+             const db::Document onB = t.payDishes(*t.b, o, {t.salad, t.couscous});
+             t.exchange();
+             refund(*t.clientDb, onB, t.couscous);
+             t.exchange();
+             return onA.number + QStringLiteral(" + ") + onB.number;
+         }},
+        {"the same, the couscous refunded on A: A still charged the salad that B charged",
+         [](T& t, const QString& o) {
+             const db::Document onA = t.payWhole(*t.a, o);
+             const db::Document onB = t.payDishes(*t.b, o, {t.salad, t.couscous});
+             t.exchange();
+             refund(t.a->db, onA, t.couscous);
+             t.exchange();
+             return onA.number + QStringLiteral(" + ") + onB.number;
+         }},
+        {"salad and couscous paid on B while A took the whole bill, both refunded on B",
+         [](T& t, const QString& o) {
+             t.payWhole(*t.a, o);
+             const db::Document onB = t.payDishes(*t.b, o, {t.salad, t.couscous});
+             t.exchange();
+             refund(*t.clientDb, onB, t.couscous);
+             refund(*t.clientDb, onB, t.salad);
              t.exchange();
              return QString();
          }},

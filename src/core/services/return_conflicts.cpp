@@ -1,0 +1,194 @@
+#include "core/services/return_conflicts.h"
+
+#include "core/db/app_database.h"
+#include "core/db/live_query.h"
+#include "core/db/session.h"
+#include "core/db/tables/document_lines.h"
+#include "core/db/tables/documents.h"
+#include "core/money/money_math.h"
+#include "core/services/return_refund.h"
+#include "l10n/return_conflict_texts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
+#include <tuple>
+
+namespace vantrel {
+
+using namespace vantrel::db;
+
+QString returnedOfLineSql(const QString& soldLine) {
+    return QStringLiteral("(SELECT COALESCE(SUM(rl.qty), 0) FROM document_lines rl JOIN documents rc ON rc.id = "
+                          "rl.document_id WHERE rl.source_line_id = %1 AND rl.deleted_at IS NULL AND rc.kind = "
+                          "'credit_note' AND rc.status = 'final' AND rc.deleted_at IS NULL)")
+        .arg(soldLine);
+}
+
+std::vector<SaleReturns> saleReturnsIn(Session& s, const std::optional<QDateTime>& since) {
+    // The sales, through the sold lines that the credit notes' lines name (never through a number,
+    // which two PCs can both issue). Only those a case can be made of: a sale no longer standing, or
+    // one with two credit notes or more (the return rule never lets one credit note bring back more
+    // than is left or pay back more than the sale can), so that a shop's ordinary returns cost one
+    // look-up each.
+    QString window;
+    std::vector<SqlValue> binds{documentKinds::creditNote, documentStatuses::final};
+    if (since) {
+        window = QStringLiteral(" AND c.date >= ?");
+        binds.emplace_back(since->toSecsSinceEpoch());
+    }
+    binds.insert(binds.end(), {documentStatuses::final, documentKinds::creditNote, documentStatuses::final});
+    const QString sales = QStringLiteral(
+        "SELECT sl.document_id AS sale FROM documents c JOIN document_lines l ON l.document_id = c.id "
+        "JOIN document_lines sl ON sl.id = l.source_line_id JOIN documents sd ON sd.id = sl.document_id "
+        "WHERE c.kind = ? AND c.status = ? AND c.deleted_at IS NULL AND l.deleted_at IS NULL") +
+                          window + QStringLiteral(
+        " GROUP BY sl.document_id HAVING MAX(sd.status <> ? OR sd.deleted_at IS NOT NULL) = 1 OR ("
+        "SELECT COUNT(DISTINCT l2.document_id) FROM document_lines sl2 JOIN document_lines l2 ON l2.source_line_id = "
+        "sl2.id JOIN documents c2 ON c2.id = l2.document_id WHERE sl2.document_id = sl.document_id AND c2.kind = ? "
+        "AND c2.status = ? AND c2.deleted_at IS NULL AND l2.deleted_at IS NULL) > 1");
+    std::vector<SaleReturns> out;
+    for (const ResultRow& sale : s.query(sales, binds)) {
+        SaleReturns one;
+        one.saleId = sale.text(QStringLiteral("sale"));
+        const auto rows = s.query(
+            QStringLiteral("SELECT c.id AS id, c.number AS number, c.created_at AS at, c.total AS total, "
+                           "l.source_line_id AS line, SUM(l.qty) AS back FROM document_lines sl "
+                           "JOIN document_lines l ON l.source_line_id = sl.id JOIN documents c ON c.id = l.document_id "
+                           "WHERE sl.document_id = ? AND c.kind = ? AND c.status = ? AND c.deleted_at IS NULL "
+                           "AND l.deleted_at IS NULL GROUP BY c.id, l.source_line_id "
+                           "ORDER BY c.created_at, c.number, c.id"),
+            {one.saleId, documentKinds::creditNote, documentStatuses::final});
+        for (const ResultRow& r : rows) {
+            const QString id = r.text(QStringLiteral("id"));
+            if (one.notes.empty() || one.notes.back().id != id)
+                one.notes.push_back({id, r.text(QStringLiteral("number")), r.integer(QStringLiteral("at")),
+                                     r.integer(QStringLiteral("total")), {}});
+            one.notes.back().byLine[r.text(QStringLiteral("line"))] += r.integer(QStringLiteral("back"));
+        }
+        if (!one.notes.empty()) out.push_back(std::move(one));
+    }
+    return out;
+}
+
+std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QDateTime>& since) {
+    std::vector<ReturnConflict> out;
+    for (const SaleReturns& returns : saleReturnsIn(s, since)) {
+        const auto sale = s.documents().byId(returns.saleId);
+        if (!sale) continue;
+        ReturnConflict c;
+        c.saleId = sale->id;
+        c.saleNumber = sale->number;
+        const auto name = [&c](const SaleReturns::Note& n) {
+            c.creditNotes << n.number;
+            c.creditNoteIds << n.id;
+        };
+        if (sale->status == documentStatuses::cancelled || sale->deletedAt) {
+            c.kind = ReturnConflict::Kind::SaleCancelled;
+            for (const SaleReturns::Note& n : returns.notes) name(n);
+            out.push_back(std::move(c));
+            continue;
+        }
+        const std::vector<DocumentLine> sold = s.documentLines().select(
+            QStringLiteral("\"document_id\" = ? AND \"deleted_at\" IS NULL"), {sale->id}, QStringLiteral("\"position\", \"id\""));
+        QSet<QString> beyond;  // sold lines of which more came back than was sold
+        for (const DocumentLine& line : sold) {
+            int64_t back = 0;
+            for (const SaleReturns::Note& n : returns.notes) back = checkedAdd(back, n.byLine.value(line.id, 0));
+            if (back > std::max<int64_t>(line.qty, 0)) beyond.insert(line.id);
+        }
+        if (!beyond.isEmpty()) {
+            c.kind = ReturnConflict::Kind::ReturnedTwice;
+            for (const SaleReturns::Note& n : returns.notes)
+                for (auto it = n.byLine.cbegin(); it != n.byLine.cend(); ++it)
+                    if (beyond.contains(it.key()) && it.value() > 0) {
+                        name(n);
+                        break;
+                    }
+            out.push_back(std::move(c));
+            continue;
+        }
+        int64_t refunded = 0;
+        for (const SaleReturns::Note& n : returns.notes) refunded = checkedAdd(refunded, n.total);
+        if (refunded > std::max<int64_t>(refundableOf(*sale, sold), 0)) {
+            c.kind = ReturnConflict::Kind::RefundedTooMuch;
+            for (const SaleReturns::Note& n : returns.notes) name(n);
+            out.push_back(std::move(c));
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const ReturnConflict& x, const ReturnConflict& y) {
+        return std::tie(x.saleNumber, x.saleId) < std::tie(y.saleNumber, y.saleId);
+    });
+    return out;
+}
+
+QString returnConflictSentence(const ReturnConflict& c, const L& l) {
+    switch (c.kind) {
+    case ReturnConflict::Kind::SaleCancelled:
+        return texts::returnOfCancelledSale(l, c.saleNumber, c.creditNotes);
+    case ReturnConflict::Kind::ReturnedTwice:
+        return texts::returnedTwice(l, c.saleNumber, c.creditNotes);
+    case ReturnConflict::Kind::RefundedTooMuch:
+        break;
+    }
+    return texts::refundedBeyondSale(l, c.saleNumber, c.creditNotes);
+}
+
+QString returnConflictKey(const ReturnConflict& c) {
+    QStringList ids = c.creditNoteIds;
+    ids.sort();
+    return QString::number(static_cast<int>(c.kind)) + QLatin1Char(':') + c.saleId + QLatin1Char(':') +
+           ids.join(QLatin1Char(','));
+}
+
+namespace {
+
+QStringList handledKeys(const std::optional<QString>& stored) {
+    QStringList out;
+    if (!stored) return out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(stored->toUtf8()).array())
+        if (v.isString()) out << v.toString();
+    return out;
+}
+
+std::optional<QDateTime> noticeWindow(const Clock& clock) { return clock().addDays(-returnConflictDays); }
+
+}  // namespace
+
+std::vector<ReturnConflict> unhandledReturnConflicts(std::vector<ReturnConflict> found,
+                                                     const std::optional<QString>& stored) {
+    if (found.empty()) return found;
+    const QStringList list = handledKeys(stored);
+    if (list.isEmpty()) return found;
+    const QSet<QString> handled(list.begin(), list.end());
+    std::erase_if(found, [&](const ReturnConflict& c) { return handled.contains(returnConflictKey(c)); });
+    return found;
+}
+
+void markReturnConflictHandledIn(Session& s, const ReturnConflict& c, const std::vector<ReturnConflict>& listed) {
+    QSet<QString> still;
+    for (const ReturnConflict& l : listed) still.insert(returnConflictKey(l));
+    const QString key = returnConflictKey(c);
+    QJsonArray kept;
+    for (const QString& k : handledKeys(s.setting(QString::fromLatin1(returnConflictsHandledKey))))
+        if (k != key && still.contains(k)) kept.append(k);
+    kept.append(key);
+    s.setSetting(QString::fromLatin1(returnConflictsHandledKey),
+                 QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
+}
+
+LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(AppDatabase& db, Clock clock, QObject* parent) {
+    return db.watch<std::vector<ReturnConflict>>(
+        {QStringLiteral("documents"), QStringLiteral("document_lines")},
+        [clock = std::move(clock)](Session& s) { return returnConflictsIn(s, noticeWindow(clock)); }, parent);
+}
+
+QFuture<void> markReturnConflictHandled(AppDatabase& db, Clock clock, ReturnConflict handled) {
+    return db.transaction([clock = std::move(clock), handled = std::move(handled)](Session& s) {
+        markReturnConflictHandledIn(s, handled, returnConflictsIn(s, noticeWindow(clock)));
+    });
+}
+
+}  // namespace vantrel

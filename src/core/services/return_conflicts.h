@@ -1,0 +1,101 @@
+#pragma once
+// Returns that two PCs made unaware of each other. On one PC, in one transaction, the return rule
+// refuses a return against a cancelled sale, a return of more than is left of a sold line and a
+// refund beyond what the sale can pay back, and the cancel refuses a sale under a return. Two PCs
+// that have not synced yet each see the sale as it was: one cancels it while the other takes goods
+// back from it, or both take back the same line. Replication keeps every document; a PC that holds
+// both finds the case here, the shop is told once (until marked handled on that PC) and the data
+// check lists it.
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QFuture>
+
+#include <optional>
+#include <vector>
+
+#include "core/db/clock.h"
+#include "l10n/l10n.h"
+
+namespace vantrel {
+
+namespace db {
+class AppDatabase;
+class Session;
+template <class T>
+class LiveQuery;
+}  // namespace db
+
+// The one reading of "what came back of a sold line": the quantity that the lines of final, live
+// credit notes naming it brought back. An SQL expression of the sold line's id, `soldLine` (a
+// column of the enclosing query).
+QString returnedOfLineSql(const QString& soldLine);
+
+struct ReturnConflict {
+    enum class Kind {
+        SaleCancelled,    // a live credit note against a sale that was cancelled
+        ReturnedTwice,    // more came back of a sold line than was sold
+        RefundedTooMuch,  // the credit notes pay back more than the sale can
+    };
+    Kind kind = Kind::SaleCancelled;
+    QString saleId;
+    QString saleNumber;
+    // The credit notes concerned, the earliest first: their numbers, and their ids in the same order.
+    QStringList creditNotes;
+    QStringList creditNoteIds;
+    bool operator==(const ReturnConflict&) const = default;
+};
+
+// What the shop is told of a case: the sale, its credit notes and what to do, in the language of `l`.
+QString returnConflictSentence(const ReturnConflict& c, const L& l);
+
+// The credit notes of each sale that a line of a final, live credit note names, with what each
+// brought back of each sold line: the sales a case can be made of (no longer standing, or with two
+// credit notes or more). Only sales named by a credit note dated at `since` or after when given (a
+// case is made within one sync interval: its credit notes are recent), every such sale otherwise;
+// all the credit notes of those sales count. Where the rest of this file learns which credit notes
+// belong to a sale.
+struct SaleReturns {
+    QString saleId;
+    struct Note {
+        QString id;
+        QString number;
+        int64_t at = 0;
+        int64_t total = 0;
+        QHash<QString, int64_t> byLine;  // sold line id → quantity brought back
+    };
+    std::vector<Note> notes;  // the earliest first
+};
+std::vector<SaleReturns> saleReturnsIn(db::Session& s, const std::optional<QDateTime>& since);
+
+// The cases, one per sale (a cancelled sale first, then a line returned twice, then a refund beyond
+// the sale), in the order of the sales' numbers.
+std::vector<ReturnConflict> returnConflictsIn(db::Session& s, const std::optional<QDateTime>& since);
+
+// The notices look back this many days (by the credit notes' dates); the data check looks at all.
+inline constexpr int returnConflictDays = 30;
+
+// What names one case once marked handled on this PC: its kind, its sale and its credit notes.
+// A further credit note makes it a new case.
+QString returnConflictKey(const ReturnConflict& c);
+
+// The setting (kept on this PC only, never replicated) that lists the handled cases' keys as a
+// JSON array of texts.
+inline constexpr const char* returnConflictsHandledKey = "return_conflicts_handled";
+
+// `found` without the cases marked handled on this PC, given the setting's stored text.
+std::vector<ReturnConflict> unhandledReturnConflicts(std::vector<ReturnConflict> found,
+                                                     const std::optional<QString>& stored);
+// Marks the case handled on this PC; keeps of the earlier marks those still in `listed`.
+void markReturnConflictHandledIn(db::Session& s, const ReturnConflict& c, const std::vector<ReturnConflict>& listed);
+
+// Live: the cases whose credit notes are at most returnConflictDays old on `clock` (those marked
+// handled included: see unhandledReturnConflicts).
+db::LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(db::AppDatabase& db, Clock clock, QObject* parent);
+QFuture<void> markReturnConflictHandled(db::AppDatabase& db, Clock clock, ReturnConflict handled);
+
+}  // namespace vantrel
