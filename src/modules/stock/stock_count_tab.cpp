@@ -119,8 +119,7 @@ void StockCountTab::apply() {
         if (const int row = model_->rowOf(refused->productId); row >= 0) {
             const QModelIndex index = model_->index(row);
             view_->scrollTo(index);
-            view_->setCurrentIndex(index);
-            view_->edit(index);
+            view_->setCurrentIndex(index);  // opens its field, as a click does
         }
         return;
     }
