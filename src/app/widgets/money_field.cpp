@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QValidator>
@@ -147,6 +148,18 @@ void MoneyField::showError(const std::optional<QString>& error) {
     error_->setVisible(error.has_value());
     edit_->setProperty("error", error.has_value());
     repolish(edit_);
+    if (error) makeRoomForError();
+}
+
+// An error of two lines under the field of a small dialog: the dialog grows to hold it, instead of
+// squeezing the lines over the field.
+void MoneyField::makeRoomForError() {
+    QWidget* w = window();
+    if (w == this || !w->isVisible() || !w->layout()) return;
+    QLayout* layout = w->layout();
+    layout->activate();
+    const int need = layout->hasHeightForWidth() ? layout->totalHeightForWidth(w->width()) : layout->totalSizeHint().height();
+    if (need > w->height() && need <= w->maximumHeight()) w->resize(w->width(), need);
 }
 
 void MoneyField::placeSuffix() {

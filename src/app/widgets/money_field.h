@@ -74,6 +74,7 @@ protected:
 
 private:
     void showError(const std::optional<QString>& error);
+    void makeRoomForError();
     void placeSuffix();
     std::optional<int64_t> read(const QString& trimmed) const;
     std::optional<QString> tooLarge(const QString& text) const;

@@ -2,6 +2,7 @@
 // dialog left open, and nothing written (before, the balance and the salary became 0, and the
 // transfer and the pay closed without a word).
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -176,6 +177,11 @@ TEST_F(MoneyFormBoundTest, TheRefusalNamesTheFieldInArabicAndFrench) {
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
         EXPECT_EQ(QApplication::activeModalWidget(), d);
         EXPECT_EQ(boundPlain(field->errorText()), expected);
+        // Its two lines fit under the field: the dialog grew, nothing is drawn over the field.
+        QApplication::processEvents();
+        auto* error = field->findChild<QLabel*>(QStringLiteral("fieldError"));
+        EXPECT_GE(error->height(), error->heightForWidth(error->width()));
+        EXPECT_GE(error->y(), field->edit()->geometry().bottom());
         screenshot(d, QStringLiteral("starting_balance_too_large_%1").arg(langCode(lang)));
         d->close();
         QApplication::processEvents();
