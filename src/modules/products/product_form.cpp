@@ -245,8 +245,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
         cost_->setText(formatMoney(p.cost, false));
     }
     auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(price_, 1);
-    priceRow->addWidget(cost_, 1);
+    priceRow->addWidget(price_, 1, Qt::AlignTop);  // an error under one keeps the other in place
+    priceRow->addWidget(cost_, 1, Qt::AlignTop);
     v->addLayout(priceRow);
     price2_ = new MoneyField(l(texts::prodPrice2), body);
     followLanguage(price2_, [f = price2_] { f->setLabel(currentL()(texts::prodPrice2)); });
@@ -257,8 +257,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
     auto* levelRow = new QHBoxLayout;
-    levelRow->addWidget(price2_, 1);
-    levelRow->addWidget(price3_, 1);
+    levelRow->addWidget(price2_, 1, Qt::AlignTop);
+    levelRow->addWidget(price3_, 1, Qt::AlignTop);
     v->addLayout(levelRow);
 
     // Unit and rate.

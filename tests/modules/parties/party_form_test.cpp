@@ -112,7 +112,7 @@ TEST_F(PartyFormTest, RefusalsShowUnderTheFieldsAndStoreNothing) {
         {"Ali", ",", "", "Enter a valid number"},
         // Past the bound it is no typing slip: said as too large, not as unreadable.
         {"Ali", "100000000000000", "",
-         QStringLiteral("Value too large for “Previous debt”: at most ") + moneyInText(kMaxStoredMagnitude) +
+         QStringLiteral("Value too large for “Previous debt”: at most\u00A0") + moneyInText(kMaxStoredMagnitude) +
              QLatin1Char('.')},
     };
     for (const Case& c : cases) {
