@@ -71,6 +71,13 @@ inline constexpr Text savePdf{"حفظ PDF", "Save PDF", "Enregistrer en PDF"};
 inline constexpr Text newSale{"بيع جديد", "New sale", "Nouvelle vente"};
 
 // --- returns and exchanges ---
+// "At most {left} of “{line}” is left to return.": a typed quantity above what is left of a line.
+inline QString returnQtyAboveLeft(const L& l, const QString& line, const QString& left) {
+    const QString n = isolate(line), q = isolate(left);
+    return l.pick(QStringLiteral("المتبقي للإرجاع من «%1» هو %2 على الأكثر.").arg(n, q),
+                  QStringLiteral("At most %2 of “%1” is left to return.").arg(n, q),
+                  QStringLiteral("Il reste au plus %2 de « %1 » à retourner.").arg(n, q));
+}
 inline constexpr Text returnExchange{"إرجاع / استبدال", "Return / exchange", "Retour / échange"};
 inline constexpr Text receiptNumberOrScan{"رقم الوصل (أو امسح رمز QR)", "Receipt number (or scan its QR code)",
                                           "N° du ticket (ou scannez son QR code)"};

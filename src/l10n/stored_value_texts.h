@@ -124,6 +124,28 @@ inline QString storedValueTooLarge(const L& l, const QString& field, const QStri
                   QStringLiteral("Valeur trop grande pour « %1 » : au plus %2. Rien n’a été enregistré.").arg(field, limit));
 }
 
+// "Value too large for “{field}”: at most {limit}." A typed amount or quantity the store could not
+// keep, refused at its form before anything is written; without a field name, "Value too large: at
+// most {limit}." `limit` already isolated. A no-break space holds the bound to the words before it:
+// an Arabic line broken just before the isolate would leave its opening mark behind and the bound's
+// groups reversed.
+inline QString fieldValueTooLarge(const L& l, const QString& field, const QString& limit) {
+    if (field.isEmpty())
+        return l.pick(QStringLiteral("قيمة كبيرة جدًا: الحد الأقصى\u00A0%1.").arg(limit),
+                      QStringLiteral("Value too large: at most\u00A0%1.").arg(limit),
+                      QStringLiteral("Valeur trop grande : au plus\u00A0%1.").arg(limit));
+    return l.pick(QStringLiteral("قيمة كبيرة جدًا في «%1»: الحد الأقصى\u00A0%2.").arg(field, limit),
+                  QStringLiteral("Value too large for “%1”: at most\u00A0%2.").arg(field, limit),
+                  QStringLiteral("Valeur trop grande pour « %1 » : au plus\u00A0%2.").arg(field, limit));
+}
+
+// "{name}: Enter a valid number", a typed value of a list's row (a stock count) that reads as none.
+inline QString rowValueUnreadable(const L& l, const QString& name) {
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("%1: أدخل رقمًا صحيحًا").arg(n), QStringLiteral("%1: Enter a valid number").arg(n),
+                  QStringLiteral("%1 : entrez un nombre valide").arg(n));
+}
+
 // The till's refusal of a quantity whose line the store could not keep.
 inline constexpr Text quantityTooLarge{"الكمية كبيرة جدًا", "Quantity too large", "Quantité trop grande"};
 

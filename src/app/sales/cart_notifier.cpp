@@ -1,6 +1,7 @@
 #include "app/sales/cart_notifier.h"
 
 #include "app/sales/discount_approval.h"
+#include "core/money/stored_bound.h"
 
 #include <algorithm>
 
@@ -24,27 +25,42 @@ int64_t CartNotifier::total() const {
     return sum - discount_.value();
 }
 
-void CartNotifier::add(const db::Product& product, int64_t qty) {
+namespace {
+
+// Whether a line of `qty` at `unitPrice` is one the store could keep; a line being taken out
+// always is.
+bool keepable(int64_t qty, int64_t unitPrice) { return qty <= 0 || storedLineAmount(qty, unitPrice).has_value(); }
+
+}  // namespace
+
+bool CartNotifier::add(const db::Product& product, int64_t qty) {
     for (CartLine& line : lines_) {
         if (line.product.id == product.id) {
-            line.qty += qty;
+            int64_t grown = 0;
+            if (__builtin_add_overflow(line.qty, qty, &grown) || !keepable(grown, line.unitPrice)) return false;
+            line.qty = grown;
             publish();
-            return;
+            return true;
         }
     }
     const auto& customer = customer_.value();
     const int64_t level = customer ? customer->priceLevel : 1;
-    lines_.push_back(CartLine{product, qty, priceAtLevel(product, level), 0});
+    const int64_t price = priceAtLevel(product, level);
+    if (!keepable(qty, price)) return false;
+    lines_.push_back(CartLine{product, qty, price, 0});
     publish();
+    return true;
 }
 
-void CartNotifier::setQty(const QString& productId, int64_t qty) {
+bool CartNotifier::setQty(const QString& productId, int64_t qty) {
     bool touched = false;
     if (qty <= 0) {
         const auto before = lines_.size();
         std::erase_if(lines_, [&](const CartLine& l) { return l.product.id == productId; });
         touched = lines_.size() != before;
     } else {
+        for (const CartLine& line : lines_)
+            if (line.product.id == productId && !keepable(qty, line.unitPrice)) return false;
         for (CartLine& line : lines_) {
             if (line.product.id != productId) continue;
             touched = touched || line.qty != qty;
@@ -52,6 +68,7 @@ void CartNotifier::setQty(const QString& productId, int64_t qty) {
         }
     }
     if (touched) publish();
+    return true;
 }
 
 void CartNotifier::editLine(int index, int64_t qty, int64_t unitPrice, int64_t discount) {
@@ -78,10 +95,10 @@ void CartNotifier::reprice(int64_t level) {
     if (touched) publish();
 }
 
-void CartNotifier::bumpLast(int direction) {
-    if (lines_.empty()) return;
+bool CartNotifier::bumpLast(int direction) {
+    if (lines_.empty()) return true;
     const CartLine& last = lines_.back();
-    setQty(last.product.id, last.qty + direction * quantityStep(last.product));
+    return setQty(last.product.id, last.qty + direction * quantityStep(last.product));
 }
 
 void CartNotifier::removeLast() {

@@ -35,16 +35,20 @@ public:
     int64_t total() const;
 
     // A product already in the cart grows by `qty` (its price and discount stay); a new one is
-    // appended at the price of the current customer's level.
-    void add(const db::Product& product, int64_t qty = 1000);
-    // Every line of the product takes `qty`; 0 or less removes them.
-    void setQty(const QString& productId, int64_t qty);
+    // appended at the price of the current customer's level. False, and the cart unchanged, when
+    // the line would hold a quantity or an amount the store could not keep (storedLineAmount): the
+    // caller says "Quantity too large".
+    bool add(const db::Product& product, int64_t qty = 1000);
+    // Every line of the product takes `qty`; 0 or less removes them. False, and the cart
+    // unchanged, when a line at `qty` could not be kept, as for add.
+    bool setQty(const QString& productId, int64_t qty);
     // The line at `index` takes the three values; a quantity of 0 or less removes it.
     void editLine(int index, int64_t qty, int64_t unitPrice, int64_t discount);
     // Every line at the product's price for `level`; quantities and discounts stay.
     void reprice(int64_t level);
-    // The last line's product by one step up (+1) or down (−1); nothing on an empty cart.
-    void bumpLast(int direction);
+    // The last line's product by one step up (+1) or down (−1); nothing on an empty cart. False
+    // when refused as setQty refuses.
+    bool bumpLast(int direction);
     void removeLast();
     // The cart becomes a copy of `lines`; customer and discount stay.
     void setAll(std::vector<CartLine> lines);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QValidator>
@@ -12,7 +13,9 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "l10n/common_texts.h"
+#include "l10n/stored_value_texts.h"
 
 namespace vantrel {
 
@@ -49,7 +52,17 @@ constexpr int kSuffixGap = 12;
 
 }  // namespace
 
-MoneyField::MoneyField(const QString& label, QWidget* parent) : QWidget(parent) {
+std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, const QString& field) {
+    const bool quantity = measure == FieldMeasure::Quantity;
+    if (!(quantity ? qtyBeyondBound(text) : moneyBeyondBound(text))) return std::nullopt;
+    const QString limit = quantity ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
+    return texts::fieldValueTooLarge(currentL(), field, limit);
+}
+
+MoneyField::MoneyField(const QString& label, QWidget* parent) : MoneyField(label, parent, FieldMeasure::Amount) {}
+
+MoneyField::MoneyField(const QString& label, QWidget* parent, FieldMeasure measure)
+    : QWidget(parent), measure_(measure) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -62,9 +75,10 @@ MoneyField::MoneyField(const QString& label, QWidget* parent) : QWidget(parent) 
     keepLeftToRight(edit_);
     edit_->installEventFilter(this);
     layout->addWidget(edit_);
-    suffix_ = plainLabel(currencySymbol(), edit_);
+    suffix_ = plainLabel(measure == FieldMeasure::Quantity ? QString() : currencySymbol(), edit_);
     suffix_->setObjectName(QStringLiteral("currencySuffix"));
     suffix_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    suffix_->setVisible(measure != FieldMeasure::Quantity);
     error_ = plainLabel(QString(), TextStyle::Error, this);
     error_->setObjectName(QStringLiteral("fieldError"));
     error_->setWordWrap(true);
@@ -72,6 +86,7 @@ MoneyField::MoneyField(const QString& label, QWidget* parent) : QWidget(parent) 
     layout->addWidget(error_);
     setFocusProxy(edit_);
 
+    connect(edit_, &QLineEdit::textChanged, this, &MoneyField::typed);
     connect(edit_, &QLineEdit::textChanged, this, &MoneyField::textChanged);
     connect(edit_, &QLineEdit::returnPressed, this, [this] { emit submitted(edit_->text()); });
 }
@@ -79,10 +94,28 @@ MoneyField::MoneyField(const QString& label, QWidget* parent) : QWidget(parent) 
 QString MoneyField::text() const { return edit_->text(); }
 void MoneyField::setText(const QString& text) { edit_->setText(text); }
 
-std::optional<int64_t> MoneyField::amount() const {
-    const QString t = edit_->text().trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return parseMoney(t);
+std::optional<int64_t> MoneyField::read(const QString& trimmed) const {
+    if (trimmed.isEmpty()) return std::nullopt;
+    return measure_ == FieldMeasure::Quantity ? parseQty(trimmed) : parseMoney(trimmed);
+}
+
+std::optional<int64_t> MoneyField::amount() const { return read(edit_->text().trimmed()); }
+
+std::optional<QString> MoneyField::tooLarge(const QString& text) const {
+    return tooLargeError(text, measure_, label_->text());
+}
+
+// A value beyond the bound is said under the field at the key that made it, long before Save;
+// the key that brings the text back within it takes the error away.
+void MoneyField::typed(const QString& text) {
+    if (const std::optional<QString> error = tooLarge(text.trimmed())) {
+        typedError_ = true;
+        validated_ = true;
+        showError(error);
+    } else if (typedError_) {
+        typedError_ = false;
+        showError(std::nullopt);
+    }
 }
 
 void MoneyField::setLabel(const QString& label) {
@@ -93,11 +126,16 @@ void MoneyField::setLabel(const QString& label) {
 bool MoneyField::validate() {
     validated_ = true;
     const QString t = edit_->text().trimmed();
+    const std::optional<int64_t> value = read(t);
     std::optional<QString> error;
-    if (!t.isEmpty() && !parseMoney(t)) {
+    const std::optional<QString> beyond = tooLarge(t);
+    typedError_ = beyond.has_value();
+    if (beyond) {
+        error = beyond;
+    } else if (!t.isEmpty() && !value) {
         error = currentL()(texts::enterValidNumber);
     } else if (validator_) {
-        error = validator_(t.isEmpty() ? std::nullopt : parseMoney(t));
+        error = validator_(value);
     }
     showError(error);
     return !error.has_value();
@@ -110,18 +148,31 @@ void MoneyField::showError(const std::optional<QString>& error) {
     error_->setVisible(error.has_value());
     edit_->setProperty("error", error.has_value());
     repolish(edit_);
+    if (error) makeRoomForError();
+}
+
+// An error of two lines under the field of a small dialog: the dialog grows to hold it, instead of
+// squeezing the lines over the field.
+void MoneyField::makeRoomForError() {
+    QWidget* w = window();
+    if (w == this || !w->isVisible() || !w->layout()) return;
+    QLayout* layout = w->layout();
+    layout->activate();
+    const int need = layout->hasHeightForWidth() ? layout->totalHeightForWidth(w->width()) : layout->totalSizeHint().height();
+    if (need > w->height() && need <= w->maximumHeight()) w->resize(w->width(), need);
 }
 
 void MoneyField::placeSuffix() {
-    suffix_->setText(currencySymbol());
+    suffix_->setText(measure_ == FieldMeasure::Quantity ? QString() : currencySymbol());
     suffix_->adjustSize();
-    const int w = suffix_->sizeHint().width();
+    const int w = suffix_->text().isEmpty() ? 0 : suffix_->sizeHint().width();
     // The symbol stands at the end of the surrounding reading direction: right in French and
     // English, left in Arabic, where the amount itself sits at the right edge.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int x = rtl ? 16 : edit_->width() - 16 - w;
     suffix_->move(x, (edit_->height() - suffix_->height()) / 2);
-    edit_->setTextMargins(rtl ? w + kSuffixGap : 0, 0, rtl ? 0 : w + kSuffixGap, 0);
+    const int room = w == 0 ? 0 : w + kSuffixGap;
+    edit_->setTextMargins(rtl ? room : 0, 0, rtl ? 0 : room, 0);
 }
 
 bool MoneyField::eventFilter(QObject* watched, QEvent* event) {
@@ -164,6 +215,14 @@ void MoneyField::changeEvent(QEvent* event) {
 
 MoneyField* moneyField(const Text& label, QWidget* parent) {
     auto* field = new MoneyField(QString(), parent);
+    followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
+    return field;
+}
+
+QuantityField::QuantityField(const QString& label, QWidget* parent) : MoneyField(label, parent, FieldMeasure::Quantity) {}
+
+QuantityField* quantityField(const Text& label, QWidget* parent) {
+    auto* field = new QuantityField(QString(), parent);
     followLanguage(field, [field, t = &label] { field->setLabel(currentL()(*t)); });
     return field;
 }

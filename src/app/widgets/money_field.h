@@ -1,6 +1,13 @@
 #pragma once
 // A form field for an amount: digits, spaces, points and commas only (no minus), left to right in
 // every language, the currency symbol after the text, the label above and the error below.
+// QuantityField is the same field for a quantity, without the symbol.
+//
+// Every such field holds one rule: a value the store could not keep (beyond
+// ±99 999 999 999 999,99, or 9 999 999 999 999,999 for a quantity) is refused under the field as
+// it is typed and again when the form is checked, "Value too large for “Purchase cost”: at most
+// 99 999 999 999 999,99.". Forms check their fields before saving (validateForm, and every dialog
+// of makeDialog as it accepts), so such a value is never read as 0 or dropped.
 
 #include <QWidget>
 
@@ -15,6 +22,14 @@ namespace vantrel {
 
 struct Text;
 
+// What a field holds: an amount in hundredths or a quantity in thousandths.
+enum class FieldMeasure { Amount, Quantity };
+
+// The refusal of a typed `text` that reads as a value beyond the stored bound, naming `field`
+// (none when blank): "Value too large for “{field}”: at most {limit}.". None for any other text.
+// The one rule of every form, for fields that are not a MoneyField too (a list's typed quantity).
+std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, const QString& field = QString());
+
 class MoneyField : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +42,10 @@ public:
     QLineEdit* edit() const { return edit_; }
     QString text() const;
     void setText(const QString& text);
-    // The amount in hundredths; none when blank or unreadable.
+    // The amount in hundredths (a quantity field: the quantity in thousandths); none when blank,
+    // unreadable or beyond the bound.
     std::optional<int64_t> amount() const;
+    FieldMeasure measure() const { return measure_; }
 
     void setLabel(const QString& label);
     void setValidator(Validator validator) { validator_ = std::move(validator); }
@@ -38,9 +55,10 @@ public:
     // Takes the focus when first shown.
     void setAutoFocus(bool on) { autoFocus_ = on; }
 
-    // Checks the field as a form does before saving: "Enter a valid number" when the trimmed text
-    // is not blank and is no amount, otherwise the caller's validator. Shows the error under the
-    // field (or clears it) and returns whether the field is valid.
+    // Checks the field as a form does before saving: "Value too large for …" when the text reads as
+    // a value beyond the bound, "Enter a valid number" when it is not blank and reads as none,
+    // otherwise the caller's validator. Shows the error under the field (or clears it) and returns
+    // whether the field is valid.
     Q_INVOKABLE bool validate();
     QString errorText() const;
 
@@ -49,13 +67,18 @@ signals:
     void submitted(const QString& text);    // the raw text, when Enter is pressed
 
 protected:
+    MoneyField(const QString& label, QWidget* parent, FieldMeasure measure);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void showError(const std::optional<QString>& error);
+    void makeRoomForError();
     void placeSuffix();
+    std::optional<int64_t> read(const QString& trimmed) const;
+    std::optional<QString> tooLarge(const QString& text) const;
+    void typed(const QString& text);
 
     QLabel* label_;
     QLineEdit* edit_;
@@ -66,9 +89,20 @@ private:
     bool autoFocus_ = false;
     bool autoFocusDone_ = false;
     bool validated_ = false;  // re-checked on language change once shown
+    bool typedError_ = false;  // the error shown is the bound's, taken away as soon as the text is back within it
+    FieldMeasure measure_ = FieldMeasure::Amount;
+};
+
+// A form field for a quantity (thousandths): digits, spaces, points and commas, no unit, the same
+// label, error and rule as an amount's field.
+class QuantityField : public MoneyField {
+    Q_OBJECT
+public:
+    explicit QuantityField(const QString& label = QString(), QWidget* parent = nullptr);
 };
 
 // A money field whose label is `label` in the view's language, now and after every change.
 MoneyField* moneyField(const Text& label, QWidget* parent);
+QuantityField* quantityField(const Text& label, QWidget* parent);
 
 }  // namespace vantrel

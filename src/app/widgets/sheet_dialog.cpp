@@ -8,13 +8,29 @@
 
 #include "app/theme/ui_language.h"
 #include "app/widgets/follow_language.h"
+#include "app/widgets/form_validation.h"
 #include "app/widgets/labels.h"
 #include "l10n/common_texts.h"
 
 namespace vantrel {
 
+namespace {
+
+// Accepts only when every field checks (validateForm): whichever way the dialog is accepted (its
+// button, Enter, a field's own submit), a value the form cannot keep stays in the open dialog
+// with its error, instead of being read as 0 or dropped after it closed.
+class FormDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    void accept() override {
+        if (validateForm(this)) QDialog::accept();
+    }
+};
+
+}  // namespace
+
 QDialog* makeDialog(QWidget* context, const QString& objectName) {
-    auto* dialog = new QDialog(context ? context->window() : nullptr);
+    auto* dialog = new FormDialog(context ? context->window() : nullptr);
     dialog->setObjectName(objectName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     return dialog;

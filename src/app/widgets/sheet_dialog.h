@@ -18,7 +18,8 @@ class QWidget;
 
 namespace vantrel {
 
-// A new dialog over `context`'s window, deleted when closed.
+// A new dialog over `context`'s window, deleted when closed. It accepts only when its fields check
+// (validateForm): a field's error keeps it open.
 QDialog* makeDialog(QWidget* context, const QString& objectName);
 
 // The dialog's layout, its title first: `title()` in the view's language, in the window's bar and

@@ -14,6 +14,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
@@ -117,6 +118,16 @@ ReceivedByLine ReceiveOrderDialog::typed() const {
 void ReceiveOrderDialog::done(int result) {
     if (promise_->future().isFinished()) return QDialog::done(result);
     if (result == QDialog::Accepted) {
+        // A received quantity the store could not keep is said with its line, and the dialog stays
+        // open on it: it is never read as nothing received.
+        for (int i = 0; i < model_->rowCount(); ++i) {
+            const std::optional<QString> error =
+                tooLargeError(model_->typed(i), FieldMeasure::Quantity, model_->line(i).label);
+            if (!error) continue;
+            toast(this, *error, true);
+            if (QLineEdit* field = openField(i)) field->setFocus();
+            return;
+        }
         promise_->addResult(std::optional<ReceivedByLine>(typed()));
     } else {
         promise_->addResult(std::optional<ReceivedByLine>());

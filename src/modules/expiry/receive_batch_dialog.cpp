@@ -20,6 +20,7 @@
 #include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
@@ -235,7 +236,11 @@ bool ReceiveBatchDialog::validateFields() {
     showError(batchError_, batchNo_, batchOk ? std::nullopt : std::optional(l(texts::fieldRequired)));
     const std::optional<int64_t> qty = parseQty(qty_->text());
     const bool qtyOk = qty && *qty > 0;
-    showError(qtyError_, qty_, qtyOk ? std::nullopt : std::optional(l(texts::enterValidNumber)));
+    // A quantity the store could not keep is said as every form says it, not as unreadable.
+    std::optional<QString> qtyError;
+    if (!qtyOk) qtyError = tooLargeError(qty_->text(), FieldMeasure::Quantity, l(texts::expiryBatchQuantity));
+    if (!qtyOk && !qtyError) qtyError = l(texts::enterValidNumber);
+    showError(qtyError_, qty_, qtyError);
     if (!batchOk) batchNo_->setFocus();
     else if (!qtyOk) qty_->setFocus();
     return batchOk && qtyOk;

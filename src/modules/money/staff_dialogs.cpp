@@ -96,8 +96,17 @@ QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::o
         const bool monthly = held->type != db::payTypes::hour && held->type != db::payTypes::day;
         (monthly ? held->salary : held->rate) = text;
     });
-    QObject::connect(types, &QButtonGroup::buttonClicked, dialog, [held, show](QAbstractButton* b) {
-        held->type = b->property("key").toString();
+    // The field shows one pay at a time: a value it cannot keep stays in view, with its error,
+    // rather than being hidden behind another kind and saved as 0.
+    QObject::connect(types, &QButtonGroup::buttonClicked, dialog, [held, show, field, types](QAbstractButton* b) {
+        const QString key = b->property("key").toString();
+        if (key == held->type) return;
+        if (!field->validate()) {
+            for (QAbstractButton* other : types->buttons())
+                if (other->property("key").toString() == held->type) other->setChecked(true);
+            return;
+        }
+        held->type = key;
         show();
     });
     addDialogButtons(dialog, layout, texts::moneySave);

@@ -18,6 +18,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/sheet_dialog.h"
@@ -144,11 +145,11 @@ QFuture<void> showRecordLoss(QWidget* context, AppScope* scope, const db::Produc
     auto* title = plainLabel(l(texts::prodLoss) + QStringLiteral(" · ") + product.name, TextStyle::Title, dialog);
     title->setWordWrap(true);
     v->addWidget(title);
-    v->addWidget(plainLabel(l(texts::prodQuantity), TextStyle::FieldLabel, dialog));
-    auto* qty = new QLineEdit(dialog);
+    // A quantity the store could not keep is said under the field and keeps the dialog open.
+    auto* qtyField = new QuantityField(l(texts::prodQuantity), dialog);
+    QLineEdit* qty = qtyField->edit();
     qty->setObjectName(QStringLiteral("lossQty"));
-    keepLeftToRight(qty);
-    v->addWidget(qty);
+    v->addWidget(qtyField);
     v->addWidget(plainLabel(l(texts::prodLossReason), TextStyle::FieldLabel, dialog));
     auto* reason = new QLineEdit(dialog);
     reason->setObjectName(QStringLiteral("lossReason"));

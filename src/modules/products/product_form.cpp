@@ -28,6 +28,7 @@
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
+#include "app/widgets/form_validation.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/page_host.h"
 #include "app/widgets/product_thumb.h"
@@ -245,8 +246,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
         cost_->setText(formatMoney(p.cost, false));
     }
     auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(price_, 1);
-    priceRow->addWidget(cost_, 1);
+    priceRow->addWidget(price_, 1, Qt::AlignTop);  // an error under one keeps the other in place
+    priceRow->addWidget(cost_, 1, Qt::AlignTop);
     v->addLayout(priceRow);
     price2_ = new MoneyField(l(texts::prodPrice2), body);
     followLanguage(price2_, [f = price2_] { f->setLabel(currentL()(texts::prodPrice2)); });
@@ -257,8 +258,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
     auto* levelRow = new QHBoxLayout;
-    levelRow->addWidget(price2_, 1);
-    levelRow->addWidget(price3_, 1);
+    levelRow->addWidget(price2_, 1, Qt::AlignTop);
+    levelRow->addWidget(price3_, 1, Qt::AlignTop);
     v->addLayout(levelRow);
 
     // Unit and rate.
@@ -293,15 +294,15 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     stockRow_ = new QWidget(body);
     auto* stockH = new QHBoxLayout(stockRow_);
     stockH->setContentsMargins(0, 0, 0, 0);
-    opening_ = ltrField(stockRow_);
+    opening_ = quantityField(texts::prodOpening, stockRow_);
     opening_->setObjectName(QStringLiteral("productOpening"));
-    openingBox_ = labelled(texts::prodOpening, opening_, stockRow_);
+    openingBox_ = opening_;
     openingBox_->setVisible(!edit);
-    min_ = ltrField(stockRow_);
+    min_ = quantityField(texts::prodMinStock, stockRow_);
     min_->setObjectName(QStringLiteral("productMin"));
     if (edit) min_->setText(formatQty(p.minStock));
-    stockH->addWidget(openingBox_, 1);
-    stockH->addWidget(labelled(texts::prodMinStock, min_, stockRow_), 1);
+    stockH->addWidget(openingBox_, 1, Qt::AlignTop);
+    stockH->addWidget(min_, 1, Qt::AlignTop);
     v->addWidget(stockRow_);
     connect(track_, &QCheckBox::toggled, this, &ProductForm::followTrack);
 
@@ -610,7 +611,9 @@ void ProductForm::save() {
         nameError_->show();
         valid = false;
     }
-    if (!price_->validate()) valid = false;
+    // Every amount and quantity field: a value the store could not keep is said under its field,
+    // and nothing is saved.
+    if (!validateForm(this)) valid = false;
     if (!valid) {
         if (name.isEmpty()) name_->setFocus();
         return;
@@ -641,12 +644,13 @@ void ProductForm::save() {
     c.barcode = trimmedOrNone(barcode_->text());
     c.categoryId = cat_;
     c.unit = unitCode_;
-    c.price = parseMoney(price_->text()).value_or(0);
-    c.price2 = parseMoney(price2_->text()).value_or(0);
-    c.price3 = parseMoney(price3_->text()).value_or(0);
-    c.cost = parseMoney(cost_->text()).value_or(0);
+    // Checked above: a field reads as none only when blank.
+    c.price = price_->amount().value_or(0);
+    c.price2 = price2_->amount().value_or(0);
+    c.price3 = price3_->amount().value_or(0);
+    c.cost = cost_->amount().value_or(0);
     c.taxRate = rateFromText(rate_->text());
-    c.minStock = parseQty(min_->text()).value_or(0);
+    c.minStock = min_->amount().value_or(0);
     c.trackStock = track_->isChecked();
     c.quick = quick_->isChecked();
     c.note = trimmedOrNone(note_->toPlainText());
@@ -658,7 +662,7 @@ void ProductForm::save() {
     request.variants = variants;
     // Until the stored codes have arrived the field does not hold them: they are left as they are.
     request.extraBarcodes = splitExtraBarcodes(extra_->text());
-    request.openingStock = editing() ? 0 : parseQty(opening_->text()).value_or(0);
+    request.openingStock = editing() ? 0 : opening_->amount().value_or(0);
     if (const auto& u = scope_->session().value()) request.userId = u->id;
     const bool keepStoredExtras = editing() && !extrasLoaded_;
     if (keepStoredExtras) request.extraBarcodes.clear();

@@ -18,6 +18,7 @@
 
 #include <optional>
 
+#include "app/widgets/money_field.h"
 #include "core/db/tables/products.h"
 
 class QCheckBox;
@@ -31,7 +32,6 @@ class QToolButton;
 namespace vantrel {
 
 class AppScope;
-class MoneyField;
 class ProductThumb;
 
 // Opens the form over `context`'s window; the future finishes when the form closes. `product` is
@@ -82,8 +82,8 @@ public:
     QLineEdit* rateField() const { return rate_; }
     QCheckBox* trackBox() const { return track_; }
     QCheckBox* quickBox() const { return quick_; }
-    QLineEdit* openingField() const { return opening_; }
-    QLineEdit* minField() const { return min_; }
+    QLineEdit* openingField() const { return opening_->edit(); }
+    QLineEdit* minField() const { return min_->edit(); }
     QToolButton* variantsToggle() const { return variantsToggle_; }
     QWidget* variantsBody() const { return variantsBody_; }
     QLineEdit* sizesField() const { return sizes_; }
@@ -153,8 +153,8 @@ private:
     QCheckBox* quick_;
     QWidget* stockRow_;
     QWidget* openingBox_;
-    QLineEdit* opening_;
-    QLineEdit* min_;
+    QuantityField* opening_;
+    QuantityField* min_;
     QToolButton* variantsToggle_ = nullptr;
     QWidget* variantsBody_ = nullptr;
     QLineEdit* sizes_ = nullptr;

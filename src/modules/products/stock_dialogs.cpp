@@ -17,6 +17,7 @@
 #include "app/users/require_permission.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
@@ -54,12 +55,13 @@ QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedPro
     auto* title = plainLabel(l(texts::prodAdjust) + QStringLiteral(" · ") + product.name, TextStyle::Title, dialog);
     title->setWordWrap(true);
     v->addWidget(title);
-    v->addWidget(plainLabel(l(texts::prodActualQty), TextStyle::FieldLabel, dialog));
-    auto* field = new QLineEdit(formatQty(level), dialog);
+    // A quantity the store could not keep is said under the field and keeps the dialog open.
+    auto* qtyField = new QuantityField(l(texts::prodActualQty), dialog);
+    QLineEdit* field = qtyField->edit();
     field->setObjectName(QStringLiteral("countedQty"));
-    keepLeftToRight(field);
+    field->setText(formatQty(level));
     field->selectAll();
-    v->addWidget(field);
+    v->addWidget(qtyField);
     addDialogButtons(dialog, v, texts::prodSave);
     dialog->setMinimumWidth(360);
     auto promise = std::make_shared<QPromise<void>>();

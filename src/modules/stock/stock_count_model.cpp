@@ -1,9 +1,11 @@
 #include "modules/stock/stock_count_model.h"
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/money_field.h"
 #include "core/money/money_text.h"
 #include "l10n/pos_texts.h"
 #include "l10n/stock_texts.h"
+#include "l10n/stored_value_texts.h"
 
 namespace vantrel {
 
@@ -127,6 +129,16 @@ StockCounts StockCountModel::counts() const {
         if (const std::optional<int64_t> qty = parseQty(*it)) out.emplace_back(line.product.id, *qty);
     }
     return out;
+}
+
+std::optional<StockCountModel::Refused> StockCountModel::refusedCount() const {
+    for (const StockLine& line : lines_) {
+        const auto it = counted_.constFind(line.product.id);
+        if (it == counted_.constEnd() || it->trimmed().isEmpty() || parseQty(*it)) continue;
+        const std::optional<QString> tooLarge = tooLargeError(*it, FieldMeasure::Quantity, line.product.name);
+        return Refused{line.product.id, tooLarge.value_or(texts::rowValueUnreadable(currentL(), line.product.name))};
+    }
+    return std::nullopt;
 }
 
 void StockCountModel::clearCounted() {

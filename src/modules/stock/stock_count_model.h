@@ -39,6 +39,14 @@ public:
 
     // Every counted quantity of a listed product, in the list's order.
     StockCounts counts() const;
+    // The first listed product whose counted text is not blank and reads as no quantity the store
+    // could keep, with what is wrong ("Value too large for “Hammer”: …", "Hammer: Enter a valid
+    // number"); none when every count can be applied.
+    struct Refused {
+        QString productId;
+        QString error;
+    };
+    std::optional<Refused> refusedCount() const;
     // Empties every counted text.
     void clearCounted();
 

@@ -110,8 +110,21 @@ void StockCountTab::setLines(std::vector<StockLine> lines) { model_->setLines(st
 
 void StockCountTab::apply() {
     // A field still open holds the latest keys already (written back on each one).
+    if (!apply_->isEnabled()) return;
+    // A count that cannot be applied (a code scanned into the field, a typing slip) stops the
+    // whole count, said with its product and shown: nothing is applied, and no count is dropped.
+    if (const std::optional<StockCountModel::Refused> refused = model_->refusedCount()) {
+        toast(this, refused->error, true);
+        if (model_->rowOf(refused->productId) < 0) search_->clear();  // listed again, to be corrected
+        if (const int row = model_->rowOf(refused->productId); row >= 0) {
+            const QModelIndex index = model_->index(row);
+            view_->scrollTo(index);
+            view_->setCurrentIndex(index);  // opens its field, as a click does
+        }
+        return;
+    }
     const StockCounts counts = model_->counts();
-    if (counts.empty() || !apply_->isEnabled()) return;
+    if (counts.empty()) return;
     std::optional<QString> userId;
     if (const auto& user = scope_->session().value()) userId = user->id;
     apply_->setEnabled(false);

@@ -439,7 +439,7 @@ db::JobsCompanion JobDialog::edits() const {
 }
 
 void JobDialog::saveEdits() {
-    if (!isOpen()) return;
+    if (!isOpen() || !estimate_->validate()) return;
     save_->setEnabled(false);
     // What the fields showed when filled: values replaced meanwhile (a restore, another PC) are not
     // written over.
@@ -460,7 +460,7 @@ void JobDialog::saveEdits() {
 
 void JobDialog::invoiceAndDeliver() {
     const auto j = job();
-    if (!j || invoicing_ || !isOpen()) return;
+    if (!j || invoicing_ || !isOpen() || !estimate_->validate()) return;
     invoicing_ = true;
     invoice_->setEnabled(false);
     const QString partyId = j->partyId;

@@ -1,13 +1,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTextLayout>
 
 #include "app/widgets/form_validation.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
+#include "app/widgets/sheet_dialog.h"
 #include "core/money/money_text.h"
 #include "widgets_fixture.h"
 
@@ -133,6 +137,84 @@ TEST_F(WidgetsTest, ValidateFormChecksEveryFieldAndFocusesTheFirstBad) {
     bad->setText("3");
     EXPECT_TRUE(validateForm(form));
     EXPECT_TRUE(bad->errorText().isEmpty());
+}
+
+// The one rule of every amount and quantity field: a value the store could not keep is said as
+// too large (never "Enter a valid number"), at the key that makes it and again at the check, and
+// goes at the key that brings the text back; the validator never sees it.
+TEST_F(WidgetsTest, AValuePastTheBoundIsTooLargeAtTheKeyAndAtTheCheck) {
+    const auto plain = [](QString s) {
+        s.replace(QChar(0xA0), QLatin1Char(' '));
+        for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) s.remove(c);
+        return s;
+    };
+    auto* form = show(new QWidget);
+    auto* layout = new QVBoxLayout(form);
+    struct Case {
+        MoneyField* field;
+        const char* within;  // the last value within the bound
+        const char* past;
+        const char* error;
+    } cases[] = {
+        {new MoneyField("Cost", form), "99999999999999,99", "100000000000000",
+         "Value too large for “Cost”: at most 99 999 999 999 999,99 DA."},
+        {new QuantityField("Minimum stock", form), "9999999999999,999", "10000000000000",
+         "Value too large for “Minimum stock”: at most 9 999 999 999 999,999."},
+        {new MoneyField(QString(), form), "1", "100000000000000", "Value too large: at most 99 999 999 999 999,99 DA."},
+    };
+    for (const Case& c : cases) layout->addWidget(c.field);
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.past);
+        int validatorCalls = 0;
+        c.field->setValidator([&](std::optional<int64_t>) -> std::optional<QString> {
+            ++validatorCalls;
+            return std::nullopt;
+        });
+        c.field->edit()->setFocus();
+        QTest::keyClicks(c.field->edit(), QString::fromLatin1(c.past));
+        EXPECT_EQ(plain(c.field->errorText()), QString::fromUtf8(c.error));
+        EXPECT_EQ(c.field->amount(), std::nullopt);
+        EXPECT_FALSE(c.field->validate());
+        EXPECT_EQ(plain(c.field->errorText()), QString::fromUtf8(c.error));
+        EXPECT_EQ(validatorCalls, 0);
+        QTest::keyClick(c.field->edit(), Qt::Key_Backspace);
+        EXPECT_EQ(c.field->errorText(), "");
+        c.field->setText(QString::fromLatin1(c.within));
+        EXPECT_TRUE(c.field->validate());
+        EXPECT_TRUE(c.field->amount().has_value());
+    }
+    // The quantity field shows no currency symbol.
+    EXPECT_FALSE(cases[1].field->findChild<QLabel*>("currencySuffix")->isVisible());
+    // The message follows the language.
+    cases[0].field->setText(QString::fromLatin1(cases[0].past));
+    applyLanguage(Lang::Fr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(plain(cases[0].field->errorText()).startsWith(QStringLiteral("Valeur trop grande pour « Cost » : au plus")))
+        << cases[0].field->errorText().toStdString();
+}
+
+// A dialog of makeDialog accepts only when its fields check: Enter in a field wired to accept, or
+// its confirming button, leaves it open on the error.
+TEST_F(WidgetsTest, AFormDialogStaysOpenOnAFieldThatDoesNotCheck) {
+    auto* host = show(new QWidget);
+    QDialog* dialog = makeDialog(host, QStringLiteral("boundDialog"));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* field = new MoneyField("Amount", dialog);
+    layout->addWidget(field);
+    QPushButton* ok = addDialogButtons(dialog, layout, QStringLiteral("Save"));
+    QObject::connect(field, &MoneyField::submitted, dialog, &QDialog::accept);
+    int accepted = 0;
+    QObject::connect(dialog, &QDialog::accepted, dialog, [&] { ++accepted; });
+    dialog->show();
+    QTest::keyClicks(field->edit(), "100000000000000");
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_TRUE(dialog->isVisible());
+    field->setText("12");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(accepted, 1);
 }
 
 TEST_F(WidgetsTest, MoneyTextIsTheAmountTextWithEqualDigitCells) {

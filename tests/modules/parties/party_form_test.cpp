@@ -9,6 +9,8 @@
 
 #include "app/widgets/money_field.h"
 #include "app/widgets/page_host.h"
+#include "core/money/money_text.h"
+#include "core/money/stored_bound.h"
 #include "modules/parties/parties_screen.h"
 #include "modules/parties/party_form.h"
 #include "parties_fixture.h"
@@ -108,6 +110,10 @@ TEST_F(PartyFormTest, RefusalsShowUnderTheFieldsAndStoreNothing) {
         {"   ", "", "This field is required", ""},
         {QString(121, QLatin1Char('x')), "", "The name is too long (120 characters at most)", ""},
         {"Ali", ",", "", "Enter a valid number"},
+        // Past the bound it is no typing slip: said as too large, not as unreadable.
+        {"Ali", "100000000000000", "",
+         QStringLiteral("Value too large for “Previous debt”: at most\u00A0") + moneyInText(kMaxStoredMagnitude) +
+             QLatin1Char('.')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.left(10).toStdString());

@@ -401,3 +401,42 @@ TEST_F(ReturnDialogTest, TheFoundSaleShowsWholeWithoutScrolling) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fault: a typed quantity above what is left of its line greyed Confirm out and left the total at
+// the quantity chosen before, without a word. It now says how much is left, counts that line as
+// nothing in the total until corrected (the field keeps what was typed, focus gone or not), and a
+// value past the bound is said the same way.
+TEST_F(ReturnDialogTest, AQuantityAboveWhatIsLeftIsSaidAndTheTotalStaysTrue) {
+    auto d = open(QStringLiteral("TK-2025-0042"));
+    ASSERT_EQ(d->lineRows().size(), 2u);
+    const auto& shirtRow = d->lineRows()[0];
+    QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);  // the bag, 25 DA
+    QTest::mouseClick(shirtRow.plus, Qt::LeftButton);          // one shirt, 450 DA
+    ASSERT_EQ(d->totalText()->amount(), 47500);
+    EXPECT_FALSE(d->qtyErrorLabel()->isVisible());
+    for (const char* typed : {"5", "99999999999999999"}) {
+        SCOPED_TRACE(typed);
+        shirtRow.qty->selectAll();
+        QTest::keyClicks(shirtRow.qty, QString::fromLatin1(typed));
+        EXPECT_TRUE(d->qtyErrorLabel()->isVisible());
+        QString said = d->qtyErrorLabel()->text();
+        said.remove(QChar(0x2066));
+        said.remove(QChar(0x2069));
+        EXPECT_EQ(said, "At most 2 of “Shirt” is left to return.");
+        EXPECT_EQ(d->totalText()->amount(), 2500);
+        EXPECT_FALSE(d->confirmButton()->isEnabled());
+        d->numberEdit()->setFocus();  // the field loses the focus: what was typed and its message stay
+        QApplication::processEvents();
+        EXPECT_EQ(shirtRow.qty->text(), QString::fromLatin1(typed));
+        EXPECT_TRUE(d->qtyErrorLabel()->isVisible());
+    }
+    shirtRow.qty->selectAll();
+    QTest::keyClicks(shirtRow.qty, QStringLiteral("2"));
+    EXPECT_FALSE(d->qtyErrorLabel()->isVisible());
+    EXPECT_EQ(d->totalText()->amount(), 92500);
+    EXPECT_TRUE(d->confirmButton()->isEnabled());
+}
+
+}  // namespace

@@ -446,3 +446,73 @@ TEST_F(TillCreatesProductTest, ACashiersCreateProductWaitsForAManagersApproval) 
 
 }  // namespace
 }  // namespace vantrel::test
+
+namespace vantrel::test {
+namespace {
+
+QString withoutMarks(QString s) {
+    s.replace(QChar(0xA0), QLatin1Char(' '));
+    for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) s.remove(c);
+    return s;
+}
+
+// Fault: only the selling price was checked; a purchase cost of 600 000 000 000 000 was saved as
+// 0 ("Saved", and a price history of 600 → 0), and so were the other prices and the stock
+// figures. Every amount and quantity field now refuses such a value under itself: the form stays
+// open and the product as it was.
+TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) {
+    const db::Product hammer = productWith("Hammer", 100000, std::nullopt);
+    await(db->transaction([id = hammer.id](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE products SET cost = 60000, price2 = 90000, price3 = 80000, min_stock = 2000 "
+                                 "WHERE id = ?"),
+                  {id});
+    }));
+    const db::Product stored = await(db->run([id = hammer.id](db::Session& s) { return *s.products().byId(id); }));
+    const QString amountLimit = QStringLiteral("99 999 999 999 999,99 DA");
+    const QString qtyLimit = QStringLiteral("9 999 999 999 999,999");
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* label;
+        QString limit;
+        bool newProduct;
+    } cases[] = {
+        {"productCost", "600000000000000", "Purchase cost", amountLimit, false},
+        {"productPrice2", "100000000000000", "Semi-wholesale price", amountLimit, false},
+        {"productPrice3", "100000000000000", "Wholesale price", amountLimit, false},
+        {"productPrice", "100000000000000", "Selling price", amountLimit, false},
+        {"productMin", "10000000000000", "Alert threshold", qtyLimit, false},
+        {"productOpening", "10000000000000", "Opening stock", qtyLimit, true},
+    };
+    const QString row = QStringLiteral("SELECT price || '|' || cost || '|' || price2 || '|' || price3 || '|' || min_stock "
+                                       "FROM products ORDER BY rowid");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString before = sqlite(row) + sqlite("SELECT count(*) FROM price_history") +
+                               sqlite("SELECT count(*) FROM stock_movements");
+        ProductForm* f = open(c.newProduct ? std::nullopt : std::optional(stored));
+        ASSERT_TRUE(f);
+        if (c.newProduct) {
+            f->nameField()->setText("Saw");
+            f->priceField()->setText("900");
+        }
+        auto* field = f->findChild<MoneyField*>(QString::fromLatin1(c.field));
+        ASSERT_TRUE(field);
+        field->edit()->clear();
+        QTest::keyClicks(field->edit(), QString::fromLatin1(c.typed));
+        f->saveButton()->click();
+        QTest::qWait(100);
+        EXPECT_EQ(openForm(), f);
+        EXPECT_EQ(withoutMarks(field->errorText()),
+                  QStringLiteral("Value too large for “%1”: at most %2.").arg(QString::fromLatin1(c.label), c.limit));
+        EXPECT_EQ(sqlite(row) + sqlite("SELECT count(*) FROM price_history") + sqlite("SELECT count(*) FROM stock_movements"),
+                  before);
+        EXPECT_NE(toastText(), "Saved");
+        closeAllDialogs();
+        ASSERT_TRUE(formClosed());
+    }
+    EXPECT_EQ(sqlite(row), "100000|60000|90000|80000|2000");
+}
+
+}  // namespace
+}  // namespace vantrel::test

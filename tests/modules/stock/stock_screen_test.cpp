@@ -109,6 +109,61 @@ TEST_F(StockScreenTest, ACountThatFailsKeepsItsFieldsAndSaysSo) {
     EXPECT_EQ(sqlite("SELECT SUM(qty) FROM stock_movements WHERE product_id = '" + vis.id + "'"), "1000");
 }
 
+// Fault: a count the store could not keep (10 000 000 000 000 pieces, a code scanned into the
+// field) was dropped without a word: alone, "Apply the count" did nothing; beside a valid count,
+// "1 differences recorded" and the huge one cleared. Such a count, or one that reads as no number,
+// now stops the whole count with its product named, applies nothing and keeps every text; the
+// product is listed again (a search had hidden it) with its field open.
+TEST_F(StockScreenTest, ACountThatCannotBeKeptIsRefusedWithItsProductAndNothingIsApplied) {
+    signInAs("owner");
+    const db::Product hammer = addProduct({.name = "Hammer", .stock = 2000});
+    const db::Product vis = addProduct({.name = "Vis", .stock = 5000, .barcode = QString("6130001")});
+    struct Case {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"10000000000000", "Value too large for “Hammer”: at most 9 999 999 999 999,999."},
+        {"1,2,3", "Hammer: Enter a valid number"},
+    };
+    StockScreen* s = nullptr;
+    StockCountTab* count = nullptr;
+    StockCountModel* model = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (Toast* t = Toast::current()) t->dismiss();
+        s = openStock();  // a fresh count
+        count = s->countTab();
+        model = count->model();
+        typeCount(s, hammer.id, c.typed);
+        typeCount(s, vis.id, "4");
+        QTest::keyClicks(count->searchField(), "6130");  // Hammer out of sight
+        ASSERT_EQ(model->rowCount(), 1);
+        count->applyButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+        QString shown = toastText();
+        shown.replace(QChar(0xA0), QLatin1Char(' '));
+        shown.remove(QChar(0x2066));
+        shown.remove(QChar(0x2069));
+        EXPECT_EQ(shown, QString::fromUtf8(c.message));
+        QTest::qWait(100);
+        EXPECT_EQ(movements("note = 'count'"), 0);
+        EXPECT_EQ(count->searchField()->text(), "");
+        EXPECT_EQ(model->countedText(model->rowOf(hammer.id)), c.typed);
+        EXPECT_EQ(model->countedText(model->rowOf(vis.id)), "4");
+        EXPECT_EQ(count->view()->currentIndex().row(), model->rowOf(hammer.id));
+    }
+    // Corrected in the field left open on it, both are applied.
+    auto* open = count->view()->viewport()->findChild<QLineEdit*>("countedField");
+    ASSERT_TRUE(open && open->isVisible());
+    EXPECT_EQ(open->text(), "1,2,3");
+    open->selectAll();
+    QTest::keyClicks(open, "3");
+    if (Toast* t = Toast::current()) t->dismiss();
+    count->applyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "2 differences recorded"; })) << toastText().toStdString();
+    EXPECT_EQ(movements("note = 'count'"), 2);
+}
+
 TEST_F(StockScreenTest, NotSellingCountsWholeDaysFromThePlatformClockAndSkipsEmptyStock) {
     signInAs("owner");
     const QDateTime now = platform.clock;

@@ -23,6 +23,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/form_validation.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -479,6 +480,9 @@ std::vector<std::pair<QString, QString>> DocumentEditor::shownTotals() const {
 
 void DocumentEditor::save() {
     if (busy_) return;
+    // A discount, a delivery fee or a paid amount the store could not keep is said under its
+    // field; it is never saved as 0.
+    if (!validateForm(this)) return;
     const L l = currentL();
     std::vector<DocLine> lines;
     for (EditorRow* row : rows_) {

@@ -127,6 +127,11 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
     large = scaledFont(large, 1.5);
     total_->setFont(large);
     totalRow->addWidget(total_);
+    qtyError_ = plainLabel(QString(), TextStyle::Error, saleBox_);
+    qtyError_->setObjectName(QStringLiteral("returnQtyError"));
+    qtyError_->setWordWrap(true);
+    qtyError_->hide();
+    saleColumn->addWidget(qtyError_);
     saleColumn->addLayout(totalRow);
     // What comes off the customer's debt on the sale and what is paid back, while there is a debt.
     settleBox_ = new QWidget(saleBox_);
@@ -290,9 +295,10 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
                 refresh();
             });
             connect(r.qty, &QLineEdit::textEdited, this, [this, i](const QString& text) { typed(i, text); });
-            // A quantity left unreadable shows again what is chosen.
-            connect(r.qty, &QLineEdit::editingFinished, this, [this, id] {
-                if (!unreadable_.remove(id)) return;
+            // A quantity left unreadable shows again what is chosen; one above what is left stays,
+            // with its message, until it is corrected.
+            connect(r.qty, &QLineEdit::editingFinished, this, [this, id, i] {
+                if (aboveLeft(i) || !unreadable_.remove(id)) return;
                 refresh();
             });
             linesBox_->addWidget(row);
@@ -314,8 +320,18 @@ void ReturnDialog::typed(std::size_t i, const QString& text) {
         unreadable_.remove(id);
     } else {
         unreadable_.insert(id);
+        // More than is left comes back as nothing: the total shows what can come back, never the
+        // quantity typed before.
+        if (aboveLeft(i)) chosen_[id] = 0;
     }
     refresh();
+}
+
+bool ReturnDialog::aboveLeft(std::size_t i) const {
+    if (i >= rows_.size()) return false;
+    const QString text = rows_[i].qty->text();
+    const std::optional<int64_t> q = typedQty(text);
+    return (q && *q > std::max<int64_t>(available(i), 0)) || qtyBeyondBound(text);
 }
 
 void ReturnDialog::fitToContent() {
@@ -373,6 +389,13 @@ void ReturnDialog::refresh() {
         row.minus->setEnabled(!busy_ && chosen > 0);
         row.plus->setEnabled(!busy_ && chosen < left);
     }
+    QString aboveLeftError;
+    for (std::size_t i = 0; i < rows_.size() && i < lines_.size() && aboveLeftError.isEmpty(); ++i)
+        if (unreadable_.contains(lines_[i].id) && aboveLeft(i))
+            aboveLeftError = texts::returnQtyAboveLeft(currentL(), lines_[i].label,
+                                                       formatQty(std::max<int64_t>(available(i), 0)));
+    qtyError_->setText(aboveLeftError);
+    qtyError_->setVisible(!aboveLeftError.isEmpty());
     const int64_t worth = sale_ ? value() : 0;
     total_->setAmount(worth);
     // Money never paid is not paid back: while the customer owes on the sale, the value comes off

@@ -64,6 +64,8 @@ public:
     };
     const std::vector<LineRow>& lineRows() const { return rows_; }
     MoneyText* totalText() const { return total_; }
+    // Why a typed quantity cannot come back (more than is left on its line); hidden otherwise.
+    QLabel* qtyErrorLabel() const { return qtyError_; }
     // Shown while the customer owes something on the sale: what comes off it, and what is paid back.
     MoneyText* offDebtText() const { return offDebt_; }
     MoneyText* payBackText() const { return payBack_; }
@@ -84,6 +86,8 @@ private:
     void take(QFuture<ReturnLookup> lookup);
     int64_t available(std::size_t line) const;
     void typed(std::size_t line, const QString& text);
+    // Whether the line's typed quantity reads as more than is left of it to return.
+    bool aboveLeft(std::size_t line) const;
     void refresh();
     // Grows the dialog to show the whole sale, within the room its window and screen give.
     void fitToContent();
@@ -112,6 +116,7 @@ private:
     QVBoxLayout* linesBox_ = nullptr;
     std::vector<LineRow> rows_;
     MoneyText* total_ = nullptr;
+    QLabel* qtyError_ = nullptr;
     QWidget* settleBox_ = nullptr;
     MoneyText* offDebt_ = nullptr;
     MoneyText* payBack_ = nullptr;

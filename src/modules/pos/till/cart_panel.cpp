@@ -24,9 +24,11 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
+#include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
+#include "l10n/stored_value_texts.h"
 #include "l10n/till_texts.h"
 #include "modules/pos/calculator/calculator_pad.h"
 #include "modules/pos/till/cart_dialogs.h"
@@ -343,7 +345,9 @@ void CartPanel::stepUp(int index) {
     const auto& lines = PosCart::of(scope_).cartNotifier().lines();
     if (index < 0 || index >= static_cast<int>(lines.size())) return;
     const CartLine& line = lines[static_cast<size_t>(index)];
-    PosCart::of(scope_).cartNotifier().setQty(line.product.id, line.qty + quantityStep(line.product));
+    // A step that would make a line the store could not keep changes nothing, and says why.
+    if (!PosCart::of(scope_).cartNotifier().setQty(line.product.id, line.qty + quantityStep(line.product)))
+        toast(this, currentL()(texts::quantityTooLarge), true);
 }
 
 }  // namespace vantrel

@@ -36,6 +36,7 @@
 #include "core/print/printer_dispatch.h"
 #include "app/platform/platform_services.h"
 #include "l10n/common_texts.h"
+#include "l10n/stored_value_texts.h"
 #include "l10n/till_texts.h"
 #include "modules/pos/calculator/calculator_pad.h"
 #include "app/sales/pos_cart.h"
@@ -188,7 +189,7 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
                                               {AppAction::payCredit, [this] { pay(true); }},
                                               {AppAction::hold, [this] { holdCart(); }},
                                               {AppAction::removeLast, [this] { removeLast(); }},
-                                              {AppAction::qtyUp, [this] { PosCart::of(scope_).cartNotifier().bumpLast(+1); }},
+                                              {AppAction::qtyUp, [this] { if (!PosCart::of(scope_).cartNotifier().bumpLast(+1)) quantityTooLarge(); }},
                                               {AppAction::qtyDown, [this] { PosCart::of(scope_).cartNotifier().bumpLast(-1); }},
                                               {AppAction::clearCart, [this] { clearCart(); }},
                                               {AppAction::printLast, [this] { printLast(); }},
@@ -404,8 +405,17 @@ void PosScreen::relayout() {
 void PosScreen::focusSearch() { search_->setFocus(Qt::ShortcutFocusReason); }
 
 void PosScreen::addProduct(const db::Product& product) {
-    PosCart::of(scope_).cartNotifier().add(product);
+    if (!PosCart::of(scope_).cartNotifier().add(product)) {
+        quantityTooLarge();
+        return;
+    }
     scope_->platform().playSound(AppSound::add, scope_->settingsMap());
+}
+
+// A line the store could not keep is never made: the cart stays as it was, and says why.
+void PosScreen::quantityTooLarge() {
+    scope_->platform().playSound(AppSound::error, scope_->settingsMap());
+    toast(this, currentL()(texts::quantityTooLarge), true);
 }
 
 // --- scanning ---
@@ -459,8 +469,10 @@ void PosScreen::scanDone(const Scan& scan, std::optional<db::Product> product, s
             product = *sole;
     }
     if (product) {
-        PosCart::of(scope_).cartNotifier().add(*product, qty.value_or(1000));
-        scope_->platform().playSound(AppSound::scan, scope_->settingsMap());
+        if (PosCart::of(scope_).cartNotifier().add(*product, qty.value_or(1000)))
+            scope_->platform().playSound(AppSound::scan, scope_->settingsMap());
+        else
+            quantityTooLarge();
     } else if (!failed) {
         scope_->platform().playSound(AppSound::error, scope_->settingsMap());
         notFound(scan.code);
@@ -549,7 +561,7 @@ void PosScreen::repeatLast() {
             for (const db::DocumentLine& line : lines) {
                 if (!line.productId) continue;
                 if (const db::Product* p = self->model_->findProduct(*line.productId)) {
-                    PosCart::of(self->scope_).cartNotifier().add(*p, line.qty);
+                    if (!PosCart::of(self->scope_).cartNotifier().add(*p, line.qty)) self->quantityTooLarge();
                 }
             }
         })

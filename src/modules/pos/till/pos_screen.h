@@ -60,6 +60,7 @@ public:
     // What the till's controls and keys do.
     void submit(const QString& text);  // a scan or a search confirmed with Enter
     void addProduct(const db::Product& product);
+    void quantityTooLarge();
     void pay(bool credit = false);
     void clearCart();
     void removeLast();

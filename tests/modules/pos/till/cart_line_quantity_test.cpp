@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/widgets/toast.h"
@@ -60,6 +63,35 @@ TEST_F(CartLineQuantity, AScannedCodeIsRefusedAndTheLineKeepsItsQuantity) {
     typeQuantity(field, QStringLiteral("3"));
     ASSERT_TRUE(waitUntil([&] { return lines().front().qty == 3000; }));
     EXPECT_EQ(shownQuantity(), QStringLiteral("3"));
+}
+
+// Fault: the "+" button took a line of a product priced at the bound to two pieces
+// (199 999 999 999 999,98) with no word, and the cash payment's Confirm then greyed out with no
+// reason. Each way a line grows (its "+", the same code scanned again) now leaves it as it was
+// and says "Quantity too large".
+TEST_F(CartLineQuantity, ALineIsNeverTakenPastTheBound) {
+    productWithBarcode(QStringLiteral("Lingot"), 9'999'999'999'999'999, QStringLiteral("6130000000024"));
+    signInAs("owner");
+    openTill();
+    scanOnTile(QStringLiteral("6130000000024"));
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }));
+    struct Case {
+        const char* way;
+        std::function<void()> grow;
+    } cases[] = {
+        {"the line's +",
+         [&] { QTest::mouseClick(till->cartPanel()->findChild<QToolButton*>(QStringLiteral("cartLinePlus")), Qt::LeftButton); }},
+        {"the code scanned again", [&] { scanOnTile(QStringLiteral("6130000000024")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        if (Toast* t = Toast::current()) t->dismiss();
+        c.grow();
+        ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Quantity too large"); })) << toastText().toStdString();
+        ASSERT_EQ(lines().size(), 1u);
+        EXPECT_EQ(lines().front().qty, 1000);
+        EXPECT_EQ(shownQuantity(), QStringLiteral("1"));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// The money forms and a value the store could not keep: refused under its field at Save, the
+// dialog left open, and nothing written (before, the balance and the salary became 0, and the
+// transfer and the pay closed without a word).
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/widgets/money_field.h"
+#include "core/db/tables/money_accounts.h"
+#include "core/services/money_service.h"
+#include "modules/cash/cash_screen.h"
+#include "modules/expenses/expenses_screen.h"
+#include "modules/money/accounts_tab.h"
+#include "modules/money/money_fixture.h"
+#include "modules/money/money_screen.h"
+#include "modules/money/staff_tab.h"
+#include "modules/restaurant/delivery_form.h"
+
+namespace vantrel::test {
+namespace {
+
+QString boundPlain(QString s) {
+    s.replace(QChar(0xA0), QLatin1Char(' '));
+    for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) s.remove(c);
+    return s;
+}
+
+class MoneyFormBoundTest : public MoneyScreensTest {
+protected:
+    // A screen at 1280 × 720, shown.
+    template <class T>
+    T* show(std::unique_ptr<QWidget>& host, T* screen) {
+        host.reset(screen);
+        screen->resize(1280, 720);
+        screen->show();
+        QApplication::processEvents();
+        return screen;
+    }
+};
+
+// Fault: the forms read a value past the bound as 0 (the balance, the salary) or closed without a
+// word (a transfer, a pay, an expense). Each now says "Value too large for …" under the field,
+// stays open, writes nothing, and saves once the value is corrected.
+TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysOpen) {
+    struct Case {
+        const char* form;
+        std::function<void(std::unique_ptr<QWidget>&)> open;  // shows the screen, clicks what opens the form
+        const char* dialog;
+        const char* field;
+        const char* label;                   // the field's name in the message
+        std::function<void(QWidget*)> fill;  // what else the form needs
+        const char* stored;                  // what sqlite3 reads, unchanged by Save
+        bool enter = false;                  // confirmed with Enter in the field
+    };
+    const auto clickRow = [](MoneyRowList* list, int row, int action) {
+        const QPoint at = action < 0 ? list->visualRect(list->rowModel()->index(row)).center() : list->actionCenter(row, action);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto money = [&](std::unique_ptr<QWidget>& host, int tab) {
+        auto* screen = show(host, new MoneyScreen(scope.get()));
+        screen->setCurrentTab(tab);
+        QApplication::processEvents();
+        if (tab == 0) EXPECT_TRUE(waitUntil([&] { return screen->accounts()->loaded(); }));
+        else EXPECT_TRUE(waitUntil([&] { return screen->staff()->loaded(); }));
+        return screen;
+    };
+    const auto none = [](QWidget*) {};
+    const std::vector<Case> cases = {
+        {"transfer",
+         [&](std::unique_ptr<QWidget>& host) {
+             QTest::mouseClick(money(host, 0)->accounts()->transferButton(), Qt::LeftButton);
+         },
+         "transferDialog", "transferAmount", "Amount", none, "SELECT COUNT(*) FROM money_transfers"},
+        {"opening balance of CCP at 5 000",
+         [&](std::unique_ptr<QWidget>& host) {
+             await(db->transaction([](db::Session& s) {
+                 s.execute(QStringLiteral("UPDATE money_accounts SET opening_balance = 500000 WHERE name = 'CCP'"));
+             }));
+             clickRow(money(host, 0)->accounts()->list(), 1, -1);
+         },
+         "startingBalanceDialog", "startingBalance", "Starting balance", none,
+         "SELECT opening_balance FROM money_accounts WHERE name = 'CCP'"},
+        {"new employee's monthly salary",
+         [&](std::unique_ptr<QWidget>& host) {
+             QTest::mouseClick(money(host, 3)->staff()->newButton(), Qt::LeftButton);
+         },
+         "employeeForm", "employeePay", "Monthly salary",
+         [](QWidget* d) { typeInto(d->findChild<QLineEdit*>(QStringLiteral("employeeName")), QStringLiteral("Karim")); },
+         "SELECT COUNT(*) FROM employees"},
+        {"staff pay",
+         [&](std::unique_ptr<QWidget>& host) {
+             await(MoneyService(*db, scope->deviceId())
+                       .saveEmployee(std::nullopt, QStringLiteral("Karim"), db::payTypes::month, std::nullopt, 0, 3000000));
+             MoneyScreen* screen = money(host, 3);
+             ASSERT_TRUE(waitUntil([&] { return screen->staff()->months().size() == 2; }));  // with the one saved above
+             clickRow(screen->staff()->list(), 0, 1);
+         },
+         "payDialog", "payAmount", "Amount", none, "SELECT COUNT(*) FROM expenses"},
+        {"expense",
+         [&](std::unique_ptr<QWidget>& host) {
+             auto* screen = show(host, new ExpensesScreen(scope.get()));
+             ASSERT_TRUE(waitUntil([&] { return screen->loaded() && screen->addButton()->isEnabled(); }));
+             QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+         },
+         "expenseForm", "expenseAmount", "Amount", none, "SELECT COUNT(*) FROM expenses"},
+        {"register's opening float, confirmed with Enter",
+         [&](std::unique_ptr<QWidget>& host) {
+             auto* screen = show(host, new CashScreen(scope.get()));
+             ASSERT_TRUE(waitUntil([&] { return screen->closedPanel()->isVisible(); }));
+             QTest::mouseClick(screen->openButton(), Qt::LeftButton);
+         },
+         "openRegisterDialog", "openingFloat", "Cash in the drawer at opening", none,
+         "SELECT COUNT(*) FROM cash_sessions", true},
+        {"delivery fee",
+         [&](std::unique_ptr<QWidget>& host) {
+             QWidget* view = show(host, new QWidget);
+             showDeliveryForm(view, scope.get(), std::nullopt);
+         },
+         "deliveryForm", "deliveryFee", "Delivery fee",
+         [](QWidget* d) { typeInto(d->findChild<QLineEdit*>(QStringLiteral("deliveryName")), QStringLiteral("Amina")); },
+         "SELECT COUNT(*) FROM orders"},
+    };
+    signInAs(QStringLiteral("owner"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<QWidget> host;
+        c.open(host);
+        QWidget* d = waitForModal(c.dialog);
+        ASSERT_TRUE(d);
+        // Read once the store is quiet (the sqlite3 tool answers nothing while a write holds it).
+        QString before;
+        ASSERT_TRUE(waitUntil([&] { return !(before = sqlite(QString::fromLatin1(c.stored))).isEmpty(); }));
+        c.fill(d);
+        auto* field = d->findChild<MoneyField*>(QString::fromLatin1(c.field));
+        ASSERT_TRUE(field);
+        field->edit()->clear();
+        typeInto(field->edit(), QStringLiteral("100000000000000"));
+        if (c.enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+        else QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+        QTest::qWait(100);
+        EXPECT_EQ(QApplication::activeModalWidget(), d);
+        EXPECT_EQ(boundPlain(field->errorText()), QStringLiteral("Value too large for “%1”: at most 99 999 999 999 999,99 DA.")
+                                                 .arg(QString::fromLatin1(c.label)));
+        EXPECT_EQ(sqlite(QString::fromLatin1(c.stored)), before);
+        // Back within the bound, the error goes at the key and the same dialog saves.
+        field->edit()->clear();
+        typeInto(field->edit(), QStringLiteral("1 000"));
+        EXPECT_EQ(field->errorText(), "");
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return sqlite(QString::fromLatin1(c.stored)) != before; }))
+            << sqlite(QString::fromLatin1(c.stored)).toStdString();
+        host.reset();
+        QApplication::processEvents();
+    }
+}
+
+// The refusal names the field in the view's language, the bound written left to right inside it.
+TEST_F(MoneyFormBoundTest, TheRefusalNamesTheFieldInArabicAndFrench) {
+    signInAs(QStringLiteral("owner"));
+    const std::pair<Lang, QString> cases[] = {
+        {Lang::Ar, QStringLiteral("قيمة كبيرة جدًا في «الرصيد الافتتاحي»: الحد الأقصى 99 999 999 999 999,99 DA.")},
+        {Lang::Fr, QStringLiteral("Valeur trop grande pour « Solde de départ » : au plus 99 999 999 999 999,99 DA.")},
+    };
+    for (const auto& [lang, expected] : cases) {
+        useLook(lang);
+        std::unique_ptr<QWidget> host;
+        auto* screen = show(host, new MoneyScreen(scope.get()));
+        ASSERT_TRUE(waitUntil([&] { return screen->accounts()->loaded(); }));
+        MoneyRowList* list = screen->accounts()->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->rowModel()->index(1)).center());
+        QWidget* d = waitForModal("startingBalanceDialog");
+        ASSERT_TRUE(d);
+        auto* field = d->findChild<MoneyField*>(QStringLiteral("startingBalance"));
+        typeInto(field->edit(), QStringLiteral("100000000000000"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+        EXPECT_EQ(QApplication::activeModalWidget(), d);
+        EXPECT_EQ(boundPlain(field->errorText()), expected);
+        // Its two lines fit under the field: the dialog grew, nothing is drawn over the field.
+        QApplication::processEvents();
+        auto* error = field->findChild<QLabel*>(QStringLiteral("fieldError"));
+        EXPECT_GE(error->height(), error->heightForWidth(error->width()));
+        EXPECT_GE(error->y(), field->edit()->geometry().bottom());
+        screenshot(d, QStringLiteral("starting_balance_too_large_%1").arg(langCode(lang)));
+        d->close();
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::test
