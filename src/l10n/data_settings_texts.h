@@ -200,9 +200,6 @@ inline constexpr Text dataOrphanLines{" سطر بدون وثيقته", " lines w
 inline constexpr Text dataNegativeStock{"مخزون سالب", "Negative stock", "Stock négatif"};
 inline constexpr Text dataNoParty{"وثائق بدون زبون / مورد", "Documents without their customer / supplier",
                                   "Documents sans client / fournisseur"};
-inline constexpr Text dataReturnsBeyondSale{"مرتجعات تتجاوز البيع أو على بيع ملغى",
-                                            "Returns beyond the sale, or against a cancelled sale",
-                                            "Retours au-delà de la vente, ou sur une vente annulée"};
 inline constexpr Text dataRepair{"إصلاح", "Repair", "Réparer"};
 
 // --- stores ---

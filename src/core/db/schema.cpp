@@ -203,7 +203,8 @@ const QStringList& queryIndexes() {
             // A sale's credit notes: what came back of it, its dues, the check before a cancel.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_sale ON documents(sale_id) WHERE sale_id IS NOT NULL")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_product ON document_lines(product_id)")
-            // What came back of a sold line: the credit-note lines that name it.
+            // What came back of a sold line: the credit-note lines that name it (partial: never a
+            // sale's lines).
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_source ON document_lines(source_line_id) "
                               "WHERE source_line_id IS NOT NULL")
             // Repair jobs: the live list by date, warranty look-up by serial.
@@ -259,10 +260,6 @@ const QStringList& queryIndexes() {
             // The order a receipt paid part of, read when a receipt changes (a cancelled share
             // reopens its items) and when bills are joined to their receipts.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_bill_items_document ON bill_items(document_id)")
-            // What came back of a sold line: the credit-note lines that name it. Partial, so it holds
-            // only those lines, never a sale's.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_source ON document_lines(source_line_id) "
-                              "WHERE source_line_id IS NOT NULL")
             // The coming reservations: the booked ones from a moment on.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_reservation_status_at ON reservations(status, at)")
             // A period's payments per method (the reports) from the index alone; and the period's

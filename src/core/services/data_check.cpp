@@ -49,24 +49,6 @@ const QString missingPartySql = QStringLiteral(
     "WHERE d.deleted_at IS NULL AND d.kind IN ('invoice', 'purchase') "
     "AND (d.party_id IS NULL OR NOT EXISTS (SELECT 1 FROM parties p WHERE p.id = d.party_id))");
 
-// The sales that their returns no longer fit: a line brought back more often than sold, more paid
-// back than the sale's total, or the sale cancelled while a credit note against it still counts.
-// Read from the credit notes (a few), never from every sale's lines.
-QStringList returnsBeyondSale(db::Session& s) {
-    return firstColumn(s, QStringLiteral(
-        "WITH cn AS (SELECT id, sale_id, total FROM documents WHERE kind = 'credit_note' AND status = 'final' "
-        "AND deleted_at IS NULL), "
-        "bad AS ("
-        " SELECT sl.document_id AS sale FROM document_lines l JOIN cn ON cn.id = l.document_id "
-        " JOIN document_lines sl ON sl.id = l.source_line_id WHERE l.deleted_at IS NULL "
-        " GROUP BY l.source_line_id HAVING SUM(l.qty) > MAX(sl.qty) "
-        " UNION SELECT cn.sale_id FROM cn JOIN documents d ON d.id = cn.sale_id "
-        " GROUP BY cn.sale_id HAVING SUM(cn.total) > MAX(d.total) "
-        " UNION SELECT cn.sale_id FROM cn JOIN documents d ON d.id = cn.sale_id WHERE d.status = 'cancelled') "
-        "SELECT d.number FROM documents d WHERE d.id IN (SELECT sale FROM bad) AND d.deleted_at IS NULL "
-        "ORDER BY d.date, d.number"));
-}
-
 // Enough to find and mend them: a store holds none, or a handful from one mistaken entry.
 constexpr int kStoredValuesShown = 20;
 
@@ -116,7 +98,6 @@ HealthReport BackupService::checkIn(db::Session& s) {
         r.totalMismatches = firstColumn(s, totalMismatchesSql);
         r.missingParty = firstColumn(s, missingPartySql);
         r.storedValues = storedValueFaults(s);
-        r.returnsBeyondSale = returnsBeyondSale(s);
         r.returnConflicts = returnConflictsIn(s, std::nullopt);
         return r;
     });

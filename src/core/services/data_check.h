@@ -27,18 +27,14 @@ struct HealthReport {
     QStringList totalMismatches;   // numbers of receipts whose total disagrees with their lines by more than 1.00
     QStringList missingParty;      // numbers of live invoices and purchases without an existing party
     std::vector<StoredValueFault> storedValues;  // the first few values no backup can carry, by table
-    // Numbers of sales whose final credit notes bring back more of a line than was sold or pay
-    // back more than its total, or that were cancelled under a final credit note.
-    QStringList returnsBeyondSale;
-
-    // Returns two PCs made before they synced: a return from a cancelled sale, more of a line
-    // returned than was sold, more paid back than the sale can.
+    // Returns beyond the rule, as two PCs make them before they sync (or a store that did not yet
+    // check them): a return from a cancelled sale, more of a line returned than was sold, more paid
+    // back than the sale can.
     std::vector<ReturnConflict> returnConflicts;
 
     bool ok() const {
         return orphanLines == 0 && negativeStock.isEmpty() && totalMismatches.isEmpty() && missingParty.isEmpty() &&
-               storedValues.empty() && returnsBeyondSale.isEmpty() &&
-               returnConflicts.empty();
+               storedValues.empty() && returnConflicts.empty();
     }
     bool operator==(const HealthReport&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "core/services/restaurant_paid_twice.h"
 
+#include "core/services/handled_notices.h"
+
 #include "core/db/session.h"
 #include "core/db/tables/documents.h"
 #include "core/db/tables/orders.h"
@@ -146,14 +148,6 @@ PaidTwice describe(Session& s, const QString& orderId, const std::vector<Receipt
     return out;
 }
 
-QStringList handledKeys(const std::optional<QString>& stored) {
-    QStringList out;
-    if (!stored) return out;
-    for (const QJsonValue& v : QJsonDocument::fromJson(stored->toUtf8()).array())
-        if (v.isString()) out << v.toString();
-    return out;
-}
-
 }  // namespace
 
 std::vector<PaidTwice> paidTwiceIn(Session& s, const QDateTime& since) {
@@ -205,9 +199,8 @@ std::vector<PaidTwice> unhandledPaidTwice(Session& s, std::vector<PaidTwice> fou
 
 std::vector<PaidTwice> unhandledPaidTwice(std::vector<PaidTwice> found, const std::optional<QString>& stored) {
     if (found.empty()) return found;
-    const QStringList handledList = handledKeys(stored);
-    if (handledList.isEmpty()) return found;
-    const QSet<QString> handled(handledList.begin(), handledList.end());
+    const QSet<QString> handled = handledNoticeKeys(stored);
+    if (handled.isEmpty()) return found;
     std::erase_if(found, [&](const PaidTwice& p) { return handled.contains(paidTwiceKey(p)); });
     return found;
 }
@@ -215,13 +208,7 @@ std::vector<PaidTwice> unhandledPaidTwice(std::vector<PaidTwice> found, const st
 void markPaidTwiceHandledIn(Session& s, const PaidTwice& p, const std::vector<PaidTwice>& listed) {
     QSet<QString> still;
     for (const PaidTwice& l : listed) still.insert(paidTwiceKey(l));
-    const QString key = paidTwiceKey(p);
-    QJsonArray kept;
-    for (const QString& k : handledKeys(s.setting(QString::fromLatin1(paidTwiceHandledKey))))
-        if (k != key && still.contains(k)) kept.append(k);
-    kept.append(key);
-    s.setSetting(QString::fromLatin1(paidTwiceHandledKey),
-                 QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
+    markNoticeHandledIn(s, QString::fromLatin1(paidTwiceHandledKey), paidTwiceKey(p), still);
 }
 
 }  // namespace vantrel

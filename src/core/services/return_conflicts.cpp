@@ -1,7 +1,10 @@
 #include "core/services/return_conflicts.h"
 
+#include "core/services/handled_notices.h"
+
 #include "core/db/app_database.h"
 #include "core/db/live_query.h"
+#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/db/tables/document_lines.h"
 #include "core/db/tables/documents.h"
@@ -28,45 +31,44 @@ QString returnedOfLineSql(const QString& soldLine) {
 }
 
 std::vector<SaleReturns> saleReturnsIn(Session& s, const std::optional<QDateTime>& since) {
-    // The sales, through the sold lines that the credit notes' lines name (never through a number,
-    // which two PCs can both issue). Only those a case can be made of: a sale no longer standing, or
-    // one with two credit notes or more (the return rule never lets one credit note bring back more
-    // than is left or pay back more than the sale can), so that a shop's ordinary returns cost one
-    // look-up each.
+    // The sales, through the id their credit notes carry (never through a number, which two PCs
+    // can both issue). Only those a case can be made of: a sale no longer standing, or one with two
+    // credit notes or more (the return rule never lets one credit note bring back more than is left
+    // or pay back more than the sale can), so that a shop's ordinary returns cost one look-up each.
+    // With a window, only the sales of which one credit note is recent.
     QString window;
-    std::vector<SqlValue> binds{documentKinds::creditNote, documentStatuses::final};
+    std::vector<SqlValue> binds;
     if (since) {
-        window = QStringLiteral(" AND c.date >= ?");
+        window = QStringLiteral(" AND c.sale_id IN (SELECT r.sale_id FROM documents r WHERE r.kind = 'credit_note' "
+                                "AND r.sale_id IS NOT NULL AND r.date >= ?)");
         binds.emplace_back(since->toSecsSinceEpoch());
     }
-    binds.insert(binds.end(), {documentStatuses::final, documentKinds::creditNote, documentStatuses::final});
-    const QString sales = QStringLiteral(
-        "SELECT sl.document_id AS sale FROM documents c JOIN document_lines l ON l.document_id = c.id "
-        "JOIN document_lines sl ON sl.id = l.source_line_id JOIN documents sd ON sd.id = sl.document_id "
-        "WHERE c.kind = ? AND c.status = ? AND c.deleted_at IS NULL AND l.deleted_at IS NULL") +
-                          window + QStringLiteral(
-        " GROUP BY sl.document_id HAVING MAX(sd.status <> ? OR sd.deleted_at IS NOT NULL) = 1 OR ("
-        "SELECT COUNT(DISTINCT l2.document_id) FROM document_lines sl2 JOIN document_lines l2 ON l2.source_line_id = "
-        "sl2.id JOIN documents c2 ON c2.id = l2.document_id WHERE sl2.document_id = sl.document_id AND c2.kind = ? "
-        "AND c2.status = ? AND c2.deleted_at IS NULL AND l2.deleted_at IS NULL) > 1");
+    binds.emplace_back(documentStatuses::final);
+    const QString recent =
+        QStringLiteral("SELECT c.sale_id AS sale FROM documents c JOIN documents sd ON sd.id = c.sale_id WHERE ") +
+        countsAgainstSaleSql(QStringLiteral("c"), QStringLiteral("sd.id")) + window +
+        QStringLiteral(" GROUP BY c.sale_id HAVING MAX(sd.status <> ? OR sd.deleted_at IS NOT NULL) = 1 OR COUNT(*) > 1");
     std::vector<SaleReturns> out;
-    for (const ResultRow& sale : s.query(sales, binds)) {
+    for (const ResultRow& sale : s.query(recent, binds)) {
         SaleReturns one;
         one.saleId = sale.text(QStringLiteral("sale"));
+        // Every credit note of the sale, with what each of its linked lines brought back (a line
+        // that names no sold line still counts through the credit note's total).
         const auto rows = s.query(
             QStringLiteral("SELECT c.id AS id, c.number AS number, c.created_at AS at, c.total AS total, "
-                           "l.source_line_id AS line, SUM(l.qty) AS back FROM document_lines sl "
-                           "JOIN document_lines l ON l.source_line_id = sl.id JOIN documents c ON c.id = l.document_id "
-                           "WHERE sl.document_id = ? AND c.kind = ? AND c.status = ? AND c.deleted_at IS NULL "
-                           "AND l.deleted_at IS NULL GROUP BY c.id, l.source_line_id "
-                           "ORDER BY c.created_at, c.number, c.id"),
-            {one.saleId, documentKinds::creditNote, documentStatuses::final});
+                           "l.source_line_id AS line, SUM(l.qty) AS back FROM documents c "
+                           "LEFT JOIN document_lines l ON l.document_id = c.id AND l.deleted_at IS NULL "
+                           "AND l.source_line_id IS NOT NULL WHERE ") +
+                countsAgainstSaleSql(QStringLiteral("c"), QStringLiteral("?")) +
+                QStringLiteral(" GROUP BY c.id, l.source_line_id ORDER BY c.created_at, c.number, c.id"),
+            {one.saleId});
         for (const ResultRow& r : rows) {
             const QString id = r.text(QStringLiteral("id"));
             if (one.notes.empty() || one.notes.back().id != id)
                 one.notes.push_back({id, r.text(QStringLiteral("number")), r.integer(QStringLiteral("at")),
                                      r.integer(QStringLiteral("total")), {}});
-            one.notes.back().byLine[r.text(QStringLiteral("line"))] += r.integer(QStringLiteral("back"));
+            if (!r.isNull(QStringLiteral("line")))
+                one.notes.back().byLine[r.text(QStringLiteral("line"))] += r.integer(QStringLiteral("back"));
         }
         if (!one.notes.empty()) out.push_back(std::move(one));
     }
@@ -145,14 +147,6 @@ QString returnConflictKey(const ReturnConflict& c) {
 
 namespace {
 
-QStringList handledKeys(const std::optional<QString>& stored) {
-    QStringList out;
-    if (!stored) return out;
-    for (const QJsonValue& v : QJsonDocument::fromJson(stored->toUtf8()).array())
-        if (v.isString()) out << v.toString();
-    return out;
-}
-
 std::optional<QDateTime> noticeWindow(const Clock& clock) { return clock().addDays(-returnConflictDays); }
 
 }  // namespace
@@ -160,9 +154,8 @@ std::optional<QDateTime> noticeWindow(const Clock& clock) { return clock().addDa
 std::vector<ReturnConflict> unhandledReturnConflicts(std::vector<ReturnConflict> found,
                                                      const std::optional<QString>& stored) {
     if (found.empty()) return found;
-    const QStringList list = handledKeys(stored);
-    if (list.isEmpty()) return found;
-    const QSet<QString> handled(list.begin(), list.end());
+    const QSet<QString> handled = handledNoticeKeys(stored);
+    if (handled.isEmpty()) return found;
     std::erase_if(found, [&](const ReturnConflict& c) { return handled.contains(returnConflictKey(c)); });
     return found;
 }
@@ -170,13 +163,7 @@ std::vector<ReturnConflict> unhandledReturnConflicts(std::vector<ReturnConflict>
 void markReturnConflictHandledIn(Session& s, const ReturnConflict& c, const std::vector<ReturnConflict>& listed) {
     QSet<QString> still;
     for (const ReturnConflict& l : listed) still.insert(returnConflictKey(l));
-    const QString key = returnConflictKey(c);
-    QJsonArray kept;
-    for (const QString& k : handledKeys(s.setting(QString::fromLatin1(returnConflictsHandledKey))))
-        if (k != key && still.contains(k)) kept.append(k);
-    kept.append(key);
-    s.setSetting(QString::fromLatin1(returnConflictsHandledKey),
-                 QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)));
+    markNoticeHandledIn(s, QString::fromLatin1(returnConflictsHandledKey), returnConflictKey(c), still);
 }
 
 LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(AppDatabase& db, Clock clock, QObject* parent) {

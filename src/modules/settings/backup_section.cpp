@@ -548,9 +548,6 @@ void _DataCare::_check() {
                 add(QStringLiteral("≠ ") + report.totalMismatches.join(QStringLiteral(", ")));
             if (!report.missingParty.isEmpty())
                 add(l(texts::dataNoParty) + QStringLiteral(": ") + report.missingParty.join(QStringLiteral(", ")));
-            if (!report.returnsBeyondSale.isEmpty())
-                add(l(texts::dataReturnsBeyondSale) + QStringLiteral(": ") +
-                    report.returnsBeyondSale.join(QStringLiteral(", ")));
             for (const StoredValueFault& f : report.storedValues) add(storedValueFault(l, f));
             if (!report.storedValues.empty()) add(l(texts::storedValueWhatToDo));
             for (const ReturnConflict& c : report.returnConflicts) add(returnConflictSentence(c, l));

@@ -264,7 +264,9 @@ TEST_F(SaleReturns, TheDataCheckTellsOfReturnsBeyondTheirSale) {
 
     const HealthReport report = await(BackupService(*db).check());
     EXPECT_FALSE(report.ok());
-    EXPECT_EQ(report.returnsBeyondSale, (QStringList{cancelled.number, twice.number}));
+    QStringList sales;
+    for (const ReturnConflict& c : report.returnConflicts) sales << c.saleNumber;
+    EXPECT_EQ(sales, (QStringList{cancelled.number, twice.number}));
 }
 
 }  // namespace

@@ -344,7 +344,8 @@ TEST(JoiningLetters, TheClientThatNumberedFirstKeepsItsLetterWhicheverReachesThe
     EXPECT_NE(c4Letter, QStringLiteral("B"));
     EXPECT_EQ(setting(hub, QStringLiteral("number_letter_B")), c3);
     EXPECT_EQ(setting(hub, QStringLiteral("number_letter_") + c4Letter), c4);
-    EXPECT_EQ(sellOne(client(c3), c3, 500, at(600)).number, QStringLiteral("TKB-2025-0002"));
+    // c4's TKB-2025-0002 is in the shop too: c3 numbers past it, never a second one.
+    EXPECT_EQ(sellOne(client(c3), c3, 500, at(600)).number, QStringLiteral("TKB-2025-0003"));
     EXPECT_EQ(sellOne(client(c4), c4, 500, at(601)).number, QStringLiteral("TK") + c4Letter + QStringLiteral("-2025-0001"));
     for (const QString& device : {c3, c4, c3}) syncOf(device);
     EXPECT_EQ(setting(client(c3), QStringLiteral("number_suffix")), QStringLiteral("B"));

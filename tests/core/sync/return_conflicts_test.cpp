@@ -208,10 +208,9 @@ TEST(ReturnConflictKinds, CreditNotesPayingBackMoreThanTheSaleAreToldWithEveryCr
     ASSERT_TRUE(dir.isValid());
     SyncStore store(QStringLiteral("store"), dir.path());
     store.exec(QStringLiteral(
-        "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total, discount) VALUES "
-        "('s', 10, 10, 'invoice', 'FA-2026-0001', 10, 'final', 400000, 50000), "
-        "('c1', 20, 20, 'credit_note', 'AV-2026-0001', 20, 'final', 200000, 0), "
-        "('c2', 21, 21, 'credit_note', 'AVB-2026-0001', 21, 'final', 250000, 0)"));
+        "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total, discount, sale_id) VALUES "
+        "('s', 10, 10, 'invoice', 'FA-2026-0001', 10, 'final', 400000, 50000, NULL), "
+        "('c1', 20, 20, 'credit_note', 'AV-2026-0001', 20, 'final', 200000, 0, 's')"));
     store.exec(QStringLiteral(
         "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, line_total, "
         "source_line_id) VALUES "
@@ -220,6 +219,9 @@ TEST(ReturnConflictKinds, CreditNotesPayingBackMoreThanTheSaleAreToldWithEveryCr
         "('ca', 20, 20, 'c1', 'Installation', 1000, 200000, 200000, 'a')"));
     const auto found = [&] { return store.run([](db::Session& s) { return returnConflictsIn(s, std::nullopt); }); };
     EXPECT_TRUE(found().empty());
+    store.exec(QStringLiteral(
+        "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total, discount, sale_id) VALUES "
+        "('c2', 21, 21, 'credit_note', 'AVB-2026-0001', 21, 'final', 250000, 0, 's')"));
     store.exec(QStringLiteral(
         "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, line_total, "
         "source_line_id) VALUES ('cb', 21, 21, 'c2', 'Huile 5 L', 2000, 125000, 250000, 'b')"));

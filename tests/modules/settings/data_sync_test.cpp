@@ -664,7 +664,8 @@ TEST_F(DataSyncTest, TheCheckTellsOfAReturnAgainstACancelledSale) {
                                                    {DocLine{std::nullopt, QStringLiteral("Milk"), 1000, 10000, 0, 0, false}},
                                                    QStringLiteral("cash"), std::nullopt, 10000, std::nullopt, std::nullopt));
     const QString line = await(documents.linesOf(sale.id)).at(0).id;
-    await(documents.creditNoteForReturn(sale.id, {{line, 1000}}, QStringLiteral("cash"), std::nullopt));
+    const db::Document back =
+        await(documents.creditNoteForReturn(sale.id, {{line, 1000}}, QStringLiteral("cash"), std::nullopt)).document;
     await(db->run([id = sale.id](db::Session& s) {
         s.execute(QStringLiteral("UPDATE documents SET status = 'cancelled' WHERE id = ?"), {id});
     }));
@@ -675,7 +676,9 @@ TEST_F(DataSyncTest, TheCheckTellsOfAReturnAgainstACancelledSale) {
     ASSERT_NE(report, nullptr);
     QStringList lines;
     for (QLabel* l : report->findChildren<QLabel*>(QStringLiteral("dataCheckLine"))) lines << l->text();
-    EXPECT_EQ(lines, QStringList{QStringLiteral("Returns beyond the sale, or against a cancelled sale: ") + sale.number});
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(sale.number) && lines[0].contains(back.number) && lines[0].contains(QStringLiteral("cancelled")))
+        << lines[0].toStdString();
     report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
 }
 
