@@ -156,9 +156,9 @@ inline constexpr Text backupReplaceQuestion{"استبدال كل البيانا�
                                             "Remplacer toutes les données actuelles par cette sauvegarde ?"};
 inline constexpr Text backupRows{" سطر", " rows", " lignes"};
 inline constexpr Text backupReplicatedNote{
-    "هذا الحاسوب يزامن مع أجهزة أخرى: الأسطر التي يحذفها الاسترجاع قد تعود منها.",
-    "This PC syncs with other devices: rows removed by the restore may come back from them.",
-    "Ce PC se synchronise avec d'autres appareils : les lignes supprimées par la restauration peuvent en revenir."};
+    "هذا الحاسوب يزامن مع أجهزة أخرى: بعد الاسترجاع يأخذ منها كل بيانات المتجر من جديد، فتعود الأسطر التي يحذفها الاسترجاع.",
+    "This PC syncs with other devices: after the restore it takes every row of the shop from them again, so rows the restore removes come back.",
+    "Ce PC se synchronise avec d'autres appareils : après la restauration, il reprend d'eux toutes les données de la boutique, donc les lignes supprimées par la restauration reviennent."};
 inline constexpr Text backupRestored{"تم استرجاع البيانات", "Data restored", "Données restaurées"};
 inline constexpr Text backupOldDataKept{"البيانات السابقة محفوظة في: ", "The previous data was kept in: ",
                                         "Les données précédentes sont gardées dans : "};

@@ -75,6 +75,9 @@ TEST_F(CreditNoteButtonTest, OnlyWhatIsLeftComesBackAndTheDebtGoesFirst) {
     ReturnDialog* d = creditNoteFrom(sale);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->sale()->id, sale.id);
+    // The number field names the sale it was opened on.
+    const auto fields = d->findChildren<QLineEdit*>();
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](QLineEdit* f) { return f->text() == sale.number; }));
     ASSERT_EQ(d->lineRows().size(), 1u);
     plus(d, 0, 3);
     EXPECT_EQ(d->lineRows()[0].qty->text(), formatQty(2000));  // never beyond the two left

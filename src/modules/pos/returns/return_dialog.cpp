@@ -218,6 +218,8 @@ void ReturnDialog::take(QFuture<ReturnLookup> lookup) {
                 toast(this, currentL()(found.cancelled ? texts::saleCancelledNoReturn : texts::noSaleWithNumber), true);
                 return;
             }
+            // Opened on a sale (its document's "Credit note"): the field says which, as if typed.
+            if (number_->text().isEmpty()) number_->setText(found.sale->number);
             showSale(std::move(found.sale), std::move(found.lines), std::move(found.before));
         } catch (...) {
             failureToast(this, std::current_exception(), "return lookup");
