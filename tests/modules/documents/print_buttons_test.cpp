@@ -48,6 +48,15 @@ protected:
     std::shared_ptr<FakeFileDialogs> files = platform.files;
     PrintContext context;
     db::Document receipt;
+
+    // Clicks "Share" on the receipt, in `lang`, from a 900 × 400 window the caller keeps.
+    void clickShare(Lang lang, QWidget& window) {
+        useLook(lang);
+        window.resize(900, 400);
+        auto* share = new ShareButton(context, receipt, &platform, &window);
+        window.show();
+        QTest::mouseClick(share, Qt::LeftButton);
+    }
 };
 
 TEST_F(PrintButtonsTest, PrintMenuOffersTheFourEntriesInTheLanguage) {
@@ -179,13 +188,9 @@ TEST_F(PrintButtonsTest, ShareWithNoPdfViewerSaysWhereTheFileIsAndOpensItsFolder
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(langCode(c.lang).toStdString());
-        useLook(c.lang);
-        QWidget window;
-        window.resize(900, 400);
-        auto* share = new ShareButton(context, receipt, &platform, &window);
-        window.show();
         const size_t before = platform.openedUrls.size();
-        QTest::mouseClick(share, Qt::LeftButton);
+        QWidget window;
+        clickShare(c.lang, window);
         ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
         Toast* notice = Toast::current();
         EXPECT_TRUE(notice->message().contains(path)) << notice->message().toStdString();
@@ -218,12 +223,8 @@ TEST_F(PrintButtonsTest, AFolderTheSystemCannotOpenIsSaidWithItsPathToCopy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(langCode(c.lang).toStdString());
-        useLook(c.lang);
         QWidget window;
-        window.resize(900, 400);
-        auto* share = new ShareButton(context, receipt, &platform, &window);
-        window.show();
-        QTest::mouseClick(share, Qt::LeftButton);
+        clickShare(c.lang, window);
         ASSERT_TRUE(waitUntil([] { return Toast::current() && Toast::current()->actionButton(); }));
         QTest::mouseClick(Toast::current()->actionButton(), Qt::LeftButton);
         ASSERT_EQ(platform.openedUrls.back(), QUrl::fromLocalFile(QStringLiteral("/tmp/vantrel-share-Ab12")));
