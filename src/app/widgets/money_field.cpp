@@ -15,6 +15,7 @@
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "l10n/common_texts.h"
+#include "l10n/failure_texts.h"
 #include "l10n/stored_value_texts.h"
 
 namespace vantrel {
@@ -107,13 +108,15 @@ std::optional<QString> MoneyField::tooLarge(const QString& text) const {
 
 // A value beyond the bound is said under the field at the key that made it, long before Save;
 // the key that brings the text back within it takes the error away.
+// A required field's "must be above zero" goes at the key that gives it a value above 0.
 void MoneyField::typed(const QString& text) {
-    if (const std::optional<QString> error = tooLarge(text.trimmed())) {
-        typedError_ = true;
+    const QString t = text.trimmed();
+    if (const std::optional<QString> error = tooLarge(t)) {
+        shown_ = Shown::Bound;
         validated_ = true;
         showError(error);
-    } else if (typedError_) {
-        typedError_ = false;
+    } else if (shown_ == Shown::Bound || (shown_ == Shown::Required && read(t).value_or(0) > 0)) {
+        shown_ = Shown::Other;
         showError(std::nullopt);
     }
 }
@@ -129,11 +132,16 @@ bool MoneyField::validate() {
     const std::optional<int64_t> value = read(t);
     std::optional<QString> error;
     const std::optional<QString> beyond = tooLarge(t);
-    typedError_ = beyond.has_value();
+    shown_ = Shown::Other;
     if (beyond) {
         error = beyond;
+        shown_ = Shown::Bound;
     } else if (!t.isEmpty() && !value) {
         error = currentL()(texts::enterValidNumber);
+    } else if (required_ && value.value_or(0) <= 0) {
+        error = currentL()(measure_ == FieldMeasure::Quantity ? texts::refusedQuantityNotPositive
+                                                              : texts::refusedAmountNotPositive);
+        shown_ = Shown::Required;
     } else if (validator_) {
         error = validator_(value);
     }

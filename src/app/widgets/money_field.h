@@ -8,6 +8,11 @@
 // it is typed and again when the form is checked, "Value too large for “Purchase cost”: at most
 // 99 999 999 999 999,99.". Forms check their fields before saving (validateForm, and every dialog
 // of makeDialog as it accepts), so such a value is never read as 0 or dropped.
+//
+// A field whose value the form cannot do without (an expense's amount, a transfer's, a pay's) is
+// marked required: blank or 0 is refused the same way when the form is checked, "The amount must
+// be above zero.", so the dialog stays open instead of closing with nothing saved. An opening
+// balance or a float may well be 0 and is not marked.
 
 #include <QWidget>
 
@@ -49,6 +54,11 @@ public:
 
     void setLabel(const QString& label);
     void setValidator(Validator validator) { validator_ = std::move(validator); }
+    // Blank or 0 is refused when the form is checked ("The amount must be above zero.", or "The
+    // quantity must be above zero." for a quantity); the key that makes it above 0 takes the
+    // error away.
+    void setRequired(bool on) { required_ = on; }
+    bool isRequired() const { return required_; }
     // Each focus and each click while focused selects the whole text, so the first key typed
     // replaces the old amount (the till's payment dialog).
     void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
@@ -57,7 +67,8 @@ public:
 
     // Checks the field as a form does before saving: "Value too large for …" when the text reads as
     // a value beyond the bound, "Enter a valid number" when it is not blank and reads as none,
-    // otherwise the caller's validator. Shows the error under the field (or clears it) and returns
+    // "The amount must be above zero." when it is required and blank or 0, otherwise the caller's
+    // validator. Shows the error under the field (or clears it) and returns
     // whether the field is valid.
     Q_INVOKABLE bool validate();
     QString errorText() const;
@@ -89,7 +100,11 @@ private:
     bool autoFocus_ = false;
     bool autoFocusDone_ = false;
     bool validated_ = false;  // re-checked on language change once shown
-    bool typedError_ = false;  // the error shown is the bound's, taken away as soon as the text is back within it
+    // The error shown is one the typing itself can take away: the bound's, as soon as the text is
+    // back within it; the required field's, as soon as it reads above 0.
+    enum class Shown { Other, Bound, Required };
+    Shown shown_ = Shown::Other;
+    bool required_ = false;
     FieldMeasure measure_ = FieldMeasure::Amount;
 };
 

@@ -54,6 +54,7 @@ QFuture<std::optional<CashMove>> askCashMove(QWidget* context, bool in) {
     auto* amount = moneyField(texts::cashAmount, dialog);
     amount->setObjectName(QStringLiteral("moveAmount"));
     amount->setAutoFocus(true);
+    amount->setRequired(true);
     layout->addWidget(amount);
     layout->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, dialog), texts::cashReason));
     auto* reason = new QLineEdit(dialog);

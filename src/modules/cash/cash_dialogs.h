@@ -26,7 +26,8 @@ struct CashMove {
     int64_t amount = 0;             // above 0
     std::optional<QString> reason;  // trimmed, none when empty
 };
-// Cash in (`in`) or out: none when cancelled or when the amount is not above 0.
+// Cash in (`in`) or out: a blank or 0 amount keeps the dialog open with its error under the
+// field; none when cancelled.
 QFuture<std::optional<CashMove>> askCashMove(QWidget* context, bool in);
 
 // The closing count: the expected cash as it changes while the dialog is open, the difference and

@@ -61,6 +61,7 @@ QFuture<void> showExpenseForm(QWidget* context, AppScope* scope) {
     auto* amount = new MoneyField(l(texts::expenseAmount), dialog);
     amount->setObjectName(QStringLiteral("expenseAmount"));
     amount->setAutoFocus(true);
+    amount->setRequired(true);
     followLanguage(amount, [amount] { amount->setLabel(currentL()(texts::expenseAmount)); });
     layout->addWidget(amount);
 

@@ -10,8 +10,9 @@ namespace vantrel {
 
 class AppScope;
 
-// Shows the form (420 px wide) over `context` and saves what it holds when "Save" is pressed and
-// the amount is above 0; otherwise writes nothing. A failed save is said in an error notice.
+// Shows the form (420 px wide) over `context` and saves what it holds when "Save" is pressed; a
+// blank or 0 amount keeps the form open with its error under the field, and Cancel writes nothing.
+// A failed save is said in an error notice.
 // Finishes once the form is closed and any write done.
 QFuture<void> showExpenseForm(QWidget* context, AppScope* scope);
 

@@ -51,6 +51,7 @@ QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::v
     auto* amount = moneyField(texts::moneyAmount, dialog);
     amount->setObjectName(QStringLiteral("transferAmount"));
     amount->setAutoFocus(true);
+    amount->setRequired(true);
     layout->addWidget(amount);
     layout->addWidget(fieldLabel(texts::moneyNote, dialog));
     auto* note = new QLineEdit(dialog);

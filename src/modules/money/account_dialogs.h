@@ -23,8 +23,8 @@ struct TransferAsked {
 };
 
 // "Transfer" (owner false: from and to, preset on the first two accounts) or "Owner withdrawal"
-// (from only). None when cancelled, the amount is not above 0, or a transfer names the same
-// account on both sides.
+// (from only). A blank or 0 amount keeps the dialog open with its error under the field. None
+// when cancelled, or when a transfer names the same account on both sides.
 QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::vector<db::MoneyAccount>& accounts,
                                                   bool owner);
 

@@ -138,6 +138,7 @@ QFuture<std::optional<PayAsked>> askPay(QWidget* context, const db::Employee& em
     auto* amount = moneyField(texts::moneyAmount, dialog);
     amount->setObjectName(QStringLiteral("payAmount"));
     amount->setAutoFocus(true);
+    amount->setRequired(true);
     if (suggested >= 1) amount->setText(formatMoney(suggested, false));
     layout->addWidget(amount);
     layout->addWidget(fieldLabel(texts::staffMethod, dialog));

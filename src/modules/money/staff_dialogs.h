@@ -34,8 +34,8 @@ struct PayAsked {
 };
 
 // "Pay · <name>": the amount (prefilled with `suggested` when at least 1), the method among
-// cash, CCP, BaridiMob, transfer and cheque, and the advance switch. None when cancelled or the
-// amount is not above 0.
+// cash, CCP, BaridiMob, transfer and cheque, and the advance switch. A blank or 0 amount keeps the
+// dialog open with its error under the field; none when cancelled.
 QFuture<std::optional<PayAsked>> askPay(QWidget* context, const db::Employee& employee, int64_t suggested);
 
 }  // namespace vantrel

@@ -194,6 +194,66 @@ TEST_F(WidgetsTest, AValuePastTheBoundIsTooLargeAtTheKeyAndAtTheCheck) {
         << cases[0].field->errorText().toStdString();
 }
 
+// A required field refuses blank and 0 at the check, with the words for its measure, and the key
+// that gives it a value above 0 takes the words away; a field not marked required keeps 0.
+TEST_F(WidgetsTest, ARequiredFieldRefusesBlankAndZeroAtTheCheck) {
+    auto* form = show(new QWidget);
+    auto* layout = new QVBoxLayout(form);
+    auto* amount = new MoneyField("Amount", form);
+    auto* quantity = new QuantityField("Quantity", form);
+    auto* optional = new MoneyField("Float", form);
+    for (MoneyField* f : {amount, static_cast<MoneyField*>(quantity), optional}) layout->addWidget(f);
+    amount->setRequired(true);
+    quantity->setRequired(true);
+    QApplication::processEvents();
+    int validatorCalls = 0;
+    amount->setValidator([&](std::optional<int64_t>) -> std::optional<QString> {
+        ++validatorCalls;
+        return std::nullopt;
+    });
+    const struct {
+        MoneyField* field;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {amount, "", "The amount must be above zero."},
+        {amount, "  ", "The amount must be above zero."},
+        {amount, "0", "The amount must be above zero."},
+        {amount, "0,00", "The amount must be above zero."},
+        {amount, ",", "Enter a valid number"},
+        {quantity, "", "The quantity must be above zero."},
+        {quantity, "0,000", "The quantity must be above zero."},
+        {optional, "", ""},
+        {optional, "0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        c.field->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(c.field->validate(), *c.error == 0);
+        EXPECT_EQ(c.field->errorText(), QString::fromUtf8(c.error));
+    }
+    EXPECT_EQ(validatorCalls, 0);
+    // Checked through the form: the first refused field takes the focus.
+    amount->setText("0");
+    EXPECT_FALSE(validateForm(form));
+    EXPECT_TRUE(amount->edit()->hasFocus());
+    // A 0 still typed keeps the words; the key that gives a value takes them away.
+    amount->edit()->selectAll();
+    QTest::keyClick(amount->edit(), Qt::Key_0);
+    EXPECT_EQ(amount->errorText(), "The amount must be above zero.");
+    QTest::keyClicks(amount->edit(), ",5");
+    EXPECT_EQ(amount->errorText(), "");
+    EXPECT_TRUE(amount->validate());
+    EXPECT_EQ(validatorCalls, 1);
+    EXPECT_EQ(amount->amount(), 50);
+    // The words follow the language.
+    quantity->setText("");
+    quantity->validate();
+    applyLanguage(Lang::Fr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quantity->errorText(), QStringLiteral("La quantité doit être supérieure à zéro."));
+}
+
 // A dialog of makeDialog accepts only when its fields check: Enter in a field wired to accept, or
 // its confirming button, leaves it open on the error.
 TEST_F(WidgetsTest, AFormDialogStaysOpenOnAFieldThatDoesNotCheck) {

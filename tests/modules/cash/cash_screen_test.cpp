@@ -140,8 +140,15 @@ TEST_F(CashScreenTest, CancelledOrZeroAmountsWriteNothing) {
     QTest::mouseClick(screen->cashInButton(), Qt::LeftButton);
     QWidget* d = waitForModal("cashInDialog");
     ASSERT_TRUE(d);
-    typeInto(d->findChild<MoneyField*>(QStringLiteral("moveAmount"))->edit(), QStringLiteral("0"));
+    // A zero amount is refused under the field and the dialog stays open (it used to close without
+    // a word); cancelled, nothing is written.
+    auto* amount = d->findChild<MoneyField*>(QStringLiteral("moveAmount"));
+    typeInto(amount->edit(), QStringLiteral("0"));
     QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), d);
+    EXPECT_EQ(amount->errorText(), "The amount must be above zero.");
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogCancel")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->cashOutButton()->isEnabled(); }));
     QTest::mouseClick(screen->cashOutButton(), Qt::LeftButton);
     d = waitForModal("cashOutDialog");

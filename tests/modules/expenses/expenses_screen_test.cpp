@@ -67,9 +67,19 @@ TEST_F(ExpensesScreenTest, ACashExpenseLeavesTheOpenDrawerAndDeleteAndUndoTakeIt
     EXPECT_EQ(card.subtitle, QChar(0x2066) + QStringLiteral("10/03/2026") + QChar(0x2069) + " · Cash");
     EXPECT_EQ(screen->totalText()->amount(), 150000);
 
-    // A zero amount writes nothing.
-    addExpense(QStringLiteral("0"), QStringLiteral("water"), QStringLiteral("card"));
-    addExpense(QStringLiteral("300"), QStringLiteral("water"), QStringLiteral("card"), QStringLiteral("  March bill "));
+    // A zero amount keeps the form open with its reason under the field and writes nothing; the
+    // same form, given 300, saves.
+    addExpense(QStringLiteral("0"), QStringLiteral("water"), QStringLiteral("card"), QStringLiteral("  March bill "));
+    QApplication::processEvents();
+    QWidget* form = QApplication::activeModalWidget();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->objectName(), "expenseForm");
+    auto* amount = form->findChild<MoneyField*>(QStringLiteral("expenseAmount"));
+    EXPECT_EQ(amount->errorText(), "The amount must be above zero.");
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM expenses"), "1");
+    amount->edit()->selectAll();
+    QTest::keyClicks(amount->edit(), QStringLiteral("300"));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->list()->rowModel()->rowCount() == 2; }));
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM expenses"), "2");
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM cash_movements"), "1");  // paid by card: not from the drawer

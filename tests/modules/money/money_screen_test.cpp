@@ -93,7 +93,8 @@ TEST_F(MoneyScreenTest, TransfersWriteOnlyAboveZeroBetweenTwoAccountsAndOwnerWit
     AccountsTab* tab = screen->accounts();
     ASSERT_TRUE(waitUntil([&] { return tab->loaded(); }));
 
-    // The same account on both sides, then no amount: nothing written.
+    // The same account on both sides: nothing written. No amount: the dialog stays open and says
+    // why under the field (it used to close without a word); cancelled, nothing written.
     QTest::mouseClick(tab->transferButton(), Qt::LeftButton);
     QWidget* d = waitForModal("transferDialog");
     ASSERT_TRUE(d);
@@ -107,7 +108,12 @@ TEST_F(MoneyScreenTest, TransfersWriteOnlyAboveZeroBetweenTwoAccountsAndOwnerWit
     d = waitForModal("transferDialog");
     ASSERT_TRUE(d);
     clickOk(d);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), d);
+    EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("transferAmount"))->errorText(), "The amount must be above zero.");
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogCancel")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return tab->transferButton()->isEnabled(); }));
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM money_transfers"), "0");
 
     // Banque → Caisse moves both balances and keeps the total.
     QTest::mouseClick(tab->transferButton(), Qt::LeftButton);
