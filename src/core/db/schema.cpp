@@ -200,8 +200,12 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_mov_document ON stock_movements(document_id)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_number ON documents(number)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_note ON documents(note)")
-            // A sale's credit notes: what came back of it, its dues, the check before a cancel.
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_sale ON documents(sale_id) WHERE sale_id IS NOT NULL")
+            // A sale's credit notes: what came back of it, its dues, the check before a cancel, the
+            // returns two PCs made apart (read after every sale). Every reader asks for the sale's
+            // final, live credit notes: with those columns here the planner takes this index over
+            // idx_doc_invoice_due, which would read every credit note of the store for each sale.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_sale_live ON documents(sale_id, kind, status, "
+                              "deleted_at) WHERE sale_id IS NOT NULL")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_product ON document_lines(product_id)")
             // What came back of a sold line: the credit-note lines that name it (partial: never a
             // sale's lines).
@@ -282,6 +286,8 @@ const QStringList& retiredIndexes() {
         // every look-up they served: kept, they only cost every sale one more index write each.
         QStringLiteral("DROP INDEX IF EXISTS idx_doc_party"),
         QStringLiteral("DROP INDEX IF EXISTS idx_pay_document"),
+        // The sale's id alone: replaced by idx_doc_sale_live, which it leads.
+        QStringLiteral("DROP INDEX IF EXISTS idx_doc_sale"),
     };
     return list;
 }

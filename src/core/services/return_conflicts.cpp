@@ -44,42 +44,62 @@ std::vector<SaleReturns> saleReturnsIn(Session& s, const std::optional<QDateTime
         binds.emplace_back(since->toSecsSinceEpoch());
     }
     binds.emplace_back(documentStatuses::final);
-    const QString recent =
+    const QString picked =
         QStringLiteral("SELECT c.sale_id AS sale FROM documents c JOIN documents sd ON sd.id = c.sale_id WHERE ") +
         countsAgainstSaleSql(QStringLiteral("c"), QStringLiteral("sd.id")) + window +
         QStringLiteral(" GROUP BY c.sale_id HAVING MAX(sd.status <> ? OR sd.deleted_at IS NOT NULL) = 1 OR COUNT(*) > 1");
+    // Every credit note of those sales, with what each of its linked lines brought back (a line
+    // that names no sold line still counts through the credit note's total). One statement for
+    // all the sales: the notices read this after every sale.
+    const auto rows = s.query(
+        QStringLiteral("SELECT p.sale AS sale, n.id AS id, n.number AS number, n.created_at AS at, n.total AS total, "
+                       "l.source_line_id AS line, SUM(l.qty) AS back FROM (") +
+            picked + QStringLiteral(") p JOIN documents n ON ") +
+            countsAgainstSaleSql(QStringLiteral("n"), QStringLiteral("p.sale")) +
+            QStringLiteral(" LEFT JOIN document_lines l ON l.document_id = n.id AND l.deleted_at IS NULL "
+                           "AND l.source_line_id IS NOT NULL "
+                           "GROUP BY p.sale, n.id, l.source_line_id ORDER BY p.sale, n.created_at, n.number, n.id"),
+        binds);
     std::vector<SaleReturns> out;
-    for (const ResultRow& sale : s.query(recent, binds)) {
-        SaleReturns one;
-        one.saleId = sale.text(QStringLiteral("sale"));
-        // Every credit note of the sale, with what each of its linked lines brought back (a line
-        // that names no sold line still counts through the credit note's total).
-        const auto rows = s.query(
-            QStringLiteral("SELECT c.id AS id, c.number AS number, c.created_at AS at, c.total AS total, "
-                           "l.source_line_id AS line, SUM(l.qty) AS back FROM documents c "
-                           "LEFT JOIN document_lines l ON l.document_id = c.id AND l.deleted_at IS NULL "
-                           "AND l.source_line_id IS NOT NULL WHERE ") +
-                countsAgainstSaleSql(QStringLiteral("c"), QStringLiteral("?")) +
-                QStringLiteral(" GROUP BY c.id, l.source_line_id ORDER BY c.created_at, c.number, c.id"),
-            {one.saleId});
-        for (const ResultRow& r : rows) {
-            const QString id = r.text(QStringLiteral("id"));
-            if (one.notes.empty() || one.notes.back().id != id)
-                one.notes.push_back({id, r.text(QStringLiteral("number")), r.integer(QStringLiteral("at")),
-                                     r.integer(QStringLiteral("total")), {}});
-            if (!r.isNull(QStringLiteral("line")))
-                one.notes.back().byLine[r.text(QStringLiteral("line"))] += r.integer(QStringLiteral("back"));
-        }
-        if (!one.notes.empty()) out.push_back(std::move(one));
+    for (const ResultRow& r : rows) {
+        const QString sale = r.text(QStringLiteral("sale"));
+        if (out.empty() || out.back().saleId != sale) out.push_back({sale, {}});
+        SaleReturns& one = out.back();
+        const QString id = r.text(QStringLiteral("id"));
+        if (one.notes.empty() || one.notes.back().id != id)
+            one.notes.push_back({id, r.text(QStringLiteral("number")), r.integer(QStringLiteral("at")),
+                                 r.integer(QStringLiteral("total")), {}});
+        if (!r.isNull(QStringLiteral("line")))
+            one.notes.back().byLine[r.text(QStringLiteral("line"))] += r.integer(QStringLiteral("back"));
     }
     return out;
 }
 
 std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QDateTime>& since) {
+    const std::vector<SaleReturns> found = saleReturnsIn(s, since);
+    if (found.empty()) return {};
+    // The sales and their lines, each read once for all of them, with only what the cases are
+    // made of (what a sale can pay back is its lines' values less its discount, within its total).
+    QJsonArray ids;
+    for (const SaleReturns& returns : found) ids.append(returns.saleId);
+    const QString idList = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+    QHash<QString, Document> sales;
+    for (Document& d : s.documents().selectColumns(
+             {QStringLiteral("number"), QStringLiteral("status"), QStringLiteral("deleted_at"), QStringLiteral("total"),
+              QStringLiteral("discount")},
+             QStringLiteral("\"id\" IN (SELECT value FROM json_each(?))"), {idList}))
+        sales.insert(d.id, std::move(d));
+    QHash<QString, std::vector<DocumentLine>> linesOf;
+    for (DocumentLine& l : s.documentLines().selectColumns(
+             {QStringLiteral("document_id"), QStringLiteral("qty"), QStringLiteral("line_total")},
+             QStringLiteral("\"document_id\" IN (SELECT value FROM json_each(?)) AND \"deleted_at\" IS NULL"), {idList},
+             QStringLiteral("\"document_id\", \"position\", \"id\"")))
+        linesOf[l.documentId].push_back(std::move(l));
     std::vector<ReturnConflict> out;
-    for (const SaleReturns& returns : saleReturnsIn(s, since)) {
-        const auto sale = s.documents().byId(returns.saleId);
-        if (!sale) continue;
+    for (const SaleReturns& returns : found) {
+        const auto at = sales.constFind(returns.saleId);
+        if (at == sales.constEnd()) continue;
+        const Document* sale = &*at;
         ReturnConflict c;
         c.saleId = sale->id;
         c.saleNumber = sale->number;
@@ -93,8 +113,7 @@ std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QD
             out.push_back(std::move(c));
             continue;
         }
-        const std::vector<DocumentLine> sold = s.documentLines().select(
-            QStringLiteral("\"document_id\" = ? AND \"deleted_at\" IS NULL"), {sale->id}, QStringLiteral("\"position\", \"id\""));
+        const std::vector<DocumentLine>& sold = linesOf[sale->id];
         QSet<QString> beyond;  // sold lines of which more came back than was sold
         for (const DocumentLine& line : sold) {
             int64_t back = 0;

@@ -1,4 +1,5 @@
-// The till's hot queries (scans, the product list, checkout) and the search's document lookup keep
+// The till's hot queries (scans, the product list, checkout, the returns check read again after
+// every sale) and the search's document lookup keep
 // the plans that make them fast on a catalogue of a million products: the statements the services
 // really run are recorded and handed to EXPLAIN QUERY PLAN on a store with every query index, so
 // an index added later that takes over one of them (as one led by `deleted_at` once did for scale
@@ -6,6 +7,7 @@
 #include "core/db/schema.h"
 #include "core/services/global_search.h"
 #include "core/services/listed_products.h"
+#include "core/services/return_conflicts.h"
 #include "core/services/till_catalog.h"
 #include "shop_fixture.h"
 
@@ -237,6 +239,51 @@ TEST_F(TillQueryPlans, DocumentSearchReadsNumbersFromTheirIndex) {
             << p.text().toStdString();
     for (const Plan& p : plansMatching(plans, QStringLiteral("rowid = \\?")))
         EXPECT_FALSE(std::any_of(p.steps.begin(), p.steps.end(), readsEverything)) << p.text().toStdString();
+}
+
+
+// The returns two PCs made apart, read again after every sale: each sale's credit notes are found
+// through the sale's id (with their kind, status and deletion), never by reading every credit note
+// of the store for each sale through an index on kind and status.
+TEST_F(TillQueryPlans, ReturnsCheckFindsEachSalesCreditNotesThroughTheSale) {
+    const int64_t now = QDateTime::currentSecsSinceEpoch();
+    sync([now](db::Session& s) {
+        s.execute(QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                      "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total) "
+                      "SELECT printf('s%04d', i), ? - i * 600, ? - i * 600, 'receipt', printf('TK-%04d', i), "
+                      "? - i * 600, 'final', 2000, 2000 FROM n"),
+                  {now, now, now});
+        s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
+                                 "unit_price, line_total, position) SELECT d.id || '-' || k.k, 1, 1, d.id, 'Article', "
+                                 "1000, 1000, 1000, k.k FROM documents d, (SELECT 0 AS k UNION ALL SELECT 1) k"));
+        // A credit note for the first line of one sale in three; the first sale's first line
+        // brought back twice.
+        s.execute(QStringLiteral(
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, sale_id) "
+            "SELECT 'c' || substr(id, 2), date + 60, date + 60, 'credit_note', 'AV-' || substr(id, 2), date + 60, "
+            "'final', 1000, 1000, id FROM documents WHERE CAST(substr(id, 2) AS INTEGER) % 3 = 1 "
+            "UNION ALL SELECT 'x1', date + 120, date + 120, 'credit_note', 'AVB-1', date + 120, 'final', 1000, 1000, "
+            "id FROM documents WHERE id = 's0001'"));
+        s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
+                                 "unit_price, line_total, position, source_line_id) SELECT id || '-0', 1, 1, id, "
+                                 "'Article', 1000, 1000, 1000, 0, sale_id || '-0' FROM documents "
+                                 "WHERE kind = 'credit_note'"));
+    });
+    std::vector<ReturnConflict> found;
+    const QDateTime since = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).addDays(-returnConflictDays);
+    const auto plans = plansOf([&] { found = sync([since](db::Session& s) { return returnConflictsIn(s, since); }); });
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].kind, ReturnConflict::Kind::ReturnedTwice);
+    EXPECT_EQ(found[0].creditNotes, (QStringList{QStringLiteral("AV-0001"), QStringLiteral("AVB-1")}));
+    EXPECT_TRUE(anyUses(plans, QStringLiteral("idx_doc_sale_live"))) << texts(plans);
+    for (const Plan& p : plans) {
+        EXPECT_FALSE(p.uses(QStringLiteral("idx_doc_invoice_due"))) << p.text().toStdString();
+        // Read whole: only the sales picked (`p`) and the list of their ids (json_each), a handful.
+        EXPECT_FALSE(std::any_of(p.steps.begin(), p.steps.end(), [](const QString& step) {
+            return readsEverything(step) && step != QStringLiteral("SCAN p") && !step.contains(QStringLiteral("json_each"));
+        })) << p.text().toStdString();
+    }
 }
 
 }  // namespace
