@@ -17,35 +17,13 @@
 #include "core/services/money_service.h"
 #include "modules/cash/cash_screen.h"
 #include "modules/expenses/expenses_screen.h"
-#include "modules/money/accounts_tab.h"
-#include "modules/money/money_fixture.h"
-#include "modules/money/money_screen.h"
-#include "modules/money/staff_tab.h"
+#include "modules/money/money_forms_fixture.h"
 
 namespace vantrel::test {
 namespace {
 
-class RequiredAmountTest : public MoneyScreensTest {
+class RequiredAmountTest : public MoneyFormsTest {
 protected:
-    // A screen at 1280 × 720, shown.
-    template <class T>
-    T* show(std::unique_ptr<QWidget>& host, T* screen) {
-        host.reset(screen);
-        screen->resize(1280, 720);
-        screen->show();
-        QApplication::processEvents();
-        return screen;
-    }
-
-    MoneyScreen* money(std::unique_ptr<QWidget>& host, int tab) {
-        auto* screen = show(host, new MoneyScreen(scope.get()));
-        screen->setCurrentTab(tab);
-        QApplication::processEvents();
-        if (tab == 0) EXPECT_TRUE(waitUntil([&] { return screen->accounts()->loaded(); }));
-        else EXPECT_TRUE(waitUntil([&] { return screen->staff()->loaded(); }));
-        return screen;
-    }
-
     CashScreen* cash(std::unique_ptr<QWidget>& host) {
         auto* screen = show(host, new CashScreen(scope.get()));
         EXPECT_TRUE(waitUntil([&] { return screen->openPanel()->isVisible() && screen->cashOutButton()->isEnabled(); }));

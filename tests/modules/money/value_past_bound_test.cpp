@@ -14,10 +14,7 @@
 #include "core/services/money_service.h"
 #include "modules/cash/cash_screen.h"
 #include "modules/expenses/expenses_screen.h"
-#include "modules/money/accounts_tab.h"
-#include "modules/money/money_fixture.h"
-#include "modules/money/money_screen.h"
-#include "modules/money/staff_tab.h"
+#include "modules/money/money_forms_fixture.h"
 #include "modules/restaurant/delivery_form.h"
 
 namespace vantrel::test {
@@ -29,18 +26,7 @@ QString boundPlain(QString s) {
     return s;
 }
 
-class MoneyFormBoundTest : public MoneyScreensTest {
-protected:
-    // A screen at 1280 × 720, shown.
-    template <class T>
-    T* show(std::unique_ptr<QWidget>& host, T* screen) {
-        host.reset(screen);
-        screen->resize(1280, 720);
-        screen->show();
-        QApplication::processEvents();
-        return screen;
-    }
-};
+using MoneyFormBoundTest = MoneyFormsTest;
 
 // Fault: the forms read a value past the bound as 0 (the balance, the salary) or closed without a
 // word (a transfer, a pay, an expense). Each now says "Value too large for …" under the field,
@@ -59,14 +45,6 @@ TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysO
     const auto clickRow = [](MoneyRowList* list, int row, int action) {
         const QPoint at = action < 0 ? list->visualRect(list->rowModel()->index(row)).center() : list->actionCenter(row, action);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    };
-    const auto money = [&](std::unique_ptr<QWidget>& host, int tab) {
-        auto* screen = show(host, new MoneyScreen(scope.get()));
-        screen->setCurrentTab(tab);
-        QApplication::processEvents();
-        if (tab == 0) EXPECT_TRUE(waitUntil([&] { return screen->accounts()->loaded(); }));
-        else EXPECT_TRUE(waitUntil([&] { return screen->staff()->loaded(); }));
-        return screen;
     };
     const auto none = [](QWidget*) {};
     const std::vector<Case> cases = {

@@ -1,0 +1,40 @@
+#pragma once
+// The money forms as a user reaches them: a screen shown at 1280 × 720, and the money screen on
+// one of its tabs once that tab has loaded.
+
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+
+#include "modules/money/accounts_tab.h"
+#include "modules/money/money_fixture.h"
+#include "modules/money/money_screen.h"
+#include "modules/money/staff_tab.h"
+
+namespace vantrel::test {
+
+class MoneyFormsTest : public MoneyScreensTest {
+protected:
+    // `screen`, owned by `host`, shown at 1280 × 720.
+    template <class T>
+    T* show(std::unique_ptr<QWidget>& host, T* screen) {
+        host.reset(screen);
+        screen->resize(1280, 720);
+        screen->show();
+        QApplication::processEvents();
+        return screen;
+    }
+
+    // The money screen on `tab` (0 the accounts, 3 the staff), loaded.
+    MoneyScreen* money(std::unique_ptr<QWidget>& host, int tab) {
+        auto* screen = show(host, new MoneyScreen(scope.get()));
+        screen->setCurrentTab(tab);
+        QApplication::processEvents();
+        if (tab == 0) EXPECT_TRUE(waitUntil([&] { return screen->accounts()->loaded(); }));
+        else EXPECT_TRUE(waitUntil([&] { return screen->staff()->loaded(); }));
+        return screen;
+    }
+};
+
+}  // namespace vantrel::test
