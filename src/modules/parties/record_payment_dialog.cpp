@@ -66,10 +66,7 @@ RecordPaymentDialog::RecordPaymentDialog(AppScope* scope, db::Party party, std::
     followLanguage(amount_, [f = amount_] { f->setLabel(currentL()(texts::partyAmount)); });
     amount_->setObjectName(QStringLiteral("paymentAmount"));
     amount_->setAutoFocus(true);
-    amount_->setValidator([](std::optional<int64_t> value) -> std::optional<QString> {
-        if (!value || *value <= 0) return currentL()(texts::enterValidNumber);
-        return std::nullopt;
-    });
+    amount_->setRequired(true);
     // Grouped as formatMoney groups, with the plain blank the field accepts.
     if (suggestedAmount) amount_->setText(formatMoney(*suggestedAmount, false).replace(QChar(0x00a0), QLatin1Char(' ')));
     column->addWidget(amount_);

@@ -243,11 +243,15 @@ TEST_F(PartySheetTest, PaymentSuggestsTheBalanceAndChequesAreStoredPendingOrCash
     EXPECT_EQ(d->method(), "cash");
     EXPECT_FALSE(d->chequeFields()->isVisible());
 
-    // Blank, zero and unreadable amounts keep the dialog open.
-    for (const QString& bad : {QString(), QStringLiteral("0"), QStringLiteral(","), QStringLiteral("0,00")}) {
-        d->amountField()->setText(bad);
+    // Blank, zero and unreadable amounts keep the dialog open, each saying what is wrong.
+    const std::pair<QString, const char*> bad[] = {{QString(), "The amount must be above zero."},
+                                                   {QStringLiteral("0"), "The amount must be above zero."},
+                                                   {QStringLiteral(","), "Enter a valid number"},
+                                                   {QStringLiteral("0,00"), "The amount must be above zero."}};
+    for (const auto& [typed, says] : bad) {
+        d->amountField()->setText(typed);
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
-        EXPECT_EQ(d->amountField()->errorText(), "Enter a valid number") << bad.toStdString();
+        EXPECT_EQ(d->amountField()->errorText(), says) << typed.toStdString();
         EXPECT_TRUE(d->isVisible());
     }
 
