@@ -1,6 +1,7 @@
 #include "core/db/return_links.h"
 
 #include "core/db/session.h"
+#include "core/db/table_sql.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,8 +11,6 @@
 namespace vantrel::db {
 
 namespace {
-
-constexpr qsizetype kChunk = 400;
 
 struct Line {
     QString id;
@@ -129,29 +128,11 @@ int linkCreditNotes(Session& s) {
 }
 
 int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringList& lineIds) {
-    QStringList ids = documentIds;
-    for (qsizetype at = 0; at < lineIds.size(); at += kChunk) {
-        const QStringList chunk = lineIds.mid(at, kChunk);
-        std::vector<SqlValue> binds(chunk.begin(), chunk.end());
-        QStringList marks;
-        for (qsizetype i = 0; i < chunk.size(); ++i) marks << QStringLiteral("?");
-        for (const ResultRow& r : s.query(QStringLiteral("SELECT DISTINCT document_id FROM document_lines WHERE id IN (") +
-                                              marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                          binds))
-            ids << r.text(QStringLiteral("document_id"));
-    }
-    ids.removeDuplicates();
-    std::vector<ResultRow> creditNotes;
-    for (qsizetype at = 0; at < ids.size(); at += kChunk) {
-        const QStringList chunk = ids.mid(at, kChunk);
-        std::vector<SqlValue> binds(chunk.begin(), chunk.end());
-        QStringList marks;
-        for (qsizetype i = 0; i < chunk.size(); ++i) marks << QStringLiteral("?");
-        for (ResultRow& r : s.query(kColumns + QStringLiteral("WHERE d.id IN (") + marks.join(QLatin1Char(',')) +
-                                        QStringLiteral(") AND ") + kUnlinked,
-                                    binds))
-            creditNotes.push_back(std::move(r));
-    }
+    // The credit notes named, and those holding one of the lines named.
+    std::vector<ResultRow> creditNotes = s.query(
+        kColumns + QStringLiteral("WHERE (d.id IN (SELECT value FROM json_each(?)) OR d.id IN (SELECT document_id FROM "
+                                  "document_lines WHERE id IN (SELECT value FROM json_each(?)))) AND ") + kUnlinked,
+        {jsonList(documentIds), jsonList(lineIds)});
     std::sort(creditNotes.begin(), creditNotes.end(), [](const ResultRow& a, const ResultRow& b) {
         const int64_t ta = a.integer(QStringLiteral("created_at")), tb = b.integer(QStringLiteral("created_at"));
         return ta != tb ? ta < tb : a.text(QStringLiteral("id")) < b.text(QStringLiteral("id"));

@@ -1,7 +1,6 @@
 #include "core/db/session.h"
 
 #include "core/db/db_errors.h"
-#include "core/db/number_counters.h"
 #include "core/db/schema.h"
 #include "core/db/sequence_counter.h"
 #include "core/db/stored_bound_guard.h"
@@ -10,15 +9,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
 
 #include <cmath>
 #include <memory>
-#include <utility>
 
 namespace vantrel::db {
 namespace {
@@ -604,99 +600,6 @@ QHash<QString, qint64> Session::stockLevels() {
     for (const auto& r : query(stockLevelsSql()))
         out.insert(r.text(QStringLiteral("product_id")), r.integer(QStringLiteral("qty")));  // null sum reads 0
     return out;
-}
-
-// --- keeping the counters ahead of the numbers held (number_counters.h) ---
-
-namespace counter_floor {
-namespace {
-
-// Ids looked up per statement.
-constexpr qsizetype kChunk = 400;
-
-struct Highest {
-    int64_t number = 0;
-    bool own = false;  // one of them was issued on this PC
-};
-
-using SeriesYear = std::pair<QString, int64_t>;
-
-class Numbers {
-public:
-    explicit Numbers(QString self) : self_(std::move(self)) {}
-
-    // "TKD-2026-0007" of device `device`; anything not shaped as series, year and counter is passed over.
-    void add(const QString& number, const QString& device) {
-        static const QRegularExpression shape(QStringLiteral("^(.+)-([0-9]{4})-([0-9]{1,13})$"));
-        const auto m = shape.match(number);
-        if (!m.hasMatch()) return;
-        const int64_t n = m.captured(3).toLongLong();
-        // A counter this large comes only from damaged data: it would stop this PC numbering.
-        if (n < 1 || n >= kSequenceNextMax) return;
-        Highest& h = highest_[{m.captured(1), m.captured(2).toLongLong()}];
-        if (n > h.number) h.number = n;
-        if (!self_.isEmpty() && device == self_) h.own = true;
-    }
-
-    void raise(Session& s) const {
-        for (auto it = highest_.constBegin(); it != highest_.constEnd(); ++it) {
-            const auto& [series, year] = it.key();
-            const Highest& h = it.value();
-            const int64_t next = h.number + 1;
-            if (s.queryOne(QStringLiteral("SELECT 1 AS held FROM \"sequences\" WHERE \"series\" = ? AND \"year\" = ?"),
-                           {series, year})) {
-                s.execute(QStringLiteral("UPDATE \"sequences\" SET \"next\" = ? WHERE \"series\" = ? AND \"year\" = ? "
-                                         "AND \"next\" < ?"),
-                          {next, series, year, next});
-            } else if (h.own) {
-                s.execute(QStringLiteral("INSERT INTO \"sequences\" (\"series\", \"year\", \"next\") VALUES (?, ?, ?)"),
-                          {series, year, next});
-            }
-        }
-    }
-
-private:
-    QString self_;
-    QHash<SeriesYear, Highest> highest_;
-};
-
-void addFrom(Session& s, Numbers& numbers, const QString& table, const QStringList& ids) {
-    for (qsizetype at = 0; at < ids.size(); at += kChunk) {
-        const QStringList chunk = ids.mid(at, kChunk);
-        std::vector<SqlValue> binds(chunk.begin(), chunk.end());
-        QStringList marks;
-        for (qsizetype i = 0; i < chunk.size(); ++i) marks << QStringLiteral("?");
-        s.forEach(QStringLiteral("SELECT \"number\", \"device_id\" FROM \"%1\" WHERE \"id\" IN (%2)")
-                      .arg(table, marks.join(QLatin1Char(','))),
-                  binds, [&](const ResultRow& r) {
-                      numbers.add(r.text(QStringLiteral("number")), r.text(QStringLiteral("device_id")));
-                      return true;
-                  });
-    }
-}
-
-QString selfOf(Session& s) { return s.setting(QStringLiteral("device_id")).value_or(QString()); }
-
-}  // namespace
-}  // namespace counter_floor
-
-void raiseCountersFor(Session& s, const QStringList& documentIds, const QStringList& jobIds) {
-    if (documentIds.isEmpty() && jobIds.isEmpty()) return;
-    counter_floor::Numbers numbers(counter_floor::selfOf(s));
-    counter_floor::addFrom(s, numbers, QStringLiteral("documents"), documentIds);
-    counter_floor::addFrom(s, numbers, QStringLiteral("jobs"), jobIds);
-    numbers.raise(s);
-}
-
-void raiseCountersFromAll(Session& s) {
-    counter_floor::Numbers numbers(counter_floor::selfOf(s));
-    for (const QString table : {QStringLiteral("documents"), QStringLiteral("jobs")})
-        s.forEach(QStringLiteral("SELECT \"number\", \"device_id\" FROM \"%1\"").arg(table), {},
-                  [&](const ResultRow& r) {
-                      numbers.add(r.text(QStringLiteral("number")), r.text(QStringLiteral("device_id")));
-                      return true;
-                  });
-    numbers.raise(s);
 }
 
 }  // namespace vantrel::db

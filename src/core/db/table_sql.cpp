@@ -1,5 +1,8 @@
 #include "core/db/table_sql.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <algorithm>
 
 #include "core/db/db_errors.h"
@@ -31,6 +34,10 @@ QString sqlLiteral(const QString& text) {
     QString escaped = text;
     escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+QString jsonList(const QStringList& ids) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
 }
 
 QString columnSql(const ColumnSpec& c) {

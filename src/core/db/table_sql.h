@@ -25,6 +25,9 @@ using ColumnValues = std::vector<std::optional<SqlValue>>;  // per column; none 
 
 QString quoteIdent(const QString& name);
 QString sqlLiteral(const QString& text);  // 'it''s'
+// Ids bound as one parameter, a JSON list that SQL reads with `IN (SELECT value FROM json_each(?))`:
+// one statement for any number of ids, without a placeholder per id.
+QString jsonList(const QStringList& ids);
 
 QString columnSql(const ColumnSpec& c);                              // "name" TEXT NOT NULL …
 QString createTableSql(const TableSpec& t);                          // CREATE TABLE IF NOT EXISTS …;

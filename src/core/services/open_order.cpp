@@ -1,11 +1,9 @@
 #include "core/services/open_order.h"
 
 #include "core/db/session.h"
+#include "core/db/table_sql.h"
 #include "core/db/tables/documents.h"
 #include "core/money/money_math.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -40,7 +38,7 @@ QString mayBeOpenSql(const QString& alias) {
 BilledItems billedItemsIn(Session& s, const QStringList& orderIds) {
     BilledItems out;
     if (orderIds.isEmpty()) return out;
-    const QString ids = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(orderIds)).toJson(QJsonDocument::Compact));
+    const QString ids = jsonList(orderIds);
     const auto rows = s.query(
         QStringLiteral("SELECT bi.order_item_id AS item, SUM(CASE WHEN ") + kBillCounts +
             QStringLiteral(" THEN bi.qty ELSE 0 END) AS paid FROM bill_items bi"

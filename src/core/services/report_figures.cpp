@@ -4,13 +4,12 @@
 #include "core/db/report_sums.h"
 #include "core/db/session.h"
 #include "core/db/sum_sql.h"
+#include "core/db/table_sql.h"
 #include "core/money/stored_bound.h"
 #include "core/services/local_periods.h"
 
 #include <QHash>
 #include <QSet>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <cstdlib>
@@ -186,12 +185,6 @@ QStringList slice(const QStringList& all, size_t size, size_t i) {
 }
 
 size_t batchesOf(const QStringList& all, size_t size) { return (static_cast<size_t>(all.size()) + size - 1) / size; }
-
-QString jsonList(const QStringList& ids) {
-    QJsonArray list;
-    for (const QString& id : ids) list.append(id);
-    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-}
 
 // A product's figures in one piece, at its present cost and category. Each line's cost is
 // truncated on its own (SQLite's integer division, as the full query); the sums hold one row per

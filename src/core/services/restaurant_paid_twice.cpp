@@ -1,15 +1,12 @@
 #include "core/services/restaurant_paid_twice.h"
 
-#include "core/services/handled_notices.h"
-
 #include "core/db/session.h"
 #include "core/db/tables/documents.h"
 #include "core/db/tables/orders.h"
+#include "core/services/handled_notices.h"
 #include "core/services/return_conflicts.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>

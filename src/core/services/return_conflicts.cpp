@@ -1,19 +1,17 @@
 #include "core/services/return_conflicts.h"
 
-#include "core/services/handled_notices.h"
-
 #include "core/db/app_database.h"
 #include "core/db/live_query.h"
 #include "core/db/return_links.h"
 #include "core/db/session.h"
+#include "core/db/table_sql.h"
 #include "core/db/tables/document_lines.h"
 #include "core/db/tables/documents.h"
 #include "core/money/money_math.h"
+#include "core/services/handled_notices.h"
 #include "core/services/return_refund.h"
 #include "l10n/return_conflict_texts.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -80,9 +78,9 @@ std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QD
     if (found.empty()) return {};
     // The sales and their lines, each read once for all of them, with only what the cases are
     // made of (what a sale can pay back is its lines' values less its discount, within its total).
-    QJsonArray ids;
-    for (const SaleReturns& returns : found) ids.append(returns.saleId);
-    const QString idList = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+    QStringList ids;
+    for (const SaleReturns& returns : found) ids << returns.saleId;
+    const QString idList = jsonList(ids);
     QHash<QString, Document> sales;
     for (Document& d : s.documents().selectColumns(
              {QStringLiteral("number"), QStringLiteral("status"), QStringLiteral("deleted_at"), QStringLiteral("total"),
