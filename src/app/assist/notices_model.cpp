@@ -176,16 +176,12 @@ void NoticesModel::recompute() {
     c.backupRefused = backupRefused_;
     c.updateVersion = updateVersion_;
     // Those marked handled on this PC are left out (the setting is this PC's own).
-    if (paidTwiceWatch_) {
-        const auto handled = settings.constFind(QString::fromLatin1(paidTwiceHandledKey));
-        c.paidTwice = unhandledPaidTwice(paidTwice_, handled == settings.constEnd() ? std::nullopt
-                                                                                   : std::optional<QString>(*handled));
-    }
-    {
-        const auto handled = settings.constFind(QString::fromLatin1(returnConflictsHandledKey));
-        c.returnConflicts = unhandledReturnConflicts(
-            returnConflicts_, handled == settings.constEnd() ? std::nullopt : std::optional<QString>(*handled));
-    }
+    const auto stored = [&settings](const char* key) -> std::optional<QString> {
+        const auto it = settings.constFind(QString::fromLatin1(key));
+        return it == settings.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    };
+    if (paidTwiceWatch_) c.paidTwice = unhandledPaidTwice(paidTwice_, stored(paidTwiceHandledKey));
+    c.returnConflicts = unhandledReturnConflicts(returnConflicts_, stored(returnConflictsHandledKey));
     if (auto it = settings.constFind(QStringLiteral("number_clashes")); it != settings.constEnd())
         c.numberClashes = numberClashesFrom(*it);
     notices_.set(buildNotices(moduleIds(scope_->activeModules().value()), c));

@@ -13,6 +13,13 @@ namespace vantrel {
 
 namespace {
 
+// `at`, moved as little as needed for a frame of `frame` there to stand inside `free`.
+QPoint insideArea(QPoint at, QSize frame, const QRect& free) {
+    at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height())));
+    return at;
+}
+
 // Moves and, when it must, shrinks `window` so that its frame stands inside its screen's free area.
 void fitOnScreen(QWidget* window) {
     QScreen* screen = window->screen();
@@ -25,9 +32,7 @@ void fitOnScreen(QWidget* window) {
         window->resize(std::min(window->width(), most.width()), std::min(window->height(), most.height()));
         frame = window->frameGeometry();
     }
-    QPoint at = frame.topLeft();
-    at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())));
-    at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height())));
+    const QPoint at = insideArea(frame.topLeft(), frame.size(), free);
     if (at != frame.topLeft()) window->move(at);
 }
 
@@ -62,11 +67,7 @@ QPoint centreOverWindow(QWidget* dialog) {
     const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
     const QSize frame = dialog->frameGeometry().size();
     QPoint at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    if (QScreen* screen = host->screen()) {
-        const QRect free = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())));
-        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height())));
-    }
+    if (QScreen* screen = host->screen()) at = insideArea(at, frame, screen->availableGeometry());
     if (at != dialog->pos()) dialog->move(at);
     return at;
 }
