@@ -49,7 +49,9 @@ const QString kCash = QStringLiteral("cash");
 constexpr int kCustomerNameWidth = 320;
 const QString kVoucher = QStringLiteral("voucher");
 
-int64_t amountOf(const MoneyField* field) { return parseMoney(field->text()).value_or(0); }
+// Read only once the shown fields were checked (amountsValid) before anything is recorded; until
+// then a blank, unreadable or too large amount counts as 0 for the totals shown.
+int64_t amountOf(const MoneyField* field) { return field->amount().value_or(0); }
 
 // An amount as the cashier would type it: formatMoney without the symbol, grouped by plain spaces
 // (the amount fields take no no-break space).
@@ -423,8 +425,21 @@ void PaymentDialog::setBusy(bool busy) {
     refresh();
 }
 
+// The amounts shown: a received amount or a split row the store could not keep (or not a number)
+// is said under its field and nothing is recorded, instead of being taken as 0.
+bool PaymentDialog::amountsValid() {
+    bool valid = true;
+    if (isSplit()) {
+        for (const SplitRow& row : splits_) valid = row.amount->validate() && valid;
+    } else {
+        valid = received_->validate();
+    }
+    return valid;
+}
+
 void PaymentDialog::confirm() {
     if (busy_ || done_) return;
+    if (!amountsValid()) return;
     if (isCredit() && !customerId_) {
         toast(this, currentL()(texts::pickCustomerForCredit), true);
         return;

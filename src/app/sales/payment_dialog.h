@@ -97,6 +97,7 @@ private:
     int64_t rounding() const;
     bool canConfirm() const;
     bool enterAccepted() const;
+    bool amountsValid();
 
     AppScope* scope_;
     PayDialog input_;

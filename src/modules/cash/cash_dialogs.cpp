@@ -38,12 +38,13 @@ QFuture<std::optional<int64_t>> askOpeningFloat(QWidget* context) {
     layout->addWidget(field);
     addDialogButtons(dialog, layout, texts::openTheRegister);
     QObject::connect(field, &MoneyField::submitted, dialog, &QDialog::accept);
-    auto text = std::make_shared<QString>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [text, field] { *text = field->text(); });
+    // Accepted only once the field checked (makeDialog): blank is a float of 0.
+    auto value = std::make_shared<int64_t>(0);
+    QObject::connect(dialog, &QDialog::accepted, dialog, [value, field] { *value = field->amount().value_or(0); });
     return continueOn(context, openDialog(dialog))
-        .then([text](int result) -> std::optional<int64_t> {
+        .then([value](int result) -> std::optional<int64_t> {
             if (result != QDialog::Accepted) return std::nullopt;
-            return parseMoney(*text).value_or(0);
+            return *value;
         });
 }
 

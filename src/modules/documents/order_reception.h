@@ -20,6 +20,9 @@ int64_t remainingToReceive(const db::DocumentLine& line, const QtyByProduct& rec
 // A typed quantity in thousandths: spaces (also U+00A0 and U+202F) dropped, "," or "." as the
 // decimal mark; empty or unreadable text counts as 0.
 int64_t readReceivedQty(const QString& typed);
+// Whether `typed` is blank or reads as a quantity the store can keep: anything else is refused
+// before the reception, never read as nothing received.
+bool receivedQtyReadable(const QString& typed);
 // Whether anything is received: some line at 1 or more.
 bool anythingReceived(const QHash<QString, int64_t>& byLine);
 

@@ -21,6 +21,7 @@
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "core/services/purchase_orders.h"
+#include "l10n/common_texts.h"
 #include "l10n/document_view_texts.h"
 #include "modules/documents/order_reception.h"
 #include "modules/documents/reception_lines.h"
@@ -118,11 +119,12 @@ ReceivedByLine ReceiveOrderDialog::typed() const {
 void ReceiveOrderDialog::done(int result) {
     if (promise_->future().isFinished()) return QDialog::done(result);
     if (result == QDialog::Accepted) {
-        // A received quantity the store could not keep is said with its line, and the dialog stays
-        // open on it: it is never read as nothing received.
+        // A received quantity the store could not keep, or one that is not a number, is said with
+        // its line, and the dialog stays open on it: it is never read as nothing received.
         for (int i = 0; i < model_->rowCount(); ++i) {
-            const std::optional<QString> error =
+            std::optional<QString> error =
                 tooLargeError(model_->typed(i), FieldMeasure::Quantity, model_->line(i).label);
+            if (!error && !receivedQtyReadable(model_->typed(i))) error = currentL()(texts::enterValidNumber);
             if (!error) continue;
             toast(this, *error, true);
             if (QLineEdit* field = openField(i)) field->setFocus();

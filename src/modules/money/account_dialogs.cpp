@@ -91,11 +91,12 @@ QFuture<std::optional<int64_t>> askStartingBalance(QWidget* context, const db::M
     if (account.openingBalance != 0) field->setText(formatMoney(account.openingBalance, false));
     layout->addWidget(field);
     addDialogButtons(dialog, layout, texts::moneySave);
-    auto text = std::make_shared<QString>();
-    QObject::connect(dialog, &QDialog::accepted, dialog, [text, field] { *text = field->text(); });
-    return continueOn(context, openDialog(dialog)).then([text](int result) -> std::optional<int64_t> {
+    // Accepted only once the field checked (makeDialog): blank is a balance of 0.
+    auto value = std::make_shared<int64_t>(0);
+    QObject::connect(dialog, &QDialog::accepted, dialog, [value, field] { *value = field->amount().value_or(0); });
+    return continueOn(context, openDialog(dialog)).then([value](int result) -> std::optional<int64_t> {
         if (result != QDialog::Accepted) return std::nullopt;
-        return parseMoney(*text).value_or(0);
+        return *value;
     });
 }
 

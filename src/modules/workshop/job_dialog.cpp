@@ -269,7 +269,9 @@ std::optional<db::Party> JobDialog::customer() const {
     return std::nullopt;
 }
 
-int64_t JobDialog::estimateNow() const { return parseMoney(estimate_->text()).value_or(0); }
+// Blank is no estimate; every use that leaves the dialog (a save, an invoice, a message to the
+// customer) checks the field first, so a value past the bound is never read as 0.
+int64_t JobDialog::estimateNow() const { return estimate_->amount().value_or(0); }
 
 std::vector<int64_t> JobDialog::partAmounts() const {
     std::vector<int64_t> out;
@@ -424,7 +426,7 @@ void JobDialog::tellCustomer() {
     const auto c = customer();
     if (!j || !c) return;
     const auto number = waNumber(c->phone);
-    if (!number) return;
+    if (!number || !estimate_->validate()) return;
     const int64_t amount = std::max<int64_t>(0, estimateNow() + jobPartsTotal(parts_) - j->deposit);
     const QString message = jobReadyMessage(currentL(), c->name, j->device, scope_->companyName().value(), amount);
     if (const auto url = jobMessageUrl(messageBase_, *number, message)) scope_->platform().openUrl(*url);

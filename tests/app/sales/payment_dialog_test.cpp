@@ -348,3 +348,45 @@ TEST_F(PaymentDialogTest, ALongCustomerNameIsCutAtItsEnd) {
 }
 
 }  // namespace
+
+// Fault: on credit, a received amount or a split row past the bound (or not a number) was read as
+// 0 and the sale recorded as if nothing was paid. Confirm now says why under the field and records
+// nothing; the dialog stays on its entry.
+TEST_F(PaymentDialogTest, AnAmountTheStoreCannotKeepIsSaidAtConfirm) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party ali = addCustomer(QStringLiteral("Ali"), 0);
+    struct Case {
+        const char* name;
+        bool split;
+        QString typed;
+        QString error;
+    } cases[] = {
+        {"received, too large", false, QStringLiteral("100000000000000"),
+         QStringLiteral("Value too large for \u201CAmount received\u201D: at most")},
+        {"received, not a number", false, QStringLiteral(","), QStringLiteral("Enter a valid number")},
+        {"split row, too large", true, QStringLiteral("100000000000000"), QStringLiteral("Value too large for")},
+        {"split row, not a number", true, QStringLiteral(","), QStringLiteral("Enter a valid number")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayDialog in = sale(500000);
+        in.credit = true;
+        in.customerId = ali.id;
+        auto d = open(in);
+        ASSERT_TRUE(d->creditSwitch()->isChecked());
+        MoneyField* field = d->receivedField();
+        if (c.split) {
+            QTest::mouseClick(d->severalButton(), Qt::LeftButton);
+            ASSERT_EQ(d->splitRows().size(), 2u);
+            field = d->splitRows()[1].amount;
+        }
+        type(field, c.typed);
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_TRUE(field->errorText().startsWith(c.error)) << field->errorText().toStdString();
+        EXPECT_FALSE(d->isBusy());
+        EXPECT_FALSE(d->recorded().has_value());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(receipts(), 0);
+    }
+}

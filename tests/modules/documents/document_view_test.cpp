@@ -198,6 +198,50 @@ TEST_F(DocumentViewTest, ReceptionPrefillsWhatRemainsAndWritesNothingAtZero) {
     EXPECT_EQ(reread(order.id).status, db::documentStatuses::converted);
 }
 
+// Fault: a received quantity that was not a number was read as nothing received: with every other
+// line at 0 the dialog closed and nothing was said. Such a quantity, like one past the bound, is
+// said with its line and the dialog stays open on it; nothing is received until it is put right.
+TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStays) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party supplier = addParty(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
+    const db::Product flour = addProduct(QStringLiteral("Flour"), 5000, 0);
+    const db::Document order = save(k::order, {line(flour, 10000, 4000)}, supplier.id);
+    const QString purchases = QStringLiteral("SELECT COUNT(*) AS n FROM documents WHERE kind = 'purchase'");
+    DocumentView* view = open(order, supplier.name);
+    QTest::mouseClick(view->actionButton(DocAction::receive), Qt::LeftButton);
+    ReceiveOrderDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = view->findChild<ReceiveOrderDialog*>()) != nullptr; }));
+    const struct Case {
+        const char* typed;
+        const char* toast;
+    } cases[] = {
+        {"100000000000000", "Value too large for \u201CFlour\u201D"},
+        {"abc", "Enter a valid number"},
+        {"1,2.3", "Enter a valid number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (Toast* t = Toast::current()) t->dismiss();
+        QLineEdit* field = dialog->openField(0);
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_TRUE(toastText().startsWith(QString::fromUtf8(c.toast))) << toastText().toStdString();
+        EXPECT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(count(purchases), 0);
+    }
+    QPointer<DocumentView> guard(view);
+    QLineEdit* field = dialog->openField(0);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("2"));
+    QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    EXPECT_EQ(count(purchases), 1);
+}
+
 // A long order: one field editor at a time, however many lines; a field far down opens by a click
 // on its line, Tab goes on to the next line's field, and what was typed is what is received.
 TEST_F(DocumentViewTest, ALongOrderIsReceivedThroughOneFieldAtATime) {

@@ -296,6 +296,38 @@ TEST_F(DocumentEditorTest, ALineTheStoreCouldNotKeepIsRefusedAsItIsTyped) {
               "2000|999999999999900|1999999999999800");
 }
 
+// Fault: a line's quantity that is not a number ("," or "1,") was read as 0 and the line left out
+// of the saved document without a word. Save now says it under that line's quantity, keeps the
+// editor open and stores nothing; the number typed in its place is saved.
+TEST_F(DocumentEditorTest, AQuantityThatIsNotANumberIsSaidAtSaveAndItsLineIsKept) {
+    open(k::quote);
+    editor->addFreeButton()->click();
+    type(editor->rows().back()->descriptionField(), QStringLiteral("Pose"));
+    type(editor->rows().back()->priceField()->edit(), QStringLiteral("100"));
+    editor->addFreeButton()->click();
+    EditorRow* row = editor->rows().back();
+    type(row->descriptionField(), QStringLiteral("Peinture"));
+    type(row->priceField()->edit(), QStringLiteral("50"));
+    for (const char* typed : {",", "."}) {
+        SCOPED_TRACE(typed);
+        type(row->qtyField(), QString::fromUtf8(typed));
+        editor->saveButton()->click();
+        QTest::qWait(50);
+        EXPECT_EQ(row->quantityField()->errorText(), "Enter a valid number");
+        EXPECT_FALSE(result.isFinished());
+        EXPECT_FALSE(editor.isNull());
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), "0");
+    }
+    type(row->qtyField(), QStringLiteral("3"));
+    editor->saveButton()->click();
+    const std::optional<db::Document> doc = saved();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(qty || '|' || line_total, ';') FROM document_lines "
+                                    "WHERE document_id = '%1'")
+                         .arg(doc->id)),
+              "1000|10000;3000|15000");
+}
+
 TEST_F(DocumentEditorTest, EachKindAsksForWhatItsTableSays) {
     struct Case {
         QString kind;

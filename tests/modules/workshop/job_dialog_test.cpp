@@ -90,6 +90,39 @@ TEST_F(JobDialogTest, AReadyJobTellsTheCustomerWhatIsLeftToPay) {
     d->close();
 }
 
+// Fault: an estimate past the bound (or not a number) was read as 0 in the message to the
+// customer, which then announced only the parts less the deposit. The message, like a save, now
+// goes nowhere: the field says why and the stored estimate stays.
+TEST_F(JobDialogTest, AnEstimateTheStoreCannotKeepIsSaidBeforeAnyMessageOrSave) {
+    const QString ali = addCustomer(QStringLiteral("Ali"), QStringLiteral("0550 12 34 56"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"));
+    execute(QStringLiteral("UPDATE jobs SET estimate = 200000 WHERE id = ?"), {job.id});
+    JobDialog* d = open(job.id);
+    d->setMessageBase(QStringLiteral("https://wa.example.net"));
+    ASSERT_TRUE(d->whatsappButton()->isVisible());
+    struct Case {
+        const char* typed;
+        const char* error;
+    } cases[] = {
+        {"100000000000000", "Value too large for \u201CEstimated price\u201D"},
+        {",", "Enter a valid number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        d->estimateField()->setText(QString::fromUtf8(c.typed));
+        for (QPushButton* button : {d->whatsappButton(), d->saveButton()}) {
+            click(button);
+            QTest::qWait(50);
+            EXPECT_TRUE(d->estimateField()->errorText().startsWith(QString::fromUtf8(c.error)))
+                << d->estimateField()->errorText().toStdString();
+            EXPECT_TRUE(platform.openedUrls.empty());
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(jobColumns(job.id, "estimate"), "200000");
+        }
+    }
+    d->close();
+}
+
 // Open across a change of language: the rows of data (the device, the customer, each part) move to
 // the new reading side, and the message to the customer is written in the new language.
 TEST_F(JobDialogTest, ASheetOpenAcrossALanguageSwitchMirrorsItsRowsAndWritesTheMessageInTheNewLanguage) {

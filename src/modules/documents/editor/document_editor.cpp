@@ -49,7 +49,9 @@ namespace {
 constexpr int kEditorMargin = 16;
 const int kTermDays[] = {15, 30, 45, 60, 90};
 
-int64_t amountOf(const MoneyField* field) { return parseMoney(field->text()).value_or(0); }
+// Blank counts as 0. The totals shown count a value past the bound as 0 while its field says why;
+// Save reads the fields only once validateForm passed.
+int64_t amountOf(const MoneyField* field) { return field->amount().value_or(0); }
 
 QScrollArea* makeScroll(QWidget* parent, QVBoxLayout** column) {
     auto* scroll = new QScrollArea(parent);

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,14 +69,13 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
     bottom->setSpacing(12);
     auto* qtyColumn = new QVBoxLayout;
     qtyColumn->setSpacing(4);
-    qtyLabel_ = plainLabel(QString(), TextStyle::FieldLabel, this);
-    qtyColumn->addWidget(qtyLabel_);
-    qty_ = new QLineEdit(formatQty(line_.qty), this);
-    qty_->setObjectName(QStringLiteral("rowQty"));
+    // The form's quantity field: a quantity that is not a number is said under it when the
+    // document is saved, never read as 0 and its line dropped.
+    qty_ = new QuantityField(QString(), this);
+    qty_->setObjectName(QStringLiteral("rowQtyField"));
+    qty_->edit()->setObjectName(QStringLiteral("rowQty"));
+    qty_->setText(formatQty(line_.qty));
     qty_->setFixedWidth(kQtyWidth);
-    qty_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), qty_));
-    qty_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    keepLeftToRight(qty_);
     qtyColumn->addWidget(qty_);
     qtyColumn->addStretch(1);
     bottom->addLayout(qtyColumn);
@@ -104,7 +102,7 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
     // goes back to what it held and the user is told why, long before Save.
     acceptedQty_ = qty_->text();
     acceptedPrice_ = price_->text();
-    connect(qty_, &QLineEdit::textChanged, this, [this, changed](const QString& text) {
+    connect(qty_, &MoneyField::textChanged, this, [this, changed](const QString& text) {
         if (beyondBound(text, price_->text())) {
             const QSignalBlocker quiet(qty_);
             qty_->setText(acceptedQty_);
@@ -128,6 +126,8 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
     retranslate();
 }
 
+QLineEdit* EditorRow::qtyField() const { return qty_->edit(); }
+
 int64_t EditorRow::amount() const {
     const std::optional<int64_t> gross = storedLineAmount(line_.qty, line_.unitPrice);
     int64_t net = 0;
@@ -136,8 +136,10 @@ int64_t EditorRow::amount() const {
 }
 
 void EditorRow::sync() {
-    line_.qty = parseQty(qty_->text()).value_or(0);
-    line_.unitPrice = parseMoney(price_->text()).value_or(0);
+    // While typed, an unfinished or unreadable text counts as 0 in the total shown; the save checks
+    // both fields first (the document editor's validateForm).
+    line_.qty = qty_->amount().value_or(0);
+    line_.unitPrice = price_->amount().value_or(0);
     if (description_) line_.label = description_->text();
     total_->setAmount(amount());
 }
@@ -146,7 +148,7 @@ void EditorRow::retranslate() {
     const L l = currentL();
     if (description_) description_->setPlaceholderText(l(texts::editorDescription));
     delete_->setToolTip(l(texts::editorDelete));
-    qtyLabel_->setText(l(texts::editorQuantity));
+    qty_->setLabel(l(texts::editorQuantity));
     price_->setLabel(l(texts::editorUnitPrice));
 }
 

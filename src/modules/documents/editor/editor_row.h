@@ -14,6 +14,7 @@ class QToolButton;
 namespace vantrel {
 
 class MoneyField;
+class QuantityField;
 class MoneyText;
 
 class EditorRow : public QFrame {
@@ -32,7 +33,8 @@ public:
 
     QLineEdit* descriptionField() const { return description_; }  // null for a product line
     QLabel* productLabel() const { return productName_; }           // null for a free line
-    QLineEdit* qtyField() const { return qty_; }
+    QLineEdit* qtyField() const;
+    QuantityField* quantityField() const { return qty_; }
     MoneyField* priceField() const { return price_; }
     MoneyText* totalText() const { return total_; }
     QToolButton* deleteButton() const { return delete_; }
@@ -48,8 +50,7 @@ private:
     DocLine line_;
     QLineEdit* description_ = nullptr;
     QLabel* productName_ = nullptr;
-    QLabel* qtyLabel_;
-    QLineEdit* qty_;
+    QuantityField* qty_;
     MoneyField* price_;
     MoneyText* total_;
     QToolButton* delete_;

@@ -66,18 +66,27 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
     title->setObjectName(QStringLiteral("lineEditorTitle"));
     setTextStyle(title, TextStyle::Title);
     layout->addWidget(title);
-    layout->addWidget(plainLabel(l(texts::quantity), TextStyle::FieldLabel, dialog));
-    auto* qty = new QLineEdit(formatQty(line.qty), dialog);
-    qty->setObjectName(QStringLiteral("lineQty"));
-    keepLeftToRight(qty);
+    // The quantity is the form's quantity field: a value past the bound, or not a number, is said
+    // under it and the dialog stays open. Blank keeps the line's quantity; 0 takes the line away.
+    auto* qty = new QuantityField(l(texts::quantity), dialog);
+    qty->setObjectName(QStringLiteral("lineQtyField"));
+    qty->edit()->setObjectName(QStringLiteral("lineQty"));
+    qty->setText(formatQty(line.qty));
     layout->addWidget(qty);
     auto* price = new MoneyField(l(texts::unitPrice), dialog);
     price->setObjectName(QStringLiteral("linePrice"));
     price->setText(formatMoney(line.unitPrice, false));
     layout->addWidget(price);
+    // A code scanned into the quantity (6 130 000 000 017 pieces) makes a line the store could not
+    // keep at this price: refused under the quantity before the line changes, as at the sale.
+    qty->setValidator([price, line](std::optional<int64_t> q) -> std::optional<QString> {
+        const int64_t p = price->amount().value_or(line.unitPrice);
+        if (!storedLineAmount(q.value_or(line.qty), p)) return currentL()(texts::quantityTooLarge);
+        return std::nullopt;
+    });
     auto* discount = new DiscountField(
         [qty, price] {
-            const auto g = grossOf(parseQty(qty->text()).value_or(0), parseMoney(price->text()).value_or(0));
+            const auto g = grossOf(qty->amount().value_or(0), price->amount().value_or(0));
             return g.value_or(0);
         },
         false, dialog);
@@ -86,7 +95,7 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
     layout->addWidget(discount);
     addButtons(dialog, layout);
     qty->setFocus();
-    qty->selectAll();
+    qty->edit()->selectAll();
 
     QPointer<QWidget> ctx(context);
     auto read = std::make_shared<std::tuple<QString, QString, QString>>();

@@ -589,15 +589,16 @@ void PosScreen::sellVoucher() {
     layout->addWidget(amount);
     QPushButton* confirm = addDialogButtons(dialog, layout, texts::confirm);
     confirm->setObjectName(QStringLiteral("voucherConfirm"));
-    // Confirm only for an amount above 0: a zero or unreadable amount sells nothing.
-    const auto sellable = [amount] { return parseMoney(amount->text()).value_or(0) > 0; };
+    // Confirm only for an amount above 0: a zero or unreadable amount sells nothing, and one past
+    // the bound is said under the field as it is typed.
+    const auto sellable = [amount] { return amount->amount().value_or(0) > 0; };
     confirm->setEnabled(false);
     connect(amount, &MoneyField::textChanged, confirm, [confirm, sellable] { confirm->setEnabled(sellable()); });
     connect(amount, &MoneyField::submitted, dialog, [dialog, sellable] {
         if (sellable()) dialog->accept();
     });
     auto value = std::make_shared<int64_t>(0);
-    connect(dialog, &QDialog::accepted, dialog, [value, amount] { *value = parseMoney(amount->text()).value_or(0); });
+    connect(dialog, &QDialog::accepted, dialog, [value, amount] { *value = amount->amount().value_or(0); });
 
     QPointer<PosScreen> self(this);
     continueOn(this, openDialog(dialog)).then([self, value](int result) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
 #include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/product_area.h"
@@ -42,7 +43,10 @@ protected:
     }
 };
 
-TEST_F(CartLineQuantity, AScannedCodeIsRefusedAndTheLineKeepsItsQuantity) {
+// A quantity the line cannot take is said under the field, in the editor still open, and the line
+// keeps its quantity: a code scanned into the field (a line the store could not keep at its price),
+// a quantity past the bound, a text that is not a number. The same editor then takes a good one.
+TEST_F(CartLineQuantity, AQuantityTheLineCannotTakeIsSaidInTheOpenEditor) {
     productWithBarcode(QStringLiteral("Perceuse"), 60000, QStringLiteral("6130000000017"));
     signInAs("owner");
     openTill();
@@ -52,14 +56,28 @@ TEST_F(CartLineQuantity, AScannedCodeIsRefusedAndTheLineKeepsItsQuantity) {
 
     QLineEdit* field = openLineEditor();
     ASSERT_NE(field, nullptr);
-    typeQuantity(field, QStringLiteral("6130000000017"));
-    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Quantity too large"); }));
-    EXPECT_EQ(lines().front().qty, 1000);
-    EXPECT_EQ(shownQuantity(), QStringLiteral("1"));
+    QWidget* editor = QApplication::activeModalWidget();
+    auto* quantity = editor->findChild<MoneyField*>(QStringLiteral("lineQtyField"));
+    ASSERT_NE(quantity, nullptr);
+    const struct Case {
+        const char* typed;
+        const char* error;
+    } cases[] = {
+        {"6130000000017", "Quantity too large"},
+        {"100000000000000", "Value too large for \u201CQuantity\u201D"},
+        {",", "Enter a valid number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeQuantity(field, QString::fromUtf8(c.typed));
+        QTest::qWait(50);
+        EXPECT_TRUE(quantity->errorText().startsWith(QString::fromUtf8(c.error))) << quantity->errorText().toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), editor);
+        EXPECT_EQ(lines().front().qty, 1000);
+        EXPECT_EQ(shownQuantity(), QStringLiteral("1"));
+    }
 
     // A quantity the line can hold is taken.
-    field = openLineEditor();
-    ASSERT_NE(field, nullptr);
     typeQuantity(field, QStringLiteral("3"));
     ASSERT_TRUE(waitUntil([&] { return lines().front().qty == 3000; }));
     EXPECT_EQ(shownQuantity(), QStringLiteral("3"));
