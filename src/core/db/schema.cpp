@@ -214,6 +214,8 @@ const QStringList& queryIndexes() {
             // Repair jobs: the live list by date, warranty look-up by serial.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")
+            // The repair numbers of one series and year, read at a PC's first number there.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_number ON jobs(number)")
             // The open jobs of every age, and the deliveries of a month per technician.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_status_created ON jobs(status, created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_status_delivered ON jobs(status, delivered_at)")

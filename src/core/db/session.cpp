@@ -1,6 +1,7 @@
 #include "core/db/session.h"
 
 #include "core/db/db_errors.h"
+#include "core/db/number_counters.h"
 #include "core/db/schema.h"
 #include "core/db/sequence_counter.h"
 #include "core/db/stored_bound_guard.h"
@@ -534,7 +535,10 @@ QString Session::nextNumber(const QString& prefix) {
         const QString series = prefix + s.setting(QStringLiteral("number_suffix")).value_or(QString());
         const auto row =
             s.sequences().selectOne(QStringLiteral("\"series\" = ? AND \"year\" = ?"), {series, year});
-        const int64_t n = row ? row->next : 1;
+        // A series and year this PC has not numbered in yet may hold numbers that came from
+        // another PC under the same letter (a letter typed by hand, PCs that sold in turns, a new
+        // year): its first number follows the highest one the store holds, never repeats one.
+        const int64_t n = row ? row->next : firstCounterIn(s, series, year);
         // The counter is taken and stored one higher: a value that leaves no room (or is below 1)
         // would wrap into a negative number, so the document is refused instead.
         if (!isSequenceNext(n) || n == kSequenceNextMax)
