@@ -80,6 +80,8 @@ inline constexpr Text refusedQuantityNotPositive{"يجب أن تكون الكم�
                                                  "La quantité doit être supérieure à zéro."};
 inline constexpr Text refusedPercentageOutOfRange{"النسبة خارج المجال.", "The percentage is out of range.",
                                                   "Le pourcentage est hors limites."};
+inline constexpr Text refusedSameAccount{"اختر حسابين مختلفين.", "Choose two different accounts.",
+                                         "Choisissez deux comptes différents."};
 inline constexpr Text refusedInvalidStoreId{"معرّف المتجر غير صالح.", "Invalid store id.",
                                             "Identifiant de magasin invalide."};
 

@@ -93,20 +93,29 @@ TEST_F(MoneyScreenTest, TransfersWriteOnlyAboveZeroBetweenTwoAccountsAndOwnerWit
     AccountsTab* tab = screen->accounts();
     ASSERT_TRUE(waitUntil([&] { return tab->loaded(); }));
 
-    // The same account on both sides: nothing written. No amount: the dialog stays open and says
-    // why under the field (it used to close without a word); cancelled, nothing written.
+    // The same account on both sides, and no amount: the dialog stays open and says why under the
+    // field (both used to close it without a word); cancelled, nothing written.
     QTest::mouseClick(tab->transferButton(), Qt::LeftButton);
     QWidget* d = waitForModal("transferDialog");
     ASSERT_TRUE(d);
     auto* to = d->findChild<QComboBox*>(QStringLiteral("transferTo"));
     EXPECT_EQ(to->currentText(), "CCP");
     to->setCurrentIndex(0);
-    typeInto(d->findChild<MoneyField*>(QStringLiteral("transferAmount"))->edit(), QStringLiteral("100"));
+    auto* amount = d->findChild<MoneyField*>(QStringLiteral("transferAmount"));
+    typeInto(amount->edit(), QStringLiteral("100"));
     clickOk(d);
-    ASSERT_TRUE(waitUntil([&] { return tab->transferButton()->isEnabled(); }));
-    QTest::mouseClick(tab->transferButton(), Qt::LeftButton);
-    d = waitForModal("transferDialog");
-    ASSERT_TRUE(d);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), d);
+    auto* sides = d->findChild<QLabel*>(QStringLiteral("transferSidesError"));
+    ASSERT_TRUE(sides);
+    EXPECT_TRUE(sides->isVisible());
+    EXPECT_EQ(sides->text(), "Choose two different accounts.");
+    EXPECT_EQ(to->window()->focusWidget(), to);
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM money_transfers"), "0");
+    // Another account on either side takes the error away at the choice.
+    d->findChild<QComboBox*>(QStringLiteral("transferFrom"))->setCurrentIndex(1);
+    EXPECT_FALSE(sides->isVisible());
+    amount->edit()->clear();
     clickOk(d);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), d);
