@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/assist/credit_note_link_buttons.h"
 #include "app/assist/notices_model.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -131,7 +132,19 @@ void NoticesSheet::rebuild() {
         for (QWidget* w : {static_cast<QWidget*>(icon), static_cast<QWidget*>(text), static_cast<QWidget*>(chevron)})
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(icon);
-        h->addWidget(text, 1);
+        // A credit note of no sale: the sales it could belong to, one button each under its sentence.
+        QWidget* links = nullptr;
+        if (const auto conflict = NoticesModel::of(scope_).returnConflictOf(n))
+            links = creditNoteLinkButtons(scope_, *conflict, row);
+        if (links) {
+            auto* words = new QVBoxLayout;
+            words->setSpacing(4);
+            words->addWidget(text);
+            words->addWidget(links);
+            h->addLayout(words, 1);
+        } else {
+            h->addWidget(text, 1);
+        }
         if (n.handleable) {
             // Once the refund is settled: the notice leaves this PC's list.
             auto* handled = new QPushButton(l(texts::noticeHandled), row);
