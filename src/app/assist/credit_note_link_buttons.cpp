@@ -6,10 +6,12 @@
 
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
+#include "app/users/require_permission.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/auth/permission.h"
 #include "l10n/return_conflict_texts.h"
 
 namespace vantrel {
@@ -35,13 +37,24 @@ QWidget* creditNoteLinkButtons(AppScope* scope, const ReturnConflict& c, QWidget
             // The answer outlives the buttons: the notice they stand under leaves once linked.
             QPointer<QWidget> window(box->window());
             QPointer<QWidget> buttons(box);
-            continueOn(scope, linkCreditNoteToSale(scope->db(), scope->clock(), noteId, saleId))
-                .then([window, note, sale] {
-                    if (window) toast(window, texts::creditNoteLinked(currentL(), note, sale));
+            const auto enable = [buttons] {
+                if (buttons)
+                    for (QPushButton* b : buttons->findChildren<QPushButton*>()) b->setEnabled(true);
+            };
+            // It decides what a sale can still give back: a right of those who may cancel sales.
+            continueOn(scope, requirePermission(window, scope, Permission::cancelSales))
+                .then([scope, window, enable, note, noteId, sale, saleId](bool allowed) -> QFuture<void> {
+                    if (!allowed) {
+                        enable();
+                        return QtFuture::makeReadyFuture();
+                    }
+                    return continueOn(scope, linkCreditNoteToSale(scope->db(), scope->clock(), noteId, saleId))
+                        .then([window, note, sale] {
+                            if (window) toast(window, texts::creditNoteLinked(currentL(), note, sale));
+                        });
                 })
-                .onFailed([window, buttons] {
-                    if (buttons)
-                        for (QPushButton* b : buttons->findChildren<QPushButton*>()) b->setEnabled(true);
+                .onFailed([window, enable] {
+                    enable();
                     failureToast(window, std::current_exception(), "credit note link");
                 });
         });

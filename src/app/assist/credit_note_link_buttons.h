@@ -1,8 +1,9 @@
 #pragma once
 // The owner's choice for a credit note of an earlier version that names no sale: one button per
-// sale it could belong to ("Link to TK-2026-0004"). A click links it through the service, in one
-// transaction that checks the sale still holds its lines; the toast says which sale it now counts
-// against, or why it cannot. Shown under the notice and under the data check's line.
+// sale it could belong to ("Link to TK-2026-0004"). A click, by a user who may cancel sales (or
+// approved by one), links it through the service, in one transaction that checks the sale still
+// holds its lines; the toast says which sale it now counts against, or why it cannot. Shown under
+// the notice and under the data check's line.
 
 #include "core/services/return_conflicts.h"
 

@@ -118,6 +118,11 @@ void NoticesSheet::rebuild() {
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(44);
+        // As tall as what it holds: a sentence on two lines, the buttons under it (a push button
+        // alone keeps the height of its own text).
+        QSizePolicy grows(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        grows.setHeightForWidth(true);
+        row->setSizePolicy(grows);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(8, 4, 8, 4);
         auto* icon = new QLabel(row);

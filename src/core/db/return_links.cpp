@@ -154,10 +154,13 @@ QStringList candidateSales(Session& s, const ResultRow& creditNote, const std::v
     int64_t anchorQty = 0;
     for (const Line& l : back)
         if (sameGoods(first, l)) anchorQty += l.qty;
+    // The party's documents, then each one's lines (the product's index is kept out of that step,
+    // where it would read every line of the product for each document); a walk-in credit note's
+    // sales through the product's lines.
     const QString from = walkIn ? QStringLiteral("document_lines l CROSS JOIN documents d ON d.id = l.document_id")
                                 : QStringLiteral("documents d CROSS JOIN document_lines l ON l.document_id = d.id");
-    const QString goods = first.productId.isEmpty() ? QStringLiteral("l.product_id IS NULL")
-                                                    : QStringLiteral("l.product_id = ?");
+    const QString product = walkIn ? QStringLiteral("l.product_id") : QStringLiteral("+l.product_id");
+    const QString goods = product + (first.productId.isEmpty() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
     std::vector<SqlValue> binds{creditNote.value(QStringLiteral("party_id")), creditNote.integer(QStringLiteral("created_at"))};
     if (!first.productId.isEmpty()) binds.emplace_back(first.productId);
     binds.emplace_back(first.unitPrice);

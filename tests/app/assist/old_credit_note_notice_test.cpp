@@ -2,6 +2,7 @@
 // note that two of Karim's sales could have brought back. Once this version opens it, the notices
 // name the credit note and both sales, in the user's language, with one button per sale: the
 // owner's click links it, the toast says so and the notice leaves.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -39,7 +40,8 @@ protected:
 };
 
 TEST_F(OldCreditNoteNotice, TheOwnerLinksTheCreditNoteToOneOfTheSalesItNames) {
-    scope->signIn(addUser(QStringLiteral("Amina"), QStringLiteral("owner")));
+    const db::User cashier = addUser(QStringLiteral("Sami"), QStringLiteral("cashier"));
+    scope->signIn(cashier);
     ASSERT_TRUE(waitUntil([&] { return told(); }));
 
     const QString av = isolate(QStringLiteral("AV-2026-0004"));
@@ -86,12 +88,30 @@ TEST_F(OldCreditNoteNotice, TheOwnerLinksTheCreditNoteToOneOfTheSalesItNames) {
     }
     useLook(Lang::En);
 
-    // It was Karim's second packet: linked to TK-2026-0004.
+    // It was Karim's second packet: TK-2026-0004. A cashier's click asks for the approval of one
+    // who may cancel sales (the shop's owner, Amina); refused, nothing is linked.
     auto* sheet = showNotices(scope.get(), nullptr);
     sheet->resize(1248, 400);
     sheet->show();
-    const auto links = sheet->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
+    auto links = sheet->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
     ASSERT_EQ(links.size(), 2);
+    QTest::mouseClick(links[1], Qt::LeftButton);
+    QWidget* approval = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("approvalDialog") && w->isVisible()) approval = w;
+        return approval != nullptr;
+    }));
+    QTest::keyClick(approval, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return links[1]->isEnabled(); }));
+    EXPECT_TRUE(told());
+
+    // The owner links it.
+    db::User owner;
+    await(db->run([&owner](db::Session& s) {
+        owner = s.users().select(QStringLiteral("role = 'owner'")).at(0);
+    }));
+    scope->signIn(owner);
     QTest::mouseClick(links[1], Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Toast::current() && !told(); }));
     EXPECT_EQ(Toast::current()->message(),

@@ -27,6 +27,12 @@ namespace {
 
 enum class Door { Upgrade, Restore, RestoreProtected, OlderPeer };
 
+void PrintTo(Door door, std::ostream* out) {
+    *out << (door == Door::Upgrade ? "upgrade" : door == Door::Restore ? "restore" : door == Door::RestoreProtected
+                                                                                      ? "restore protected"
+                                                                                      : "older PC");
+}
+
 std::string doorName(const ::testing::TestParamInfo<Door>& info) {
     switch (info.param) {
     case Door::Upgrade: return "Upgrade";
@@ -321,6 +327,45 @@ TEST_F(CreditNoteOfNoSale, TheOwnersLinkIsRefusedWhereTheSaleCannotHoldIt) {
     EXPECT_EQ(await(docs->linesOf(note.id)).at(0).sourceLineId, await(docs->linesOf(c.id)).at(0).id);
     EXPECT_TRUE(toLink().isEmpty());
     EXPECT_EQ(link(c.id).left(7), QStringLiteral("state: ")) << "linked already";
+}
+
+// The look-up of the sales that could hold a credit note runs for each such credit note when a store
+// is upgraded: it goes through the party's documents (a customer's credit note) or the product's
+// lines (a walk-in one), never through every sale or every line.
+TEST_F(CreditNoteOfNoSale, ItsSalesAreFoundThroughThePartyOrTheProduct) {
+    const db::Product soap = product(QStringLiteral("Dish soap"), 16000, 100000);
+    const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
+    for (const std::optional<QString>& customer : {std::optional<QString>(karim), std::optional<QString>()}) {
+        sell(customer, {line(soap, 1000, 16000)});
+        olderCreditNote(*docs, {line(soap, 1000, 16000)}, 0, std::nullopt, customer, false);
+        later();
+    }
+    auto ran = std::make_shared<std::vector<std::pair<QString, std::vector<db::SqlValue>>>>();
+    sync([ran](db::Session& s) {
+        s.observeStatements([ran](const QString& sql, const std::vector<db::SqlValue>& binds) {
+            if (sql.contains(QLatin1String("d.party_id IS ?"))) ran->emplace_back(sql, binds);
+        });
+        EXPECT_EQ(db::linkCreditNotes(s), 2);
+        s.observeStatements({});
+    });
+    ASSERT_EQ(ran->size(), 2u);
+    // The party's credit note first (made first): its documents, then their lines; then the walk-in
+    // one: the product's lines, then their documents.
+    const QStringList expected[] = {
+        {QStringLiteral("SEARCH d USING INDEX idx_doc_party_total "), QStringLiteral("SEARCH l USING INDEX idx_lines_doc ")},
+        {QStringLiteral("SEARCH l USING INDEX idx_lines_product "), QStringLiteral("SEARCH d USING INDEX sqlite_autoindex_documents_1 ")}};
+    for (std::size_t i = 0; i < ran->size(); ++i) {
+        const QStringList steps = sync([&](db::Session& s) {
+            QStringList out;
+            for (const db::ResultRow& row : s.query(QStringLiteral("EXPLAIN QUERY PLAN ") + (*ran)[i].first, (*ran)[i].second))
+                out << row.text(QStringLiteral("detail"));
+            return out;
+        });
+        const QString plan = steps.join(QLatin1Char('\n'));
+        for (qsizetype step = 0; step < expected[i].size(); ++step)
+            EXPECT_TRUE(steps.value(step).startsWith(expected[i][step])) << plan.toStdString();
+        for (const QString& step : steps) EXPECT_FALSE(step.startsWith(QLatin1String("SCAN "))) << plan.toStdString();
+    }
 }
 
 // A credit note of an older PC may arrive before its sale (made on a third PC): linked when the
