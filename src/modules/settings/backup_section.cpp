@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/assist/credit_note_link_buttons.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -550,7 +551,10 @@ void _DataCare::_check() {
                 add(l(texts::dataNoParty) + QStringLiteral(": ") + report.missingParty.join(QStringLiteral(", ")));
             for (const StoredValueFault& f : report.storedValues) add(storedValueFault(l, f));
             if (!report.storedValues.empty()) add(l(texts::storedValueWhatToDo));
-            for (const ReturnConflict& c : report.returnConflicts) add(returnConflictSentence(c, l));
+            for (const ReturnConflict& c : report.returnConflicts) {
+                add(returnConflictSentence(c, l));
+                if (QWidget* links = creditNoteLinkButtons(scope_, c, body)) lines->addWidget(links);
+            }
             lines->addStretch(1);
             scroll->setWidget(body);
             column->addWidget(scroll);
