@@ -27,6 +27,9 @@ public:
     // (core/sync/sync_errors.h: refused, HTTP, unreachable) or any other exception.
     virtual QFuture<int> syncOnline(const QString& shopCode, const QString& deviceId) = 0;
     virtual QFuture<int> syncWith(const QString& host, const QString& code, const QString& deviceId) = 0;
+    // Asked before each exchange of the syncs started after it: once it holds, a sync ends there,
+    // as after its last exchange. One that cannot stop early runs to its end.
+    virtual void stopWhen(std::function<bool()> asked) { (void)asked; }
 };
 
 class HubServer {

@@ -253,6 +253,13 @@ const QStringList& queryIndexes() {
                               "ON payments(party_id, direction, amount, deleted_at)")
             // The sales per waiter of a day: the day's receipts, then the orders they paid.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_created ON documents(created_at)")
+            // The first number of a series by time, keyed by what precedes the number's first '-'
+            // ("TKB-"): the device that keeps a letter, settled by the main PC at every exchange
+            // of every client from the first entries alone.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_series_first ON documents"
+                              "(substr(number, 1, instr(number, '-')), created_at, device_id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_series_first ON jobs"
+                              "(substr(number, 1, instr(number, '-')), created_at, device_id)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_document ON orders(document_id)")
             // The bills paid of one order (a split order's receipts), read at each payment.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_bills ON orders(note) WHERE status = 'bill'")

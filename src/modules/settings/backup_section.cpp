@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/assist/credit_note_link_buttons.h"
+#include "app/background/sync_runner.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -345,7 +346,8 @@ void _BackupSection::confirmRestore(QByteArray bytes) {
         .then([this, plain](bool yes) -> QFuture<QString> {
             if (!yes) return QtFuture::makeReadyFuture(QString());
             busy_->setBusy(true);
-            return backupService(scope_)->restore(*plain);
+            // After the sync under way, and with none during it: see whileReplicationPaused.
+            return whileReplicationPaused(scope_, [scope = scope_, plain] { return backupService(scope)->restore(*plain); });
         })
         .then([this](const QString& keptCopy) {
             busy_->setBusy(false);
@@ -628,7 +630,8 @@ void _DataCare::_wipe() {
         .then([this](int result) -> QFuture<void> {
             if (result != QDialog::Accepted) return QtFuture::makeReadyFuture();
             busy_->setBusy(true);
-            return continueOn(this, backupService(scope_)->wipe()).then([this] {
+            QFuture<void> wiped = whileReplicationPaused(scope_, [scope = scope_] { return backupService(scope)->wipe(); });
+            return continueOn(this, std::move(wiped)).then([this] {
                 busy_->setBusy(false);
                 announceDataReplaced(scope_);
                 scope_->signOut();  // with no user left, the frame leads to first-run setup
