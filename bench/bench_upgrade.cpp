@@ -1,13 +1,13 @@
 // Opening a shop-scale store of the previous schema (13) with this program, and the till's return
 // look-up on the upgraded store.
 //
-// The store, as the previous version left it: its tables, its query indexes, 200 000 documents
-// over a year (receipts for walk-in customers, one in three an invoice for one of 50 customers,
-// each with two lines of catalogue products and its payment), of which the credit notes (5 000,
-// or 500 for the look-up's comparison) were made through the sale's old button: the sale's number
-// as their note, its party, the first line's product and price, and no link to the sale or its
-// line. Opening it adds the links (each credit note's sale and sold line), makes the indexes the
-// previous version lacked and counts the derived sums again.
+// The store, as the previous version left it: its tables, query indexes and derived sums, 200 000
+// documents over a year (receipts for walk-in customers, one in three an invoice for one of 50
+// customers, each with two lines of catalogue products and its payment), of which the credit
+// notes (5 000, or 500 for the look-up's comparison) were made through the sale's old button: the
+// sale's number as their note, its party, the first line's product and price, and no link to the
+// sale or its line. Opening it adds the sale's id, links each credit note to its sale and sold
+// line, makes the indexes the previous version lacked and counts the invoice dues again.
 //
 // BM_OpenSchema13Store: from the first statement to the store being open at 14, a fresh copy of
 // the file each time (the copy is outside the time). BM_ReturnLookup/<credit notes>: what the
@@ -17,10 +17,11 @@
 
 #include "bench_support.h"
 #include "core/db/app_database.h"
+#include "core/db/invoice_dues.h"
+#include "core/db/report_sums.h"
 #include "core/db/schema.h"
 #include "core/db/session.h"
 #include "core/services/document_service.h"
-#include "test_paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,24 +57,39 @@ void exec(sqlite3* db, const QString& sql) {
     if (rc != SQLITE_OK) throw std::runtime_error(message);
 }
 
-QString schema13() {
-    QFile f(QStringLiteral(VANTREL_TEST_DATA "/schema/v13.sql"));
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("missing the schema-13 fixture");
-    return QString::fromUtf8(f.readAll());
+// The first column of each row of `sql`.
+QStringList column(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    QStringList out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
 }
 
-// A schema-13 file of `documents` documents, one in `every` a credit note of the old kind.
-QString buildTemplate(int64_t every) {
-    const QString path = QDir(storeDir()).filePath(QStringLiteral("v13-%1.sqlite").arg(kDocuments / every));
-    QFile::remove(path);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) throw std::runtime_error("cannot open");
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(db, &sqlite3_close);
-    exec(db, schema13());
-    // The query indexes the previous version made at every opening: this version's, without the
-    // two on the links it adds.
-    for (const QString& sql : db::queryIndexes())
-        if (!sql.contains(QStringLiteral("sale_id")) && !sql.contains(QStringLiteral("source_line_id"))) exec(db, sql);
+// A connection of the builder's own, outside any store's set-up.
+class RawFile {
+public:
+    explicit RawFile(const QString& path) {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open");
+    }
+    ~RawFile() { sqlite3_close(db_); }
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+void openOnce(const QString& name) {
+    db::AppDatabase store(name, storeDir());
+    store.run([](db::Session&) {}).waitForFinished();
+    store.close().waitForFinished();
+}
+
+// The rows: document i, unless it is a credit note's place (i % every = every - 1).
+void fill(sqlite3* db, int64_t every) {
     exec(db, QStringLiteral("BEGIN"));
     exec(db, QStringLiteral(
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
@@ -84,7 +100,6 @@ QString buildTemplate(int64_t every) {
                  "INSERT INTO products (id, created_at, updated_at, name, barcode, price, cost) "
                  "SELECT printf('p%04d', i), 1, 1, 'Product ' || i, printf('61%011d', i), 1000 + (i % 500) * 100, "
                  "800 + (i % 500) * 80 FROM n"));
-    // The sales: document i, unless it is a credit note's place (i % every = every - 1).
     exec(db, QStringLiteral(
                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
                  "INSERT INTO documents (id, created_at, updated_at, device_id, kind, number, party_id, date, "
@@ -134,6 +149,36 @@ QString buildTemplate(int64_t every) {
                  "direction, method, date) SELECT 'y' || substr(id, 2), date, date, 'pc-a', party_id, id, total, "
                  "'out', 'cash', date FROM documents WHERE kind = 'credit_note'"));
     exec(db, QStringLiteral("COMMIT"));
+}
+
+// A schema-13 file of `kDocuments` documents, one in `every` a credit note of the old kind, as the
+// previous version left it: made by this program without its triggers, the rows loaded, its sums
+// counted at an opening, then taken back to what that version had. Its query indexes are this
+// version's without the two on the links; its sums are this version's, marked as version 7, whose
+// invoice dues read the credit notes' note: their triggers stand in here, firing on nothing.
+QString buildTemplate(int64_t every) {
+    const QString name = QStringLiteral("v13-%1").arg(kDocuments / every);
+    const QString path = QDir(storeDir()).filePath(name + QStringLiteral(".sqlite"));
+    QFile::remove(path);
+    openOnce(name);
+    {
+        RawFile f(path);
+        for (const QString& trigger : column(f.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
+            exec(f.get(), QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
+        for (const QString& table : db::reportSumsTables()) exec(f.get(), QStringLiteral("DROP TABLE %1").arg(table));
+        fill(f.get(), every);
+    }
+    openOnce(name);  // the sums counted, the guards made
+    RawFile f(path);
+    for (const QString& trigger : db::invoiceDuesTriggers())
+        exec(f.get(), QStringLiteral("DROP TRIGGER %1; CREATE TRIGGER %1 AFTER DELETE ON documents WHEN 0 BEGIN SELECT 1; END")
+                          .arg(trigger));
+    for (const QString& sql : db::queryIndexes())
+        if (sql.contains(QStringLiteral("sale_id")) || sql.contains(QStringLiteral("source_line_id")))
+            exec(f.get(), QStringLiteral("DROP INDEX %1").arg(sql.section(QLatin1Char(' '), 5, 5)));
+    exec(f.get(), QStringLiteral("ALTER TABLE documents DROP COLUMN sale_id"));
+    exec(f.get(), QStringLiteral("UPDATE report_sums_meta SET value = '7' WHERE key = 'version'"));
+    exec(f.get(), QStringLiteral("PRAGMA user_version = 13"));
     return path;
 }
 
