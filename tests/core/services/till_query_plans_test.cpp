@@ -328,8 +328,9 @@ TEST_F(TillQueryPlans, ReturnLookupsReadOnlyTheSalesOwnCreditNotes) {
     });
 
     // The older credit notes found their sale and its line.
-    const auto linking = plansOf([&] { EXPECT_EQ(sync([](db::Session& s) { return db::linkCreditNotes(s); }), 200); });
-    EXPECT_EQ(count(QStringLiteral("document_lines"), QStringLiteral("id = 'c0002-0' AND source_line_id = 's0002-0'")), 1);
+    const auto linking = plansOf([&] { sync([](db::Session& s) { db::linkCreditNotes(s); }); });
+    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("id LIKE 'c%' AND sale_id = 's' || substr(id, 2)")), 400);
+    EXPECT_EQ(count(QStringLiteral("document_lines"), QStringLiteral("id = 'c0599-0' AND source_line_id = 's0599-0'")), 1);
     for (const Plan& p : plansMatching(linking, QStringLiteral("SUM\\(l.qty\\)"))) {
         EXPECT_TRUE(p.uses(QStringLiteral("idx_lines_source"))) << p.text().toStdString();
         EXPECT_FALSE(p.uses(QStringLiteral("idx_doc_invoice_due"))) << p.text().toStdString();
