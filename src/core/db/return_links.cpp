@@ -53,12 +53,7 @@ int fit(const Line& back, const Line& sold) {
 // What the sale's final credit notes already bring back of each of its lines.
 QHash<QString, int64_t> takenOf(Session& s, const QString& saleId) {
     QHash<QString, int64_t> taken;
-    for (const ResultRow& r : s.query(
-             QStringLiteral("SELECT l.source_line_id AS line, SUM(l.qty) AS qty FROM document_lines l "
-                            "JOIN documents d ON d.id = l.document_id JOIN document_lines sl ON sl.id = l.source_line_id "
-                            "WHERE sl.document_id = ? AND d.kind = 'credit_note' AND d.status = 'final' "
-                            "AND d.deleted_at IS NULL AND l.deleted_at IS NULL GROUP BY l.source_line_id"),
-             {saleId}))
+    for (const ResultRow& r : s.query(returnedOfSoldLinesSql(), {saleId}))
         taken.insert(r.text(QStringLiteral("line")), r.integer(QStringLiteral("qty")));
     return taken;
 }
@@ -265,6 +260,18 @@ QString countsAgainstSaleSql(const QString& creditNote, const QString& saleId) {
     return creditNote + QStringLiteral(".kind = 'credit_note' AND ") + creditNote + QStringLiteral(".sale_id = ") +
            saleId + QStringLiteral(" AND ") + creditNote + QStringLiteral(".status = 'final' AND ") + creditNote +
            QStringLiteral(".deleted_at IS NULL");
+}
+
+QString returnedOfSoldLinesSql() {
+    // CROSS JOIN keeps this order (SQLite never reorders it): the sale's lines, the lines that
+    // name each (idx_lines_source), their credit note by its key. Left to choose, the planner
+    // started from the credit notes through the index on kind and status, and so read every
+    // credit note of the store for each sale.
+    return QStringLiteral(
+        "SELECT l.source_line_id AS line, SUM(l.qty) AS qty FROM document_lines sl "
+        "CROSS JOIN document_lines l ON l.source_line_id = sl.id CROSS JOIN documents d ON d.id = l.document_id "
+        "WHERE sl.document_id = ? AND d.kind = 'credit_note' AND d.status = 'final' AND d.deleted_at IS NULL "
+        "AND l.deleted_at IS NULL GROUP BY l.source_line_id");
 }
 
 int linkCreditNotes(Session& s) {

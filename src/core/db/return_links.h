@@ -32,6 +32,12 @@ class Session;
 // what came back of a sale (its returns, its dues, the checks) shares it.
 QString countsAgainstSaleSql(const QString& creditNote, const QString& saleId);
 
+// What the final, live credit notes bring back of each line of the sale whose id is bound to its
+// one `?`: rows of `line` (the sold line's id) and `qty`. A credit-note line counts by the sold line
+// it names, whatever sale its credit note names (none, or another). Read from the sale's own lines
+// and the lines that name each of them, so it costs the same whatever the store's credit notes.
+QString returnedOfSoldLinesSql();
+
 // Links every credit note that names no sale yet (and the lines of linked credit notes that name
 // no sold line). Used when a store is upgraded and when an older backup is restored. Returns how
 // many credit notes were linked.

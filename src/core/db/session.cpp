@@ -279,8 +279,11 @@ void Session::ensureReady() {
     sqlite3_busy_timeout(db.get(), 5000);
     d_->db = std::move(db);
 
+    const auto longWork = [this](bool running) {
+        if (longSetUp_) longSetUp_(running);
+    };
     try {
-        setUpSchema(*this);
+        setUpSchema(*this, [&] { longWork(true); });
         const int rc = sqlite3_create_function_v2(d_->db.get(), "vantrel_touched", 2, SQLITE_UTF8, this,
                                                   touchedFunction, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) throwSqlite(d_->db.get(), rc);
@@ -294,10 +297,14 @@ void Session::ensureReady() {
         pending_.clear();
         d_->cache.clear();
         d_->db.reset();
+        longWork(false);
         throw;
     }
     state_ = DatabaseState::Open;
+    longWork(false);
 }
+
+void Session::onLongSetUp(std::function<void(bool running)> notify) { longSetUp_ = std::move(notify); }
 
 void Session::close() {
     if (state_ == DatabaseState::Closed) return;

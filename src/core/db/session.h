@@ -101,6 +101,10 @@ public:
     // Opens the file and sets the schema up when not yet done. Opening failures are retried by
     // the next call; a set-up failure is sticky and rethrown by every later call.
     void ensureReady();
+    // Told (on the worker) `true` when the opening starts work that grows with the store (an
+    // upgrade of an older file, sums counted again: setUpSchema), and `false` once an opening has
+    // ended, the store open or not.
+    void onLongSetUp(std::function<void(bool running)> notify);
     void close();  // finalizes statements and closes the connection; the session is then Closed
     DatabaseState state() const { return state_; }
     const QString& filePath() const { return path_; }
@@ -118,6 +122,7 @@ private:
     QString path_;
     Clock clock_;
     std::function<void(const QStringList&)> deliver_;
+    std::function<void(bool)> longSetUp_;
     std::unique_ptr<Impl> d_;
     DatabaseState state_ = DatabaseState::Created;
     std::exception_ptr setupError_;
