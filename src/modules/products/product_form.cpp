@@ -15,7 +15,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -43,6 +42,7 @@
 #include "core/services/product_variants.h"
 #include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
+#include "l10n/failure_texts.h"
 #include "l10n/pos_texts.h"
 #include "l10n/products_texts.h"
 #include "l10n/settings_texts.h"
@@ -71,6 +71,9 @@ QLineEdit* ltrField(QWidget* parent) {
     return e;
 }
 
+// A rate of more than a thousand billion percent is no rate anyone means.
+constexpr qsizetype kMaxRateDigits = 12;
+
 std::optional<QString> trimmedOrNone(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
@@ -98,13 +101,23 @@ QString rateText(int64_t bp) {
     return negative ? QLatin1Char('-') + out : out;
 }
 
-int64_t rateFromText(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e12) return 0;
-    return static_cast<int64_t>(std::llround(v * 100));  // half away from zero
+std::optional<int64_t> rateFromText(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    if (t.endsWith(QLatin1Char('%'))) t.chop(1);
+    // Read on its digits, so that "0,125" is exactly half a basis point above 12 and rounds up.
+    static const QRegularExpression decimal(QStringLiteral("^([+-]?)([0-9]*)(?:[.,]([0-9]*))?$"));
+    const QRegularExpressionMatch m = decimal.match(t);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0)) return std::nullopt;
+    QStringView whole = m.capturedView(2);
+    while (whole.size() > 1 && whole.front() == QLatin1Char('0')) whole = whole.mid(1);
+    if (whole.size() > kMaxRateDigits) return std::nullopt;  // no rate: read as none, never as 0
+    const QString fraction = m.captured(3) + QStringLiteral("000");
+    int64_t bp = (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + fraction.left(2).toLongLong();
+    if (fraction.at(2) >= QLatin1Char('5')) ++bp;  // half away from zero
+    return m.captured(1) == QLatin1String("-") ? -bp : bp;
 }
 
 QFuture<void> showProductForm(QWidget* context, AppScope* scope, std::optional<db::Product> product,
@@ -271,9 +284,17 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     rate_->setObjectName(QStringLiteral("productRate"));
     const BusinessProfile* profile = scope_->profile().value();
     rate_->setText(rateText(edit ? p.taxRate : (profile ? profile->defaultVat : 0)));
+    // A rate that is no number, or below 0, is said here at Save; the next change takes it away.
+    rateError_ = plainLabel(QString(), TextStyle::Error, body);
+    rateError_->setObjectName(QStringLiteral("productRateError"));
+    rateError_->setWordWrap(true);
+    rateError_->hide();
+    connect(rate_, &QLineEdit::textChanged, rateError_, &QWidget::hide);
+    auto* rateBox = labelled(texts::prodRate, rate_, body);
+    rateBox->layout()->addWidget(rateError_);
     auto* unitRow = new QHBoxLayout;
-    unitRow->addWidget(labelled(texts::prodUnit, unit_, body), 1);
-    unitRow->addWidget(labelled(texts::prodRate, rate_, body), 1);
+    unitRow->addWidget(labelled(texts::prodUnit, unit_, body), 1, Qt::AlignTop);
+    unitRow->addWidget(rateBox, 1, Qt::AlignTop);
     v->addLayout(unitRow);
     // The combos' own wordings (no category, the units' names) follow the view's language.
     followLanguage(unit_, [this] {
@@ -296,6 +317,9 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     stockH->setContentsMargins(0, 0, 0, 0);
     opening_ = quantityField(texts::prodOpening, stockRow_);
     opening_->setObjectName(QStringLiteral("productOpening"));
+    // The stock there is as the product is made, as a count and an import set it: it may be below
+    // 0 when more was sold than recorded. A threshold takes no sign.
+    opening_->setSigned(true);
     openingBox_ = opening_;
     openingBox_->setVisible(!edit);
     min_ = quantityField(texts::prodMinStock, stockRow_);
@@ -614,6 +638,16 @@ void ProductForm::save() {
     // Every amount and quantity field: a value the store could not keep is said under its field,
     // and nothing is saved.
     if (!validateForm(this)) valid = false;
+    // The rate likewise: a rate that cannot be read is never saved as 0. Blank is no VAT.
+    const std::optional<int64_t> rate =
+        rate_->text().trimmed().isEmpty() ? std::optional<int64_t>(0) : rateFromText(rate_->text());
+    rateError_->hide();
+    if (!rate || *rate < 0) {
+        rateError_->setText(l(rate ? texts::refusedNegativeTaxRate : texts::enterValidNumber));
+        rateError_->show();
+        if (valid) rate_->setFocus();
+        valid = false;
+    }
     if (!valid) {
         if (name.isEmpty()) name_->setFocus();
         return;
@@ -649,7 +683,7 @@ void ProductForm::save() {
     c.price2 = price2_->amount().value_or(0);
     c.price3 = price3_->amount().value_or(0);
     c.cost = cost_->amount().value_or(0);
-    c.taxRate = rateFromText(rate_->text());
+    c.taxRate = *rate;
     c.minStock = min_->amount().value_or(0);
     c.trackStock = track_->isChecked();
     c.quick = quick_->isChecked();

@@ -55,8 +55,10 @@ QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedPro
     auto* title = plainLabel(l(texts::prodAdjust) + QStringLiteral(" · ") + product.name, TextStyle::Title, dialog);
     title->setWordWrap(true);
     v->addWidget(title);
-    // A quantity the store could not keep is said under the field and keeps the dialog open.
+    // A quantity the store could not keep is said under the field and keeps the dialog open. A
+    // count may be below 0: a shop sells what it has not recorded as received yet.
     auto* qtyField = new QuantityField(l(texts::prodActualQty), dialog);
+    qtyField->setSigned(true);
     QLineEdit* field = qtyField->edit();
     field->setObjectName(QStringLiteral("countedQty"));
     field->setText(formatQty(level));

@@ -218,6 +218,7 @@ TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStay
         {"100000000000000", "Value too large for \u201CFlour\u201D"},
         {"abc", "Enter a valid number"},
         {"1,2.3", "Enter a valid number"},
+        {"-3", "The quantity cannot be negative."},  // once read as nothing received, and closed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

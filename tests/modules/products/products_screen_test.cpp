@@ -11,6 +11,7 @@
 
 #include "app/theme/apply_theme.h"
 #include "app/widgets/empty_state.h"
+#include "app/widgets/money_field.h"
 #include "core/money/money_text.h"
 #include "modules/products/product_import_dialog.h"
 #include "modules/products/product_list_model.h"
@@ -144,6 +145,42 @@ TEST_F(ProductsScreenTest, TheAdjustButtonSetsTheCountedLevel) {
     clickRow("Untracked", true);
     ASSERT_TRUE(waitUntil([&] { return openForm() != nullptr; }));
     EXPECT_EQ(openForm()->nameField()->text(), "Untracked");
+}
+
+// Fault: the count's field dropped the minus sign: "-3" showed "3" and Save set the stock to +3
+// with "Stock adjusted", and a product already below 0 opened at its level without the sign, so
+// Save alone turned it positive. A count takes its sign: a shop sells what it has not yet
+// recorded as received.
+TEST_F(ProductsScreenTest, ACountBelowZeroKeepsItsSign) {
+    signInAs("owner");
+    productWith("Cola", 15000, std::nullopt, 12000);
+    ASSERT_TRUE(listed(1));
+    openScreen();
+    const auto stockIs = [&](int64_t level) {
+        return waitUntil([&] { return screen->model()->stockOf(screen->model()->productAt(0).id) == level; });
+    };
+    ASSERT_TRUE(stockIs(12000));
+    clickRow("Cola", true);
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("adjustStockDialog")) != nullptr; }));
+    auto* field = d->findChild<QLineEdit*>("countedQty");
+    field->selectAll();
+    QTest::keyClicks(field, "-3");
+    EXPECT_EQ(field->text(), "-3");
+    EXPECT_EQ(d->findChild<MoneyField*>()->errorText(), "");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Stock adjusted"; }));
+    EXPECT_EQ(sqlite("SELECT qty FROM stock_movements WHERE kind = 'adjust'"), "-15000");
+    ASSERT_TRUE(stockIs(-3000));
+    // Opened again, the level shows with its sign, and Save alone changes nothing.
+    clickRow("Cola", true);
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("adjustStockDialog")) != nullptr; }));
+    EXPECT_EQ(d->findChild<QLineEdit*>("countedQty")->text(), "-3");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialogNamed("adjustStockDialog") == nullptr; }));
+    QTest::qWait(100);
+    EXPECT_EQ(count("SELECT count(*) AS n FROM stock_movements WHERE kind = 'adjust'"), 1);
+    EXPECT_EQ(await(scope->shopService().stockOf(screen->model()->productAt(0).id)), -3000);
 }
 
 TEST_F(ProductsScreenTest, BulkChangeRoundsAndWritesHistoryAndAudit) {

@@ -66,6 +66,7 @@ TEST_F(CartLineQuantity, AQuantityTheLineCannotTakeIsSaidInTheOpenEditor) {
         {"6130000000017", "Quantity too large"},
         {"100000000000000", "Value too large for \u201CQuantity\u201D"},
         {",", "Enter a valid number"},
+        {"-2", "The quantity cannot be negative."},  // once read as 2, its minus dropped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
