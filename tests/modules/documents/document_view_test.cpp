@@ -230,7 +230,7 @@ TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStay
         QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
         QTest::qWait(50);
         EXPECT_TRUE(toastText().startsWith(QString::fromUtf8(c.toast))) << toastText().toStdString();
-        EXPECT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
+        ASSERT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(count(purchases), 0);
     }

@@ -208,7 +208,7 @@ TEST_F(ProductFormTest, AnUnreadableOrNegativeRateIsSaidAtTheFieldAndNothingIsSa
         QTest::keyClicks(f->rateField(), QString::fromLatin1(c.typed));
         f->saveButton()->click();
         QTest::qWait(100);
-        EXPECT_EQ(openForm(), f);
+        ASSERT_EQ(openForm(), f);
         EXPECT_TRUE(f->rateError()->isVisible());
         EXPECT_EQ(f->rateError()->text(), QString::fromUtf8(c.error));
         EXPECT_EQ(f->window()->focusWidget(), f->rateField());
@@ -256,7 +256,7 @@ TEST_F(ProductFormTest, TheOpeningStockTakesItsSignAndTheThresholdSaysItTakesNon
     EXPECT_EQ(min->errorText(), "The quantity cannot be negative.");
     f->saveButton()->click();
     QTest::qWait(100);
-    EXPECT_EQ(openForm(), f);
+    ASSERT_EQ(openForm(), f);
     EXPECT_EQ(min->errorText(), "The quantity cannot be negative.");
     EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
     f->minField()->clear();
@@ -375,7 +375,7 @@ TEST_F(ProductFormTest, LossAndHistoryDialogs) {
         EXPECT_EQ(lossQty->text(), QString::fromLatin1(c.typed));
         QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
         QTest::qWait(50);
-        EXPECT_EQ(dialogNamed("lossDialog"), d);
+        ASSERT_EQ(dialogNamed("lossDialog"), d);
         EXPECT_EQ(lossField->errorText(), QString::fromUtf8(c.error));
         EXPECT_EQ(sqlite("SELECT count(*) FROM stock_movements WHERE kind = 'loss'"), "0");
     }

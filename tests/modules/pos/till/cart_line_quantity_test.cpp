@@ -72,8 +72,8 @@ TEST_F(CartLineQuantity, AQuantityTheLineCannotTakeIsSaidInTheOpenEditor) {
         SCOPED_TRACE(c.typed);
         typeQuantity(field, QString::fromUtf8(c.typed));
         QTest::qWait(50);
+        ASSERT_EQ(QApplication::activeModalWidget(), editor);
         EXPECT_TRUE(quantity->errorText().startsWith(QString::fromUtf8(c.error))) << quantity->errorText().toStdString();
-        EXPECT_EQ(QApplication::activeModalWidget(), editor);
         EXPECT_EQ(lines().front().qty, 1000);
         EXPECT_EQ(shownQuantity(), QStringLiteral("1"));
     }
