@@ -15,7 +15,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
