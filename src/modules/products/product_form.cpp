@@ -22,6 +22,7 @@
 #include "app/users/require_permission.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_check.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
@@ -70,9 +71,6 @@ QLineEdit* ltrField(QWidget* parent) {
     return e;
 }
 
-// A rate of more than a thousand billion percent is no rate anyone means.
-constexpr qsizetype kMaxRateDigits = 12;
-
 std::optional<QString> trimmedOrNone(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
@@ -98,25 +96,6 @@ QString rateText(int64_t bp) {
         out += QLatin1Char(',') + f;
     }
     return negative ? QLatin1Char('-') + out : out;
-}
-
-std::optional<int64_t> rateFromText(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    t.remove(QChar(0x00A0));
-    t.remove(QChar(0x202F));
-    if (t.endsWith(QLatin1Char('%'))) t.chop(1);
-    // Read on its digits, so that "0,125" is exactly half a basis point above 12 and rounds up.
-    static const QRegularExpression decimal(QStringLiteral("^([+-]?)([0-9]*)(?:[.,]([0-9]*))?$"));
-    const QRegularExpressionMatch m = decimal.match(t);
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0)) return std::nullopt;
-    QStringView whole = m.capturedView(2);
-    while (whole.size() > 1 && whole.front() == QLatin1Char('0')) whole = whole.mid(1);
-    if (whole.size() > kMaxRateDigits) return std::nullopt;  // no rate: read as none, never as 0
-    const QString fraction = m.captured(3) + QStringLiteral("000");
-    int64_t bp = (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + fraction.left(2).toLongLong();
-    if (fraction.at(2) >= QLatin1Char('5')) ++bp;  // half away from zero
-    return m.captured(1) == QLatin1String("-") ? -bp : bp;
 }
 
 QFuture<void> showProductForm(QWidget* context, AppScope* scope, std::optional<db::Product> product,
@@ -284,11 +263,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     const BusinessProfile* profile = scope_->profile().value();
     rate_->setText(rateText(edit ? p.taxRate : (profile ? profile->defaultVat : 0)));
     // A rate that is no number, or below 0, is said here at Save; the next change takes it away.
-    rateError_ = plainLabel(QString(), TextStyle::Error, body);
-    rateError_->setObjectName(QStringLiteral("productRateError"));
-    rateError_->setWordWrap(true);
-    rateError_->hide();
-    connect(rate_, &QLineEdit::textChanged, rateError_, &QWidget::hide);
+    rateError_ = new FieldCheck(
+        rate_, [](const QString& text) { return vantrel::rateError(text, &texts::refusedNegativeTaxRate); }, body);
     auto* rateBox = labelled(texts::prodRate, rate_, body);
     rateBox->layout()->addWidget(rateError_);
     auto* unitRow = new QHBoxLayout;
@@ -634,19 +610,9 @@ void ProductForm::save() {
         nameError_->show();
         valid = false;
     }
-    // Every amount and quantity field: a value the store could not keep is said under its field,
-    // and nothing is saved.
+    // Every amount and quantity field, and the rate: a value the store could not keep, or a rate
+    // that cannot be read, is said under its field, and nothing is saved (never a rate of 0).
     if (!validateForm(this)) valid = false;
-    // The rate likewise: a rate that cannot be read is never saved as 0. Blank is no VAT.
-    const std::optional<int64_t> rate =
-        rate_->text().trimmed().isEmpty() ? std::optional<int64_t>(0) : rateFromText(rate_->text());
-    rateError_->hide();
-    if (!rate || *rate < 0) {
-        rateError_->setText(l(rate ? texts::refusedNegativeTaxRate : texts::enterValidNumber));
-        rateError_->show();
-        if (valid) rate_->setFocus();
-        valid = false;
-    }
     if (!valid) {
         if (name.isEmpty()) name_->setFocus();
         return;
@@ -682,7 +648,7 @@ void ProductForm::save() {
     c.price2 = price2_->amount().value_or(0);
     c.price3 = price3_->amount().value_or(0);
     c.cost = cost_->amount().value_or(0);
-    c.taxRate = *rate;
+    c.taxRate = rate_->text().trimmed().isEmpty() ? 0 : parseRate(rate_->text()).value_or(0);  // checked above
     c.minStock = min_->amount().value_or(0);
     c.trackStock = track_->isChecked();
     c.quick = quick_->isChecked();

@@ -48,11 +48,8 @@ void openProductById(QWidget* context, AppScope* scope, const QString& productId
 void registerProductForms(AppScope* scope);
 
 // The rate field's text for a rate in basis points: 1900 → "19", 950 → "9,5", 1234 → "12,34",
-// so that saving an untouched field stores the same rate again.
+// so that saving an untouched field stores the same rate again (parseRate reads it back).
 QString rateText(int64_t basisPoints);
-// The field's text back in basis points, half away from zero ("19 %" too); none when it is no
-// number, so that an unreadable rate is said at its field and never saved as 0.
-std::optional<int64_t> rateFromText(const QString& text);
 
 class ProductForm : public QWidget {
     Q_OBJECT

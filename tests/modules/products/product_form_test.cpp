@@ -177,8 +177,8 @@ TEST(ProductRate, TheFieldsTextInBasisPoints) {
         {"1,2,3", std::nullopt}, {"1e3", std::nullopt}, {"inf", std::nullopt}, {"-", std::nullopt},
         {"1000000000000", std::nullopt},
     };
-    for (const auto& [text, bp] : cases) EXPECT_EQ(rateFromText(QString::fromUtf8(text)), bp) << text;
-    for (int64_t bp : {0, 5, 950, 1900, 1234, 10000}) EXPECT_EQ(rateFromText(rateText(bp)), bp) << bp;
+    for (const auto& [text, bp] : cases) EXPECT_EQ(parseRate(QString::fromUtf8(text)), bp) << text;
+    for (int64_t bp : {0, 5, 950, 1900, 1234, 10000}) EXPECT_EQ(parseRate(rateText(bp)), bp) << bp;
 }
 
 // Fault: a rate that was no number ("12a4") was saved as 0 with "Saved", and one below 0 reached the

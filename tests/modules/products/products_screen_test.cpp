@@ -211,6 +211,49 @@ TEST_F(ProductsScreenTest, BulkChangeRoundsAndWritesHistoryAndAudit) {
     EXPECT_EQ(sqlite("SELECT count(*) FROM price_history"), "1");
 }
 
+// Fault: a change that could not be read ("12a4", blank) closed the dialog without a word and
+// changed nothing, and one no price could take was refused by a toast after it closed. Either is
+// now said under the field, the dialog stays open, and the change typed next is made.
+TEST_F(ProductsScreenTest, ABulkChangeThatCannotBeReadIsSaidUnderTheField) {
+    signInAs("owner");
+    productWith("Cola", 10000, std::nullopt);
+    ASSERT_TRUE(listed(1));
+    openScreen();
+    screen->runMenu("bulk");
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("bulkPriceDialog")) != nullptr; }));
+    auto* percent = d->findChild<QLineEdit*>("bulkPercent");
+    QLabel* error = nullptr;
+    const std::pair<const char*, const char*> refused[] = {
+        {"12a4", "Enter a valid number"},  {"abc", "Enter a valid number"},
+        {"", "Enter a valid number"},      {"1,2,3", "Enter a valid number"},
+        {"1e1", "Enter a valid number"},   {"5 %%", "Enter a valid number"},
+        {"99999999999", "The percentage is out of range."},
+    };
+    for (const auto& [typed, words] : refused) {
+        percent->clear();
+        QTest::keyClicks(percent, QString::fromUtf8(typed));
+        QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+        QTest::qWait(50);
+        ASSERT_EQ(dialogNamed("bulkPriceDialog"), d) << typed;
+        error = d->findChild<QLabel*>("bulkPercentError");
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->isVisible()) << typed;
+        EXPECT_EQ(error->text(), QString::fromUtf8(words)) << typed;
+        EXPECT_EQ(d->focusWidget(), percent) << typed;
+    }
+    EXPECT_EQ(sqlite("SELECT price FROM products"), "10000");
+    // The next key takes the words away; a readable change closes the dialog and is made, its
+    // decimals kept.
+    percent->clear();
+    EXPECT_FALSE(error->isVisible());
+    QTest::keyClicks(percent, "-2,5 %");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "1 prices changed"; }));
+    EXPECT_EQ(dialogNamed("bulkPriceDialog"), nullptr);
+    EXPECT_EQ(sqlite("SELECT price FROM products"), "9750");
+}
+
 TEST_F(ProductsScreenTest, LabelsOfTheListedProductsOnly) {
     productWith("Apple", 100, std::nullopt);
     productWith("Banana", 100, std::nullopt);
