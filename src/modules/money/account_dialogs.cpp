@@ -110,6 +110,9 @@ QFuture<std::optional<int64_t>> askStartingBalance(QWidget* context, const db::M
     QVBoxLayout* layout = titledDialogLayout(dialog, [name = account.name](const L&) { return name; });
     auto* field = moneyField(texts::startingBalance, dialog);
     field->setObjectName(QStringLiteral("startingBalance"));
+    // An account may start below 0 (a bank account overdrawn): the field takes the sign, and a
+    // stored balance below 0 shows as it is instead of losing its minus.
+    field->setSigned(true);
     field->setAutoFocus(true);
     if (account.openingBalance != 0) field->setText(formatMoney(account.openingBalance, false));
     layout->addWidget(field);

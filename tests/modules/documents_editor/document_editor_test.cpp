@@ -308,12 +308,17 @@ TEST_F(DocumentEditorTest, AQuantityThatIsNotANumberIsSaidAtSaveAndItsLineIsKept
     EditorRow* row = editor->rows().back();
     type(row->descriptionField(), QStringLiteral("Peinture"));
     type(row->priceField()->edit(), QStringLiteral("50"));
-    for (const char* typed : {",", "."}) {
+    // A minus sign too: it was dropped as typed, and "-3" saved a line of 3.
+    const struct {
+        const char* typed;
+        const char* error;
+    } cases[] = {{",", "Enter a valid number"}, {".", "Enter a valid number"}, {"-3", "The quantity cannot be negative."}};
+    for (const auto& [typed, error] : cases) {
         SCOPED_TRACE(typed);
         type(row->qtyField(), QString::fromUtf8(typed));
         editor->saveButton()->click();
         QTest::qWait(50);
-        EXPECT_EQ(row->quantityField()->errorText(), "Enter a valid number");
+        EXPECT_EQ(row->quantityField()->errorText(), QString::fromUtf8(error));
         EXPECT_FALSE(result.isFinished());
         EXPECT_FALSE(editor.isNull());
         EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), "0");

@@ -159,6 +159,29 @@ TEST_F(MoneyScreenTest, TransfersWriteOnlyAboveZeroBetweenTwoAccountsAndOwnerWit
     clickOk(d);
     ASSERT_TRUE(waitUntil([&] { return *tab->list()->rowModel()->rowAt(1).amount == 1250000; }));
     EXPECT_EQ(total(), 1250000 - 150000);
+
+    // Fault: the field dropped the minus sign, typed or stored, so an account that started
+    // overdrawn was saved above 0. The starting balance takes its sign and shows it again.
+    for (const char* expected : {"", "-300"}) {
+        SCOPED_TRACE(expected);
+        QTest::mouseClick(tab->list()->viewport(), Qt::LeftButton, {},
+                          tab->list()->visualRect(tab->list()->rowModel()->index(1)).center());
+        d = waitForModal("startingBalanceDialog");
+        ASSERT_TRUE(d);
+        field = d->findChild<MoneyField*>(QStringLiteral("startingBalance"));
+        if (*expected) {
+            EXPECT_EQ(field->text(), QString::fromLatin1(expected));
+        } else {
+            field->edit()->selectAll();
+            typeInto(field->edit(), QStringLiteral("-300"));
+            EXPECT_EQ(field->text(), "-300");
+            EXPECT_EQ(field->errorText(), "");
+        }
+        clickOk(d);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return *tab->list()->rowModel()->rowAt(1).amount == -30000; }));
+    }
+    EXPECT_EQ(sqlite("SELECT opening_balance FROM money_accounts WHERE name = 'CCP'"), "-30000");
 }
 
 TEST_F(MoneyScreenTest, TheJournalStepsByCalendarDayAndNamesItsEntries) {
