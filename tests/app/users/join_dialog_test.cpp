@@ -54,13 +54,13 @@ struct CountingReplicator : Replicator {
 };
 
 // Everything the store file holds (rows, settings, cursors, sequences), as the sqlite3 program
-// writes it out; it waits for a write lock the program may hold.
-QString dumpOf(const QString& file) {
+// writes it out (as text a failure shows line by line); it waits for a write lock the program may hold.
+std::string dumpOf(const QString& file) {
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"),
                                              file, QStringLiteral(".dump")});
-    if (!sqlite.waitForFinished(kToolMs) || sqlite.exitCode() != 0) return QStringLiteral("(sqlite3 failed)");
-    return QString::fromUtf8(sqlite.readAllStandardOutput());
+    if (!sqlite.waitForFinished(kToolMs) || sqlite.exitCode() != 0) return "(sqlite3 failed)";
+    return sqlite.readAllStandardOutput().toStdString();
 }
 
 // A port nothing listens on right now.
@@ -366,8 +366,9 @@ TEST_F(JoinDialogTest, TheDialogReadsInTheViewsDirectionAndShowsTheWholeChecklis
 // Fault: on a new PC, a Connect to another shop's main PC that was off failed, the user cancelled
 // and started a shop of his own; the settings the join wrote stayed (role, address, code, letter
 // B), so once that main PC came back the new PC merged into the other shop unasked, and numbered
-// its receipts TKB-…. Cancelled without having joined, the dialog now puts back what the PC held,
-// and a real main PC that comes up afterwards at that address receives nothing.
+// its receipts TKB-…. A Connect that did not join now leaves nothing in the store, so after Cancel
+// the PC holds what it held, and a real main PC that comes up afterwards at that address receives
+// nothing.
 TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesAShopOfItsOwn) {
     useRealReplication();
     struct Reset {
@@ -483,7 +484,7 @@ TEST_F(JoinDialogTest, AFailedConnectLeavesTheStoreAsItWasHoweverTheDialogEnds) 
         QPointer<JoinDialog> dialog = openFromFirstRun(Lang::En);
         ASSERT_TRUE(dialog);
         drain(*db);
-        const QString before = dumpOf(db->filePath());
+        const std::string before = dumpOf(db->filePath());
         connectTo(dialog, address, QStringLiteral("K7M2P9QX"));
         ASSERT_TRUE(failedAndReady(dialog));
 
@@ -542,7 +543,7 @@ TEST_F(JoinDialogTest, AJoinCutOffPartWayLeavesTheStoreAsItWas) {
     QPointer<JoinDialog> dialog = openFromFirstRun(Lang::En);
     ASSERT_TRUE(dialog);
     drain(*db);
-    const QString before = dumpOf(db->filePath());
+    const std::string before = dumpOf(db->filePath());
     connectTo(dialog, mainPc.address(), code);
     ASSERT_TRUE(waitUntil([&] { return mainPc.asked >= 2 && !scope->syncStatus().value().busy; }, 30000));
     EXPECT_EQ(mainPc.answered, 1);  // the first thousand changes came, then the main PC failed
@@ -591,7 +592,7 @@ TEST_F(JoinDialogTest, AShopTheStoreCannotTakeIsSaidAndChangesNothing) {
         s.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
     }));
     drain(*db);
-    const QString before = dumpOf(db->filePath());
+    const std::string before = dumpOf(db->filePath());
     connectTo(dialog, address, code);
     const QString said = QStringLiteral("The shop's data could not be saved on this PC: \u2066SQLite error 13: database or "
                                         "disk is full\u2069. Nothing was changed; try again.");
