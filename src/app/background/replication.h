@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,10 @@ struct BackgroundServices {
 
 // The process-wide factories (empty until the services exist).
 BackgroundServices& backgroundServices();
+
+// The status text of a failed replication (SyncStatus::error), by the failure's type, never by its
+// wording: "unreachable" for a main PC or relay that cannot be reached, else the failure's text.
+QString replicationFailureText(const std::exception_ptr& error);
 
 // The LAN server of this PC: none (not running or starting), "ok" (listening) or the failure's
 // text. Process-wide; back to none whenever a server stops.

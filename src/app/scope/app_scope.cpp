@@ -12,18 +12,11 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/open_jobs.h"
-#include "core/sync/sync_errors.h"
 #include "profiles/business_profiles.h"
 
 namespace vantrel {
 
 namespace {
-
-// The status text of a failed replication, by the failure's type, never by its wording.
-QString replicationFailureText(const std::exception_ptr& error) {
-    const sync::SyncFailure failure = sync::classifySyncFailure(error);
-    return failure.kind == sync::SyncFailureKind::unreachable ? QStringLiteral("unreachable") : failure.text;
-}
 
 AppScope::OpenersInstaller& openersInstaller() {
     static AppScope::OpenersInstaller install;

@@ -9,6 +9,7 @@
 #include "core/money/stored_bound.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -145,6 +146,29 @@ struct CachedStatement {
         return columns;
     }
 };
+
+// Opens the store file at `path` for a whole-store copy (made when missing).
+Connection openForCopy(const QString& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) throwSqlite(db.get(), rc);
+    sqlite3_extended_result_codes(db.get(), 1);
+    return db;
+}
+
+// Every page of `from`'s store over `to`'s, in one write transaction of `to`: on failure `to` is
+// as it was.
+void copyPages(sqlite3* from, sqlite3* to) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) throwSqlite(to, sqlite3_errcode(to));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    // A lock held elsewhere ends the step without being an error of the copy itself.
+    const int rc = stepped != SQLITE_DONE ? (finished != SQLITE_OK ? finished : stepped) : finished;
+    if (rc != SQLITE_OK) throw SqliteException(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+}
 
 }  // namespace
 
@@ -478,6 +502,41 @@ void Session::touch(const QString& topic, const QString& key) {
             keys->keys.clear();
         }
     }
+}
+
+void Session::saveCopy(const QString& path) {
+    requireOpen();
+    if (depth_ > 0) throw StateException(QStringLiteral("a copy of the store is made outside any transaction"));
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+    const Connection copy = openForCopy(path);
+    copyPages(d_->db.get(), copy.get());
+}
+
+void Session::replaceContents(const QString& path) {
+    requireOpen();
+    if (depth_ > 0) throw StateException(QStringLiteral("the store's contents are replaced outside any transaction"));
+    if (!QFileInfo::exists(path)) throw StateException(QStringLiteral("no store file at %1").arg(path));
+    const auto tableNames = [this] {
+        QStringList names;
+        for (const ResultRow& r : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            names << r.text(QStringLiteral("name"));
+        return names;
+    };
+    QStringList changed = tableNames();
+    const Connection source = openForCopy(path);
+    d_->cache.clear();  // no statement of this connection holds the store while its pages go
+    copyPages(source.get(), d_->db.get());
+    // The pages came without a trigger: whoever follows touched keys reads everything again.
+    for (auto& followers : touchFollowers_)
+        for (const auto& weak : followers)
+            if (const auto keys = weak.lock()) {
+                keys->all = true;
+                keys->keys.clear();
+            }
+    ensureTouchTriggers();
+    changed << tableNames();
+    changed.removeDuplicates();
+    announce(changed);
 }
 
 bool Session::ensureTouchTriggers() {

@@ -97,6 +97,15 @@ public:
 
     QDateTime now() const;  // the database's clock, in UTC
 
+    // --- whole-store copies: a change tried on a copy and kept, or not, in one step ---
+    // Writes the whole store, page for page, to a new store file at `path` (one already there is
+    // replaced). Outside any transaction.
+    void saveCopy(const QString& path);
+    // Gives the store the contents of the store file at `path`, in one step: when it fails (a full
+    // disk) the store keeps its own. Outside any transaction. Every table is announced changed, and
+    // the live totals read everything again.
+    void replaceContents(const QString& path);
+
     // --- lifecycle, driven by the worker ---
     // Opens the file and sets the schema up when not yet done. Opening failures are retried by
     // the next call; a set-up failure is sticky and rethrown by every later call.
