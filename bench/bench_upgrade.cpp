@@ -9,8 +9,10 @@
 // sale or its line. Opening it adds the sale's id, links each credit note to its sale and sold
 // line, makes the indexes the previous version lacked and counts the invoice dues again.
 //
-// BM_OpenSchema13Store: from the first statement to the store being open at 14, a fresh copy of
-// the file each time (the copy is outside the time). BM_ReturnLookup/<credit notes>: what the
+// BM_OpenSchema13Store/<credit notes>/<noted>: from the first statement to the store being open at
+// 14, a fresh copy of the file each time (the copy is outside the time). With noted 0, every other
+// credit note has an empty note, as the old button left it when the cashier typed none: those are
+// matched by their party's earlier sales holding their lines. BM_ReturnLookup/<credit notes>: what the
 // till reads to show what is left to return of one sale that had a credit note; its time should
 // not grow with the store's credit notes. The template files are made once, outside the timing.
 #include <benchmark/benchmark.h>
@@ -89,7 +91,7 @@ void openOnce(const QString& name) {
 }
 
 // The rows: document i, unless it is a credit note's place (i % every = every - 1).
-void fill(sqlite3* db, int64_t every) {
+void fill(sqlite3* db, int64_t every, bool noted) {
     exec(db, QStringLiteral("BEGIN"));
     exec(db, QStringLiteral(
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
@@ -148,6 +150,10 @@ void fill(sqlite3* db, int64_t every) {
                  "INSERT INTO payments (id, created_at, updated_at, device_id, party_id, document_id, amount, "
                  "direction, method, date) SELECT 'y' || substr(id, 2), date, date, 'pc-a', party_id, id, total, "
                  "'out', 'cash', date FROM documents WHERE kind = 'credit_note'"));
+    if (!noted)
+        exec(db, QStringLiteral("UPDATE documents SET note = NULL WHERE kind = 'credit_note' AND "
+                                "(CAST(substr(id, 2) AS INTEGER) / %1) % 2 = 0")
+                     .arg(every));
     exec(db, QStringLiteral("COMMIT"));
 }
 
@@ -156,8 +162,8 @@ void fill(sqlite3* db, int64_t every) {
 // counted at an opening, then taken back to what that version had. Its query indexes are this
 // version's without the two on the links; its sums are this version's, marked as version 7, whose
 // invoice dues read the credit notes' note: their triggers stand in here, firing on nothing.
-QString buildTemplate(int64_t every) {
-    const QString name = QStringLiteral("v13-%1").arg(kDocuments / every);
+QString buildTemplate(int64_t every, bool noted) {
+    const QString name = QStringLiteral("v13-%1%2").arg(kDocuments / every).arg(noted ? "" : "-unnoted");
     const QString path = QDir(storeDir()).filePath(name + QStringLiteral(".sqlite"));
     QFile::remove(path);
     openOnce(name);
@@ -166,7 +172,7 @@ QString buildTemplate(int64_t every) {
         for (const QString& trigger : column(f.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
             exec(f.get(), QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
         for (const QString& table : db::reportSumsTables()) exec(f.get(), QStringLiteral("DROP TABLE %1").arg(table));
-        fill(f.get(), every);
+        fill(f.get(), every, noted);
     }
     openOnce(name);  // the sums counted, the guards made
     RawFile f(path);
@@ -182,19 +188,20 @@ QString buildTemplate(int64_t every) {
     return path;
 }
 
-// The template file of each number of credit notes.
-const QString& templateOf(int64_t creditNotes) {
-    static std::map<int64_t, QString> made;
-    auto it = made.find(creditNotes);
-    if (it == made.end()) it = made.emplace(creditNotes, buildTemplate(kDocuments / creditNotes)).first;
+// The template file of each number of credit notes, noted with their sale's number or half of them not.
+const QString& templateOf(int64_t creditNotes, bool noted = true) {
+    static std::map<std::pair<int64_t, bool>, QString> made;
+    auto it = made.find({creditNotes, noted});
+    if (it == made.end())
+        it = made.emplace(std::pair{creditNotes, noted}, buildTemplate(kDocuments / creditNotes, noted)).first;
     return it->second;
 }
 
 // A copy of the template under `name`, its old copy (and journal) gone first.
-QString copyOf(int64_t creditNotes, const QString& name) {
+QString copyOf(int64_t creditNotes, const QString& name, bool noted = true) {
     const QString path = QDir(storeDir()).filePath(name + QStringLiteral(".sqlite"));
     for (const char* tail : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(tail));
-    if (!QFile::copy(templateOf(creditNotes), path)) throw std::runtime_error("cannot copy the template");
+    if (!QFile::copy(templateOf(creditNotes, noted), path)) throw std::runtime_error("cannot copy the template");
     return path;
 }
 
@@ -204,9 +211,11 @@ int64_t scalar(db::AppDatabase& db, const QString& sql) {
 
 void BM_OpenSchema13Store(benchmark::State& state) {
     const int64_t creditNotes = state.range(0);
+    const bool noted = state.range(1) != 0;
     double cpu = 0;
+    double listed = 0;
     for (auto _ : state) {
-        copyOf(creditNotes, QStringLiteral("opened"));
+        copyOf(creditNotes, QStringLiteral("opened"), noted);
         QElapsedTimer timer;
         timer.start();
         db::AppDatabase store(QStringLiteral("opened"), storeDir());
@@ -216,10 +225,17 @@ void BM_OpenSchema13Store(benchmark::State& state) {
         if (version != db::kSchemaVersion) state.SkipWithError("the store was not upgraded");
         const int64_t linked = scalar(store, QStringLiteral("SELECT COUNT(*) AS v FROM documents WHERE kind = "
                                                             "'credit_note' AND sale_id IS NOT NULL"));
-        if (linked != creditNotes) state.SkipWithError("not every credit note was linked to its sale");
+        // A credit note of no note that several earlier sales of its party hold is listed for the
+        // owner instead.
+        const int64_t toLink = scalar(store, QStringLiteral("SELECT json_array_length(value) AS v FROM settings "
+                                                            "WHERE key = 'credit_notes_to_link' UNION ALL SELECT 0 AS v "
+                                                            "ORDER BY v DESC LIMIT 1"));
+        listed += static_cast<double>(toLink);
+        if (linked + (noted ? 0 : toLink) != creditNotes) state.SkipWithError("a credit note was neither linked nor listed");
         store.close().waitForFinished();
     }
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["listed"] = benchmark::Counter(listed, benchmark::Counter::kAvgIterations);
 }
 
 // One upgraded store per number of credit notes, opened for the look-ups.
@@ -259,7 +275,7 @@ void BM_ReturnLookup(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenSchema13Store)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_OpenSchema13Store)->Args({5000, 1})->Args({5000, 0})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ReturnLookup)
     ->Arg(500)
     ->Arg(5000)
@@ -271,6 +287,7 @@ BENCHMARK(BM_ReturnLookup)
 int main(int argc, char** argv) {
     return bench::benchMain(argc, argv, [] {
         templateOf(5000);
+        templateOf(5000, false);
         templateOf(500);
     });
 }
