@@ -96,13 +96,13 @@ private:
     bool pending_ = false;
 };
 
-// Where `dialog`'s frame stands centred over its parent's window, within the screen's free area
-// (made no larger than that area first); none without a parent.
-std::optional<QPoint> centredOverWindow(QWidget* dialog) {
+// Where `dialog`'s frame stands centred over its parent's window, within the screen's free area;
+// none without a parent.
+std::optional<QPoint> centredOverWindow(const QWidget* dialog) {
     const QWidget* host = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
     if (host == nullptr) return std::nullopt;
-    QScreen* screen = host->screen();
-    const QRect frame = screen != nullptr ? shrinkInto(dialog, screen->availableGeometry()) : frameOf(dialog);
+    const QScreen* screen = host->screen();
+    const QRect frame = frameOf(dialog);
     const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
     QPoint at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
     if (screen != nullptr) at = insideArea(at, frame.size(), screen->availableGeometry());

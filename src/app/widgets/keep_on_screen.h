@@ -18,8 +18,8 @@ void keepOnScreen(QWidget* window);
 
 // From now on `dialog` (a top-level widget with a parent) stands centred over its parent's window
 // when it is shown and each time it grows or shrinks (a dialog whose content arrives after it
-// opened), inside its screen's free area and no larger than it, until the user moves it: wherever
-// the window system or anything else placed it first.
+// opened), inside its screen's free area, until the user moves it: wherever the window system or
+// anything else placed it first.
 void keepCentredOverWindow(QWidget* dialog);
 
 // Every dialog opened over a window is kept centred over it (keepCentredOverWindow) from its first
