@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -22,6 +23,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/widgets/pill.h"
 
@@ -84,6 +86,36 @@ void checkClosedCombo(const QComboBox* c, std::vector<LayoutFinding>& out) {
                                                                 std::max(ink.top(), field.top()) + 1))});
 }
 
+// The row's own frame (filled and outlined when highlighted) clips its text: the letters reaching
+// past the font's line (the tail of "ر", the dot under "ج") stay inside it, the text centred, clear
+// of its outline (a letter's smoothed edge takes a pixel beyond its measure).
+std::optional<LayoutFinding> lettersOutsideRow(const QWidget* list, const QString& text, const QRect& row, int r,
+                                               const QFontMetrics& fm) {
+    constexpr int kClear = 2;
+    if (text.isEmpty()) return std::nullopt;
+    const int lineTop = row.top() + (row.height() - fm.height()) / 2;
+    const QRect ink = fm.tightBoundingRect(text).translated(0, lineTop + fm.ascent());
+    if (ink.top() >= row.top() + kClear && ink.bottom() <= row.bottom() - kClear) return std::nullopt;
+    return LayoutFinding{named(list, text), QStringLiteral("row %1 of its list is %2 px high, its letters reach %3 to %4 px of it")
+                                                .arg(r + 1).arg(row.height()).arg(ink.top() - row.top())
+                                                .arg(ink.bottom() - row.top())};
+}
+
+// A list of texts to choose from (a list widget: its rows are its items' texts): each row shown is
+// as tall as its letters need.
+void checkListRows(const QListWidget* list, std::vector<LayoutFinding>& out) {
+    for (int r = 0; r < list->count(); ++r) {
+        const QListWidgetItem* item = list->item(r);
+        const QRect row = list->visualItemRect(item);
+        if (item->isHidden() || !row.intersects(list->viewport()->rect())) continue;
+        const QFontMetrics fm(item->font().resolve(list->font()));
+        if (std::optional<LayoutFinding> cut = lettersOutsideRow(list, item->text(), row, r, fm)) {
+            out.push_back(*cut);
+            return;
+        }
+    }
+}
+
 // The list of a drop-down, opened as a tap opens it: every row it can show without scrolling is
 // whole and as tall as its text.
 void checkComboList(QComboBox* c, std::vector<LayoutFinding>& out) {
@@ -115,17 +147,9 @@ void checkComboList(QComboBox* c, std::vector<LayoutFinding>& out) {
                                                .arg(r + 1).arg(row.height()).arg(fm.height())});
             break;
         }
-        // The row's own frame (filled when highlighted) clips its text: the letters reaching past
-        // the font's line (the tail of "ر", the dot under "ج") stay inside it, the text centred.
-        if (!text.isEmpty()) {
-            const int lineTop = row.top() + (row.height() - fm.height()) / 2;
-            const QRect ink = fm.tightBoundingRect(text).translated(0, lineTop + fm.ascent());
-            if (ink.top() < row.top() || ink.bottom() > row.bottom()) {
-                out.push_back({named(c, text), QStringLiteral("row %1 of its list is %2 px high, its letters reach %3 to %4 px of it")
-                                                   .arg(r + 1).arg(row.height()).arg(ink.top() - row.top())
-                                                   .arg(ink.bottom() - row.top())});
-                break;
-            }
+        if (std::optional<LayoutFinding> cut = lettersOutsideRow(c, text, row, r, fm)) {
+            out.push_back(*cut);
+            break;
         }
         if (!allFit) continue;
         const QRect shown = row.intersected(room);
@@ -291,6 +315,8 @@ std::vector<LayoutFinding> auditPopupsAndTables(QWidget* window) {
         checkClosedCombo(c, out);
         checkComboList(c, out);
     }
+    for (const QListWidget* l : window->findChildren<QListWidget*>())
+        if (shown(l)) checkListRows(l, out);
     for (QDateTimeEdit* e : window->findChildren<QDateTimeEdit*>())
         if (shown(e)) checkDatePopup(e, out);
     for (const QCalendarWidget* c : window->findChildren<QCalendarWidget*>())

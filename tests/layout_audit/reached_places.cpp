@@ -30,6 +30,7 @@
 #include "modules/parties/cashing_date_picker.h"
 #include "modules/parties/party_sheet.h"
 #include "modules/pos/returns/return_dialog.h"
+#include "modules/pos/till/pos_screen.h"
 #include "modules/products/product_import_dialog.h"
 #include "modules/restaurant/order_panel.h"
 #include "modules/restaurant/order_screen.h"
@@ -339,6 +340,15 @@ const std::vector<ReachedPlace>& reachedPlaces() {
              return out;
          },
          {}},
+        // The till's cart → the customer chip → the list of customers to choose from.
+        {"till's customer picker", "",
+         [](const AuditedStore& s) -> QWidget* {
+             if (goTo<PosScreen>(s, QStringLiteral("/pos")) == nullptr) return nullptr;
+             auto* chip = s.app->findChild<QPushButton*>(QStringLiteral("customerChip"));
+             if (chip == nullptr || !chip->isVisible()) return nullptr;
+             return dialogOpenedBy([&] { QTest::mouseClick(chip, Qt::LeftButton); });
+         },
+         {}, {}},
         // After an import of twelve categories, the products screen shows a chip for each.
         {"products after an import of twelve categories", "shop",
          [](const AuditedStore& s) -> QWidget* {

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -35,10 +36,12 @@
 #include "app/assist/global_search_dialog.h"
 #include "app/assist/guided_tour.h"
 #include "app/assist/notices_sheet.h"
+#include "app/background/replication.h"
 #include "app/background/sync_status.h"
 #include "app/root/store_app.h"
 #include "app/router/router.h"
 #include "app/sales/payment_dialog.h"
+#include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
 #include "app/shell/app_shell.h"
 #include "app/signin/sign_in_pages.h"
@@ -53,12 +56,14 @@
 #include "core/services/restaurant_service.h"
 #include "core/services/shop_service.h"
 #include "core/services/workshop_service.h"
+#include "core/sync/sync_errors.h"
 #include "layout_checks.h"
 #include "look_checks.h"
 #include "order_checks.h"
 #include "popup_checks.h"
 #include "reach_checks.h"
 #include "reached_places.h"
+#include "window_manager.h"
 #include "modules/cash/cash_dialogs.h"
 #include "modules/documents/editor/product_picker.h"
 #include "modules/expenses/expense_form.h"
@@ -76,8 +81,12 @@
 #include "modules/restaurant/delivery_form.h"
 #include "modules/restaurant/dish_note_dialog.h"
 #include "modules/restaurant/happy_hour_dialog.h"
+#include "modules/restaurant/order_panel.h"
+#include "modules/restaurant/order_screen.h"
 #include "modules/restaurant/reservations_screen.h"
+#include "modules/restaurant/split_dialog.h"
 #include "modules/restaurant/table_form.h"
+#include "modules/restaurant/tables_screen.h"
 #include "modules/restaurant/waiter_report.h"
 #include "modules/settings/appearance/appearance_editor.h"
 #include "modules/settings/users/change_pin_dialog.h"
@@ -104,9 +113,13 @@ const std::vector<Known> kKnown{};
 
 // Dialogs that stand where the program puts them on purpose, away from the window's centre: sheets
 // rising from the window's foot or its corner.
-bool placedOnPurpose(const QWidget* dialog, const LayoutFinding& f) {
+bool sheetPlacedOnPurpose(const QWidget* dialog) {
     static const QStringList sheets{QStringLiteral("noticesSheet"), QStringLiteral("productPickerSheet")};
-    return f.problem.startsWith(QStringLiteral("not centred")) && sheets.contains(dialog->objectName());
+    return sheets.contains(dialog->objectName());
+}
+
+bool placedOnPurpose(const QWidget* dialog, const LayoutFinding& f) {
+    return f.problem.startsWith(QStringLiteral("not centred")) && sheetPlacedOnPurpose(dialog);
 }
 
 bool known(const QString& place, const LayoutFinding& f) {
@@ -239,10 +252,34 @@ protected:
         addTrade();
         scope->signIn(data.owner);
         app = std::make_unique<VantrelApp>(scope.get());
-        app->resize(1280, 720);
-        app->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        showMainWindow();
         ASSERT_TRUE(waitUntil([&] { return app->shell() != nullptr; }));
+    }
+
+    // At 1280 × 720; under a window manager, maximised on its 1280 × 720 screen as the program
+    // shows itself there.
+    void showMainWindow() {
+        if (underWindowManager()) {
+            // Maximised by the manager, in its own time: its frame then fills the screen's free area.
+            // (Now and then it maps the window at its own size: asked again, it maximises it.)
+            const auto fills = [&] {
+                const std::optional<OnScreen> at = placedByWindowManager(app.get());
+                return at && at->frame == app->screen()->availableGeometry();
+            };
+            app->showMaximized();
+            for (int asked = 0; asked < 3 && !fills(); ++asked) {
+                app->setWindowState(Qt::WindowNoState);
+                app->setWindowState(Qt::WindowMaximized);
+            }
+            ASSERT_TRUE(fills());
+            // Active, as the user's window is: its shortcuts (F12) reach it.
+            app->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+        } else {
+            app->resize(1280, 720);
+            app->show();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
     }
 
     void addTrade() {
@@ -734,6 +771,264 @@ TEST_F(ScreenLayoutAudit, PharmacyInArabic) {
 TEST_F(ScreenLayoutAudit, PharmacyInFrench) {
     openStore(QStringLiteral("pharmacy"), Lang::Fr);
     auditAll();
+}
+
+// The dialogs as a window manager places them. On the offscreen platform of the other suites a
+// window stands at once where the program puts it; a window manager (openbox on a virtual display:
+// the DialogPlacementUnderWindowManager test runs this suite so) places a window when it maps it,
+// frames it, and takes the program's moves and resizes in its own time. Each dialog the audit opens
+// is checked once the manager has left it still: its frame centred over the window, and its frame
+// and buttons inside the screen's free area; the payment dialogs again as they grow and after the
+// sale.
+class DialogPlacement : public ScreenLayoutAudit {
+protected:
+    void SetUp() override {
+        if (!underWindowManager())
+            GTEST_SKIP() << "placed by a window manager: run on Xvfb with openbox by DialogPlacementUnderWindowManager";
+    }
+
+    // `dialog` as the manager shows it now, checked; `place` names it in the findings.
+    void checkPlaced(const QString& place, QWidget* dialog, QStringList& problems) {
+        const std::optional<OnScreen> at = placedByWindowManager(dialog);
+        if (!at) {
+            const std::optional<OnScreen> seen = onScreen(dialog);
+            const QRect asked = dialog->geometry();
+            problems << place + QStringLiteral(" → never stood still where the program put it: asked %1,%2 %3x%4, stands %5")
+                                    .arg(asked.x()).arg(asked.y()).arg(asked.width()).arg(asked.height())
+                                    .arg(seen ? QStringLiteral("%1,%2 %3x%4").arg(seen->client.x()).arg(seen->client.y())
+                                                    .arg(seen->client.width()).arg(seen->client.height())
+                                              : QStringLiteral("nowhere"));
+            return;
+        }
+        for (const LayoutFinding& f : auditPlacedDialog(dialog, *at, app.get(), !sheetPlacedOnPurpose(dialog)))
+            problems << place + QStringLiteral(" → ") + f.text();
+        // The whole screen as the user sees it: the window, the dialog and the manager's frames.
+        const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
+        if (!folder.isEmpty() && app->screen() != nullptr) {
+            QDir().mkpath(folder);
+            app->screen()->grabWindow(0).save(
+                folder + QStringLiteral("/screen-%1-%2-%3.png")
+                             .arg(profile_, langCode(lang_),
+                                  QString(place).replace(QRegularExpression(QStringLiteral("[^a-zA-Z]+")), QStringLiteral("-"))));
+        }
+    }
+
+    // The dialogs of the audit's list for this store, and those reached from another place over
+    // the window: those of every store too when `common` (once per language is enough: they are
+    // the same in every store), else only those of this store's kind.
+    void placeDialogs(QStringList& problems, bool common) {
+        app->router()->go(scope->activeModules().value().front()->route);
+        settle();
+        for (const DialogCase& c : dialogCases()) {
+            if (*c.profile == '\0' ? !common : profile_ != QLatin1String(c.profile)) continue;
+            QWidget* context = app->shell()->page();
+            QDialog* dialog = dialogOpenedBy([&] { c.open(context, scope.get(), data); });
+            const QString place = QStringLiteral("dialog ") + QString::fromLatin1(c.name);
+            if (dialog == nullptr) {
+                problems << place + QStringLiteral(" → did not open");
+                continue;
+            }
+            checkPlaced(place, dialog, problems);
+            closeAll();
+            settle();
+        }
+        const AuditedStore store{app.get(), scope.get(), data.customer, data.product,
+                                 data.table ? std::optional<QString>(data.table->id) : std::nullopt};
+        for (const ReachedPlace& p : reachedPlaces()) {
+            if (*p.profile == '\0' ? !common : profile_ != QLatin1String(p.profile)) continue;
+            app->router()->go(scope->activeModules().value().front()->route);
+            settle();
+            QWidget* window = p.open(store);
+            auto* dialog = qobject_cast<QDialog*>(window);
+            if (dialog != nullptr && dialog->parentWidget() != nullptr && dialog->parentWidget()->window() == app.get())
+                checkPlaced(QStringLiteral("reached ") + QString::fromUtf8(p.name), dialog, problems);
+            closeAll();
+            if (p.leave) p.leave(store);
+            settle();
+        }
+    }
+
+    // The payment dialog `pay` as it opens, with several methods, and, when `sell`, on the page of
+    // the sale recorded.
+    void placePaymentAsItGrows(const QString& place, PaymentDialog* pay, bool sell, QStringList& problems) {
+        checkPlaced(place, pay, problems);
+        QTest::mouseClick(pay->severalButton(), Qt::LeftButton);
+        settle();
+        checkPlaced(place + QStringLiteral(", several methods"), pay, problems);
+        if (!sell) return;
+        QTest::mouseClick(pay->confirmButton(), Qt::LeftButton);
+        if (!waitUntil([&] { return pay->recorded().has_value() && !pay->isBusy(); })) {
+            problems << place + QStringLiteral(" → the sale was not recorded");
+            return;
+        }
+        settle();
+        checkPlaced(place + QStringLiteral(", sale recorded"), pay, problems);
+    }
+
+    // Tables → a table → three dishes → "Split the bill" → "+" on one dish → "Pay …".
+    void placeGuestsShare(QStringList& problems) {
+        auto* tables = qobject_cast<TablesScreen*>([&]() -> QWidget* {
+            app->router()->go(QStringLiteral("/tables"));
+            waitUntil([&] { return app->shell() && app->shell()->location() == QLatin1String("/tables"); });
+            return app->shell() != nullptr ? app->shell()->page() : nullptr;
+        }());
+        ASSERT_TRUE(tables != nullptr);
+        std::optional<QString> table;
+        for (const auto& t : scope->tables().value())
+            if (!data.table || t.id != data.table->id) table = t.id;
+        ASSERT_TRUE(table.has_value());
+        RestaurantService restaurant = scope->restaurantService();
+        const QString order = await(restaurant.openOrder(table, data.owner.id));
+        const auto& listed = scope->products().value();
+        for (size_t i = 0; i < std::min<size_t>(3, listed.size()); ++i) {
+            const db::Product dish = *await(db->run([id = listed[i].id](db::Session& s) { return s.products().byId(id); }));
+            await(restaurant.addItem(order, dish));
+        }
+        OrderScreen* screen = tables->openOrderScreen(order);
+        ASSERT_TRUE(waitUntil([&] { return screen->panel()->splitButton()->isEnabled(); }));
+        auto* split = qobject_cast<SplitDialog*>(dialogOpenedBy([&] { QTest::mouseClick(screen->panel()->splitButton(), Qt::LeftButton); }));
+        ASSERT_TRUE(split != nullptr && !split->rows().empty());
+        checkPlaced(QStringLiteral("split the bill"), split, problems);
+        QTest::mouseClick(split->rows().front().plus, Qt::LeftButton);
+        auto* pay = qobject_cast<PaymentDialog*>(dialogOpenedBy([&] { QTest::mouseClick(split->payButton(), Qt::LeftButton); }));
+        ASSERT_TRUE(pay != nullptr);
+        placePaymentAsItGrows(QStringLiteral("payment of a guest's share"), pay, true, problems);
+        closeAll();
+        settle();
+    }
+
+    // The till, two products in the cart, F12.
+    void placeTillsPayment(QStringList& problems) {
+        const VantrelModule* till = nullptr;
+        for (const VantrelModule* m : scope->activeModules().value())
+            if (m->route == QLatin1String("/pos")) till = m;
+        ASSERT_TRUE(till != nullptr);
+        app->router()->go(till->route);
+        ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == till->route; }));
+        settle();
+        CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
+        cart.clear();
+        for (size_t i = 0; i < std::min<size_t>(2, scope->products().value().size()); ++i)
+            cart.add(*await(db->run([id = scope->products().value()[i].id](db::Session& s) { return s.products().byId(id); })));
+        settle();
+        // Pressed on the window, as the keyboard does: to what has the focus there.
+        auto* pay = qobject_cast<PaymentDialog*>(dialogOpenedBy([&] { QTest::keyClick(app->windowHandle(), Qt::Key_F12); }));
+        ASSERT_TRUE(pay != nullptr);
+        // (sold, the grocery's ready-made products without stock would ask first)
+        placePaymentAsItGrows(QStringLiteral("till's payment"), pay, false, problems);
+        closeAll();
+        settle();
+    }
+
+    void expectNone(const QStringList& problems) {
+        EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+// A restaurant in French: the guest's share's payment opened at the screen's corner, its title bar
+// above the screen, and stayed there as it grew and after the sale; in Arabic it was centred. The
+// dialogs of every store in French, and the restaurant's own.
+TEST_F(DialogPlacement, ARestaurantInFrench) {
+    openStore(QStringLiteral("restaurant"), Lang::Fr);
+    QStringList problems;
+    placeGuestsShare(problems);
+    placeDialogs(problems, true);
+    expectNone(problems);
+}
+
+TEST_F(DialogPlacement, ARestaurantInArabic) {
+    openStore(QStringLiteral("restaurant"), Lang::Ar);
+    QStringList problems;
+    placeGuestsShare(problems);
+    expectNone(problems);
+}
+
+// A grocery in French: the till's payment, opened first by F12, stood where it first opened as it
+// grew, its buttons below the screen.
+TEST_F(DialogPlacement, AGroceryInFrench) {
+    openStore(QStringLiteral("shop"), Lang::Fr);
+    QStringList problems;
+    placeTillsPayment(problems);
+    placeDialogs(problems, false);
+    expectNone(problems);
+}
+
+// The dialogs of every store in Arabic, and the grocery's own.
+TEST_F(DialogPlacement, AGroceryInArabic) {
+    openStore(QStringLiteral("shop"), Lang::Ar);
+    QStringList problems;
+    placeTillsPayment(problems);
+    placeDialogs(problems, true);
+    expectNone(problems);
+}
+
+TEST_F(DialogPlacement, AWorkshopInArabic) {
+    openStore(QStringLiteral("workshop"), Lang::Ar);
+    QStringList problems;
+    placeDialogs(problems, false);
+    expectNone(problems);
+}
+
+TEST_F(DialogPlacement, APharmacyInFrench) {
+    openStore(QStringLiteral("pharmacy"), Lang::Fr);
+    QStringList problems;
+    placeDialogs(problems, false);
+    expectNone(problems);
+}
+
+// A new PC joining the shop by the same Wi-Fi, in Arabic and French: after a failed Connect the
+// list of what to check grew the dialog below the screen, its buttons out of reach.
+TEST_F(DialogPlacement, TheJoinDialogAfterAFailedConnect) {
+    struct Unreachable : Replicator {
+        static QFuture<int> refused() {
+            return QtFuture::makeExceptionalFuture<int>(std::make_exception_ptr(
+                sync::SyncUnreachable(sync::SyncUnreachable::Reason::connection, QStringLiteral("Connection refused"))));
+        }
+        QFuture<int> syncOnline(const QString&, const QString&) override { return refused(); }
+        QFuture<int> syncWith(const QString&, const QString&, const QString&) override { return refused(); }
+    };
+    backgroundServices().replicator = [](db::AppDatabase&) -> std::unique_ptr<Replicator> {
+        return std::make_unique<Unreachable>();
+    };
+    installSignInPages();
+    QStringList problems;
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        lang_ = lang;
+        profile_ = QStringLiteral("new");
+        useLook(lang);
+        QTemporaryDir folder;
+        db = std::make_unique<db::AppDatabase>(QStringLiteral("join"), folder.path(), [this] { return platform.now(); });
+        scope = std::make_unique<AppScope>(*db, platform);
+        ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
+        await(db->setSetting(QStringLiteral("lang"), langCode(lang)));
+        app = std::make_unique<VantrelApp>(scope.get());
+        showMainWindow();
+        ASSERT_TRUE(waitUntil([&] { return app->router()->location() == QLatin1String("/setup"); }));
+        settle();
+        auto* join = app->findChild<QPushButton*>(QStringLiteral("setupJoin"));
+        ASSERT_TRUE(join != nullptr);
+        QDialog* dialog = dialogOpenedBy([join] { QTest::mouseClick(join, Qt::LeftButton); });
+        ASSERT_TRUE(dialog != nullptr);
+        const QString place = QStringLiteral("join (%1)").arg(langCode(lang));
+        checkPlaced(place, dialog, problems);
+        auto* wifi = dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi"));
+        ASSERT_TRUE(wifi != nullptr);
+        wifi->click();
+        settle();
+        checkPlaced(place + QStringLiteral(", same Wi-Fi"), dialog, problems);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("joinHost")), QStringLiteral("127.0.0.1"));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("joinPairing")), QStringLiteral("123456"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("joinConnect")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && !scope->syncStatus().value().busy; }));
+        settle();
+        checkPlaced(place + QStringLiteral(", after a failed Connect"), dialog, problems);
+        closeAll();
+        app.reset();
+        scope.reset();
+        db.reset();
+    }
+    backgroundServices().replicator = nullptr;
+    expectNone(problems);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/widgets/field_direction.h"
 #include "app/widgets/ink_room.h"
+#include "app/widgets/keep_on_screen.h"
 #include "app/widgets/wheel_guard.h"
 #include "core/window/system_window.h"
 
@@ -46,6 +47,7 @@ void applyTheme(const Theme& theme, double textScale) {
         installWheelGuard(*app);
         installFieldDirection(*app);
         installInkRoom(*app);
+        keepDialogsCentred(*app);
         fusion = true;
     }
     QApplication::setPalette(theme.palette());

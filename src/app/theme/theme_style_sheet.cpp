@@ -63,8 +63,9 @@ QComboBox:focus { padding-top: 10px; padding-bottom: 10px; }
 QComboBox QListView { qproperty-spacing: 4; }
 /* A row of the list is drawn in its own frame (the highlighted one filled): the room above and
    below its line holds the Arabic letters reaching past the font's (the tail of a final ra, the
-   dot under a jim), which a row one line high sliced. */
-QComboBox QAbstractItemView::item { padding: 6px 16px; }
+   dot under a jim), which a row one line high sliced. So are the rows of a list to choose a name
+   from (choiceList: the till's customers). */
+QComboBox QAbstractItemView::item, QAbstractItemView[choiceList="true"]::item { padding: 6px 16px; }
 
 /* text-align makes the style sheet draw a button's label itself, which keeps an icon beside its
    text in a right-to-left view too (the base style moves the text away to the far side). */

@@ -1,10 +1,15 @@
 #include "app/widgets/keep_on_screen.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QMargins>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -20,20 +25,51 @@ QPoint insideArea(QPoint at, QSize frame, const QRect& free) {
     return at;
 }
 
+// The margins of `window`'s frame as the window system has them now. A widget's own frame geometry
+// is brought up to date only when the window system moves or resizes it, while a window manager
+// may frame a window after it was placed there: the native window asks the system.
+QMargins frameMarginsOf(const QWidget* window) {
+    if (const QWindow* native = window->windowHandle()) return native->frameMargins();
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+QRect frameOf(const QWidget* window) { return window->geometry().marginsAdded(frameMarginsOf(window)); }
+
+// Moves `window` so that its frame's top left corner stands at `at`, at the size the program gave
+// it. Asked of the native window with that size: a widget's move sends the size the window system
+// last reported, and after a growth it has not reported yet (a dialog whose content arrived as it
+// was mapped) that size would shrink the window back and cut its content.
+void moveFrameTo(QWidget* window, QPoint at) {
+    const QMargins margins = frameMarginsOf(window);
+    const QRect inside(at + QPoint(margins.left(), margins.top()), window->size());
+    if (QWindow* native = window->windowHandle()) {
+        native->setGeometry(inside);
+        return;
+    }
+    window->setGeometry(inside);
+}
+
+// Shrinks `window`, when it must, so that its frame fits in `free`; returns its frame then.
+QRect shrinkInto(QWidget* window, const QRect& free) {
+    const QMargins margins = frameMarginsOf(window);
+    const QSize border(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize most(std::max(1, free.width() - border.width()), std::max(1, free.height() - border.height()));
+    if (window->width() > most.width() || window->height() > most.height())
+        window->resize(std::min(window->width(), most.width()), std::min(window->height(), most.height()));
+    return frameOf(window);
+}
+
 // Moves and, when it must, shrinks `window` so that its frame stands inside its screen's free area.
 void fitOnScreen(QWidget* window) {
     QScreen* screen = window->screen();
     if (screen == nullptr || !window->isVisible()) return;
     const QRect free = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
-    const QSize border = frame.size() - window->size();
-    const QSize most(std::max(1, free.width() - border.width()), std::max(1, free.height() - border.height()));
-    if (window->width() > most.width() || window->height() > most.height()) {
-        window->resize(std::min(window->width(), most.width()), std::min(window->height(), most.height()));
-        frame = window->frameGeometry();
-    }
+    const QRect frame = shrinkInto(window, free);
     const QPoint at = insideArea(frame.topLeft(), frame.size(), free);
-    if (at != frame.topLeft()) window->move(at);
+    if (at != frame.topLeft()) moveFrameTo(window, at);
 }
 
 class OnScreenKeeper : public QObject {
@@ -60,17 +96,27 @@ private:
     bool pending_ = false;
 };
 
-// Centres `dialog`'s frame over its parent's window, within the screen's free area; returns where.
-QPoint centreOverWindow(QWidget* dialog) {
+// Where `dialog`'s frame stands centred over its parent's window, within the screen's free area;
+// none without a parent.
+std::optional<QPoint> centredOverWindow(const QWidget* dialog) {
     const QWidget* host = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
-    if (host == nullptr) return dialog->pos();
+    if (host == nullptr) return std::nullopt;
+    const QScreen* screen = host->screen();
+    const QRect frame = frameOf(dialog);
     const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
-    const QSize frame = dialog->frameGeometry().size();
     QPoint at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    if (QScreen* screen = host->screen()) at = insideArea(at, frame, screen->availableGeometry());
-    if (at != dialog->pos()) dialog->move(at);
+    if (screen != nullptr) at = insideArea(at, frame.size(), screen->availableGeometry());
     return at;
 }
+
+// How many times in a row the dialog is placed again while the window system keeps reporting it
+// elsewhere: a manager that will not have it there wins rather than a dialog that keeps jumping.
+constexpr int kMostTries = 4;
+
+// For this long after the program placed or resized the dialog, a move the window system reports is
+// its manager's answer (a manager pushes a window that grew past the screen's edge back on
+// screen in its own time), not a drag: no hand drags a dialog that fast.
+constexpr int kAnswerMs = 1000;
 
 class CentredKeeper : public QObject {
 public:
@@ -79,22 +125,38 @@ public:
         dialog->installEventFilter(this);
     }
 
+    // The dialog has just been shown (not mapped yet): placed at once, and again once its layout
+    // settled and the window system mapped and framed it.
+    void shown() {
+        movedByUser_ = false;
+        standing_.reset();
+        tries_ = 0;
+        if (QWindow* native = dialog_->windowHandle(); native != nullptr && native != native_) {
+            native_ = native;
+            native->installEventFilter(this);
+        }
+        centre();
+        later();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == native_ && event->type() == QEvent::Expose) {
+            // Mapped, and under a window manager framed: the frame's size is known now.
+            if (native_->isExposed()) later();
+            return false;
+        }
         if (watched != dialog_) return false;
         switch (event->type()) {
         case QEvent::Show:
-            movedByUser_ = false;
-            centre();  // at once, before the first paint
-            later();   // and once the layout settled and the window system placed it
+            shown();
             break;
         case QEvent::Resize:
+            if (!event->spontaneous()) changed_.start();
+            tries_ = 0;  // a new size, a new place to stand
             later();
             break;
         case QEvent::Move:
-            // A move that is not ours nor the window system's first placement: the user's.
-            if (placed_ && !centring_ && event->spontaneous() && dialog_->isVisible() && dialog_->pos() != *placed_ &&
-                settled_)
-                movedByUser_ = true;
+            if (event->spontaneous()) moved();
             break;
         default:
             break;
@@ -103,10 +165,37 @@ public:
     }
 
 private:
+    // The window system reports the dialog somewhere: where it was asked to stand (done), dragged
+    // there by the user (it stays), or placed, framed, pushed or grown by the window manager
+    // elsewhere (placed again).
+    void moved() {
+        if (centring_ || movedByUser_ || !dialog_->isVisible()) return;
+        const QRect frame = frameOf(dialog_);
+        if (asked_ && (frame.topLeft() - *asked_).manhattanLength() <= 1) {
+            standing_ = frame;
+            tries_ = 0;
+            return;
+        }
+        // Once it stood where asked, a move that changes neither its size nor its frame, well after
+        // the program last placed or resized it, is a drag.
+        if (standing_ && frame.size() == standing_->size() && (!changed_.isValid() || changed_.elapsed() > kAnswerMs)) {
+            movedByUser_ = true;
+            return;
+        }
+        later();
+    }
+
     void centre() {
         if (!dialog_ || movedByUser_ || !dialog_->isVisible()) return;
+        const std::optional<QPoint> at = centredOverWindow(dialog_);
+        if (!at) return;
+        asked_ = at;
+        if (frameOf(dialog_).topLeft() == *at) return;
+        if (tries_ >= kMostTries) return;
+        ++tries_;
         centring_ = true;
-        placed_ = centreOverWindow(dialog_);
+        changed_.start();
+        moveFrameTo(dialog_, *at);
         centring_ = false;
     }
 
@@ -116,25 +205,48 @@ private:
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
             centre();
-            settled_ = true;
         });
     }
 
     QPointer<QWidget> dialog_;
-    std::optional<QPoint> placed_;
+    QPointer<QWindow> native_;
+    std::optional<QPoint> asked_;    // where its frame was last asked to stand
+    std::optional<QRect> standing_;  // its frame once the window system put it there
+    QElapsedTimer changed_;          // since the program last placed or resized it
+    int tries_ = 0;
     bool centring_ = false;
     bool pending_ = false;
-    bool settled_ = false;
     bool movedByUser_ = false;
+};
+
+CentredKeeper* keeperOf(QWidget* dialog) {
+    return static_cast<CentredKeeper*>(
+        dialog->findChild<QObject*>(QStringLiteral("centredKeeper"), Qt::FindDirectChildrenOnly));
+}
+
+// Keeps each dialog shown over a window centred over it, from its first showing.
+class DialogCentring : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog == nullptr || !dialog->isWindow() || dialog->parentWidget() == nullptr || keeperOf(dialog) != nullptr)
+            return false;
+        // Moved before it was shown: the program placed it where it means it to stand.
+        if (dialog->testAttribute(Qt::WA_Moved)) return false;
+        (new CentredKeeper(dialog))->shown();
+        return false;
+    }
 };
 
 }  // namespace
 
 void keepCentredOverWindow(QWidget* dialog) {
-    if (dialog == nullptr ||
-        dialog->findChild<QObject*>(QStringLiteral("centredKeeper"), Qt::FindDirectChildrenOnly) != nullptr)
-        return;
-    new CentredKeeper(dialog);
+    if (dialog == nullptr || keeperOf(dialog) != nullptr) return;
+    auto* keeper = new CentredKeeper(dialog);
+    if (dialog->isVisible()) keeper->shown();
 }
 
 void keepOnScreen(QWidget* window) {
@@ -142,6 +254,13 @@ void keepOnScreen(QWidget* window) {
         window->findChild<QObject*>(QStringLiteral("onScreenKeeper"), Qt::FindDirectChildrenOnly) != nullptr)
         return;
     new OnScreenKeeper(window);
+}
+
+void keepDialogsCentred(QApplication& app) {
+    static QPointer<DialogCentring> filter;
+    if (filter) return;
+    filter = new DialogCentring(&app);
+    app.installEventFilter(filter);
 }
 
 }  // namespace vantrel

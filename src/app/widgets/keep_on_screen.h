@@ -2,7 +2,13 @@
 // A window that grows after it was placed (a dialog whose "Options >>" unfolds more fields) may
 // reach past the bottom of the screen, its buttons out of reach. Kept on screen, it is moved back
 // inside the screen's free area each time it is shown or resized, and made no larger than it.
+//
+// A dialog stands centred over the window it was opened from. A window manager places a window
+// itself when it maps it, frames it, and answers a move or a resize in its own time, so a dialog is
+// placed again whenever the window system reports it elsewhere than asked (placed, framed, grown)
+// until it stands there, and left where the user drags it.
 
+class QApplication;
 class QWidget;
 
 namespace vantrel {
@@ -15,5 +21,10 @@ void keepOnScreen(QWidget* window);
 // opened), inside its screen's free area, until the user moves it: wherever the window system or
 // anything else placed it first.
 void keepCentredOverWindow(QWidget* dialog);
+
+// Every dialog opened over a window is kept centred over it (keepCentredOverWindow) from its first
+// showing, except one the program placed itself before showing it (a sheet rising from the
+// window's foot). Installed on the application once; later calls do nothing.
+void keepDialogsCentred(QApplication& app);
 
 }  // namespace vantrel

@@ -178,6 +178,7 @@ QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
     dialog->setMaximumWidth(kDialogWidth);
     auto* list = new QListWidget(dialog);
     list->setObjectName(QStringLiteral("customerList"));
+    list->setProperty("choiceList", true);  // rows as tall as a drop-down's: room for the letters' tails
     list->setItemDelegate(new ElidedNameDelegate(list));
     list->addItem(l(texts::walkInCustomer));
     const std::vector<db::Party> customers = scope->parties(QStringLiteral("customer")).value();

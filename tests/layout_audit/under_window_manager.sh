@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# under_window_manager.sh <program> [arguments…]: runs <program> on a virtual X display of its own
+# (1280 × 720, a free display number the X server picks) with the openbox window manager, as a
+# user's desktop shows the program's windows, then stops both. Its exit code is the program's.
+set -uo pipefail
+
+for tool in Xvfb openbox xprop; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$0: $tool is missing (scripts/setup installs it)" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+server=""
+manager=""
+stop() {
+  if [ -n "$manager" ]; then kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null; fi
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap stop EXIT
+trap 'exit 1' INT TERM
+
+# The server writes its display number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+for _ in $(seq 1 300); do
+  if grep -q '[0-9]' "$work/display" 2>/dev/null; then break; fi
+  if ! kill -0 "$server" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if ! grep -q '[0-9]' "$work/display" 2>/dev/null; then
+  echo "$0: the virtual display did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+
+# openbox with its own settings only (none of a user's), running once it names itself on the root
+# window.
+XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+manager=$!
+for _ in $(seq 1 300); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then break; fi
+  if ! kill -0 "$manager" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  echo "$0: openbox did not start" >&2
+  cat "$work/openbox.log" >&2
+  exit 1
+fi
+
+QT_QPA_PLATFORM=xcb "$@"
