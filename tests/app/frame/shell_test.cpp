@@ -276,7 +276,7 @@ TEST_F(ShellTest, TheChosenRailEntryStaysInViewAcrossALanguageSwitch) {
     ASSERT_TRUE(chosenInView());
     for (const Lang lang : {Lang::Ar, Lang::Fr, Lang::Ar}) {
         useLook(lang);
-        EXPECT_TRUE(waitUntil(chosenInView, 2000)) << int(lang);
+        EXPECT_TRUE(waitUntil(chosenInView)) << int(lang);
         QTest::qWait(50);
         EXPECT_TRUE(chosenInView()) << int(lang);
     }

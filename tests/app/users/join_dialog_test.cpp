@@ -298,7 +298,7 @@ TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesA
     // Two attempts: while the user retries within the dialog, what he typed stays written.
     for (int attempt = 0; attempt < 2; ++attempt) {
         QTest::mouseClick(connect, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && connect->isEnabled(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && connect->isEnabled(); }));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(scope->setting(QStringLiteral("sync_role")), QStringLiteral("device"));
         EXPECT_EQ(scope->setting(QStringLiteral("sync_host")), address);
@@ -306,7 +306,7 @@ TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesA
     }
     // The background runner tries too once the settings are written; Cancel waits for no attempt.
     QTest::qWait(300);
-    ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled() && !scope->syncStatus().value().busy; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled() && !scope->syncStatus().value().busy; }));
     QTest::mouseClick(cancel, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
     const QStringList keys = {"sync_role", "sync_host", "sync_code", "sync_shop", "number_suffix"};
@@ -326,7 +326,7 @@ TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesA
     QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("setupPin")), QStringLiteral("2468"));
     QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("setupRepeat")), QStringLiteral("2468"));
     QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("setupStart")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }));
     const auto count = [](db::AppDatabase& store, const char* sql) {
         return await(store.run([sql](db::Session& s) { return s.queryOne(QString::fromLatin1(sql))->integer(QStringLiteral("n")); }));
     };
