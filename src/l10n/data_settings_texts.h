@@ -51,19 +51,29 @@ inline constexpr Text deviceLetterHelp{"على وصولات هذا الجهاز"
 inline constexpr Text deviceConnect{"اتصال", "Connect", "Se connecter"};
 inline constexpr Text syncNowButton{"مزامنة الآن", "Sync now", "Synchroniser"};
 inline constexpr Text letterMovedSeen{"فهمت", "Got it", "Compris"};
-// A number issued on two PCs (a notice): the number, then the documents' amounts as written,
-// the earliest first. "The number TKD-2026-0001 was issued on two PCs: 110 DA and 111 DA."
+// A number that several documents carry (a notice): how many, the number, then the documents'
+// amounts as written, the earliest first. "2 documents carry the number TKD-2026-0001: 110 DA and
+// 111 DA." They may come from two PCs or more, or from one PC that numbered again after a restore:
+// the sentence says only how many there are.
 inline QString numberClash(const L& l, const QString& number, const QStringList& amounts) {
     QStringList shown;
     for (const QString& a : amounts) shown << isolate(a);
+    const qsizetype count = shown.size();
     const QString last = shown.isEmpty() ? QString() : shown.takeLast();
     const auto list = [&](const QString& comma, const QString& andWord) {
         return shown.isEmpty() ? last : shown.join(comma) + andWord + last;
     };
     const QString n = isolate(number);
-    return l.pick(QStringLiteral("صدر الرقم %1 على حاسوبين من المحل: %2.").arg(n, list(QStringLiteral("، "), QStringLiteral(" و"))),
-                  QStringLiteral("The number %1 was issued on two PCs of the shop: %2.").arg(n, list(QStringLiteral(", "), QStringLiteral(" and "))),
-                  QStringLiteral("Le numéro %1 a été émis sur deux PC du magasin : %2.").arg(n, list(QStringLiteral(", "), QStringLiteral(" et "))));
+    const QString howMany = QString::number(count);
+    // Arabic counts two as a dual, three to ten (also as a number's last two digits) with the
+    // plural, and every other count with the singular.
+    const qsizetype lastTwo = count % 100;
+    const QString arabicDocuments = count == 2                     ? QStringLiteral("وثيقتان")
+                                    : lastTwo >= 3 && lastTwo <= 10 ? howMany + QStringLiteral(" وثائق")
+                                                                    : howMany + QStringLiteral(" وثيقة");
+    return l.pick(QStringLiteral("الرقم %1 تحمله %2: %3.").arg(n, arabicDocuments, list(QStringLiteral("، "), QStringLiteral(" و"))),
+                  QStringLiteral("%1 documents carry the number %2: %3.").arg(howMany, n, list(QStringLiteral(", "), QStringLiteral(" and "))),
+                  QStringLiteral("%1 documents portent le numéro %2 : %3.").arg(howMany, n, list(QStringLiteral(", "), QStringLiteral(" et "))));
 }
 // This PC's letter was already used by another PC of the shop and has been replaced by `to`
 // (`from` empty: that PC numbers without a letter). Concatenated: a letter is typed text.

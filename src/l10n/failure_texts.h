@@ -78,8 +78,15 @@ inline constexpr Text refusedSheetTooLarge{"الملف كبير جدًا.", "The
 inline constexpr Text refusedQuantityNotPositive{"يجب أن تكون الكمية أكبر من صفر.",
                                                  "The quantity must be above zero.",
                                                  "La quantité doit être supérieure à zéro."};
+// A minus sign in a field that takes none.
+inline constexpr Text refusedQuantityNegative{"لا يمكن أن تكون الكمية سالبة.", "The quantity cannot be negative.",
+                                              "La quantité ne peut pas être négative."};
+inline constexpr Text refusedAmountNegative{"لا يمكن أن يكون المبلغ سالبًا.", "The amount cannot be negative.",
+                                            "Le montant ne peut pas être négatif."};
 inline constexpr Text refusedPercentageOutOfRange{"النسبة خارج المجال.", "The percentage is out of range.",
                                                   "Le pourcentage est hors limites."};
+inline constexpr Text refusedSameAccount{"اختر حسابين مختلفين.", "Choose two different accounts.",
+                                         "Choisissez deux comptes différents."};
 inline constexpr Text refusedInvalidStoreId{"معرّف المتجر غير صالح.", "Invalid store id.",
                                             "Identifiant de magasin invalide."};
 

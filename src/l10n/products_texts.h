@@ -150,6 +150,19 @@ inline QString importFormulaWithoutValue(const L& l, int64_t row, const Text& fi
                       .arg(r, l(field)));
 }
 
+// "row {row}: {the field} “{cell}” cannot be read as a number": a row left out of an import.
+// `field` from the texts above; `cell` as the file holds it.
+inline QString importCellUnreadable(const L& l, int64_t row, const Text& field, const QString& cell) {
+    const QString r = isolate(QString::number(row)), c = isolate(cell);
+    return l.pick(QStringLiteral("السطر %1: تعذرت قراءة %2 «%3» كرقم").arg(r, l(field), c),
+                  QStringLiteral("row %1: %2 “%3” cannot be read as a number").arg(r, l(field), c),
+                  QStringLiteral("ligne %1 : impossible de lire %2 « %3 » comme un nombre").arg(r, l(field), c));
+}
+
+// What a column's cell holds when it refuses an import: "Nothing was imported: row 3, column
+// “Price” holds a negative number."
+inline constexpr Text importNegativeNumber{"عدد سالب", "a negative number", "un nombre négatif"};
+
 // "… and {n} more rows", after the first rows listed.
 inline QString importMoreRows(const L& l, int64_t n) {
     const QString count = isolate(QString::number(n));

@@ -9,14 +9,16 @@
 namespace vantrel::texts {
 
 namespace detail {
-// "A", "A and B", "A, B and C", each number isolated.
-inline QString returnNumbers(const L& l, const QStringList& numbers) {
+// "A", "A and B", "A, B and C", each number isolated; with `orList`, "A or B", "A, B or C".
+inline QString returnNumbers(const L& l, const QStringList& numbers, bool orList = false) {
     QStringList all;
     for (const QString& n : numbers) all << isolate(n);
     if (all.size() < 2) return all.value(0);
     const QString last = all.takeLast();
     return all.join(l.pick(QStringLiteral("، "), QStringLiteral(", "), QStringLiteral(", "))) +
-           l.pick(QStringLiteral(" و"), QStringLiteral(" and "), QStringLiteral(" et ")) + last;
+           (orList ? l.pick(QStringLiteral(" أو "), QStringLiteral(" or "), QStringLiteral(" ou "))
+                   : l.pick(QStringLiteral(" و"), QStringLiteral(" and "), QStringLiteral(" et "))) +
+           last;
 }
 }  // namespace detail
 
@@ -80,6 +82,39 @@ inline QString refundedBeyondSale(const L& l, const QString& sale, const QString
                   QStringLiteral("Les avoirs %2 remboursent plus que la vente %1 n'a rapporté. Annulez celui de trop "
                                  "et reprenez au client ce qu'il a remboursé.")
                       .arg(s, n));
+}
+
+// A credit note of an earlier version that names no sale, which several sales could have brought
+// back: "Credit note AV-2026-0004 names no sale and could belong to sale TK-2026-0002 or
+// TK-2026-0004: it counts against none of them until it is linked. Link it to the sale it was made
+// for."
+inline QString creditNoteOfNoSale(const L& l, const QString& note, const QStringList& sales) {
+    const QString n = isolate(note), s = detail::returnNumbers(l, sales, true);
+    return l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع وقد يعود إلى البيع %2: لا يُحسب على أيٍّ منها حتى "
+                                 "يُربط ببيعه. اربطه بالبيع الذي صدر له.")
+                      .arg(n, s),
+                  QStringLiteral("Credit note %1 names no sale and could belong to sale %2: it counts against none "
+                                 "of them until it is linked. Link it to the sale it was made for.")
+                      .arg(n, s),
+                  QStringLiteral("L'avoir %1 ne nomme aucune vente et pourrait appartenir à la vente %2 : il ne "
+                                 "compte sur aucune d'elles tant qu'il n'y est pas lié. Liez-le à la vente pour "
+                                 "laquelle il a été fait.")
+                      .arg(n, s));
+}
+
+// The button that links such a credit note to one of its sales: "Link to TK-2026-0004".
+inline QString linkCreditNoteTo(const L& l, const QString& sale) {
+    const QString s = isolate(sale);
+    return l.pick(QStringLiteral("اربطه بـ%1").arg(s), QStringLiteral("Link to %1").arg(s),
+                  QStringLiteral("Lier à %1").arg(s));
+}
+
+// Once linked: "Credit note AV-2026-0004 now counts against sale TK-2026-0004."
+inline QString creditNoteLinked(const L& l, const QString& note, const QString& sale) {
+    const QString n = isolate(note), s = isolate(sale);
+    return l.pick(QStringLiteral("يُحسب المرتجع %1 الآن على البيع %2.").arg(n, s),
+                  QStringLiteral("Credit note %1 now counts against sale %2.").arg(n, s),
+                  QStringLiteral("L'avoir %1 compte désormais sur la vente %2.").arg(n, s));
 }
 
 }  // namespace vantrel::texts

@@ -32,4 +32,11 @@ inline constexpr Text storeOpenFailedHelp{
     "sauvegarde, ou mettez le programme à jour si le fichier vient d'une version plus récente."};
 inline constexpr Text storeFileLabel{"الملف:", "File:", "Fichier :"};
 
+// A store being brought up to this version when it opens (an upgrade, sums counted again).
+inline constexpr Text storeUpdating{"جارٍ تحديث المتجر…", "Updating the store…", "Mise à jour du magasin…"};
+inline constexpr Text storeUpdatingHelp{
+    "قد يستغرق ذلك بعض الوقت في متجر كبير. لا تغلق البرنامج.",
+    "This can take a while on a large store. Do not close the program.",
+    "Cela peut prendre un moment sur un grand magasin. Ne fermez pas le programme."};
+
 }  // namespace vantrel::texts

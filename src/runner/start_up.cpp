@@ -15,6 +15,7 @@
 #include "app/scope/app_scope.h"
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/ui_fonts.h"
+#include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/shop_sync_steps.h"
 #include "core/stores/store_host.h"
@@ -31,16 +32,16 @@ namespace vantrel {
 
 namespace {
 
-// "0" asks for a normal window; anything else, or nothing, for full screen. A store file that
-// cannot be opened fails here too: the root view then shows what happened, in a normal window.
-bool wantsFullScreen(StoreHost& host) {
-    try {
-        QFuture<std::optional<QString>> setting = host.db().setting(QStringLiteral("start_fullscreen"));
-        setting.waitForFinished();
-        return setting.result().value_or(QString()) != QLatin1String("0");
-    } catch (...) {
-        return false;
-    }
+// Full screen once the store says so: "0" asks for a normal window; anything else, or nothing, for
+// full screen. Read without waiting, as the store's first work: its opening may upgrade an older
+// file for a while, which the window shows meanwhile. A store file that cannot be opened stays in
+// a normal window, whose root view shows what happened.
+void followFullScreenSetting(StoreHost& host, QWidget* window, WindowControl* control) {
+    continueOn(window, host.db().setting(QStringLiteral("start_fullscreen")))
+        .then([control](const std::optional<QString>& value) {
+            fullScreen().initWindow(control, value.value_or(QString()) != QLatin1String("0"));
+        })
+        .onFailed([control](const std::exception&) { fullScreen().initWindow(control, false); });
 }
 
 }  // namespace
@@ -71,7 +72,6 @@ void installProgramParts() {
 int runVantrel(QApplication& app, const StartUpHooks& hooks) {
     std::unique_ptr<StoreHost> host;
     std::unique_ptr<MainWindow> window;
-    bool fullScreenWanted = false;
     try {
         if (hooks.beforeStart) hooks.beforeStart();
         QApplication::setApplicationName(QStringLiteral("Vantrel"));
@@ -81,7 +81,6 @@ int runVantrel(QApplication& app, const StartUpHooks& hooks) {
         static const bool installed = (installProgramParts(), true);
         Q_UNUSED(installed);
         host = std::make_unique<StoreHost>(StoreRegistry::load());
-        fullScreenWanted = wantsFullScreen(*host);
         PlatformServices& platform = hooks.platform != nullptr ? *hooks.platform : systemPlatformServices();
         window = std::make_unique<MainWindow>(new StoreApp(*host, platform));
     } catch (const std::exception& e) {
@@ -99,8 +98,7 @@ int runVantrel(QApplication& app, const StartUpHooks& hooks) {
     QObject::connect(window.get(), &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Maximised from its first frame: never shown at 1280 × 720 first.
     window->showMaximized();
-    auto* control = new WidgetWindowControl(window.get());
-    fullScreen().initWindow(control, fullScreenWanted);
+    followFullScreenSetting(*host, window.get(), new WidgetWindowControl(window.get()));
     if (hooks.started) hooks.started(*window, *host);
 
     const int code = app.exec();

@@ -1,8 +1,9 @@
 #pragma once
 // The program's start-up once the QApplication exists (main.cpp makes it, after the console and
 // COM where the system has them): the fonts and the program's parts, the store list, the store
-// host with the current store's database, the main window shown maximised at once (full screen
-// 600 ms later when `start_fullscreen` asks), then the event loop until the window is closed.
+// host with the current store's database, the main window shown maximised at once, before the
+// store has opened (full screen 600 ms after the open store's `start_fullscreen` asks for it),
+// then the event loop until the window is closed.
 //
 // Returns 0 after the window closed, its view torn down before the loop ended; 1 when start-up
 // failed before the window existed, with the reason on the standard error stream.

@@ -5,19 +5,26 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <optional>
 
+#include "app/root/store_app.h"
+#include "app/theme/ui_language.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
 #include "core/services/auto_backup.h"
 #include "core/stores/store_host.h"
+#include "l10n/shell_texts.h"
 #include "runner/main_window.h"
 #include "runner/start_up.h"
 #include "support/sqlite_tool.h"
@@ -81,6 +88,127 @@ TEST(StartUp, ShowsTheWindowMaximisedAndReturnsZeroOnceClosedWithTheViewGoneFirs
     // The store of a first start lives under the temporary home, closed and whole.
     EXPECT_TRUE(storeFile.startsWith(home.dir.path())) << storeFile.toStdString();
     EXPECT_EQ(test::sqliteTool(storeFile, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}
+
+// The connection of another program to a store file, holding its write lock until released.
+class HeldStore {
+public:
+    explicit HeldStore(const QString& file) {
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~HeldStore() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Whether a widget named `name` was ever shown, anywhere in the program.
+class ShownWatch : public QObject {
+public:
+    explicit ShownWatch(QString name) : name_(std::move(name)) { qApp->installEventFilter(this); }
+    ~ShownWatch() override { qApp->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == name_) seen = true;
+        return false;
+    }
+
+private:
+    QString name_;
+};
+
+const QString kNotice = QStringLiteral("storeUpdating");
+
+QLabel* visibleNotice(QWidget& window) {
+    for (QLabel* label : window.findChildren<QLabel*>(kNotice))
+        if (label->isVisible()) return label;
+    return nullptr;
+}
+
+// The store a first start opens, in the temporary home's Documents folder.
+QString defaultStoreFile() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(StoreRegistry::defaultStoreId + QStringLiteral(".sqlite"));
+}
+
+// A store of the previous schema with a sale and the credit note its old button made: the upgrade
+// links them. While another program holds the file, the upgrade waits, and the window says what
+// is going on; once the store is open the notice is gone and the program goes on as usual.
+TEST(StartUp, AnOlderStoreSaysItIsBeingUpdatedWhileItsUpgradeRuns) {
+    TemporaryHome home;
+    const QString file = defaultStoreFile();
+    {
+        QFile fixture(QStringLiteral(VANTREL_TEST_DATA "/schema/v13.sql"));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+        const QByteArray sql = fixture.readAll() +
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total) "
+            "VALUES ('tk-1', 1, 1, 'receipt', 'TK-2026-0001', 1, 'final', 65000, 65000);"
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, note) "
+            "VALUES ('av-1', 2, 2, 'credit_note', 'AV-2026-0001', 2, 'final', 65000, 65000, 'TK-2026-0001');"
+            "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, "
+            "line_total, position) VALUES ('l-tk', 1, 1, 'tk-1', 'Oil', 1000, 65000, 65000, 0), "
+            "('l-av', 2, 2, 'av-1', 'Oil', 1000, 65000, 65000, 0);";
+        const int rc = sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        ASSERT_EQ(rc, SQLITE_OK);
+    }
+    HeldStore held(file);
+    ShownWatch watch(kNotice);
+    QString said, expected;
+    bool opened = false;
+    bool goneOnceOpen = false;
+    StartUpHooks hooks;
+    hooks.started = [&](MainWindow& window, StoreHost&) {
+        QLabel* notice = nullptr;
+        if (test::waitUntil([&] { return (notice = visibleNotice(window)) != nullptr; }, 4000)) said = notice->text();
+        expected = currentL()(texts::storeUpdating);
+        held.release();
+        auto* root = qobject_cast<StoreApp*>(window.view());
+        opened = root && test::waitUntil([&] { return root->app() != nullptr; });
+        goneOnceOpen = visibleNotice(window) == nullptr;
+        window.close();
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    EXPECT_EQ(said, expected);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(goneOnceOpen);
+    EXPECT_EQ(sqlite(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("14"));
+    EXPECT_EQ(sqlite(file, QStringLiteral("SELECT sale_id FROM documents WHERE id = 'av-1'")), QStringLiteral("tk-1"));
+    EXPECT_TRUE(watch.seen);
+}
+
+// A store already at the current version opens without a word of it.
+TEST(StartUp, ACurrentStoreOpensWithoutTheUpdateNotice) {
+    TemporaryHome home;
+    const QString file = defaultStoreFile();
+    {
+        db::AppDatabase store(StoreRegistry::defaultStoreId, QFileInfo(file).absolutePath());
+        test::await(store.setSetting(QStringLiteral("lang"), QStringLiteral("en")));
+        test::await(store.close());
+    }
+    ShownWatch watch(kNotice);
+    bool opened = false;
+    StartUpHooks hooks;
+    hooks.started = [&](MainWindow& window, StoreHost&) {
+        auto* root = qobject_cast<StoreApp*>(window.view());
+        opened = root && test::waitUntil([&] { return root->app() != nullptr; });
+        window.close();
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(watch.seen);
 }
 
 TEST(StartUp, ClosingDuringABackupExitsWithZeroAndLeavesAConsistentStore) {

@@ -42,6 +42,19 @@ void dropStoredBoundGuard(db::AppDatabase& db) {
     db.run([](db::Session& s) { dropStoredBoundGuard(s); }).waitForFinished();
 }
 
+WorkerHold::WorkerHold(db::AppDatabase& db) : gate_(std::make_shared<QSemaphore>(0)) {
+    held_ = db.run([gate = gate_](db::Session&) { gate->acquire(); });
+}
+
+WorkerHold::~WorkerHold() {
+    release();
+    held_.waitForFinished();
+}
+
+void WorkerHold::release() {
+    if (!std::exchange(released_, true)) gate_->release();
+}
+
 void drain(db::AppDatabase& db) {
     for (int round = 0; round < 3; ++round) {
         await(db.run([](db::Session&) {}));

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFuture>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "core/db/table_sql.h"
 
 #include <functional>
+#include <memory>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -53,6 +55,22 @@ inline constexpr int kOfficeMs = 240000;  // LibreOffice converting a file with 
 // has been handled, for a few rounds of reactions. No fixed time: on a loaded machine it simply
 // takes longer, and a reaction that was coming has come.
 void drain(db::AppDatabase& db);
+
+// Holds the store's worker with a job that waits until release() (or the end of the hold): the
+// work queued after it waits too. How a test keeps a main PC's answer in flight without a sleep.
+class WorkerHold {
+public:
+    explicit WorkerHold(db::AppDatabase& db);
+    ~WorkerHold();
+    WorkerHold(const WorkerHold&) = delete;
+    WorkerHold& operator=(const WorkerHold&) = delete;
+    void release();
+
+private:
+    std::shared_ptr<QSemaphore> gate_;
+    QFuture<void> held_;
+    bool released_ = false;
+};
 
 // Drops the store's guard of the stored bound until the store opens again: how a test puts in the
 // values an earlier program, a peer of another make or an edit of the file left there.

@@ -115,11 +115,13 @@ void NoticesModel::markHandled(const Notice& notice) {
         scope_->restaurantService().markPaidTwiceHandled(p);
         return;
     }
-    for (const ReturnConflict& r : returnConflicts_) {
-        if (notice.key != QStringLiteral("returnConflict:") + returnConflictKey(r)) continue;
-        markReturnConflictHandled(scope_->db(), scope_->clock(), r);
-        return;
-    }
+    if (const auto r = returnConflictOf(notice)) markReturnConflictHandled(scope_->db(), scope_->clock(), *r);
+}
+
+std::optional<ReturnConflict> NoticesModel::returnConflictOf(const Notice& notice) const {
+    for (const ReturnConflict& r : returnConflicts_)
+        if (notice.key == QStringLiteral("returnConflict:") + returnConflictKey(r)) return r;
+    return std::nullopt;
 }
 
 void NoticesModel::watchBatches() {

@@ -50,6 +50,8 @@ public:
     void setAutoBackupSaved();
     // Marks a handleable notice handled on this PC; it leaves the list once the store says so.
     void markHandled(const Notice& notice);
+    // The return case a notice tells of, as the store found it; none for any other notice.
+    std::optional<ReturnConflict> returnConflictOf(const Notice& notice) const;
 
 private:
     explicit NoticesModel(AppScope* scope);

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/assist/credit_note_link_buttons.h"
 #include "app/assist/notices_model.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -117,6 +118,11 @@ void NoticesSheet::rebuild() {
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(44);
+        // As tall as what it holds: a sentence on two lines, the buttons under it (a push button
+        // alone keeps the height of its own text).
+        QSizePolicy grows(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        grows.setHeightForWidth(true);
+        row->setSizePolicy(grows);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(8, 4, 8, 4);
         auto* icon = new QLabel(row);
@@ -131,7 +137,19 @@ void NoticesSheet::rebuild() {
         for (QWidget* w : {static_cast<QWidget*>(icon), static_cast<QWidget*>(text), static_cast<QWidget*>(chevron)})
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(icon);
-        h->addWidget(text, 1);
+        // A credit note of no sale: the sales it could belong to, one button each under its sentence.
+        QWidget* links = nullptr;
+        if (const auto conflict = NoticesModel::of(scope_).returnConflictOf(n))
+            links = creditNoteLinkButtons(scope_, *conflict, row);
+        if (links) {
+            auto* words = new QVBoxLayout;
+            words->setSpacing(4);
+            words->addWidget(text);
+            words->addWidget(links);
+            h->addLayout(words, 1);
+        } else {
+            h->addWidget(text, 1);
+        }
         if (n.handleable) {
             // Once the refund is settled: the notice leaves this PC's list.
             auto* handled = new QPushButton(l(texts::noticeHandled), row);

@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ public:
     // (core/sync/sync_errors.h: refused, HTTP, unreachable) or any other exception.
     virtual QFuture<int> syncOnline(const QString& shopCode, const QString& deviceId) = 0;
     virtual QFuture<int> syncWith(const QString& host, const QString& code, const QString& deviceId) = 0;
+    // Asked before each exchange of the syncs started after it: once it holds, a sync ends there,
+    // as after its last exchange. One that cannot stop early runs to its end.
+    virtual void stopWhen(std::function<bool()> asked) { (void)asked; }
 };
 
 class HubServer {
@@ -53,6 +57,10 @@ struct BackgroundServices {
 
 // The process-wide factories (empty until the services exist).
 BackgroundServices& backgroundServices();
+
+// The status text of a failed replication (SyncStatus::error), by the failure's type, never by its
+// wording: "unreachable" for a main PC or relay that cannot be reached, else the failure's text.
+QString replicationFailureText(const std::exception_ptr& error);
 
 // The LAN server of this PC: none (not running or starting), "ok" (listening) or the failure's
 // text. Process-wide; back to none whenever a server stops.

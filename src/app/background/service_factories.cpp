@@ -19,17 +19,23 @@ public:
     explicit ServiceReplicator(db::AppDatabase& db) : service_(db) {}
 
     QFuture<int> syncOnline(const QString& shopCode, const QString& deviceId) override {
-        return service_.syncOnline(shopCode, deviceId);
+        sync::RelaySyncOptions options;
+        options.stopAsked = stop_;
+        return service_.syncOnline(shopCode, deviceId, std::move(options));
     }
     // The LAN exchange needs no device id: the main PC knows its clients by address.
     QFuture<int> syncWith(const QString& host, const QString& code, const QString&) override {
-        return service_.syncWith(withLanPort(host), code);
+        sync::LanSyncOptions options;
+        options.stopAsked = stop_;
+        return service_.syncWith(withLanPort(host), code, std::move(options));
     }
+    void stopWhen(std::function<bool()> asked) override { stop_ = std::move(asked); }
 
 private:
     // A sync under way keeps only a guarded pointer to the store: once the store is closed (a
     // switch), its next step fails instead of touching it, and it never reaches another store.
     sync::SyncService service_;
+    std::function<bool()> stop_;
 };
 
 // Serves while it lives; destroying it stops listening and releases the port at once.

@@ -11,6 +11,8 @@
 
 #include <QPromise>
 
+#include <utility>
+
 namespace vantrel {
 
 SyncRunner::SyncRunner(AppScope* scope) : QObject(scope), scope_(scope) {
@@ -110,6 +112,35 @@ QFuture<std::optional<QString>> syncWithStoredSettings(AppScope* scope) {
         });
     });
     return out;
+}
+
+ReplicationHold::ReplicationHold(AppScope* scope) : scope_(scope) { scope->holdReplication(); }
+
+ReplicationHold::~ReplicationHold() { release(); }
+
+QObject* ReplicationHold::scope() const { return scope_.data(); }
+
+QFuture<void> ReplicationHold::idle() {
+    AppScope* scope = scope_;
+    if (!scope || !scope->syncStatus().value().busy) return QtFuture::makeReadyFuture();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> out = promise->future();
+    // Gone with the scope, which cancels the future.
+    auto* waiter = new QObject(scope);
+    QObject::connect(&scope->syncStatus(), &ObservableBase::changed, waiter, [scope, waiter, promise] {
+        if (scope->syncStatus().value().busy) return;
+        promise->finish();
+        waiter->deleteLater();
+    });
+    return out;
+}
+
+void ReplicationHold::release() {
+    if (!std::exchange(held_, false) || !scope_) return;
+    scope_->releaseReplication();
+    // The store's rows were replaced: they come back from the others now, not at the next tick.
+    if (!scope_->replicationHeld()) (void)scope_->syncNow();
 }
 
 AutoBackupRunner::AutoBackupRunner(AppScope* scope) : QObject(scope), scope_(scope) {

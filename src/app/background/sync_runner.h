@@ -6,12 +6,15 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <array>
 #include <memory>
 #include <optional>
+
+#include "core/async/continue_on.h"
 
 namespace vantrel {
 
@@ -52,6 +55,42 @@ private:
 // one already running may have read them before that write, so its end is awaited and a sync of
 // the caller's own is asked then. Resolves as AppScope::syncNow does.
 QFuture<std::optional<QString>> syncWithStoredSettings(AppScope* scope);
+
+// Replication held back for as long as this lives or until release(): syncNow starts nothing and
+// a sync under way stops before its next exchange. The last release starts a sync at once.
+class ReplicationHold {
+public:
+    explicit ReplicationHold(AppScope* scope);
+    ~ReplicationHold();
+    ReplicationHold(const ReplicationHold&) = delete;
+    ReplicationHold& operator=(const ReplicationHold&) = delete;
+
+    // Resolves once no sync is under way: at once, or when the one running has ended.
+    QFuture<void> idle();
+    void release();
+    QObject* scope() const;  // none once it is gone
+
+private:
+    QPointer<AppScope> scope_;
+    bool held_ = true;
+};
+
+// Runs `work` (giving a QFuture) with replication paused, for what replaces the store's rows (a
+// restore, a wipe): they remove the cursors so that every row of the shop comes back, and a sync
+// that had read them before would write them back after, the lost rows never to return. No sync
+// starts meanwhile, the one under way is waited for (it stops before its next exchange), and once
+// `work` has ended, done or failed, replication resumes with a sync at once.
+template <class Work>
+auto whileReplicationPaused(AppScope* scope, Work work) -> decltype(work()) {
+    using T = typename async_detail::Unwrap<decltype(work())>::type;
+    auto hold = std::make_shared<ReplicationHold>(scope);
+    return continueOn(hold->scope(), hold->idle())
+        .then([hold, work = std::move(work)]() mutable { return work(); })
+        .then([hold](QFuture<T> done) {
+            hold->release();
+            return done;
+        });
+}
 
 // The automatic backup: a tick 20 s after the store opens, then every hour from then on.
 class AutoBackupRunner : public QObject {

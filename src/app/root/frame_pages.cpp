@@ -6,6 +6,7 @@
 
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
+#include "core/db/app_database.h"
 #include "l10n/shell_texts.h"
 
 namespace vantrel {
@@ -24,6 +25,31 @@ QWidget* makeLoadingPage(QWidget* parent) {
     bar->setFixedWidth(160);
     column->addWidget(bar, 0, Qt::AlignCenter);
     column->addStretch(1);
+    return page;
+}
+
+QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent) {
+    const L l = currentL();
+    QWidget* page = makeLoadingPage(parent);
+    auto* column = static_cast<QVBoxLayout*>(page->layout());
+    // Under the busy bar, hidden on every usual start: a shop owner facing a still window for a
+    // minute would take the program for hung and kill it.
+    auto* notice = new QWidget(page);
+    auto* lines = new QVBoxLayout(notice);
+    lines->setContentsMargins(0, 16, 0, 0);
+    auto* title = plainLabel(l(texts::storeUpdating), TextStyle::Title, notice);
+    title->setObjectName(QStringLiteral("storeUpdating"));
+    title->setAlignment(Qt::AlignCenter);
+    lines->addWidget(title);
+    auto* help = plainLabel(l(texts::storeUpdatingHelp), TextStyle::BodySmall, notice);
+    help->setAlignment(Qt::AlignCenter);
+    help->setWordWrap(true);
+    lines->addWidget(help);
+    column->insertWidget(column->count() - 1, notice, 0, Qt::AlignHCenter);
+    notice->hide();
+    QObject::connect(&db, &db::AppDatabase::updateStarted, notice, &QWidget::show);
+    // Begun before this page was made (the signal already went by).
+    if (db.updating()) notice->show();
     return page;
 }
 

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace vantrel {
 
+namespace db {
+class AppDatabase;
+}
+
 class AppScope;
 
 using FramePageFactory = std::function<QWidget*(AppScope* scope, QWidget* parent)>;
@@ -24,6 +28,9 @@ FramePages& framePages();
 
 // "/": a centred progress indicator while the users load.
 QWidget* makeLoadingPage(QWidget* parent);
+// The loading page while the store `db` opens. When the opening runs work that grows with the
+// store (an upgrade of an older file), it says "Updating the store…" and not to close the program.
+QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent);
 // What the window shows when the store's file cannot be opened: the reason, the file, what to do.
 QWidget* makeStoreErrorPage(const QString& filePath, const QString& reason, QWidget* parent);
 

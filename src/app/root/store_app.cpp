@@ -173,15 +173,15 @@ void StoreApp::rebuild() {
     if (key == scopeKey_) return;
     scopeKey_ = key;
     const int generation = ++generation_;
+    db::AppDatabase& db = host_.db();
     if (scope_) {
         app_ = nullptr;
-        showWidget(makeLoadingPage(this));
+        showWidget(makeOpeningPage(db, this));
         scope_->deleteLater();  // stops its runners and drops the signed-in user
         scope_ = nullptr;
     } else {
-        showWidget(makeLoadingPage(this));
+        showWidget(makeOpeningPage(db, this));
     }
-    db::AppDatabase& db = host_.db();
     // The first work opens the file; a file that cannot be opened gets a page that says so.
     continueOn(this, db.setting(QStringLiteral("start_fullscreen")))
         .then([this, generation, &db](const std::optional<QString>&) {

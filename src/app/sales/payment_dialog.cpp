@@ -168,7 +168,9 @@ void PaymentDialog::buildEntry(QWidget* page) {
     connect(method_, &QComboBox::currentIndexChanged, this, &PaymentDialog::refresh);
     single->addWidget(credit_);
     received_ = moneyField(texts::amountReceived, single_);
-    received_->setText(amountText(total_));
+    // A total below 0 (a discount above the lines, which the sale refuses) is never offered as an
+    // amount received: the field takes no sign.
+    received_->setText(amountText(std::max<int64_t>(total_, 0)));
     received_->setSelectAllOnFocus(true);
     received_->setAutoFocus(true);
     QFont large = received_->edit()->font();

@@ -12,18 +12,11 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/open_jobs.h"
-#include "core/sync/sync_errors.h"
 #include "profiles/business_profiles.h"
 
 namespace vantrel {
 
 namespace {
-
-// The status text of a failed replication, by the failure's type, never by its wording.
-QString replicationFailureText(const std::exception_ptr& error) {
-    const sync::SyncFailure failure = sync::classifySyncFailure(error);
-    return failure.kind == sync::SyncFailureKind::unreachable ? QStringLiteral("unreachable") : failure.text;
-}
 
 AppScope::OpenersInstaller& openersInstaller() {
     static AppScope::OpenersInstaller install;
@@ -268,7 +261,7 @@ Observable<std::vector<Overdue>>& AppScope::overdueInvoices() {
 
 QFuture<std::optional<QString>> AppScope::syncNow() {
     using Result = std::optional<QString>;
-    if (syncStatus_.value().busy) return QtFuture::makeReadyFuture(Result());
+    if (syncStatus_.value().busy || replicationHeld()) return QtFuture::makeReadyFuture(Result());
     if (!backgroundServices().replicator) return QtFuture::makeReadyFuture(Result());  // not part of this build
 
     // The sync runs with the settings as the store holds them once every write asked before this
@@ -304,6 +297,7 @@ QFuture<std::optional<QString>> AppScope::syncNow() {
         .then([this, replicator](const std::optional<Target>& t) -> QFuture<int> {
             if (!t) return QtFuture::makeReadyFuture(0);
             *replicator = backgroundServices().replicator(db_);
+            (*replicator)->stopWhen([self = QPointer<AppScope>(this)] { return !self || self->replicationHeld(); });
             return t->cloud ? (*replicator)->syncOnline(t->shop, t->deviceId)
                             : (*replicator)->syncWith(t->host, t->code, t->deviceId);
         })

@@ -171,6 +171,12 @@ public:
     // One client replication now, unless one is running or the settings name none. Resolves
     // with none on success or when nothing was done, else the status text.
     QFuture<std::optional<QString>> syncNow();
+    // While held (a restore or a wipe replacing the store's rows: whileReplicationPaused in
+    // app/background/sync_runner.h), syncNow starts nothing and a sync under way stops before its
+    // next exchange.
+    void holdReplication() { ++replicationHolds_; }
+    void releaseReplication() { --replicationHolds_; }
+    bool replicationHeld() const { return replicationHolds_ > 0; }
 
     // --- the update check ---
     // The newer version the update feed announces, or none (not checked yet, none newer, or a
@@ -206,6 +212,7 @@ private:
     Observable<QString> companyName_;
     Observable<std::vector<const VantrelModule*>> activeModules_{nullptr};
     Observable<SyncStatus> syncStatus_{nullptr};
+    int replicationHolds_ = 0;
 
     Observable<ListedProducts>* products_ = nullptr;
     Observable<std::vector<db::ProductCategory>>* categories_ = nullptr;

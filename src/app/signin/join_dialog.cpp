@@ -12,9 +12,8 @@
 
 #include <algorithm>
 
-#include "app/background/sync_runner.h"
 #include "app/background/sync_status_line.h"
-#include "app/widgets/failure_toast.h"
+#include "app/signin/join_attempt.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -24,9 +23,8 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/sheet_dialog.h"
+#include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
-#include "core/db/app_database.h"
-#include "core/db/session.h"
 #include "l10n/user_texts.h"
 
 #include <utility>
@@ -135,6 +133,8 @@ JoinDialog::JoinDialog(AppScope* scope, QWidget* parent) : QDialog(parent), scop
     showStatus();
 }
 
+JoinDialog::~JoinDialog() { delete std::exchange(attempt_, nullptr); }
+
 void JoinDialog::showMode() {
     codeBox_->setVisible(byCode_->isChecked());
     wifiBox_->setVisible(!byCode_->isChecked());
@@ -170,18 +170,9 @@ bool JoinDialog::event(QEvent* event) {
 
 void JoinDialog::showStatus() {
     const SyncStatus& status = scope_->syncStatus().value();
-    // A sync with the join settings that went through (the one Connect asked, or the next one the
-    // background runner made after a failed Connect): the PC has joined.
-    const bool ended = wasBusy_ && !status.busy;
-    wasBusy_ = status.busy;
-    if (ended && !status.error && !before_.empty() && !joining_ && !joined_) {
-        joined_ = true;
-        accept();
-        return;
-    }
-    connect_->setEnabled(!status.busy && !joining_);
-    // While an attempt runs its rows may still arrive: it is let end before the dialog can go.
-    if (cancel_) cancel_->setEnabled(!status.busy && !joining_);
+    const bool free = !status.busy && !busy();
+    connect_->setEnabled(free);
+    if (cancel_) cancel_->setEnabled(free);
     status_->showStatus(status);
     // The list of what to check is long: the dialog grows to show it whole.
     fitHeight(false);
@@ -210,63 +201,48 @@ bool JoinDialog::checkFilled() {
     return firstEmpty == nullptr;
 }
 
+bool JoinDialog::busy() const { return attempt_ && (attempt_->running() || attempt_->joined()); }
+
 void JoinDialog::connectNow() {
-    if (scope_->syncStatus().value().busy || joining_) return;
+    if (scope_->syncStatus().value().busy || busy()) return;
     if (!checkFilled()) return;
-    const bool cloud = byCode_->isChecked();
-    const QString letter = letter_->text().trimmed().toUpper();
-    // The order in which the settings are written is part of what the other PCs expect.
-    std::vector<std::pair<QString, QString>> writes;
-    if (cloud) {
-        writes = {{QStringLiteral("number_suffix"), letter},
-                  {QStringLiteral("sync_shop"), shopCode_->text().trimmed().toUpper()},
-                  {QStringLiteral("sync_role"), QStringLiteral("cloud")}};
-    } else {
-        writes = {{QStringLiteral("sync_host"), host_->text().trimmed()},
-                  {QStringLiteral("sync_code"), pairing_->text().trimmed()},
-                  {QStringLiteral("number_suffix"), letter},
-                  {QStringLiteral("sync_role"), QStringLiteral("device")}};
-    }
-    joining_ = true;
+    JoinTarget target;
+    target.online = byCode_->isChecked();
+    target.shopCode = shopCode_->text().trimmed().toUpper();
+    target.host = host_->text().trimmed();
+    target.pairingCode = pairing_->text().trimmed();
+    target.letter = letter_->text().trimmed().toUpper();
+    auto* attempt = new JoinAttempt(scope_, std::move(target), this);
+    attempt_ = attempt;
+    QFuture<std::optional<QString>> tried = attempt->start();
     showStatus();
-    // The first attempt keeps what the PC held, every key either way writes: a later attempt may
-    // take the other way, and Cancel puts all of them back.
-    const bool first = before_.empty();
-    QFuture<HeldSettings> written = scope_->db().transaction([writes, first](db::Session& s) {
-        HeldSettings held = first ? heldSettingsIn(s, joinSettingKeys()) : HeldSettings{};
-        for (const auto& [key, value] : writes) s.setSetting(key, value);
-        return held;
-    });
-    // The sync reads what was just written, a second attempt's new address included.
-    continueOn(this, std::move(written))
-        .then([this, first](const HeldSettings& held) {
-            if (first) before_ = held;
-            QFuture<std::optional<QString>> asked = syncWithStoredSettings(scope_);
-            joining_ = false;  // from here the sync's busy flag holds the button
-            showStatus();
-            return asked;
+    const auto ended = [this, attempt] {
+        // The next Connect starts again from the store as it is.
+        if (attempt_ == attempt) attempt_ = nullptr;
+        attempt->deleteLater();
+        showStatus();
+    };
+    continueOn(this, std::move(tried))
+        .then([this, ended](const std::optional<QString>& failure) {
+            ended();
+            if (!failure) accept();  // joined; a failure is on the status line
         })
-        .then([this](const std::optional<QString>& error) {
-            if (error || joined_) return;
-            joined_ = true;
-            accept();
-        })
-        .onFailed([this] {
-            joining_ = false;
-            showStatus();
-            failureToast(this, std::current_exception(), "join settings");
+        .onFailed([this, ended] {
+            // The store could not take the shop (a full disk): it is as it was, and says why.
+            ended();
+            QString reason;
+            try {
+                throw;
+            } catch (const std::exception& e) {
+                reason = QString::fromUtf8(e.what());
+            } catch (...) {
+            }
+            toast(this, texts::joinNotKept(currentL(), reason), true);
         });
 }
 
 void JoinDialog::reject() {
-    if (joining_ || scope_->syncStatus().value().busy) return;
-    if (!joined_ && !before_.empty()) {
-        // Written before the dialog goes, in the store's order of work: a sync asked after this
-        // (the runner's next turn, "Start") reads the settings as they were.
-        HeldSettings held = std::exchange(before_, {});
-        continueOn(scope_, scope_->db().transaction([held](db::Session& s) { putBackSettingsIn(s, held); }))
-            .onFailed([](const std::exception&) {});
-    }
+    if (busy()) return;
     QDialog::reject();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // A further PC joins an existing business: by the shop code through the relay, or from the main
-// PC on the same Wi-Fi. Writes the sync settings, then asks for a synchronisation at once.
+// PC on the same Wi-Fi. Each Connect is a JoinAttempt: the store takes the sync settings and the
+// shop's rows together, once a sync with them went through, and nothing before.
 
 #include <QDialog>
-
-#include "core/services/join_settings.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,16 +13,19 @@ class QRadioButton;
 namespace vantrel {
 
 class AppScope;
+class JoinAttempt;
 class SyncStatusLine;
 
 class JoinDialog : public QDialog {
     Q_OBJECT
 public:
     JoinDialog(AppScope* scope, QWidget* parent);
+    // An attempt still under way is given up first, while the dialog that shows it is whole.
+    ~JoinDialog() override;
 
-    // Cancel (or Escape, or closing the window) while no Connect succeeded: the settings the
-    // attempts wrote are put back as they were before the first one, so that the PC is joined to
-    // nothing and "Start" makes a shop of its own. Refused while an attempt is under way.
+    // Cancel (or Escape, or closing the window): no Connect has changed the store, so the PC is
+    // joined to nothing and "Start" makes a shop of its own. Refused while an attempt is under way:
+    // its sync may be putting the shop in place.
     void reject() override;
 
 protected:
@@ -37,6 +39,8 @@ private:
     void showMode();
     void showStatus();
     void connectNow();
+    // An attempt runs, or has joined and the dialog is about to close.
+    bool busy() const;
     // Whether every field of the chosen way is filled; each empty one gets its message.
     bool checkFilled();
 
@@ -55,12 +59,7 @@ private:
     SyncStatusLine* status_;
     QPushButton* connect_;
     QPushButton* cancel_;
-    bool joining_ = false;  // from Connect until its sync is asked
-    bool joined_ = false;   // a sync with the settings written succeeded
-    bool wasBusy_ = false;  // a sync was running at the last status
-    // The join settings as the store held them before the first Connect wrote them (none for a
-    // key it did not hold); empty until then.
-    HeldSettings before_;
+    JoinAttempt* attempt_ = nullptr;  // the latest, from Connect until its outcome was taken
 };
 
 }  // namespace vantrel

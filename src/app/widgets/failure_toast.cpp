@@ -68,6 +68,7 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::SheetTooLarge: return l(texts::refusedSheetTooLarge);
     case Refusal::QuantityNotPositive: return l(texts::refusedQuantityNotPositive);
     case Refusal::PercentageOutOfRange: return l(texts::refusedPercentageOutOfRange);
+    case Refusal::SameAccount: return l(texts::refusedSameAccount);
     case Refusal::InvalidStoreId: return l(texts::refusedInvalidStoreId);
     }
     return l(texts::somethingWentWrong);

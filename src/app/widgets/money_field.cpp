@@ -22,12 +22,14 @@ namespace vantrel {
 
 namespace {
 
+// The minus sign is kept in every field: one that takes no sign says so under itself rather than
+// losing the key, which would turn "-3" into 3.
 bool allowed(QChar c) {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ') || c == QLatin1Char('.') ||
-           c == QLatin1Char(',');
+           c == QLatin1Char(',') || c == QLatin1Char('-');
 }
 
-// Drops every character outside [0-9 .,] from what is typed or pasted, instead of refusing the
+// Drops every character outside [0-9 .,-] from what is typed or pasted, instead of refusing the
 // whole input: a pasted "12a,5" becomes "12,5".
 class AmountFilter : public QValidator {
 public:
@@ -58,6 +60,11 @@ std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, 
     if (!(quantity ? qtyBeyondBound(text) : moneyBeyondBound(text))) return std::nullopt;
     const QString limit = quantity ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
     return texts::fieldValueTooLarge(currentL(), field, limit);
+}
+
+std::optional<QString> negativeError(const QString& text, FieldMeasure measure) {
+    if (!text.contains(QLatin1Char('-'))) return std::nullopt;
+    return currentL()(measure == FieldMeasure::Quantity ? texts::refusedQuantityNegative : texts::refusedAmountNegative);
 }
 
 MoneyField::MoneyField(const QString& label, QWidget* parent) : MoneyField(label, parent, FieldMeasure::Amount) {}
@@ -96,7 +103,7 @@ QString MoneyField::text() const { return edit_->text(); }
 void MoneyField::setText(const QString& text) { edit_->setText(text); }
 
 std::optional<int64_t> MoneyField::read(const QString& trimmed) const {
-    if (trimmed.isEmpty()) return std::nullopt;
+    if (trimmed.isEmpty() || negative(trimmed)) return std::nullopt;
     return measure_ == FieldMeasure::Quantity ? parseQty(trimmed) : parseMoney(trimmed);
 }
 
@@ -106,16 +113,26 @@ std::optional<QString> MoneyField::tooLarge(const QString& text) const {
     return tooLargeError(text, measure_, label_->text());
 }
 
+std::optional<QString> MoneyField::negative(const QString& text) const {
+    return signed_ ? std::nullopt : negativeError(text, measure_);
+}
+
 // A value beyond the bound is said under the field at the key that made it, long before Save;
 // the key that brings the text back within it takes the error away.
 // A required field's "must be above zero" goes at the key that gives it a value above 0.
+// A minus sign in a field that takes none is said at its key, and goes with it.
 void MoneyField::typed(const QString& text) {
     const QString t = text.trimmed();
     if (const std::optional<QString> error = tooLarge(t)) {
         shown_ = Shown::Bound;
         validated_ = true;
         showError(error);
-    } else if (shown_ == Shown::Bound || (shown_ == Shown::Required && read(t).value_or(0) > 0)) {
+    } else if (const std::optional<QString> sign = negative(t)) {
+        shown_ = Shown::Sign;
+        validated_ = true;
+        showError(sign);
+    } else if (shown_ == Shown::Bound || shown_ == Shown::Sign ||
+               (shown_ == Shown::Required && read(t).value_or(0) > 0)) {
         shown_ = Shown::Other;
         showError(std::nullopt);
     }
@@ -133,9 +150,13 @@ bool MoneyField::validate() {
     std::optional<QString> error;
     const std::optional<QString> beyond = tooLarge(t);
     shown_ = Shown::Other;
+    const std::optional<QString> sign = negative(t);
     if (beyond) {
         error = beyond;
         shown_ = Shown::Bound;
+    } else if (sign) {
+        error = sign;
+        shown_ = Shown::Sign;
     } else if (!t.isEmpty() && !value) {
         error = currentL()(texts::enterValidNumber);
     } else if (required_ && value.value_or(0) <= 0) {

@@ -1,7 +1,12 @@
 #pragma once
-// A form field for an amount: digits, spaces, points and commas only (no minus), left to right in
-// every language, the currency symbol after the text, the label above and the error below.
+// A form field for an amount: digits, spaces, points, commas and the minus sign only, left to right
+// in every language, the currency symbol after the text, the label above and the error below.
 // QuantityField is the same field for a quantity, without the symbol.
+//
+// A field takes no sign unless it is marked signed (a stock count, a balance): a minus typed or
+// pasted into one that takes none stays in the text and is refused under it at its key and when
+// the form is checked, "The quantity cannot be negative." ("The amount cannot be negative."), so
+// "-3" is never read as 3.
 //
 // Every such field holds one rule: a value the store could not keep (beyond
 // ±99 999 999 999 999,99, or 9 999 999 999 999,999 for a quantity) is refused under the field as
@@ -34,6 +39,10 @@ enum class FieldMeasure { Amount, Quantity };
 // (none when blank): "Value too large for “{field}”: at most {limit}.". None for any other text.
 // The one rule of every form, for fields that are not a MoneyField too (a list's typed quantity).
 std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, const QString& field = QString());
+// The refusal of a typed `text` holding a minus sign where no sign is taken: "The quantity cannot
+// be negative." or "The amount cannot be negative.". None for a text without one. For the lists'
+// typed quantities too.
+std::optional<QString> negativeError(const QString& text, FieldMeasure measure);
 
 class MoneyField : public QWidget {
     Q_OBJECT
@@ -48,7 +57,7 @@ public:
     QString text() const;
     void setText(const QString& text);
     // The amount in hundredths (a quantity field: the quantity in thousandths); none when blank,
-    // unreadable or beyond the bound.
+    // unreadable, beyond the bound or signed in a field that takes no sign.
     std::optional<int64_t> amount() const;
     FieldMeasure measure() const { return measure_; }
 
@@ -59,6 +68,9 @@ public:
     // error away.
     void setRequired(bool on) { required_ = on; }
     bool isRequired() const { return required_; }
+    // Takes a value below 0 (a counted stock, a balance); otherwise a minus sign is refused.
+    void setSigned(bool on) { signed_ = on; }
+    bool isSigned() const { return signed_; }
     // Each focus and each click while focused selects the whole text, so the first key typed
     // replaces the old amount (the till's payment dialog).
     void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
@@ -66,7 +78,8 @@ public:
     void setAutoFocus(bool on) { autoFocus_ = on; }
 
     // Checks the field as a form does before saving: "Value too large for …" when the text reads as
-    // a value beyond the bound, "Enter a valid number" when it is not blank and reads as none,
+    // a value beyond the bound, "The quantity cannot be negative." when it holds a minus sign and
+    // the field takes none, "Enter a valid number" when it is not blank and reads as none,
     // "The amount must be above zero." when it is required and blank or 0, otherwise the caller's
     // validator. Shows the error under the field (or clears it) and returns
     // whether the field is valid.
@@ -89,6 +102,7 @@ private:
     void placeSuffix();
     std::optional<int64_t> read(const QString& trimmed) const;
     std::optional<QString> tooLarge(const QString& text) const;
+    std::optional<QString> negative(const QString& text) const;
     void typed(const QString& text);
 
     QLabel* label_;
@@ -101,15 +115,17 @@ private:
     bool autoFocusDone_ = false;
     bool validated_ = false;  // re-checked on language change once shown
     // The error shown is one the typing itself can take away: the bound's, as soon as the text is
-    // back within it; the required field's, as soon as it reads above 0.
-    enum class Shown { Other, Bound, Required };
+    // back within it; the required field's, as soon as it reads above 0; the sign's, as soon as
+    // the minus is gone.
+    enum class Shown { Other, Bound, Required, Sign };
     Shown shown_ = Shown::Other;
     bool required_ = false;
+    bool signed_ = false;
     FieldMeasure measure_ = FieldMeasure::Amount;
 };
 
-// A form field for a quantity (thousandths): digits, spaces, points and commas, no unit, the same
-// label, error and rule as an amount's field.
+// A form field for a quantity (thousandths): digits, spaces, points, commas and the minus sign, no
+// unit, the same label, error and rules as an amount's field.
 class QuantityField : public MoneyField {
     Q_OBJECT
 public:

@@ -56,7 +56,10 @@ AppDatabase::AppDatabase(const QString& storeId, const QString& folder, Clock cl
     if (!folder.isEmpty()) path_ = QDir(folder).filePath(storeId_ + QStringLiteral(".sqlite"));
     prepareSqliteTempDirectoryOnce();
     // A service built on the program's clock lends it to its work (SessionClock).
-    worker_ = std::make_unique<DbWorker>(path_, lendableClock(std::move(clock)));
+    worker_ = std::make_unique<DbWorker>(path_, lendableClock(std::move(clock)), [this](bool running) {
+        updating_.store(running);
+        if (running) emit updateStarted();
+    });
     worker_->start();
 }
 

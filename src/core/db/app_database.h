@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -128,6 +129,14 @@ public:
     // The tables a live query may name: the store's tables and the replication tables.
     static bool isWatchableTable(const QString& name);
 
+    // Whether the opening of the file is running work that grows with the store (an upgrade of
+    // an older file, its sums counted again) that a waiting screen should tell of.
+    bool updating() const { return updating_.load(); }
+
+signals:
+    // That work began. Emitted on the worker, so receivers on other threads get it queued.
+    void updateStarted();
+
 private:
     using Task = std::function<void(Session*, std::exception_ptr)>;
     void refuseOnWorker(const char* what) const;
@@ -157,6 +166,7 @@ private:
     QString path_;
     std::unique_ptr<DbWorker> worker_;
     std::optional<QFuture<void>> closed_;
+    std::atomic<bool> updating_{false};
 };
 
 template <class F>

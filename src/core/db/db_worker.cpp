@@ -15,7 +15,8 @@ std::exception_ptr closedError() {
 
 }  // namespace
 
-DbWorker::DbWorker(QString filePath, Clock clock) : path_(std::move(filePath)), clock_(std::move(clock)) {
+DbWorker::DbWorker(QString filePath, Clock clock, std::function<void(bool running)> longSetUp)
+    : path_(std::move(filePath)), clock_(std::move(clock)), longSetUp_(std::move(longSetUp)) {
     setObjectName(QStringLiteral("store-db"));
 }
 
@@ -175,6 +176,7 @@ void DbWorker::onAnnounced(const QStringList& tables) {
 
 void DbWorker::run() {
     Session session(path_, clock_, [this](const QStringList& tables) { onAnnounced(tables); });
+    session.onLongSetUp(longSetUp_);
     session_ = &session;
     for (;;) {
         Item item;

@@ -25,7 +25,9 @@ public:
     // Receives the ready session, or the error that kept it from being ready (session is then null).
     using Task = std::function<void(Session* session, std::exception_ptr error)>;
 
-    DbWorker(QString filePath, Clock clock);
+    // `longSetUp` hears the store's opening start and end work that grows with the store
+    // (Session::onLongSetUp), on this thread.
+    DbWorker(QString filePath, Clock clock, std::function<void(bool running)> longSetUp = {});
     ~DbWorker() override;
 
     // Queues `task`; once closing has begun it is refused and called at once with a state error.
@@ -56,6 +58,7 @@ private:
 
     QString path_;
     Clock clock_;
+    std::function<void(bool)> longSetUp_;
     Session* session_ = nullptr;  // valid while run() is executing, only on the worker
 
     mutable std::mutex m_;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <utility>
 
 namespace vantrel::db {
@@ -75,6 +76,27 @@ QString selfOf(Session& s) { return s.setting(QStringLiteral("device_id")).value
 }  // namespace
 }  // namespace counter_floor
 
+int64_t firstCounterIn(Session& s, const QString& series, int64_t year) {
+    // The numbers of the series and year sort from "TKD-2026-" to just before "TKD-2026." ('.'
+    // follows '-'), which the number indexes read as a range. Of those, only a counter of 1 to 12
+    // digits counts: anything else is not one of our numbers, and a longer counter could not be
+    // taken (as raiseCountersFor passes it over). Counters of different widths do not sort by
+    // value as text ("12000" before "9"), so the highest is taken by value over the range.
+    const QString from = series + QLatin1Char('-') + QString::number(year) + QLatin1Char('-');
+    const QString to = series + QLatin1Char('-') + QString::number(year) + QLatin1Char('.');
+    const int64_t firstDigit = from.toUcs4().size() + 1;
+    int64_t highest = 0;
+    for (const QString& table : {QStringLiteral("documents"), QStringLiteral("jobs")}) {
+        const auto row = s.queryOne(QStringLiteral("SELECT MAX(CAST(substr(\"number\", ?1) AS INTEGER)) AS top FROM \"%1\" "
+                                                   "WHERE \"number\" > ?2 AND \"number\" < ?3 AND length(\"number\") < ?1 + 12 "
+                                                   "AND substr(\"number\", ?1) NOT GLOB '*[^0-9]*'")
+                                        .arg(table),
+                                    {firstDigit, from, to});
+        if (row && !row->isNull(QStringLiteral("top"))) highest = std::max(highest, row->integer(QStringLiteral("top")));
+    }
+    return highest + 1;
+}
+
 void raiseCountersFor(Session& s, const QStringList& documentIds, const QStringList& jobIds) {
     if (documentIds.isEmpty() && jobIds.isEmpty()) return;
     counter_floor::Numbers numbers(counter_floor::selfOf(s));
@@ -85,7 +107,7 @@ void raiseCountersFor(Session& s, const QStringList& documentIds, const QStringL
 
 void raiseCountersFromAll(Session& s) {
     counter_floor::Numbers numbers(counter_floor::selfOf(s));
-    for (const QString table : {QStringLiteral("documents"), QStringLiteral("jobs")})
+    for (const QString& table : {QStringLiteral("documents"), QStringLiteral("jobs")})
         s.forEach(QStringLiteral("SELECT \"number\", \"device_id\" FROM \"%1\"").arg(table), {},
                   [&](const ResultRow& r) {
                       numbers.add(r.text(QStringLiteral("number")), r.text(QStringLiteral("device_id")));

@@ -9,10 +9,16 @@
 //
 // A counter is raised only where one exists (this PC numbered in the series) or where the number
 // is one of this PC's own documents (device id `self`) coming back: a counter's presence tells
-// that this PC issued under a letter, which the letters' rules read.
+// that this PC issued under a letter, which the letters' rules read. A series this PC holds no
+// counter of yet starts past the highest number the store holds in it when this PC issues its
+// first number there (firstCounterIn): so every series and year under its letter, whether it
+// came by hand, from the main PC or by a move, follows the shop's numbers without a counter made
+// ahead of time.
 
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 namespace vantrel::db {
 
@@ -23,5 +29,10 @@ class Session;
 void raiseCountersFor(Session& s, const QStringList& documentIds, const QStringList& jobIds);
 // The same from every document and repair job of the store.
 void raiseCountersFromAll(Session& s);
+// The counter of the first number of `series` ("TKD") in `year` on a PC that holds no counter of
+// it: one past the highest counter that a number of that series and year carries among the
+// documents and repair jobs of the store (deleted ones too), or 1. Read through the numbers'
+// indexes, as a range of the series and year.
+int64_t firstCounterIn(Session& s, const QString& series, int64_t year);
 
 }  // namespace vantrel::db

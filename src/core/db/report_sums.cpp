@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <optional>
+
 namespace vantrel::db {
 
 namespace {
@@ -286,8 +288,19 @@ QString zoneMark(Session& s) {
         ->text(QStringLiteral("z"));
 }
 
-void create(Session& s) {
-    s.execute(QStringLiteral("CREATE TABLE report_sums_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
+const QStringList& reportPartTables() {
+    static const QStringList names = {QStringLiteral("report_levels"), QStringLiteral("report_doc_sums"),
+                                      QStringLiteral("report_line_sums"), QStringLiteral("report_vat_sums"),
+                                      QStringLiteral("report_label_sums")};
+    return names;
+}
+
+void dropReportPart(Session& s) {
+    dropTriggers(s, reportTriggerList());
+    for (const QString& t : reportPartTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+}
+
+void createReportPart(Session& s) {
     s.execute(QStringLiteral("CREATE TABLE report_levels (level INTEGER PRIMARY KEY)"));
     s.execute(QStringLiteral("INSERT INTO report_levels (level) VALUES (1), (2)"));
     s.execute(QStringLiteral(
@@ -328,9 +341,27 @@ void create(Session& s) {
               QStringLiteral(" GROUP BY 1, 2, 3"));
 
     createTriggers(s, reportTriggerList());
-    createStockSums(s);
-    createInvoiceDues(s);
-    createPartySums(s);
+}
+
+// The parts of the sums, in the order they are made, each with the version of the sums in which
+// what it holds or how its triggers keep it last changed. Sums of an older version keep the parts
+// unchanged since and make the others again: counting a shop's year of lines again takes tens of
+// seconds, which opening the previous version's store need not spend when only its dues changed.
+struct Part {
+    int since;
+    void (*make)(Session&);
+    void (*drop)(Session&);
+};
+constexpr Part kParts[] = {
+    {7, createReportPart, dropReportPart},
+    {7, createStockSums, dropStockSums},
+    {8, createInvoiceDues, dropInvoiceDues},  // an invoice's credit notes by the sale they name
+    {7, createPartySums, dropPartySums},
+};
+
+void create(Session& s) {
+    s.execute(QStringLiteral("CREATE TABLE report_sums_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
+    for (const Part& part : kParts) part.make(s);
     s.execute(QStringLiteral("INSERT INTO report_sums_meta (key, value) VALUES ('version', ?), ('zone', ?)"),
               {QString::number(kReportSumsVersion), zoneMark(s)});
 }
@@ -371,37 +402,52 @@ int64_t countPresent(Session& s, const char* type, const QStringList& names) {
         ->integer(QStringLiteral("n"));
 }
 
-}  // namespace
-
-bool reportSumsReady(Session& s) {
-    if (countPresent(s, "table", reportSumsTables()) != reportSumsTables().size()) return false;
+// The version of sums that are whole (every table, index and trigger there) and were counted in
+// this time zone; none when they are not.
+std::optional<int> wholeSumsVersion(Session& s) {
+    if (countPresent(s, "table", reportSumsTables()) != reportSumsTables().size()) return std::nullopt;
     // Without its index, a product's change of cost would read every row of the line sums.
-    if (countPresent(s, "index", reportSumsIndexes()) != reportSumsIndexes().size()) return false;
+    if (countPresent(s, "index", reportSumsIndexes()) != reportSumsIndexes().size()) return std::nullopt;
     const auto marks = s.query(QStringLiteral("SELECT key, value FROM report_sums_meta"));
     QString version, zone;
     for (const ResultRow& r : marks) {
         if (r.text(QStringLiteral("key")) == QLatin1String("version")) version = r.text(QStringLiteral("value"));
         if (r.text(QStringLiteral("key")) == QLatin1String("zone")) zone = r.text(QStringLiteral("value"));
     }
-    if (version != QString::number(kReportSumsVersion) || zone != zoneMark(s)) return false;
+    if (zone != zoneMark(s)) return std::nullopt;
     // A trigger that is gone may have let writes by: the sums can no longer be trusted.
     const QStringList names = reportSumsTriggers();
-    return countPresent(s, "trigger", names) == names.size();
+    if (countPresent(s, "trigger", names) != names.size()) return std::nullopt;
+    bool read = false;
+    const int v = version.toInt(&read);
+    return read ? std::optional(v) : std::nullopt;
 }
+
+}  // namespace
+
+bool reportSumsReady(Session& s) { return wholeSumsVersion(s) == kReportSumsVersion; }
 
 void dropReportSums(Session& s) {
     s.transaction([](Session& s) {
-        dropTriggers(s, reportTriggerList());
-        dropStockSums(s);
-        dropInvoiceDues(s);
-        dropPartySums(s);
+        for (const Part& part : kParts) part.drop(s);
         for (const QString& t : reportSumsTables()) s.execute(QStringLiteral("DROP TABLE IF EXISTS ") + t);
     });
 }
 
 void ensureReportSums(Session& s) {
-    if (reportSumsReady(s)) return;
-    s.transaction([](Session& s) {
+    const std::optional<int> version = wholeSumsVersion(s);
+    if (version == kReportSumsVersion) return;
+    s.transaction([version](Session& s) {
+        if (version && *version < kReportSumsVersion) {
+            for (const Part& part : kParts) {
+                if (*version >= part.since) continue;
+                part.drop(s);
+                part.make(s);
+            }
+            s.execute(QStringLiteral("UPDATE report_sums_meta SET value = ? WHERE key = 'version'"),
+                      {QString::number(kReportSumsVersion)});
+            return;
+        }
         dropReportSums(s);
         create(s);
     });

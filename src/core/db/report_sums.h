@@ -6,8 +6,9 @@
 // They are derived data. Triggers of the store file keep them in the transaction of every write
 // to a document or a line, whoever makes it: a sale, an edit, a replicated row, a repair. They
 // are not store tables: backups never export them and peers never receive them; each PC derives
-// its own from its own rows. They are rebuilt whole when missing, when their version or the
-// time zone they were made in changes, or when one of their triggers is gone.
+// its own from its own rows. They are rebuilt whole when missing, when the time zone they were
+// made in changes, or when one of their triggers is gone; sums of an older version make again only
+// the parts (report sums, stock sums, invoice dues, party sums) that changed since.
 //
 // report_doc_sums   (level, bucket, kind, user, party, hour): n, total, tax, discount, stamp
 // report_line_sums  (level, bucket, pid, free, qty): n (sales +1, credit notes −1), sold (sales

@@ -3,6 +3,11 @@
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -45,21 +50,23 @@ int fit(const Line& back, const Line& sold) {
     return score;
 }
 
-// Links the credit note's lines that name no sold line to the sale's lines.
-void linkLines(Session& s, const QString& creditNoteId, const QString& saleId) {
+// What the sale's final credit notes already bring back of each of its lines.
+QHash<QString, int64_t> takenOf(Session& s, const QString& saleId) {
+    QHash<QString, int64_t> taken;
+    for (const ResultRow& r : s.query(returnedOfSoldLinesSql(), {saleId}))
+        taken.insert(r.text(QStringLiteral("line")), r.integer(QStringLiteral("qty")));
+    return taken;
+}
+
+// Links the credit note's lines that name no sold line to the sale's lines; with `stamp`, each
+// line linked is stamped with it.
+void linkLines(Session& s, const QString& creditNoteId, const QString& saleId,
+               std::optional<int64_t> stamp = std::nullopt) {
     const std::vector<Line> back = linesOf(s, creditNoteId, true);
     if (back.empty()) return;
     const std::vector<Line> sold = linesOf(s, saleId, false);
     if (sold.empty()) return;
-    // What the sale's final credit notes already bring back of each line.
-    QHash<QString, int64_t> taken;
-    for (const ResultRow& r : s.query(
-             QStringLiteral("SELECT l.source_line_id AS line, SUM(l.qty) AS qty FROM document_lines l "
-                            "JOIN documents d ON d.id = l.document_id JOIN document_lines sl ON sl.id = l.source_line_id "
-                            "WHERE sl.document_id = ? AND d.kind = 'credit_note' AND d.status = 'final' "
-                            "AND d.deleted_at IS NULL AND l.deleted_at IS NULL GROUP BY l.source_line_id"),
-             {saleId}))
-        taken.insert(r.text(QStringLiteral("line")), r.integer(QStringLiteral("qty")));
+    QHash<QString, int64_t> taken = takenOf(s, saleId);
     for (const Line& line : back) {
         // The best fit that still has room for the whole line, else the best with some room, else
         // the best at all: a line returned once too often stays counted against its sold line.
@@ -79,38 +86,170 @@ void linkLines(Session& s, const QString& creditNoteId, const QString& saleId) {
         }
         if (!best) continue;
         s.execute(QStringLiteral("UPDATE document_lines SET source_line_id = ? WHERE id = ?"), {sold[*best].id, line.id});
+        if (stamp)
+            s.execute(QStringLiteral("UPDATE document_lines SET updated_at = ? WHERE id = ?"), {*stamp, line.id});
         taken[sold[*best].id] += line.qty;
     }
+}
+
+// Whether a credit-note line and a sold line are the same goods at the same price: the same
+// product, or for a line of no product the same label, and the same unit price.
+bool sameGoods(const Line& back, const Line& sold) {
+    if (back.unitPrice != sold.unitPrice || back.productId != sold.productId) return false;
+    return !back.productId.isEmpty() || back.label.trimmed().compare(sold.label.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// Whether the sale still holds every line of `back` with room for its quantity, after what its
+// final credit notes already brought back. Lines of the same goods share the room of the sold
+// lines of those goods.
+bool holds(Session& s, const QString& saleId, const std::vector<Line>& back) {
+    if (back.empty()) return false;
+    const std::vector<Line> sold = linesOf(s, saleId, false);
+    const QHash<QString, int64_t> taken = takenOf(s, saleId);
+    std::vector<int64_t> room;
+    room.reserve(sold.size());
+    for (const Line& line : sold) room.push_back(std::max<int64_t>(0, line.qty - taken.value(line.id, 0)));
+    for (const Line& line : back) {
+        int64_t wanted = line.qty;
+        for (std::size_t i = 0; i < sold.size() && wanted > 0; ++i) {
+            if (!sameGoods(line, sold[i])) continue;
+            const int64_t used = std::min(wanted, room[i]);
+            room[i] -= used;
+            wanted -= used;
+        }
+        if (wanted > 0) return false;
+    }
+    return true;
+}
+
+// The sale that a line of the credit note already names, if any.
+QString saleOfLinkedLines(Session& s, const QString& creditNoteId) {
+    const auto row = s.queryOne(
+        QStringLiteral("SELECT sl.document_id AS sale FROM document_lines l JOIN document_lines sl ON sl.id = "
+                       "l.source_line_id JOIN documents sd ON sd.id = sl.document_id WHERE l.document_id = ? "
+                       "AND l.deleted_at IS NULL AND sd.kind IN ('receipt', 'invoice') AND sd.deleted_at IS NULL "
+                       "ORDER BY l.position, l.id LIMIT 1"),
+        {creditNoteId});
+    return row ? row->text(QStringLiteral("sale")) : QString();
+}
+
+// The earlier final sales of the credit note's party that still hold every one of its lines, the
+// earliest first: at most creditNoteCandidatesMax + 1. The sales are found through one line of a
+// product (a free-text line when it has none) by the party's documents, or for a walk-in credit
+// note by the product's lines: indexed look-ups, never a read of every sale.
+QStringList candidateSales(Session& s, const ResultRow& creditNote, const std::vector<Line>& back) {
+    if (back.empty()) return {};
+    const auto anchor = std::find_if(back.begin(), back.end(), [](const Line& l) { return !l.productId.isEmpty(); });
+    const Line& first = anchor != back.end() ? *anchor : back.front();
+    const bool walkIn = creditNote.isNull(QStringLiteral("party_id"));
+    // A walk-in credit note of free-text lines only: no index leads to its sales.
+    if (walkIn && first.productId.isEmpty()) return {};
+    // The sale sold at least as much of the anchor's goods as comes back (what is left of it is
+    // weighed for the candidates only).
+    int64_t anchorQty = 0;
+    for (const Line& l : back)
+        if (sameGoods(first, l)) anchorQty += l.qty;
+    // The party's documents, then each one's lines (the product's index is kept out of that step,
+    // where it would read every line of the product for each document); a walk-in credit note's
+    // sales through the product's lines.
+    const QString from = walkIn ? QStringLiteral("document_lines l CROSS JOIN documents d ON d.id = l.document_id")
+                                : QStringLiteral("documents d CROSS JOIN document_lines l ON l.document_id = d.id");
+    const QString product = walkIn ? QStringLiteral("l.product_id") : QStringLiteral("+l.product_id");
+    const QString goods = product + (first.productId.isEmpty() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+    std::vector<SqlValue> binds{creditNote.value(QStringLiteral("party_id")), creditNote.integer(QStringLiteral("created_at"))};
+    if (!first.productId.isEmpty()) binds.emplace_back(first.productId);
+    binds.emplace_back(first.unitPrice);
+    binds.emplace_back(anchorQty);
+    const auto rows = s.query(
+        QStringLiteral("SELECT d.id AS sale, d.created_at AS at FROM ") + from +
+            QStringLiteral(" WHERE d.party_id IS ? AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
+                           "AND d.deleted_at IS NULL AND d.created_at <= ? AND ") +
+            goods +
+            QStringLiteral(" AND l.unit_price = ? AND l.deleted_at IS NULL GROUP BY d.id HAVING SUM(l.qty) >= ? "
+                           "ORDER BY at, d.id"),
+        binds);
+    QStringList out;
+    for (const ResultRow& r : rows) {
+        if (out.size() > creditNoteCandidatesMax) break;
+        const QString sale = r.text(QStringLiteral("sale"));
+        if (holds(s, sale, back)) out << sale;
+    }
+    return out;
+}
+
+// The list of credit notes to link, as stored.
+std::vector<CreditNoteToLink> storedToLink(Session& s) {
+    std::vector<CreditNoteToLink> out;
+    const std::optional<QString> stored = s.setting(QString::fromLatin1(creditNotesToLinkKey));
+    if (!stored) return out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(stored->toUtf8()).array()) {
+        const QJsonObject o = v.toObject();
+        CreditNoteToLink one;
+        one.creditNoteId = o.value(QStringLiteral("id")).toString();
+        for (const QJsonValue& sale : o.value(QStringLiteral("sales")).toArray())
+            if (sale.isString()) one.saleIds << sale.toString();
+        if (!one.creditNoteId.isEmpty()) out.push_back(std::move(one));
+    }
+    return out;
+}
+
+// Stores the list: the earlier entries but those of `looked`, then `found`.
+void storeToLink(Session& s, const QSet<QString>& looked, const std::vector<CreditNoteToLink>& found) {
+    const std::vector<CreditNoteToLink> before = storedToLink(s);
+    if (before.empty() && found.empty()) return;
+    QJsonArray list;
+    for (const CreditNoteToLink& c : before)
+        if (!looked.contains(c.creditNoteId))
+            list.append(QJsonObject{{QStringLiteral("id"), c.creditNoteId},
+                                    {QStringLiteral("sales"), QJsonArray::fromStringList(c.saleIds)}});
+    for (const CreditNoteToLink& c : found)
+        list.append(QJsonObject{{QStringLiteral("id"), c.creditNoteId},
+                                {QStringLiteral("sales"), QJsonArray::fromStringList(c.saleIds)}});
+    s.setSetting(QString::fromLatin1(creditNotesToLinkKey),
+                 QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
 }
 
 // The credit notes to look at, in the order they were made (so that earlier returns take their
 // lines first, the same on every PC).
 int linkAll(Session& s, const std::vector<ResultRow>& creditNotes) {
     int linked = 0;
+    QSet<QString> looked;
+    std::vector<CreditNoteToLink> several;
     for (const ResultRow& cn : creditNotes) {
         const QString id = cn.text(QStringLiteral("id"));
         QString saleId = cn.isNull(QStringLiteral("sale_id")) ? QString() : cn.text(QStringLiteral("sale_id"));
         if (saleId.isEmpty()) {
-            const QString number = cn.text(QStringLiteral("note")).trimmed().toUpper();
-            if (number.isEmpty()) continue;
-            const auto sale = s.queryOne(
-                QStringLiteral("SELECT id FROM documents WHERE number = ? AND kind IN ('receipt', 'invoice') "
-                               "AND deleted_at IS NULL AND party_id IS ? "
-                               "ORDER BY device_id = ? DESC, created_at, id LIMIT 1"),
-                {number, cn.value(QStringLiteral("party_id")), cn.text(QStringLiteral("device_id"))});
-            if (!sale) continue;
-            saleId = sale->text(QStringLiteral("id"));
+            looked.insert(id);
+            saleId = saleOfLinkedLines(s, id);
+            const QString number = cn.isNull(QStringLiteral("note")) ? QString() : cn.text(QStringLiteral("note")).trimmed().toUpper();
+            if (saleId.isEmpty() && !number.isEmpty()) {
+                const auto sale = s.queryOne(
+                    QStringLiteral("SELECT id FROM documents WHERE number = ? AND kind IN ('receipt', 'invoice') "
+                                   "AND deleted_at IS NULL "
+                                   "ORDER BY party_id IS ? DESC, device_id = ? DESC, created_at, id LIMIT 1"),
+                    {number, cn.value(QStringLiteral("party_id")), cn.text(QStringLiteral("device_id"))});
+                if (sale) saleId = sale->text(QStringLiteral("id"));
+            }
+            // Named by no sale: the one earlier sale of its party that holds it, if only one does.
+            if (saleId.isEmpty() && cn.text(QStringLiteral("status")) == QLatin1String("final")) {
+                const QStringList sales = candidateSales(s, cn, linesOf(s, id, false));
+                if (sales.size() == 1) saleId = sales.front();
+                else if (sales.size() > 1) several.push_back({id, sales.mid(0, creditNoteCandidatesMax)});
+            }
+            if (saleId.isEmpty()) continue;
             s.execute(QStringLiteral("UPDATE documents SET sale_id = ? WHERE id = ?"), {saleId, id});
             ++linked;
         }
         linkLines(s, id, saleId);
     }
+    if (!looked.isEmpty()) storeToLink(s, looked, several);
     return linked;
 }
 
-const QString kColumns = QStringLiteral("SELECT id, note, party_id, device_id, sale_id, created_at FROM documents d ");
+const QString kColumns =
+    QStringLiteral("SELECT id, note, party_id, device_id, sale_id, created_at, status FROM documents d ");
 const QString kUnlinked = QStringLiteral(
-    "d.kind = 'credit_note' AND d.deleted_at IS NULL AND ((d.sale_id IS NULL AND d.note IS NOT NULL) OR "
+    "d.kind = 'credit_note' AND d.deleted_at IS NULL AND (d.sale_id IS NULL OR "
     "(d.sale_id IS NOT NULL AND EXISTS (SELECT 1 FROM document_lines l WHERE l.document_id = d.id "
     "AND l.source_line_id IS NULL AND l.deleted_at IS NULL)))");
 const QString kOrder = QStringLiteral(" ORDER BY d.created_at, d.id");
@@ -123,6 +262,18 @@ QString countsAgainstSaleSql(const QString& creditNote, const QString& saleId) {
            QStringLiteral(".deleted_at IS NULL");
 }
 
+QString returnedOfSoldLinesSql() {
+    // CROSS JOIN keeps this order (SQLite never reorders it): the sale's lines, the lines that
+    // name each (idx_lines_source), their credit note by its key. Left to choose, the planner
+    // started from the credit notes through the index on kind and status, and so read every
+    // credit note of the store for each sale.
+    return QStringLiteral(
+        "SELECT l.source_line_id AS line, SUM(l.qty) AS qty FROM document_lines sl "
+        "CROSS JOIN document_lines l ON l.source_line_id = sl.id CROSS JOIN documents d ON d.id = l.document_id "
+        "WHERE sl.document_id = ? AND d.kind = 'credit_note' AND d.status = 'final' AND d.deleted_at IS NULL "
+        "AND l.deleted_at IS NULL GROUP BY l.source_line_id");
+}
+
 int linkCreditNotes(Session& s) {
     return linkAll(s, s.query(kColumns + QStringLiteral("WHERE ") + kUnlinked + kOrder));
 }
@@ -133,11 +284,61 @@ int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringLis
         kColumns + QStringLiteral("WHERE (d.id IN (SELECT value FROM json_each(?)) OR d.id IN (SELECT document_id FROM "
                                   "document_lines WHERE id IN (SELECT value FROM json_each(?)))) AND ") + kUnlinked,
         {jsonList(documentIds), jsonList(lineIds)});
+    // And those noted with the number of a sale just received (a credit note may come before its
+    // sale when they were made on two PCs).
+    QSet<QString> named;
+    for (const ResultRow& r : creditNotes) named.insert(r.text(QStringLiteral("id")));
+    for (ResultRow& r : s.query(kColumns + QStringLiteral("WHERE d.note IN (SELECT number FROM documents WHERE id IN "
+                                                          "(SELECT value FROM json_each(?)) AND kind IN ('receipt', "
+                                                          "'invoice')) AND d.sale_id IS NULL AND ") + kUnlinked,
+                                {jsonList(documentIds)}))
+        if (!named.contains(r.text(QStringLiteral("id")))) creditNotes.push_back(std::move(r));
     std::sort(creditNotes.begin(), creditNotes.end(), [](const ResultRow& a, const ResultRow& b) {
         const int64_t ta = a.integer(QStringLiteral("created_at")), tb = b.integer(QStringLiteral("created_at"));
         return ta != tb ? ta < tb : a.text(QStringLiteral("id")) < b.text(QStringLiteral("id"));
     });
     return linkAll(s, creditNotes);
+}
+
+std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s) {
+    std::vector<CreditNoteToLink> listed = storedToLink(s);
+    if (listed.empty()) return listed;
+    QStringList ids;
+    for (const CreditNoteToLink& c : listed) ids << c.creditNoteId << c.saleIds;
+    // Which of them still stand: the credit notes final, live and of no sale, the sales final and live.
+    QHash<QString, int64_t> standing;  // id → when made
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT id, created_at FROM documents WHERE id IN (SELECT value FROM json_each(?)) AND "
+                            "deleted_at IS NULL AND status = 'final' AND (kind IN ('receipt', 'invoice') OR "
+                            "(kind = 'credit_note' AND sale_id IS NULL))"),
+             {jsonList(ids)}))
+        standing.insert(r.text(QStringLiteral("id")), r.integer(QStringLiteral("created_at")));
+    std::vector<CreditNoteToLink> out;
+    QSet<QString> seen;
+    for (CreditNoteToLink& c : listed) {
+        if (!standing.contains(c.creditNoteId) || seen.contains(c.creditNoteId)) continue;
+        seen.insert(c.creditNoteId);
+        c.saleIds.removeIf([&](const QString& sale) { return !standing.contains(sale); });
+        out.push_back(std::move(c));
+    }
+    std::stable_sort(out.begin(), out.end(), [&](const CreditNoteToLink& a, const CreditNoteToLink& b) {
+        const int64_t ta = standing.value(a.creditNoteId), tb = standing.value(b.creditNoteId);
+        return ta != tb ? ta < tb : a.creditNoteId < b.creditNoteId;
+    });
+    return out;
+}
+
+bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& creditNoteId) {
+    const auto sale = s.queryOne(QStringLiteral("SELECT 1 AS one FROM documents WHERE id = ? AND kind IN ('receipt', "
+                                                "'invoice') AND status = 'final' AND deleted_at IS NULL"),
+                                 {saleId});
+    return sale && holds(s, saleId, linesOf(s, creditNoteId, false));
+}
+
+void linkCreditNoteToIn(Session& s, const QString& creditNoteId, const QString& saleId, int64_t now) {
+    s.execute(QStringLiteral("UPDATE documents SET sale_id = ?, updated_at = ? WHERE id = ?"), {saleId, now, creditNoteId});
+    linkLines(s, creditNoteId, saleId, now);
+    storeToLink(s, {creditNoteId}, {});
 }
 
 }  // namespace vantrel::db

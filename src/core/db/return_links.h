@@ -4,15 +4,24 @@
 // sale's number in their note, and their lines only a product (or a label); these steps find the
 // sale and the lines again, so that what came back of each sale is counted once and by id.
 //
-// The sale: a live receipt or invoice of the number in the note and of the credit note's party
-// (a walk-in sale with a walk-in credit note), the one of the credit note's own PC first, then the
-// oldest; the same answer on every PC. A line: the sold line of its product, label and unit price
+// The sale: the one a line of the credit note already names (ids never clash); else a live receipt
+// or invoice of the number in the note, whatever the credit note's party (earlier editors refused a
+// walk-in credit note, so a walk-in sale's return names another customer), one of the credit
+// note's own party first, then of its own PC, then the oldest; the same answer on every PC. A
+// final credit note that names no sale (the earlier "Credit note" button left the note empty) is
+// linked when exactly one earlier final sale of its party still holds every one of its lines
+// (product, or label for a free-text line, and unit price, with room for the quantity); when
+// several do, it is kept on this PC's list of credit notes to link (creditNotesToLinkIn) for the
+// owner to choose, and counts against no sale until then. A line: the sold line of its product, label and unit price
 // that still has room, the best match first (product, then label, then price); a line that
 // matches nothing of the sale stays unlinked, and its value still counts against the sale through
 // the credit note's total.
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 namespace vantrel::db {
 
@@ -23,6 +32,12 @@ class Session;
 // what came back of a sale (its returns, its dues, the checks) shares it.
 QString countsAgainstSaleSql(const QString& creditNote, const QString& saleId);
 
+// What the final, live credit notes bring back of each line of the sale whose id is bound to its
+// one `?`: rows of `line` (the sold line's id) and `qty`. A credit-note line counts by the sold line
+// it names, whatever sale its credit note names (none, or another). Read from the sale's own lines
+// and the lines that name each of them, so it costs the same whatever the store's credit notes.
+QString returnedOfSoldLinesSql();
+
 // Links every credit note that names no sale yet (and the lines of linked credit notes that name
 // no sold line). Used when a store is upgraded and when an older backup is restored. Returns how
 // many credit notes were linked.
@@ -30,5 +45,32 @@ int linkCreditNotes(Session& s);
 // The same for the credit notes among `documentIds` and those holding a line of `lineIds` only:
 // rows just received from a PC of an earlier version.
 int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringList& lineIds);
+
+// The setting, kept on this PC (never replicated; a backup carries it), that lists the credit
+// notes naming no sale for which the links found several sales: a JSON array of objects
+// {"id": the credit note's id, "sales": [the sales' ids, the earliest first]}.
+inline constexpr const char* creditNotesToLinkKey = "credit_notes_to_link";
+
+// At most this many sales are kept for one credit note; one more is enough to know it is not one.
+inline constexpr int creditNoteCandidatesMax = 10;
+
+struct CreditNoteToLink {
+    QString creditNoteId;
+    QStringList saleIds;  // the earliest first
+    bool operator==(const CreditNoteToLink&) const = default;
+};
+
+// The listed credit notes that still name no sale and stand (final, live), in the order they were
+// made, each with its listed sales that still stand.
+std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s);
+
+// Whether the final, live receipt or invoice `saleId` still holds every line of the credit note
+// (as the links match them) with room for its quantity.
+bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& creditNoteId);
+
+// Links the credit note to the sale (its sale id, and its lines to the sold lines), stamping the
+// rows it changes with `now` (seconds) so that the other PCs take the change, and takes it off
+// the list of credit notes to link. The caller checks that the link is the right one.
+void linkCreditNoteToIn(Session& s, const QString& creditNoteId, const QString& saleId, int64_t now);
 
 }  // namespace vantrel::db

@@ -155,9 +155,16 @@ void createNewFile(Session& s) {
     domainIndexes(s);
 }
 
-void upgrade(Session& s, int from) {
+// Whether an action fills rows rather than shaping tables. Those run once the file has every
+// table, column and query index of this version, so that they read through the indexes: linking
+// a shop's thousands of older credit notes without them read every credit note and document line
+// once for each, minutes before the store opened.
+bool fillsRows(Op op) { return op == Op::LinkReturns; }
+
+// The ladder's actions from `from` on: those that shape the tables, or those that fill rows.
+void upgrade(Session& s, int from, bool rows) {
     for (const Action& a : kLadder) {
-        if (from >= a.step || from < a.onlyFrom) continue;
+        if (from >= a.step || from < a.onlyFrom || fillsRows(a.op) != rows) continue;
         switch (a.op) {
         case Op::Create:
             createTable(s, tableSpec(a.table));
@@ -176,6 +183,23 @@ void upgrade(Session& s, int from) {
 }
 
 bool needsSetUp(int version) { return version >= 0 && version < kSchemaVersion; }
+
+// The name an index statement of ours makes ("CREATE INDEX IF NOT EXISTS <name> ON …").
+QString indexName(const QString& sql) { return sql.section(QLatin1Char(' '), 5, 5); }
+
+// Whether opening a file recorded at `version` has work ahead that grows with the store: the
+// ladder of an existing file, derived sums to count again, query indexes to make. A new file, or
+// one at this version with all of these in place (every other start), has none.
+bool takesLong(Session& s, int version) {
+    if (version <= 0 || version > kSchemaVersion) return false;
+    if (version < kSchemaVersion || !reportSumsReady(s)) return true;
+    QStringList present;
+    for (const ResultRow& r : s.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+        present << r.text(QStringLiteral("name"));
+    for (const QString& sql : queryIndexes())
+        if (!present.contains(indexName(sql))) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -214,6 +238,8 @@ const QStringList& queryIndexes() {
             // Repair jobs: the live list by date, warranty look-up by serial.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_created ON jobs(created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_serial ON jobs(serial)")
+            // The repair numbers of one series and year, read at a PC's first number there.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_number ON jobs(number)")
             // The open jobs of every age, and the deliveries of a month per technician.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_status_created ON jobs(status, created_at)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_status_delivered ON jobs(status, delivered_at)")
@@ -251,6 +277,13 @@ const QStringList& queryIndexes() {
                               "ON payments(party_id, direction, amount, deleted_at)")
             // The sales per waiter of a day: the day's receipts, then the orders they paid.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_created ON documents(created_at)")
+            // The first number of a series by time, keyed by what precedes the number's first '-'
+            // ("TKB-"): the device that keeps a letter, settled by the main PC at every exchange
+            // of every client from the first entries alone.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_series_first ON documents"
+                              "(substr(number, 1, instr(number, '-')), created_at, device_id)")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_job_series_first ON jobs"
+                              "(substr(number, 1, instr(number, '-')), created_at, device_id)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_document ON orders(document_id)")
             // The bills paid of one order (a split order's receipts), read at each payment.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_order_bills ON orders(note) WHERE status = 'bill'")
@@ -292,7 +325,7 @@ const QStringList& retiredIndexes() {
     return list;
 }
 
-void setUpSchema(Session& session) {
+void setUpSchema(Session& session, const std::function<void()>& longWorkAhead) {
     // Creation, or the whole ladder and the new version, commit together: a failure half-way
     // leaves the file exactly at its old version, and the next opening starts again from it.
     // The version is read again under the write lock, since another database object on the
@@ -300,20 +333,25 @@ void setUpSchema(Session& session) {
     // A file recording a newer version was written by a newer program: no step runs and its
     // version stays as recorded, so that program still recognises it (and its tables may no
     // longer have the columns our indexes name).
-    if (recordedVersion(session) <= kSchemaVersion) {
+    // Said before the write lock is asked for: another program holding it keeps the work waiting.
+    const int recorded = recordedVersion(session);
+    if (recorded <= kSchemaVersion) {
+        if (longWorkAhead && takesLong(session, recorded)) longWorkAhead();
         session.transaction([](Session& s) {
             const int version = recordedVersion(s);
+            const bool upgrading = needsSetUp(version) && version != 0;
             if (needsSetUp(version)) {
                 if (version == 0)
                     createNewFile(s);
                 else
-                    upgrade(s, version);
+                    upgrade(s, version, false);
                 s.execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             } else if (version != kSchemaVersion) {
                 return;
             }
             for (const QString& sql : retiredIndexes()) s.execute(sql);
             for (const QString& sql : queryIndexes()) s.execute(sql);
+            if (upgrading) upgrade(s, version, true);
             // Derived, like the indexes: made when missing or stale, with no change of version.
             ensureReportSums(s);
             ensureStoredBoundGuard(s);

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace vantrel::db {
 
 class Session;
@@ -11,8 +13,10 @@ class Session;
 inline constexpr int kSchemaVersion = 14;
 
 // Runs once per database object, before its first statement. Throws on failure,
-// leaving the file at the version it recorded.
-void setUpSchema(Session& session);
+// leaving the file at the version it recorded. `longWorkAhead` is called first when the opening
+// has work that grows with the store (an upgrade of an older file, derived sums counted again,
+// indexes made), so that whoever waits for the store can say so.
+void setUpSchema(Session& session, const std::function<void()>& longWorkAhead = {});
 
 // The indexes our queries need, made (IF NOT EXISTS) at every opening of a file at the current
 // version, inside the set-up transaction. An index changes no row, no backup and nothing a peer

@@ -1,6 +1,7 @@
 #include "core/db/session.h"
 
 #include "core/db/db_errors.h"
+#include "core/db/number_counters.h"
 #include "core/db/schema.h"
 #include "core/db/sequence_counter.h"
 #include "core/db/stored_bound_guard.h"
@@ -8,6 +9,7 @@
 #include "core/money/stored_bound.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -145,6 +147,29 @@ struct CachedStatement {
     }
 };
 
+// Opens the store file at `path` for a whole-store copy (made when missing).
+Connection openForCopy(const QString& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) throwSqlite(db.get(), rc);
+    sqlite3_extended_result_codes(db.get(), 1);
+    return db;
+}
+
+// Every page of `from`'s store over `to`'s, in one write transaction of `to`: on failure `to` is
+// as it was.
+void copyPages(sqlite3* from, sqlite3* to) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) throwSqlite(to, sqlite3_errcode(to));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    // A lock held elsewhere ends the step without being an error of the copy itself.
+    const int rc = stepped != SQLITE_DONE ? (finished != SQLITE_OK ? finished : stepped) : finished;
+    if (rc != SQLITE_OK) throw SqliteException(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
 }  // namespace
 
 struct Session::Impl {
@@ -278,8 +303,11 @@ void Session::ensureReady() {
     sqlite3_busy_timeout(db.get(), 5000);
     d_->db = std::move(db);
 
+    const auto longWork = [this](bool running) {
+        if (longSetUp_) longSetUp_(running);
+    };
     try {
-        setUpSchema(*this);
+        setUpSchema(*this, [&] { longWork(true); });
         const int rc = sqlite3_create_function_v2(d_->db.get(), "vantrel_touched", 2, SQLITE_UTF8, this,
                                                   touchedFunction, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) throwSqlite(d_->db.get(), rc);
@@ -293,10 +321,14 @@ void Session::ensureReady() {
         pending_.clear();
         d_->cache.clear();
         d_->db.reset();
+        longWork(false);
         throw;
     }
     state_ = DatabaseState::Open;
+    longWork(false);
 }
+
+void Session::onLongSetUp(std::function<void(bool running)> notify) { longSetUp_ = std::move(notify); }
 
 void Session::close() {
     if (state_ == DatabaseState::Closed) return;
@@ -472,6 +504,41 @@ void Session::touch(const QString& topic, const QString& key) {
     }
 }
 
+void Session::saveCopy(const QString& path) {
+    requireOpen();
+    if (depth_ > 0) throw StateException(QStringLiteral("a copy of the store is made outside any transaction"));
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+    const Connection copy = openForCopy(path);
+    copyPages(d_->db.get(), copy.get());
+}
+
+void Session::replaceContents(const QString& path) {
+    requireOpen();
+    if (depth_ > 0) throw StateException(QStringLiteral("the store's contents are replaced outside any transaction"));
+    if (!QFileInfo::exists(path)) throw StateException(QStringLiteral("no store file at %1").arg(path));
+    const auto tableNames = [this] {
+        QStringList names;
+        for (const ResultRow& r : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            names << r.text(QStringLiteral("name"));
+        return names;
+    };
+    QStringList changed = tableNames();
+    const Connection source = openForCopy(path);
+    d_->cache.clear();  // no statement of this connection holds the store while its pages go
+    copyPages(source.get(), d_->db.get());
+    // The pages came without a trigger: whoever follows touched keys reads everything again.
+    for (auto& followers : touchFollowers_)
+        for (const auto& weak : followers)
+            if (const auto keys = weak.lock()) {
+                keys->all = true;
+                keys->keys.clear();
+            }
+    ensureTouchTriggers();
+    changed << tableNames();
+    changed.removeDuplicates();
+    announce(changed);
+}
+
 bool Session::ensureTouchTriggers() {
     const auto present = queryOne(QStringLiteral(
         "SELECT count(*) AS n FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'vt\\_%' ESCAPE '\\'"));
@@ -534,7 +601,10 @@ QString Session::nextNumber(const QString& prefix) {
         const QString series = prefix + s.setting(QStringLiteral("number_suffix")).value_or(QString());
         const auto row =
             s.sequences().selectOne(QStringLiteral("\"series\" = ? AND \"year\" = ?"), {series, year});
-        const int64_t n = row ? row->next : 1;
+        // A series and year this PC has not numbered in yet may hold numbers that came from
+        // another PC under the same letter (a letter typed by hand, PCs that sold in turns, a new
+        // year): its first number follows the highest one the store holds, never repeats one.
+        const int64_t n = row ? row->next : firstCounterIn(s, series, year);
         // The counter is taken and stored one higher: a value that leaves no room (or is below 1)
         // would wrap into a negative number, so the document is refused instead.
         if (!isSequenceNext(n) || n == kSequenceNextMax)

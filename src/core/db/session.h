@@ -97,10 +97,23 @@ public:
 
     QDateTime now() const;  // the database's clock, in UTC
 
+    // --- whole-store copies: a change tried on a copy and kept, or not, in one step ---
+    // Writes the whole store, page for page, to a new store file at `path` (one already there is
+    // replaced). Outside any transaction.
+    void saveCopy(const QString& path);
+    // Gives the store the contents of the store file at `path`, in one step: when it fails (a full
+    // disk) the store keeps its own. Outside any transaction. Every table is announced changed, and
+    // the live totals read everything again.
+    void replaceContents(const QString& path);
+
     // --- lifecycle, driven by the worker ---
     // Opens the file and sets the schema up when not yet done. Opening failures are retried by
     // the next call; a set-up failure is sticky and rethrown by every later call.
     void ensureReady();
+    // Told (on the worker) `true` when the opening starts work that grows with the store (an
+    // upgrade of an older file, sums counted again: setUpSchema), and `false` once an opening has
+    // ended, the store open or not.
+    void onLongSetUp(std::function<void(bool running)> notify);
     void close();  // finalizes statements and closes the connection; the session is then Closed
     DatabaseState state() const { return state_; }
     const QString& filePath() const { return path_; }
@@ -118,6 +131,7 @@ private:
     QString path_;
     Clock clock_;
     std::function<void(const QStringList&)> deliver_;
+    std::function<void(bool)> longSetUp_;
     std::unique_ptr<Impl> d_;
     DatabaseState state_ = DatabaseState::Created;
     std::exception_ptr setupError_;

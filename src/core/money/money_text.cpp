@@ -296,6 +296,51 @@ std::optional<int64_t> parseQty(const QString& input) {
     return v && withinStoredBound(*v) ? v : std::nullopt;
 }
 
+std::optional<int64_t> parseRate(const QString& input) {
+    constexpr qsizetype kMaxRateDigits = 12;
+    QString text = stripBlanks(input);
+    if (text.endsWith(u'%')) text.chop(1);
+    QStringView rest(text);
+    bool negative = false;
+    if (!rest.isEmpty() && (rest.front() == u'+' || rest.front() == u'-')) {
+        negative = rest.front() == u'-';
+        rest = rest.mid(1);
+    }
+    qsizetype i = 0;
+    while (i < rest.size() && isAsciiDigit(rest[i])) ++i;
+    QStringView whole = rest.left(i);
+    QStringView fraction;
+    if (i < rest.size() && (rest[i] == u'.' || rest[i] == u',')) {
+        const qsizetype start = ++i;
+        while (i < rest.size() && isAsciiDigit(rest[i])) ++i;
+        fraction = rest.mid(start, i - start);
+    }
+    if (i != rest.size() || (whole.isEmpty() && fraction.isEmpty())) return std::nullopt;
+    while (whole.size() > 1 && whole.front() == u'0') whole = whole.mid(1);
+    if (whole.size() > kMaxRateDigits) return std::nullopt;
+    const auto digit = [&fraction](qsizetype k) -> int64_t {
+        return k < fraction.size() ? fraction[k].unicode() - u'0' : 0;
+    };
+    // Twelve digits at most: far within 64 bits.
+    int64_t bp = static_cast<int64_t>(readUnsigned(whole, UINT64_MAX).value_or(0)) * 100 + digit(0) * 10 + digit(1);
+    if (digit(2) >= 5) ++bp;  // half away from zero
+    return negative ? -bp : bp;
+}
+
+std::optional<int64_t> parseWholeNumber(const QString& input) {
+    const QString text = stripBlanks(input);
+    QStringView rest(text);
+    bool negative = false;
+    if (!rest.isEmpty() && (rest.front() == u'+' || rest.front() == u'-')) {
+        negative = rest.front() == u'-';
+        rest = rest.mid(1);
+    }
+    if (rest.isEmpty() || !std::all_of(rest.begin(), rest.end(), isAsciiDigit)) return std::nullopt;
+    const auto v = readUnsigned(rest, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
+    const int64_t magnitude = v ? static_cast<int64_t>(*v) : std::numeric_limits<int64_t>::max();
+    return negative ? -magnitude : magnitude;
+}
+
 bool moneyBeyondBound(const QString& text) {
     bool tooLarge = false;
     const auto v = readMoney(text, tooLarge);

@@ -45,6 +45,18 @@ std::optional<int64_t> parseMoney(const QString& text);
 // anything unreadable and for quantities whose magnitude passes kMaxStoredMagnitude.
 std::optional<int64_t> parseQty(const QString& text);
 
+// Reads a typed rate or percentage in basis points ("19" → 1900, "9,5 %" → 950): blanks
+// anywhere, one trailing "%", "." or "," as the decimal mark, a sign; rounded half away from zero
+// on its digits, so "0,125" is exactly half a basis point above 12 and gives 13. None for anything
+// else (letters, an exponent, a second mark, blank) and beyond twelve whole digits, which is no
+// rate anyone means: an unreadable rate is said at its field, never taken as 0.
+std::optional<int64_t> parseRate(const QString& text);
+
+// Reads a typed whole number ("12", " -3 "): blanks anywhere, a sign, ASCII digits only. None for
+// anything else ("12.5", "two", blank). A run of digits beyond 64 bits reads as the largest value
+// of its sign: a whole number still, for the caller to bound.
+std::optional<int64_t> parseWholeNumber(const QString& text);
+
 // Whether `text` reads as an amount (parseMoney) or a quantity (parseQty) that is refused only
 // for its magnitude: what a file's cell holds when it is refused with its place rather than
 // left out as unreadable.

@@ -29,7 +29,8 @@ struct HealthReport {
     std::vector<StoredValueFault> storedValues;  // the first few values no backup can carry, by table
     // Returns beyond the rule, as two PCs make them before they sync (or a store that did not yet
     // check them): a return from a cancelled sale, more of a line returned than was sold, more paid
-    // back than the sale can.
+    // back than the sale can; and the credit notes of an earlier version that name no sale and that
+    // several sales could have brought back.
     std::vector<ReturnConflict> returnConflicts;
 
     bool ok() const {

@@ -65,8 +65,7 @@ bool usableLetter(const QString& letter) {
 // numbers carry belongs to the device that numbered under it first; one that no number carries
 // yet, to the device the shop's letters name, if any.
 bool freeFor(db::Session& s, const QHash<QString, QString>& holders, const QString& letter, const QString& deviceId) {
-    const QStringList numberers = DeviceLetterService::numberersIn(s, letter);
-    if (!numberers.isEmpty()) return numberers.front() == deviceId;
+    if (const std::optional<QString> keeper = DeviceLetterService::keeperIn(s, letter)) return *keeper == deviceId;
     const auto held = holders.constFind(letter);
     return held == holders.constEnd() || *held == deviceId;
 }
@@ -91,6 +90,35 @@ QStringList candidateLetters() {
 }
 
 }  // namespace
+
+std::optional<QString> DeviceLetterService::keeperIn(Session& s, const QString& letter) {
+    // The series index keys a number by what comes before its first '-': a letter holding one is
+    // read the long way.
+    if (letter.contains(QLatin1Char('-'))) {
+        const QStringList numberers = numberersIn(s, letter);
+        return numberers.isEmpty() ? std::nullopt : std::optional(numberers.front());
+    }
+    // Each series' first number by time, from the first entries of its index: the earliest of
+    // them (then the lower device id) is numberersIn's first, without reading the series whole.
+    std::optional<std::pair<int64_t, QString>> first;
+    const auto earliest = [&](const QString& table, const QString& series) {
+        const QString key = series + QLatin1Char('-');
+        s.forEach(QStringLiteral("SELECT \"device_id\" AS device, \"created_at\" AS at FROM \"%1\" "
+                                 "WHERE substr(\"number\", 1, instr(\"number\", '-')) = ? "
+                                 "AND substr(\"number\", ?) GLOB '[0-9]*-[0-9]*' "
+                                 "ORDER BY \"created_at\", \"device_id\" LIMIT 1")
+                      .arg(table),
+                  {key, int64_t(key.size() + 1)}, [&](const db::ResultRow& r) {
+                      std::pair<int64_t, QString> here{r.integer(QStringLiteral("at")), r.text(QStringLiteral("device"))};
+                      if (!first || here < *first) first = std::move(here);
+                      return false;
+                  });
+    };
+    for (const QString& prefix : documentPrefixes()) earliest(QStringLiteral("documents"), prefix + letter);
+    earliest(QStringLiteral("jobs"), jobNumberPrefix + letter);
+    if (!first) return std::nullopt;
+    return first->second;
+}
 
 QStringList DeviceLetterService::numberersIn(Session& s, const QString& letter) {
     QHash<QString, int64_t> first;

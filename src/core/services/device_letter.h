@@ -61,6 +61,10 @@ public:
     // The devices whose documents or repair jobs carry a number under `letter` ("" for none),
     // the one that numbered first first.
     static QStringList numberersIn(db::Session& s, const QString& letter);
+    // The first of numberersIn (the device that keeps `letter`), none when no number carries it.
+    // Read from the first entries of each series' index, so that the main PC can settle a letter
+    // at every exchange of every client, however many numbers the letter holds.
+    static std::optional<QString> keeperIn(db::Session& s, const QString& letter);
     // The `skip`+1-th letter of B to Z, then A, then AA to ZZ, that is free for `deviceId` by the
     // rule above.
     static std::optional<QString> firstFree(db::Session& s, const QString& deviceId, int skip = 0);

@@ -117,13 +117,7 @@ QFuture<CreditNote> DocumentService::creditNoteForReturn(QString saleId, QtyByLi
 ReturnHistory DocumentService::returnHistoryIn(Session& s, const Document& sale) {
     ReturnHistory out;
     // Lines that name a line of this very sale (numbers of two PCs can meet; ids cannot).
-    for (const ResultRow& row : s.query(
-             QStringLiteral("SELECT l.source_line_id AS line, SUM(l.qty) AS qty FROM document_lines l "
-                            "JOIN documents d ON d.id = l.document_id "
-                            "JOIN document_lines sl ON sl.id = l.source_line_id "
-                            "WHERE sl.document_id = ? AND d.kind = ? AND d.status = 'final' AND d.deleted_at IS NULL "
-                            "AND l.deleted_at IS NULL GROUP BY l.source_line_id"),
-             {sale.id, documentKinds::creditNote}))
+    for (const ResultRow& row : s.query(returnedOfSoldLinesSql(), {sale.id}))
         out.byLine.insert(row.text(QStringLiteral("line")), row.integer(QStringLiteral("qty")));
     // Lines of the sale's credit notes that name no sold line (made before lines were linked,
     // and matching none of the sale's lines): counted by their product.
@@ -162,15 +156,19 @@ ReturnHistory DocumentService::returnHistoryIn(Session& s, const Document& sale)
 }
 
 QStringList DocumentService::creditNotesOfIn(Session& s, const Document& sale) {
-    // Made against the sale, or holding a line that names one of its lines.
+    // Made against the sale, or holding a line that names one of its lines: those ids first (the
+    // sale's index, its lines and the lines naming them), then each document by its key. CROSS
+    // JOIN keeps that order; left to choose, the planner read every final credit note of the store
+    // through the index on kind and status and tested each against the two.
     QStringList out;
     for (const ResultRow& row : s.query(
-             QStringLiteral("SELECT d.number AS number FROM documents d "
-                            "WHERE d.kind = ? AND d.status = 'final' AND d.deleted_at IS NULL AND (d.sale_id = ? OR d.id IN "
-                            "(SELECT l.document_id FROM document_lines l JOIN document_lines sl ON sl.id = "
-                            "l.source_line_id WHERE sl.document_id = ? AND l.deleted_at IS NULL)) "
+             QStringLiteral("SELECT d.number AS number FROM (SELECT c.id AS id FROM documents c WHERE c.sale_id = ? "
+                            "UNION SELECT l.document_id FROM document_lines sl CROSS JOIN document_lines l "
+                            "ON l.source_line_id = sl.id WHERE sl.document_id = ? AND l.deleted_at IS NULL) mine "
+                            "CROSS JOIN documents d ON d.id = mine.id "
+                            "WHERE d.kind = ? AND d.status = 'final' AND d.deleted_at IS NULL "
                             "ORDER BY d.created_at, d.number"),
-             {documentKinds::creditNote, sale.id, sale.id}))
+             {sale.id, sale.id, documentKinds::creditNote}))
         out << row.text(QStringLiteral("number"));
     return out;
 }

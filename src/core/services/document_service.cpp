@@ -132,6 +132,9 @@ Document DocumentService::saveIn(Session& outer, const QString& kind, const std:
             const std::optional<QString> prefix = numberPrefix(kind);
             if (!prefix) throw RefusedException(Refusal::UnknownDocumentKind);
             const DocumentTotals t = totalsIn(s, lines, options.discount, kind, method, options.shipping);
+            // The till's rule, for every kind and every door that saves one: a discount beyond the
+            // lines would leave a sale (or a purchase) owing its party money.
+            if (!discountFits(options.discount, linesAmount(lines))) throw RefusedException(Refusal::DiscountTooLarge);
             // Nothing can be paid on a document whose total is below zero: there is no amount
             // between 0 and the total to record.
             if (paid > 0 && t.total < 0) throw RefusedException(Refusal::PaidOnNegativeTotal);

@@ -76,6 +76,7 @@ public:
     // Saves a new document and returns its row. Refusals, in order, each writing nothing and
     // leaving the number unused: "no lines"; "<kind> needs a customer or supplier" (invoice,
     // purchase, order, purchase return); "unknown document kind"; "amount too large";
+    // "discount larger than the sale" (below 0 or beyond the lines, see discountFits);
     // "nothing can be paid on a negative total". A product or party id that does not exist is
     // a StateException. `paid` above the total records the total.
     QFuture<db::Document> save(QString kind, std::vector<DocLine> lines, QString method, std::optional<QString> note,

@@ -20,6 +20,10 @@ DocumentTotals computeTotals(const std::vector<DocLine>& lines, int64_t discount
     return DocumentTotals{checkedSub(base, vat), vat, stamp, checkedAdd(base, stamp)};
 }
 
+bool discountFits(int64_t discount, int64_t linesAmount) {
+    return discount == 0 || (discount > 0 && discount <= linesAmount);
+}
+
 int64_t savedShipping(const QString& kind, int64_t total, int64_t stamp, int64_t discount, int64_t linesAmount) {
     namespace k = db::documentKinds;
     if (kind != k::invoice && kind != k::quote && kind != k::proforma && kind != k::delivery) return 0;

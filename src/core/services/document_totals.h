@@ -30,6 +30,12 @@ struct DocumentTotals {
 DocumentTotals computeTotals(const std::vector<DocLine>& lines, int64_t discount, const QString& kind,
                              const QString& method, int64_t shipping, int64_t stampRateBp);
 
+// Whether a document discount may be taken off lines worth `linesAmount`: none at all, or from
+// 1 hundredth up to the whole of the lines. The discount comes off the goods (their VAT shrinks
+// with it), never off the delivery fees or the stamp: beyond the lines the document would owe its
+// party money that nothing sold or returned gave, with a VAT below zero.
+bool discountFits(int64_t discount, int64_t linesAmount);
+
 // The delivery fees a saved document holds: they are kept only inside its total, so they are what
 // the total has beyond its lines (`linesAmount`, the sum of their amounts) less the document
 // discount, and beyond the stamp duty. 0 for a kind that takes no delivery fees (only invoices,

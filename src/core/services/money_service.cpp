@@ -136,6 +136,9 @@ void MoneyService::transferIn(Session& s, int64_t amount, const std::optional<QS
                               const std::optional<QString>& note, const std::optional<QString>& toAccount,
                               const std::optional<QString>& userId) {
     if (amount < 1) throw RefusedException(Refusal::AmountNotPositive);
+    // Money moved from an account into itself changes nothing, yet would stand in the journal
+    // as a movement of that amount.
+    if (toAccount && fromAccount && *toAccount == *fromAccount) throw RefusedException(Refusal::SameAccount);
     MoneyTransfersCompanion row = MoneyTransfersCompanion::insert(amount);
     row.fromAccount = fromAccount;
     row.toAccount = toAccount;

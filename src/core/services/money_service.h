@@ -54,7 +54,8 @@ public:
     void saveAccountIn(db::Session& s, const QString& accountId, int64_t openingBalance);
 
     // Money moved from one account to another, or out of the business to its owner when there
-    // is no destination. Refused with "amount must be positive" below 1.
+    // is no destination. Refused with "amount must be positive" below 1, and "the same account on
+    // both sides" when the destination is the source.
     QFuture<void> transfer(int64_t amount, std::optional<QString> fromAccount, std::optional<QString> note,
                            std::optional<QString> toAccount, std::optional<QString> userId);
     void transferIn(db::Session& s, int64_t amount, const std::optional<QString>& fromAccount,

@@ -40,12 +40,16 @@ std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeC
         }
     }
     for (const ReturnConflict& r : c.returnConflicts) {
-        const QString kind = r.kind == ReturnConflict::Kind::SaleCancelled ? QStringLiteral("cancelled")
+        const QString kind = r.kind == ReturnConflict::Kind::SaleCancelled   ? QStringLiteral("cancelled")
                              : r.kind == ReturnConflict::Kind::ReturnedTwice ? QStringLiteral("twice")
+                             : r.kind == ReturnConflict::Kind::SaleUnknown   ? QStringLiteral("unknown")
                                                                              : QStringLiteral("beyond");
+        // A credit note of no sale: its number, then the sales it could belong to.
+        const QStringList named = r.kind == ReturnConflict::Kind::SaleUnknown
+                                      ? QStringList{kind, r.creditNotes.value(0)} + r.candidateSales
+                                      : QStringList{kind, r.saleNumber} + r.creditNotes;
         out.push_back({QStringLiteral("receipt_long"), QStringLiteral("returnConflict:") + returnConflictKey(r),
-                       active("sales") ? QStringLiteral("/sales") : QStringLiteral("/pos"), true,
-                       QStringList{kind, r.saleNumber} + r.creditNotes, true});
+                       active("sales") ? QStringLiteral("/sales") : QStringLiteral("/pos"), true, named, true});
     }
     if (c.lowStock > 0)
         out.push_back({QStringLiteral("inventory"), QStringLiteral("lowStock:") + count(c.lowStock),
@@ -122,9 +126,15 @@ QString noticeSentence(const Notice& notice, const L& l) {
         ReturnConflict told;
         told.kind = notice.args[0] == QLatin1String("cancelled") ? ReturnConflict::Kind::SaleCancelled
                     : notice.args[0] == QLatin1String("twice")   ? ReturnConflict::Kind::ReturnedTwice
+                    : notice.args[0] == QLatin1String("unknown") ? ReturnConflict::Kind::SaleUnknown
                                                                  : ReturnConflict::Kind::RefundedTooMuch;
-        told.saleNumber = notice.args[1];
-        told.creditNotes = notice.args.mid(2);
+        if (told.kind == ReturnConflict::Kind::SaleUnknown) {
+            told.creditNotes = QStringList{notice.args[1]};
+            told.candidateSales = notice.args.mid(2);
+        } else {
+            told.saleNumber = notice.args[1];
+            told.creditNotes = notice.args.mid(2);
+        }
         return returnConflictSentence(told, l);
     }
     if (notice.key.startsWith(QLatin1String("backupRefused:")) && notice.args.size() == 3)

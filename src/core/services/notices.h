@@ -66,7 +66,8 @@ struct NoticeCounts {
     // handled on this PC are left out).
     std::vector<NumberClash> numberClashes;
     // Returns two PCs made before they synced (a return from a sale cancelled on the other, the same
-    // line returned on both), but those marked handled.
+    // line returned on both) and credit notes of an earlier version left to link to their sale, but
+    // those marked handled.
     std::vector<ReturnConflict> returnConflicts;
 };
 

@@ -74,6 +74,20 @@ std::optional<int64_t> scaledNumber(double value, int places) {
     return negative ? -scaled : scaled;
 }
 
+// The numeric columns and how each is read; a stock is a count, and a count may be below 0 (more
+// sold than recorded as received).
+enum class Measure { Amount, Quantity, Rate };
+struct NumericColumn {
+    ImportField field;
+    Measure measure;
+    bool mayBeNegative;
+};
+constexpr NumericColumn kNumericColumns[] = {
+    {ImportField::price, Measure::Amount, false},   {ImportField::cost, Measure::Amount, false},
+    {ImportField::stock, Measure::Quantity, true},  {ImportField::minStock, Measure::Quantity, false},
+    {ImportField::vat, Measure::Rate, false},
+};
+
 }  // namespace
 
 std::optional<int64_t> importVatRate(const QString& cell) {
@@ -204,35 +218,55 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
             }
             const auto barcode = cell(ImportField::barcode);
             const auto sku = cell(ImportField::sku);
-            // A number beyond what the program keeps is no typing slip to leave out: the file is
-            // refused with the cell's place, and the transaction takes back the rows before it.
-            const auto refuse = [&](ImportField f, bool quantity) {
-                const int column = mapping.at(f);
-                const QString title = column < sheet.header.size() ? sheet.header[column].trimmed() : QString();
-                throw ImportValueException(rowNumber, title.isEmpty() ? QString::number(column + 1) : title, quantity);
-            };
-            // A cell the file stored as a number is read as that number; a text cell by the rules
-            // of a typed amount or quantity.
-            const auto readNumber = [&](ImportField f, bool quantity) -> std::optional<int64_t> {
-                const auto c = cell(f);
-                if (!c) return std::nullopt;
-                if (const auto number = sheet.numberAt(rowIndex, mapping.at(f))) {
-                    const auto v = scaledNumber(*number, quantity ? 3 : 2);
-                    if (!v) refuse(f, quantity);
-                    return v;
+            // One rule for every numeric column, CSV and XLSX alike. A number beyond what the
+            // program keeps, or below 0 where no sign is taken, is no typing slip to leave out:
+            // the file is refused with the cell's place, and the transaction takes back the rows
+            // before it. A cell that reads as no number at all ("12a4", "#N/A") leaves its row
+            // out with its place, as a formula without its value does: read as 0 or as nothing, it
+            // would make a product at 0 DA or keep its old price without a word.
+            std::array<std::optional<int64_t>, std::size(kImportFields)> numbers;
+            std::optional<ImportSkip> unreadable;
+            for (const NumericColumn& n : kNumericColumns) {
+                const auto c = cell(n.field);
+                if (!c) continue;
+                const bool quantity = n.measure == Measure::Quantity;
+                const auto refuse = [&](ImportValueException::Fault fault) {
+                    const int column = mapping.at(n.field);
+                    const QString title = column < sheet.header.size() ? sheet.header[column].trimmed() : QString();
+                    throw ImportValueException(rowNumber, title.isEmpty() ? QString::number(column + 1) : title,
+                                               quantity, fault);
+                };
+                std::optional<int64_t> v;
+                if (n.measure == Measure::Rate) {
+                    v = importVatRate(*c);
+                } else if (const auto number = sheet.numberAt(rowIndex, mapping.at(n.field))) {
+                    // A cell the file stored as a number is read as that number.
+                    v = scaledNumber(*number, quantity ? 3 : 2);
+                    if (!v) refuse(ImportValueException::Fault::BeyondBound);
+                } else {
+                    // A text cell by the rules of a typed amount or quantity.
+                    v = quantity ? parseQty(*c) : parseMoney(*c);
+                    if (!v && (quantity ? qtyBeyondBound(*c) : moneyBeyondBound(*c)))
+                        refuse(ImportValueException::Fault::BeyondBound);
                 }
-                const auto v = quantity ? parseQty(*c) : parseMoney(*c);
-                if (!v && (quantity ? qtyBeyondBound(*c) : moneyBeyondBound(*c))) refuse(f, quantity);
-                return v;
-            };
-            const auto readMoney = [&](ImportField f) { return readNumber(f, false); };
-            const auto readQty = [&](ImportField f) { return readNumber(f, true); };
-            const auto price = readMoney(ImportField::price);
-            const auto cost = readMoney(ImportField::cost);
-            const auto stock = readQty(ImportField::stock);
-            const auto minStock = readQty(ImportField::minStock);
-            const auto vatCell = cell(ImportField::vat);
-            const auto vat = vatCell ? importVatRate(*vatCell) : std::nullopt;
+                if (!v) {
+                    unreadable = ImportSkip{sheet.sheetRow(rowIndex), n.field, ImportSkip::Reason::Unreadable, *c};
+                    break;
+                }
+                if (*v < 0 && !n.mayBeNegative) refuse(ImportValueException::Fault::Negative);
+                numbers[static_cast<size_t>(n.field)] = *v;
+            }
+            if (unreadable) {
+                ++result.skipped;
+                result.reasons.push_back(*unreadable);
+                continue;
+            }
+            const auto number = [&](ImportField f) { return numbers[static_cast<size_t>(f)]; };
+            const auto price = number(ImportField::price);
+            const auto cost = number(ImportField::cost);
+            const auto stock = number(ImportField::stock);
+            const auto minStock = number(ImportField::minStock);
+            const auto vat = number(ImportField::vat);
             const auto unitCell = cell(ImportField::unit);
 
             std::optional<QString> categoryId;

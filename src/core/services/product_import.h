@@ -69,22 +69,28 @@ private:
 };
 
 // A cell whose number lies beyond what the program keeps (core/money/stored_bound.h): a price or a
-// cost beyond the bound of an amount, a stock or a minimum beyond that of a quantity. The whole
-// file is refused, nothing of it written, with the cell's place; code() is "out_of_range".
+// cost beyond the bound of an amount, a stock or a minimum beyond that of a quantity; or a number
+// below 0 where none is taken (a price, a cost, a minimum, a VAT rate; a stock may be below 0).
+// The whole file is refused, nothing of it written, with the cell's place; code() is
+// "out_of_range" or "negative".
 class ImportValueException : public ImportException {
 public:
-    ImportValueException(int row, QString column, bool quantity)
-        : ImportException(QStringLiteral("out_of_range")), row_(row), column_(std::move(column)), quantity_(quantity) {}
+    enum class Fault { BeyondBound, Negative };
+    ImportValueException(int row, QString column, bool quantity, Fault fault = Fault::BeyondBound)
+        : ImportException(fault == Fault::Negative ? QStringLiteral("negative") : QStringLiteral("out_of_range")),
+          row_(row), column_(std::move(column)), quantity_(quantity), fault_(fault) {}
     // The cell's row as the sheet counts it, its header being row 1.
     int row() const { return row_; }
     // The column's title in the header; its number (from 1) when the title is blank.
     const QString& column() const { return column_; }
     bool quantity() const { return quantity_; }
+    Fault fault() const { return fault_; }
 
 private:
     int row_;
     QString column_;
     bool quantity_;
+    Fault fault_;
 };
 
 // The product fields a column can feed, in the order their columns are guessed.
@@ -96,12 +102,14 @@ inline constexpr ImportField kImportFields[] = {
 // Field → column index (from 0) of the sheet; a field without an entry is not imported.
 using ImportMapping = std::map<ImportField, int>;
 
-// A data row left out for a reason the user can act on.
+// A data row left out for a reason the user can act on: a formula without its saved result, or a
+// numeric cell (price, cost, stock, minimum, VAT) whose text reads as no number ("12a4").
 struct ImportSkip {
-    enum class Reason { FormulaWithoutValue };
+    enum class Reason { FormulaWithoutValue, Unreadable };
     qint64 row = 0;  // as the file numbers its rows
     ImportField field = ImportField::name;  // the first mapped field at fault
     Reason reason = Reason::FormulaWithoutValue;
+    QString text;  // the unreadable cell's text
     bool operator==(const ImportSkip&) const = default;
 };
 
@@ -139,14 +147,16 @@ public:
     static ImportMapping guessMapping(const QStringList& header);
 
     // Creates new products and updates existing ones (matched by barcode, then by name in any
-    // case); a row with a mapped cell that is a formula without a saved result is skipped with
-    // that reason, never imported with the cell left out; creates missing categories, sets stock levels: all in one transaction, so a failure
-    // leaves nothing of the file behind. Product and category names are cleaned (cleanName) before
-    // they are matched or measured; a numeric cell of a price, cost, stock or minimum is read as its
-    // number, rounded half away from zero to the hundredth or the thousandth. defaultVat (basis points) goes to new products without a
-    // VAT cell. Fails with ImportException "no_name" when no column is mapped to the name, and
-    // with ImportValueException at the first cell of a price, cost, stock or minimum beyond the
-    // program's bound (a cell that reads as no number at all is left out, as before).
+    // case); creates missing categories, sets stock levels: all in one transaction, so a failure
+    // leaves nothing of the file behind. A row with a mapped cell that is a formula without a
+    // saved result, or a price, cost, stock, minimum or VAT cell that reads as no number, is
+    // skipped with that reason, never imported with the cell left out or read as 0. Product and
+    // category names are cleaned (cleanName) before they are matched or measured; a numeric cell
+    // of a price, cost, stock or minimum is read as its number, rounded half away from zero to the
+    // hundredth or the thousandth. defaultVat (basis points) goes to new products without a VAT
+    // cell. Fails with ImportException "no_name" when no column is mapped to the name, and with
+    // ImportValueException at the first cell beyond the program's bound, or below 0 where no
+    // sign is taken.
     QFuture<ImportResult> importProducts(SheetData sheet, ImportMapping mapping, int64_t defaultVat,
                                          std::optional<QString> userId);
     ImportResult importProductsIn(db::Session& s, const SheetData& sheet, const ImportMapping& mapping,

@@ -1,6 +1,7 @@
 #include "core/services/return_conflicts.h"
 
 #include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
 #include "core/db/return_links.h"
 #include "core/db/session.h"
@@ -10,6 +11,7 @@
 #include "core/money/money_math.h"
 #include "core/services/handled_notices.h"
 #include "core/services/return_refund.h"
+#include "core/services/service_errors.h"
 #include "l10n/return_conflict_texts.h"
 
 #include <QSet>
@@ -73,9 +75,40 @@ std::vector<SaleReturns> saleReturnsIn(Session& s, const std::optional<QDateTime
     return out;
 }
 
+namespace {
+
+// The credit notes of an earlier version left to link, each with the sales it could belong to.
+std::vector<ReturnConflict> creditNotesOfNoSaleIn(Session& s) {
+    const std::vector<CreditNoteToLink> listed = creditNotesToLinkIn(s);
+    if (listed.empty()) return {};
+    QStringList ids;
+    for (const CreditNoteToLink& c : listed) ids << c.creditNoteId << c.saleIds;
+    QHash<QString, QString> numbers;
+    for (const Document& d : s.documents().selectColumns({QStringLiteral("number")},
+                                                         QStringLiteral("\"id\" IN (SELECT value FROM json_each(?))"),
+                                                         {jsonList(ids)}))
+        numbers.insert(d.id, d.number);
+    std::vector<ReturnConflict> out;
+    for (const CreditNoteToLink& c : listed) {
+        ReturnConflict one;
+        one.kind = ReturnConflict::Kind::SaleUnknown;
+        one.creditNotes << numbers.value(c.creditNoteId);
+        one.creditNoteIds << c.creditNoteId;
+        for (const QString& sale : c.saleIds) {
+            one.candidateSales << numbers.value(sale);
+            one.candidateSaleIds << sale;
+        }
+        out.push_back(std::move(one));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QDateTime>& since) {
+    std::vector<ReturnConflict> unknown = creditNotesOfNoSaleIn(s);
     const std::vector<SaleReturns> found = saleReturnsIn(s, since);
-    if (found.empty()) return {};
+    if (found.empty()) return unknown;
     // The sales and their lines, each read once for all of them, with only what the cases are
     // made of (what a sale can pay back is its lines' values less its discount, within its total).
     QStringList ids;
@@ -140,6 +173,7 @@ std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QD
     std::sort(out.begin(), out.end(), [](const ReturnConflict& x, const ReturnConflict& y) {
         return std::tie(x.saleNumber, x.saleId) < std::tie(y.saleNumber, y.saleId);
     });
+    out.insert(out.end(), std::make_move_iterator(unknown.begin()), std::make_move_iterator(unknown.end()));
     return out;
 }
 
@@ -149,6 +183,8 @@ QString returnConflictSentence(const ReturnConflict& c, const L& l) {
         return texts::returnOfCancelledSale(l, c.saleNumber, c.creditNotes);
     case ReturnConflict::Kind::ReturnedTwice:
         return texts::returnedTwice(l, c.saleNumber, c.creditNotes);
+    case ReturnConflict::Kind::SaleUnknown:
+        return texts::creditNoteOfNoSale(l, c.creditNotes.value(0), c.candidateSales);
     case ReturnConflict::Kind::RefundedTooMuch:
         break;
     }
@@ -193,6 +229,31 @@ QFuture<void> markReturnConflictHandled(AppDatabase& db, Clock clock, ReturnConf
     return db.transaction([clock = std::move(clock), handled = std::move(handled)](Session& s) {
         markReturnConflictHandledIn(s, handled, returnConflictsIn(s, noticeWindow(clock)));
     });
+}
+
+void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const QString& saleId) {
+    outer.transaction([&](Session& s) {
+        // Judged here, not from what a screen showed: a return, a cancel or the same choice made
+        // meanwhile on this PC or arrived from another counts.
+        const std::optional<Document> note = s.documents().byId(creditNoteId);
+        if (!note || note->kind != documentKinds::creditNote || note->status != documentStatuses::final ||
+            note->deletedAt || (note->saleId && !note->saleId->isEmpty()))
+            throw StateException(QStringLiteral("not a credit note of no sale"));
+        const std::optional<Document> sale = s.documents().byId(saleId);
+        if (!sale || (sale->kind != documentKinds::receipt && sale->kind != documentKinds::invoice) ||
+            sale->status != documentStatuses::final || sale->deletedAt)
+            throw RefusedException(Refusal::SaleNotFinal);
+        if (!saleHoldsCreditNoteIn(s, saleId, creditNoteId)) throw RefusedException(Refusal::MoreThanLeftToReturn);
+        linkCreditNoteToIn(s, creditNoteId, saleId, s.now().toSecsSinceEpoch());
+        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines")});
+    });
+}
+
+QFuture<void> linkCreditNoteToSale(AppDatabase& db, Clock clock, QString creditNoteId, QString saleId) {
+    return ClockedDatabase(db, std::move(clock))
+        .transaction([creditNoteId = std::move(creditNoteId), saleId = std::move(saleId)](Session& s) {
+            linkCreditNoteToSaleIn(s, creditNoteId, saleId);
+        });
 }
 
 }  // namespace vantrel

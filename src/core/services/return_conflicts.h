@@ -5,7 +5,8 @@
 // that have not synced yet each see the sale as it was: one cancels it while the other takes goods
 // back from it, or both take back the same line. Replication keeps every document; a PC that holds
 // both finds the case here, the shop is told once (until marked handled on that PC) and the data
-// check lists it.
+// check lists it. In the same way: a credit note of an earlier version that names no sale, which
+// several sales could have brought back, until the owner links it to one (linkCreditNoteToSale).
 
 #include <QDateTime>
 #include <QHash>
@@ -40,6 +41,10 @@ struct ReturnConflict {
         SaleCancelled,    // a live credit note against a sale that was cancelled
         ReturnedTwice,    // more came back of a sold line than was sold
         RefundedTooMuch,  // the credit notes pay back more than the sale can
+        // A credit note of an earlier version that names no sale, which several sales could have
+        // brought back (db::creditNotesToLinkIn): no sale, one credit note, the sales it could
+        // belong to.
+        SaleUnknown,
     };
     Kind kind = Kind::SaleCancelled;
     QString saleId;
@@ -47,6 +52,10 @@ struct ReturnConflict {
     // The credit notes concerned, the earliest first: their numbers, and their ids in the same order.
     QStringList creditNotes;
     QStringList creditNoteIds;
+    // SaleUnknown: the sales the credit note could belong to, the earliest first: their numbers,
+    // and their ids in the same order.
+    QStringList candidateSales;
+    QStringList candidateSaleIds;
     bool operator==(const ReturnConflict&) const = default;
 };
 
@@ -73,7 +82,9 @@ struct SaleReturns {
 std::vector<SaleReturns> saleReturnsIn(db::Session& s, const std::optional<QDateTime>& since);
 
 // The cases, one per sale (a cancelled sale first, then a line returned twice, then a refund beyond
-// the sale), in the order of the sales' numbers.
+// the sale), in the order of the sales' numbers; then each credit note of an earlier version left
+// to link to its sale, in the order they were made, whatever `since` (they are found once, when an
+// older store, backup or PC's rows come in, and stay until linked or cancelled).
 std::vector<ReturnConflict> returnConflictsIn(db::Session& s, const std::optional<QDateTime>& since);
 
 // The notices look back this many days (by the credit notes' dates); the data check looks at all.
@@ -97,5 +108,13 @@ void markReturnConflictHandledIn(db::Session& s, const ReturnConflict& c, const 
 // handled included: see unhandledReturnConflicts).
 db::LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(db::AppDatabase& db, Clock clock, QObject* parent);
 QFuture<void> markReturnConflictHandled(db::AppDatabase& db, Clock clock, ReturnConflict handled);
+
+// The owner's choice for a credit note that names no sale: counted against `saleId` from now on,
+// its lines linked to the sale's lines, in one transaction stamped by `clock`. Refused ("the sale is
+// no longer final") when the sale is not a final, live receipt or invoice, and ("more than is left
+// to return") when it no longer holds every line of the credit note; a StateException when the
+// credit note is not a final, live credit note of no sale (cancelled or linked meanwhile).
+void linkCreditNoteToSaleIn(db::Session& s, const QString& creditNoteId, const QString& saleId);
+QFuture<void> linkCreditNoteToSale(db::AppDatabase& db, Clock clock, QString creditNoteId, QString saleId);
 
 }  // namespace vantrel

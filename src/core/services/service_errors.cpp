@@ -37,6 +37,8 @@ QString refusalText(Refusal code) {
     // stock, batches
     case Refusal::QuantityNotPositive: return QStringLiteral("quantity must be positive");
     case Refusal::PercentageOutOfRange: return QStringLiteral("percentage out of range");
+    // money accounts
+    case Refusal::SameAccount: return QStringLiteral("the same account on both sides");
     // backups
     case Refusal::InvalidStoreId: return QStringLiteral("invalid store id");
     }

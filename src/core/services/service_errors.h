@@ -49,6 +49,8 @@ enum class Refusal {
     // stock, batches
     QuantityNotPositive,   // "quantity must be positive"
     PercentageOutOfRange,  // "percentage out of range"
+    // money accounts
+    SameAccount,           // "the same account on both sides"
     // backups
     InvalidStoreId,        // "invalid store id"
 };

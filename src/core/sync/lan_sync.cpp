@@ -55,6 +55,8 @@ QUrl exchangeUrl(const QString& typed) {
 struct Round {
     int64_t pushed = 0;  // own log position delivered so far
     int64_t pulled = 0;  // the main PC's log position received so far
+    // The two cursors as stored (none: absent), to see whether they were reset meanwhile.
+    std::optional<QString> pushedMark, pulledMark;
     SyncBatch batch;     // own changes after `pushed`
     QString device;      // this PC's device id ("" when it has none yet)
     QString letter;      // the number letter it asks for
@@ -78,10 +80,18 @@ bool offerAgainAfterRestore(db::Session& s, const SyncService::Lookup& l, const 
     return offer;
 }
 
+// How an answer was taken in.
+enum class Outcome {
+    applied,
+    offerAgain,    // the main PC was restored: this PC's rows go to it again
+    cursorsReset,  // this PC was restored or wiped meanwhile: nothing was written
+};
+
 class LanSync : public detail::SyncRun {
 public:
     LanSync(db::AppDatabase& db, QUrl url, QString code, LanSyncOptions options)
-        : SyncRun(db), service_(db), url_(std::move(url)), code_(std::move(code)), options_(options) {
+        : SyncRun(db, options.stopAsked), service_(db), url_(std::move(url)), code_(std::move(code)),
+          options_(std::move(options)) {
         manager_.setProxy(QNetworkProxy::NoProxy);  // the main PC is on this network
     }
 
@@ -97,10 +107,13 @@ private:
 
     void nextExchange() {
         if (exchanges_ >= options_.maxExchanges) return finish(received_);  // the next sync goes on from here
+        if (stopped(received_)) return;
         ++exchanges_;
         if (storeGone()) return;
         continueOn(this, db_->run([l = service_.lookup()](db::Session& s) {
                      Round r;
+                     r.pushedMark = s.setting(QStringLiteral("sync_pushed"));
+                     r.pulledMark = s.setting(QStringLiteral("sync_pulled"));
                      r.pushed = detail::integerSetting(s, QStringLiteral("sync_pushed"));
                      r.pulled = detail::integerSetting(s, QStringLiteral("sync_pulled"));
                      r.batch = detail::changesSinceIn(s, l, r.pushed, 500);
@@ -167,20 +180,27 @@ private:
         // The cursors move only once the rows are in: a lost answer or a failed apply sends the
         // same changes again next time, which the later-updated_at rule makes harmless.
         continueOn(this, db_->run([l = service_.lookup(), records, pushed = round_.pushed, newPushed = round_.batch.cursor,
-                           pulled = QString::number(round_.pulled),
+                           pulled = QString::number(round_.pulled), marks = std::pair(round_.pushedMark, round_.pulledMark),
                            newPulled = QString::number(cursorValue), given, restored](db::Session& s) {
+                     // A restore or a wipe since this exchange read the cursors removed them, so that
+                     // every row comes back: written now, they would skip what the restore lost, and
+                     // the rows would land in a wiped store. The answer is dropped and the sync ends;
+                     // the next one starts from the cursors as they are now.
+                     if (std::pair(s.setting(QStringLiteral("sync_pushed")), s.setting(QStringLiteral("sync_pulled"))) != marks)
+                         return Outcome::cursorsReset;
                      detail::applyIn(s, l, records, false);
                      // Stored with the rows, before anything can be numbered under the old letter.
                      const auto& take = syncSteps().takeLetter;
                      if (given && take) s.transaction([&](db::Session& t) { take(t, *given); });
                      if (newPushed != pushed) s.setSetting(QStringLiteral("sync_pushed"), QString::number(newPushed));
                      if (newPulled != pulled) s.setSetting(QStringLiteral("sync_pulled"), newPulled);
-                     return offerAgainAfterRestore(s, l, restored, pushed);
-                 })).then([this, count = records.size(), more = round_.batch.more || theirMore](QFuture<bool> done) {
-                     const std::optional<bool> again = valueOr(done, failWith());
-                     if (!again) return;
+                     return offerAgainAfterRestore(s, l, restored, pushed) ? Outcome::offerAgain : Outcome::applied;
+                 })).then([this, count = records.size(), more = round_.batch.more || theirMore](QFuture<Outcome> done) {
+                     const std::optional<Outcome> outcome = valueOr(done, failWith());
+                     if (!outcome) return;
+                     if (*outcome == Outcome::cursorsReset) return finish(received_);
                      received_ += static_cast<int>(count);
-                     if (more || *again) nextExchange();
+                     if (more || *outcome == Outcome::offerAgain) nextExchange();
                      else finish(received_);
                  });
     }
@@ -215,7 +235,7 @@ QFuture<int> SyncService::syncWith(QString address, QString code, LanSyncOptions
         return QtFuture::makeExceptionalFuture<int>(std::current_exception());
     }
     // Deletes itself once the future is finished.
-    auto* run = new LanSync(db_, std::move(url), std::move(code), options);
+    auto* run = new LanSync(db_, std::move(url), std::move(code), std::move(options));
     return run->start();
 }
 

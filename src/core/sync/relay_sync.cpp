@@ -86,13 +86,26 @@ QString idText(const QJsonValue& id) {
 
 struct PushRound {
     int64_t pushed = 0;
+    std::optional<QString> mark;  // sync_cpushed as stored (none: absent)
     SyncBatch batch;
 };
+
+// The pull cursors as stored: the last entry taken (none: absent) and whether own batches are
+// taken too (after a restore).
+struct PullMarks {
+    std::optional<QString> pulled;
+    bool takeOwn = false;
+    bool operator==(const PullMarks&) const = default;
+};
+
+PullMarks pullMarksIn(db::Session& s) {
+    return {s.setting(QStringLiteral("sync_cpulled")), s.setting(QStringLiteral("sync_cown")).has_value()};
+}
 
 class RelaySync : public detail::SyncRun {
 public:
     RelaySync(db::AppDatabase& db, QUrl url, QString shopCode, QString deviceId, RelaySyncOptions options)
-        : SyncRun(db), service_(db), url_(std::move(url)), code_(SyncService::normalizeShopCode(shopCode)),
+        : SyncRun(db, options.stopAsked), service_(db), url_(std::move(url)), code_(SyncService::normalizeShopCode(shopCode)),
           deviceId_(std::move(deviceId)), options_(std::move(options)) {}
 
     QFuture<int> start() {
@@ -138,6 +151,7 @@ private:
     // --- push ---
     void nextPush() {
         if (pushes_ >= options_.maxPushes) return nextPull();  // the next sync goes on from here
+        if (stopped(received_)) return;
         ++pushes_;
         limit_ = kPushLimit;
         readPush();
@@ -147,6 +161,7 @@ private:
         if (storeGone()) return;
         continueOn(this, db_->run([l = service_.lookup(), limit = limit_](db::Session& s) {
                      PushRound r;
+                     r.mark = s.setting(QStringLiteral("sync_cpushed"));
                      r.pushed = detail::integerSetting(s, QStringLiteral("sync_cpushed"));
                      r.batch = detail::changesSinceIn(s, l, r.pushed, limit);
                      return r;
@@ -171,14 +186,20 @@ private:
                  });
     }
 
-    // The relay has the batch (or there was none): move the push cursor past it.
+    // The relay has the batch (or there was none): move the push cursor past it, unless it was
+    // reset meanwhile (a new shop starts pushing from the start: this batch went to the old one).
     void pushed() {
         const bool more = round_.batch.more;
         if (round_.batch.cursor == round_.pushed) return more ? nextPush() : nextPull();
         if (storeGone()) return;
-        continueOn(this, db_->setSetting(QStringLiteral("sync_cpushed"), QString::number(round_.batch.cursor))).then(
-                 [this, more](QFuture<void> done) {
-                     if (!succeeded(done, failWith())) return;
+        continueOn(this, db_->run([mark = round_.mark, cursor = QString::number(round_.batch.cursor)](db::Session& s) {
+                     if (s.setting(QStringLiteral("sync_cpushed")) != mark) return false;
+                     s.setSetting(QStringLiteral("sync_cpushed"), cursor);
+                     return true;
+                 })).then([this, more](QFuture<bool> done) {
+                     const std::optional<bool> moved = valueOr(done, failWith());
+                     if (!moved) return;
+                     if (!*moved) return finish(received_);
                      more ? nextPush() : nextPull();
                  });
     }
@@ -186,21 +207,18 @@ private:
     // --- pull ---
     void nextPull() {
         if (pulls_ >= options_.maxPulls) return finish(received_);
+        if (stopped(received_)) return;
         ++pulls_;
         if (storeGone()) return;
-        continueOn(this, db_->run([](db::Session& s) {
-                     // After a restore this PC's own batches are taken back too, until the pull
-                     // has gone through the whole relay once.
-                     return std::pair(s.setting(QStringLiteral("sync_cpulled")),
-                                      s.setting(QStringLiteral("sync_cown")).has_value());
-                 })).then([this](QFuture<std::pair<std::optional<QString>, bool>> done) {
-            auto cursor = valueOr(done, failWith());
-            if (!cursor) return;
-            const auto& [after, takeOwn] = *cursor;
-            takeOwn_ = takeOwn;
+        // After a restore this PC's own batches are taken back too, until the pull has gone
+        // through the whole relay once.
+        continueOn(this, db_->run([](db::Session& s) { return pullMarksIn(s); })).then([this](QFuture<PullMarks> done) {
+            auto marks = valueOr(done, failWith());
+            if (!marks) return;
+            marks_ = *marks;
             SyncMessage request;
             request.add(QStringLiteral("action"), "pull");
-            if (after && !after->isEmpty()) request.add(QStringLiteral("after"), *after);
+            if (marks_.pulled && !marks_.pulled->isEmpty()) request.add(QStringLiteral("after"), *marks_.pulled);
             call(std::move(request), [this](const QJsonObject& answer) {
                 entries_ = answer.value(QLatin1String("entries")).toArray();
                 more_ = answer.value(QLatin1String("more")).toBool();
@@ -215,10 +233,11 @@ private:
             if (more_ && !entries_.isEmpty()) return nextPull();
             return pulledAll();
         }
+        if (stopped(received_)) return;
         const QJsonObject entry = entries_.at(i).toObject();
         const QJsonValue id = entry.value(QLatin1String("id"));
         // Our own batch, but after a restore, which may have lost its rows.
-        if (entry.value(QLatin1String("d")).toString() == deviceId_ && !takeOwn_) return passOver(i, id);
+        if (entry.value(QLatin1String("d")).toString() == deviceId_ && !marks_.takeOwn) return passOver(i, id);
         continueOn(this, SyncService::open(entry.value(QLatin1String("b")).toString(), code_)).then(
                  [this, i, id](QFuture<QJsonObject> opened) {
                      QJsonObject batch;
@@ -233,14 +252,23 @@ private:
                  });
     }
 
-    // Applies an entry's rows and moves the pull cursor past it, in one unit of work.
+    // Applies an entry's rows and moves the pull cursor past it, in one unit of work. A restore,
+    // a wipe or a new shop since the pull read the cursors reset them, so that every batch is taken
+    // again: written now, the cursor would skip what the restore lost, and the rows would land in
+    // a wiped store. Nothing is written then, and the sync ends.
     void apply(qsizetype i, const QJsonValue& id, const QJsonArray& rows) {
         if (storeGone()) return;
-        continueOn(this, db_->run([l = service_.lookup(), rows, cursor = cursorOf(id)](db::Session& s) {
+        const std::optional<QString> cursor = cursorOf(id);
+        continueOn(this, db_->run([l = service_.lookup(), rows, cursor, marks = marks_](db::Session& s) {
+                     if (pullMarksIn(s) != marks) return false;
                      detail::applyIn(s, l, rows, false);
                      if (cursor) s.setSetting(QStringLiteral("sync_cpulled"), *cursor);
-                 })).then([this, i, count = rows.size()](QFuture<void> done) {
-                     if (!succeeded(done, failWith())) return;
+                     return true;
+                 })).then([this, i, cursor, count = rows.size()](QFuture<bool> done) {
+                     const std::optional<bool> applied = valueOr(done, failWith());
+                     if (!applied) return;
+                     if (!*applied) return finish(received_);
+                     if (cursor) marks_.pulled = cursor;
                      received_ += static_cast<int>(count);
                      take(i + 1);
                  });
@@ -248,11 +276,13 @@ private:
 
     void passOver(qsizetype i, const QJsonValue& id) { apply(i, id, {}); }
 
-    // The pull reached the relay's last entry: a restore's taking back of own batches is over.
+    // The pull reached the relay's last entry: a restore's taking back of own batches is over
+    // (unless another restore came meanwhile: its pull has not begun).
     void pulledAll() {
-        if (!takeOwn_ || storeGone()) return finish(received_);
-        continueOn(this, db_->run([](db::Session& s) {
-                     s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" = 'sync_cown'"));
+        if (!marks_.takeOwn || storeGone()) return finish(received_);
+        continueOn(this, db_->run([marks = marks_](db::Session& s) {
+                     if (pullMarksIn(s) == marks)
+                         s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" = 'sync_cown'"));
                  })).then([this](QFuture<void> done) {
                      if (succeeded(done, failWith())) finish(received_);
                  });
@@ -276,7 +306,7 @@ private:
     int limit_ = kPushLimit;
     QJsonArray entries_;
     bool more_ = false;
-    bool takeOwn_ = false;  // own batches are applied too (after a restore)
+    PullMarks marks_;  // the pull cursors as this sync left them; takeOwn: own batches applied too
     int pushes_ = 0;
     int pulls_ = 0;
     int received_ = 0;

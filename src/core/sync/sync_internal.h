@@ -66,7 +66,7 @@ bool succeeded(QFuture<void>& done, Fail&& fail) {
 // settled. The store may be closed meanwhile; the next step then fails instead of touching it.
 class SyncRun : public QObject {
 protected:
-    explicit SyncRun(db::AppDatabase& db) : db_(&db) {}
+    SyncRun(db::AppDatabase& db, std::function<bool()> stopAsked) : db_(&db), stopAsked_(std::move(stopAsked)) {}
 
     QFuture<int> begin() {
         promise_.start();
@@ -92,9 +92,17 @@ protected:
         return true;
     }
 
+    // True (and finished with what was received so far) when the caller asked the sync to stop.
+    bool stopped(int received) {
+        if (!stopAsked_ || !stopAsked_()) return false;
+        finish(received);
+        return true;
+    }
+
     QPointer<db::AppDatabase> db_;
 
 private:
+    std::function<bool()> stopAsked_;
     QPromise<int> promise_;
 };
 

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,10 @@ inline constexpr quint16 kLanSyncPort = 8765;
 struct LanSyncOptions {
     int exchangeLimitMs = 12000;  // each exchange must be complete within this
     int maxExchanges = 200;       // a sync stops here; the next one goes on from the cursors
+    // Asked before each exchange (on the calling thread): once it holds, the sync ends there as
+    // after its last exchange. A restore waits for the sync under way and no longer than one
+    // exchange.
+    std::function<bool()> stopAsked;
 };
 
 // How one sync through the relay runs. The defaults are the program's; tests point elsewhere.
@@ -48,6 +53,8 @@ struct RelaySyncOptions {
     int exchangeLimitMs = 20000;
     int maxPushes = 500;
     int maxPulls = 1000;
+    // Asked before each push, each pull and each batch applied: as LanSyncOptions::stopAsked.
+    std::function<bool()> stopAsked;
 };
 
 class SyncService {
@@ -87,13 +94,16 @@ public:
     // refuses the code or blocks this PC, SyncHttpError ("HTTP 500") for any other status,
     // SyncUnreachable when it cannot be reached or does not answer in time, SyncProtocolError for
     // an address that is no address or an answer that cannot be used, or the store's error.
-    // The cursors sync_pushed and sync_pulled move only after an answer was opened and applied.
+    // The cursors sync_pushed and sync_pulled move only after an answer was opened and applied,
+    // and only while they still hold what the exchange read: when a restore, a wipe or a new
+    // shop reset them meanwhile, the answer is dropped unapplied and the sync ends there.
     QFuture<int> syncWith(QString address, QString code, LanSyncOptions options = {});
     // "  http://192.168.1.10/ " → "192.168.1.10:8765"; a text with a ":" keeps it as it is.
     static QString hostWithPort(const QString& address);
 
     // One sync through the online relay for the shop code (as stored in sync_shop) and this PC's
     // device id: pushes this PC's changes, then pulls and applies the other devices' batches.
+    // Its cursors (sync_cpushed, sync_cpulled, sync_cown) are guarded as syncWith's are.
     // Gives the number of rows received from other devices. Fails with SyncNotConfigured when no
     // usable relay address is set, SyncHttpError ("relay 500 quota"), SyncUnreachable (time-out,
     // connection, "relay: unexpected answer") or the store's error.

@@ -119,11 +119,13 @@ ReceivedByLine ReceiveOrderDialog::typed() const {
 void ReceiveOrderDialog::done(int result) {
     if (promise_->future().isFinished()) return QDialog::done(result);
     if (result == QDialog::Accepted) {
-        // A received quantity the store could not keep, or one that is not a number, is said with
-        // its line, and the dialog stays open on it: it is never read as nothing received.
+        // A received quantity the store could not keep, one below 0 or one that is not a number,
+        // is said with its line, and the dialog stays open on it: it is never read as nothing
+        // received.
         for (int i = 0; i < model_->rowCount(); ++i) {
             std::optional<QString> error =
                 tooLargeError(model_->typed(i), FieldMeasure::Quantity, model_->line(i).label);
+            if (!error) error = negativeError(model_->typed(i), FieldMeasure::Quantity);
             if (!error && !receivedQtyReadable(model_->typed(i))) error = currentL()(texts::enterValidNumber);
             if (!error) continue;
             toast(this, *error, true);

@@ -239,6 +239,7 @@ bool ReceiveBatchDialog::validateFields() {
     // A quantity the store could not keep is said as every form says it, not as unreadable.
     std::optional<QString> qtyError;
     if (!qtyOk) qtyError = tooLargeError(qty_->text(), FieldMeasure::Quantity, l(texts::expiryBatchQuantity));
+    if (!qtyOk && !qtyError) qtyError = negativeError(qty_->text(), FieldMeasure::Quantity);
     if (!qtyOk && !qtyError) qtyError = l(texts::enterValidNumber);
     showError(qtyError_, qty_, qtyError);
     if (!batchOk) batchNo_->setFocus();

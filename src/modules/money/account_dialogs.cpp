@@ -15,6 +15,7 @@
 #include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
+#include "l10n/failure_texts.h"
 #include "l10n/money_texts.h"
 
 namespace vantrel {
@@ -29,6 +30,27 @@ QComboBox* accountChoice(QDialog* dialog, const std::vector<db::MoneyAccount>& a
 }
 
 }  // namespace
+
+TransferSidesCheck::TransferSidesCheck(QComboBox* from, QComboBox* to, QWidget* parent)
+    : QLabel(parent), from_(from), to_(to) {
+    setObjectName(QStringLiteral("transferSidesError"));
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setTextStyle(this, TextStyle::Error);
+    // A refusal focuses the field it is about.
+    setFocusProxy(to);
+    showLiveText(this, nullptr);
+    for (QComboBox* side : {from, to})
+        connect(side, &QComboBox::currentIndexChanged, this, [this] {
+            if (!isHidden()) validate();
+        });
+}
+
+bool TransferSidesCheck::validate() {
+    const bool same = from_->currentData() == to_->currentData();
+    showLiveText(this, same ? &texts::refusedSameAccount : nullptr);
+    return !same;
+}
 
 QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::vector<db::MoneyAccount>& accounts,
                                                   bool owner) {
@@ -47,6 +69,7 @@ QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::v
         to = accountChoice(dialog, accounts, second);
         to->setObjectName(QStringLiteral("transferTo"));
         layout->addWidget(to);
+        layout->addWidget(new TransferSidesCheck(from, to, dialog));
     }
     auto* amount = moneyField(texts::moneyAmount, dialog);
     amount->setObjectName(QStringLiteral("transferAmount"));
@@ -71,7 +94,7 @@ QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::v
         if (result != QDialog::Accepted) return std::nullopt;
         const int64_t value = parseMoney(read->amount).value_or(0);
         if (value <= 0 || read->from.isEmpty()) return std::nullopt;
-        if (!owner && (read->to.isEmpty() || read->to == read->from)) return std::nullopt;
+        if (!owner && read->to.isEmpty()) return std::nullopt;
         TransferAsked asked;
         asked.amount = value;
         asked.fromAccount = read->from;
@@ -87,6 +110,9 @@ QFuture<std::optional<int64_t>> askStartingBalance(QWidget* context, const db::M
     QVBoxLayout* layout = titledDialogLayout(dialog, [name = account.name](const L&) { return name; });
     auto* field = moneyField(texts::startingBalance, dialog);
     field->setObjectName(QStringLiteral("startingBalance"));
+    // An account may start below 0 (a bank account overdrawn): the field takes the sign, and a
+    // stored balance below 0 shows as it is instead of losing its minus.
+    field->setSigned(true);
     field->setAutoFocus(true);
     if (account.openingBalance != 0) field->setText(formatMoney(account.openingBalance, false));
     layout->addWidget(field);

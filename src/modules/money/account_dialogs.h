@@ -3,6 +3,7 @@
 // account's starting balance. Each answers once closed; none when nothing is to be written.
 
 #include <QFuture>
+#include <QLabel>
 #include <QString>
 
 #include <cstdint>
@@ -11,9 +12,24 @@
 
 #include "core/db/tables/money_accounts.h"
 
+class QComboBox;
 class QWidget;
 
 namespace vantrel {
+
+// The error under a transfer's destination: "Choose two different accounts." when both sides name
+// one account. The dialog checks it with its other fields as it accepts (validateForm), so such a
+// transfer keeps the dialog open; choosing another account on either side takes the error away.
+class TransferSidesCheck : public QLabel {
+    Q_OBJECT
+public:
+    TransferSidesCheck(QComboBox* from, QComboBox* to, QWidget* parent);
+    Q_INVOKABLE bool validate();
+
+private:
+    QComboBox* from_;
+    QComboBox* to_;
+};
 
 struct TransferAsked {
     int64_t amount = 0;               // above 0
@@ -23,8 +39,8 @@ struct TransferAsked {
 };
 
 // "Transfer" (owner false: from and to, preset on the first two accounts) or "Owner withdrawal"
-// (from only). A blank or 0 amount keeps the dialog open with its error under the field. None
-// when cancelled, or when a transfer names the same account on both sides.
+// (from only). A blank or 0 amount keeps the dialog open with its error under the field, and so
+// does one account on both sides of a transfer. None when cancelled.
 QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::vector<db::MoneyAccount>& accounts,
                                                   bool owner);
 

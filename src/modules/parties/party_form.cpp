@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -141,6 +140,8 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     money->setSpacing(12);
     opening_ = new MoneyField(l(texts::partyPreviousDebt), body);
     opening_->setObjectName(QStringLiteral("partyOpening"));
+    // A balance may be below 0 (what the shop owed the party before): the field takes the sign.
+    opening_->setSigned(true);
     showOpening(party_ ? party_->openingBalance : 0);
     money->addWidget(opening_, 1, Qt::AlignTop);
     limit_ = new MoneyField(l(texts::partyCreditLimit), body);
@@ -210,13 +211,7 @@ void PartyForm::followRights() {
 }
 
 void PartyForm::showOpening(int64_t amount) {
-    // The field takes no minus sign as typed input: an existing negative opening balance is put
-    // in past its filter, so it shows as it is.
-    QLineEdit* openingEdit = opening_->edit();
-    const QValidator* filter = openingEdit->validator();
-    openingEdit->setValidator(nullptr);
     opening_->setText(amountText(amount));
-    openingEdit->setValidator(filter);
     openingShown_ = opening_->text();
 }
 
@@ -299,8 +294,7 @@ db::PartiesCompanion PartyForm::companion() const {
     c.nif = opt(nif_);
     c.nis = opt(nis_);
     c.rc = opt(rc_);
-    // An opening balance below 0 cannot be typed (no minus key): while its text is untouched it
-    // goes back as it was.
+    // While its text is untouched the opening balance goes back exactly as it was.
     if (party_ && opening_->text() == openingShown_)
         c.openingBalance = party_->openingBalance;
     else

@@ -145,8 +145,10 @@ QFuture<void> showRecordLoss(QWidget* context, AppScope* scope, const db::Produc
     auto* title = plainLabel(l(texts::prodLoss) + QStringLiteral(" · ") + product.name, TextStyle::Title, dialog);
     title->setWordWrap(true);
     v->addWidget(title);
-    // A quantity the store could not keep is said under the field and keeps the dialog open.
+    // A quantity the store could not keep, a minus sign, blank or 0 is said under the field and
+    // keeps the dialog open: a loss takes stock out, never puts it back.
     auto* qtyField = new QuantityField(l(texts::prodQuantity), dialog);
+    qtyField->setRequired(true);
     QLineEdit* qty = qtyField->edit();
     qty->setObjectName(QStringLiteral("lossQty"));
     v->addWidget(qtyField);

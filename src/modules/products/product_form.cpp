@@ -15,8 +15,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -24,6 +22,7 @@
 #include "app/users/require_permission.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_check.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
@@ -43,6 +42,7 @@
 #include "core/services/product_variants.h"
 #include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
+#include "l10n/failure_texts.h"
 #include "l10n/pos_texts.h"
 #include "l10n/products_texts.h"
 #include "l10n/settings_texts.h"
@@ -96,15 +96,6 @@ QString rateText(int64_t bp) {
         out += QLatin1Char(',') + f;
     }
     return negative ? QLatin1Char('-') + out : out;
-}
-
-int64_t rateFromText(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e12) return 0;
-    return static_cast<int64_t>(std::llround(v * 100));  // half away from zero
 }
 
 QFuture<void> showProductForm(QWidget* context, AppScope* scope, std::optional<db::Product> product,
@@ -271,9 +262,14 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     rate_->setObjectName(QStringLiteral("productRate"));
     const BusinessProfile* profile = scope_->profile().value();
     rate_->setText(rateText(edit ? p.taxRate : (profile ? profile->defaultVat : 0)));
+    // A rate that is no number, or below 0, is said here at Save; the next change takes it away.
+    rateError_ = new FieldCheck(
+        rate_, [](const QString& text) { return vantrel::rateError(text, &texts::refusedNegativeTaxRate); }, body);
+    auto* rateBox = labelled(texts::prodRate, rate_, body);
+    rateBox->layout()->addWidget(rateError_);
     auto* unitRow = new QHBoxLayout;
-    unitRow->addWidget(labelled(texts::prodUnit, unit_, body), 1);
-    unitRow->addWidget(labelled(texts::prodRate, rate_, body), 1);
+    unitRow->addWidget(labelled(texts::prodUnit, unit_, body), 1, Qt::AlignTop);
+    unitRow->addWidget(rateBox, 1, Qt::AlignTop);
     v->addLayout(unitRow);
     // The combos' own wordings (no category, the units' names) follow the view's language.
     followLanguage(unit_, [this] {
@@ -296,6 +292,9 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     stockH->setContentsMargins(0, 0, 0, 0);
     opening_ = quantityField(texts::prodOpening, stockRow_);
     opening_->setObjectName(QStringLiteral("productOpening"));
+    // The stock there is as the product is made, as a count and an import set it: it may be below
+    // 0 when more was sold than recorded. A threshold takes no sign.
+    opening_->setSigned(true);
     openingBox_ = opening_;
     openingBox_->setVisible(!edit);
     min_ = quantityField(texts::prodMinStock, stockRow_);
@@ -611,8 +610,8 @@ void ProductForm::save() {
         nameError_->show();
         valid = false;
     }
-    // Every amount and quantity field: a value the store could not keep is said under its field,
-    // and nothing is saved.
+    // Every amount and quantity field, and the rate: a value the store could not keep, or a rate
+    // that cannot be read, is said under its field, and nothing is saved (never a rate of 0).
     if (!validateForm(this)) valid = false;
     if (!valid) {
         if (name.isEmpty()) name_->setFocus();
@@ -649,7 +648,7 @@ void ProductForm::save() {
     c.price2 = price2_->amount().value_or(0);
     c.price3 = price3_->amount().value_or(0);
     c.cost = cost_->amount().value_or(0);
-    c.taxRate = rateFromText(rate_->text());
+    c.taxRate = rate_->text().trimmed().isEmpty() ? 0 : parseRate(rate_->text()).value_or(0);  // checked above
     c.minStock = min_->amount().value_or(0);
     c.trackStock = track_->isChecked();
     c.quick = quick_->isChecked();

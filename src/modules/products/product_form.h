@@ -48,10 +48,8 @@ void openProductById(QWidget* context, AppScope* scope, const QString& productId
 void registerProductForms(AppScope* scope);
 
 // The rate field's text for a rate in basis points: 1900 → "19", 950 → "9,5", 1234 → "12,34",
-// so that saving an untouched field stores the same rate again.
+// so that saving an untouched field stores the same rate again (parseRate reads it back).
 QString rateText(int64_t basisPoints);
-// The field's text back in basis points, half away from zero; 0 when it is no number.
-int64_t rateFromText(const QString& text);
 
 class ProductForm : public QWidget {
     Q_OBJECT
@@ -80,6 +78,7 @@ public:
     MoneyField* price3Field() const { return price3_; }
     QComboBox* unitBox() const { return unit_; }
     QLineEdit* rateField() const { return rate_; }
+    QLabel* rateError() const { return rateError_; }
     QCheckBox* trackBox() const { return track_; }
     QCheckBox* quickBox() const { return quick_; }
     QLineEdit* openingField() const { return opening_->edit(); }
@@ -149,6 +148,7 @@ private:
     MoneyField* price3_;
     QComboBox* unit_;
     QLineEdit* rate_;
+    QLabel* rateError_;
     QCheckBox* track_;
     QCheckBox* quick_;
     QWidget* stockRow_;

@@ -81,6 +81,17 @@ QString importFieldLabel(const L& l, ImportField field) {
 }
 
 QString importSkipText(const L& l, const ImportSkip& skip) {
+    switch (skip.reason) {
+    case ImportSkip::Reason::Unreadable: {
+        // On one line, and not the whole of a cell that holds a page of text.
+        constexpr qsizetype kShown = 40;
+        QString cell = skip.text.simplified();
+        if (cell.size() > kShown) cell = cell.left(kShown - 1) + QChar(0x2026);
+        return texts::importCellUnreadable(l, skip.row, fieldInSentence(skip.field), cell);
+    }
+    case ImportSkip::Reason::FormulaWithoutValue:
+        break;
+    }
     return texts::importFormulaWithoutValue(l, skip.row, fieldInSentence(skip.field));
 }
 
@@ -290,15 +301,19 @@ void ImportDialog::run() {
             try {
                 std::rethrow_exception(error);
             } catch (const ImportValueException& e) {
-                // A number beyond what the program keeps: the file is refused with the cell's place.
+                // A number beyond what the program keeps, or below 0 where none is taken: the file
+                // is refused with the cell's place.
                 const L l = currentL();
-                const QString limit =
-                    e.quantity() ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
-                toast(self, texts::importValueRefused(l, e.row(), e.column(),
-                                                      texts::refusedNumber(l, e.quantity() ? texts::RefusedNumber::Quantity
-                                                                                           : texts::RefusedNumber::Amount,
-                                                                           limit)),
-                      true);
+                QString what;
+                if (e.fault() == ImportValueException::Fault::Negative) {
+                    what = l(texts::importNegativeNumber);
+                } else {
+                    const QString limit =
+                        e.quantity() ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
+                    what = texts::refusedNumber(l, e.quantity() ? texts::RefusedNumber::Quantity : texts::RefusedNumber::Amount,
+                                                limit);
+                }
+                toast(self, texts::importValueRefused(l, e.row(), e.column(), what), true);
             } catch (...) {
                 failureToast(self, error);
             }

@@ -28,7 +28,8 @@ inline constexpr qint64 kMaxImportFileBytes = 50LL << 20;
 
 // The label of a field in the language of `l`.
 QString importFieldLabel(const L& l, ImportField field);
-// Why a row was left out: "row 2: the price is a formula with no value saved; …".
+// Why a row was left out: "row 2: the price is a formula with no value saved; …", "row 2: the
+// price “12a4” cannot be read as a number".
 QString importSkipText(const L& l, const ImportSkip& skip);
 // The result, then the rows left out with their reasons, in a dialog over `window` that stays until
 // closed: the user fixes the file by them. Its text can be selected and copied.

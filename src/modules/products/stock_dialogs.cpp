@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <memory>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_check.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/left_to_right.h"
@@ -25,8 +25,10 @@
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "core/services/listed_products.h"
+#include "core/services/stock_rules.h"
 #include "core/services/stock_service.h"
 #include "l10n/common_texts.h"
+#include "l10n/failure_texts.h"
 #include "l10n/products_texts.h"
 
 namespace vantrel {
@@ -39,6 +41,19 @@ std::optional<QString> userOf(AppScope* scope) {
 }
 
 }  // namespace
+
+std::optional<double> changePercentFromText(const QString& text) {
+    // Written as a rate is ("5", "-10", "2,5 %"), with every decimal typed kept.
+    if (!parseRate(text)) return std::nullopt;
+    // What parseRate reads is its sign, digits and mark among blanks and a "%".
+    QString number;
+    for (QChar c : text) {
+        if (c == QLatin1Char(',')) c = QLatin1Char('.');
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (digit || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+')) number += c;
+    }
+    return number.toDouble();
+}
 
 QString pricesChangedText(const L& l, int n) {
     const QString count = QString::number(n);
@@ -55,8 +70,10 @@ QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedPro
     auto* title = plainLabel(l(texts::prodAdjust) + QStringLiteral(" · ") + product.name, TextStyle::Title, dialog);
     title->setWordWrap(true);
     v->addWidget(title);
-    // A quantity the store could not keep is said under the field and keeps the dialog open.
+    // A quantity the store could not keep is said under the field and keeps the dialog open. A
+    // count may be below 0: a shop sells what it has not recorded as received yet.
     auto* qtyField = new QuantityField(l(texts::prodActualQty), dialog);
+    qtyField->setSigned(true);
     QLineEdit* field = qtyField->edit();
     field->setObjectName(QStringLiteral("countedQty"));
     field->setText(formatQty(level));
@@ -113,6 +130,17 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
         suffix->move(percent->width() - 18, (percent->height() - suffix->sizeHint().height()) / 2);
     });
     v->addWidget(percent);
+    // A change that cannot be read, or that no price could take, is said under the field and keeps
+    // the dialog open, instead of closing without a word.
+    v->addWidget(new FieldCheck(
+        percent,
+        [](const QString& text) -> std::optional<QString> {
+            const std::optional<double> pct = changePercentFromText(text);
+            if (!pct) return currentL()(texts::enterValidNumber);
+            if (!percentInMillionths(*pct)) return currentL()(texts::refusedPercentageOutOfRange);
+            return std::nullopt;
+        },
+        dialog));
     v->addWidget(plainLabel(l(texts::prodRoundTo), TextStyle::FieldLabel, dialog));
     auto* rounding = new QComboBox(dialog);
     rounding->setObjectName(QStringLiteral("bulkRounding"));
@@ -127,13 +155,10 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
     QPointer<QWidget> guard(context);
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [guard, scope, category, percent, rounding, promise](int result) {
-                         QString text = percent->text().trimmed();
-                         text.replace(QLatin1Char(','), QLatin1Char('.'));
-                         bool ok = false;
-                         const double pct = text.toDouble(&ok);
+                         const double pct = changePercentFromText(percent->text()).value_or(0);
                          const QString cat = category->currentData().toString();
                          const int64_t step = rounding->currentData().toInt();
-                         if (result != QDialog::Accepted || !ok || pct == 0 || !std::isfinite(pct) || !guard) {
+                         if (result != QDialog::Accepted || pct == 0 || !guard) {
                              promise->finish();
                              return;
                          }

@@ -5,6 +5,7 @@
 #include <QFuture>
 
 #include <cstdint>
+#include <optional>
 
 #include "l10n/l10n.h"
 
@@ -22,6 +23,10 @@ QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedPro
 // The bulk price change: category, percentage and rounding; a confirmed percentage other than 0
 // asks for the right to change prices, then changes them all in one step and tells how many.
 QFuture<void> showBulkPrices(QWidget* context, AppScope* scope);
+
+// The typed change in percent, every decimal kept ("-10" → −10, "2,345 %" → 2.345); none for a
+// text that is no number (parseRate's reading), which the dialog says under its field.
+std::optional<double> changePercentFromText(const QString& text);
 
 // "n prices changed" in the language of `l`.
 QString pricesChangedText(const L& l, int n);

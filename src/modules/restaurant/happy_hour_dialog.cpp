@@ -16,12 +16,14 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_check.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/money/money_text.h"
 #include "core/services/happy_hour.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
@@ -37,10 +39,14 @@ QTime timeOf(int minutes) { return QTime(minutes / 60 % 24, minutes % 60); }
 int minutesOf(const QTime& t) { return t.hour() * 60 + t.minute(); }
 }  // namespace
 
-QString happyHourSettingValue(int fromMinutes, int toMinutes, std::vector<int> days, const QString& pctText) {
-    bool ok = false;
-    const qlonglong read = pctText.trimmed().toLongLong(&ok);
-    const int pct = ok ? static_cast<int>(std::clamp<qlonglong>(read, 0, 90)) : 0;
+std::optional<QString> happyHourSettingValue(int fromMinutes, int toMinutes, std::vector<int> days,
+                                             const QString& pctText) {
+    // Blank is 0; a text that is no whole number is said at the field, never taken as 0 (which
+    // would turn the happy hour off without a word).
+    const std::optional<int64_t> read =
+        pctText.trimmed().isEmpty() ? std::optional<int64_t>(0) : parseWholeNumber(pctText);
+    if (!read) return std::nullopt;
+    const int pct = static_cast<int>(std::clamp<int64_t>(*read, 0, 90));
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
     if (pct == 0 || days.empty()) return QString();
@@ -123,6 +129,7 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
     pct->setInputMethodHints(Qt::ImhDigitsOnly);
     keepLeftToRight(pct);
     box->addWidget(pct);
+    box->addWidget(new FieldCheck(pct, wholeNumberError, dialog));
 
     QPushButton* off = nullptr;
     if (current) {
@@ -140,7 +147,9 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
         for (int d = 1; d <= 7; ++d)
             if (dayChips[d - 1]->isChecked()) days.push_back(d);
         const QString pctText = result == kTurnedOff ? QStringLiteral("0") : pct->text();
-        *value = happyHourSettingValue(minutesOf(from->time()), minutesOf(to->time()), days, pctText);
+        // Saved only once the field reads (the dialog checks it as it accepts).
+        *value = happyHourSettingValue(minutesOf(from->time()), minutesOf(to->time()), days, pctText)
+                     .value_or(QString());
     });
     QPointer<QWidget> view(context);
     return continueOn(scope, openDialog(dialog))

@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -13,9 +14,11 @@ namespace vantrel {
 
 class AppScope;
 
-// The setting's text for what the dialog holds: the percentage is the trimmed text read as a
-// whole number (0 when it is not one) kept within 0 … 90; with 0 or no weekday the empty text.
-QString happyHourSettingValue(int fromMinutes, int toMinutes, std::vector<int> days, const QString& pctText);
+// The setting's text for what the dialog holds: the percentage is the text read as a whole number
+// (blank is 0) kept within 0 … 90; with 0 or no weekday the empty text. None when the percentage
+// is no whole number ("12.5", "abc"): the dialog says so under its field and writes nothing.
+std::optional<QString> happyHourSettingValue(int fromMinutes, int toMinutes, std::vector<int> days,
+                                             const QString& pctText);
 
 // The abbreviated weekday names Monday first, in the view's language.
 std::vector<QString> weekdayShortNames();

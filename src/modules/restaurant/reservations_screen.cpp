@@ -26,10 +26,12 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_check.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/sheet_dialog.h"
 #include "core/async/continue_on.h"
+#include "core/money/money_text.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
 #include "modules/restaurant/reservations_delegate.h"
@@ -37,12 +39,6 @@
 #include "modules/restaurant/restaurant_common.h"
 
 namespace vantrel {
-
-int64_t guestsFromText(const QString& text) {
-    bool ok = false;
-    const qlonglong n = text.trimmed().toLongLong(&ok);
-    return ok && n >= 1 ? n : 2;
-}
 
 ReservationsScreen::ReservationsScreen(AppScope* scope, std::function<void(const QString&)> seated, QWidget* parent)
     : QWidget(parent), scope_(scope), seated_(std::move(seated)) {
@@ -267,6 +263,9 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     tables->setCurrentIndex(startIndex);
     seatsRow->addLayout(labelled(nullptr, texts::rest::tablesChoice, tables), 1);
     box->addLayout(seatsRow);
+    // Guests that are no whole number above 0 are said under the row and keep the form open: never
+    // saved as a made-up 2.
+    box->addWidget(new FieldCheck(guests, countError, body));
     auto* note = new QLineEdit(r ? r->note.value_or(QString()) : QString(), body);
     note->setObjectName(QStringLiteral("resNote"));
     labelled(box, texts::rest::note, note);
@@ -300,9 +299,10 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     return continueOn(scope, openDialog(dialog))
         .then([scope, view, values, id](int result) -> QFuture<void> {
             if (result != QDialog::Accepted || values->name.trimmed().isEmpty()) return QtFuture::makeReadyFuture();
-            return continueOn(scope, restaurantServiceOf(scope).saveReservation(
-                                         id, values->name, values->at.toUTC(), guestsFromText(values->guests),
-                                         values->phone, values->note, values->tableId))
+            const int64_t guests = parseWholeNumber(values->guests).value_or(1);  // checked by the form
+            return continueOn(scope, restaurantServiceOf(scope).saveReservation(id, values->name, values->at.toUTC(),
+                                                                                guests, values->phone, values->note,
+                                                                                values->tableId))
                 .then([](const QString&) {})
                 .onFailed([view] { failureToast(view, std::current_exception(), "reservation form"); })
                 .future();

@@ -60,9 +60,6 @@ private:
     QPushButton* new_ = nullptr;
 };
 
-// The number of guests typed in the form: a whole number of at least one, else 2.
-int64_t guestsFromText(const QString& text);
-
 // Opens the form for a new reservation (none) or to edit `r`; saves on "Save" with a name.
 QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::optional<db::Reservation> r = std::nullopt);
 

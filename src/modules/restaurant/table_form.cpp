@@ -13,11 +13,13 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_check.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/money/money_text.h"
 #include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
@@ -30,12 +32,6 @@ namespace {
 constexpr int kSaved = QDialog::Accepted;
 constexpr int kDeleted = 3;
 }  // namespace
-
-int64_t seatsFromText(const QString& text) {
-    bool ok = false;
-    const qlonglong n = text.trimmed().toLongLong(&ok);
-    return ok ? n : 4;
-}
 
 QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db::DiningTable> table) {
     QDialog* dialog = makeDialog(context, QStringLiteral("tableForm"));
@@ -60,6 +56,9 @@ QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db:
     seats->setFixedWidth(360);
     seats->setInputMethodHints(Qt::ImhDigitsOnly);
     box->addWidget(seats);
+    // Seats that are no whole number above 0 are said here and keep the form open: never saved as a
+    // made-up 4.
+    box->addWidget(new FieldCheck(seats, countError, dialog));
 
     QPushButton* del = nullptr;
     if (table) {
@@ -85,7 +84,8 @@ QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db:
         } else if (result == kSaved && !values->first.isEmpty()) {
             // The row as the form read it: a table replaced meanwhile (a restore, another PC) is
             // not written over.
-            write = continueOn(scope, service.saveTable(values->first, id, seatsFromText(values->second), table))
+            const int64_t seats = parseWholeNumber(values->second).value_or(1);  // checked by the form
+            write = continueOn(scope, service.saveTable(values->first, id, seats, table))
                         .then([](const QString&) {})
                         .future();
         } else {

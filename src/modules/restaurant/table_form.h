@@ -14,10 +14,8 @@ namespace vantrel {
 class AppScope;
 
 // Finishes once the dialog is closed and its save or delete is done. A blank name saves nothing;
-// seats that are not a whole number save 4. A failed write shows its failure notice.
+// seats that are not a whole number above 0 are said under the field, which keeps the form open.
+// A failed write shows its failure notice.
 QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db::DiningTable> table = std::nullopt);
-
-// The seats a text gives: the whole number it holds, else 4.
-int64_t seatsFromText(const QString& text);
 
 }  // namespace vantrel

@@ -10,6 +10,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/assist/credit_note_link_buttons.h"
+#include "app/background/sync_runner.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -344,7 +346,8 @@ void _BackupSection::confirmRestore(QByteArray bytes) {
         .then([this, plain](bool yes) -> QFuture<QString> {
             if (!yes) return QtFuture::makeReadyFuture(QString());
             busy_->setBusy(true);
-            return backupService(scope_)->restore(*plain);
+            // After the sync under way, and with none during it: see whileReplicationPaused.
+            return whileReplicationPaused(scope_, [scope = scope_, plain] { return backupService(scope)->restore(*plain); });
         })
         .then([this](const QString& keptCopy) {
             busy_->setBusy(false);
@@ -550,7 +553,10 @@ void _DataCare::_check() {
                 add(l(texts::dataNoParty) + QStringLiteral(": ") + report.missingParty.join(QStringLiteral(", ")));
             for (const StoredValueFault& f : report.storedValues) add(storedValueFault(l, f));
             if (!report.storedValues.empty()) add(l(texts::storedValueWhatToDo));
-            for (const ReturnConflict& c : report.returnConflicts) add(returnConflictSentence(c, l));
+            for (const ReturnConflict& c : report.returnConflicts) {
+                add(returnConflictSentence(c, l));
+                if (QWidget* links = creditNoteLinkButtons(scope_, c, body)) lines->addWidget(links);
+            }
             lines->addStretch(1);
             scroll->setWidget(body);
             column->addWidget(scroll);
@@ -624,7 +630,8 @@ void _DataCare::_wipe() {
         .then([this](int result) -> QFuture<void> {
             if (result != QDialog::Accepted) return QtFuture::makeReadyFuture();
             busy_->setBusy(true);
-            return continueOn(this, backupService(scope_)->wipe()).then([this] {
+            QFuture<void> wiped = whileReplicationPaused(scope_, [scope = scope_] { return backupService(scope)->wipe(); });
+            return continueOn(this, std::move(wiped)).then([this] {
                 busy_->setBusy(false);
                 announceDataReplaced(scope_);
                 scope_->signOut();  // with no user left, the frame leads to first-run setup

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/field_check.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/stored_form_values.h"
@@ -20,6 +20,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/money/money_text.h"
 #include "core/services/clean_name.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/setting_controls.h"
@@ -68,24 +69,9 @@ QString stampText(const std::optional<QString>& storedBp) {
     return text;
 }
 
-qint64 stampBpFromText(const QString& typed) {
-    QString text = typed.trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    // Decimal text is rounded on its digits, so "0.125" is exactly half a basis point above 12.
-    static const QRegularExpression decimal(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
-    const QRegularExpressionMatch m = decimal.match(text);
-    if (m.hasMatch() && (!m.captured(2).isEmpty() || !m.captured(3).isEmpty())) {
-        const QString whole = m.captured(2);
-        const QString fraction = m.captured(3) + QStringLiteral("000");
-        if (whole.size() > 15) return 0;  // beyond any rate: not a usable number
-        qint64 bp = (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + fraction.left(2).toLongLong();
-        if (fraction.at(2) >= QLatin1Char('5')) bp += 1;
-        return m.captured(1) == QLatin1String("-") ? -bp : bp;
-    }
-    bool ok = false;
-    const double value = text.toDouble(&ok);  // exponents and the like
-    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e13) return 0;
-    return qint64(std::llround(value * 100));
+std::optional<qint64> stampBpFromText(const QString& typed) {
+    if (typed.trimmed().isEmpty()) return 0;  // no stamp duty
+    return parseRate(typed);
 }
 
 const std::array<const char*, 6> CompanyForm::kKeys{"company_name", "company_phone", "company_address",
@@ -190,6 +176,9 @@ StampField::StampField(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     line->addWidget(save_, 0, Qt::AlignBottom);
     line->addStretch(1);
     column->addLayout(line);
+    // A rate that cannot be read is said under the field and nothing is written: never a stamp of 0.
+    check_ = new FieldCheck(field_, [](const QString& text) { return rateError(text); }, this);
+    column->addWidget(check_);
     connect(save_, &QPushButton::clicked, this, &StampField::save);
     connect(field_, &QLineEdit::returnPressed, this, &StampField::save);
     stored_ = new StoredFormValues(
@@ -201,8 +190,12 @@ StampField::StampField(AppScope* scope, QWidget* parent) : QWidget(parent), scop
 }
 
 void StampField::save() {
+    if (!check_->validate()) {
+        field_->setFocus();
+        return;
+    }
     const QString key = QStringLiteral("stamp_rate_bp");
-    const QString bp = QString::number(stampBpFromText(field_->text()));
+    const QString bp = QString::number(stampBpFromText(field_->text()).value_or(0));
     const StoredFormValues::Values expected = stored_->loaded();
     stored_->saving({{key, bp}});
     save_->setEnabled(false);

@@ -15,14 +15,16 @@ class QPushButton;
 namespace vantrel {
 
 class AppScope;
+class FieldCheck;
 class StoredFormValues;
 
 // The stored stamp rate for the field: basis points ÷ 100 in its shortest form, "0" for an
 // absent or unreadable value ("150" → "1.5", "100" → "1", "25" → "0.25").
 QString stampText(const std::optional<QString>& storedBp);
-// The typed stamp rate in basis points: "," read as ".", × 100 rounded half away from zero;
-// anything that is not a number gives 0 ("1,5" → 150, "0.125" → 13).
-qint64 stampBpFromText(const QString& typed);
+// The typed stamp rate in basis points, × 100 rounded half away from zero ("1,5" → 150,
+// "0.125" → 13, blank → 0); none for a text that is no number (parseRate), which is never
+// written as 0.
+std::optional<qint64> stampBpFromText(const QString& typed);
 
 // Name, phone, address, NIF, NIS and RC. The fields start from the settings at creation and keep
 // what the user types; when the stored values change under the form (another PC) the fields the
@@ -57,6 +59,7 @@ private:
     AppScope* scope_;
     QLineEdit* field_;
     QPushButton* save_;
+    FieldCheck* check_;
     StoredFormValues* stored_;
 };
 

@@ -3,18 +3,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/tile_style.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_check.h"
 #include "app/widgets/stored_form_values.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/money/money_text.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/setting_controls.h"
 
@@ -37,17 +40,9 @@ AutoReceiptSwitch::AutoReceiptSwitch(AppScope* scope, QWidget* parent) : QWidget
 }
 
 std::optional<int> discountLimitFromText(const QString& typed) {
-    const QString text = typed.trimmed();
-    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
-    if (!whole.match(text).hasMatch()) return std::nullopt;
-    // Long runs of digits are still whole numbers: they clamp rather than overflow.
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    QString digits = text;
-    digits.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
-    const int value = digits.size() > 3 ? 1000 : digits.toInt();
-    if (negative) return 0;
-    return std::min(value, 100);
+    const std::optional<int64_t> n = parseWholeNumber(typed);
+    if (!n) return std::nullopt;
+    return static_cast<int>(std::clamp<int64_t>(*n, 0, 100));
 }
 
 DiscountLimitRow::DiscountLimitRow(AppScope* scope, QWidget* parent) : QWidget(parent) {
@@ -64,14 +59,22 @@ DiscountLimitRow::DiscountLimitRow(AppScope* scope, QWidget* parent) : QWidget(p
     field_->setParent(control);
     pair->addWidget(field_);
     pair->addWidget(new QLabel(QStringLiteral("%"), control));
-    columnOf(this)->addWidget(settingRow(texts::cashierMaxDiscount, control, this));
+    QVBoxLayout* column = columnOf(this);
+    column->addWidget(settingRow(texts::cashierMaxDiscount, control, this));
+    // A text that is no whole number writes nothing: said under the row while it stays, so the
+    // field never shows a limit the store does not hold without a word.
+    auto* check = new FieldCheck(field_, wholeNumberError, this);
+    column->addWidget(check);
     // A change under the field (a restore, another PC) is shown; the field's own writes are not.
     const QString key = QStringLiteral("cashier_max_discount");
-    auto* stored = new StoredFormValues(scope, {key}, [this, key](const SettingsMap& settings, const QStringList&) {
+    const auto show = [this, key, check](const SettingsMap& settings, const QStringList&) {
         const QSignalBlocker quiet(field_);
         field_->setText(settings.value(key, QStringLiteral("10")));
-    }, this);
-    connect(field_, &QLineEdit::textChanged, this, [this, scope, key, stored](const QString& text) {
+        check->validate();  // the stored limit shown, the words about the text it replaced go
+    };
+    auto* stored = new StoredFormValues(scope, {key}, show, this);
+    connect(field_, &QLineEdit::textChanged, this, [this, scope, key, stored, check](const QString& text) {
+        check->validate();
         const std::optional<int> limit = discountLimitFromText(text);
         if (!limit) return;
         const QString value = QString::number(*limit);

@@ -1,5 +1,6 @@
-// A number two PCs both issued, as replication brings the second receipt: the notices name it with
-// both amounts, once, however often the rows come again.
+// A number that several documents carry, as replication brings the second receipt: the notices
+// name it with how many documents carry it and their amounts, once, however often the rows come
+// again.
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -35,7 +36,7 @@ QJsonObject receiptRecord(const QString& id, const QString& device, int64_t tota
 class NumberClashNoticeTest : public FrameTest {
 protected:
     QString sentence(const QString& number, int64_t first, int64_t second) {
-        return QStringLiteral("The number ") + isolate(number) + QStringLiteral(" was issued on two PCs of the shop: ") +
+        return QStringLiteral("2 documents carry the number ") + isolate(number) + QStringLiteral(": ") +
                isolate(formatMoney(first)) + QStringLiteral(" and ") + isolate(formatMoney(second)) + QStringLiteral(".");
     }
     QStringList shownSentences() {
@@ -60,9 +61,7 @@ TEST_F(NumberClashNoticeTest, TheSecondReceiptOfANumberIsToldOnceWithBothAmounts
     EXPECT_TRUE(shownSentences().isEmpty());
 
     // Another PC's receipt of the same number, and later the same rows once more.
-    const QString expected = QStringLiteral("The number ") + isolate(QStringLiteral("TKD-2026-0001")) +
-                             QStringLiteral(" was issued on two PCs of the shop: ") + isolate(formatMoney(11000)) +
-                             QStringLiteral(" and ") + isolate(formatMoney(11100)) + QStringLiteral(".");
+    const QString expected = sentence(QStringLiteral("TKD-2026-0001"), 11000, 11100);
     await(replication.apply({receiptRecord(QStringLiteral("r-c4"), QStringLiteral("c4"), 11100, 1765792801)}, false));
     ASSERT_TRUE(waitUntil([&] { return shownSentences() == QStringList{expected}; }))
         << shownSentences().join(QLatin1Char('\n')).toStdString();
@@ -131,6 +130,71 @@ TEST_F(NumberClashNoticeTest, HandledTakesANumberOffThisPcUntilAnotherReceiptOfI
                             false));
     ASSERT_TRUE(waitUntil([&] { return shownSentences().size() == 2; }));
     EXPECT_TRUE(shownSentences().contains(twoPcs));
+}
+
+// Fault: every clash was told as "issued on two PCs of the shop", also when three documents
+// carried the number and when one PC had issued it twice (after a restore). The notice says how
+// many documents carry it, in each language, with their amounts, the earliest first.
+TEST_F(NumberClashNoticeTest, TheNoticeSaysHowManyDocumentsCarryTheNumberInEachLanguage) {
+    scope->signIn(addUser(QStringLiteral("Amina"), QStringLiteral("owner")));
+    auto& model = NoticesModel::of(scope.get());
+    ASSERT_TRUE(waitUntil([&] { return model.notices().isLoaded(); }));
+    sync::SyncService replication(*db);
+    await(replication.ensureSetup());
+
+    struct Issued {
+        const char* device;
+        int64_t total;
+    };
+    struct Number {
+        const char* number;
+        std::vector<Issued> documents;  // in the order they were made
+    };
+    const Number numbers[] = {
+        {"TKD-2026-0001", {{"c3", 11000}, {"c4", 11100}}},                // two PCs
+        {"TKB-2026-0004", {{"c2", 31000}, {"c2", 40000}}},                // one PC, twice
+        {"FAC-2026-0007", {{"c3", 5000}, {"c4", 6000}, {"c5", 7000}}},    // three documents
+    };
+    QJsonArray rows;
+    int64_t at = 1765792800;
+    for (const Number& n : numbers)
+        for (const Issued& d : n.documents)
+            rows.append(receiptRecord(QStringLiteral("r-%1").arg(at), QString::fromLatin1(d.device), d.total, at++,
+                                      QString::fromLatin1(n.number)));
+    await(replication.apply(rows, false));
+    ASSERT_TRUE(waitUntil([&] { return model.notices().value().size() == 3; }));
+
+    const auto money = [](int64_t amount) { return isolate(formatMoney(amount)); };
+    const auto number = [](const char* n) { return isolate(QString::fromLatin1(n)); };
+    struct Case {
+        Lang lang;
+        QString expected;
+    };
+    const Case cases[] = {
+        {Lang::En, QStringLiteral("2 documents carry the number ") + number("TKD-2026-0001") + QStringLiteral(": ") +
+                       money(11000) + QStringLiteral(" and ") + money(11100) + QStringLiteral(".")},
+        {Lang::En, QStringLiteral("2 documents carry the number ") + number("TKB-2026-0004") + QStringLiteral(": ") +
+                       money(31000) + QStringLiteral(" and ") + money(40000) + QStringLiteral(".")},
+        {Lang::En, QStringLiteral("3 documents carry the number ") + number("FAC-2026-0007") + QStringLiteral(": ") +
+                       money(5000) + QStringLiteral(", ") + money(6000) + QStringLiteral(" and ") + money(7000) +
+                       QStringLiteral(".")},
+        {Lang::Fr, QStringLiteral("2 documents portent le numéro ") + number("TKB-2026-0004") + QStringLiteral(" : ") +
+                       money(31000) + QStringLiteral(" et ") + money(40000) + QStringLiteral(".")},
+        {Lang::Fr, QStringLiteral("3 documents portent le numéro ") + number("FAC-2026-0007") + QStringLiteral(" : ") +
+                       money(5000) + QStringLiteral(", ") + money(6000) + QStringLiteral(" et ") + money(7000) +
+                       QStringLiteral(".")},
+        {Lang::Ar, QStringLiteral("الرقم ") + number("TKD-2026-0001") + QStringLiteral(" تحمله وثيقتان: ") + money(11000) +
+                       QStringLiteral(" و") + money(11100) + QStringLiteral(".")},
+        {Lang::Ar, QStringLiteral("الرقم ") + number("FAC-2026-0007") + QStringLiteral(" تحمله 3 وثائق: ") + money(5000) +
+                       QStringLiteral("، ") + money(6000) + QStringLiteral(" و") + money(7000) + QStringLiteral(".")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        useLook(c.lang);
+        const QStringList shown = shownSentences();
+        EXPECT_TRUE(shown.contains(c.expected)) << shown.join(QLatin1Char('\n')).toStdString();
+    }
+    useLook(Lang::En);
 }
 
 }  // namespace

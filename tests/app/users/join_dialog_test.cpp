@@ -1,12 +1,14 @@
 // The first-run "Join the shop's main PC" dialog as a new PC's user meets it, at 1280 × 720: an
 // empty field is refused at the field with nothing written, and the dialog reads right in French
 // and Arabic (Cancel first, Connect with its sync mark, the letter under its label, the whole list
-// of what to check after a failed Connect), and a join that failed and was cancelled leaves nothing
-// behind. With VANTREL_SCREENSHOT_DIR set, each language's
-// dialog after the failed Connect is saved as a picture.
+// of what to check after a failed Connect), and a join that failed, at once or part-way, leaves the
+// store as it was however the dialog or the program ends; a shop the store cannot take is said.
+// With VANTREL_SCREENSHOT_DIR set, each language's dialog after the failed Connect is saved as a
+// picture.
 #include "users_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -21,13 +23,17 @@
 #include "app/signin/setup_screen.h"
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/apply_theme.h"
+#include "core/async/continue_on.h"
+#include "core/db/session.h"
 #include "core/services/shop_service.h"
+#include "core/sync/http_endpoint.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
 #include "l10n/common_texts.h"
 #include "l10n/data_settings_texts.h"
 #include "l10n/user_texts.h"
+#include "support/sqlite_tool.h"
 
 namespace vantrel::test {
 namespace {
@@ -45,6 +51,72 @@ struct CountingReplicator : Replicator {
     }
     QFuture<int> syncOnline(const QString&, const QString&) override { return answer(); }
     QFuture<int> syncWith(const QString&, const QString&, const QString&) override { return answer(); }
+};
+
+// Everything the store file holds (rows, settings, cursors, sequences), as the sqlite3 program
+// writes it out (as text a failure shows line by line).
+std::string dumpOf(const QString& file) { return sqliteTool(file, QStringLiteral(".dump")).toStdString(); }
+
+// A port nothing listens on right now.
+quint16 freePort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    return probe.serverPort();
+}
+
+// Samir's main PC: his shop, its owner and `products` products, the change log set up as its
+// server does before it listens.
+struct MainPc {
+    explicit MainPc(int products) {
+        db = std::make_unique<db::AppDatabase>(QStringLiteral("samir"), dir.path());
+        await(ShopService(*db, QStringLiteral("samir-pc"))
+                  .setup(QStringLiteral("Épicerie Samir"), QStringLiteral("fr"), QStringLiteral("Samir"), QStringLiteral("1357"),
+                         QStringLiteral("shop")));
+        await(db->transaction([products](db::Session& s) {
+            for (int i = 0; i < products; ++i)
+                s.table<db::ProductsTable>().insert(db::ProductsCompanion::insert(QStringLiteral("Article %1").arg(i)));
+        }));
+        service = std::make_unique<sync::SyncService>(*db);
+        await(service->ensureSetup());
+    }
+    ~MainPc() {
+        service.reset();
+        await(db->close());
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<db::AppDatabase> db;
+    std::unique_ptr<sync::SyncService> service;
+};
+
+// A main PC that answers the first exchange as the program's server does (the first thousand of
+// its changes, more to come), then fails every later one, as one switched off in the middle of a join.
+class CutOffMainPc {
+public:
+    CutOffMainPc(sync::SyncService& service, QString code)
+        : service_(service), code_(std::move(code)),
+          endpoint_([this](sync::HttpRequestIn request, sync::HttpReply reply) { take(std::move(request), std::move(reply)); }) {
+        EXPECT_FALSE(endpoint_.listen(QHostAddress::LocalHost, 0).has_value());
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:") + QString::number(endpoint_.port()); }
+    int asked = 0;      // exchanges asked
+    int answered = 0;   // exchanges answered with rows
+
+private:
+    void take(sync::HttpRequestIn request, sync::HttpReply reply) {
+        if (++asked > 1) return reply({500, {}, QByteArrayLiteral("switched off")});
+        continueOn(&endpoint_, sync::SyncService::open(QString::fromLatin1(request.body), code_))
+            .then([this](const QJsonObject& message) { return service_.handle(message); })
+            .then([this](const sync::SyncMessage& answer) { return sync::SyncService::seal(answer, code_); })
+            .then([this, reply](const QString& sealed) {
+                ++answered;
+                reply({200, QByteArrayLiteral("text/plain; charset=utf-8"), sealed.toLatin1()});
+            })
+            .onFailed([reply] { reply({500, {}, QByteArrayLiteral("failed")}); });
+    }
+
+    sync::SyncService& service_;
+    QString code_;
+    sync::HttpEndpoint endpoint_;
 };
 
 double luminance(const QColor& c) {
@@ -104,6 +176,33 @@ protected:
         QTest::keyClicks(field, text);
     }
     static QRect inDialog(QWidget* w, QWidget* dialog) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); }
+    // The program's real replication, as at start-up (no main PC server, no automatic backup).
+    static void useRealReplication() {
+        installBackgroundServices();
+        backgroundServices().hubServer = nullptr;
+        backgroundServices().autoBackup = nullptr;
+    }
+    static VantrelApp* shownApp() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<VantrelApp*>(top)) return found;
+        return nullptr;
+    }
+    // Connect in the same Wi-Fi way to `address` with `code`.
+    static void connectTo(QWidget* dialog, const QString& address, const QString& code) {
+        QTest::mouseClick(part<QRadioButton>(dialog, "joinByWifi"), Qt::LeftButton);
+        retype(part(dialog, "joinHost"), address);
+        retype(part(dialog, "joinPairing"), code);
+        QTest::mouseClick(part<QPushButton>(dialog, "joinConnect"), Qt::LeftButton);
+    }
+    // The Connect under way has ended, failed: its failure is on the status line.
+    bool failedAndReady(QWidget* dialog) {
+        return waitUntil([&] {
+            return scope->syncStatus().value().error.has_value() && part<QPushButton>(dialog, "joinConnect")->isEnabled();
+        }, 30000);
+    }
+    // Where a try keeps its copy of the store.
+    QString joiningFolder() const { return QFileInfo(db->filePath()).absoluteDir().filePath(QStringLiteral("frame.joining")); }
+
     static QLabel* labelReading(QWidget* dialog, const QString& text) {
         for (QLabel* label : dialog->findChildren<QLabel*>())
             if (label->isVisible() && label->text() == text) return label;
@@ -261,13 +360,11 @@ TEST_F(JoinDialogTest, TheDialogReadsInTheViewsDirectionAndShowsTheWholeChecklis
 // Fault: on a new PC, a Connect to another shop's main PC that was off failed, the user cancelled
 // and started a shop of his own; the settings the join wrote stayed (role, address, code, letter
 // B), so once that main PC came back the new PC merged into the other shop unasked, and numbered
-// its receipts TKB-…. Cancelled without having joined, the dialog now puts back what the PC held,
-// and a real main PC that comes up afterwards at that address receives nothing.
+// its receipts TKB-…. A Connect that did not join now leaves nothing in the store, so after Cancel
+// the PC holds what it held, and a real main PC that comes up afterwards at that address receives
+// nothing.
 TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesAShopOfItsOwn) {
-    // The program's real replication, as at start-up (no main PC server, no automatic backup).
-    installBackgroundServices();
-    backgroundServices().hubServer = nullptr;
-    backgroundServices().autoBackup = nullptr;
+    useRealReplication();
     struct Reset {
         ~Reset() { backgroundServices() = BackgroundServices{}; }
     } reset;
@@ -295,21 +392,18 @@ TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesA
     QTest::keyClicks(part(dialog, "joinPairing"), code);
     auto* connect = part<QPushButton>(dialog, "joinConnect");
     auto* cancel = part<QPushButton>(dialog, "dialogCancel");
-    // Two attempts: while the user retries within the dialog, what he typed stays written.
+    // Two attempts: while the user retries within the dialog, the store takes nothing of them, so
+    // that no background sync goes on with them, whatever ends the dialog.
+    const QStringList keys = {"sync_role", "sync_host", "sync_code", "sync_shop", "number_suffix"};
     for (int attempt = 0; attempt < 2; ++attempt) {
         QTest::mouseClick(connect, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && connect->isEnabled(); }));
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(scope->setting(QStringLiteral("sync_role")), QStringLiteral("device"));
-        EXPECT_EQ(scope->setting(QStringLiteral("sync_host")), address);
-        EXPECT_EQ(scope->setting(QStringLiteral("number_suffix")), QStringLiteral("B"));
+        for (const QString& key : keys) EXPECT_FALSE(await(db->setting(key)).has_value()) << key.toStdString();
     }
-    // The background runner tries too once the settings are written; Cancel waits for no attempt.
-    QTest::qWait(300);
     ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled() && !scope->syncStatus().value().busy; }));
     QTest::mouseClick(cancel, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
-    const QStringList keys = {"sync_role", "sync_host", "sync_code", "sync_shop", "number_suffix"};
     ASSERT_TRUE(waitUntil([&] {
         return std::all_of(keys.begin(), keys.end(), [&](const QString& key) { return scope->setting(key).isEmpty(); });
     }));
@@ -351,6 +445,174 @@ TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesA
     EXPECT_TRUE(number.startsWith(QStringLiteral("TK-")) && number.endsWith(QStringLiteral("-0001"))) << number.toStdString();
     server.stop();
     await(samir.close());
+}
+
+// Fault: after a failed Connect the join's settings were in the store, and only Cancel put them
+// back: closing the program with the dialog open (or the program dying) left the PC a client of
+// that shop at its next start, syncing in the background. A Connect now changes the store only
+// once the join went through; whatever ends the dialog, the store is as it was, and a new start on
+// the file reads no join setting.
+TEST_F(JoinDialogTest, AFailedConnectLeavesTheStoreAsItWasHoweverTheDialogEnds) {
+    useRealReplication();
+    struct Reset {
+        ~Reset() { backgroundServices() = BackgroundServices{}; }
+    } reset;
+    const QString address = QStringLiteral("127.0.0.1:") + QString::number(freePort());
+    enum class End { Escape, ProgramCloses, ProgramDies };
+    struct Case {
+        const char* what;
+        End end;
+    };
+    const Case cases[] = {{"Escape", End::Escape},
+                          {"the program closes with the dialog open", End::ProgramCloses},
+                          {"the program dies with the dialog open", End::ProgramDies}};
+    const QStringList keys = {"sync_role", "sync_host", "sync_code", "sync_shop", "number_suffix"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A new PC of its own: its store in a folder of its own.
+        const QString folder = dir.filePath(QString::number(int(c.end)));
+        scope.reset();
+        db = std::make_unique<db::AppDatabase>(QStringLiteral("frame"), folder);
+        scope = std::make_unique<AppScope>(*db, platform);
+        ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
+        QPointer<JoinDialog> dialog = openFromFirstRun(Lang::En);
+        ASSERT_TRUE(dialog);
+        drain(*db);
+        const std::string before = dumpOf(db->filePath());
+        connectTo(dialog, address, QStringLiteral("K7M2P9QX"));
+        ASSERT_TRUE(failedAndReady(dialog));
+
+        QString file = db->filePath();
+        switch (c.end) {
+        case End::Escape:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+            drain(*db);
+            delete shownApp();
+            break;
+        case End::ProgramCloses:
+            // As the program ends: the window goes, then the store is closed after its queue.
+            delete shownApp();
+            scope.reset();
+            await(db->close());
+            db.reset();
+            break;
+        case End::ProgramDies: {
+            // What the disk holds at that moment, as a power cut would leave it.
+            drain(*db);
+            const QString image = folder + QStringLiteral("-image");
+            QDir().mkpath(image);
+            for (const char* suffix : {"", "-wal"})
+                QFile::copy(file + QLatin1String(suffix), QDir(image).filePath(QStringLiteral("frame.sqlite") + QLatin1String(suffix)));
+            delete shownApp();
+            file = QDir(image).filePath(QStringLiteral("frame.sqlite"));
+            break;
+        }
+        }
+        EXPECT_EQ(dumpOf(file), before);
+
+        // The next start on that file: a new PC, joined to nothing.
+        db::AppDatabase again(QStringLiteral("frame"), QFileInfo(file).absolutePath());
+        AppScope next(again, platform);
+        ASSERT_TRUE(waitUntil([&] { return next.settings().isLoaded(); }));
+        for (const QString& key : keys) EXPECT_TRUE(next.setting(key).isEmpty()) << key.toStdString();
+        await(again.close());
+    }
+}
+
+// Fault: the main PC answered the first exchange of a join, then was switched off: its first
+// thousand changes stayed in the new PC's store (its owner among them, so the first-run screen and
+// its join dialog gave way to the sign-in of that shop, with half its products), and Cancel could
+// not take them back. Now the rows of a join reach the store only with the whole first sync: cut
+// off part-way, the dialog says so and stays, the store is as it was, and Cancel closes it.
+TEST_F(JoinDialogTest, AJoinCutOffPartWayLeavesTheStoreAsItWas) {
+    useRealReplication();
+    struct Reset {
+        ~Reset() { backgroundServices() = BackgroundServices{}; }
+    } reset;
+    MainPc samir(1500);
+    const QString code = QStringLiteral("K7M2P9QX");
+    CutOffMainPc mainPc(*samir.service, code);
+
+    QPointer<JoinDialog> dialog = openFromFirstRun(Lang::En);
+    ASSERT_TRUE(dialog);
+    drain(*db);
+    const std::string before = dumpOf(db->filePath());
+    connectTo(dialog, mainPc.address(), code);
+    ASSERT_TRUE(waitUntil([&] { return mainPc.asked >= 2 && !scope->syncStatus().value().busy; }));
+    EXPECT_EQ(mainPc.answered, 1);  // the first thousand changes came, then the main PC failed
+
+    ASSERT_TRUE(dialog) << "the dialog is gone";
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(failedAndReady(dialog));
+    auto* status = part<QLabel>(dialog, "syncStatusLine");
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), QStringLiteral("Not connected: HTTP 500"));
+    EXPECT_TRUE(scope->users().value().empty());
+    EXPECT_EQ(dumpOf(db->filePath()), before);
+    EXPECT_FALSE(QFileInfo::exists(joiningFolder()));
+
+    QTest::mouseClick(part<QPushButton>(dialog, "dialogCancel"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    drain(*db);
+    EXPECT_EQ(dumpOf(db->filePath()), before);
+    ASSERT_TRUE(shownApp());
+    EXPECT_TRUE(shownApp()->findChild<SetupScreen*>());
+}
+
+// Fault: a join whose settings or rows the store could not write (a full disk) left what it had
+// written and showed only the general failure notice. Now the shop comes in as a whole or not at
+// all: refused, the dialog says why and stays, the store is as it was, and once there is room
+// again Connect joins.
+TEST_F(JoinDialogTest, AShopTheStoreCannotTakeIsSaidAndChangesNothing) {
+    useRealReplication();
+    struct Reset {
+        ~Reset() { backgroundServices() = BackgroundServices{}; }
+    } reset;
+    MainPc samir(300);
+    const QString code = QStringLiteral("K7M2P9QX");
+    sync::SyncServer::Options options;
+    options.address = QHostAddress(QHostAddress::LocalHost);
+    options.port = 0;
+    sync::SyncServer server(*samir.service, code, options);
+    await(server.start());
+    const QString address = QStringLiteral("127.0.0.1:") + QString::number(server.port());
+
+    QPointer<JoinDialog> dialog = openFromFirstRun(Lang::En);
+    ASSERT_TRUE(dialog);
+    // The store may grow no more, as on a full disk.
+    await(db->run([](db::Session& s) {
+        const int64_t pages = s.queryOne(QStringLiteral("PRAGMA page_count"))->integer(QStringLiteral("page_count"));
+        s.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    }));
+    drain(*db);
+    const std::string before = dumpOf(db->filePath());
+    connectTo(dialog, address, code);
+    const QString said = QStringLiteral("The shop's data could not be saved on this PC: \u2066SQLite error 13: database or "
+                                        "disk is full\u2069. Nothing was changed; try again.");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == said; })) << toastText().toStdString();
+    EXPECT_TRUE(Toast::current()->isError());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return part<QPushButton>(dialog, "joinConnect")->isEnabled(); }));
+    EXPECT_TRUE(part<QPushButton>(dialog, "dialogCancel")->isEnabled());
+    EXPECT_EQ(dumpOf(db->filePath()), before);
+    EXPECT_FALSE(QFileInfo::exists(joiningFolder()));
+    EXPECT_TRUE(scope->setting(QStringLiteral("sync_role")).isEmpty());
+
+    // Room again: the same Connect joins, and the sign-in of Samir's shop follows.
+    await(db->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+    QTest::mouseClick(part<QPushButton>(dialog, "joinConnect"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& users = scope->users().value();
+        return users.size() == 1 && users.front().name == QStringLiteral("Samir");
+    }));
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_role")), QStringLiteral("device"));
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_host")), address);
+    EXPECT_EQ(count(QStringLiteral("products")), 300);
+    EXPECT_FALSE(QFileInfo::exists(joiningFolder()));
+    server.stop();
 }
 
 }  // namespace

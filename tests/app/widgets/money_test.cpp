@@ -28,7 +28,7 @@ TEST_F(WidgetsTest, MoneyFieldDropsWhatIsNotPartOfAnAmount) {
     EXPECT_EQ(field->text(), QStringLiteral("12,5"));
     EXPECT_EQ(field->amount(), 1250);
     field->edit()->clear();
-    QTest::keyClicks(field->edit(), "-1 2x3.4");
+    QTest::keyClicks(field->edit(), "1 2x3.4");
     EXPECT_EQ(field->text(), QStringLiteral("1 23.4"));
     EXPECT_EQ(field->amount(), 12340);
     // The cursor stays where the typing was.
@@ -194,6 +194,79 @@ TEST_F(WidgetsTest, AValuePastTheBoundIsTooLargeAtTheKeyAndAtTheCheck) {
         << cases[0].field->errorText().toStdString();
 }
 
+// Fault: the fields dropped the minus sign as it was typed, so "-3" read as 3 (a stock count of -3
+// set to +3, a loss of -1 kg recorded as 1 kg). The minus now stays in the text: a signed field
+// reads it, one that takes no sign says so under itself at the key and at the check, reads as
+// none, and the key that takes the minus away takes the words with it.
+TEST_F(WidgetsTest, AMinusSignIsKeptAndReadOrSaidNeverDropped) {
+    auto* form = show(new QWidget);
+    auto* layout = new QVBoxLayout(form);
+    const auto make = [&](MoneyField* f, bool isSigned, bool required = false) {
+        f->setSigned(isSigned);
+        f->setRequired(required);
+        layout->addWidget(f);
+        return f;
+    };
+    const struct Case {
+        MoneyField* field;
+        const char* typed;
+        std::optional<int64_t> read;
+        const char* atTheKey;
+        const char* atTheCheck;
+    } cases[] = {
+        {make(new QuantityField("Count", form), true), "-3", -3000, "", ""},
+        {make(new QuantityField("Count", form), true), "-0,5", -500, "", ""},
+        {make(new MoneyField("Balance", form), true), "-1 250,50", -125050, "", ""},
+        {make(new QuantityField("Count", form), true), "-", std::nullopt, "", "Enter a valid number"},
+        {make(new QuantityField("Loss", form), false), "-1", std::nullopt, "The quantity cannot be negative.",
+         "The quantity cannot be negative."},
+        {make(new QuantityField("Loss", form), false, true), "-1", std::nullopt, "The quantity cannot be negative.",
+         "The quantity cannot be negative."},
+        {make(new QuantityField("Loss", form), false), "-", std::nullopt, "The quantity cannot be negative.",
+         "The quantity cannot be negative."},
+        {make(new MoneyField("Price", form), false), "-12,5", std::nullopt, "The amount cannot be negative.",
+         "The amount cannot be negative."},
+        {make(new MoneyField("Price", form), false), "1-2", std::nullopt, "The amount cannot be negative.",
+         "The amount cannot be negative."},
+    };
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.field->isSigned() ? " signed" : " unsigned"));
+        c.field->edit()->setFocus();
+        QTest::keyClicks(c.field->edit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.field->errorText(), QString::fromUtf8(c.atTheKey));
+        EXPECT_EQ(c.field->amount(), c.read);
+        EXPECT_EQ(c.field->validate(), *c.atTheCheck == 0);
+        EXPECT_EQ(c.field->errorText(), QString::fromUtf8(c.atTheCheck));
+    }
+    // The key that takes the minus away takes the words away.
+    MoneyField* loss = cases[4].field;
+    loss->edit()->setCursorPosition(1);
+    QTest::keyClick(loss->edit(), Qt::Key_Backspace);
+    EXPECT_EQ(loss->text(), "1");
+    EXPECT_EQ(loss->errorText(), "");
+    EXPECT_EQ(loss->amount(), 1000);
+    // Pasted, the sign stays too; a form holding it does not check.
+    loss->edit()->clear();
+    QApplication::clipboard()->setText("-2,5");
+    loss->edit()->paste();
+    EXPECT_EQ(loss->text(), "-2,5");
+    EXPECT_EQ(loss->errorText(), "The quantity cannot be negative.");
+    EXPECT_FALSE(validateForm(form));
+    // A value set in a signed field keeps its sign.
+    cases[0].field->setText(formatQty(-7250));
+    EXPECT_EQ(cases[0].field->amount(), -7250);
+    // The words follow the language.
+    applyLanguage(Lang::Fr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loss->errorText(), QStringLiteral("La quantité ne peut pas être négative."));
+    EXPECT_EQ(cases[7].field->errorText(), QStringLiteral("Le montant ne peut pas être négatif."));
+    applyLanguage(Lang::Ar);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loss->errorText(), QStringLiteral("لا يمكن أن تكون الكمية سالبة."));
+}
+
 // A required field refuses blank and 0 at the check, with the words for its measure, and the key
 // that gives it a value above 0 takes the words away; a field not marked required keeps 0.
 TEST_F(WidgetsTest, ARequiredFieldRefusesBlankAndZeroAtTheCheck) {
@@ -267,11 +340,15 @@ TEST_F(WidgetsTest, AFormDialogStaysOpenOnAFieldThatDoesNotCheck) {
     int accepted = 0;
     QObject::connect(dialog, &QDialog::accepted, dialog, [&] { ++accepted; });
     dialog->show();
-    QTest::keyClicks(field->edit(), "100000000000000");
-    QTest::keyClick(field->edit(), Qt::Key_Return);
-    QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_EQ(accepted, 0);
-    EXPECT_TRUE(dialog->isVisible());
+    for (const char* typed : {"100000000000000", "-12"}) {
+        SCOPED_TRACE(typed);
+        field->setText(QString());
+        QTest::keyClicks(field->edit(), QString::fromLatin1(typed));
+        QTest::keyClick(field->edit(), Qt::Key_Return);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(accepted, 0);
+        EXPECT_TRUE(dialog->isVisible());
+    }
     field->setText("12");
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(accepted, 1);

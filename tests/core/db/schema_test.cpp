@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include "test_paths.h"
@@ -256,6 +257,45 @@ INSTANTIATE_TEST_SUITE_P(SchemaLadder, SchemaUpgradeTest, ::testing::Range(1, 15
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "v" + std::to_string(info.param);
                          });
+
+// The rows an upgrade fills (the sale of each older credit note, found by its number, and the
+// sold lines) are read through the query indexes: made before that step, or each credit note of a
+// shop's store would read every credit note and document line, for minutes before the store opens.
+TEST_F(SchemaTest, TheUpgradeMakesTheQueryIndexesBeforeItFillsRows) {
+    const QString p = fixture(13, QStringLiteral("old-returns"));
+    RawFile(p).exec(QStringLiteral(
+        "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total) "
+        "VALUES ('tk-1', 1, 1, 'receipt', 'TK-2026-0001', 1, 'final', 65000, 65000);"
+        "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, note) "
+        "VALUES ('av-1', 2, 2, 'credit_note', 'AV-2026-0001', 2, 'final', 65000, 65000, 'TK-2026-0001');"
+        "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, line_total, position) "
+        "VALUES ('l-tk', 1, 1, 'tk-1', 'Oil', 1000, 65000, 65000, 0), ('l-av', 2, 2, 'av-1', 'Oil', 1000, 65000, 65000, 0);"));
+
+    QStringList ran;
+    Session s(p, vantrel::systemClock(), [](const QStringList&) {});
+    s.observeStatements([&ran](const QString& sql, const std::vector<SqlValue>&) { ran << sql.simplified(); });
+    s.ensureReady();
+    s.observeStatements({});
+    EXPECT_EQ(s.queryOne(QStringLiteral("SELECT sale_id FROM documents WHERE id = 'av-1'"))->text(QStringLiteral("sale_id")),
+              QStringLiteral("tk-1"));
+    EXPECT_EQ(s.queryOne(QStringLiteral("SELECT source_line_id FROM document_lines WHERE id = 'l-av'"))
+                  ->text(QStringLiteral("source_line_id")),
+              QStringLiteral("l-tk"));
+    s.close();
+
+    // The first statement that reads or writes the new links, past the column's own addition.
+    const auto firstFill = std::find_if(ran.begin(), ran.end(), [](const QString& sql) {
+        return sql.contains(QStringLiteral("sale_id")) && !sql.startsWith(QStringLiteral("ALTER ")) &&
+               !sql.startsWith(QStringLiteral("CREATE "));
+    });
+    ASSERT_NE(firstFill, ran.end());
+    for (const QString& index : queryIndexes()) {
+        const auto made = std::find(ran.begin(), ran.end(), index.simplified());
+        ASSERT_NE(made, ran.end()) << index.toStdString();
+        EXPECT_LT(made - ran.begin(), firstFill - ran.begin()) << index.toStdString() << "\n  after "
+                                                               << firstFill->toStdString();
+    }
+}
 
 // A file half-upgraded by a program that did not wrap its ladder in a transaction already
 // holds some of the columns; adding them again would fail the opening for good.

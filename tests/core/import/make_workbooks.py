@@ -45,6 +45,19 @@ ws["A5"], ws["B5"], ws["C5"], ws["D5"] = "Savon", 150, 90, "=2+3"
 ws["A6"], ws["B6"], ws["C6"], ws["D6"] = "Thé", 300, 100, 5
 wb.save(path("formulas.xlsx"))
 
+# Cells a price, a cost or a stock column cannot read: a text cell and an error cell, as a
+# spreadsheet program saves them; a negative stock (a count) and a negative price stored as numbers.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["Nom", "Prix", "Coût", "Quantité", "TVA"])
+ws.append(["Texte", "12a4", 50, 3, 19])
+ws.append(["Erreur", 100, "#N/A", 2, 19])
+ws.append(["Dette", 100, 50, -2, 0.19])
+ws.append(["Bon", 120.5, 60, 1, 9])
+wb.save(path("unreadable.xlsx"))
+ws.append(["Négatif", -5, 60, 1, 9])
+wb.save(path("negative.xlsx"))
+
 # --- zipfile -------------------------------------------------------------------------------------
 CT = ('<?xml version="1.0" encoding="UTF-8"?>'
       '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')

@@ -70,6 +70,33 @@ TEST_F(NumericCells, AFormulaWithoutItsSavedValueSkipsItsRow) {
               QStringLiteral("0"));
 }
 
+// Fault: a workbook's text or error cell in a numeric column ("12a4", #N/A) was left out, and the
+// product came in at 0 DA or without its cost, with "0 skipped". Such a row is left out with its
+// place, as in a CSV file; a stock stored below 0 is a count and comes in, a price below 0 refuses
+// the file with its place.
+TEST_F(NumericCells, ACellThatIsNoNumberSkipsItsRowAndANegativePriceNamesIt) {
+    const ImportResult result = importBook(*importer, QStringLiteral("unreadable.xlsx"));
+    const std::vector<ImportSkip> reasons = {
+        {2, ImportField::price, ImportSkip::Reason::Unreadable, QStringLiteral("12a4")},
+        {3, ImportField::cost, ImportSkip::Reason::Unreadable, QStringLiteral("#N/A")},
+    };
+    EXPECT_EQ(result, (ImportResult{2, 0, 2, reasons}));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT p.name || '|' || p.price || '|' || p.cost || '|' || p.tax_rate || '|' || m.qty "
+                                    "FROM products p JOIN stock_movements m ON m.product_id = p.id ORDER BY p.name")),
+              QStringLiteral("Bon|12050|6000|900|1000\nDette|10000|5000|1900|-2000"));
+
+    const QString before = counts();
+    try {
+        importBook(*importer, QStringLiteral("negative.xlsx"));
+        ADD_FAILURE() << "imported";
+    } catch (const ImportValueException& e) {
+        EXPECT_EQ(e.fault(), ImportValueException::Fault::Negative);
+        EXPECT_EQ(e.row(), 6);
+        EXPECT_EQ(e.column(), QStringLiteral("Prix"));
+    }
+    EXPECT_EQ(counts(), before);
+}
+
 // A saved result is the cell's value, and an empty text result an empty cell.
 TEST(XlsxFormulas, ASavedResultIsReadAndOnlyAMissingOneIsMarked) {
     const SheetData saved = ImportService::read(workbook(QStringLiteral("saved_formulas.xlsx")), QStringLiteral("s.xlsx"));

@@ -198,13 +198,13 @@ TEST_F(Import, RefusalsLeaveTheStoreAsItWas) {
     // store, a negative price.
     const QByteArray longCategory = "Name;Qty;Category\nA;1;Food\nB;2;" + QByteArray(81, 'c') + "\n";
     EXPECT_THROW(importCsv(longCategory), db::InvalidDataException);
-    EXPECT_THROW(importCsv("Name;Qty;Price\nA;1;5\nFirst;9;-4\n"), RefusedException);
+    EXPECT_THROW(importCsv("Name;Qty;Price\nA;1;5\nFirst;9;-4\n"), ImportValueException);
     EXPECT_EQ(counts(), before);
 }
 
 // A price, a cost, a stock or a minimum beyond what the program keeps (an export of a 64-bit edge,
 // a slip of many zeros) refuses the whole file with the cell's place, the rows before it taken
-// back; a cell that is no number at all is still left out, and the bound itself is taken.
+// back; a cell that is no number at all leaves its row out, and the bound itself is taken.
 TEST_F(Import, ANumberBeyondTheBoundRefusesTheFileWithItsPlace) {
     importCsv("Name;Qty\nFirst;3\n");
     const QString before = counts();
@@ -236,11 +236,86 @@ TEST_F(Import, ANumberBeyondTheBoundRefusesTheFileWithItsPlace) {
         EXPECT_EQ(counts(), before);
     }
     EXPECT_EQ(importCsv("Name;Price;Qty\nBig;99 999 999 999 999,99;9999999999999,999\nOdd;12abc;x\n"),
-              (ImportResult{2, 0, 0}));
+              (ImportResult{1, 0, 1, {{3, ImportField::price, ImportSkip::Reason::Unreadable, QStringLiteral("12abc")}}}));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT name || '|' || price FROM products WHERE name IN ('Big', 'Odd') ORDER BY name")),
-              QStringLiteral("Big|9999999999999999\nOdd|0"));
+              QStringLiteral("Big|9999999999999999"));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT qty FROM stock_movements WHERE product_id = (SELECT id FROM products WHERE name = 'Big')")),
               QStringLiteral("9999999999999999"));
+}
+
+// Fault: a cell of a numeric column that read as no number was left out, so "Bad price,12a4,100,3"
+// made "Bad price" at 0 DA and said "1 created, 0 updated, 0 skipped", and an existing product kept
+// its old price without a word. Whatever the column, such a row is now left out with its row, its
+// field and the cell as written; the rows around it come in.
+TEST_F(Import, AnUnreadableCellLeavesItsRowOutWithItsPlace) {
+    const db::Product kept = [&] {
+        db::ProductsCompanion c = db::ProductsCompanion::insert(QStringLiteral("Kept"));
+        c.price = 50000;
+        c.taxRate = 900;
+        const QString id = await(shop->saveProduct(c, 4000));
+        return *await(db->products().byId(id));
+    }();
+    const QString before = sqlite(QStringLiteral("SELECT name || '|' || price || '|' || tax_rate FROM products"));
+    QByteArray csv = "Name,Price,Cost,Qty,Min,VAT\n";
+    csv += "Bad price,12a4,100,3,,\n";
+    csv += "Bad cost,10,1O0,,,\n";
+    csv += "Bad stock,10,,3 kg,,\n";
+    csv += "Bad min,10,,,two,\n";
+    csv += "Bad VAT,10,,,,19 pct\n";
+    csv += "Good,10,,-2,1,19\n";  // a count may be below 0
+    csv += "Kept,#VALUE!,,,,\n";  // an update: the product keeps what it had
+    const std::vector<ImportSkip> reasons = {
+        {2, ImportField::price, ImportSkip::Reason::Unreadable, QStringLiteral("12a4")},
+        {3, ImportField::cost, ImportSkip::Reason::Unreadable, QStringLiteral("1O0")},
+        {4, ImportField::stock, ImportSkip::Reason::Unreadable, QStringLiteral("3 kg")},
+        {5, ImportField::minStock, ImportSkip::Reason::Unreadable, QStringLiteral("two")},
+        {6, ImportField::vat, ImportSkip::Reason::Unreadable, QStringLiteral("19 pct")},
+        {8, ImportField::price, ImportSkip::Reason::Unreadable, QStringLiteral("#VALUE!")},
+    };
+    EXPECT_EQ(importCsv(csv), (ImportResult{1, 0, 6, reasons}));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT name || '|' || price || '|' || tax_rate FROM products WHERE name <> 'Good'")),
+              before);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT p.price || '|' || p.min_stock || '|' || p.tax_rate || '|' || m.qty "
+                                    "FROM products p JOIN stock_movements m ON m.product_id = p.id WHERE p.name = 'Good'")),
+              QStringLiteral("1000|1000|1900|-2000"));
+    EXPECT_EQ(await(shop->stockOf(kept.id)), 4000);
+}
+
+// Fault: a negative price refused the whole file with "The price cannot be negative." and no row,
+// leaving the owner to search the file. A number below 0 where none is taken (a price, a cost, a
+// threshold, a VAT rate) now refuses it with the cell's place, nothing written; a stock, being a
+// count, may be below 0.
+TEST_F(Import, ANegativeNumberWhereNoneIsTakenRefusesTheFileWithItsPlace) {
+    importCsv("Name;Qty\nFirst;3\n");
+    const QString before = counts();
+    const struct Case {
+        QByteArray file;
+        int row;
+        QString column;
+    } cases[] = {
+        {"Name;Qty;Price\nA;1;5\nFirst;9;-4\n", 3, QStringLiteral("Price")},
+        {"Nom;Coût\nA;-0,01\n", 2, QStringLiteral("Coût")},
+        {"Name;Seuil\nA;1\n\nB;-0,5\n", 4, QStringLiteral("Seuil")},
+        {"Name;VAT\nFine;19\nBroken;-19\n", 3, QStringLiteral("VAT")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        try {
+            importCsv(c.file);
+            ADD_FAILURE() << "imported";
+        } catch (const ImportValueException& e) {
+            EXPECT_EQ(e.code(), QStringLiteral("negative"));
+            EXPECT_EQ(e.fault(), ImportValueException::Fault::Negative);
+            EXPECT_EQ(e.row(), c.row);
+            EXPECT_EQ(e.column(), c.column);
+        }
+        EXPECT_EQ(counts(), before);
+    }
+    EXPECT_EQ(importCsv("Name;Qty\nOwed;-2,5\nFirst;-1\n"), (ImportResult{1, 1, 0}));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(x, ',') FROM (SELECT p.name || ' ' || SUM(m.qty) AS x "
+                                    "FROM products p JOIN stock_movements m ON m.product_id = p.id "
+                                    "GROUP BY p.id ORDER BY p.name)")),
+              QStringLiteral("First -1000,Owed -2500"));
 }
 
 }  // namespace

@@ -240,6 +240,30 @@ TEST(MoneyParse, TellsANumberBeyondTheBoundFromUnreadableText) {
     }
 }
 
+// A typed whole number (a percentage of whole points, a number of seats): none for what is no
+// whole number, so a form can say so instead of taking 0 or a default; a long run of digits is a
+// whole number still, at the largest value of its sign.
+TEST(WholeNumberParse, ReadsSignedDigitsOnly) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {"12", 12},
+        {" -3 ", -3},
+        {"+7", 7},
+        {"0", 0},
+        {"1 000", 1000},
+        {"99999999999999999999", INT64_MAX},
+        {"-99999999999999999999", -INT64_MAX},
+        {"12.5", std::nullopt},
+        {"12,0", std::nullopt},
+        {"two", std::nullopt},
+        {"12a4", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-", std::nullopt},
+        {"", std::nullopt},
+        {"٣", std::nullopt},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(parseWholeNumber(QString::fromUtf8(text)), want) << text;
+}
+
 TEST(MoneyVat, IncludedVat) {
     struct Case { int64_t amount, rate, want; };
     const Case cases[] = {

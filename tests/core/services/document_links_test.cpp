@@ -115,11 +115,19 @@ TEST_F(DocumentLinks, ConversionRefusalsLeaveTheSourceAsItWas) {
         s.execute(QStringLiteral("DELETE FROM products WHERE id = ?"), {gone.id});
         s.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     });
+    // A quote an earlier version saved with a discount beyond its lines (480 DA less 1 000 DA):
+    // invoicing it would make a sale that owes its customer 520 DA.
+    const db::Document owing = save(QStringLiteral("quote"), {line(p, 3000, 16000)}, client);
+    sync([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE documents SET discount = 100000, subtotal = -52000, total = -52000 WHERE id = ?"),
+                  {owing.id});
+    });
     const int64_t documentsBefore = count(QStringLiteral("documents"));
     struct Case {
         QString id, expected;
     };
     const Case cases[] = {
+        {owing.id, QStringLiteral("discount larger than the sale")},
         {anonymous.id, QStringLiteral("the quote needs a customer before invoicing")},
         {invoice.id, QStringLiteral("cannot be invoiced")},
         {cancelled.id, QStringLiteral("state: quote already cancelled")},
@@ -130,8 +138,10 @@ TEST_F(DocumentLinks, ConversionRefusalsLeaveTheSourceAsItWas) {
         EXPECT_EQ(failure([&] { await(docs->convertQuote(c.id, std::nullopt)); }), c.expected);
         EXPECT_EQ(count(QStringLiteral("documents")), documentsBefore);
     }
-    EXPECT_EQ(document(broken.id).status, QStringLiteral("final"));
-    EXPECT_FALSE(document(broken.id).note);
+    for (const QString& id : {broken.id, owing.id}) {
+        EXPECT_EQ(document(id).status, QStringLiteral("final"));
+        EXPECT_FALSE(document(id).note);
+    }
     EXPECT_EQ(count(QStringLiteral("sequences"), QStringLiteral("series = 'FA'")), 1);  // FA-0001 only
 }
 

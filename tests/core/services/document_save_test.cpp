@@ -169,12 +169,15 @@ TEST_F(DocumentSave, RefusalsStoreNothingAndGiveTheNumberBack) {
              save(QStringLiteral("invoice"), {line(p, 1000, max / 2)}, client);
          },
          QStringLiteral("amount too large")},
-        {"paid on a negative total",
+        {"discount beyond the lines",
          [&] {
              SaveOptions o;
              o.discount = 2000;
              save(QStringLiteral("quote"), {line(p, 1000, 1000)}, client, o, 1);
          },
+         QStringLiteral("discount larger than the sale")},
+        {"paid on a negative total",
+         [&] { save(QStringLiteral("quote"), {line(p, -1000, 1000)}, client, {}, 1); },
          QStringLiteral("nothing can be paid on a negative total")},
         {"unknown product", [&] {
              DocLine l = line(p, 1000, 1000);
@@ -198,6 +201,57 @@ TEST_F(DocumentSave, RefusalsStoreNothingAndGiveTheNumberBack) {
     EXPECT_EQ(save(QStringLiteral("invoice"), {line(p, 1000, 1000)}, client).number, number(QStringLiteral("FA"), 1));
     EXPECT_EQ(save(QStringLiteral("invoice"), {line(p, 1000, 1000)}, client).number, number(QStringLiteral("FA"), 2));
     EXPECT_EQ(save(QStringLiteral("quote"), {line(p, 1000, 1000)}, client).number, number(QStringLiteral("DV"), 1));
+}
+
+// Fault: Dish soap 3 × 160 = 480 DA less a discount of 1 000 DA was saved as an invoice of
+// −520 DA, and its customer then read "520 DA you owe" though nothing was sold or returned. A
+// discount below 0 or beyond the lines is refused for every kind, whoever saves it (the editor, a
+// conversion, a workshop invoice), and delivery fees make no room for it: the discount comes off
+// the goods. Up to the whole of the lines it is taken.
+TEST_F(DocumentSave, ADiscountBeyondTheLinesIsRefusedWhateverTheKind) {
+    const db::Product soap = product(QStringLiteral("Dish soap"), 16000, 100000, 0, 1900);
+    const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
+    const std::vector<DocLine> lines = {line(soap, 3000, 16000)};
+    struct Case {
+        int64_t discount, shipping;
+        std::optional<int64_t> total;  // none: refused
+    };
+    const Case cases[] = {
+        {100000, 0, std::nullopt},       // −520 DA
+        {100000, 60000, std::nullopt},   // +80 DA with the fees, still beyond the goods
+        {48001, 0, std::nullopt},
+        {-100, 0, std::nullopt},
+        {48000, 0, 0},
+        {48000, 5000, 5000},
+        {1000, 0, 47000},
+    };
+    const QString kinds[] = {QStringLiteral("receipt"),     QStringLiteral("invoice"),  QStringLiteral("delivery"),
+                             QStringLiteral("quote"),       QStringLiteral("proforma"), QStringLiteral("credit_note"),
+                             QStringLiteral("purchase"),    QStringLiteral("order"),    QStringLiteral("purchase_return")};
+    for (const QString& kind : kinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(kind.toStdString() + " discount " + std::to_string(c.discount) + " fees " +
+                         std::to_string(c.shipping));
+            const int64_t documents = count(QStringLiteral("documents"));
+            const int64_t stockBefore = stock(soap.id);
+            SaveOptions options;
+            options.discount = c.discount;
+            options.shipping = c.shipping;
+            if (!c.total) {
+                EXPECT_EQ(failure([&] { save(kind, lines, karim, options, 100); }),
+                          QStringLiteral("discount larger than the sale"));
+                EXPECT_EQ(count(QStringLiteral("documents")), documents);
+                EXPECT_EQ(count(QStringLiteral("payments")), 0);
+                EXPECT_EQ(stock(soap.id), stockBefore);
+                continue;
+            }
+            const db::Document doc = save(kind, lines, karim, options);
+            EXPECT_EQ(doc.total, *c.total);
+            EXPECT_GE(doc.tax, 0);  // the VAT shrinks with the discount, never below 0
+        }
+    }
+    // Nothing refused took a number.
+    EXPECT_EQ(save(QStringLiteral("invoice"), lines, karim).number, number(QStringLiteral("FA"), 4));
 }
 
 // What each kind does to stock, and which way the money it records at saving goes.

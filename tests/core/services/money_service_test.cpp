@@ -97,9 +97,22 @@ TEST_F(MoneyServiceTest, AccountsWithoutMethodsOrWithSharedMethods) {
 }
 
 TEST_F(MoneyServiceTest, TransfersAndSavedAccounts) {
-    EXPECT_EQ(refusalOf(money->transfer(0, QStringLiteral("a"), std::nullopt, QStringLiteral("b"), std::nullopt)),
-              Refusal::AmountNotPositive);
-    EXPECT_EQ(count(QStringLiteral("money_transfers")), 0);
+    // Refused, writing nothing: no amount; one account on both sides, which the service used to
+    // store for whoever asked.
+    struct Refused {
+        int64_t amount;
+        QString to;
+        Refusal refusal;
+    };
+    const Refused refused[] = {
+        {0, QStringLiteral("b"), Refusal::AmountNotPositive},
+        {100, QStringLiteral("a"), Refusal::SameAccount},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_EQ(refusalOf(money->transfer(r.amount, QStringLiteral("a"), std::nullopt, r.to, std::nullopt)), r.refusal)
+            << r.amount;
+        EXPECT_EQ(count(QStringLiteral("money_transfers")), 0) << r.amount;
+    }
 
     await(money->transfer(150, QStringLiteral("a"), QStringLiteral("n"), std::nullopt, QStringLiteral("u1")));
     const auto t = sync([&](Session& s) { return s.moneyTransfers().select(); });

@@ -13,6 +13,8 @@
 #include "core/sync/sync_message.h"
 #include "core/sync/sync_service.h"
 
+#include <QRegularExpression>
+
 #include <map>
 #include <random>
 
@@ -549,6 +551,55 @@ TEST_F(ReportSumsTest, TheSumsAreMadeAgainWhenStaleAndTheYearReportReadsThem) {
     EXPECT_EQ(year.topProducts, expected.top);
     EXPECT_EQ(year.extra.byUser, expected.users);
     EXPECT_EQ(year.extra.vat, expected.vat);
+}
+
+// The previous version's sums (version 7) are as this version counts them, but for the invoice
+// dues, which now find an invoice's credit notes by the sale they name. Opening its store counts
+// the dues again and keeps the rest: counting a shop's year of lines again took tens of seconds of
+// an upgrade. Kept or made again, the figures are those of sums made whole.
+TEST_F(ReportSumsTest, SumsOfAnOlderVersionAreMadeAgainOnlyWhereTheyChangedSince) {
+    const QString tea = product(QStringLiteral("Tea"), 400);
+    const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
+    const QString invoice = document({.kind = QStringLiteral("invoice"), .total = 5000, .date = local(2025, 2, 10, 9),
+                                      .partyId = karim,
+                                      .lines = {{.productId = tea, .label = QStringLiteral("Tea"), .qty = 2000, .lineTotal = 5000}}});
+    const QString creditNote = document({.kind = QStringLiteral("credit_note"), .total = 1000, .date = local(2025, 2, 11, 9),
+                                         .partyId = karim,
+                                         .lines = {{.productId = tea, .label = QStringLiteral("Tea"), .qty = 400, .lineTotal = 1000}}});
+    sync([&](Session& s) {
+        s.execute(QStringLiteral("UPDATE documents SET due_date = ? WHERE id = ?"), {local(2025, 3, 1).toSecsSinceEpoch(), invoice});
+        s.execute(QStringLiteral("UPDATE documents SET sale_id = ? WHERE id = ?"), {invoice, creditNote});
+    });
+    const QStringList whole = sums();
+    ASSERT_TRUE(whole.contains(invoice + QStringLiteral("|") + QString::number(local(2025, 3, 1).toSecsSinceEpoch()) +
+                               QStringLiteral("|4000")))
+        << whole.join(QLatin1Char('\n')).toStdString();
+
+    // As the previous version left them: its mark, and dues that knew nothing of the sale's id.
+    sync([](Session& s) {
+        s.execute(QStringLiteral("UPDATE report_sums_meta SET value = '7' WHERE key = 'version'"));
+        s.execute(QStringLiteral("DELETE FROM invoice_dues"));
+    });
+    const QString file = db->filePath();
+    await(db->close());
+    QStringList ran;
+    {
+        Session opened(file, clock(), [](const QStringList&) {});
+        opened.observeStatements([&ran](const QString& sql, const std::vector<SqlValue>&) { ran << sql.simplified(); });
+        opened.ensureReady();
+        EXPECT_TRUE(reportSumsReady(opened));
+        opened.close();
+    }
+    const auto made = [&ran](const char* table) {
+        return ran.filter(QRegularExpression(QStringLiteral("^CREATE TABLE %1 ").arg(QLatin1String(table)))).size();
+    };
+    EXPECT_EQ(made("invoice_dues"), 1);
+    for (const char* kept : {"report_doc_sums", "report_line_sums", "report_vat_sums", "report_label_sums", "stock_sums",
+                             "party_sums"})
+        EXPECT_EQ(made(kept), 0) << kept;
+
+    db = std::make_unique<AppDatabase>(QStringLiteral("backoffice"), dir.path(), clock());
+    EXPECT_EQ(sums(), whole);
 }
 
 // Every write that the derived sums follow runs their triggers without a temporary b-tree: one is

@@ -221,15 +221,7 @@ TEST_F(SaleReturns, CreditNotesOfAnOlderPeerAreLinkedAsTheyArrive) {
                                                                                {QStringLiteral("document_lines"), QStringLiteral("l-av4")},
                                                                                {QStringLiteral("document_lines"), QStringLiteral("l-av5")}}) {
             const db::ResultRow row = *s.queryOne(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE id = ?"), {id});
-            QJsonObject r;
-            for (const QString& column : row.columnNames()) {
-                if (column == QLatin1String("sale_id") || column == QLatin1String("source_line_id")) continue;
-                const db::SqlValue& v = row.value(column);
-                if (const auto* n = std::get_if<int64_t>(&v)) r.insert(column, qint64{*n});
-                else if (const auto* t = std::get_if<QString>(&v)) r.insert(column, *t);
-                else r.insert(column, QJsonValue::Null);
-            }
-            records.append(QJsonObject{{QStringLiteral("t"), table}, {QStringLiteral("r"), r}});
+            records.append(olderPcRecord(table, row, {QStringLiteral("sale_id"), QStringLiteral("source_line_id")}));
         }
         s.execute(QStringLiteral("DELETE FROM payments WHERE id IN ('py-av4', 'py-av5')"));
         s.execute(QStringLiteral("DELETE FROM document_lines WHERE id IN ('l-av4', 'l-av5')"));

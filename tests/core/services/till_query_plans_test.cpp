@@ -4,7 +4,9 @@
 // really run are recorded and handed to EXPLAIN QUERY PLAN on a store with every query index, so
 // an index added later that takes over one of them (as one led by `deleted_at` once did for scale
 // codes) fails here instead of at the till.
+#include "core/db/return_links.h"
 #include "core/db/schema.h"
+#include "core/services/document_service.h"
 #include "core/services/global_search.h"
 #include "core/services/listed_products.h"
 #include "core/services/return_conflicts.h"
@@ -283,6 +285,95 @@ TEST_F(TillQueryPlans, ReturnsCheckFindsEachSalesCreditNotesThroughTheSale) {
         EXPECT_FALSE(std::any_of(p.steps.begin(), p.steps.end(), [](const QString& step) {
             return readsEverything(step) && step != QStringLiteral("SCAN p") && !step.contains(QStringLiteral("json_each"));
         })) << p.text().toStdString();
+    }
+}
+
+// The till's return look-up and the linking of older credit notes (at an upgrade, a restore, rows
+// from an older PC) read only the sale's own lines and the credit-note lines that name them, never
+// every credit note of the store through an index on kind and status: on a shop with thousands of
+// credit notes each look-up would grow with all of them. A line that names a sold line counts
+// whatever sale its credit note names (none, or another), as it always did.
+TEST_F(TillQueryPlans, ReturnLookupsReadOnlyTheSalesOwnCreditNotes) {
+    sync([](db::Session& s) {
+        s.execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total) "
+            "SELECT printf('s%04d', i), i, i, 'receipt', printf('TK-%04d', i), i, 'final', 2000, 2000 FROM n"));
+        s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
+                                 "unit_price, line_total, position) SELECT d.id || '-' || k.k, 1, 1, d.id, 'Article', "
+                                 "1000, 1000, 1000, k.k FROM documents d, (SELECT 0 AS k UNION ALL SELECT 1) k"));
+        // One sale in three had its first line brought back through the till (linked); one in
+        // three by a credit note of an older version (the sale's number as its note, no link).
+        s.execute(QStringLiteral(
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, "
+            "sale_id, note) SELECT 'c' || substr(id, 2), date + 1000, date + 1000, 'credit_note', "
+            "'AV-' || substr(id, 2), date + 1000, 'final', 1000, 1000, "
+            "CASE WHEN CAST(substr(id, 2) AS INTEGER) % 3 = 1 THEN id END, "
+            "CASE WHEN CAST(substr(id, 2) AS INTEGER) % 3 = 2 THEN number END FROM documents "
+            "WHERE CAST(substr(id, 2) AS INTEGER) % 3 <> 0"));
+        s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
+                                 "unit_price, line_total, position, source_line_id) SELECT id || '-0', 1, 1, id, "
+                                 "'Article', 1000, 1000, 1000, 0, sale_id || '-0' FROM documents "
+                                 "WHERE kind = 'credit_note'"));
+        // Lines naming a line of TK-0001 and of TK-0007 on credit notes that name no sale, or
+        // another one.
+        s.execute(QStringLiteral(
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, sale_id) "
+            "VALUES ('y1', 2000, 2000, 'credit_note', 'AVX-1', 2000, 'final', 1000, 1000, NULL), "
+            "('y2', 2000, 2000, 'credit_note', 'AVX-2', 2000, 'final', 1000, 1000, 's0004')"));
+        s.execute(QStringLiteral(
+            "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, "
+            "line_total, position, source_line_id) VALUES ('y1-0', 1, 1, 'y1', 'Article', 1000, 1000, 1000, 0, "
+            "'s0001-1'), ('y2-0', 1, 1, 'y2', 'Article', 1000, 1000, 1000, 0, 's0007-1')"));
+    });
+
+    // The older credit notes found their sale and its line.
+    const auto linking = plansOf([&] { sync([](db::Session& s) { db::linkCreditNotes(s); }); });
+    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("id LIKE 'c%' AND sale_id = 's' || substr(id, 2)")), 400);
+    EXPECT_EQ(count(QStringLiteral("document_lines"), QStringLiteral("id = 'c0599-0' AND source_line_id = 's0599-0'")), 1);
+    for (const Plan& p : plansMatching(linking, QStringLiteral("SUM\\(l.qty\\)"))) {
+        EXPECT_TRUE(p.uses(QStringLiteral("idx_lines_source"))) << p.text().toStdString();
+        EXPECT_FALSE(p.uses(QStringLiteral("idx_doc_invoice_due"))) << p.text().toStdString();
+        EXPECT_FALSE(std::any_of(p.steps.begin(), p.steps.end(), readsEverything)) << p.text().toStdString();
+    }
+    for (const Plan& p : plansMatching(linking, QStringLiteral("WHERE number = \\?")))
+        EXPECT_TRUE(p.uses(QStringLiteral("idx_doc_number"))) << p.text().toStdString();
+
+    DocumentService docs(*db, QStringLiteral("dev-1"));
+    // What came back of each sale (the return dialog, the return itself), and its credit notes
+    // (the check before a cancel).
+    struct Case {
+        const char* sale;
+        QHash<QString, int64_t> byLine;
+        QStringList creditNotes;
+    };
+    const Case cases[] = {
+        {"s0001", {{QStringLiteral("s0001-0"), 1000}, {QStringLiteral("s0001-1"), 1000}}, {"AV-0001", "AVX-1"}},
+        {"s0002", {{QStringLiteral("s0002-0"), 1000}}, {"AV-0002"}},
+        {"s0004", {{QStringLiteral("s0004-0"), 1000}}, {"AV-0004", "AVX-2"}},
+        {"s0007", {{QStringLiteral("s0007-0"), 1000}, {QStringLiteral("s0007-1"), 1000}}, {"AV-0007", "AVX-2"}},
+        {"s0003", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sale);
+        const db::Document sale = *sync([&](db::Session& s) { return s.documents().byId(QString::fromLatin1(c.sale)); });
+        ReturnHistory history;
+        QStringList creditNotes;
+        const auto plans = plansOf([&] {
+            history = sync([&](db::Session& s) { return docs.returnHistoryIn(s, sale); });
+            creditNotes = sync([&](db::Session& s) { return docs.creditNotesOfIn(s, sale); });
+        });
+        EXPECT_EQ(history.byLine, c.byLine);
+        EXPECT_EQ(creditNotes, c.creditNotes);
+        for (const Plan& p : plansMatching(plans, QStringLiteral("source_line_id AS line")))
+            EXPECT_TRUE(p.uses(QStringLiteral("idx_lines_source"))) << p.text().toStdString();
+        for (const Plan& p : plans) {
+            EXPECT_FALSE(p.uses(QStringLiteral("idx_doc_invoice_due"))) << p.text().toStdString();
+            // Read whole: only the ids of the sale's credit notes just found (`mine`).
+            EXPECT_FALSE(std::any_of(p.steps.begin(), p.steps.end(), [](const QString& step) {
+                return readsEverything(step) && step != QStringLiteral("SCAN mine");
+            })) << p.text().toStdString();
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -145,10 +146,23 @@ public:
     qint64 nextId = 1;  // the id the next push gets
     int pageSize = 3;
     std::function<std::optional<sync::HttpResponseOut>(const QJsonObject&)> intercept;
+    // Requests for which `holdWhen` holds wait unanswered until releaseHeld(), which answers them
+    // as the relay stands then: a sync kept in flight without a sleep.
+    std::function<bool(const QJsonObject&)> holdWhen;
+    bool holding() const { return !held_.empty(); }
+    void releaseHeld() {
+        holdWhen = {};
+        auto held = std::exchange(held_, {});
+        for (auto& [request, reply] : held) serve(request, std::move(reply));
+    }
 
 private:
     void serve(const sync::HttpRequestIn& request, sync::HttpReply reply) {
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (holdWhen && holdWhen(body)) {
+            held_.emplace_back(request, std::move(reply));
+            return;
+        }
         if (intercept) {
             if (auto answer = intercept(body)) return reply(*answer);
         }
@@ -178,6 +192,7 @@ private:
     }
 
     StubServer server_;
+    std::vector<std::pair<sync::HttpRequestIn, sync::HttpReply>> held_;
 };
 
 }  // namespace vantrel::test

@@ -179,7 +179,7 @@ TEST(OnlineLetters, TwoPcsNumberingUnderOneLetterAreToldOnceAndTheLaterOneMoves)
         const std::vector<Notice> notices = buildNotices({QStringLiteral("sales")}, counts);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(noticeSentence(notices.front(), L(Lang::En)),
-                  QStringLiteral("The number \u2066TKB-2026-0001\u2069 was issued on two PCs of the shop: "
+                  QStringLiteral("2 documents carry the number \u2066TKB-2026-0001\u2069: "
                                  "\u2066110\u00a0DA\u2069 and \u2066111\u00a0DA\u2069."));
     }
     // The PC whose receipt came second moves to the first free letter and says so once; the

@@ -131,6 +131,25 @@ TEST_F(RelayClientTest, WithNothingChangedNoPushIsSentButThePullRuns) {
     EXPECT_EQ(setting(a, "sync_cpushed"), QString::number(a.scalar(QStringLiteral("SELECT MAX(seq) FROM sync_log")) - 1));
 }
 
+// The online panel's new shop code resets the cursors (sync_cpushed "0", sync_cpulled empty)
+// while a sync with the old shop is under way: its push, answered after that, must not write the
+// old shop's cursors back, or the new shop never gets the rows already pushed to the old one.
+TEST_F(RelayClientTest, CursorsResetForANewShopDuringASyncStayReset) {
+    a.insert(QStringLiteral("products"), {{QStringLiteral("id"), QStringLiteral("p-1")}, {QStringLiteral("name"), QStringLiteral("Tea")}});
+    relay.holdWhen = [](const QJsonObject& body) { return body.value(QLatin1String("action")).toString() == QLatin1String("push"); };
+    QFuture<int> inFlight = a.service->syncOnline(kShop, QStringLiteral("dev-a"), options());
+    ASSERT_TRUE(test::waitUntil([&] { return relay.holding(); }));
+    await(a.db->transaction([](db::Session& s) {
+        s.setSetting(QStringLiteral("sync_cpushed"), QStringLiteral("0"));
+        s.setSetting(QStringLiteral("sync_cpulled"), QString());
+    }));
+    relay.releaseHeld();
+    (void)failureOf(inFlight);
+
+    EXPECT_EQ(setting(a, "sync_cpushed").toStdString(), "0");
+    EXPECT_EQ(setting(a, "sync_cpulled").toStdString(), "");
+}
+
 TEST_F(RelayClientTest, ARowWhoseBatchIsTooBigIsPushedAlone) {
     a.insert(QStringLiteral("products"), {{QStringLiteral("id"), QStringLiteral("p-small")}, {QStringLiteral("name"), QStringLiteral("A")}});
     a.insert(QStringLiteral("products"), {{QStringLiteral("id"), QStringLiteral("p-big")},

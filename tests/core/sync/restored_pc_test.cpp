@@ -172,25 +172,62 @@ TEST_F(RestoredPcTest, ARestoredMainPcGetsBackWhatItsClientsHadSentIt) {
     }
 }
 
-TEST(RestoredOnlinePc, TakesBackItsOwnRowsAndEveryOtherDevicesFromTheRelay) {
+// A sync of c4 is under way, its request held at the main PC, when c4 restores an older backup of
+// its own: the exchange's answer, arriving after the restore, must not bring back the pull cursor
+// the restore removed, or the rows the restore lost never come back.
+TEST_F(RestoredPcTest, AnExchangeInFlightAcrossARestoreLeavesEveryRowToComeBack) {
+    const QByteArray older = backupOf(c4);
+    addProducts(hub, QStringLiteral("hub"), QStringLiteral("Later "), 30);
+    sync(c4);
+    ASSERT_EQ(products(c4), products(hub));
+    addProducts(hub, QStringLiteral("hub"), QStringLiteral("Last "), 1);  // the held answer carries it
+    const int64_t shop = products(hub);
+
+    QFuture<int> inFlight;
+    {
+        test::WorkerHold answer(*hub.db);  // the main PC reads the request, answers once released
+        sync::LanSyncOptions options;
+        options.exchangeLimitMs = test::kOutcomeMs;
+        inFlight = c4.service->syncWith(server->address, kSyncCode, options);
+        // Connected: the client has read its cursors and sent them.
+        ASSERT_TRUE(test::waitUntil([&] { return server->server.connectionCount() > 0; }));
+        restore(c4, dir.path(), older);
+        ASSERT_LT(products(c4), shop);
+    }
+    (void)test::failureOf(inFlight);
+    sync(c4);
+
+    EXPECT_EQ(products(c4), shop);
+}
+
+// Two PCs of a shop replicating through a stand-in relay: a under letter B, b under C.
+class RestoredOnlinePc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        options.relayUrl = relay.url();
+        options.exchangeLimitMs = 5000;
+        for (auto [store, device, letter] : {std::tuple{&a, QStringLiteral("dev-a"), QStringLiteral("B")},
+                                             std::tuple{&b, QStringLiteral("dev-b"), QStringLiteral("C")}})
+            setSettings(*store, {{QStringLiteral("device_id"), device},
+                                 {QStringLiteral("number_suffix"), letter},
+                                 {QStringLiteral("sync_shop"), shop},
+                                 {QStringLiteral("sync_role"), QStringLiteral("cloud")}});
+    }
+
+    QFuture<int> startA() { return a.service->syncOnline(shop, QStringLiteral("dev-a"), options); }
+    int syncA() { return await(startA(), 30000); }
+    int syncB() { return await(b.service->syncOnline(shop, QStringLiteral("dev-b"), options), 30000); }
+
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     test::FakeRelay relay;
     sync::RelaySyncOptions options;
-    options.relayUrl = relay.url();
-    options.exchangeLimitMs = 5000;
     const QString shop = QStringLiteral("VRL-AB2C-DE3F");
-    SyncStore a(QStringLiteral("a"), dir.path());
-    SyncStore b(QStringLiteral("b"), dir.path());
-    for (auto [store, device, letter] : {std::tuple{&a, QStringLiteral("dev-a"), QStringLiteral("B")},
-                                         std::tuple{&b, QStringLiteral("dev-b"), QStringLiteral("C")}})
-        setSettings(*store, {{QStringLiteral("device_id"), device},
-                             {QStringLiteral("number_suffix"), letter},
-                             {QStringLiteral("sync_shop"), shop},
-                             {QStringLiteral("sync_role"), QStringLiteral("cloud")}});
-    const auto syncA = [&] { return await(a.service->syncOnline(shop, QStringLiteral("dev-a"), options), 30000); };
-    const auto syncB = [&] { return await(b.service->syncOnline(shop, QStringLiteral("dev-b"), options), 30000); };
+    SyncStore a{QStringLiteral("a"), dir.path()};
+    SyncStore b{QStringLiteral("b"), dir.path()};
+};
 
+TEST_F(RestoredOnlinePc, TakesBackItsOwnRowsAndEveryOtherDevicesFromTheRelay) {
     const db::Document first = sellOne(a, QStringLiteral("dev-a"), 10000);
     syncA();
     const QByteArray older = backupOf(a);
@@ -216,6 +253,31 @@ TEST(RestoredOnlinePc, TakesBackItsOwnRowsAndEveryOtherDevicesFromTheRelay) {
     }
     // Once through the relay, its own batches are passed over again.
     EXPECT_EQ(setting(a, QStringLiteral("sync_cown")), QStringLiteral("<none>"));
+}
+
+// The same through the relay: a pull of a is held at the relay when a restores an older backup;
+// the batch it brings after the restore moves no cursor, and every batch is taken again.
+TEST_F(RestoredOnlinePc, APullInFlightAcrossARestoreLeavesEveryBatchToComeBack) {
+    const QByteArray older = backupOf(a);
+    addProducts(b, QStringLiteral("dev-b"), QStringLiteral("From b "), 8);
+    syncB();
+    syncA();
+    addProducts(b, QStringLiteral("dev-b"), QStringLiteral("Late "), 1);  // a batch for the held pull
+    syncB();
+
+    relay.holdWhen = [](const QJsonObject& body) {
+        return body.value(QLatin1String("action")).toString() == QLatin1String("pull") &&
+               body.value(QLatin1String("device")).toString() == QLatin1String("dev-a");
+    };
+    QFuture<int> inFlight = startA();
+    ASSERT_TRUE(test::waitUntil([&] { return relay.holding(); }));
+    restore(a, dir.path(), older);
+    ASSERT_LT(products(a), products(b));
+    relay.releaseHeld();
+    (void)test::failureOf(inFlight);
+    syncA();
+
+    EXPECT_EQ(products(a), products(b));
 }
 
 // Counters never stay below a number the store holds in their series, whichever way it came.

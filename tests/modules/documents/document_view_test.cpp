@@ -218,6 +218,7 @@ TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStay
         {"100000000000000", "Value too large for \u201CFlour\u201D"},
         {"abc", "Enter a valid number"},
         {"1,2.3", "Enter a valid number"},
+        {"-3", "The quantity cannot be negative."},  // once read as nothing received, and closed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -229,7 +230,7 @@ TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStay
         QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
         QTest::qWait(50);
         EXPECT_TRUE(toastText().startsWith(QString::fromUtf8(c.toast))) << toastText().toStdString();
-        EXPECT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
+        ASSERT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(count(purchases), 0);
     }

@@ -304,12 +304,17 @@ TEST_F(DocumentEditorTest, AQuantityThatIsNotANumberIsSaidAtSaveAndItsLineIsKept
     EditorRow* row = editor->rows().back();
     type(row->descriptionField(), QStringLiteral("Peinture"));
     type(row->priceField()->edit(), QStringLiteral("50"));
-    for (const char* typed : {",", "."}) {
+    // A minus sign too: it was dropped as typed, and "-3" saved a line of 3.
+    const struct {
+        const char* typed;
+        const char* error;
+    } cases[] = {{",", "Enter a valid number"}, {".", "Enter a valid number"}, {"-3", "The quantity cannot be negative."}};
+    for (const auto& [typed, error] : cases) {
         SCOPED_TRACE(typed);
         type(row->qtyField(), QString::fromUtf8(typed));
         editor->saveButton()->click();
         QTest::qWait(50);
-        EXPECT_EQ(row->quantityField()->errorText(), "Enter a valid number");
+        EXPECT_EQ(row->quantityField()->errorText(), QString::fromUtf8(error));
         EXPECT_FALSE(result.isFinished());
         EXPECT_FALSE(editor.isNull());
         EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), "0");
@@ -322,6 +327,56 @@ TEST_F(DocumentEditorTest, AQuantityThatIsNotANumberIsSaidAtSaveAndItsLineIsKept
                                     "WHERE document_id = '%1'")
                          .arg(doc->id)),
               "1000|10000;3000|15000");
+}
+
+// Fault: Dish soap 3 × 160 = 480 less a discount of 1 000 was saved with "Document saved" as an
+// invoice of −520 DA, and Karim then read "520 DA you owe". Save now says under the discount, in the
+// view's language, that it is larger than the amount; the editor stays open and stores nothing,
+// delivery fees or not. The error goes at the key that brings the discount within the lines, and a
+// discount of the whole lines is saved.
+TEST_F(DocumentEditorTest, ADiscountBeyondTheLinesIsSaidAtTheFieldAndNothingIsSaved) {
+    product(QStringLiteral("Dish soap"), 16000);
+    const db::Party karim = party(db::partyKinds::customer, QStringLiteral("Karim"));
+    const auto refusedSave = [&](const char* discount, const char* fees, const char* said) {
+        SCOPED_TRACE(std::string(discount) + " / " + fees);
+        ASSERT_FALSE(editor.isNull());
+        for (auto [field, text] : {std::pair{editor->discountField(), discount}, std::pair{editor->shippingField(), fees}}) {
+            field->edit()->clear();
+            QTest::keyClicks(field->edit(), QString::fromUtf8(text));
+        }
+        editor->saveButton()->click();
+        EXPECT_EQ(editor->discountField()->errorText(), QString::fromUtf8(said));
+        EXPECT_FALSE(editor->isBusy());
+        EXPECT_FALSE(result.isFinished());
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), "0");
+    };
+    const std::pair<Lang, const char*> languages[] = {
+        {Lang::Ar, "التخفيض أكبر من المبلغ."},
+        {Lang::Fr, "La remise dépasse le montant."},
+        {Lang::En, "The discount is larger than the amount."},
+    };
+    for (const auto& [lang, said] : languages) {
+        useLook(lang);
+        open(k::invoice, karim.id);
+        pick(QStringLiteral("dish"));
+        type(editor->rows().back()->qtyField(), QStringLiteral("3"));
+        refusedSave("1000", "", said);
+        if (lang != Lang::En) closePage();
+    }
+    // The delivery fees make no room for it: the discount comes off the goods.
+    refusedSave("1 000", "600", "The discount is larger than the amount.");
+    refusedSave("480,01", "", "The discount is larger than the amount.");
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->shownTotals().back(), (std::pair<QString, QString>{"Total", da("-0,01")}));
+    type(editor->discountField()->edit(), QStringLiteral("480"));
+    EXPECT_EQ(editor->discountField()->errorText(), "");
+    type(editor->shippingField()->edit(), QStringLiteral("600"));
+    editor->saveButton()->click();
+    const std::optional<db::Document> doc = saved();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(toastText(), "Document saved");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT discount || '|' || total FROM documents WHERE id = '%1'").arg(doc->id)),
+              "48000|60000");
 }
 
 TEST_F(DocumentEditorTest, EachKindAsksForWhatItsTableSays) {

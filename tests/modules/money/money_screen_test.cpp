@@ -93,20 +93,29 @@ TEST_F(MoneyScreenTest, TransfersWriteOnlyAboveZeroBetweenTwoAccountsAndOwnerWit
     AccountsTab* tab = screen->accounts();
     ASSERT_TRUE(waitUntil([&] { return tab->loaded(); }));
 
-    // The same account on both sides: nothing written. No amount: the dialog stays open and says
-    // why under the field (it used to close without a word); cancelled, nothing written.
+    // The same account on both sides, and no amount: the dialog stays open and says why under the
+    // field (both used to close it without a word); cancelled, nothing written.
     QTest::mouseClick(tab->transferButton(), Qt::LeftButton);
     QWidget* d = waitForModal("transferDialog");
     ASSERT_TRUE(d);
     auto* to = d->findChild<QComboBox*>(QStringLiteral("transferTo"));
     EXPECT_EQ(to->currentText(), "CCP");
     to->setCurrentIndex(0);
-    typeInto(d->findChild<MoneyField*>(QStringLiteral("transferAmount"))->edit(), QStringLiteral("100"));
+    auto* amount = d->findChild<MoneyField*>(QStringLiteral("transferAmount"));
+    typeInto(amount->edit(), QStringLiteral("100"));
     clickOk(d);
-    ASSERT_TRUE(waitUntil([&] { return tab->transferButton()->isEnabled(); }));
-    QTest::mouseClick(tab->transferButton(), Qt::LeftButton);
-    d = waitForModal("transferDialog");
-    ASSERT_TRUE(d);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), d);
+    auto* sides = d->findChild<QLabel*>(QStringLiteral("transferSidesError"));
+    ASSERT_TRUE(sides);
+    EXPECT_TRUE(sides->isVisible());
+    EXPECT_EQ(sides->text(), "Choose two different accounts.");
+    EXPECT_EQ(to->window()->focusWidget(), to);
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM money_transfers"), "0");
+    // Another account on either side takes the error away at the choice.
+    d->findChild<QComboBox*>(QStringLiteral("transferFrom"))->setCurrentIndex(1);
+    EXPECT_FALSE(sides->isVisible());
+    amount->edit()->clear();
     clickOk(d);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), d);
@@ -150,6 +159,29 @@ TEST_F(MoneyScreenTest, TransfersWriteOnlyAboveZeroBetweenTwoAccountsAndOwnerWit
     clickOk(d);
     ASSERT_TRUE(waitUntil([&] { return *tab->list()->rowModel()->rowAt(1).amount == 1250000; }));
     EXPECT_EQ(total(), 1250000 - 150000);
+
+    // Fault: the field dropped the minus sign, typed or stored, so an account that started
+    // overdrawn was saved above 0. The starting balance takes its sign and shows it again.
+    for (const char* expected : {"", "-300"}) {
+        SCOPED_TRACE(expected);
+        QTest::mouseClick(tab->list()->viewport(), Qt::LeftButton, {},
+                          tab->list()->visualRect(tab->list()->rowModel()->index(1)).center());
+        d = waitForModal("startingBalanceDialog");
+        ASSERT_TRUE(d);
+        field = d->findChild<MoneyField*>(QStringLiteral("startingBalance"));
+        if (*expected) {
+            EXPECT_EQ(field->text(), QString::fromLatin1(expected));
+        } else {
+            field->edit()->selectAll();
+            typeInto(field->edit(), QStringLiteral("-300"));
+            EXPECT_EQ(field->text(), "-300");
+            EXPECT_EQ(field->errorText(), "");
+        }
+        clickOk(d);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return *tab->list()->rowModel()->rowAt(1).amount == -30000; }));
+    }
+    EXPECT_EQ(sqlite("SELECT opening_balance FROM money_accounts WHERE name = 'CCP'"), "-30000");
 }
 
 TEST_F(MoneyScreenTest, TheJournalStepsByCalendarDayAndNamesItsEntries) {

@@ -87,15 +87,21 @@ TEST_F(PartyFormTest, EditingShowsTheStoredValuesAndAClearedPhoneStoresNull) {
     EXPECT_EQ(sqlite("SELECT phone IS NULL, address IS NULL, opening_balance, price_level FROM parties"), "1|1|-2050|2");
 }
 
-// A negative opening balance is shown past the field's filter; the filter itself stays, so a
-// minus sign typed by hand is still refused.
-TEST_F(PartyFormTest, TheOpeningFieldKeepsItsFilterAfterShowingTheStoredValue) {
+// Fault: a minus sign typed in the previous debt was dropped, so "-5" saved a debt of 5 DA owed to
+// the shop. A previous debt may be below 0 (what the shop owed the party, as a stored one shows):
+// it is typed with its sign and saved so.
+TEST_F(PartyFormTest, APreviousDebtBelowZeroIsTypedWithItsSign) {
     PartyForm* form = openForm(db::partyKinds::customer);
     ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->nameField(), QStringLiteral("Ali"));
     QLineEdit* edit = form->openingField()->edit();
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("-5"));
-    EXPECT_EQ(edit->text(), "5");
+    EXPECT_EQ(edit->text(), "-5");
+    EXPECT_EQ(form->openingField()->errorText(), "");
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
+    EXPECT_EQ(sqlite("SELECT opening_balance FROM parties"), "-500");
 }
 
 TEST_F(PartyFormTest, RefusalsShowUnderTheFieldsAndStoreNothing) {

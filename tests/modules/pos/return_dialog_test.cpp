@@ -408,6 +408,29 @@ namespace {
 // the quantity chosen before, without a word. It now says how much is left, counts that line as
 // nothing in the total until corrected (the field keeps what was typed, focus gone or not), and a
 // value past the bound is said the same way.
+// Fault: a quantity typed below 0 greyed Confirm out without a word, and the total kept the pieces
+// chosen before. It is said under the lines and the line counts as nothing until corrected.
+TEST_F(ReturnDialogTest, AQuantityBelowZeroIsSaidAndCountsAsNothing) {
+    auto d = open(QStringLiteral("TK-2025-0042"));
+    ASSERT_EQ(d->lineRows().size(), 2u);
+    const auto& shirtRow = d->lineRows()[0];
+    QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);  // the bag, 25 DA
+    QTest::mouseClick(shirtRow.plus, Qt::LeftButton);          // one shirt, 450 DA
+    ASSERT_EQ(d->totalText()->amount(), 47500);
+    shirtRow.qty->selectAll();
+    QTest::keyClicks(shirtRow.qty, QStringLiteral("-1"));
+    EXPECT_EQ(shirtRow.qty->text(), "-1");
+    EXPECT_TRUE(d->qtyErrorLabel()->isVisible());
+    EXPECT_EQ(d->qtyErrorLabel()->text(), "The quantity cannot be negative.");
+    EXPECT_EQ(d->totalText()->amount(), 2500);
+    EXPECT_FALSE(d->confirmButton()->isEnabled());
+    shirtRow.qty->selectAll();
+    QTest::keyClicks(shirtRow.qty, QStringLiteral("1"));
+    EXPECT_FALSE(d->qtyErrorLabel()->isVisible());
+    EXPECT_EQ(d->totalText()->amount(), 47500);
+    EXPECT_TRUE(d->confirmButton()->isEnabled());
+}
+
 TEST_F(ReturnDialogTest, AQuantityAboveWhatIsLeftIsSaidAndTheTotalStaysTrue) {
     auto d = open(QStringLiteral("TK-2025-0042"));
     ASSERT_EQ(d->lineRows().size(), 2u);

@@ -169,9 +169,14 @@ TEST_F(LabelsImportTest, ACsvOf250RowsIsMappedAndImported) {
     d->choose(ImportField::barcode, 1);
     d->importButton()->click();
     EXPECT_FALSE(d->importButton()->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "250 created, 0 updated, 0 skipped"; }));
-    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "250");
+    // The three rows whose stock reads "x" are left out with their rows, never made at a stock of 0.
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "247 created, 0 updated, 3 skipped"; })) << toastText().toStdString();
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "247");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products WHERE name IN ('Produit 1', 'Produit 2', 'Produit 3')"), "0");
     EXPECT_EQ(sqlite("SELECT price FROM products WHERE name = 'Produit 7'"), "10700");
+    QDialog* said = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (said = dialogNamed<QDialog>("importSkippedDialog")) != nullptr; }));
+    EXPECT_EQ(said->findChild<QLabel*>("importSkippedRows")->text().count(QStringLiteral("cannot be read as a number")), 3);
 }
 
 // A refused import writes nothing, says why and lets the user try again.
@@ -253,6 +258,67 @@ TEST_F(LabelsImportTest, FormulasWithoutTheirValueAreSkippedWithTheirRows) {
     useLook(Lang::En);
     // Never at 0 DA: only the row without formulas came in.
     EXPECT_EQ(sqlite("SELECT group_concat(name || '|' || price) FROM products"), "Thé|30000");
+}
+
+// Fault: "Bad price,12a4,100,3" made "Bad price" at 0 DA and said "1 created, 0 updated, 0
+// skipped". The row is left out and "Rows not imported" names its row, its field and the cell, in
+// each language.
+TEST_F(LabelsImportTest, ACellThatIsNoNumberIsSkippedWithItsRow) {
+    signInAs("owner");
+    const struct {
+        Lang lang;
+        const char* counts;
+        const char* reason;
+    } cases[] = {
+        {Lang::En, "0 created, 0 updated, 1 skipped",
+         "row \u20662\u2069: the price \u201C\u206612a4\u2069\u201D cannot be read as a number"},
+        {Lang::Fr, "0 créés, 0 mis à jour, 1 ignorés",
+         "ligne \u20662\u2069\u00a0: impossible de lire le prix «\u00a0\u206612a4\u2069\u00a0» comme un nombre"},
+        {Lang::Ar, "أُنشئ 0، حُدّث 0، تم تجاهل 1",
+         "السطر \u20662\u2069: تعذرت قراءة السعر «\u206612a4\u2069» كرقم"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(langCode(c.lang).toStdString());
+        useLook(c.lang);
+        files->openAnswer = writeFile(QStringLiteral("list.csv"), "Name,Price,Cost,Qty\nBad price,12a4,100,3\n");
+        importProductsFromFile(host.get(), scope.get());
+        ImportDialog* d = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+        d->importButton()->click();
+        QDialog* said = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (said = dialogNamed<QDialog>("importSkippedDialog")) != nullptr; }));
+        EXPECT_EQ(toastText(), QString::fromUtf8(c.counts));
+        auto* text = said->findChild<QLabel*>("importSkippedRows");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), QString::fromUtf8(c.counts) + QLatin1Char('\n') + QString::fromUtf8(c.reason));
+        QTest::mouseClick(said->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return dialogNamed<QDialog>("importSkippedDialog") == nullptr; }));
+    }
+    useLook(Lang::En);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
+    // A cell of a page of text is named by its start, on one line.
+    ImportSkip longCell{7, ImportField::cost, ImportSkip::Reason::Unreadable, QString(30, u'x') + "\n" + QString(30, u'y')};
+    EXPECT_EQ(importSkipText(L(Lang::En), longCell),
+              "row \u20667\u2069: the cost \u201C\u2066" + QString(30, u'x') + " " + QString(8, u'y') +
+                  "\u2026\u2069\u201D cannot be read as a number");
+}
+
+// Fault: a negative price refused the file with "The price cannot be negative." and no row. The
+// refusal names the row and the column; nothing is written.
+TEST_F(LabelsImportTest, ANegativePriceIsRefusedWithItsRow) {
+    files->openAnswer = writeFile(QStringLiteral("neg.csv"), "Nom;Prix\nFine;19\nBroken;-19\n");
+    importProductsFromFile(host.get(), scope.get());
+    ImportDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
+    d->importButton()->click();
+    const QString refused = QStringLiteral("Nothing was imported: row ") + isolate(QStringLiteral("3")) +
+                            QStringLiteral(", column “") + isolate(QStringLiteral("Prix")) +
+                            QStringLiteral("” holds a negative number.");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == refused; })) << toastText().toStdString();
+    EXPECT_TRUE(Toast::current()->isError());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->importButton()->isEnabled());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
 }
 
 // A text file holding NUL characters is refused with what to do about it; the same list saved as

@@ -164,8 +164,111 @@ TEST_F(ProductFormTest, EditKeepsAFractionalRateTheHiddenCostAndAnUnofferedUnit)
     EXPECT_EQ(sqlite("SELECT tax_rate || '|' || cost || '|' || unit FROM products"), "950|18000|m");
     EXPECT_EQ(sqlite("SELECT count(*) FROM price_history"), "0");
     EXPECT_EQ(rateText(1900), "19");
-    EXPECT_EQ(rateFromText("9,5"), 950);
-    EXPECT_EQ(rateFromText("x"), 0);
+}
+
+// The rate field's text in basis points, read on its digits; none for what is no number, never 0.
+TEST(ProductRate, TheFieldsTextInBasisPoints) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {"19", 1900},          {"9,5", 950},         {"9.5", 950},          {"12,34", 1234},
+        {"0,125", 13},         {" 19 % ", 1900},     {"7,5%", 750},         {"0", 0},
+        {",5", 50},            {"5,", 500},          {"-5", -500},          {"+5", 500},
+        {"1.005", 101},        {"000019", 1900},     {"999999999999", 99999999999900},
+        {"12a4", std::nullopt}, {"x", std::nullopt}, {"", std::nullopt},     {"%", std::nullopt},
+        {"1,2,3", std::nullopt}, {"1e3", std::nullopt}, {"inf", std::nullopt}, {"-", std::nullopt},
+        {"1000000000000", std::nullopt},
+    };
+    for (const auto& [text, bp] : cases) EXPECT_EQ(parseRate(QString::fromUtf8(text)), bp) << text;
+    for (int64_t bp : {0, 5, 950, 1900, 1234, 10000}) EXPECT_EQ(parseRate(rateText(bp)), bp) << bp;
+}
+
+// Fault: a rate that was no number ("12a4") was saved as 0 with "Saved", and one below 0 reached the
+// store's refusal as a toast. Either is now said under the rate field, the form stays open and the
+// product keeps its rate; a readable rate, "%" and all, is saved.
+TEST_F(ProductFormTest, AnUnreadableOrNegativeRateIsSaidAtTheFieldAndNothingIsSaved) {
+    db::ProductsCompanion p = db::ProductsCompanion::insert(QStringLiteral("Biscuits"));
+    p.price = 5000;
+    p.taxRate = 1900;
+    const QString id = await(scope->shopService().saveProduct(p));
+    const db::Product biscuits = await(db->run([id](db::Session& s) { return *s.products().byId(id); }));
+    const struct {
+        const char* typed;
+        const char* error;
+    } refused[] = {
+        {"12a4", "Enter a valid number"},
+        {"abc", "Enter a valid number"},
+        {"19 %%", "Enter a valid number"},
+        {"-5", "The tax rate cannot be negative."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        ProductForm* f = open(biscuits);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->rateField()->text(), "19");
+        f->rateField()->clear();
+        QTest::keyClicks(f->rateField(), QString::fromLatin1(c.typed));
+        f->saveButton()->click();
+        QTest::qWait(100);
+        ASSERT_EQ(openForm(), f);
+        EXPECT_TRUE(f->rateError()->isVisible());
+        EXPECT_EQ(f->rateError()->text(), QString::fromUtf8(c.error));
+        EXPECT_EQ(f->window()->focusWidget(), f->rateField());
+        EXPECT_NE(toastText(), "Saved");
+        EXPECT_EQ(sqlite("SELECT tax_rate FROM products"), "1900");
+        EXPECT_EQ(sqlite("SELECT count(*) FROM audit_log WHERE action = 'update'"), "0");
+        // The next key takes the words away.
+        QTest::keyClick(f->rateField(), Qt::Key_1);
+        EXPECT_FALSE(f->rateError()->isVisible());
+        closeAllDialogs();
+        ASSERT_TRUE(formClosed());
+    }
+    // Said in the view's language.
+    useLook(Lang::Fr);
+    ProductForm* f = open(biscuits);
+    f->rateField()->setText("12a4");
+    f->saveButton()->click();
+    EXPECT_EQ(f->rateError()->text(), "Entrez un nombre valide");
+    f->rateField()->setText("-1");
+    f->saveButton()->click();
+    EXPECT_EQ(f->rateError()->text(), "Le taux de TVA ne peut pas être négatif.");
+    closeAllDialogs();
+    ASSERT_TRUE(formClosed());
+    useLook(Lang::En);
+    f = open(biscuits);
+    f->rateField()->setText("12,5 %");
+    f->saveButton()->click();
+    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Saved"; }));
+    EXPECT_EQ(sqlite("SELECT tax_rate FROM products"), "1250");
+}
+
+// Fault: every quantity field dropped the minus sign, so a product made with an opening stock of
+// "-2" started at +2, and "-1" as an alert threshold became 1. The opening stock is a count and
+// takes its sign; the threshold takes none and says so, nothing being made.
+TEST_F(ProductFormTest, TheOpeningStockTakesItsSignAndTheThresholdSaysItTakesNone) {
+    ProductForm* f = open();
+    ASSERT_TRUE(f);
+    f->nameField()->setText("Pain");
+    f->priceField()->setText("15");
+    QTest::keyClicks(f->minField(), "-1");
+    EXPECT_EQ(f->minField()->text(), "-1");
+    auto* min = f->findChild<MoneyField*>("productMin");
+    ASSERT_TRUE(min);
+    EXPECT_EQ(min->errorText(), "The quantity cannot be negative.");
+    f->saveButton()->click();
+    QTest::qWait(100);
+    ASSERT_EQ(openForm(), f);
+    EXPECT_EQ(min->errorText(), "The quantity cannot be negative.");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
+    f->minField()->clear();
+    QTest::keyClicks(f->minField(), "1");
+    QTest::keyClicks(f->openingField(), "-2");
+    EXPECT_EQ(f->openingField()->text(), "-2");
+    f->saveButton()->click();
+    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Saved"; }));
+    EXPECT_EQ(sqlite("SELECT p.min_stock || '|' || m.qty || '|' || m.kind FROM products p "
+                     "JOIN stock_movements m ON m.product_id = p.id"),
+              "1000|-2000|opening");
 }
 
 TEST_F(ProductFormTest, NameRulesEnterMovesACodeAndLongNamesAreRefused) {
@@ -252,8 +355,32 @@ TEST_F(ProductFormTest, LossAndHistoryDialogs) {
     d->accept();
     f->lossButton()->click();
     ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("lossDialog")) != nullptr; }));
-    d->findChild<QLineEdit*>("lossQty")->setText("1,5");
-    d->accept();
+    // Fault: the field dropped the minus sign, so "-1" recorded a loss of 1 kg; blank or 0 closed
+    // the dialog without a word. Each is said under the field and the dialog stays open.
+    auto* lossQty = d->findChild<QLineEdit*>("lossQty");
+    auto* lossField = d->findChild<MoneyField*>();
+    ASSERT_TRUE(lossQty && lossField);
+    const struct {
+        const char* typed;
+        const char* error;
+    } refused[] = {
+        {"-1", "The quantity cannot be negative."},
+        {"0", "The quantity must be above zero."},
+        {"", "The quantity must be above zero."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        lossQty->clear();
+        QTest::keyClicks(lossQty, QString::fromLatin1(c.typed));
+        EXPECT_EQ(lossQty->text(), QString::fromLatin1(c.typed));
+        QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+        QTest::qWait(50);
+        ASSERT_EQ(dialogNamed("lossDialog"), d);
+        EXPECT_EQ(lossField->errorText(), QString::fromUtf8(c.error));
+        EXPECT_EQ(sqlite("SELECT count(*) FROM stock_movements WHERE kind = 'loss'"), "0");
+    }
+    lossQty->setText("1,5");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return toastText() == "Saved"; }));
     EXPECT_EQ(sqlite("SELECT qty || '|' || note || '|' || device_id || '|' FROM stock_movements WHERE kind = 'loss'"),
               QString::fromUtf8("-1500|—||"));

@@ -11,6 +11,7 @@
 
 #include "app/theme/apply_theme.h"
 #include "app/widgets/empty_state.h"
+#include "app/widgets/money_field.h"
 #include "core/money/money_text.h"
 #include "modules/products/product_import_dialog.h"
 #include "modules/products/product_list_model.h"
@@ -146,6 +147,42 @@ TEST_F(ProductsScreenTest, TheAdjustButtonSetsTheCountedLevel) {
     EXPECT_EQ(openForm()->nameField()->text(), "Untracked");
 }
 
+// Fault: the count's field dropped the minus sign: "-3" showed "3" and Save set the stock to +3
+// with "Stock adjusted", and a product already below 0 opened at its level without the sign, so
+// Save alone turned it positive. A count takes its sign: a shop sells what it has not yet
+// recorded as received.
+TEST_F(ProductsScreenTest, ACountBelowZeroKeepsItsSign) {
+    signInAs("owner");
+    productWith("Cola", 15000, std::nullopt, 12000);
+    ASSERT_TRUE(listed(1));
+    openScreen();
+    const auto stockIs = [&](int64_t level) {
+        return waitUntil([&] { return screen->model()->stockOf(screen->model()->productAt(0).id) == level; });
+    };
+    ASSERT_TRUE(stockIs(12000));
+    clickRow("Cola", true);
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("adjustStockDialog")) != nullptr; }));
+    auto* field = d->findChild<QLineEdit*>("countedQty");
+    field->selectAll();
+    QTest::keyClicks(field, "-3");
+    EXPECT_EQ(field->text(), "-3");
+    EXPECT_EQ(d->findChild<MoneyField*>()->errorText(), "");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Stock adjusted"; }));
+    EXPECT_EQ(sqlite("SELECT qty FROM stock_movements WHERE kind = 'adjust'"), "-15000");
+    ASSERT_TRUE(stockIs(-3000));
+    // Opened again, the level shows with its sign, and Save alone changes nothing.
+    clickRow("Cola", true);
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("adjustStockDialog")) != nullptr; }));
+    EXPECT_EQ(d->findChild<QLineEdit*>("countedQty")->text(), "-3");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialogNamed("adjustStockDialog") == nullptr; }));
+    QTest::qWait(100);
+    EXPECT_EQ(count("SELECT count(*) AS n FROM stock_movements WHERE kind = 'adjust'"), 1);
+    EXPECT_EQ(await(scope->shopService().stockOf(screen->model()->productAt(0).id)), -3000);
+}
+
 TEST_F(ProductsScreenTest, BulkChangeRoundsAndWritesHistoryAndAudit) {
     signInAs("owner");
     productWith("Cola", 123456, std::nullopt);
@@ -172,6 +209,49 @@ TEST_F(ProductsScreenTest, BulkChangeRoundsAndWritesHistoryAndAudit) {
     d->accept();
     QTest::qWait(100);
     EXPECT_EQ(sqlite("SELECT count(*) FROM price_history"), "1");
+}
+
+// Fault: a change that could not be read ("12a4", blank) closed the dialog without a word and
+// changed nothing, and one no price could take was refused by a toast after it closed. Either is
+// now said under the field, the dialog stays open, and the change typed next is made.
+TEST_F(ProductsScreenTest, ABulkChangeThatCannotBeReadIsSaidUnderTheField) {
+    signInAs("owner");
+    productWith("Cola", 10000, std::nullopt);
+    ASSERT_TRUE(listed(1));
+    openScreen();
+    screen->runMenu("bulk");
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("bulkPriceDialog")) != nullptr; }));
+    auto* percent = d->findChild<QLineEdit*>("bulkPercent");
+    QLabel* error = nullptr;
+    const std::pair<const char*, const char*> refused[] = {
+        {"12a4", "Enter a valid number"},  {"abc", "Enter a valid number"},
+        {"", "Enter a valid number"},      {"1,2,3", "Enter a valid number"},
+        {"1e1", "Enter a valid number"},   {"5 %%", "Enter a valid number"},
+        {"99999999999", "The percentage is out of range."},
+    };
+    for (const auto& [typed, words] : refused) {
+        percent->clear();
+        QTest::keyClicks(percent, QString::fromUtf8(typed));
+        QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+        QTest::qWait(50);
+        ASSERT_EQ(dialogNamed("bulkPriceDialog"), d) << typed;
+        error = d->findChild<QLabel*>("bulkPercentError");
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->isVisible()) << typed;
+        EXPECT_EQ(error->text(), QString::fromUtf8(words)) << typed;
+        EXPECT_EQ(d->focusWidget(), percent) << typed;
+    }
+    EXPECT_EQ(sqlite("SELECT price FROM products"), "10000");
+    // The next key takes the words away; a readable change closes the dialog and is made, its
+    // decimals kept.
+    percent->clear();
+    EXPECT_FALSE(error->isVisible());
+    QTest::keyClicks(percent, "-2,5 %");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "1 prices changed"; }));
+    EXPECT_EQ(dialogNamed("bulkPriceDialog"), nullptr);
+    EXPECT_EQ(sqlite("SELECT price FROM products"), "9750");
 }
 
 TEST_F(ProductsScreenTest, LabelsOfTheListedProductsOnly) {

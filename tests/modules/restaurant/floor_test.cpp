@@ -237,8 +237,7 @@ TEST_F(FloorTest, TheTableFormSavesTrimmedNamesAndWholeSeatsOnly) {
     };
     const Case cases[] = {
         {"  Terrace 1 ", "6", "Terrace 1|6"},
-        {"Bar", "two", "Bar|4"},
-        {"Patio", "2.5", "Patio|4"},
+        {"Bar", " 8 ", "Bar|8"},
         {"   ", "6", ""},
     };
     auto floor = openFloor();

@@ -64,24 +64,60 @@ protected:
     }
 };
 
+// A percentage that is no whole number ("12.5", "abc") turned the happy hour off as if it were 0:
+// it now gives no setting at all, which the dialog says under its field.
 TEST_F(ServiceScreensTest, TheHappyHourSavesAWholePercentUpTo90AndTurnsOffOtherwise) {
     struct Case {
         const char* pct;
         std::vector<int> days;
-        const char* stored;
+        std::optional<const char*> stored;  // none: nothing to write
     };
     const Case cases[] = {
         {"95", {3, 1}, R"({"from":"17:00","to":"19:00","pct":90,"days":[1,3]})"},
         {" 20 ", {1, 2, 3, 4, 5, 6, 7}, R"({"from":"17:00","to":"19:00","pct":20,"days":[1,2,3,4,5,6,7]})"},
-        {"12.5", {1}, ""},
-        {"abc", {1}, ""},
+        {"99999999999999999999", {2}, R"({"from":"17:00","to":"19:00","pct":90,"days":[2]})"},
+        {"12.5", {1}, std::nullopt},
+        {"abc", {1}, std::nullopt},
+        {"2O", {1}, std::nullopt},
         {"-5", {1}, ""},
+        {"0", {1}, ""},
         {"", {1}, ""},
         {"20", {}, ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(happyHourSettingValue(17 * 60, 19 * 60, c.days, QString::fromUtf8(c.pct)), QString::fromUtf8(c.stored))
-            << c.pct;
+    for (const Case& c : cases) {
+        const std::optional<QString> want = c.stored ? std::optional(QString::fromUtf8(*c.stored)) : std::nullopt;
+        EXPECT_EQ(happyHourSettingValue(17 * 60, 19 * 60, c.days, QString::fromUtf8(c.pct)), want) << c.pct;
+    }
+}
+
+// Fault: Save with a percentage that was no whole number ("12.5", "2O" typed for 20) closed the
+// dialog and turned the running happy hour off without a word. It is now said under the field
+// and the dialog stays open with the happy hour as it was; "Turn off" still turns it off.
+TEST_F(ServiceScreensTest, AHappyHourPercentageThatIsNoWholeNumberIsSaidAndTurnsNothingOff) {
+    const QString running = QStringLiteral(R"({"from":"17:00","to":"19:00","pct":20,"days":[1,2,3,4,5,6,7]})");
+    setSetting(happyHourSettingKey, running);
+    auto floor = openFloor();
+    floor->menuEntry(QStringLiteral("happy"))->trigger();
+    QDialog* d = dialogNamed(QStringLiteral("happyHourDialog"));
+    ASSERT_TRUE(d);
+    auto* pct = d->findChild<QLineEdit*>(QStringLiteral("hhPct"));
+    for (const char* typed : {"12.5", "2O", "abc", "15%"}) {
+        pct->clear();
+        QTest::keyClicks(pct, QString::fromLatin1(typed));
+        d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+        QTest::qWait(50);
+        ASSERT_EQ(dialogNamed(QStringLiteral("happyHourDialog")), d) << typed;
+        auto* error = d->findChild<QLabel*>(QStringLiteral("hhPctError"));
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->isVisible()) << typed;
+        EXPECT_EQ(error->text(), "Enter a whole number") << typed;
+        EXPECT_EQ(d->focusWidget(), pct) << typed;
+        drain(*db);
+        EXPECT_EQ(sqlite("SELECT value FROM settings WHERE key = 'happy_hour'"), running) << typed;
+    }
+    // "Turn off" does not read the field.
+    press(d, "hhTurnOff");
+    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT value FROM settings WHERE key = 'happy_hour'") == ""; }));
 }
 
 TEST_F(ServiceScreensTest, TheHappyHourDialogOpensOnDefaultsSavesAndTurnsOffFromTheFloor) {
@@ -358,6 +394,67 @@ TEST_F(ServiceScreensTest, TheDeliveryFormFollowsTheLanguageAndKeepsWhatWasTyped
     EXPECT_TRUE(waitUntil([&] { return shown().contains("Delivery fee"); }));
 }
 
+// Fault: seats or guests that were no whole number ("two", "2.5") closed the form and saved a
+// made-up 4 seats or 2 guests, and "-3" seats were saved as they were. Both forms now say so
+// under the field, in the view's language, and stay open with nothing saved; a count of 1 or more
+// is saved.
+TEST_F(ServiceScreensTest, SeatsOrGuestsThatAreNoCountAreSaidAndNothingIsSaved) {
+    auto floor = openFloor();
+    struct Door {
+        std::function<void()> open;
+        const char* dialog;
+        const char* name;
+        const char* count;
+        const char* saved;  // what the store holds once "6" is saved
+    };
+    const Door doors[] = {
+        {[&] { floor->menuEntry(QStringLiteral("table"))->trigger(); }, "tableForm", "tableName", "tableSeats",
+         "SELECT group_concat(name || '|' || seats) FROM dining_tables"},
+        {[&] { showReservationForm(floor.get(), scope.get()); }, "reservationForm", "resName", "resGuests",
+         "SELECT group_concat(name || '|' || guests) FROM reservations"},
+    };
+    const struct {
+        Lang lang;
+        const char* words;
+    } languages[] = {
+        {Lang::En, "Enter a whole number above 0"},
+        {Lang::Fr, "Entrez un nombre entier supérieur à 0"},
+        {Lang::Ar, "أدخل عددًا صحيحًا أكبر من 0"},
+    };
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.dialog);
+        door.open();
+        QDialog* d = dialogNamed(QString::fromLatin1(door.dialog));
+        ASSERT_TRUE(d);
+        d->findChild<QLineEdit*>(QString::fromLatin1(door.name))->setText(QStringLiteral("Terrace"));
+        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(door.count));
+        QLabel* error = nullptr;
+        for (const auto& [lang, words] : languages) {
+            useLook(lang);
+            for (const char* typed : {"two", "2.5", "0", "-3", "", "4a"}) {
+                count->clear();
+                QTest::keyClicks(count, QString::fromLatin1(typed));
+                d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+                QTest::qWait(50);
+                ASSERT_EQ(dialogNamed(QString::fromLatin1(door.dialog)), d) << typed;
+                error = d->findChild<QLabel*>(QString::fromLatin1(door.count) + QStringLiteral("Error"));
+                ASSERT_TRUE(error);
+                EXPECT_TRUE(error->isVisible()) << typed;
+                EXPECT_EQ(error->text(), QString::fromUtf8(words)) << typed;
+                EXPECT_EQ(d->focusWidget(), count) << typed;
+            }
+        }
+        useLook(Lang::En);
+        drain(*db);
+        EXPECT_EQ(sqlite(door.saved), "");
+        count->clear();
+        EXPECT_FALSE(error->isVisible());
+        QTest::keyClicks(count, QStringLiteral("6"));
+        press(d, "dialogOk");
+        EXPECT_TRUE(waitUntil([&] { return sqlite(door.saved) == "Terrace|6"; }));
+    }
+}
+
 TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTableWhenSavedUntouched) {
     const QString t = table(QStringLiteral("T9"));
     const QDateTime at = platform.clock.addSecs(3600);
@@ -376,9 +473,9 @@ TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTa
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), "Sara");
     EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("resTable"))->currentIndex(), 0);
-    d->findChild<QLineEdit*>(QStringLiteral("resGuests"))->setText(QStringLiteral("abc"));
+    d->findChild<QLineEdit*>(QStringLiteral("resGuests"))->setText(QStringLiteral("3"));
     press(d, "dialogOk");
-    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT guests || '|' || table_id FROM reservations") == "2|" + t; }));
+    EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT guests || '|' || table_id FROM reservations") == "3|" + t; }));
 
     // Choosing "Any table" again, though it is the entry shown, clears the deleted table.
     screen.edit(0);

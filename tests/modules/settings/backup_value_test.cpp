@@ -24,12 +24,6 @@ protected:
         SettingsTest::SetUp();
         signInAs(QStringLiteral("owner"));
     }
-    void click(const char* name) {
-        auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        b->click();
-    }
     void exec(const QString& sql) {
         await(db->run([&](db::Session& s) { s.execute(sql); }));
     }

@@ -24,10 +24,14 @@ TEST(StampText, ShortestPercentFromBasisPoints) {
     for (const auto& [bp, text] : cases) EXPECT_EQ(stampText(bp), QString::fromUtf8(text)) << bp.value_or("-").toStdString();
 }
 
+// Fault: a text that was no number ("abc", "12a4") read as 0, and Save turned the stamp duty off
+// with "Saved". It now reads as none; blank is still 0.
 TEST(StampText, TypedPercentRoundsHalfAwayFromZero) {
-    const std::pair<const char*, qint64> cases[] = {{"1", 100},     {"1,5", 150},  {"0.125", 13}, {"", 0},
-                                                     {"abc", 0},     {"2,5", 250},  {"1.005", 101}, {" 3 ", 300},
-                                                     {"-0.125", -13}, {"1e1", 1000}, {"0.124", 12},  {".5", 50}};
+    const std::pair<const char*, std::optional<qint64>> cases[] = {
+        {"1", 100},         {"1,5", 150},       {"0.125", 13},     {"", 0},           {"2,5", 250},
+        {"1.005", 101},     {" 3 ", 300},       {"-0.125", -13},   {"0.124", 12},     {".5", 50},
+        {"2,5 %", 250},     {"abc", std::nullopt}, {"12a4", std::nullopt}, {"1e1", std::nullopt},
+        {"1,2,3", std::nullopt}, {"-", std::nullopt}};
     for (const auto& [typed, bp] : cases) EXPECT_EQ(stampBpFromText(QString::fromUtf8(typed)), bp) << typed;
 }
 
@@ -38,7 +42,7 @@ TEST_F(SettingsTest, StampDutySavedAsBasisPoints) {
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), QStringLiteral("0"));
     auto* save = group("business")->findChild<QPushButton*>(QStringLiteral("stampSave"));
-    const std::pair<const char*, const char*> cases[] = {{"1", "100"}, {"1,5", "150"}, {"0.125", "13"}, {"x", "0"}};
+    const std::pair<const char*, const char*> cases[] = {{"1", "100"}, {"1,5", "150"}, {"0.125", "13"}, {"", "0"}};
     for (const auto& [typed, bp] : cases) {
         field->setText(QString::fromUtf8(typed));
         save->click();
@@ -52,6 +56,48 @@ TEST_F(SettingsTest, StampDutySavedAsBasisPoints) {
     screen.reset();
     open();
     EXPECT_EQ(in<QLineEdit>("business", "stamp_rate")->text(), QStringLiteral("2.5"));
+}
+
+// Fault: a stamp rate that was no number ("12a4") was written as 0 with "Saved", which turned the
+// stamp duty off. It is now said under the field, by Save and by Enter alike, and nothing is
+// written; the next key takes the words away.
+TEST_F(SettingsTest, AStampRateThatCannotBeReadIsSaidUnderTheFieldAndNothingIsWritten) {
+    signInAs(QStringLiteral("owner"));
+    setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100"));
+    open();
+    auto* field = in<QLineEdit>("business", "stamp_rate");
+    ASSERT_TRUE(field);
+    auto* save = group("business")->findChild<QPushButton*>(QStringLiteral("stampSave"));
+    QLabel* error = nullptr;
+    for (const char* typed : {"12a4", "abc", "1,2,3", "1e1"}) {
+        for (const bool enter : {false, true}) {
+            field->clear();
+            QTest::keyClicks(field, QString::fromLatin1(typed));
+            if (enter)
+                QTest::keyClick(field, Qt::Key_Return);
+            else
+                save->click();
+            drain(*db);
+            QTest::qWait(50);
+            ASSERT_NE(toastText(), QStringLiteral("Saved")) << typed;
+            EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("100")) << typed;
+            error = group("business")->findChild<QLabel*>(QStringLiteral("stamp_rateError"));
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->isVisible()) << typed;
+            EXPECT_EQ(error->text(), QStringLiteral("Enter a valid number")) << typed;
+        }
+    }
+    // In the view's language.
+    useLook(Lang::Fr);
+    save->click();
+    EXPECT_EQ(error->text(), QStringLiteral("Entrez un nombre valide"));
+    useLook(Lang::En);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_FALSE(error->isVisible());
+    field->setText(QStringLiteral("2,5 %"));
+    save->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
+    EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("250"));
 }
 
 TEST_F(SettingsTest, CompanyFormWritesAllSixTrimmedAndABlankNameStaysEmpty) {

@@ -79,6 +79,51 @@ TEST_F(SettingsTest, DiscountFieldWritesEveryChangeClampedAndClearingWritesNothi
     EXPECT_EQ(stored(QStringLiteral("cashier_max_discount")), QStringLiteral("100"));
 }
 
+// Fault: a limit that was no whole number ("1.5", "abc") wrote nothing and said nothing, so the
+// field showed a limit the store did not hold. It is now said under the row, in the view's
+// language, while the text stays; blank says nothing (clearing is how a new limit is typed), and
+// a whole number takes the words away and is written.
+TEST_F(SettingsTest, ADiscountLimitThatIsNoWholeNumberIsSaidUnderTheRow) {
+    signInAs(QStringLiteral("owner"));
+    setSetting(QStringLiteral("cashier_max_discount"), QStringLiteral("20"));
+    open();
+    auto* field = in<QLineEdit>("checkout", "cashier_max_discount");
+    ASSERT_TRUE(field);
+    // Found once the field holds a text: what the row says then is the point.
+    const auto errorLabel = [&] {
+        return group("checkout")->findChild<QLabel*>(QStringLiteral("cashier_max_discountError"));
+    };
+    const struct {
+        Lang lang;
+        const char* words;
+    } languages[] = {
+        {Lang::En, "Enter a whole number"},
+        {Lang::Fr, "Entrez un nombre entier"},
+        {Lang::Ar, "أدخل عددًا صحيحًا بلا كسور"},
+    };
+    for (const auto& [lang, words] : languages) {
+        useLook(lang);
+        for (const char* typed : {"1.5", "abc", "12a"}) {
+            field->clear();
+            field->setText(QString::fromLatin1(typed));  // pasted: one change, no readable step before it
+            QLabel* error = errorLabel();
+            ASSERT_TRUE(error) << typed;
+            EXPECT_TRUE(error->isVisible()) << typed;
+            EXPECT_EQ(error->text(), QString::fromUtf8(words)) << typed;
+            drain(*db);
+            EXPECT_EQ(stored(QStringLiteral("cashier_max_discount")), QStringLiteral("20")) << typed;
+        }
+    }
+    useLook(Lang::En);
+    QApplication::processEvents();
+    EXPECT_EQ(errorLabel()->text(), QStringLiteral("Enter a whole number"));  // worded again with the language
+    field->clear();
+    EXPECT_FALSE(errorLabel()->isVisible());  // blank is how a new limit is typed
+    QTest::keyClicks(field, QStringLiteral("25"));
+    EXPECT_FALSE(errorLabel()->isVisible());
+    ASSERT_TRUE(settled(QStringLiteral("cashier_max_discount"), QStringLiteral("25")));
+}
+
 TEST_F(SettingsTest, RoundingSaysDaWhateverTheCurrency) {
     signInAs(QStringLiteral("owner"));
     setSetting(QStringLiteral("currency"), QStringLiteral("€"));

@@ -3,6 +3,8 @@
 // panel and the data care.
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,8 +17,11 @@
 #include "app/widgets/qr_view.h"
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_service.h"
+#include "core/db/session_clock.h"
 #include "core/services/document_service.h"
+#include "core/services/shop_service.h"
 #include "core/sync/sync_errors.h"
+#include "core/sync/sync_service.h"
 #include "modules/settings/backup_section.h"
 #include "modules/settings/business_sections.h"
 #include "modules/settings/printing_section.h"
@@ -52,18 +57,6 @@ protected:
     SyncSection* syncSection() {
         open();
         return in<SyncSection>("data", "syncSection");
-    }
-    // Clicks the button `name` once it shows and takes a click: a panel follows its settings a
-    // moment after they are stored.
-    void click(const char* name) {
-        QPushButton* b = nullptr;
-        waitUntil([&] {
-            b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
-            return b && b->isVisible() && b->isEnabled();
-        });
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        b->click();
     }
     void dismissToast() {
         if (Toast::current()) Toast::current()->dismiss();
@@ -278,6 +271,61 @@ TEST_F(DataSyncTest, ALetterTakenByAnotherPcIsReplacedInThePanelAndNotWrittenBac
     ASSERT_TRUE(waitUntil([&] { return asked.size() >= 2 && !scope->syncStatus().value().busy; }));
     drain(*db);
     EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("C"));
+}
+
+// Fault: a client whose main PC cannot be reached, holding TKB-2025-0001 and -0002 of another PC
+// and a purchase BAB-2025-0003, was given the letter B by hand in the panel; its next sale was
+// TKB-2025-0001 again, and its first purchase BAB-2025-0001. What it issues under the letter typed
+// follows the numbers its store holds under it.
+TEST_F(DataSyncTest, ALetterTypedByHandNumbersAfterWhatTheStoreHoldsUnderIt) {
+    QStringList asked;
+    backgroundServices().replicator = [&asked](db::AppDatabase&) -> std::unique_ptr<Replicator> {
+        return std::make_unique<OneAddressReplicator>(QStringLiteral("192.168.1.10"), &asked);
+    };
+    setSetting(QStringLiteral("device_id"), QStringLiteral("this-pc"));
+    setSetting(QStringLiteral("sync_role"), QStringLiteral("device"));
+    setSetting(QStringLiteral("sync_host"), QStringLiteral("192.168.1.99"));
+    setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345"));
+    setSetting(QStringLiteral("number_suffix"), QStringLiteral("C"));
+    // What an earlier exchange brought from another client numbering under B.
+    sync::SyncService replication(*db);
+    await(replication.ensureSetup());
+    QJsonArray rows;
+    for (const auto& [kind, number] : {std::pair{QStringLiteral("receipt"), QStringLiteral("TKB-2025-0001")},
+                                       std::pair{QStringLiteral("receipt"), QStringLiteral("TKB-2025-0002")},
+                                       std::pair{QStringLiteral("purchase"), QStringLiteral("BAB-2025-0003")}})
+        rows.append(QJsonObject{{QStringLiteral("t"), QStringLiteral("documents")},
+                                {QStringLiteral("r"), QJsonObject{{QStringLiteral("id"), number},
+                                                                  {QStringLiteral("created_at"), 1740800000},
+                                                                  {QStringLiteral("updated_at"), 1740800000},
+                                                                  {QStringLiteral("device_id"), QStringLiteral("another-pc")},
+                                                                  {QStringLiteral("kind"), kind},
+                                                                  {QStringLiteral("number"), number},
+                                                                  {QStringLiteral("date"), 1740800000}}}});
+    ASSERT_EQ(await(replication.apply(rows, false)), 0);
+
+    syncSection();
+    auto* letter = screen->findChild<QLineEdit*>(QStringLiteral("deviceLetter"));
+    ASSERT_NE(letter, nullptr);
+    ASSERT_EQ(letter->text(), QStringLiteral("C"));
+    letter->clear();
+    type(letter, QStringLiteral("b"));
+    click("deviceConnect");
+    ASSERT_TRUE(settled(QStringLiteral("number_suffix"), QStringLiteral("B")));
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty() && !scope->syncStatus().value().busy; }));
+
+    // The next sale at the till, and the next purchase.
+    ShopService shop = scope->shopService();
+    db::ProductsCompanion article = db::ProductsCompanion::insert(QStringLiteral("Article"));
+    article.price = 12000;
+    const QString productId = await(shop.saveProduct(article, 10000));
+    const db::Product product = *await(db->run([&](db::Session& s) { return s.products().byId(productId); }));
+    Sale sale;
+    sale.cart = {CartLine{product, 1000, product.price, 0}};
+    EXPECT_EQ(await(shop.checkout(sale)).number.toStdString(), "TKB-2025-0003");
+    EXPECT_EQ(await(db->run(db::onClock(scope->clock(), [](db::Session& s) { return s.nextNumber(QStringLiteral("BA")); })))
+                  .toStdString(),
+              "BAB-2025-0004");
 }
 
 TEST(SyncStatusText, EachStatusInItsWords) {

@@ -53,6 +53,19 @@ protected:
         return group(groupId)->findChild<T*>(QString::fromLatin1(name));
     }
 
+    // Clicks the button `name` once it shows and takes a click: a panel follows its settings a
+    // moment after they are stored.
+    void click(const char* name) {
+        QPushButton* b = nullptr;
+        waitUntil([&] {
+            b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+            return b && b->isVisible() && b->isEnabled();
+        });
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        b->click();
+    }
+
     // The stored value as the sqlite3 program reads it from the store file; "(absent)" without a row.
     QString stored(const QString& key) const {
         return sqliteTool(db->filePath(),

@@ -163,6 +163,11 @@ TEST_F(ExpiryScreenTest, ReceivingStoresThousandthsAndAddsStockOnlyWhenAsked) {
     EXPECT_TRUE(dialog->batchError()->isVisible());
     EXPECT_EQ(dialog->batchError()->text(), "This field is required");
     EXPECT_EQ(dialog->quantityError()->text(), "Enter a valid number");
+    // A minus sign is said as such, not as an unreadable number.
+    QTest::keyClicks(dialog->quantityField(), "-3");
+    dialog->saveButton()->click();
+    EXPECT_EQ(dialog->quantityError()->text(), "The quantity cannot be negative.");
+    dialog->quantityField()->clear();
     QTest::keyClicks(dialog->batchField(), "  L-42 ");
     QTest::keyClicks(dialog->quantityField(), "1,5");
     dialog->saveButton()->click();

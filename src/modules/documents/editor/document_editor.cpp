@@ -37,6 +37,7 @@
 #include "core/db/session.h"
 #include "core/money/money_text.h"
 #include "l10n/document_editor_texts.h"
+#include "l10n/failure_texts.h"
 #include "modules/documents/editor/editor_row.h"
 #include "modules/documents/editor/party_model.h"
 #include "modules/documents/editor/product_picker.h"
@@ -243,6 +244,16 @@ void DocumentEditor::buildRestBlock() {
     terms_->setVisible(kind_.paymentTerms);
     salesSection_->setVisible(kind_.sale);
     layout->addWidget(salesSection_);
+    // The till's rule, said at the field: the discount comes off the lines, never beyond them (a
+    // sale that would owe its customer money). The delivery fees are not the lines' to give away.
+    discount_->setValidator([this](std::optional<int64_t> discount) -> std::optional<QString> {
+        try {
+            if (discountFits(discount.value_or(0), linesAmount(linesToSave()))) return std::nullopt;
+        } catch (const std::overflow_error&) {
+            return std::nullopt;  // lines beyond any discount: the save says they are too large
+        }
+        return currentL()(texts::refusedDiscountTooLarge);
+    });
     connect(discount_, &MoneyField::textChanged, this, &DocumentEditor::rebuild);
     connect(shipping_, &MoneyField::textChanged, this, &DocumentEditor::rebuild);
     connect(terms_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -450,6 +461,9 @@ void DocumentEditor::rebuild() {
     alreadyPaidAmount_->setAmount(before);
     alreadyPaidRow_->setVisible(before > 0);
     remainingAmount_->setAmount(remaining());
+    // A discount said to be too large is checked again as the discount or the lines change, so the
+    // error goes as soon as the lines cover it.
+    if (!discount_->errorText().isEmpty()) discount_->validate();
 }
 
 void DocumentEditor::setAlreadyPaid(std::optional<AlreadyPaid> paid) {
@@ -480,17 +494,22 @@ std::vector<std::pair<QString, QString>> DocumentEditor::shownTotals() const {
 
 // --- saving ---
 
+std::vector<DocLine> DocumentEditor::linesToSave() const {
+    // A row without a quantity or a description is a row the user has not filled in yet.
+    std::vector<DocLine> lines;
+    for (const EditorRow* row : rows_)
+        if (row->line().qty > 0 && !row->line().label.trimmed().isEmpty()) lines.push_back(row->line());
+    return lines;
+}
+
 void DocumentEditor::save() {
     if (busy_) return;
     // A discount, a delivery fee or a paid amount the store could not keep is said under its
-    // field; it is never saved as 0.
+    // field; it is never saved as 0. So is a discount beyond the lines, read as they stand now.
+    for (EditorRow* row : rows_) row->sync();
     if (!validateForm(this)) return;
     const L l = currentL();
-    std::vector<DocLine> lines;
-    for (EditorRow* row : rows_) {
-        row->sync();
-        if (row->line().qty > 0 && !row->line().label.trimmed().isEmpty()) lines.push_back(row->line());
-    }
+    std::vector<DocLine> lines = linesToSave();
     if (lines.empty()) {
         toast(this, l(texts::editorAddOneItem), true);
         return;

@@ -140,6 +140,8 @@ private:
     void alignFooter();
     void retranslate();
     void setBusy(bool busy);
+    // The lines Save stores: the rows with a quantity above 0 and a description, as last synced.
+    std::vector<DocLine> linesToSave() const;
     void finish(std::optional<db::Document> saved);
 
     AppScope* scope_;

@@ -9,6 +9,7 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
 #include "app/widgets/toast.h"
@@ -322,9 +323,9 @@ void ReturnDialog::typed(std::size_t i, const QString& text) {
         unreadable_.remove(id);
     } else {
         unreadable_.insert(id);
-        // More than is left comes back as nothing: the total shows what can come back, never the
-        // quantity typed before.
-        if (aboveLeft(i)) chosen_[id] = 0;
+        // More than is left, or less than nothing, comes back as nothing: the total shows what can
+        // come back, never the quantity typed before.
+        if (aboveLeft(i) || (q && *q < 0)) chosen_[id] = 0;
     }
     refresh();
 }
@@ -392,10 +393,14 @@ void ReturnDialog::refresh() {
         row.plus->setEnabled(!busy_ && chosen < left);
     }
     QString aboveLeftError;
-    for (std::size_t i = 0; i < rows_.size() && i < lines_.size() && aboveLeftError.isEmpty(); ++i)
-        if (unreadable_.contains(lines_[i].id) && aboveLeft(i))
+    for (std::size_t i = 0; i < rows_.size() && i < lines_.size() && aboveLeftError.isEmpty(); ++i) {
+        if (!unreadable_.contains(lines_[i].id)) continue;
+        if (aboveLeft(i))
             aboveLeftError = texts::returnQtyAboveLeft(currentL(), lines_[i].label,
                                                        formatQty(std::max<int64_t>(available(i), 0)));
+        else if (const std::optional<QString> sign = negativeError(rows_[i].qty->text(), FieldMeasure::Quantity))
+            aboveLeftError = *sign;  // a minus sign greys Confirm out with its reason
+    }
     qtyError_->setText(aboveLeftError);
     qtyError_->setVisible(!aboveLeftError.isEmpty());
     const int64_t worth = sale_ ? value() : 0;

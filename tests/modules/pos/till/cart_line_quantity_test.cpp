@@ -66,13 +66,14 @@ TEST_F(CartLineQuantity, AQuantityTheLineCannotTakeIsSaidInTheOpenEditor) {
         {"6130000000017", "Quantity too large"},
         {"100000000000000", "Value too large for \u201CQuantity\u201D"},
         {",", "Enter a valid number"},
+        {"-2", "The quantity cannot be negative."},  // once read as 2, its minus dropped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         typeQuantity(field, QString::fromUtf8(c.typed));
         QTest::qWait(50);
+        ASSERT_EQ(QApplication::activeModalWidget(), editor);
         EXPECT_TRUE(quantity->errorText().startsWith(QString::fromUtf8(c.error))) << quantity->errorText().toStdString();
-        EXPECT_EQ(QApplication::activeModalWidget(), editor);
         EXPECT_EQ(lines().front().qty, 1000);
         EXPECT_EQ(shownQuantity(), QStringLiteral("1"));
     }

@@ -1,0 +1,276 @@
+// Opening a shop-scale store of the previous schema (13) with this program, and the till's return
+// look-up on the upgraded store.
+//
+// The store, as the previous version left it: its tables, query indexes and derived sums, 200 000
+// documents over a year (receipts for walk-in customers, one in three an invoice for one of 50
+// customers, each with two lines of catalogue products and its payment), of which the credit
+// notes (5 000, or 500 for the look-up's comparison) were made through the sale's old button: the
+// sale's number as their note, its party, the first line's product and price, and no link to the
+// sale or its line. Opening it adds the sale's id, links each credit note to its sale and sold
+// line, makes the indexes the previous version lacked and counts the invoice dues again.
+//
+// BM_OpenSchema13Store: from the first statement to the store being open at 14, a fresh copy of
+// the file each time (the copy is outside the time). BM_ReturnLookup/<credit notes>: what the
+// till reads to show what is left to return of one sale that had a credit note; its time should
+// not grow with the store's credit notes. The template files are made once, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "core/db/app_database.h"
+#include "core/db/invoice_dues.h"
+#include "core/db/report_sums.h"
+#include "core/db/schema.h"
+#include "core/db/session.h"
+#include "core/services/document_service.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+using namespace vantrel;
+
+namespace {
+
+constexpr int64_t kDocuments = 200000;
+constexpr int64_t kNow = 1767225600;  // 1 January 2026: every generated document is older
+constexpr int64_t kStep = 365 * 86400 / kDocuments;
+
+// VANTREL_BENCH_STORE_DIR (an empty folder) keeps the stores there, to look into them afterwards.
+QString storeDir() {
+    static QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("VANTREL_BENCH_STORE_DIR");
+    return kept.isEmpty() ? temporary.path() : kept;
+}
+
+void exec(sqlite3* db, const QString& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const std::string message = err ? err : "";
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) throw std::runtime_error(message);
+}
+
+// The first column of each row of `sql`.
+QStringList column(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    QStringList out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+// A connection of the builder's own, outside any store's set-up.
+class RawFile {
+public:
+    explicit RawFile(const QString& path) {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open");
+    }
+    ~RawFile() { sqlite3_close(db_); }
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+void openOnce(const QString& name) {
+    db::AppDatabase store(name, storeDir());
+    store.run([](db::Session&) {}).waitForFinished();
+    store.close().waitForFinished();
+}
+
+// The rows: document i, unless it is a credit note's place (i % every = every - 1).
+void fill(sqlite3* db, int64_t every) {
+    exec(db, QStringLiteral("BEGIN"));
+    exec(db, QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                 "INSERT INTO parties (id, created_at, updated_at, kind, name) "
+                 "SELECT printf('pa%02d', i), 1, 1, 'customer', 'Customer ' || i FROM n"));
+    exec(db, QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                 "INSERT INTO products (id, created_at, updated_at, name, barcode, price, cost) "
+                 "SELECT printf('p%04d', i), 1, 1, 'Product ' || i, printf('61%011d', i), 1000 + (i % 500) * 100, "
+                 "800 + (i % 500) * 80 FROM n"));
+    exec(db, QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                 "INSERT INTO documents (id, created_at, updated_at, device_id, kind, number, party_id, date, "
+                 "status, subtotal, total) SELECT printf('d%07d', i), d, d, 'pc-a', k, printf('%s-%07d', "
+                 "CASE k WHEN 'invoice' THEN 'FA' ELSE 'TK' END, i), CASE k WHEN 'invoice' THEN printf('pa%02d', "
+                 "1 + i % 50) END, d, 'final', t, t FROM (SELECT i, %2 - 3600 - (%1 - 1 - i) * %3 AS d, "
+                 "CASE WHEN i % 3 = 0 THEN 'invoice' ELSE 'receipt' END AS k, "
+                 "(1000 + (i % 500) * 100) + (1000 + ((i + 7) % 500) * 100) AS t FROM n WHERE i % %4 <> %4 - 1)")
+                 .arg(kDocuments)
+                 .arg(kNow)
+                 .arg(kStep)
+                 .arg(every));
+    exec(db, QStringLiteral(
+                 "INSERT INTO document_lines (id, created_at, updated_at, device_id, document_id, product_id, label, "
+                 "qty, unit_price, line_total, position) SELECT 'l' || substr(d.id, 2) || '-' || k.k, d.date, d.date, "
+                 "'pc-a', d.id, printf('p%04d', (CAST(substr(d.id, 2) AS INTEGER) + k.k * 7) % 2000), "
+                 "'Product ' || ((CAST(substr(d.id, 2) AS INTEGER) + k.k * 7) % 2000), 1000, "
+                 "1000 + ((CAST(substr(d.id, 2) AS INTEGER) + k.k * 7) % 500) * 100, "
+                 "1000 + ((CAST(substr(d.id, 2) AS INTEGER) + k.k * 7) % 500) * 100, k.k "
+                 "FROM documents d, (SELECT 0 AS k UNION ALL SELECT 1) k"));
+    exec(db, QStringLiteral(
+                 "INSERT INTO payments (id, created_at, updated_at, device_id, party_id, document_id, amount, "
+                 "direction, method, date) SELECT 'y' || substr(id, 2), date, date, 'pc-a', party_id, id, total, "
+                 "'in', 'cash', date FROM documents"));
+    // Credit note i takes back the first line of the sale two or three places before it, and pays
+    // it back.
+    exec(db, QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT %4 - 1 UNION ALL SELECT i + %4 FROM n WHERE i + %4 < %1) "
+                 "INSERT INTO documents (id, created_at, updated_at, device_id, kind, number, party_id, date, "
+                 "status, subtotal, total, note) SELECT printf('d%07d', n.i), d, d, 'pc-a', 'credit_note', "
+                 "printf('AV-%07d', n.i), s.party_id, d, 'final', l.line_total, l.line_total, s.number "
+                 "FROM (SELECT i, %2 - 3600 - (%1 - 1 - i) * %3 AS d, i - 2 - (i / %4) % 2 AS j FROM n) n "
+                 "JOIN documents s ON s.id = printf('d%07d', n.j) "
+                 "JOIN document_lines l ON l.id = 'l' || substr(s.id, 2) || '-0'")
+                 .arg(kDocuments)
+                 .arg(kNow)
+                 .arg(kStep)
+                 .arg(every));
+    exec(db, QStringLiteral(
+                 "INSERT INTO document_lines (id, created_at, updated_at, device_id, document_id, product_id, label, "
+                 "qty, unit_price, line_total, position) SELECT 'l' || substr(c.id, 2) || '-0', c.date, c.date, "
+                 "'pc-a', c.id, l.product_id, l.label, l.qty, l.unit_price, l.line_total, 0 FROM documents c "
+                 "JOIN documents s ON s.number = c.note JOIN document_lines l ON l.id = 'l' || substr(s.id, 2) || '-0' "
+                 "WHERE c.kind = 'credit_note'"));
+    exec(db, QStringLiteral(
+                 "INSERT INTO payments (id, created_at, updated_at, device_id, party_id, document_id, amount, "
+                 "direction, method, date) SELECT 'y' || substr(id, 2), date, date, 'pc-a', party_id, id, total, "
+                 "'out', 'cash', date FROM documents WHERE kind = 'credit_note'"));
+    exec(db, QStringLiteral("COMMIT"));
+}
+
+// A schema-13 file of `kDocuments` documents, one in `every` a credit note of the old kind, as the
+// previous version left it: made by this program without its triggers, the rows loaded, its sums
+// counted at an opening, then taken back to what that version had. Its query indexes are this
+// version's without the two on the links; its sums are this version's, marked as version 7, whose
+// invoice dues read the credit notes' note: their triggers stand in here, firing on nothing.
+QString buildTemplate(int64_t every) {
+    const QString name = QStringLiteral("v13-%1").arg(kDocuments / every);
+    const QString path = QDir(storeDir()).filePath(name + QStringLiteral(".sqlite"));
+    QFile::remove(path);
+    openOnce(name);
+    {
+        RawFile f(path);
+        for (const QString& trigger : column(f.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
+            exec(f.get(), QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
+        for (const QString& table : db::reportSumsTables()) exec(f.get(), QStringLiteral("DROP TABLE %1").arg(table));
+        fill(f.get(), every);
+    }
+    openOnce(name);  // the sums counted, the guards made
+    RawFile f(path);
+    for (const QString& trigger : db::invoiceDuesTriggers())
+        exec(f.get(), QStringLiteral("DROP TRIGGER %1; CREATE TRIGGER %1 AFTER DELETE ON documents WHEN 0 BEGIN SELECT 1; END")
+                          .arg(trigger));
+    for (const QString& sql : db::queryIndexes())
+        if (sql.contains(QStringLiteral("sale_id")) || sql.contains(QStringLiteral("source_line_id")))
+            exec(f.get(), QStringLiteral("DROP INDEX %1").arg(sql.section(QLatin1Char(' '), 5, 5)));
+    exec(f.get(), QStringLiteral("ALTER TABLE documents DROP COLUMN sale_id"));
+    exec(f.get(), QStringLiteral("UPDATE report_sums_meta SET value = '7' WHERE key = 'version'"));
+    exec(f.get(), QStringLiteral("PRAGMA user_version = 13"));
+    return path;
+}
+
+// The template file of each number of credit notes.
+const QString& templateOf(int64_t creditNotes) {
+    static std::map<int64_t, QString> made;
+    auto it = made.find(creditNotes);
+    if (it == made.end()) it = made.emplace(creditNotes, buildTemplate(kDocuments / creditNotes)).first;
+    return it->second;
+}
+
+// A copy of the template under `name`, its old copy (and journal) gone first.
+QString copyOf(int64_t creditNotes, const QString& name) {
+    const QString path = QDir(storeDir()).filePath(name + QStringLiteral(".sqlite"));
+    for (const char* tail : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(tail));
+    if (!QFile::copy(templateOf(creditNotes), path)) throw std::runtime_error("cannot copy the template");
+    return path;
+}
+
+int64_t scalar(db::AppDatabase& db, const QString& sql) {
+    return db.run([sql](db::Session& s) { return s.queryOne(sql)->integer(QStringLiteral("v")); }).result();
+}
+
+void BM_OpenSchema13Store(benchmark::State& state) {
+    const int64_t creditNotes = state.range(0);
+    double cpu = 0;
+    for (auto _ : state) {
+        copyOf(creditNotes, QStringLiteral("opened"));
+        QElapsedTimer timer;
+        timer.start();
+        db::AppDatabase store(QStringLiteral("opened"), storeDir());
+        const int64_t version = scalar(store, QStringLiteral("SELECT user_version AS v FROM pragma_user_version"));
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        cpu += bench::workerCpuMs(store);
+        if (version != db::kSchemaVersion) state.SkipWithError("the store was not upgraded");
+        const int64_t linked = scalar(store, QStringLiteral("SELECT COUNT(*) AS v FROM documents WHERE kind = "
+                                                            "'credit_note' AND sale_id IS NOT NULL"));
+        if (linked != creditNotes) state.SkipWithError("not every credit note was linked to its sale");
+        store.close().waitForFinished();
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+// One upgraded store per number of credit notes, opened for the look-ups.
+db::AppDatabase& upgraded(int64_t creditNotes) {
+    static std::map<int64_t, std::unique_ptr<db::AppDatabase>> open;
+    auto& store = open[creditNotes];
+    if (!store) {
+        const QString name = QStringLiteral("lookup-%1").arg(creditNotes);
+        copyOf(creditNotes, name);
+        store = std::make_unique<db::AppDatabase>(name, storeDir());
+        store->run([](db::Session&) {}).waitForFinished();
+    }
+    return *store;
+}
+
+void BM_ReturnLookup(benchmark::State& state) {
+    const int64_t creditNotes = state.range(0);
+    db::AppDatabase& store = upgraded(creditNotes);
+    DocumentService docs(store, QStringLiteral("pc-a"));
+    // A sale near the middle of the year that one credit note took from: an invoice, so that
+    // what is owed on it is read too.
+    const db::Document sale = store.run([](db::Session& s) {
+        return *s.documents().selectOne(QStringLiteral("id = (SELECT sale_id FROM documents WHERE kind = 'credit_note' "
+                                                       "AND party_id IS NOT NULL AND id >= 'd0100000' ORDER BY id LIMIT 1)"));
+    }).result();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = bench::workerCpuMs(store);
+        const ReturnHistory history =
+            store.run([docs, sale](db::Session& s) mutable { return docs.returnHistoryIn(s, sale); }).result();
+        cpu += bench::workerCpuMs(store) - before;
+        if (history.byLine.size() != 1) state.SkipWithError("the sale's return was not found");
+        benchmark::DoNotOptimize(history);
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenSchema13Store)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ReturnLookup)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    return bench::benchMain(argc, argv, [] {
+        templateOf(5000);
+        templateOf(500);
+    });
+}

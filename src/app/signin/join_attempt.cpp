@@ -1,0 +1,159 @@
+#include "app/signin/join_attempt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPromise>
+#include <QUuid>
+
+#include <algorithm>
+
+#include "app/background/replication.h"
+#include "app/platform/platform_services.h"
+#include "app/scope/app_scope.h"
+#include "core/async/continue_on.h"
+#include "core/db/app_database.h"
+#include "core/db/session.h"
+
+namespace vantrel {
+
+// Where the copy lives: emptied before a try (one the program did not end, because it died, left
+// its copy there), and taken away once neither the try nor the store's worker, putting the copy in
+// place, holds it.
+struct JoinAttempt::Folder {
+    explicit Folder(QString where) : path(std::move(where)) {
+        QDir(path).removeRecursively();
+        QDir().mkpath(path);
+    }
+    ~Folder() { QDir(path).removeRecursively(); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    QString path;
+};
+
+std::vector<std::pair<QString, QString>> JoinTarget::settings() const {
+    if (online)
+        return {{QStringLiteral("number_suffix"), letter},
+                {QStringLiteral("sync_shop"), shopCode},
+                {QStringLiteral("sync_role"), QStringLiteral("cloud")}};
+    return {{QStringLiteral("sync_host"), host},
+            {QStringLiteral("sync_code"), pairingCode},
+            {QStringLiteral("number_suffix"), letter},
+            {QStringLiteral("sync_role"), QStringLiteral("device")}};
+}
+
+JoinAttempt::JoinAttempt(AppScope* scope, JoinTarget target, QObject* parent)
+    : QObject(parent), scope_(scope), target_(std::move(target)) {}
+
+JoinAttempt::~JoinAttempt() {
+    replicator_.reset();
+    copy_.reset();  // closed once the work queued on it has run
+    // Given up half-way (the dialog or the program closing): the background sync may run again.
+    if (running_ && scope_) scope_->syncStatus().set(before_);
+}
+
+void JoinAttempt::finish(const SyncStatus& status) {
+    running_ = false;
+    if (scope_) scope_->syncStatus().set(status);
+}
+
+void JoinAttempt::dropCopy() {
+    replicator_.reset();
+    copy_.reset();
+    folder_.reset();
+}
+
+QFuture<void> JoinAttempt::settingsShown() {
+    const auto shown = [this, settings = target_.settings()] {
+        return std::all_of(settings.begin(), settings.end(),
+                           [this](const auto& kv) { return scope_->setting(kv.first) == kv.second; });
+    };
+    if (shown()) return QtFuture::makeReadyFuture();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> out = promise->future();
+    // Gone with this try, which cancels the future.
+    auto* waiter = new QObject(this);
+    connect(&scope_->settings(), &ObservableBase::changed, waiter, [shown, promise, waiter] {
+        if (!shown()) return;
+        promise->finish();
+        waiter->deleteLater();
+    });
+    return out;
+}
+
+QFuture<int> JoinAttempt::exchange(const QString& deviceId) {
+    const auto& factory = backgroundServices().replicator;
+    if (!factory) return QtFuture::makeReadyFuture(-1);  // a build without replication: the settings alone
+    replicator_ = factory(*copy_);
+    return target_.online ? replicator_->syncOnline(target_.shopCode, deviceId)
+                          : replicator_->syncWith(target_.host, target_.pairingCode, deviceId);
+}
+
+QFuture<std::optional<QString>> JoinAttempt::start() {
+    using Result = std::optional<QString>;
+    db::AppDatabase& store = scope_->db();
+    before_ = scope_->syncStatus().value();
+    running_ = true;
+    scope_->syncStatus().set(SyncStatus{before_.lastSync, std::nullopt, true});
+
+    const QFileInfo storeFile(store.filePath());
+    folder_ = std::make_shared<Folder>(storeFile.absoluteDir().filePath(store.storeId() + QStringLiteral(".joining")));
+    const QString copyPath = QDir(folder_->path).filePath(storeFile.fileName());
+    return continueOn(this, store.run([copyPath](db::Session& s) { s.saveCopy(copyPath); }))
+        .then([this] {
+            copy_ = std::make_unique<db::AppDatabase>(scope_->db().storeId(), folder_->path, scope_->clock());
+            return copy_->transaction([settings = target_.settings()](db::Session& s) {
+                for (const auto& [key, value] : settings) s.setSetting(key, value);
+                QString device = s.setting(QStringLiteral("device_id")).value_or(QString());
+                if (device.isEmpty()) {
+                    device = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                    s.setSetting(QStringLiteral("device_id"), device);
+                }
+                return device;
+            });
+        })
+        .then([this](const QString& deviceId) { return exchange(deviceId); })
+        .then([this, copyPath](QFuture<int> exchanged) -> QFuture<Result> {
+            try {
+                exchanged.waitForFinished();  // finished already; rethrows its failure
+            } catch (...) {
+                // Whatever the exchange brought stayed in the copy, which goes.
+                const QString text = replicationFailureText(std::current_exception());
+                dropCopy();
+                finish(SyncStatus{before_.lastSync, text, false});
+                return QtFuture::makeReadyFuture(Result(text));
+            }
+            const bool replicated = exchanged.result() >= 0;
+            replicator_.reset();
+            return continueOn(this, copy_->close())
+                .then([this, copyPath] {
+                    // The folder stays until the copy is in place, even if this try is gone by then.
+                    return scope_->db().run(
+                        [copyPath, folder = folder_](db::Session& s) { s.replaceContents(copyPath); });
+                })
+                .then([this] {
+                    dropCopy();
+                    // Busy until the scope shows the join: the background sync, started again by
+                    // the new settings, does not repeat at once the exchange just made.
+                    return settingsShown();
+                })
+                .then([this, replicated]() -> Result {
+                    joined_ = true;
+                    finish(replicated ? SyncStatus{scope_->platform().now().toLocalTime(), std::nullopt, false}
+                                      : before_);
+                    return std::nullopt;
+                });
+        })
+        .then([this](QFuture<Result> outcome) -> Result {
+            // The store refused the copy or its putting in place: it is as it was, and so is the status.
+            if (running_) {
+                dropCopy();
+                finish(before_);
+            }
+            outcome.waitForFinished();  // rethrows that failure
+            return outcome.result();
+        });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,56 @@
+#pragma once
+// The words under a plain text field whose text must read as a number that is no amount or
+// quantity: a rate, a percentage, a count. A text that cannot be read is never taken as 0 or as a
+// default: the check says why under the field when the form is checked (validateForm, and every
+// dialog of makeDialog as it accepts, which then stays open) and the next key takes the words away.
+//
+// The same rule as a MoneyField's, for fields whose text is read another way (a rate's "%", a
+// whole number of seats).
+
+#include <QLabel>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace vantrel {
+
+struct Text;
+
+class FieldCheck : public QLabel {
+    Q_OBJECT
+public:
+    // What the text is refused for, in the view's language; none when it reads. Asked again at
+    // every check and change of language.
+    using Rule = std::function<std::optional<QString>(const QString& text)>;
+
+    // The words for `field`, placed by the caller under it (in `parent`'s layout); hidden until a
+    // check refuses the text.
+    FieldCheck(QLineEdit* field, Rule rule, QWidget* parent);
+
+    // Checks the field's text as a form does before saving: shows the rule's words (or clears them)
+    // and returns whether the text reads.
+    Q_INVOKABLE bool validate();
+    QLineEdit* field() const { return field_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showError(const std::optional<QString>& error);
+
+    QLineEdit* field_;
+    Rule rule_;
+};
+
+// The rules the fields share, their words in the view's language; none when the text reads.
+// A rate ("19", "9,5 %", parseRate), blank being 0: "Enter a valid number" for anything else, and
+// `negative` (when given) for a rate below 0.
+std::optional<QString> rateError(const QString& text, const Text* negative = nullptr);
+// A whole number (parseWholeNumber), blank being none: "Enter a whole number" for "12.5" or "abc".
+std::optional<QString> wholeNumberError(const QString& text);
+// A count of 1 or more: "Enter a whole number above 0" for "two", "2.5", "0", "-3" or blank.
+std::optional<QString> countError(const QString& text);
+
+}  // namespace vantrel

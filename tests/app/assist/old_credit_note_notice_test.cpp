@@ -1,0 +1,128 @@
+// The store the previous version wrote (tests/data/old_store) holds a credit note with an empty
+// note that two of Karim's sales could have brought back. Once this version opens it, the notices
+// name the credit note and both sales, in the user's language, with one button per sale: the
+// owner's click links it, the toast says so and the notice leaves.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "../frame/frame_fixture.h"
+#include "app/assist/notices_model.h"
+#include "app/assist/notices_sheet.h"
+#include "app/widgets/toast.h"
+#include "core/db/session.h"
+#include "support/old_shop.h"
+#include "support/test_support.h"
+#include "support/ui_setup.h"
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+class OldCreditNoteNotice : public FrameTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(old_shop::copyStore(dir.path(), QStringLiteral("frame")));
+        FrameTest::SetUp();
+    }
+    void TearDown() override {
+        if (Toast* t = Toast::current()) t->dismiss();
+        FrameTest::TearDown();
+    }
+
+    bool told() {
+        for (const Notice& n : NoticesModel::of(scope.get()).notices().value())
+            if (n.key.startsWith(QLatin1String("returnConflict:"))) return true;
+        return false;
+    }
+};
+
+TEST_F(OldCreditNoteNotice, TheOwnerLinksTheCreditNoteToOneOfTheSalesItNames) {
+    const db::User cashier = addUser(QStringLiteral("Sami"), QStringLiteral("cashier"));
+    scope->signIn(cashier);
+    ASSERT_TRUE(waitUntil([&] { return told(); }));
+
+    const QString av = isolate(QStringLiteral("AV-2026-0004"));
+    const QString tk2 = isolate(QStringLiteral("TK-2026-0002")), tk4 = isolate(QStringLiteral("TK-2026-0004"));
+    const struct {
+        Lang lang;
+        QString sentence;
+        QStringList buttons;
+    } languages[] = {
+        {Lang::En,
+         QStringLiteral("Credit note ") + av + QStringLiteral(" names no sale and could belong to sale ") + tk2 +
+             QStringLiteral(" or ") + tk4 +
+             QStringLiteral(": it counts against none of them until it is linked. Link it to the sale it was made for."),
+         {QStringLiteral("Link to ") + tk2, QStringLiteral("Link to ") + tk4}},
+        {Lang::Fr,
+         QStringLiteral("L'avoir ") + av + QStringLiteral(" ne nomme aucune vente et pourrait appartenir à la vente ") +
+             tk2 + QStringLiteral(" ou ") + tk4 +
+             QStringLiteral(" : il ne compte sur aucune d'elles tant qu'il n'y est pas lié. Liez-le à la vente pour "
+                            "laquelle il a été fait."),
+         {QStringLiteral("Lier à ") + tk2, QStringLiteral("Lier à ") + tk4}},
+        {Lang::Ar,
+         QStringLiteral("المرتجع ") + av + QStringLiteral(" لا يذكر أي بيع وقد يعود إلى البيع ") + tk2 +
+             QStringLiteral(" أو ") + tk4 +
+             QStringLiteral(": لا يُحسب على أيٍّ منها حتى يُربط ببيعه. اربطه بالبيع الذي صدر له."),
+         {QStringLiteral("اربطه بـ") + tk2, QStringLiteral("اربطه بـ") + tk4}},
+    };
+    for (const auto& language : languages) {
+        useLook(language.lang);
+        auto* sheet = showNotices(scope.get(), nullptr);
+        sheet->resize(1248, 400);
+        const auto rows = sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnConflict"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("noticeText"))->text(), language.sentence);
+        QStringList buttons;
+        for (auto* b : rows[0]->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"))) buttons << b->text();
+        EXPECT_EQ(buttons, language.buttons);
+        if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            sheet->show();
+            QTest::qWait(100);
+            sheet->grab().save(QString::fromUtf8(shots) +
+                               QStringLiteral("/notice_old_credit_note_%1.png").arg(L(language.lang).code()));
+        }
+        sheet->close();
+    }
+    useLook(Lang::En);
+
+    // It was Karim's second packet: TK-2026-0004. A cashier's click asks for the approval of one
+    // who may cancel sales (the shop's owner, Amina); refused, nothing is linked.
+    auto* sheet = showNotices(scope.get(), nullptr);
+    sheet->resize(1248, 400);
+    sheet->show();
+    auto links = sheet->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
+    ASSERT_EQ(links.size(), 2);
+    QTest::mouseClick(links[1], Qt::LeftButton);
+    QWidget* approval = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("approvalDialog") && w->isVisible()) approval = w;
+        return approval != nullptr;
+    }));
+    QTest::keyClick(approval, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return links[1]->isEnabled(); }));
+    EXPECT_TRUE(told());
+
+    // The owner links it.
+    db::User owner;
+    await(db->run([&owner](db::Session& s) {
+        owner = s.users().select(QStringLiteral("role = 'owner'")).at(0);
+    }));
+    scope->signIn(owner);
+    QTest::mouseClick(links[1], Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && !told(); }));
+    EXPECT_EQ(Toast::current()->message(),
+              QStringLiteral("Credit note ") + av + QStringLiteral(" now counts against sale ") + tk4 + QLatin1Char('.'));
+    sheet->close();
+    EXPECT_EQ(await(db->run([](db::Session& s) {
+                  return s.queryOne(QStringLiteral("SELECT COALESCE((SELECT s.number FROM documents c JOIN documents s "
+                                                   "ON s.id = c.sale_id WHERE c.number = 'AV-2026-0004'), '') AS n"))
+                      ->text(QStringLiteral("n"));
+              })),
+              QStringLiteral("TK-2026-0004"));
+}
+
+}  // namespace
