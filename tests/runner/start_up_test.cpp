@@ -172,7 +172,7 @@ TEST(StartUp, AnOlderStoreSaysItIsBeingUpdatedWhileItsUpgradeRuns) {
     StartUpHooks hooks;
     hooks.started = [&](MainWindow& window, StoreHost&) {
         QLabel* notice = nullptr;
-        if (test::waitUntil([&] { return (notice = visibleNotice(window)) != nullptr; }, 4000)) said = notice->text();
+        if (test::waitUntil([&] { return (notice = visibleNotice(window)) != nullptr; })) said = notice->text();
         expected = currentL()(texts::storeUpdating);
         held.release();
         auto* root = qobject_cast<StoreApp*>(window.view());
@@ -184,8 +184,8 @@ TEST(StartUp, AnOlderStoreSaysItIsBeingUpdatedWhileItsUpgradeRuns) {
     EXPECT_EQ(said, expected);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(goneOnceOpen);
-    EXPECT_EQ(sqlite(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("14"));
-    EXPECT_EQ(sqlite(file, QStringLiteral("SELECT sale_id FROM documents WHERE id = 'av-1'")), QStringLiteral("tk-1"));
+    EXPECT_EQ(test::sqliteTool(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("14"));
+    EXPECT_EQ(test::sqliteTool(file, QStringLiteral("SELECT sale_id FROM documents WHERE id = 'av-1'")), QStringLiteral("tk-1"));
     EXPECT_TRUE(watch.seen);
 }
 

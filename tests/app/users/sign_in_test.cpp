@@ -379,7 +379,7 @@ TEST_F(SignInScreenTest, ASecondConnectGoesToTheAddressTypedThen) {
     type(address, QStringLiteral("192.168.1.10"));
     ASSERT_TRUE(waitUntil([&] { return connect->isEnabled(); }));
     connect->click();
-    const bool closed = waitUntil([&] { return !dialog || !dialog->isVisible(); }, 3000);
+    const bool closed = waitUntil([&] { return !dialog || !dialog->isVisible(); });
     backgroundServices().replicator = nullptr;
     EXPECT_TRUE(closed) << (dialog ? status->text().toStdString() : std::string());
     EXPECT_EQ(asked, QStringList({QStringLiteral("192.168.1.99"), QStringLiteral("192.168.1.10")}));
