@@ -23,6 +23,7 @@
 #include "core/db/session.h"
 #include "core/services/shop_service.h"
 #include "core/sync/sync_service.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 #include "test_paths.h"
 
@@ -36,17 +37,6 @@ quint16 freePort() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
     return probe.serverPort();
-}
-
-// What the sqlite3 tool prints for `script` on `file`; a failure of the tool fails the test.
-QString sqliteTool(const QString& file, const QString& script) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-cmd"), QStringLiteral(".timeout 20000"), file});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(kToolMs));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 int64_t sqliteNumber(const QString& file, const QString& sql) {

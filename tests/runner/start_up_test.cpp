@@ -27,6 +27,7 @@
 #include "l10n/shell_texts.h"
 #include "runner/main_window.h"
 #include "runner/start_up.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 #include "test_paths.h"
 
@@ -54,13 +55,6 @@ private:
     static constexpr const char* kNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"};
     std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
-
-QString sqlite(const QString& file, const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, sql});
-    p.waitForFinished(::vantrel::test::kToolMs);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 TEST(StartUp, ShowsTheWindowMaximisedAndReturnsZeroOnceClosedWithTheViewGoneFirst) {
     TemporaryHome home;
@@ -93,7 +87,7 @@ TEST(StartUp, ShowsTheWindowMaximisedAndReturnsZeroOnceClosedWithTheViewGoneFirs
     EXPECT_TRUE(*viewGoneAtQuit) << "the view is torn down before the loop ends";
     // The store of a first start lives under the temporary home, closed and whole.
     EXPECT_TRUE(storeFile.startsWith(home.dir.path())) << storeFile.toStdString();
-    EXPECT_EQ(sqlite(storeFile, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(test::sqliteTool(storeFile, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 // The connection of another program to a store file, holding its write lock until released.
@@ -178,7 +172,7 @@ TEST(StartUp, AnOlderStoreSaysItIsBeingUpdatedWhileItsUpgradeRuns) {
     StartUpHooks hooks;
     hooks.started = [&](MainWindow& window, StoreHost&) {
         QLabel* notice = nullptr;
-        if (test::waitUntil([&] { return (notice = visibleNotice(window)) != nullptr; }, 4000)) said = notice->text();
+        if (test::waitUntil([&] { return (notice = visibleNotice(window)) != nullptr; })) said = notice->text();
         expected = currentL()(texts::storeUpdating);
         held.release();
         auto* root = qobject_cast<StoreApp*>(window.view());
@@ -190,8 +184,8 @@ TEST(StartUp, AnOlderStoreSaysItIsBeingUpdatedWhileItsUpgradeRuns) {
     EXPECT_EQ(said, expected);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(goneOnceOpen);
-    EXPECT_EQ(sqlite(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("14"));
-    EXPECT_EQ(sqlite(file, QStringLiteral("SELECT sale_id FROM documents WHERE id = 'av-1'")), QStringLiteral("tk-1"));
+    EXPECT_EQ(test::sqliteTool(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("14"));
+    EXPECT_EQ(test::sqliteTool(file, QStringLiteral("SELECT sale_id FROM documents WHERE id = 'av-1'")), QStringLiteral("tk-1"));
     EXPECT_TRUE(watch.seen);
 }
 
@@ -231,14 +225,14 @@ TEST(StartUp, ClosingDuringABackupExitsWithZeroAndLeavesAConsistentStore) {
         window.close();
     };
     EXPECT_EQ(runVantrel(*qApp, hooks), 0);
-    EXPECT_EQ(sqlite(storeFile, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(test::sqliteTool(storeFile, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     // The store closed after its queue: the backup is whole and recorded.
     const QStringList files = QDir(backups.path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(',')).toStdString();
     QFile f(QDir(backups.path()).filePath(files.first()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QJsonDocument::fromJson(f.readAll()).isObject());
-    EXPECT_FALSE(sqlite(storeFile, QStringLiteral("SELECT value FROM settings WHERE key = 'last_backup'")).isEmpty());
+    EXPECT_FALSE(test::sqliteTool(storeFile, QStringLiteral("SELECT value FROM settings WHERE key = 'last_backup'")).isEmpty());
 }
 
 TEST(StartUp, AFailureBeforeTheWindowExistsGivesOneAndTheReason) {

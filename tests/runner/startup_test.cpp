@@ -49,7 +49,7 @@ TEST(Startup, TheMainPcListensWhileOpenAndQuittingFreesThePort) {
         if (backgroundServices().hubServer != nullptr) {
             await(host.db().setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345")));
             await(host.db().setSetting(QStringLiteral("sync_role"), QStringLiteral("hub")));
-            listened = waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000) &&
+            listened = waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }) &&
                        !portIsFree(port);
         }
         window.close();  // quit

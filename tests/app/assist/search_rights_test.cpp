@@ -169,7 +169,7 @@ TEST_F(SearchRightsTest, AProductOpensReadOnlyForARoleThatMayNotManageProducts) 
         signInAs(mayManage ? QStringLiteral("manager") : QStringLiteral("cashier"));
         searchAndClick(QStringLiteral("perceuse"), QStringLiteral("Perceuse"));
         ProductForm* form = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (form = shown<ProductForm>()) != nullptr; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return (form = shown<ProductForm>()) != nullptr; }));
         EXPECT_EQ(form->nameField()->text(), QStringLiteral("Perceuse"));
         QLineEdit* price = form->priceField()->edit();
         ASSERT_TRUE(price->isVisible());
@@ -216,7 +216,7 @@ TEST_F(SearchRightsTest, ACustomerOpensReadOnlyForARoleThatMayNotManageCustomers
         signInAs(mayManage ? QStringLiteral("cashier") : QStringLiteral("runner"));
         searchAndClick(QStringLiteral("karim"), QStringLiteral("Karim Haddad"));
         PartyForm* form = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (form = shown<PartyForm>()) != nullptr; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return (form = shown<PartyForm>()) != nullptr; }));
         EXPECT_EQ(form->phoneField()->text(), QStringLiteral("0550 12 34 56"));
         EXPECT_EQ(form->saveButton()->isVisible(), mayManage);
         EXPECT_EQ(form->deleteButton()->isVisible(), mayManage);

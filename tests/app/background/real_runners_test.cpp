@@ -136,7 +136,7 @@ TEST_F(RealRunnersTest, TheMainPcServesOnlyWithACodeAndReleasesThePortWhenItStop
 
     // A new code restarts the server; another role stops it and frees the port at once.
     hub->set(QStringLiteral("sync_code"), QStringLiteral("WXYZ6789"));
-    ASSERT_TRUE(waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }, 15000));
+    ASSERT_TRUE(waitUntil([] { return hubState().value() == std::optional(QStringLiteral("ok")); }));
     hub->set(QStringLiteral("sync_role"), QString());
     EXPECT_EQ(hubState().value(), std::nullopt);
     EXPECT_TRUE(portIsFree(port));
@@ -230,10 +230,10 @@ TEST_F(RealRunnersTest, ASecondClientJoiningWithTheProposedLetterGetsAFreeOneAnd
     // Once the shop's documents are in, the letter is another and the user reads which.
     const QString told = QStringLiteral(
         "The letter B is already used by another PC of the shop: this PC's numbers now carry the letter C.");
-    EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->message() == told; }, 30000))
+    EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->message() == told; }))
         << (Toast::current() ? Toast::current()->message().toStdString() : std::string("no notice"));
     EXPECT_EQ(second->scope->setting(QStringLiteral("number_suffix")), QStringLiteral("C"));
-    EXPECT_TRUE(waitUntil([&] { return app->findChild<LoginScreen*>() != nullptr; }, 15000));  // the join went through
+    EXPECT_TRUE(waitUntil([&] { return app->findChild<LoginScreen*>() != nullptr; }));  // the join went through
 
     // Its first sale has a number of its own, and the main PC holds both receipts.
     const db::Document own = sellOne(*second, QStringLiteral("Lait"), 45000);
@@ -261,7 +261,7 @@ TEST_F(RealRunnersTest, AutomaticCopiesGoToTheChosenFolderOnlyAndLeaveTheCodesOu
     ASSERT_TRUE(QDir().mkpath(folder));
     hub->set(QStringLiteral("auto_backup_dir"), folder);
     runner.tick();
-    ASSERT_TRUE(waitUntil([&] { return !QDir(folder).entryList(QDir::Files).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !QDir(folder).entryList(QDir::Files).isEmpty(); }));
     const QStringList files = QDir(folder).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files.front().startsWith(QStringLiteral("vantrel-auto-2")));  // no store list: the default store

@@ -36,8 +36,9 @@ TEST_F(FrameTest, IdleLockSignsOutAfterTheMinutesAndMouseMovesDoNotCount) {
     platform.advance(60);
     lock.check();
     EXPECT_FALSE(scope->session().value().has_value());
-    EXPECT_TRUE(waitUntil([&] { return auditRows(*db, QStringLiteral("auto_lock")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return auditRows(*db, QStringLiteral("auto_lock")) == 1; }));
     const auto rows = await(db->table<db::AuditLogTable>().select());
+    ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front().entityId, user.id);
     EXPECT_EQ(rows.front().userId, std::optional(user.id));
 

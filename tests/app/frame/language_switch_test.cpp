@@ -268,7 +268,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return QGuiApplication::layoutDirection() == direction; }));
         drain(*db);
         QStringList left;
-        const bool clean = waitUntil([&] { return (left = stale(from, to)).isEmpty(); }, 10000);
+        const bool clean = waitUntil([&] { return (left = stale(from, to)).isEmpty(); });
         EXPECT_TRUE(clean) << left.join(QStringLiteral("\n")).toStdString();
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible()) { EXPECT_EQ(window->layoutDirection(), direction) << window->objectName().toStdString(); }

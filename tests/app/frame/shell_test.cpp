@@ -265,18 +265,23 @@ TEST_F(ShellTest, TheChosenRailEntryStaysInViewAcrossALanguageSwitch) {
     shell->resize(1280, 720);
     QCoreApplication::processEvents();
     QWidget* viewport = shell->railScroll()->viewport();
-    const auto chosenInView = [&] {
+    const auto chosenEntry = [&]() -> QToolButton* {
         for (QToolButton* entry : shell->rail()->findChildren<QToolButton*>())
-            if (entry->objectName() == QLatin1String("rail_settings") && entry->isVisible())
-                return viewport->rect().contains(QRect(entry->mapTo(viewport, QPoint(0, 0)), entry->size()));
-        return false;
+            if (entry->objectName() == QLatin1String("rail_settings") && entry->isVisible()) return entry;
+        return nullptr;
+    };
+    const auto chosenInView = [&] {
+        const QToolButton* entry = chosenEntry();
+        return entry && viewport->rect().contains(QRect(entry->mapTo(viewport, QPoint(0, 0)), entry->size()));
     };
     // Scrolled down to it, as the user did to choose it.
     shell->railScroll()->verticalScrollBar()->setValue(shell->railScroll()->verticalScrollBar()->maximum());
     ASSERT_TRUE(chosenInView());
     for (const Lang lang : {Lang::Ar, Lang::Fr, Lang::Ar}) {
+        const QString before = chosenEntry()->text();
         useLook(lang);
-        EXPECT_TRUE(waitUntil(chosenInView, 2000)) << int(lang);
+        // The entry built again in the other language, not the one it replaces.
+        EXPECT_TRUE(waitUntil([&] { return chosenInView() && chosenEntry()->text() != before; })) << int(lang);
         QTest::qWait(50);
         EXPECT_TRUE(chosenInView()) << int(lang);
     }

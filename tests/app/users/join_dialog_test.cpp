@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -34,6 +33,7 @@
 #include "l10n/common_texts.h"
 #include "l10n/data_settings_texts.h"
 #include "l10n/user_texts.h"
+#include "support/sqlite_tool.h"
 
 namespace vantrel::test {
 namespace {
@@ -54,14 +54,8 @@ struct CountingReplicator : Replicator {
 };
 
 // Everything the store file holds (rows, settings, cursors, sequences), as the sqlite3 program
-// writes it out (as text a failure shows line by line); it waits for a write lock the program may hold.
-std::string dumpOf(const QString& file) {
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"),
-                                             file, QStringLiteral(".dump")});
-    if (!sqlite.waitForFinished(kToolMs) || sqlite.exitCode() != 0) return "(sqlite3 failed)";
-    return sqlite.readAllStandardOutput().toStdString();
-}
+// writes it out (as text a failure shows line by line).
+std::string dumpOf(const QString& file) { return sqliteTool(file, QStringLiteral(".dump")).toStdString(); }
 
 // A port nothing listens on right now.
 quint16 freePort() {
@@ -403,11 +397,11 @@ TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesA
     const QStringList keys = {"sync_role", "sync_host", "sync_code", "sync_shop", "number_suffix"};
     for (int attempt = 0; attempt < 2; ++attempt) {
         QTest::mouseClick(connect, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && connect->isEnabled(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && connect->isEnabled(); }));
         EXPECT_TRUE(dialog->isVisible());
         for (const QString& key : keys) EXPECT_FALSE(await(db->setting(key)).has_value()) << key.toStdString();
     }
-    ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled() && !scope->syncStatus().value().busy; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return cancel->isEnabled() && !scope->syncStatus().value().busy; }));
     QTest::mouseClick(cancel, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] {
@@ -426,7 +420,7 @@ TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesA
     QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("setupPin")), QStringLiteral("2468"));
     QTest::keyClicks(setup->findChild<QLineEdit*>(QStringLiteral("setupRepeat")), QStringLiteral("2468"));
     QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("setupStart")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }));
     const auto count = [](db::AppDatabase& store, const char* sql) {
         return await(store.run([sql](db::Session& s) { return s.queryOne(QString::fromLatin1(sql))->integer(QStringLiteral("n")); }));
     };
@@ -545,7 +539,7 @@ TEST_F(JoinDialogTest, AJoinCutOffPartWayLeavesTheStoreAsItWas) {
     drain(*db);
     const std::string before = dumpOf(db->filePath());
     connectTo(dialog, mainPc.address(), code);
-    ASSERT_TRUE(waitUntil([&] { return mainPc.asked >= 2 && !scope->syncStatus().value().busy; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return mainPc.asked >= 2 && !scope->syncStatus().value().busy; }));
     EXPECT_EQ(mainPc.answered, 1);  // the first thousand changes came, then the main PC failed
 
     ASSERT_TRUE(dialog) << "the dialog is gone";
@@ -596,7 +590,7 @@ TEST_F(JoinDialogTest, AShopTheStoreCannotTakeIsSaidAndChangesNothing) {
     connectTo(dialog, address, code);
     const QString said = QStringLiteral("The shop's data could not be saved on this PC: \u2066SQLite error 13: database or "
                                         "disk is full\u2069. Nothing was changed; try again.");
-    ASSERT_TRUE(waitUntil([&] { return toastText() == said; }, 30000)) << toastText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == said; })) << toastText().toStdString();
     EXPECT_TRUE(Toast::current()->isError());
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
@@ -609,7 +603,7 @@ TEST_F(JoinDialogTest, AShopTheStoreCannotTakeIsSaidAndChangesNothing) {
     // Room again: the same Connect joins, and the sign-in of Samir's shop follows.
     await(db->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
     QTest::mouseClick(part<QPushButton>(dialog, "joinConnect"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] {
         const auto& users = scope->users().value();
         return users.size() == 1 && users.front().name == QStringLiteral("Samir");

@@ -239,7 +239,7 @@ TEST_F(SetupScreenTest, StartSetsUpSignsTheOwnerInAndLeavesTheCodeToShow) {
     type(child<QLineEdit>(screen, "setupPin"), QStringLiteral("aB12"));
     type(child<QLineEdit>(screen, "setupRepeat"), QStringLiteral("aB12"));
     QTest::keyClick(child<QLineEdit>(screen, "setupRepeat"), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }));
     const db::User owner = *scope->session().value();
     EXPECT_EQ(owner.name, QStringLiteral("Omar"));
     EXPECT_EQ(owner.role, QStringLiteral("owner"));
@@ -263,7 +263,7 @@ TEST_F(SetupScreenTest, WithoutReadyMadeProductsTheCatalogueStaysEmpty) {
     type(child<QLineEdit>(screen, "setupPin"), QStringLiteral("1234"));
     type(child<QLineEdit>(screen, "setupRepeat"), QStringLiteral("1234"));
     child<QPushButton>(screen, "setupStart")->click();
-    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }));
     EXPECT_EQ(count(QStringLiteral("products")), 0);
     EXPECT_EQ(count(QStringLiteral("categories")), 0);
 }
@@ -379,7 +379,7 @@ TEST_F(SignInScreenTest, ASecondConnectGoesToTheAddressTypedThen) {
     type(address, QStringLiteral("192.168.1.10"));
     ASSERT_TRUE(waitUntil([&] { return connect->isEnabled(); }));
     connect->click();
-    const bool closed = waitUntil([&] { return !dialog || !dialog->isVisible(); }, 3000);
+    const bool closed = waitUntil([&] { return !dialog || !dialog->isVisible(); });
     backgroundServices().replicator = nullptr;
     EXPECT_TRUE(closed) << (dialog ? status->text().toStdString() : std::string());
     EXPECT_EQ(asked, QStringList({QStringLiteral("192.168.1.99"), QStringLiteral("192.168.1.10")}));

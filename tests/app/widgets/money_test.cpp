@@ -97,7 +97,7 @@ TEST_F(WidgetsTest, MoneyFieldSignalsSuffixAndSelectAll) {
     // Focus again: the whole amount is selected after the frame, so typing replaces it.
     other->setFocus();
     QTest::mouseClick(field->edit(), Qt::LeftButton, {}, QPoint(10, field->edit()->height() / 2));
-    ASSERT_TRUE(test::waitUntil([&] { return field->edit()->selectedText() == QStringLiteral("250"); }, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return field->edit()->selectedText() == QStringLiteral("250"); }));
     QTest::keyClicks(field->edit(), "9");
     EXPECT_EQ(field->text(), QStringLiteral("9"));
 

@@ -111,15 +111,21 @@ TEST_F(WidgetsTest, ConfirmDialogAnswers) {
     EXPECT_TRUE(test::await(yes));
 
     QFuture<bool> no = confirmDialog(content, "?");
-    QTest::mouseClick(openConfirm()->findChild<QPushButton*>("confirmCancel"), Qt::LeftButton);
+    d = openConfirm();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->findChild<QPushButton*>("confirmCancel"), Qt::LeftButton);
     EXPECT_FALSE(test::await(no));
 
     QFuture<bool> escaped = confirmDialog(content, "?");
-    QTest::keyClick(openConfirm(), Qt::Key_Escape);
+    d = openConfirm();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_FALSE(test::await(escaped));
 
     QFuture<bool> closed = confirmDialog(content, "?");
-    openConfirm()->close();
+    d = openConfirm();
+    ASSERT_NE(d, nullptr);
+    d->close();
     EXPECT_FALSE(test::await(closed));
 }
 

@@ -11,6 +11,7 @@
 #include "core/db/table_sql.h"
 #include "core/services/backup_exception.h"
 #include "core/services/backup_service.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -159,11 +160,7 @@ protected:
         return cli(statements.join(QString()));
     }
     // One statement run by the sqlite3 tool on the store file; its output, trimmed.
-    QString cli(const QString& sql) {
-        const ProcessRun r = runProcess(QStringLiteral("sqlite3"), {db->filePath(), sql});
-        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        return QString::fromUtf8(r.out).trimmed();
-    }
+    QString cli(const QString& sql) { return sqliteTool(db->filePath(), sql); }
 
     static QByteArray readFile(const QString& path) {
         QFile f(path);

@@ -6,6 +6,7 @@
 #include "core/db/report_sums.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/all_tables.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 
 #include <QProcess>
@@ -386,13 +387,7 @@ TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
         path = db.filePath();
         vantrel::test::await(db.close());
     }
-    const auto sqlite = [&](const QString& sql) {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
-        EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    };
+    const auto sqlite = [&](const QString& sql) { return vantrel::test::sqliteTool(path, sql); };
     if (QProcess p; p.start(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), !p.waitForFinished(::vantrel::test::kToolMs))
         GTEST_SKIP() << "the sqlite3 command-line tool is not installed";
     // The store's declared tables; beside them, only the sums derived from them.

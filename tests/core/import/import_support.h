@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 #include "test_paths.h"
 
@@ -45,13 +46,7 @@ protected:
     }
 
     // One value read by the sqlite3 program from the store file, as it prints it.
-    QString sqlite(const QString& sql) {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-noheader"), db->filePath(), sql});
-        if (!p.waitForFinished(::vantrel::test::kToolMs) || p.exitCode() != 0)
-            ADD_FAILURE() << "sqlite3: " << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
+    QString sqlite(const QString& sql) { return sqliteTool(db->filePath(), sql); }
     // Rows of every table the import writes, as the sqlite3 program counts them.
     QString counts() { return sqlite(countsSql()); }
     // The same read through the store, without starting a program.

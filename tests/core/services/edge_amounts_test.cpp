@@ -76,7 +76,7 @@ protected:
         // Balances: the live stream read from the sums and the full query agree.
         QObject owner;
         auto* live = db->watchBalances(&owner);
-        ASSERT_TRUE(waitUntil([&] { return live->hasValue(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return live->hasValue(); }));
         const QHash<QString, qint64> full = sync([](Session& s) { return s.balances(); });
         EXPECT_EQ(live->value(), full);
         // B + 1000 owed, −B credited back, B paid.
@@ -87,7 +87,7 @@ protected:
         // The dashboard's sales of the day.
         ShopService shop(*db, QStringLiteral("dev-1"));
         auto* today = shop.watchSalesSince(local(2025, 3, 12), &owner);
-        ASSERT_TRUE(waitUntil([&] { return today->hasValue(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return today->hasValue(); }));
         EXPECT_EQ(today->value().total, B + 1000);
 
         // The report of the month (its sums) and of the day (its documents) read the same.

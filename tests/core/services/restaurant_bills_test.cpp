@@ -286,7 +286,7 @@ TEST_F(RestaurantBills, TheReservationsListStartsThreeHoursBeforeItWasStarted) {
     advance(3600);
     book(QStringLiteral("2h30 before start"), -(3600 + 2 * 3600 + 30 * 60));
     EXPECT_TRUE(waitUntil([&] { return live->value().size() == 3; }));
-    EXPECT_EQ(live->value().front().name, QStringLiteral("2h59 ago"));
+    if (!live->value().empty()) EXPECT_EQ(live->value().front().name, QStringLiteral("2h59 ago"));
     delete live;
 }
 

@@ -466,7 +466,7 @@ TEST(HttpEndpointLimits, AcceptingGoesOnOnceDescriptorsAreFreeAgain) {
     EXPECT_TRUE(server.requests.empty());
 
     for (int fd : hoard) ::close(fd);
-    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 1; }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 1; }));
     server.answerAll();
     EXPECT_TRUE(client.closedWithin(2000));
     EXPECT_EQ(client.status(), 200);
@@ -544,7 +544,7 @@ TEST(HttpEndpointLimits, BodiesBelowTheMinimumRateAreDropped) {
     });
     sender.start(50);
 
-    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 1; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests.size() == 1; }));
     EXPECT_EQ(server.requests[0].body, QByteArray(30000, 's'));
     for (Client* c : {&trickling, &readAway, &almostWhole}) EXPECT_TRUE(c->closedWithin(10000));
     sender.stop();
@@ -679,7 +679,7 @@ TEST_F(LanServerLimits, SlowUploadsNeverKeepARealClientOut) {
     limits.rateWindowMs = 500;
     start(limits);
     SlowUploads attack(server->port(), {loopbackAddresses(2, 5), 4, 1'000'000, 0, 200});
-    ASSERT_TRUE(test::waitUntil([&] { return attack.rounds() >= 3 && server->connectionCount() == 16; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return attack.rounds() >= 3 && server->connectionCount() == 16; }));
     expectHonestClientsServed();
     EXPECT_GT(attack.opened(), 20);  // the server dropped some of them (and they came back)
 }
@@ -705,11 +705,11 @@ TEST_F(LanServerLimits, OneClientNeverHoldsTheWholeBodyBudget) {
         SCOPED_TRACE(c.name);
         start(limits);
         SlowUploads hog(server->port(), {{"127.0.0.2"}, c.connections, c.announced, c.announced - 64, 200});
-        ASSERT_TRUE(test::waitUntil([&] { return server->bodyBytesHeld() >= c.connections * (c.announced - 64); }, 10000));
+        ASSERT_TRUE(test::waitUntil([&] { return server->bodyBytesHeld() >= c.connections * (c.announced - 64); }));
         for (int round = 0; round < 2; ++round) {
             expectHonestClientsServed();
             // The hog is back at (nearly) the whole budget before the next round.
-            ASSERT_TRUE(test::waitUntil([&] { return server->bodyBytesHeld() >= c.connections * (c.announced - 64); }, 10000));
+            ASSERT_TRUE(test::waitUntil([&] { return server->bodyBytesHeld() >= c.connections * (c.announced - 64); }));
         }
         server.reset();
     }

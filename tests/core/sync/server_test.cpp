@@ -320,7 +320,7 @@ TEST_F(ServerTest, APythonClientExchangesWithTheServer) {
     p.write(R"({"since":0,"rows":[]})");
     p.closeWriteChannel();
     // The server answers from this thread's event loop while Python waits.
-    ASSERT_TRUE(test::waitUntil([&] { return p.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(test::waitUntil([&] { return p.state() == QProcess::NotRunning; }));
     const QByteArray out = p.readAllStandardOutput();
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     const QList<QByteArray> lines = out.split('\n');
@@ -337,6 +337,6 @@ TEST_F(ServerTest, APythonClientExchangesWithTheServer) {
                  QStringLiteral("http://127.0.0.1:%1/sync").arg(server->port())});
     clear.write(R"({"since":0,"rows":[]})");
     clear.closeWriteChannel();
-    ASSERT_TRUE(test::waitUntil([&] { return clear.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(test::waitUntil([&] { return clear.state() == QProcess::NotRunning; }));
     EXPECT_EQ(clear.readAllStandardOutput(), "403\n\n");
 }

@@ -9,6 +9,7 @@
 #include "core/db/table_sql.h"
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -102,15 +103,6 @@ struct LoopbackServer {
     sync::SyncServer server;
     QString address;
 };
-
-// Output of the sqlite3 tool on a file; empty with a failed expectation when the tool fails.
-inline QString sqliteTool(const QString& path, const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
-    EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 inline QJsonObject record(const QString& table, const QJsonObject& row) {
     return QJsonObject{{QStringLiteral("t"), table}, {QStringLiteral("r"), row}};

@@ -451,7 +451,7 @@ TEST_F(DocumentViewTest, PrintsOnTheA4PrinterAndSavesThePdf) {
     ASSERT_TRUE(print->isVisible());
     EXPECT_EQ(print->printA4Action()->text(), "A4 page");
     print->printA4Action()->trigger();
-    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }));
     const RecordedPrint job = printing->asked[0];
     EXPECT_EQ(job.way, RecordedPrint::Way::direct);
     EXPECT_EQ(job.printer, "office-a4");
@@ -468,14 +468,14 @@ TEST_F(DocumentViewTest, PrintsOnTheA4PrinterAndSavesThePdf) {
 
     files->answer = dir.filePath(QStringLiteral("chosen.pdf"));
     print->saveA4Action()->trigger();
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(*files->answer); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(*files->answer); }));
     EXPECT_EQ(files->suggested, QStringList{invoice.number + ".pdf"});
     EXPECT_TRUE(tool(QStringLiteral("pdfinfo"), {*files->answer}).contains("Invoice " + invoice.number));
 
     printing->installed.clear();
     printing->failDialog = true;
     print->printA4Action()->trigger();
-    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
     EXPECT_EQ(toastText(), "Printing failed");
     printing->failDialog = false;
 }
@@ -499,7 +499,7 @@ TEST_F(DocumentViewTest, AQuotesDeliveryFeesAreShownAndInvoiced) {
     QPointer<DocumentView> view(open(quote, karim.name));
     EXPECT_EQ(totalsOf(view), (QStringList{"Delivery fees=50000", "Total=1590000"}));
     view->printButton()->printA4Action()->trigger();
-    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }));
     const QString pdf = dir.filePath(QStringLiteral("quote.pdf"));
     QFile out(pdf);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));

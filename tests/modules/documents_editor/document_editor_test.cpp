@@ -39,6 +39,7 @@
 #include "modules/documents/editor/picker_model.h"
 #include "modules/documents/editor/product_picker.h"
 #include "support/fake_platform_services.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
 
@@ -180,12 +181,7 @@ protected:
         }
     }
 
-    QString sqlite(const QString& sql) {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), db->filePath(), sql});
-        EXPECT_TRUE(p.waitForFinished(::vantrel::test::kToolMs));
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
+    QString sqlite(const QString& sql) { return sqliteTool(db->filePath(), sql); }
 
     std::optional<db::Document> saved() {
         EXPECT_TRUE(waitUntil([&] { return result.isFinished(); }));
@@ -275,7 +271,7 @@ TEST_F(DocumentEditorTest, ALineTheStoreCouldNotKeepIsRefusedAsItIsTyped) {
     type(row->qtyField(), QStringLiteral("99999999999999999"));
     EXPECT_EQ(row->qtyField()->text(), "9999999999999");
     EXPECT_EQ(toastText(), "Quantity too large");
-    Toast::current()->dismiss();
+    if (Toast* t = Toast::current()) t->dismiss();
 
     // Two pieces: the price stops at the digit that would take the line past the bound.
     type(row->qtyField(), QStringLiteral("2"));
@@ -420,10 +416,10 @@ TEST_F(DocumentEditorTest, EachKindAsksForWhatItsTableSays) {
         EXPECT_EQ(toastText(), "Add at least one item");
         editor->addFreeButton()->click();
         type(editor->rows().back()->priceField()->edit(), QStringLiteral("10"));
-        Toast::current()->dismiss();
+        if (Toast* t = Toast::current()) t->dismiss();
         editor->saveButton()->click();
         EXPECT_EQ(toastText(), "Add at least one item");
-        Toast::current()->dismiss();
+        if (Toast* t = Toast::current()) t->dismiss();
 
         type(editor->rows().back()->descriptionField(), QStringLiteral("Service"));
         editor->saveButton()->click();

@@ -387,7 +387,7 @@ TEST_F(MoneyScreenTest, AFormSavedOverARowReplacedMeanwhileWritesNothingAndShows
         {"starting balance", 0, "startingBalanceDialog",
          [&] {
              EXPECT_TRUE(waitUntil([&] { return screen->accounts()->loaded(); }));
-             return screen->accounts()->accounts()[1].id;
+             return screen->accounts()->accounts().at(1).id;  // at(): a list not loaded fails the test
          },
          [&](QWidget* d) {
              QLineEdit* field = d->findChild<MoneyField*>(QStringLiteral("startingBalance"))->edit();

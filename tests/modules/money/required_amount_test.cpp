@@ -35,12 +35,7 @@ protected:
         QApplication::processEvents();
     }
 
-    // Read once the store is quiet (the sqlite3 tool answers nothing while a write holds it).
-    QString stored(const char* sql) {
-        QString now;
-        EXPECT_TRUE(waitUntil([&] { return !(now = sqlite(QString::fromLatin1(sql))).isEmpty(); }));
-        return now;
-    }
+    QString stored(const char* sql) { return sqlite(QString::fromLatin1(sql)); }
 };
 
 struct Form {

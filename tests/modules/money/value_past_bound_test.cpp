@@ -109,9 +109,8 @@ TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysO
         c.open(host);
         QWidget* d = waitForModal(c.dialog);
         ASSERT_TRUE(d);
-        // Read once the store is quiet (the sqlite3 tool answers nothing while a write holds it).
-        QString before;
-        ASSERT_TRUE(waitUntil([&] { return !(before = sqlite(QString::fromLatin1(c.stored))).isEmpty(); }));
+        const QString before = sqlite(QString::fromLatin1(c.stored));
+        ASSERT_FALSE(before.isEmpty());
         c.fill(d);
         auto* field = d->findChild<MoneyField*>(QString::fromLatin1(c.field));
         ASSERT_TRUE(field);

@@ -17,6 +17,7 @@
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
 #include "support/fake_platform_services.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
 
@@ -119,12 +120,7 @@ protected:
     }
 
     // The store as the sqlite3 tool reads it.
-    QString sqlite(const QString& sql) {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {db->filePath(), sql});
-        p.waitForFinished(::vantrel::test::kToolMs);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
+    QString sqlite(const QString& sql) { return sqliteTool(db->filePath(), sql); }
 
     static QString toastText() { return Toast::current() ? Toast::current()->message() : QString(); }
 

@@ -356,7 +356,7 @@ TEST_F(PartySheetTest, StatementPrintsEachEntryWordedAndTitledForTheParty) {
     await(scope->shopService().saveParty(edit));
     QTest::mouseClick(sheet->statementButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet->statementButton()->isEnabled());  // busy while the PDF is built
-    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return printing->asked.size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return sheet->statementButton()->isEnabled(); }));
     const RecordedPrint& print = printing->asked[0];
     EXPECT_EQ(print.way, RecordedPrint::Way::dialog);  // no A4 printer set
@@ -380,7 +380,7 @@ TEST_F(PartySheetTest, AFailedPrintSaysSoAndTheButtonComesBack) {
     printing->failDialog = true;
     openSheet(ali);
     QTest::mouseClick(sheet->statementButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
     EXPECT_TRUE(Toast::current()->isError());
     EXPECT_TRUE(sheet->statementButton()->isEnabled());
 }

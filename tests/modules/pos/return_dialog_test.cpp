@@ -119,7 +119,7 @@ TEST_F(ReturnDialogTest, TheTotalIsWhatTheCustomerPaidForThePiecesAfterTheSaleDi
 
     // The rest in a second return: what is left of the 320 DA, as a store credit.
     EXPECT_EQ(toastText(), "Return recorded: " + formatMoney(8227) + " paid back");
-    Toast::current()->dismiss();
+    if (Toast* t = Toast::current()) t->dismiss();
     auto rest = open(QStringLiteral("TK-2026-0001"));
     ASSERT_EQ(rest->lineRows().size(), 3u);
     EXPECT_EQ(rest->lineRows()[1].left->text(), "/ 0");
@@ -152,7 +152,7 @@ TEST_F(ReturnDialogTest, OnlyLiveReceiptsAndInvoicesCanBeReturned) {
     useLook(Lang::Fr);
     auto french = open(QStringLiteral("TK-2025-0042"));
     EXPECT_EQ(toastText(), "Cette vente a été annulée : rien ne peut en être retourné.");
-    Toast::current()->dismiss();
+    if (Toast* t = Toast::current()) t->dismiss();
     useLook(Lang::En);
 
     auto unknown = open(QStringLiteral("TK-9999"));
@@ -260,7 +260,7 @@ TEST_F(ReturnDialogTest, AFreeTextLineComesBackOnce) {
     QTest::mouseClick(first->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !first->isVisible(); }));
     EXPECT_EQ(toastText(), "Return recorded: " + formatMoney(200000) + " paid back");
-    Toast::current()->dismiss();
+    if (Toast* t = Toast::current()) t->dismiss();
 
     auto again = open(invoice.number);
     ASSERT_EQ(again->lineRows().size(), 2u);
@@ -295,7 +295,7 @@ TEST_F(ReturnDialogTest, PartOfAWeighedLineIsTyped) {
     EXPECT_TRUE(d->confirmButton()->isEnabled());
     QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
-    Toast::current()->dismiss();
+    if (Toast* t = Toast::current()) t->dismiss();
 
     auto rest = open(receipt.number);
     const auto& restRow = rest->lineRows()[0];

@@ -96,7 +96,7 @@ TEST_F(LabelsImportTest, AssigningCodesFollowsTheLiveListAndThePrintDecodes) {
     d->minusButton()->click();
     EXPECT_FALSE(d->minusButton()->isEnabled());
     d->printButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !printing->printed().empty(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !printing->printed().empty(); }));
     EXPECT_EQ(printing->printed()[0].jobName, "labels");
     EXPECT_TRUE(d->isVisible());  // stays open to print again
     EXPECT_EQ(decode(printing->printed()[0].pdf), (QStringList{"EAN-13:2000000000015", "EAN-13:2000000000022"}));
@@ -104,7 +104,7 @@ TEST_F(LabelsImportTest, AssigningCodesFollowsTheLiveListAndThePrintDecodes) {
     // A failing print dialog says so, and the dialog can print again.
     printing->failDialog = true;
     d->printButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Printing failed"; }));
     EXPECT_TRUE(d->printButton()->isEnabled());
 }
 
@@ -114,6 +114,7 @@ TEST_F(LabelsImportTest, ADeletedProductLeavesTheLabels) {
     productWith("Banana", 9000, QStringLiteral("6130000000028"));
     ASSERT_TRUE(listed(2));
     LabelsDialog* d = openLabels(listedNamed({"Apple", "Banana"}));
+    ASSERT_TRUE(d);
     EXPECT_EQ(d->countLabel()->text(), "2 items");
     await(scope->shopService().deleteProduct(a.id, std::nullopt));
     ASSERT_TRUE(waitUntil([&] { return d->countLabel()->text() == "1 item"; }));

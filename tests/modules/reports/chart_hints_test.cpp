@@ -54,7 +54,7 @@ QString hintBy(Gesture g, QWidget* chart, QPoint at) {
             QTest::touchEvent(chart, touchScreen()).press(0, at, chart);
             break;
     }
-    const bool shown = waitUntil([] { return QToolTip::isVisible(); }, 10000);
+    const bool shown = waitUntil([] { return QToolTip::isVisible(); });
     const QString text = shown ? QToolTip::text() : QString();
     if (g == Gesture::MouseHold) QTest::mouseRelease(chart, Qt::LeftButton, {}, at);
     if (g == Gesture::TouchHold) QTest::touchEvent(chart, touchScreen()).release(0, at, chart);

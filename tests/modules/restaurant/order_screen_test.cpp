@@ -312,7 +312,7 @@ TEST_F(OrderScreenTest, APaymentForAnOrderClosedElsewhereIsRefusedWithAWarning) 
     QPointer<PaymentDialog> dialog(d);
     confirmCash(d);
     ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
-    EXPECT_EQ(toastText(), "This order was closed meanwhile (paid or cancelled). Nothing was charged.");
+    ASSERT_EQ(toastText(), "This order was closed meanwhile (paid or cancelled). Nothing was charged.");
     EXPECT_TRUE(Toast::current()->isError());
     EXPECT_EQ(sqlite("SELECT count(*) FROM documents"), "0");
     EXPECT_EQ(sqlite("SELECT status || '|' || ifnull(document_id, '') FROM orders WHERE id = '" + orderId + "'"),

@@ -24,6 +24,7 @@
 #include "core/db/session.h"
 #include "modules/restaurant/restaurant_common.h"
 #include "support/fake_platform_services.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
 
@@ -105,12 +106,7 @@ protected:
     }
 
     // The store as the sqlite3 tool reads it.
-    QString sqlite(const QString& sql) {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {db->filePath(), sql});
-        p.waitForFinished(::vantrel::test::kToolMs);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
+    QString sqlite(const QString& sql) { return sqliteTool(db->filePath(), sql); }
 
     static QString toastText() { return Toast::current() ? Toast::current()->message() : QString(); }
 
@@ -127,10 +123,17 @@ protected:
 
     // Pays what the dialog asks in cash; with `finish`, presses "New sale" too.
     static db::Document payCash(PaymentDialog* d, bool finish = true) {
+        if (!d) {
+            ADD_FAILURE() << "no payment dialog to pay in";
+            return {};
+        }
         d->receivedField()->edit()->selectAll();
         QTest::keyClicks(d->receivedField()->edit(), QString::number(d->due() / 100));
         d->confirmButton()->click();
-        waitUntil([&] { return d->recorded().has_value() && !d->isBusy(); });
+        if (!waitUntil([&] { return d->recorded().has_value() && !d->isBusy(); })) {
+            ADD_FAILURE() << "the payment was not recorded";
+            return {};
+        }
         const db::Document receipt = *d->recorded();
         if (finish) d->newSaleButton()->click();
         return receipt;

@@ -146,7 +146,7 @@ TEST_F(AboutTest, CheckingSaysLatestOrFailsAndNeverRunsTwiceAtOnce) {
     EXPECT_FALSE(scope->update().value());
 
     // A newer version found by hand: the button offers it; no message.
-    Toast::current()->dismiss();
+    if (Toast* t = Toast::current()) t->dismiss();
     feed.body = R"({"version":"0.2.0","windows":"https://example.invalid/v2.exe"})";
     button->click();
     ASSERT_TRUE(waitUntil([&] { return button->text() == QStringLiteral("Download ") + isolate(QStringLiteral("0.2.0")); }));

@@ -24,12 +24,6 @@ protected:
         SettingsTest::SetUp();
         signInAs(QStringLiteral("owner"));
     }
-    void click(const char* name) {
-        auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        b->click();
-    }
     void exec(const QString& sql) {
         await(db->run([&](db::Session& s) { s.execute(sql); }));
     }
@@ -56,7 +50,7 @@ TEST_F(BackupValueTest, TheSaveAndTheRestoreNameTheValueOutOfRange) {
         QStringLiteral("No backup was saved: ") + place +
         QStringLiteral(" holds a value that a restore could not take back. No backup can be saved while this value is "
                        "there: correct it where it was entered, or restore a backup saved before it.");
-    ASSERT_TRUE(waitUntil([&] { return toastText() == saveRefused; }, 20000)) << toastText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == saveRefused; })) << toastText().toStdString();
     EXPECT_FALSE(QFile::exists(file));
     Toast::current()->dismiss();
 
@@ -88,14 +82,15 @@ TEST_F(BackupValueTest, TheSaveAndTheRestoreNameTheValueOutOfRange) {
                       QStringLiteral("»، السطر ") + isolate(QStringLiteral("1")) + QStringLiteral("، العمود «") +
                       isolate(QStringLiteral("total")) + QStringLiteral("» يحتوي على مبلغ يتجاوز ") + limit +
                       QStringLiteral(". لم يتغير شيء.");
-        ASSERT_TRUE(waitUntil([&] { return toastText() == refused; }, 20000)) << toastText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return toastText() == refused; })) << toastText().toStdString();
         if (!shots.isEmpty()) {
             QApplication::processEvents();
             screen->window()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/backup_refused_%1.png").arg(QLatin1String(lang)));
+            ASSERT_TRUE(Toast::current());
             const QPixmap notice = Toast::current()->grab();
             notice.scaled(notice.size() * 2).save(QString::fromUtf8(shots) + QStringLiteral("/backup_refused_notice_%1.png").arg(QLatin1String(lang)));
         }
-        Toast::current()->dismiss();
+        if (Toast* t = Toast::current()) t->dismiss();
         EXPECT_EQ(count(QStringLiteral("documents")), 1);
         EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("id = 'd-1'")), 1);
     }

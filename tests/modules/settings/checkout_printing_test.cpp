@@ -165,7 +165,7 @@ QByteArray craftedPng(quint32 width, quint32 height) {
 QString pythonLogoSize(const QString& dbPath) {
     const char* script = R"(
 import base64, sqlite3, struct, sys, zlib
-value = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True).execute(
+value = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True, timeout=60).execute(
     "SELECT value FROM settings WHERE key = 'company_logo'").fetchone()[0]
 png = base64.b64decode(value, validate=True)
 assert png[:8] == b'\x89PNG\r\n\x1a\n'

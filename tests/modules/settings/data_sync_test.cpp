@@ -58,12 +58,6 @@ protected:
         open();
         return in<SyncSection>("data", "syncSection");
     }
-    void click(const char* name) {
-        auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        b->click();
-    }
     void dismissToast() {
         if (Toast::current()) Toast::current()->dismiss();
     }
@@ -395,7 +389,7 @@ TEST_F(DataSyncTest, AProtectedBackupOpensWithCryptographyWithoutTheCodesAndRest
     QTest::keyClick(ask->findChild<QLineEdit*>(QStringLiteral("backupPassword")), Qt::Key_Return);
     type(ask->findChild<QLineEdit*>(QStringLiteral("backupPasswordAgain")), QStringLiteral("s3cret pass"));
     QTest::keyClick(ask->findChild<QLineEdit*>(QStringLiteral("backupPasswordAgain")), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }));
     EXPECT_NE(stored(QStringLiteral("last_backup")), QStringLiteral("(absent)"));
 
     // python3 cryptography opens it with the password.
@@ -434,7 +428,7 @@ TEST_F(DataSyncTest, AProtectedBackupOpensWithCryptographyWithoutTheCodesAndRest
     ASSERT_NE(ask, nullptr);
     type(ask->findChild<QLineEdit*>(QStringLiteral("backupPassword")), QStringLiteral("wrong"));
     ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Wrong password"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Wrong password"); }));
     EXPECT_TRUE(Toast::current()->isError());
     EXPECT_EQ(count(QStringLiteral("categories")), 0);
     dismissToast();
@@ -453,7 +447,7 @@ TEST_F(DataSyncTest, AProtectedBackupOpensWithCryptographyWithoutTheCodesAndRest
         "^Replace all current data with this backup\\?\nÉpicerie · \u2066\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\u2069 · \u2066\\d+\u2069\u00A0rows$"));
     EXPECT_TRUE(shape.match(question).hasMatch()) << question.toStdString();
     confirm->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); }, 20000))
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); }))
         << toastText().toStdString();
     EXPECT_TRUE(toastText().contains(QStringLiteral("vantrel-before-restore-")));
     EXPECT_EQ(count(QStringLiteral("categories")), 1);
@@ -475,7 +469,7 @@ TEST_F(DataSyncTest, APlainBackupFileSavedWithAnEmptyPasswordAndAFileThatIsNotOu
     auto* ask = waitDialog(QStringLiteral("passwordDialog"));
     ASSERT_NE(ask, nullptr);
     ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }));
     EXPECT_EQ(run(QStringLiteral("python3"),
                   {QStringLiteral("-c"), QStringLiteral("import json,sys; print(json.load(open(sys.argv[1]))['format'])"), file}),
               QStringLiteral("vantrel-backup"));
@@ -530,7 +524,7 @@ TEST_F(DataSyncTest, FormsOpenAcrossARestoreShowTheRestoredValuesAndNeverWriteTh
     auto* confirm = waitDialog(QStringLiteral("confirmDialog"));
     ASSERT_NE(confirm, nullptr);
     confirm->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); }));
     ASSERT_TRUE(settled(QStringLiteral("company_name"), QStringLiteral("Before")));
     EXPECT_TRUE(waitUntil([&] { return form->field(QStringLiteral("company_name"))->text() == QStringLiteral("Before"); }));
     EXPECT_EQ(stamp->field()->text(), QStringLiteral("1"));
@@ -584,7 +578,7 @@ TEST_F(DataSyncTest, ABackupSavedOnAFullDiskSaysSoAndKeepsTheOldFile) {
         ask->findChild<QLineEdit*>(QStringLiteral("backupPassword"))->setText(password);
         ask->findChild<QLineEdit*>(QStringLiteral("backupPasswordAgain"))->setText(password);
         ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
-        ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }, 20000))
+        ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }))
             << toastText().toStdString();
         EXPECT_EQ(toastText(), QStringLiteral("The file could not be written. Nothing was saved.")) << password.size();
         QFile kept(disk.filePath(QStringLiteral("kept.json")));
@@ -642,7 +636,7 @@ TEST_F(DataSyncTest, ANewBackupPasswordIsTypedTwiceAndAFilesPasswordIsNotOptiona
     type(again, QStringLiteral("s3cret"));
     EXPECT_FALSE(differ->isVisible());
     ok->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_FALSE(await(EncryptedBackup::decrypt(saved.readAll(), QStringLiteral("s3cret")), 20000).isEmpty());
@@ -673,7 +667,7 @@ TEST_F(DataSyncTest, TheAutomaticBackupPanelChoosesBacksUpNowAndTurnsOff) {
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("autoBackupFolder"))->text(), isolate(folder));
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("autoBackupLast"))->text(), QStringLiteral("Last backup: Never"));
     click("autoBackupNow");
-    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Backup saved"); }));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
     ASSERT_TRUE(waitUntil([&] {
         return screen->findChild<QLabel*>(QStringLiteral("autoBackupLast"))->text().contains(QStringLiteral("01/03/2025"));

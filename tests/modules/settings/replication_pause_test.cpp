@@ -90,13 +90,6 @@ protected:
         return waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); });
     }
 
-    void click(const char* name) {
-        auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        b->click();
-    }
-
     std::unique_ptr<db::AppDatabase> hubDb;
     std::unique_ptr<sync::SyncService> hubSync;
     std::unique_ptr<sync::SyncServer> server;

@@ -11,6 +11,7 @@
 #include "modules/settings/settings_group.h"
 #include "modules/settings/settings_screen.h"
 #include "modules/settings/users/role_rights.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 
 namespace vantrel::test {
@@ -52,14 +53,23 @@ protected:
         return group(groupId)->findChild<T*>(QString::fromLatin1(name));
     }
 
+    // Clicks the button `name` once it shows and takes a click: a panel follows its settings a
+    // moment after they are stored.
+    void click(const char* name) {
+        QPushButton* b = nullptr;
+        waitUntil([&] {
+            b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+            return b && b->isVisible() && b->isEnabled();
+        });
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        b->click();
+    }
+
     // The stored value as the sqlite3 program reads it from the store file; "(absent)" without a row.
     QString stored(const QString& key) const {
-        QProcess sqlite;
-        sqlite.start(QStringLiteral("sqlite3"),
-                     {QStringLiteral("-readonly"), db->filePath(),
-                      QStringLiteral("SELECT coalesce((SELECT value FROM settings WHERE key = '%1'), '(absent)')").arg(key)});
-        sqlite.waitForFinished(::vantrel::test::kToolMs);
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+        return sqliteTool(db->filePath(),
+                          QStringLiteral("SELECT coalesce((SELECT value FROM settings WHERE key = '%1'), '(absent)')").arg(key));
     }
 
     // Waits until the scope holds `value` for `key` (the write went through and was announced).

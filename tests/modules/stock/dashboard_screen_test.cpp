@@ -98,7 +98,7 @@ TEST_F(DashboardTest, TodayStartsAtLocalMidnightAndAgainAtTheNextOne) {
     screenshots("dashboard");
 
     platform.advance(2);  // past midnight
-    ASSERT_TRUE(waitUntil([&] { return d->salesCountCard()->value() == 0; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return d->salesCountCard()->value() == 0; }));
     EXPECT_EQ(d->salesTotalCard()->value(), 0);
     addSale(p.id, 1000, platform.clock, "invoice", "final", {}, 2500);
     ASSERT_TRUE(waitUntil([&] { return d->salesCountCard()->value() == 1; }));

@@ -111,7 +111,7 @@ TEST_F(ExpiryScreenTest, TheDaysLeftMoveOnAtLocalMidnight) {
     ExpiryScreen* s = openExpiry(1);
     EXPECT_EQ(s->model()->batchAt(0).daysLeft, 1);
     platform.advance(2);
-    ASSERT_TRUE(waitUntil([&] { return s->model()->rowCount() == 1 && s->model()->batchAt(0).daysLeft == 0; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return s->model()->rowCount() == 1 && s->model()->batchAt(0).daysLeft == 0; }));
     EXPECT_EQ(s->model()->cardAt(0).pill, QString("0 d"));
 }
 

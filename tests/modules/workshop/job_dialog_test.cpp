@@ -66,7 +66,8 @@ TEST_F(JobDialogTest, AReadyJobTellsTheCustomerWhatIsLeftToPay) {
     d->setMessageBase(QString());
     EXPECT_FALSE(d->whatsappButton()->isVisible());
     d->setMessageBase(QStringLiteral("https://wa.example.net"));
-    EXPECT_TRUE(d->whatsappButton()->isVisible());
+    // Shown once the customer's row, with the phone, has reached the sheet.
+    EXPECT_TRUE(waitUntil([&] { return d->whatsappButton()->isVisible(); }));
     // The parts add 7 hundredths: the estimate field as typed counts, saved or not.
     d->estimateField()->setText(QStringLiteral("2 000"));
     execute(QStringLiteral("UPDATE job_parts SET deleted_at = 1"));
@@ -99,7 +100,7 @@ TEST_F(JobDialogTest, AnEstimateTheStoreCannotKeepIsSaidBeforeAnyMessageOrSave) 
     execute(QStringLiteral("UPDATE jobs SET estimate = 200000 WHERE id = ?"), {job.id});
     JobDialog* d = open(job.id);
     d->setMessageBase(QStringLiteral("https://wa.example.net"));
-    ASSERT_TRUE(d->whatsappButton()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return d->whatsappButton()->isVisible(); }));
     struct Case {
         const char* typed;
         const char* error;
@@ -164,7 +165,7 @@ TEST_F(JobDialogTest, EveryButtonOfTheSheetIsWhole) {
         JobDialog* d = open(job.id);
         d->setMessageBase(QStringLiteral("https://wa.example.net"));
         QCoreApplication::processEvents();
-        ASSERT_TRUE(d->whatsappButton()->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return d->whatsappButton()->isVisible(); }));
         for (QPushButton* b : {d->slipButton(), d->whatsappButton(), d->saveButton(), d->invoiceButton()}) {
             EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
             EXPECT_GE(b->width(), b->sizeHint().width()) << int(lang) << " " << b->text().toStdString();

@@ -248,6 +248,7 @@ TEST_F(JobsScreenTest, TheNoticesDepositSlipPrintsWhileItShowsEvenOverTheJobsPag
 
     // Clicked while the notice shows over the page it came from.
     const QString first = saveNewJob(QStringLiteral("نادية"));
+    ASSERT_TRUE(Toast::current() && Toast::current()->actionButton());
     EXPECT_EQ(Toast::current()->actionButton()->text(), QStringLiteral("وصل الإيداع"));
     EXPECT_EQ(Toast::current()->parentWidget(), &window);
     click(Toast::current()->actionButton());
@@ -261,6 +262,7 @@ TEST_F(JobsScreenTest, TheNoticesDepositSlipPrintsWhileItShowsEvenOverTheJobsPag
     const QString second = saveNewJob(QStringLiteral("كريم"));
     ASSERT_NE(second, first);
     Toast* notice = Toast::current();
+    ASSERT_TRUE(notice && notice->actionButton());
     delete page;
     page = new JobsScreen(scope.get(), &window);
     layout->addWidget(page);

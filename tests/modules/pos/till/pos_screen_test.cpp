@@ -324,7 +324,7 @@ TEST_F(TillTest, CashierDiscountLimitAndPercentageChips) {
     PosCart::of(scope.get()).cartNotifier().add(a);
     auto discountDialog = [&](const QString& text) {
         till->cartPanel()->discountButton()->click();
-        EXPECT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+        ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
         QWidget* d = QApplication::activeModalWidget();
         d->findChild<MoneyField*>("discountField")->setText(text);
         d->findChild<QPushButton*>("dialogOk")->click();
@@ -400,8 +400,8 @@ TEST_F(TillTest, ScanPayAndPrintEndToEnd) {
     PaymentDialog* pay = modal<PaymentDialog>();
     pay->receivedField()->setText("500");
     QTest::keyClick(pay->windowHandle(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return pay->recorded().has_value(); }, 10000));
-    ASSERT_TRUE(waitUntil([&] { return printing->printed().size() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return pay->recorded().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return printing->printed().size() == 1; }));
     const QString number = pay->recorded()->number;
     pay->newSaleButton()->click();
     ASSERT_TRUE(waitUntil([&] { return lines().empty(); }));

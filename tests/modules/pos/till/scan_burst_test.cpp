@@ -92,7 +92,7 @@ protected:
         auto* pay = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget());
         if (!pay) return {};
         QTest::keyClick(pay->windowHandle(), Qt::Key_Return);  // the due amount is prefilled
-        EXPECT_TRUE(waitUntil([&] { return pay->recorded().has_value(); }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return pay->recorded().has_value(); }));
         if (!pay->recorded()) return {};
         const QString number = pay->recorded()->number;
         pay->newSaleButton()->click();
@@ -144,7 +144,7 @@ TEST_F(ScanBurstTest, EveryKnownCodeLandsOnceInOrderAndTheReceiptMatches) {
             EXPECT_EQ(answered(), 0);
             gate.release();
         }
-        ASSERT_TRUE(waitUntil([&] { return answered() == static_cast<int>(codes.size()); }, 10000)) << answered();
+        ASSERT_TRUE(waitUntil([&] { return answered() == static_cast<int>(codes.size()); })) << answered();
         QTest::qWait(20);  // nothing more arrives
         EXPECT_EQ(cartLines(), expected);
         EXPECT_EQ(soundsOf(AppSound::scan), knownCount);
