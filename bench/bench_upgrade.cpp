@@ -106,8 +106,8 @@ void fill(sqlite3* db, int64_t every, bool noted) {
                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
                  "INSERT INTO documents (id, created_at, updated_at, device_id, kind, number, party_id, date, "
                  "status, subtotal, total) SELECT printf('d%07d', i), d, d, 'pc-a', k, printf('%s-%07d', "
-                 "CASE k WHEN 'invoice' THEN 'FA' ELSE 'TK' END, i), CASE k WHEN 'invoice' THEN printf('pa%02d', "
-                 "1 + i % 50) END, d, 'final', t, t FROM (SELECT i, %2 - 3600 - (%1 - 1 - i) * %3 AS d, "
+                 "CASE k WHEN 'invoice' THEN 'FA' ELSE 'TK' END, i), CASE k WHEN 'invoice' THEN 'pa' || "
+                 "substr('0' || (1 + i % 50), -2) END, d, 'final', t, t FROM (SELECT i, %2 - 3600 - (%1 - 1 - i) * %3 AS d, "
                  "CASE WHEN i % 3 = 0 THEN 'invoice' ELSE 'receipt' END AS k, "
                  "(1000 + (i % 500) * 100) + (1000 + ((i + 7) % 500) * 100) AS t FROM n WHERE i % %4 <> %4 - 1)")
                  .arg(kDocuments)

@@ -133,10 +133,20 @@ QString saleOfLinkedLines(Session& s, const QString& creditNoteId) {
     return row ? row->text(QStringLiteral("sale")) : QString();
 }
 
+// How many rows `fromWhere` ("table WHERE column = ?") holds, counted up to a bound through the
+// column's index.
+int64_t rowsUpTo(Session& s, const QString& fromWhere, const SqlValue& value) {
+    constexpr int64_t kBound = 2000;
+    const auto row = s.queryOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT 1 FROM ") + fromWhere + QStringLiteral(" LIMIT ?)"),
+        {value, kBound});
+    return row ? row->integer(QStringLiteral("n")) : 0;
+}
+
 // The earlier final sales of the credit note's party that still hold every one of its lines, the
 // earliest first: at most creditNoteCandidatesMax + 1. The sales are found through one line of a
-// product (a free-text line when it has none) by the party's documents, or for a walk-in credit
-// note by the product's lines: indexed look-ups, never a read of every sale.
+// product (a free-text line when it has none), by the party's documents or by the product's lines
+// (always for a walk-in credit note): indexed look-ups, never a read of every sale.
 QStringList candidateSales(Session& s, const ResultRow& creditNote, const std::vector<Line>& back) {
     if (back.empty()) return {};
     const auto anchor = std::find_if(back.begin(), back.end(), [](const Line& l) { return !l.productId.isEmpty(); });
@@ -149,12 +159,19 @@ QStringList candidateSales(Session& s, const ResultRow& creditNote, const std::v
     int64_t anchorQty = 0;
     for (const Line& l : back)
         if (sameGoods(first, l)) anchorQty += l.qty;
-    // The party's documents, then each one's lines (the product's index is kept out of that step,
-    // where it would read every line of the product for each document); a walk-in credit note's
-    // sales through the product's lines.
-    const QString from = walkIn ? QStringLiteral("document_lines l CROSS JOIN documents d ON d.id = l.document_id")
-                                : QStringLiteral("documents d CROSS JOIN document_lines l ON l.document_id = d.id");
-    const QString product = walkIn ? QStringLiteral("l.product_id") : QStringLiteral("+l.product_id");
+    // Through the party's documents and each one's lines, or through the product's lines and each
+    // one's document, whichever reads fewer rows: a regular customer may hold thousands of
+    // documents, a staple product tens of thousands of lines. Each side is counted only up to a
+    // bound, so choosing costs little however large both are.
+    const bool byProduct = !first.productId.isEmpty() &&
+                           (walkIn || rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"),
+                                               creditNote.value(QStringLiteral("party_id"))) >
+                                          rowsUpTo(s, QStringLiteral("document_lines WHERE product_id = ?"),
+                                                   first.productId));
+    // The plan is held to the chosen order: the other side's index is kept out of it.
+    const QString from = byProduct ? QStringLiteral("document_lines l CROSS JOIN documents d ON d.id = l.document_id")
+                                   : QStringLiteral("documents d CROSS JOIN document_lines l ON l.document_id = d.id");
+    const QString product = byProduct ? QStringLiteral("l.product_id") : QStringLiteral("+l.product_id");
     const QString goods = product + (first.productId.isEmpty() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
     std::vector<SqlValue> binds{creditNote.value(QStringLiteral("party_id")), creditNote.integer(QStringLiteral("created_at"))};
     if (!first.productId.isEmpty()) binds.emplace_back(first.productId);

@@ -2,6 +2,7 @@
 #include "core/db/schema_steps.h"
 
 #include "core/db/db_errors.h"
+#include "core/db/large_cache.h"
 #include "core/db/report_sums.h"
 #include "core/db/return_links.h"
 #include "core/db/session.h"
@@ -11,6 +12,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace vantrel::db {
@@ -201,6 +203,13 @@ bool takesLong(Session& s, int version) {
     return false;
 }
 
+// The size of the store's file, as SQLite counts it.
+int64_t storeBytes(Session& s) {
+    const auto pages = s.queryOne(QStringLiteral("PRAGMA page_count"));
+    const auto size = s.queryOne(QStringLiteral("PRAGMA page_size"));
+    return pages && size ? pages->integer(QStringLiteral("page_count")) * size->integer(QStringLiteral("page_size")) : 0;
+}
+
 }  // namespace
 
 void domainIndexes(Session& session) {
@@ -336,7 +345,13 @@ void setUpSchema(Session& session, const std::function<void()>& longWorkAhead) {
     // Said before the write lock is asked for: another program holding it keeps the work waiting.
     const int recorded = recordedVersion(session);
     if (recorded <= kSchemaVersion) {
-        if (longWorkAhead && takesLong(session, recorded)) longWorkAhead();
+        const bool longWork = takesLong(session, recorded);
+        if (longWork && longWorkAhead) longWorkAhead();
+        // Linking every older credit note and counting the sums again come back to the same pages
+        // of documents and lines over and over: read from the file each time, at shop scale they
+        // took several seconds of the upgrade.
+        std::optional<LargeCache> cache;
+        if (longWork) cache.emplace(session, largeCacheKibFor(storeBytes(session)));
         session.transaction([](Session& s) {
             const int version = recordedVersion(s);
             const bool upgrading = needsSetUp(version) && version != 0;

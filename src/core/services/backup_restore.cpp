@@ -1,6 +1,7 @@
 // Restoring a backup: checked whole, a copy of the current data saved, then everything replaced
 // in one transaction.
 #include "core/db/app_database.h"
+#include "core/db/large_cache.h"
 #include "core/db/number_counters.h"
 #include "core/db/report_sums.h"
 #include "core/db/sequence_counter.h"
@@ -44,16 +45,6 @@ QString freeSafetyPath(const QString& folder, const QDateTime& now) {
     QString path = dir.filePath(stem + QStringLiteral(".json"));
     for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(stem + QStringLiteral("-%1.json").arg(n));
     return path;
-}
-
-// The page cache a restore of `fileBytes` of JSON works in. The whole new content stays in it
-// until the commit (the rows take a little less room in the store than in the file, their indexes
-// a little more); a cache that overflows spills pages to the store file half-way, which costs a
-// sync of the journal and a second write of each page. Bounded, so that a huge file costs time
-// rather than all the memory of the PC.
-int restoreCacheKib(qsizetype fileBytes) {
-    constexpr qint64 kMinKib = 256 * 1024, kMaxKib = 1024 * 1024;
-    return static_cast<int>(std::clamp<qint64>(fileBytes / 1024 * 5 / 4 + 64 * 1024, kMinKib, kMaxKib));
 }
 
 // Rows of one shape (table and columns named, in the file's order) are inserted several at a time,
@@ -207,7 +198,9 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
     };
 
     const backup::ForeignKeysOff foreignKeysOff(s);
-    const backup::LargeCache cache(s, restoreCacheKib(bytes.size()));
+    // The whole new content stays in the cache until the commit (the rows take a little less room
+    // in the store than in the file, their indexes a little more).
+    const db::LargeCache cache(s, db::largeCacheKibFor(bytes.size()));
     const backup::FastDelete fastDelete(s);
     return s.transaction([&](db::Session& s) {
         // Inside the transaction, so the copy is exactly the data about to be replaced.

@@ -30,19 +30,6 @@ ForeignKeysOff::~ForeignKeysOff() {
     }
 }
 
-LargeCache::LargeCache(db::Session& s, int kib)
-    : s_(s), previous_(s.queryOne(QStringLiteral("PRAGMA cache_size"))->integer(QStringLiteral("cache_size"))) {
-    s.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kib));
-}
-
-LargeCache::~LargeCache() {
-    try {
-        s_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(previous_));
-    } catch (...) {
-        // The larger cache then stays until the store is closed: memory, not data.
-    }
-}
-
 FastDelete::FastDelete(db::Session& s)
     : s_(s), previous_(s.queryOne(QStringLiteral("PRAGMA secure_delete"))->integer(QStringLiteral("secure_delete"))) {
     if (previous_ == 1) s.execute(QStringLiteral("PRAGMA secure_delete = FAST"));

@@ -27,21 +27,6 @@ private:
     db::Session& s_;
 };
 
-// A page cache of `kib` KiB for the object's lifetime, the previous size again when it goes. A
-// restore rewrites the whole file in one transaction: with the default cache of a few megabytes
-// SQLite keeps spilling pages to the file half-way and reading them back.
-class LargeCache {
-public:
-    LargeCache(db::Session& s, int kib);
-    ~LargeCache();
-    LargeCache(const LargeCache&) = delete;
-    LargeCache& operator=(const LargeCache&) = delete;
-
-private:
-    db::Session& s_;
-    int64_t previous_;
-};
-
 // Deleted rows are not overwritten with zeros for the object's lifetime, unless in a page written
 // anyway ("fast" secure delete); the previous setting again when it goes. Some SQLite builds (the
 // Debian one) zero every page a delete frees: emptying a whole store for a restore then writes it
