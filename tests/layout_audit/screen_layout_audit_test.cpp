@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -480,6 +481,9 @@ protected:
         const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
         if (folder.isEmpty()) return;
         QDir().mkpath(folder);
+        // A chart still growing is shot as it ends: shots of the same screen compare pixel for pixel.
+        for (QAbstractAnimation* a : w->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running && a->totalDuration() > 0) a->setCurrentTime(a->totalDuration());
         w->grab().save(folder + QStringLiteral("/audit-%1-%2%3-%4.png")
                                     .arg(profile_, langCode(lang_), dark_ ? QStringLiteral("-dark") : QString(), name));
     }
