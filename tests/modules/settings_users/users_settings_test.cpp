@@ -196,6 +196,8 @@ TEST_F(UsersSettingsTest, RolesSaveAtOnceAndANewRoleMaySell) {
     ASSERT_TRUE(waitUntil([&] { return scope->rolePerms().value().contains(QStringLiteral("waiter")); }));
     EXPECT_TRUE(can(QStringLiteral("waiter"), Permission::sell, scope->rolePerms().value()));
 
+    // The new role rebuilds the list: the cashier's row shows again once it is laid out.
+    ASSERT_TRUE(waitUntil([&] { return head(roles, QStringLiteral("cashier")) != nullptr; }));
     QTest::mouseClick(head(roles, QStringLiteral("cashier")), Qt::LeftButton);
     QCheckBox* sell = shownTick(roles, QStringLiteral("cashier"), Permission::sell);
     ASSERT_TRUE(sell);

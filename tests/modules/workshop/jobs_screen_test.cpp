@@ -43,6 +43,9 @@ protected:
         return out;
     }
     NewJobDialog* openNewJob() {
+        // The button comes back once the last form's closing has been handled: on a busy machine
+        // a moment after the form is gone.
+        EXPECT_TRUE(waitUntil([&] { return screen->newButton()->isEnabled(); }));
         click(screen->newButton());
         return waitForModal<NewJobDialog>("newJobDialog");
     }
