@@ -90,6 +90,14 @@ void openOnce(const QString& name) {
     store.close().waitForFinished();
 }
 
+// Each document `which` selects paid in full in cash, its payment's id following its own.
+void payInCash(sqlite3* db, const QString& direction, const QString& which) {
+    exec(db, QStringLiteral("INSERT INTO payments (id, created_at, updated_at, device_id, party_id, document_id, amount, "
+                            "direction, method, date) SELECT 'y' || substr(id, 2), date, date, 'pc-a', party_id, id, "
+                            "total, '%1', 'cash', date FROM documents WHERE %2")
+                 .arg(direction, which));
+}
+
 // The rows: document i, unless it is a credit note's place (i % every = every - 1).
 void fill(sqlite3* db, int64_t every, bool noted) {
     exec(db, QStringLiteral("BEGIN"));
@@ -122,10 +130,7 @@ void fill(sqlite3* db, int64_t every, bool noted) {
                  "1000 + ((CAST(substr(d.id, 2) AS INTEGER) + k.k * 7) % 500) * 100, "
                  "1000 + ((CAST(substr(d.id, 2) AS INTEGER) + k.k * 7) % 500) * 100, k.k "
                  "FROM documents d, (SELECT 0 AS k UNION ALL SELECT 1) k"));
-    exec(db, QStringLiteral(
-                 "INSERT INTO payments (id, created_at, updated_at, device_id, party_id, document_id, amount, "
-                 "direction, method, date) SELECT 'y' || substr(id, 2), date, date, 'pc-a', party_id, id, total, "
-                 "'in', 'cash', date FROM documents"));
+    payInCash(db, QStringLiteral("in"), QStringLiteral("1"));
     // Credit note i takes back the first line of the sale two or three places before it, and pays
     // it back.
     exec(db, QStringLiteral(
@@ -146,10 +151,7 @@ void fill(sqlite3* db, int64_t every, bool noted) {
                  "'pc-a', c.id, l.product_id, l.label, l.qty, l.unit_price, l.line_total, 0 FROM documents c "
                  "JOIN documents s ON s.number = c.note JOIN document_lines l ON l.id = 'l' || substr(s.id, 2) || '-0' "
                  "WHERE c.kind = 'credit_note'"));
-    exec(db, QStringLiteral(
-                 "INSERT INTO payments (id, created_at, updated_at, device_id, party_id, document_id, amount, "
-                 "direction, method, date) SELECT 'y' || substr(id, 2), date, date, 'pc-a', party_id, id, total, "
-                 "'out', 'cash', date FROM documents WHERE kind = 'credit_note'"));
+    payInCash(db, QStringLiteral("out"), QStringLiteral("kind = 'credit_note'"));
     if (!noted)
         exec(db, QStringLiteral("UPDATE documents SET note = NULL WHERE kind = 'credit_note' AND "
                                 "(CAST(substr(id, 2) AS INTEGER) / %1) % 2 = 0")

@@ -283,6 +283,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
     }
 
+    // A new store in `folder`, in `lang`, its window showing the first-run form as a new user sees it.
+    void openNewStore(Lang lang, const QString& storeId, const QTemporaryDir& folder) {
+        lang_ = lang;
+        profile_ = QStringLiteral("new");
+        useLook(lang);
+        db = std::make_unique<db::AppDatabase>(storeId, folder.path(), [this] { return platform.now(); });
+        scope = std::make_unique<AppScope>(*db, platform);
+        ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
+        await(db->setSetting(QStringLiteral("lang"), langCode(lang)));
+        app = std::make_unique<VantrelApp>(scope.get());
+        showMainWindow();
+        ASSERT_TRUE(waitUntil([&] { return app->router()->location() == QLatin1String("/setup"); }));
+        settle();
+    }
+
     void addTrade() {
         const bool ar = lang_ == Lang::Ar;
         auto party = [&](const QString& kind, const QString& name, int64_t opening, const QString& phone) {
@@ -672,19 +687,8 @@ TEST_F(ScreenLayoutAudit, FirstRunAndSignInInArabicAndFrench) {
     installSignInPages();  // the program's own first-run and sign-in screens, not the placeholders
     QStringList problems;
     for (Lang lang : {Lang::Ar, Lang::Fr}) {
-        lang_ = lang;
-        profile_ = QStringLiteral("new");
-        useLook(lang);
         QTemporaryDir folder;
-        db = std::make_unique<db::AppDatabase>(QStringLiteral("first"), folder.path(), [this] { return platform.now(); });
-        scope = std::make_unique<AppScope>(*db, platform);
-        ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
-        await(db->setSetting(QStringLiteral("lang"), langCode(lang)));
-        app = std::make_unique<VantrelApp>(scope.get());
-        app->resize(1280, 720);
-        app->show();
-        ASSERT_TRUE(waitUntil([&] { return app->router()->location() == QLatin1String("/setup"); }));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(openNewStore(lang, QStringLiteral("first"), folder));
         report(QStringLiteral("first run"), app.get(), problems);
         shoot(app.get(), QStringLiteral("setup"));
         auditOpenedBy(QStringLiteral("setupJoin"), QStringLiteral("join"), problems);
@@ -997,18 +1001,8 @@ TEST_F(DialogPlacement, TheJoinDialogAfterAFailedConnect) {
     installSignInPages();
     QStringList problems;
     for (Lang lang : {Lang::Ar, Lang::Fr}) {
-        lang_ = lang;
-        profile_ = QStringLiteral("new");
-        useLook(lang);
         QTemporaryDir folder;
-        db = std::make_unique<db::AppDatabase>(QStringLiteral("join"), folder.path(), [this] { return platform.now(); });
-        scope = std::make_unique<AppScope>(*db, platform);
-        ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
-        await(db->setSetting(QStringLiteral("lang"), langCode(lang)));
-        app = std::make_unique<VantrelApp>(scope.get());
-        showMainWindow();
-        ASSERT_TRUE(waitUntil([&] { return app->router()->location() == QLatin1String("/setup"); }));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(openNewStore(lang, QStringLiteral("join"), folder));
         auto* join = app->findChild<QPushButton*>(QStringLiteral("setupJoin"));
         ASSERT_TRUE(join != nullptr);
         QDialog* dialog = dialogOpenedBy([join] { QTest::mouseClick(join, Qt::LeftButton); });

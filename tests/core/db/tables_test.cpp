@@ -9,7 +9,6 @@
 #include "support/sqlite_tool.h"
 #include "support/test_support.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -388,8 +387,6 @@ TEST(TablesInStore, ANewStoreFileHoldsEveryTableColumnAndReference) {
         vantrel::test::await(db.close());
     }
     const auto sqlite = [&](const QString& sql) { return vantrel::test::sqliteTool(path, sql); };
-    if (QProcess p; p.start(QStringLiteral("sqlite3"), {QStringLiteral("-version")}), !p.waitForFinished(::vantrel::test::kToolMs))
-        GTEST_SKIP() << "the sqlite3 command-line tool is not installed";
     // The store's declared tables; beside them, only the sums derived from them.
     const QString derived = QStringLiteral("('") + reportSumsTables().join(QStringLiteral("', '")) + QStringLiteral("')");
     const QString tables = QStringLiteral("FROM sqlite_schema m WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' "

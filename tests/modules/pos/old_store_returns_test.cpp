@@ -30,16 +30,6 @@ protected:
         PosTest::SetUp();
         if (GetParam() == Opened::Restored) await(BackupService(*db, dir.path()).restoreFile(old_shop::backup()));
     }
-
-    std::unique_ptr<ReturnDialog> open(const QString& number) {
-        auto d = std::make_unique<ReturnDialog>(scope.get(), std::nullopt);
-        d->show();
-        d->numberEdit()->setText(number);
-        QTest::mouseClick(d->findButton(), Qt::LeftButton);
-        waitUntil([&] { return d->sale().has_value() || !toastText().isEmpty(); });
-        QCoreApplication::processEvents();
-        return d;
-    }
 };
 
 TEST_P(OldStoreReturns, EachLineOffersWhatItsOldCreditNotesLeft) {
@@ -51,7 +41,7 @@ TEST_P(OldStoreReturns, EachLineOffersWhatItsOldCreditNotesLeft) {
     };
     for (const auto& [number, left] : sales) {
         SCOPED_TRACE(number.toStdString());
-        auto d = open(number);
+        auto d = openReturn(number);
         ASSERT_TRUE(d->sale().has_value());
         QStringList shown;
         for (const auto& row : d->lineRows()) shown << row.left->text();
@@ -59,7 +49,7 @@ TEST_P(OldStoreReturns, EachLineOffersWhatItsOldCreditNotesLeft) {
     }
 
     // Everything TK-2026-0002 still holds: the two biscuits, 100 DA; the shampoo cannot be chosen.
-    auto d = open(QStringLiteral("TK-2026-0002"));
+    auto d = openReturn(QStringLiteral("TK-2026-0002"));
     ASSERT_EQ(d->lineRows().size(), 2u);
     EXPECT_FALSE(d->lineRows()[0].plus->isEnabled());
     QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);

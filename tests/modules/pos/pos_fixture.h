@@ -4,7 +4,10 @@
 // of a role.
 
 #include <QProcess>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +15,7 @@
 #include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
 #include "app/widgets/toast.h"
+#include "modules/pos/returns/return_dialog.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
 #include "support/fake_platform_services.h"
@@ -80,6 +84,18 @@ protected:
     QString sqlite(const QString& sql) { return sqliteTool(db->filePath(), sql); }
 
     static QString toastText() { return Toast::current() ? Toast::current()->message() : QString(); }
+
+    // The return dialog with the sale `number` looked up, its lines shown (or the toast that says
+    // why not).
+    std::unique_ptr<ReturnDialog> openReturn(const QString& number) {
+        auto d = std::make_unique<ReturnDialog>(scope.get(), std::nullopt);
+        d->show();
+        d->numberEdit()->setText(number);
+        QTest::mouseClick(d->findButton(), Qt::LeftButton);
+        waitUntil([&] { return d->sale().has_value() || !toastText().isEmpty(); });
+        QCoreApplication::processEvents();  // the new line rows are shown
+        return d;
+    }
 
     QTemporaryDir dir;
     FakePlatformServices platform;

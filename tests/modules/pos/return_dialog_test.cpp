@@ -48,16 +48,6 @@ protected:
         }));
     }
 
-    std::unique_ptr<ReturnDialog> open(const QString& number) {
-        auto d = std::make_unique<ReturnDialog>(scope.get(), std::nullopt);
-        d->show();
-        d->numberEdit()->setText(number);
-        QTest::mouseClick(d->findButton(), Qt::LeftButton);
-        waitUntil([&] { return d->sale().has_value() || !toastText().isEmpty(); });
-        QCoreApplication::processEvents();  // the new line rows are shown
-        return d;
-    }
-
     void returnEarlier(int64_t qty) {
         const auto lines = await(scope->documentService().linesOf(sale.id));
         await(scope->documentService().creditNoteForReturn(sale.id, {{lines[0].id, qty}}, QStringLiteral("cash"),
@@ -70,7 +60,7 @@ protected:
 
 TEST_F(ReturnDialogTest, LookupShowsWhatIsLeftToReturnAndTheNetRefund) {
     returnEarlier(1000);
-    auto d = open(QStringLiteral("  tk-2025-0042 "));
+    auto d = openReturn(QStringLiteral("  tk-2025-0042 "));
     ASSERT_TRUE(d->sale().has_value());
     ASSERT_EQ(d->lineRows().size(), 2u);
     EXPECT_EQ(d->saleLabel()->text(), "TK-2025-0042 · " + moneyInText(92500));
@@ -107,7 +97,7 @@ TEST_F(ReturnDialogTest, TheTotalIsWhatTheCustomerPaidForThePiecesAfterTheSaleDi
         return doc;
     }));
 
-    auto d = open(QStringLiteral("TK-2026-0001"));
+    auto d = openReturn(QStringLiteral("TK-2026-0001"));
     ASSERT_EQ(d->lineRows().size(), 3u);
     QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);  // one "Savon Dalia", 85 DA on the ticket
     EXPECT_EQ(d->totalText()->amount(), 8227);
@@ -120,7 +110,7 @@ TEST_F(ReturnDialogTest, TheTotalIsWhatTheCustomerPaidForThePiecesAfterTheSaleDi
     // The rest in a second return: what is left of the 320 DA, as a store credit.
     EXPECT_EQ(toastText(), "Return recorded: " + formatMoney(8227) + " paid back");
     if (Toast* t = Toast::current()) t->dismiss();
-    auto rest = open(QStringLiteral("TK-2026-0001"));
+    auto rest = openReturn(QStringLiteral("TK-2026-0001"));
     ASSERT_EQ(rest->lineRows().size(), 3u);
     EXPECT_EQ(rest->lineRows()[1].left->text(), "/ 0");
     EXPECT_FALSE(rest->lineRows()[1].plus->isEnabled());
@@ -137,7 +127,7 @@ TEST_F(ReturnDialogTest, TheTotalIsWhatTheCustomerPaidForThePiecesAfterTheSaleDi
 }
 
 TEST_F(ReturnDialogTest, OnlyLiveReceiptsAndInvoicesCanBeReturned) {
-    auto d = open(QStringLiteral("TK-2025-0042"));
+    auto d = openReturn(QStringLiteral("TK-2025-0042"));
     QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);
     EXPECT_TRUE(d->confirmButton()->isEnabled());
     await(db->run([](db::Session& s) {
@@ -150,12 +140,12 @@ TEST_F(ReturnDialogTest, OnlyLiveReceiptsAndInvoicesCanBeReturned) {
     EXPECT_FALSE(d->confirmButton()->isEnabled());
     Toast::current()->dismiss();
     useLook(Lang::Fr);
-    auto french = open(QStringLiteral("TK-2025-0042"));
+    auto french = openReturn(QStringLiteral("TK-2025-0042"));
     EXPECT_EQ(toastText(), "Cette vente a été annulée : rien ne peut en être retourné.");
     if (Toast* t = Toast::current()) t->dismiss();
     useLook(Lang::En);
 
-    auto unknown = open(QStringLiteral("TK-9999"));
+    auto unknown = openReturn(QStringLiteral("TK-9999"));
     EXPECT_EQ(toastText(), "No sale with this number.");
 }
 
@@ -194,7 +184,7 @@ TEST_F(ReturnDialogTest, AnExchangeLeavesItsVoucherForTheNextPayment) {
 }
 
 TEST_F(ReturnDialogTest, AStoreCreditPrintsItsSlip) {
-    auto d = open(QStringLiteral("TK-2025-0042"));
+    auto d = openReturn(QStringLiteral("TK-2025-0042"));
     QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);
     d->refundButton(Refund::credit)->setChecked(true);
     QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
@@ -215,7 +205,7 @@ TEST_F(ReturnDialogTest, AStoreCreditPrintsItsSlip) {
 }
 
 TEST_F(ReturnDialogTest, ACashRefundWritesNoVoucher) {
-    auto d = open(QStringLiteral("TK-2025-0042"));
+    auto d = openReturn(QStringLiteral("TK-2025-0042"));
     QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
     QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
     QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
@@ -229,7 +219,7 @@ TEST_F(ReturnDialogTest, AFailedVoucherLeavesNoCreditNote) {
         s.execute(QStringLiteral(
             "CREATE TEMP TRIGGER refuse_vouchers BEFORE INSERT ON vouchers BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }));
-    auto d = open(QStringLiteral("TK-2025-0042"));
+    auto d = openReturn(QStringLiteral("TK-2025-0042"));
     QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
     d->refundButton(Refund::credit)->setChecked(true);
     QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
@@ -253,7 +243,7 @@ TEST_F(ReturnDialogTest, AFreeTextLineComesBackOnce) {
         db::documentKinds::invoice, {installation, drill}, QStringLiteral("card"), std::nullopt, 300000, client.id,
         std::nullopt));
 
-    auto first = open(invoice.number);
+    auto first = openReturn(invoice.number);
     ASSERT_EQ(first->lineRows().size(), 2u);
     QTest::mouseClick(first->lineRows()[0].plus, Qt::LeftButton);
     EXPECT_EQ(first->totalText()->amount(), 200000);
@@ -262,7 +252,7 @@ TEST_F(ReturnDialogTest, AFreeTextLineComesBackOnce) {
     EXPECT_EQ(toastText(), "Return recorded: " + formatMoney(200000) + " paid back");
     if (Toast* t = Toast::current()) t->dismiss();
 
-    auto again = open(invoice.number);
+    auto again = openReturn(invoice.number);
     ASSERT_EQ(again->lineRows().size(), 2u);
     EXPECT_EQ(again->lineRows()[0].left->text(), "/ 0");
     EXPECT_FALSE(again->lineRows()[0].plus->isEnabled());
@@ -282,7 +272,7 @@ TEST_F(ReturnDialogTest, PartOfAWeighedLineIsTyped) {
     const db::Document receipt = await(scope->shopService().checkout(sale));
     ASSERT_EQ(receipt.total, 70000 + 15000);
 
-    auto d = open(receipt.number);
+    auto d = openReturn(receipt.number);
     ASSERT_EQ(d->lineRows().size(), 2u);
     const auto& orangeRow = d->lineRows()[0];
     EXPECT_EQ(orangeRow.left->text(), "/ 1,75");
@@ -297,7 +287,7 @@ TEST_F(ReturnDialogTest, PartOfAWeighedLineIsTyped) {
     ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
     if (Toast* t = Toast::current()) t->dismiss();
 
-    auto rest = open(receipt.number);
+    auto rest = openReturn(receipt.number);
     const auto& restRow = rest->lineRows()[0];
     EXPECT_EQ(restRow.left->text(), "/ 0,75");
     restRow.qty->selectAll();
@@ -322,7 +312,7 @@ TEST_F(ReturnDialogTest, GoodsWorthNothingComeBack) {
     Sale sale;
     sale.cart = {CartLine{mug, 1000, 50000, 50000}, CartLine{shirt, 1000, 50000, 0}};
     const db::Document receipt = await(scope->shopService().checkout(sale));
-    auto d = open(receipt.number);
+    auto d = openReturn(receipt.number);
     QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
     EXPECT_EQ(d->totalText()->amount(), 0);
     ASSERT_TRUE(d->confirmButton()->isEnabled());
@@ -346,7 +336,7 @@ TEST_F(ReturnDialogTest, AReturnOfAnUnpaidSaleComesOffWhatTheCustomerOwes) {
     const db::Document receipt = await(scope->shopService().checkout(sale));
     ASSERT_EQ(receipt.total, 150000);
 
-    auto d = open(receipt.number);
+    auto d = openReturn(receipt.number);
     QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);
     EXPECT_EQ(d->totalText()->amount(), 50000);
     EXPECT_TRUE(d->offDebtText()->isVisible());
@@ -411,7 +401,7 @@ namespace {
 // Fault: a quantity typed below 0 greyed Confirm out without a word, and the total kept the pieces
 // chosen before. It is said under the lines and the line counts as nothing until corrected.
 TEST_F(ReturnDialogTest, AQuantityBelowZeroIsSaidAndCountsAsNothing) {
-    auto d = open(QStringLiteral("TK-2025-0042"));
+    auto d = openReturn(QStringLiteral("TK-2025-0042"));
     ASSERT_EQ(d->lineRows().size(), 2u);
     const auto& shirtRow = d->lineRows()[0];
     QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);  // the bag, 25 DA
@@ -432,7 +422,7 @@ TEST_F(ReturnDialogTest, AQuantityBelowZeroIsSaidAndCountsAsNothing) {
 }
 
 TEST_F(ReturnDialogTest, AQuantityAboveWhatIsLeftIsSaidAndTheTotalStaysTrue) {
-    auto d = open(QStringLiteral("TK-2025-0042"));
+    auto d = openReturn(QStringLiteral("TK-2025-0042"));
     ASSERT_EQ(d->lineRows().size(), 2u);
     const auto& shirtRow = d->lineRows()[0];
     QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);  // the bag, 25 DA
