@@ -998,6 +998,10 @@ TEST_F(DialogPlacement, TheJoinDialogAfterAFailedConnect) {
     backgroundServices().replicator = [](db::AppDatabase&) -> std::unique_ptr<Replicator> {
         return std::make_unique<Unreachable>();
     };
+    // Put back however the test ends: the other placement tests replicate as the program does.
+    struct Reset {
+        ~Reset() { backgroundServices().replicator = nullptr; }
+    } reset;
     installSignInPages();
     QStringList problems;
     for (Lang lang : {Lang::Ar, Lang::Fr}) {
@@ -1025,7 +1029,6 @@ TEST_F(DialogPlacement, TheJoinDialogAfterAFailedConnect) {
         scope.reset();
         db.reset();
     }
-    backgroundServices().replicator = nullptr;
     expectNone(problems);
 }
 

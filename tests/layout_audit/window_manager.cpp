@@ -1,5 +1,7 @@
 #include "window_manager.h"
 
+#include "support/test_support.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -84,7 +86,7 @@ std::optional<OnScreen> onScreen(const QWidget* window) {
 }
 
 std::optional<OnScreen> placedByWindowManager(QWidget* window) {
-    if (!QTest::qWaitForWindowExposed(window, 10000)) return std::nullopt;
+    if (!QTest::qWaitForWindowExposed(window, test::kOutcomeMs)) return std::nullopt;
     if (!underWindowManager()) return onScreen(window);
     // Where the program last asked it to stand (the manager has done what was asked: on a busy
     // machine it may take its time), still over several looks, and framed (the manager frames a
@@ -93,7 +95,7 @@ std::optional<OnScreen> placedByWindowManager(QWidget* window) {
     clock.start();
     std::optional<OnScreen> last;
     int still = 0;
-    while (clock.elapsed() < 10000) {
+    while (clock.elapsed() < test::kOutcomeMs) {
         QTest::qWait(40);
         const std::optional<OnScreen> now = onScreen(window);
         const bool asked = now && now->client == window->geometry();

@@ -346,10 +346,7 @@ std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s) {
 }
 
 bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& creditNoteId) {
-    const auto sale = s.queryOne(QStringLiteral("SELECT 1 AS one FROM documents WHERE id = ? AND kind IN ('receipt', "
-                                                "'invoice') AND status = 'final' AND deleted_at IS NULL"),
-                                 {saleId});
-    return sale && holds(s, saleId, linesOf(s, creditNoteId, false));
+    return holds(s, saleId, linesOf(s, creditNoteId, false));
 }
 
 void linkCreditNoteToIn(Session& s, const QString& creditNoteId, const QString& saleId, int64_t now) {

@@ -64,8 +64,8 @@ struct CreditNoteToLink {
 // made, each with its listed sales that still stand.
 std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s);
 
-// Whether the final, live receipt or invoice `saleId` still holds every line of the credit note
-// (as the links match them) with room for its quantity.
+// Whether the sale `saleId` still holds every line of the credit note (as the links match them)
+// with room for its quantity. The caller has checked that it is a final, live receipt or invoice.
 bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& creditNoteId);
 
 // Links the credit note to the sale (its sale id, and its lines to the sold lines), stamping the

@@ -147,8 +147,8 @@ struct CachedStatement {
     }
 };
 
-// Opens the store file at `path` for a whole-store copy (made when missing).
-Connection openForCopy(const QString& path) {
+// Opens the store file at `path` (made when missing), with extended result codes.
+Connection openConnection(const QString& path) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -292,12 +292,7 @@ void Session::ensureReady() {
     if (!QDir().mkpath(folder))
         throw StateException(QStringLiteral("the folder %1 cannot be created").arg(folder));
 
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Connection db(raw);
-    if (rc != SQLITE_OK) throwSqlite(db.get(), rc);  // the next statement tries to open again
-    sqlite3_extended_result_codes(db.get(), 1);
+    Connection db = openConnection(path_);  // on failure, the next statement tries to open again
     // Another object on the same file (a store switched away from and back within its closing
     // delay) may hold the write lock briefly: wait for it rather than fail at once.
     sqlite3_busy_timeout(db.get(), 5000);
@@ -508,7 +503,7 @@ void Session::saveCopy(const QString& path) {
     requireOpen();
     if (depth_ > 0) throw StateException(QStringLiteral("a copy of the store is made outside any transaction"));
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
-    const Connection copy = openForCopy(path);
+    const Connection copy = openConnection(path);
     copyPages(d_->db.get(), copy.get());
 }
 
@@ -523,7 +518,7 @@ void Session::replaceContents(const QString& path) {
         return names;
     };
     QStringList changed = tableNames();
-    const Connection source = openForCopy(path);
+    const Connection source = openConnection(path);
     d_->cache.clear();  // no statement of this connection holds the store while its pages go
     copyPages(source.get(), d_->db.get());
     // The pages came without a trigger: whoever follows touched keys reads everything again.

@@ -9,6 +9,7 @@
 #include "core/db/tables/stock_movements.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
+#include "core/services/document_totals.h"
 #include "core/services/service_errors.h"
 #include "core/services/voucher_service.h"
 
@@ -98,7 +99,7 @@ Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
             sum = checkedAdd(sum, line.total());
             vat = checkedAdd(vat, line.vat());
         }
-        if (sale.discount < 0 || sale.discount > sum) throw RefusedException(Refusal::DiscountTooLarge);
+        if (!discountFits(sale.discount, sum)) throw RefusedException(Refusal::DiscountTooLarge);
         const int64_t total = sum - sale.discount;
         // The discount lowers the contained VAT in proportion; sum > 0 here because
         // 0 < discount ≤ sum.

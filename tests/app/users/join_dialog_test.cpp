@@ -198,7 +198,7 @@ protected:
     bool failedAndReady(QWidget* dialog) {
         return waitUntil([&] {
             return scope->syncStatus().value().error.has_value() && part<QPushButton>(dialog, "joinConnect")->isEnabled();
-        }, 30000);
+        });
     }
     // Where a try keeps its copy of the store.
     QString joiningFolder() const { return QFileInfo(db->filePath()).absoluteDir().filePath(QStringLiteral("frame.joining")); }

@@ -29,12 +29,6 @@ QString setting(SyncStore& s, const QString& key) {
     return s.text(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {key});
 }
 
-void setSettings(SyncStore& s, const std::vector<std::pair<QString, QString>>& values) {
-    await(s.db->transaction([values](db::Session& t) {
-        for (const auto& [key, value] : values) t.setSetting(key, value);
-    }));
-}
-
 // One sale of one piece of a product of `price`, through the program's checkout on that PC; at
 // `at` when given.
 db::Document sellOne(SyncStore& store, const QString& deviceId, int64_t price, std::optional<QDateTime> at = {}) {

@@ -12,12 +12,6 @@ namespace {
 
 using test::SyncStore;
 
-void setSettings(SyncStore& s, const std::vector<std::pair<QString, QString>>& values) {
-    test::await(s.db->transaction([values](db::Session& t) {
-        for (const auto& [key, value] : values) t.setSetting(key, value);
-    }));
-}
-
 QJsonObject documentRecord(const QString& id, const QString& kind, const QString& number, const QString& device) {
     return test::record(QStringLiteral("documents"), QJsonObject{{QStringLiteral("id"), id},
                                                                  {QStringLiteral("created_at"), 100},

@@ -59,7 +59,8 @@ protected:
     sync::RelaySyncOptions options() const {
         sync::RelaySyncOptions o;
         o.relayUrl = relay.url();
-        o.exchangeLimitMs = 5000;
+        // A held exchange waits as long as the test's work meanwhile may take on a busy machine.
+        o.exchangeLimitMs = test::kOutcomeMs;
         return o;
     }
     int syncA() { return await(a.service->syncOnline(kShop, QStringLiteral("dev-a"), options()), 30000); }
@@ -143,6 +144,7 @@ TEST_F(RelayClientTest, CursorsResetForANewShopDuringASyncStayReset) {
         s.setSetting(QStringLiteral("sync_cpushed"), QStringLiteral("0"));
         s.setSetting(QStringLiteral("sync_cpulled"), QString());
     }));
+    ASSERT_FALSE(inFlight.isFinished());  // still in flight across the reset
     relay.releaseHeld();
     (void)failureOf(inFlight);
 

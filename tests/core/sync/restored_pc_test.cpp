@@ -20,12 +20,6 @@ QString setting(SyncStore& s, const QString& key) {
     return s.text(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {key});
 }
 
-void setSettings(SyncStore& s, const std::vector<std::pair<QString, QString>>& values) {
-    await(s.db->transaction([values](db::Session& t) {
-        for (const auto& [key, value] : values) t.setSetting(key, value);
-    }));
-}
-
 // One sale of one piece at `price`, through the program's checkout on that PC.
 db::Document sellOne(SyncStore& store, const QString& deviceId, int64_t price) {
     ShopService shop(*store.db, deviceId);
@@ -206,7 +200,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         options.relayUrl = relay.url();
-        options.exchangeLimitMs = 5000;
+        // A held exchange waits as long as the restore may take on a busy machine.
+        options.exchangeLimitMs = test::kOutcomeMs;
         for (auto [store, device, letter] : {std::tuple{&a, QStringLiteral("dev-a"), QStringLiteral("B")},
                                              std::tuple{&b, QStringLiteral("dev-b"), QStringLiteral("C")}})
             setSettings(*store, {{QStringLiteral("device_id"), device},
@@ -273,6 +268,7 @@ TEST_F(RestoredOnlinePc, APullInFlightAcrossARestoreLeavesEveryBatchToComeBack) 
     ASSERT_TRUE(test::waitUntil([&] { return relay.holding(); }));
     restore(a, dir.path(), older);
     ASSERT_LT(products(a), products(b));
+    ASSERT_FALSE(inFlight.isFinished());  // still in flight across the restore
     relay.releaseHeld();
     (void)test::failureOf(inFlight);
     syncA();

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vantrel::test {
 
@@ -103,6 +105,13 @@ struct LoopbackServer {
     sync::SyncServer server;
     QString address;
 };
+
+// The settings `values` stored on `s` in one transaction, as a PC's own panels store them.
+inline void setSettings(SyncStore& s, const std::vector<std::pair<QString, QString>>& values) {
+    await(s.db->transaction([values](db::Session& t) {
+        for (const auto& [key, value] : values) t.setSetting(key, value);
+    }));
+}
 
 inline QJsonObject record(const QString& table, const QJsonObject& row) {
     return QJsonObject{{QStringLiteral("t"), table}, {QStringLiteral("r"), row}};

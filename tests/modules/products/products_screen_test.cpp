@@ -242,6 +242,7 @@ TEST_F(ProductsScreenTest, ABulkChangeThatCannotBeReadIsSaidUnderTheField) {
         EXPECT_EQ(error->text(), QString::fromUtf8(words)) << typed;
         EXPECT_EQ(d->focusWidget(), percent) << typed;
     }
+    drain(*db);  // a write asked for by mistake would be done by now
     EXPECT_EQ(sqlite("SELECT price FROM products"), "10000");
     // The next key takes the words away; a readable change closes the dialog and is made, its
     // decimals kept.

@@ -27,10 +27,7 @@ protected:
     }
 
     QDialog* check() {
-        auto* b = screen->findChild<QPushButton*>(QStringLiteral("dataCheck"));
-        EXPECT_TRUE(b && b->isVisible() && b->isEnabled());
-        if (!b) return nullptr;
-        b->click();
+        click("dataCheck");
         return waitDialog<QDialog>(QStringLiteral("dataCheckDialog"));
     }
     static QStringList textsOf(QDialog* report, const char* name) {
@@ -62,7 +59,9 @@ TEST_F(OldCreditNoteCheck, TheCheckListsTheCreditNoteOfNoSaleAndLinksIt) {
     if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty())
         report->grab().save(QString::fromUtf8(shots) + QStringLiteral("/data_check_old_credit_note_en.png"));
 
-    report->findChildren<QPushButton*>(QStringLiteral("creditNoteLink")).at(1)->click();
+    const auto links = report->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
+    ASSERT_EQ(links.size(), 2);
+    links[1]->click();
     ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
     EXPECT_EQ(Toast::current()->message(), QStringLiteral("Credit note ") + isolate(QStringLiteral("AV-2026-0004")) +
                                                QStringLiteral(" now counts against sale ") + tk4 + QLatin1Char('.'));
