@@ -13,6 +13,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/sync/cursor_generation.h"
 
 namespace vantrel {
 
@@ -104,6 +105,9 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
         .then([this] {
             copy_ = std::make_unique<db::AppDatabase>(scope_->db().storeId(), folder_->path, scope_->clock());
             return copy_->transaction([settings = target_.settings()](db::Session& s) {
+                // Put in place, the copy's cursors replace the store's: a sync of the store begun
+                // before writes none of them back.
+                sync::startEveryCursorOverIn(s);
                 for (const auto& [key, value] : settings) s.setSetting(key, value);
                 QString device = s.setting(QStringLiteral("device_id")).value_or(QString());
                 if (device.isEmpty()) {

@@ -14,6 +14,7 @@
 #include "core/services/backup_service.h"
 #include "core/services/backup_tables.h"
 #include "core/async/off_thread.h"
+#include "core/sync/cursor_generation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -168,6 +169,7 @@ void keepCountersAhead(db::Session& s, const Counters& before) {
 // the restore wrote are in the change log like any write, and so are offered to the others.
 void restartReplication(db::Session& s) {
     s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" IN ('sync_pulled', 'sync_cpulled')"));
+    sync::raiseCursorGenerationIn(s);  // an exchange begun before writes none of them back
     const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
     if (role == QLatin1String("cloud")) s.setSetting(QStringLiteral("sync_cown"), QStringLiteral("1"));
     // A main PC tells its clients, which then offer it every row they hold again.

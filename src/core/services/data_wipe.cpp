@@ -4,6 +4,7 @@
 #include "core/db/session.h"
 #include "core/services/backup_service.h"
 #include "core/services/backup_tables.h"
+#include "core/sync/cursor_generation.h"
 
 namespace vantrel {
 
@@ -15,6 +16,9 @@ void BackupService::wipeIn(db::Session& s) {
         // The report sums go with the rows they add up, at once rather than row by row.
         db::dropReportSums(s);
         backup::emptyStoreTables(s);
+        // The cursors went with the settings: a sync begun before writes none of them back, nor
+        // its rows.
+        sync::raiseCursorGenerationIn(s);
         db::ensureReportSums(s);
         if (deviceId) s.setSetting(QStringLiteral("device_id"), *deviceId);
         if (lang) s.setSetting(QStringLiteral("lang"), *lang);

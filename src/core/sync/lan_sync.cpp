@@ -19,7 +19,6 @@
 namespace vantrel::sync {
 namespace {
 
-using detail::succeeded;
 using detail::valueOr;
 
 // http://host:port/sync for an address as the user typed it.
@@ -53,6 +52,7 @@ QUrl exchangeUrl(const QString& typed) {
 
 // This PC's side of one exchange, read in one unit of work.
 struct Round {
+    bool reset = false;  // the cursors were started over since the sync began: no more exchanges
     int64_t pushed = 0;  // own log position delivered so far
     int64_t pulled = 0;  // the main PC's log position received so far
     // The two cursors as stored (none: absent), to see whether they were reset meanwhile.
@@ -97,9 +97,7 @@ public:
 
     QFuture<int> start() {
         QFuture<int> future = begin();
-        continueOn(this, service_.ensureSetup()).then([this](QFuture<void> done) {
-            if (succeeded(done, failWith())) nextExchange();
-        });
+        setUpThen(service_.lookup(), [this] { nextExchange(); });
         return future;
     }
 
@@ -110,8 +108,12 @@ private:
         if (stopped(received_)) return;
         ++exchanges_;
         if (storeGone()) return;
-        continueOn(this, db_->run([l = service_.lookup()](db::Session& s) {
+        continueOn(this, db_->run([l = service_.lookup(), generation = generation_](db::Session& s) {
                      Round r;
+                     if (cursorGenerationIn(s) != generation) {
+                         r.reset = true;
+                         return r;
+                     }
                      r.pushedMark = s.setting(QStringLiteral("sync_pushed"));
                      r.pulledMark = s.setting(QStringLiteral("sync_pulled"));
                      r.pushed = detail::integerSetting(s, QStringLiteral("sync_pushed"));
@@ -124,6 +126,7 @@ private:
                      auto round = valueOr(done, failWith());
                      if (!round) return;
                      round_ = std::move(*round);
+                     if (round_.reset) return finish(received_);
                      SyncMessage request;
                      request.add(QStringLiteral("since"), round_.pulled).add(QStringLiteral("rows"), round_.batch.rows);
                      // The main PC gives this PC its number letter (the one asked for when free).
@@ -181,12 +184,15 @@ private:
         // same changes again next time, which the later-updated_at rule makes harmless.
         continueOn(this, db_->run([l = service_.lookup(), records, pushed = round_.pushed, newPushed = round_.batch.cursor,
                            pulled = QString::number(round_.pulled), marks = std::pair(round_.pushedMark, round_.pulledMark),
-                           newPulled = QString::number(cursorValue), given, restored](db::Session& s) {
-                     // A restore or a wipe since this exchange read the cursors removed them, so that
+                           newPulled = QString::number(cursorValue), given, restored,
+                           generation = generation_](db::Session& s) {
+                     // A restore or a wipe since this sync began started the cursors over, so that
                      // every row comes back: written now, they would skip what the restore lost, and
                      // the rows would land in a wiped store. The answer is dropped and the sync ends;
-                     // the next one starts from the cursors as they are now.
-                     if (std::pair(s.setting(QStringLiteral("sync_pushed")), s.setting(QStringLiteral("sync_pulled"))) != marks)
+                     // the next one starts from the cursors as they are now. (Cursors moved by
+                     // another sync are left to it the same way.)
+                     if (cursorGenerationIn(s) != generation ||
+                         std::pair(s.setting(QStringLiteral("sync_pushed")), s.setting(QStringLiteral("sync_pulled"))) != marks)
                          return Outcome::cursorsReset;
                      detail::applyIn(s, l, records, false);
                      // Stored with the rows, before anything can be numbered under the old letter.

@@ -85,6 +85,7 @@ QString idText(const QJsonValue& id) {
 }
 
 struct PushRound {
+    bool reset = false;  // the cursors were started over since the sync began: nothing more is sent
     int64_t pushed = 0;
     std::optional<QString> mark;  // sync_cpushed as stored (none: absent)
     SyncBatch batch;
@@ -115,9 +116,7 @@ public:
                      auto shop = valueOr(id, failWith());
                      if (!shop) return;
                      shopId_ = *shop;
-                     continueOn(this, service_.ensureSetup()).then([this](QFuture<void> done) {
-                         if (succeeded(done, failWith())) nextPush();
-                     });
+                     setUpThen(service_.lookup(), [this] { nextPush(); });
                  });
         return future;
     }
@@ -159,8 +158,12 @@ private:
 
     void readPush() {
         if (storeGone()) return;
-        continueOn(this, db_->run([l = service_.lookup(), limit = limit_](db::Session& s) {
+        continueOn(this, db_->run([l = service_.lookup(), limit = limit_, generation = generation_](db::Session& s) {
                      PushRound r;
+                     if (cursorGenerationIn(s) != generation) {
+                         r.reset = true;
+                         return r;
+                     }
                      r.mark = s.setting(QStringLiteral("sync_cpushed"));
                      r.pushed = detail::integerSetting(s, QStringLiteral("sync_cpushed"));
                      r.batch = detail::changesSinceIn(s, l, r.pushed, limit);
@@ -169,6 +172,7 @@ private:
                      auto round = valueOr(done, failWith());
                      if (!round) return;
                      round_ = std::move(*round);
+                     if (round_.reset) return finish(received_);
                      if (round_.batch.rows.empty()) return pushed();  // nothing to send; the cursor still moves
                      SyncMessage batch;
                      batch.add(QStringLiteral("rows"), round_.batch.rows);
@@ -186,14 +190,16 @@ private:
                  });
     }
 
-    // The relay has the batch (or there was none): move the push cursor past it, unless it was
-    // reset meanwhile (a new shop starts pushing from the start: this batch went to the old one).
+    // The relay has the batch (or there was none): move the push cursor past it, unless the
+    // cursors were started over meanwhile (a new shop starts pushing from the start: this batch
+    // went to the old one) or moved by another sync.
     void pushed() {
         const bool more = round_.batch.more;
         if (round_.batch.cursor == round_.pushed) return more ? nextPush() : nextPull();
         if (storeGone()) return;
-        continueOn(this, db_->run([mark = round_.mark, cursor = QString::number(round_.batch.cursor)](db::Session& s) {
-                     if (s.setting(QStringLiteral("sync_cpushed")) != mark) return false;
+        continueOn(this, db_->transaction([mark = round_.mark, cursor = QString::number(round_.batch.cursor),
+                                           generation = generation_](db::Session& s) {
+                     if (cursorGenerationIn(s) != generation || s.setting(QStringLiteral("sync_cpushed")) != mark) return false;
                      s.setSetting(QStringLiteral("sync_cpushed"), cursor);
                      return true;
                  })).then([this, more](QFuture<bool> done) {
@@ -212,10 +218,14 @@ private:
         if (storeGone()) return;
         // After a restore this PC's own batches are taken back too, until the pull has gone
         // through the whole relay once.
-        continueOn(this, db_->run([](db::Session& s) { return pullMarksIn(s); })).then([this](QFuture<PullMarks> done) {
+        continueOn(this, db_->run([generation = generation_](db::Session& s) -> std::optional<PullMarks> {
+            if (cursorGenerationIn(s) != generation) return std::nullopt;  // started over: not from this shop
+            return pullMarksIn(s);
+        })).then([this](QFuture<std::optional<PullMarks>> done) {
             auto marks = valueOr(done, failWith());
             if (!marks) return;
-            marks_ = *marks;
+            if (!*marks) return finish(received_);
+            marks_ = **marks;
             SyncMessage request;
             request.add(QStringLiteral("action"), "pull");
             if (marks_.pulled && !marks_.pulled->isEmpty()) request.add(QStringLiteral("after"), *marks_.pulled);
@@ -253,14 +263,14 @@ private:
     }
 
     // Applies an entry's rows and moves the pull cursor past it, in one unit of work. A restore,
-    // a wipe or a new shop since the pull read the cursors reset them, so that every batch is taken
-    // again: written now, the cursor would skip what the restore lost, and the rows would land in
-    // a wiped store. Nothing is written then, and the sync ends.
+    // a wipe or a new shop since the sync began started the cursors over, so that every batch is
+    // taken again: written now, the cursor would skip what the restore lost or keep the old shop's
+    // place, and the rows would land in a wiped store. Nothing is written then, and the sync ends.
     void apply(qsizetype i, const QJsonValue& id, const QJsonArray& rows) {
         if (storeGone()) return;
         const std::optional<QString> cursor = cursorOf(id);
-        continueOn(this, db_->run([l = service_.lookup(), rows, cursor, marks = marks_](db::Session& s) {
-                     if (pullMarksIn(s) != marks) return false;
+        continueOn(this, db_->run([l = service_.lookup(), rows, cursor, marks = marks_, generation = generation_](db::Session& s) {
+                     if (cursorGenerationIn(s) != generation || pullMarksIn(s) != marks) return false;
                      detail::applyIn(s, l, rows, false);
                      if (cursor) s.setSetting(QStringLiteral("sync_cpulled"), *cursor);
                      return true;
@@ -280,8 +290,8 @@ private:
     // (unless another restore came meanwhile: its pull has not begun).
     void pulledAll() {
         if (!marks_.takeOwn || storeGone()) return finish(received_);
-        continueOn(this, db_->run([marks = marks_](db::Session& s) {
-                     if (pullMarksIn(s) == marks)
+        continueOn(this, db_->transaction([marks = marks_, generation = generation_](db::Session& s) {
+                     if (cursorGenerationIn(s) == generation && pullMarksIn(s) == marks)
                          s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" = 'sync_cown'"));
                  })).then([this](QFuture<void> done) {
                      if (succeeded(done, failWith())) finish(received_);

@@ -7,6 +7,7 @@
 #include "core/db/session.h"
 #include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
+#include "core/sync/cursor_generation.h"
 #include "core/sync/sync_service.h"
 
 #include <QFuture>
@@ -99,7 +100,26 @@ protected:
         return true;
     }
 
+    // Sets the change log up and notes the generation of the cursors this sync begins under
+    // (cursor_generation.h), then goes on with `next`.
+    template <class Next>
+    void setUpThen(const SyncService::Lookup& lookup, Next next) {
+        if (storeGone()) return;
+        continueOn(this, db_->run([l = lookup](db::Session& s) {
+                     ensureSetupIn(s, l);
+                     return cursorGenerationIn(s);
+                 })).then([this, next = std::move(next)](QFuture<std::optional<int64_t>> done) mutable {
+                     auto generation = valueOr(done, failWith());
+                     if (!generation) return;
+                     generation_ = std::move(*generation);
+                     next();
+                 });
+    }
+
     QPointer<db::AppDatabase> db_;
+    // The cursors' generation when this sync began: a cursor is written only while the store
+    // still holds it, in the unit of work of the write.
+    std::optional<int64_t> generation_;
 
 private:
     std::function<bool()> stopAsked_;

@@ -95,8 +95,9 @@ public:
     // SyncUnreachable when it cannot be reached or does not answer in time, SyncProtocolError for
     // an address that is no address or an answer that cannot be used, or the store's error.
     // The cursors sync_pushed and sync_pulled move only after an answer was opened and applied,
-    // and only while they still hold what the exchange read: when a restore, a wipe or a new
-    // shop reset them meanwhile, the answer is dropped unapplied and the sync ends there.
+    // and only while the cursors' generation is the one the sync began under (and they hold what
+    // the exchange read; cursor_generation.h): when a restore, a wipe or a join started them over
+    // meanwhile, the answer is dropped unapplied and the sync ends there.
     QFuture<int> syncWith(QString address, QString code, LanSyncOptions options = {});
     // "  http://192.168.1.10/ " → "192.168.1.10:8765"; a text with a ":" keeps it as it is.
     static QString hostWithPort(const QString& address);

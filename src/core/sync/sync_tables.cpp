@@ -4,7 +4,7 @@
 
 namespace vantrel::sync {
 
-QStringList replicationTableNames() { return {syncLogTable, syncStateTable}; }
+QStringList replicationTableNames() { return {syncLogTable, syncStateTable, syncGenerationTable}; }
 
 const QStringList& sharedSettingKeys() {
     static const QStringList keys = {
@@ -29,3 +29,4 @@ bool isSharedSetting(const QString& key) {
 
 const QString vantrel::sync::syncLogTable = QStringLiteral("sync_log");
 const QString vantrel::sync::syncStateTable = QStringLiteral("sync_state");
+const QString vantrel::sync::syncGenerationTable = QStringLiteral("sync_generation");

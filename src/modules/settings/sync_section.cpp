@@ -28,6 +28,7 @@
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/display/address_rank.h"
+#include "core/sync/cursor_generation.h"
 #include "core/sync/join_link.h"
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
@@ -40,11 +41,14 @@ namespace {
 
 using Writes = std::vector<std::pair<QString, QString>>;
 
-// Writes the settings in their order in one transaction, then runs `then` (while the scope
-// lives: the panel may be replaced meanwhile). A failed write shows the failure notice.
-void writeSettings(QWidget* context, AppScope* scope, Writes writes, std::function<void()> then = {}) {
+// Writes the settings in their order in one transaction (after `first`, a step of the same
+// transaction), then runs `then` (while the scope lives: the panel may be replaced meanwhile). A
+// failed write shows the failure notice.
+void writeSettings(QWidget* context, AppScope* scope, Writes writes, std::function<void()> then = {},
+                   std::function<void(db::Session&)> first = {}) {
     if (writes.empty()) return;
-    QFuture<void> written = scope->db().transaction([writes = std::move(writes)](db::Session& s) {
+    QFuture<void> written = scope->db().transaction([writes = std::move(writes), first = std::move(first)](db::Session& s) {
+        if (first) first(s);
         for (const auto& [key, value] : writes) s.setSetting(key, value);
     });
     QPointer<QWidget> guard(context);
@@ -483,13 +487,16 @@ void _CloudPanel::showStatus() {
 
 void _CloudPanel::_use(const QString& code, bool created) {
     if (!sync::SyncService::isUsableShopCode(code)) return;  // too short: ignored without a word
-    Writes writes{{QStringLiteral("sync_cpushed"), QStringLiteral("0")}, {QStringLiteral("sync_cpulled"), QString()}};
+    Writes writes;
     if (!created && scope_->setting(QStringLiteral("number_suffix")).isEmpty())
         writes.emplace_back(QStringLiteral("number_suffix"), QStringLiteral("B"));
     writes.emplace_back(QStringLiteral("sync_shop"), code.trimmed().toUpper());
     AppScope* scope = scope_;
     // The panel is replaced once the code is stored: the sync is asked by the scope, not by it.
-    writeSettings(this, scope_, std::move(writes), [scope] { (void)syncWithStoredSettings(scope); });
+    // The cursors start over with the code, so that a sync of the previous code still under way
+    // writes none of them back.
+    writeSettings(this, scope_, std::move(writes), [scope] { (void)syncWithStoredSettings(scope); },
+                  sync::startRelayCursorsOverIn);
 }
 
 }  // namespace vantrel

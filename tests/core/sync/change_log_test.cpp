@@ -169,5 +169,6 @@ TEST_F(SyncFixture, AnEntryWhoseRowIsGoneAddsNothing) {
 }
 
 TEST(SyncTables, TheReplicationTablesAreNamed) {
-    EXPECT_EQ(sync::replicationTableNames(), (QStringList{QStringLiteral("sync_log"), QStringLiteral("sync_state")}));
+    EXPECT_EQ(sync::replicationTableNames(),
+              (QStringList{QStringLiteral("sync_log"), QStringLiteral("sync_state"), QStringLiteral("sync_generation")}));
 }

@@ -81,6 +81,17 @@ protected:
     void TearDown() override { server->server.stop(); }
 
     void sync(SyncStore& client) { await(client.service->syncWith(server->address, kSyncCode), 30000); }
+    // A sync of `client` whose request the main PC holds while `meanwhile` runs; it then answers.
+    QFuture<int> syncHeldAcross(SyncStore& client, const std::function<void()>& meanwhile) {
+        test::WorkerHold answer(*hub.db);  // the main PC reads the request, answers once released
+        sync::LanSyncOptions options;
+        options.exchangeLimitMs = test::kOutcomeMs;
+        QFuture<int> inFlight = client.service->syncWith(server->address, kSyncCode, options);
+        // Connected: the client has read its cursors and sent them.
+        EXPECT_TRUE(test::waitUntil([&] { return server->server.connectionCount() > 0; }));
+        meanwhile();
+        return inFlight;
+    }
     void syncAll() {
         for (int round = 0; round < 2; ++round) {
             sync(c1);
@@ -177,21 +188,33 @@ TEST_F(RestoredPcTest, AnExchangeInFlightAcrossARestoreLeavesEveryRowToComeBack)
     addProducts(hub, QStringLiteral("hub"), QStringLiteral("Last "), 1);  // the held answer carries it
     const int64_t shop = products(hub);
 
-    QFuture<int> inFlight;
-    {
-        test::WorkerHold answer(*hub.db);  // the main PC reads the request, answers once released
-        sync::LanSyncOptions options;
-        options.exchangeLimitMs = test::kOutcomeMs;
-        inFlight = c4.service->syncWith(server->address, kSyncCode, options);
-        // Connected: the client has read its cursors and sent them.
-        ASSERT_TRUE(test::waitUntil([&] { return server->server.connectionCount() > 0; }));
+    const QFuture<int> inFlight = syncHeldAcross(c4, [&] {
         restore(c4, dir.path(), older);
-        ASSERT_LT(products(c4), shop);
-    }
+        EXPECT_LT(products(c4), shop);
+    });
     (void)test::failureOf(inFlight);
     sync(c4);
 
     EXPECT_EQ(products(c4), shop);
+}
+
+// Fault: a new client's first exchange was under way (no cursor written yet) when its data was
+// wiped ("Start fresh" without the panel's pause, which stands in front of this guard): the wipe
+// left the cursors as they were, absent, which is all the exchange looked at, so the main PC's
+// rows landed in the emptied store and the cursors were written. The wipe starts the cursors'
+// generation over, and an exchange begun before it writes nothing.
+TEST_F(RestoredPcTest, AFirstExchangeInFlightAcrossAWipeBringsNothingIntoTheEmptiedStore) {
+    SyncStore fresh{QStringLiteral("fresh"), dir.path()};
+    setSettings(fresh, {{QStringLiteral("device_id"), QStringLiteral("fresh")},
+                        {QStringLiteral("number_suffix"), QStringLiteral("F")},
+                        {QStringLiteral("sync_host"), server->address},
+                        {QStringLiteral("sync_code"), kSyncCode},
+                        {QStringLiteral("sync_role"), QStringLiteral("device")}});
+    (void)test::failureOf(syncHeldAcross(fresh, [&] { await(BackupService(*fresh.db).wipe()); }));
+
+    EXPECT_EQ(products(fresh), 0);
+    for (const char* cursor : {"sync_pushed", "sync_pulled"})
+        EXPECT_EQ(setting(fresh, QString::fromLatin1(cursor)).toStdString(), "<none>") << cursor;
 }
 
 // Two PCs of a shop replicating through a stand-in relay: a under letter B, b under C.

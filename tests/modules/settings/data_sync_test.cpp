@@ -20,6 +20,7 @@
 #include "core/db/session_clock.h"
 #include "core/services/document_service.h"
 #include "core/services/shop_service.h"
+#include "core/sync/http_test_support.h"
 #include "core/sync/sync_errors.h"
 #include "core/sync/sync_service.h"
 #include "modules/settings/backup_section.h"
@@ -149,6 +150,90 @@ TEST_F(DataSyncTest, ShopCodesCreatedKeepTheLetterJoinedGetBAndShortOnesDoNothin
     click("cloudCreate");
     ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_shop")).startsWith(QStringLiteral("VRL-")); }));
     EXPECT_EQ(stored(QStringLiteral("number_suffix")), QString());
+}
+
+// The program's replication through a stand-in relay at `url`.
+class RelayReplicator : public Replicator {
+public:
+    RelayReplicator(db::AppDatabase& db, QString url) : service_(db), url_(std::move(url)) {}
+    QFuture<int> syncOnline(const QString& shopCode, const QString& deviceId) override {
+        sync::RelaySyncOptions options;
+        options.relayUrl = url_;
+        options.exchangeLimitMs = kOutcomeMs;  // a held push waits as long as the test may take
+        options.stopAsked = stop_;
+        return service_.syncOnline(shopCode, deviceId, std::move(options));
+    }
+    QFuture<int> syncWith(const QString&, const QString&, const QString&) override { return QtFuture::makeReadyFuture(0); }
+    void stopWhen(std::function<bool()> asked) override { stop_ = std::move(asked); }
+
+private:
+    sync::SyncService service_;
+    QString url_;
+    std::function<bool()> stop_;
+};
+
+// Fault: a first shop code had just been entered (the cursors as it leaves them: push "0", pull
+// "") when the user stopped and entered another while the first code's push was held: the new code
+// left the cursors as they were, the push's end wrote its cursor over them, and its pull kept the
+// first shop's place. The tea pushed to the first shop never went to the second. Every new code
+// now starts the cursors over under a new generation, which the push finds changed.
+TEST_F(DataSyncTest, AShopCodeEnteredDuringTheFirstCodesPushSendsEverythingToTheNewShop) {
+    FakeRelay relay;
+    backgroundServices().replicator = [&relay](db::AppDatabase& d) -> std::unique_ptr<Replicator> {
+        return std::make_unique<RelayReplicator>(d, relay.url());
+    };
+    await(db->transaction([](db::Session& s) { s.products().insert(db::ProductsCompanion::insert(QStringLiteral("Tea"))); }));
+    const QString first = QStringLiteral("VRL-AB2C-DE3F");
+    const QString second = QStringLiteral("VRL-GH4J-KL5M");
+    relay.holdWhen = [shop = sync::SyncService::shopIdFor(first)](const QJsonObject& body) {
+        return body.value(QLatin1String("action")).toString() == QLatin1String("push") &&
+               body.value(QLatin1String("shop")).toString() == shop;
+    };
+    const auto enter = [&](const QString& code) {
+        click("syncRoleCloud");
+        ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("cloud")));
+        ASSERT_TRUE(waitUntil([&] { return screen->findChild<QLineEdit*>(QStringLiteral("cloudCode")) != nullptr; }));
+        type(screen->findChild<QLineEdit*>(QStringLiteral("cloudCode")), code);
+        click("cloudJoin");
+        ASSERT_TRUE(settled(QStringLiteral("sync_shop"), code));
+    };
+    syncSection();
+    enter(first);
+    ASSERT_TRUE(waitUntil([&] { return relay.holding(); }));
+    ASSERT_EQ(stored(QStringLiteral("sync_cpushed")), QStringLiteral("0"));
+    ASSERT_EQ(stored(QStringLiteral("sync_cpulled")), QString());
+
+    // "Stop syncing", then online again with the other code, while the push is held.
+    click("cloudStop");
+    auto* confirm = waitDialog(QStringLiteral("confirmDialog"));
+    ASSERT_NE(confirm, nullptr);
+    confirm->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QString()));
+    enter(second);
+    ASSERT_TRUE(scope->syncStatus().value().busy);  // the first code's push is still in flight
+    relay.releaseHeld();
+
+    // The sync the new code asked for has run once the first one ended.
+    const QString secondShop = sync::SyncService::shopIdFor(second);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QJsonObject& pull : relay.bodies(QStringLiteral("pull")))
+            if (pull.value(QLatin1String("shop")).toString() == secondShop) return !scope->syncStatus().value().busy;
+        return false;
+    }));
+    QStringList teaIn;
+    std::optional<qint64> lastOfSecond;
+    for (const FakeRelay::Entry& e : relay.entries) {
+        const QJsonObject batch = await(sync::SyncService::open(e.batch, sync::SyncService::normalizeShopCode(
+                                                                             e.shop == secondShop ? second : first)));
+        for (const QJsonValue& r : batch.value(QLatin1String("rows")).toArray())
+            if (r.toObject().value(QLatin1String("r")).toObject().value(QLatin1String("name")).toString() == QLatin1String("Tea"))
+                teaIn << (e.shop == secondShop ? QStringLiteral("second") : QStringLiteral("first"));
+        if (e.shop == secondShop) lastOfSecond = e.id;
+    }
+    EXPECT_EQ(teaIn.join(QLatin1Char(' ')).toStdString(), "first second");
+    ASSERT_TRUE(lastOfSecond.has_value());
+    // The pull cursor stands on the second shop's entry, not on the first shop's.
+    EXPECT_EQ(stored(QStringLiteral("sync_cpulled")).toStdString(), std::to_string(*lastOfSecond));
 }
 
 TEST_F(DataSyncTest, TheMainPcPanelShowsRankedAddressesAndAQrCodeThatZbarReads) {
