@@ -177,8 +177,6 @@ inline constexpr Text backupNotOurs{"هذا الملف ليس نسخة احتي�
 inline constexpr Text backupProtectedDamaged{"هذا الملف المحمي تالف ولا يمكن فتحه. لم يتغير شيء.",
                                              "This protected file is damaged and cannot be opened. Nothing was changed.",
                                              "Ce fichier protégé est endommagé et ne peut pas être ouvert. Rien n'a changé."};
-inline constexpr Text backupWriteFailed{"تعذرت كتابة الملف. لم يُحفظ شيء.", "The file could not be written. Nothing was saved.",
-                                        "Le fichier n'a pas pu être écrit. Rien n'a été enregistré."};
 inline constexpr Text backupFiles{"نسخ احتياطية", "Backups", "Sauvegardes"};
 inline constexpr Text backupWorking{"جارٍ العمل…", "Working…", "En cours…"};
 inline constexpr Text autoBackupTitle{"النسخ الاحتياطي التلقائي", "Automatic backup", "Sauvegarde automatique"};

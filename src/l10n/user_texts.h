@@ -64,15 +64,6 @@ inline constexpr Text joinEnterShopCode{"أدخل رمز المحل", "Enter the
 inline constexpr Text joinEnterAddress{"أدخل عنوان الحاسوب الرئيسي", "Enter the main PC's address",
                                        "Saisissez l'adresse du PC principal"};
 inline constexpr Text joinEnterPairingCode{"أدخل رمز الربط", "Enter the pairing code", "Saisissez le code d'appairage"};
-// A join whose sync went through but whose rows this PC's store could not take (a full disk): the
-// store is as it was, and Connect tries again. `reason` is the store's own words.
-inline QString joinNotKept(const L& l, const QString& reason) {
-    const QString why = isolate(reason);
-    return l.pick(QStringLiteral("تعذّر حفظ بيانات المحل على هذا الحاسوب: %1. لم يتغيّر شيء، أعد المحاولة.").arg(why),
-                  QStringLiteral("The shop's data could not be saved on this PC: %1. Nothing was changed; try again.").arg(why),
-                  QStringLiteral("Les données du magasin n'ont pas pu être enregistrées sur ce PC : %1. Rien n'a été "
-                                 "modifié ; réessayez.").arg(why));
-}
 inline constexpr Text syncRunning{"جارٍ المزامنة…", "Syncing…", "Synchronisation…"};
 inline constexpr Text syncNotAvailable{"المزامنة غير متوفرة بعد.", "Sync is not available yet.", "La synchronisation n'est pas encore disponible."};
 inline constexpr Text syncUnreachable{"تعذر الوصول إلى الحاسوب الرئيسي.", "The main PC cannot be reached.", "Le PC principal est injoignable."};

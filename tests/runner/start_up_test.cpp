@@ -235,6 +235,28 @@ TEST(StartUp, ClosingDuringABackupExitsWithZeroAndLeavesAConsistentStore) {
     EXPECT_FALSE(test::sqliteTool(storeFile, QStringLiteral("SELECT value FROM settings WHERE key = 'last_backup'")).isEmpty());
 }
 
+// A store file that cannot be read: the window says so with the cause in the user's language,
+// never in SQLite's words ("file is not a database").
+TEST(StartUp, AStoreThatCannotBeReadSaysWhyInTheUsersLanguage) {
+    TemporaryHome home;
+    {
+        QFile damaged(defaultStoreFile());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        ASSERT_EQ(damaged.write(QByteArray(8192, 'v')), 8192);
+    }
+    QString reason;
+    StartUpHooks hooks;
+    hooks.started = [&](MainWindow& window, StoreHost&) {
+        QLabel* shown = nullptr;
+        test::waitUntil([&] { return (shown = window.findChild<QLabel*>(QStringLiteral("storeErrorReason"))) != nullptr; });
+        if (shown) reason = shown->text();
+        window.close();
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    // Arabic, the language of a store that could not be read.
+    EXPECT_EQ(reason.toStdString(), "السبب: القرص أو الملف تالف أو تتعذر قراءته.");
+}
+
 TEST(StartUp, AFailureBeforeTheWindowExistsGivesOneAndTheReason) {
     TemporaryHome home;
     StartUpHooks hooks;

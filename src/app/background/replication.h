@@ -14,6 +14,7 @@
 
 #include "app/scope/observable.h"
 #include "core/db/clock.h"
+#include "core/storage/storage_fault.h"
 
 namespace vantrel {
 
@@ -59,8 +60,12 @@ struct BackgroundServices {
 BackgroundServices& backgroundServices();
 
 // The status text of a failed replication (SyncStatus::error), by the failure's type, never by its
-// wording: "unreachable" for a main PC or relay that cannot be reached, else the failure's text.
+// wording: "unreachable" for a main PC or relay that cannot be reached, "store: <n>" for this PC's
+// store that could not take the rows for a cause a user can act on (a full disk; n is the
+// StorageFault), else the failure's text.
 QString replicationFailureText(const std::exception_ptr& error);
+// The cause a status text of replicationFailureText names, none for any other text.
+std::optional<StorageFault> storageFaultOfStatus(const QString& error);
 
 // The LAN server of this PC: none (not running or starting), "ok" (listening) or the failure's
 // text. Process-wide; back to none whenever a server stops.

@@ -8,10 +8,12 @@
 
 #include <limits>
 
+#include "app/background/replication.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "l10n/data_settings_texts.h"
+#include "l10n/storage_fault_texts.h"
 
 namespace vantrel {
 
@@ -68,6 +70,8 @@ SyncStatusText syncStatusText(const L& l, const SyncStatus& status) {
     }
     if (error == QLatin1String("code")) return {l(texts::statusNotConnected) + l(texts::statusWrongCode), true};
     if (isRelayNotConfigured(error)) return {l(texts::statusNotConnected) + l(texts::statusNoRelay), true};
+    if (const std::optional<StorageFault> fault = storageFaultOfStatus(error))
+        return {l(texts::statusNotConnected) + texts::storageFaultWords(l, *fault), true};
     return {l(texts::statusNotConnected) + error, true};
 }
 

@@ -7,7 +7,9 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "core/db/app_database.h"
+#include "core/storage/storage_fault.h"
 #include "l10n/shell_texts.h"
+#include "l10n/storage_fault_texts.h"
 
 namespace vantrel {
 
@@ -53,8 +55,25 @@ QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent) {
     return page;
 }
 
-QWidget* makeStoreErrorPage(const QString& filePath, const QString& reason, QWidget* parent) {
+namespace {
+
+// The failure's own words, for a cause the user cannot be told in theirs.
+QString ownWords(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return {};
+}
+
+}  // namespace
+
+QWidget* makeStoreErrorPage(const QString& filePath, const std::exception_ptr& error, QWidget* parent) {
     const L l = currentL();
+    const StorageFault fault = storageFaultOf(error);
+    const QString reason = fault != StorageFault::Unknown ? texts::storeOpenCause(l, fault) : ownWords(error);
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("storeErrorPage"));
     auto* column = new QVBoxLayout(page);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -31,7 +32,9 @@ QWidget* makeLoadingPage(QWidget* parent);
 // The loading page while the store `db` opens. When the opening runs work that grows with the
 // store (an upgrade of an older file), it says "Updating the store…" and not to close the program.
 QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent);
-// What the window shows when the store's file cannot be opened: the reason, the file, what to do.
-QWidget* makeStoreErrorPage(const QString& filePath, const QString& reason, QWidget* parent);
+// What the window shows when the store's file cannot be opened (`error`): the file, what to do,
+// and the cause in the user's words when it is one of those a user can act on (a full disk…);
+// another failure is shown in its own words, on a line of its own, for whoever helps.
+QWidget* makeStoreErrorPage(const QString& filePath, const std::exception_ptr& error, QWidget* parent);
 
 }  // namespace vantrel

@@ -191,9 +191,9 @@ void StoreApp::rebuild() {
             showWidget(app_);
             emit scopeReady(scope_);
         })
-        .onFailed([this, generation, &db](const std::exception& e) {
+        .onFailed([this, generation, &db] {
             if (generation != generation_) return;
-            showWidget(makeStoreErrorPage(db.filePath(), QString::fromUtf8(e.what()), this));
+            showWidget(makeStoreErrorPage(db.filePath(), std::current_exception(), this));
         });
 }
 

@@ -1,6 +1,7 @@
 #include "app/signin/join_dialog.h"
 
 #include <QButtonGroup>
+#include <QDebug>
 #include <QEvent>
 #include <QLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,8 @@
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/storage/storage_fault.h"
+#include "l10n/storage_fault_texts.h"
 #include "l10n/user_texts.h"
 
 #include <utility>
@@ -228,16 +231,17 @@ void JoinDialog::connectNow() {
             if (!failure) accept();  // joined; a failure is on the status line
         })
         .onFailed([this, ended] {
-            // The store could not take the shop (a full disk): it is as it was, and says why.
+            // The store could not take the shop (a full disk): it is as it was, and says why in
+            // the user's words; the store's own words go to the log.
             ended();
-            QString reason;
+            const std::exception_ptr error = std::current_exception();
             try {
-                throw;
+                std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                reason = QString::fromUtf8(e.what());
+                qWarning().noquote() << "the joined shop could not be put in place:" << e.what();
             } catch (...) {
             }
-            toast(this, texts::joinNotKept(currentL(), reason), true);
+            toast(this, texts::joinNotKept(currentL(), storageFaultOf(error)), true);
         });
 }
 

@@ -8,7 +8,9 @@
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "core/services/service_errors.h"
+#include "core/storage/storage_fault.h"
 #include "l10n/failure_texts.h"
+#include "l10n/storage_fault_texts.h"
 #include "l10n/stored_value_texts.h"
 
 #include <QApplication>
@@ -92,8 +94,14 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
     } catch (const db::StoredBoundException& beyond) {
         qInfo().noquote() << place << "refused:" << beyond.what();
         return storedBoundMessage(l, beyond.table(), beyond.column());
+    } catch (const FileFaultException& e) {
+        qWarning().noquote() << place << "failed:" << e.what();
+        return texts::fileNotWritten(l, e.fault());
     } catch (const std::exception& e) {
         qWarning().noquote() << place << "failed:" << e.what();
+        // A store that could not write (a full disk): the cause in the user's words.
+        if (const StorageFault fault = storageFaultOf(error); fault != StorageFault::Unknown)
+            return texts::failedBecause(l, fault);
     } catch (...) {
         qWarning().noquote() << place << "failed with an unknown error";
     }

@@ -1,7 +1,10 @@
 #pragma once
 // The one way a screen reports a failure it did not word itself. A refusal of a service shows the
-// sentence of its code; anything else goes to the log and shows "Something went wrong. Nothing was
-// saved." Either way as an error notice, and the screen stays as it was.
+// sentence of its code; a file or the store that could not be written shows its cause in the
+// user's words ("The file could not be written: the disk is full. Nothing was saved.", "Something
+// went wrong: the disk is full. Nothing was saved."); anything else goes to the log and shows
+// "Something went wrong. Nothing was saved." Either way as an error notice, and the screen stays
+// as it was.
 //
 //   continueOn(this, service.save(…)).then([this](QFuture<Document> f) {
 //       try { show(f.result()); } catch (...) { failureToast(this, std::current_exception()); }
@@ -25,7 +28,8 @@ QString refusalMessage(const L& l, Refusal code);
 // beyond the stored bound: the field by its name, and the bound.
 QString storedBoundMessage(const L& l, const QString& table, const QString& column);
 
-// The sentence for `error`: a refusal's own, else the general one (logging `error` with `where`).
+// The sentence for `error`: a refusal's own, a storage failure's with its cause, else the general
+// one (logging `error` with `where`).
 QString failureMessage(const L& l, std::exception_ptr error, const char* where = nullptr);
 
 // failureMessage as an error notice on `context`'s window; nothing when context is null (the view

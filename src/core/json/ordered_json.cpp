@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -187,7 +188,11 @@ QByteArray OrderedJsonWriter::take() {
 bool OrderedJsonWriter::flush() {
     if (!device_) return ok_;
     if (!out_.isEmpty()) {
-        if (ok_ && device_->write(out_) != out_.size()) ok_ = false;
+        errno = 0;
+        if (ok_ && device_->write(out_) != out_.size()) {
+            ok_ = false;
+            writeError_ = errno;
+        }
         out_.clear();
     }
     return ok_;

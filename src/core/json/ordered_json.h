@@ -63,6 +63,10 @@ public:
     // Writes what is buffered to the device; false once any write to it has failed.
     bool flush();
     bool ok() const { return ok_; }
+    // The device written to (none in buffer mode), and the system's error number right after its
+    // write that failed (0 when none failed, or it told none).
+    QIODevice* device() const { return device_; }
+    int writeError() const { return writeError_; }
 
 private:
     void separate();  // a comma before the second and later members of a container
@@ -73,6 +77,7 @@ private:
     std::vector<bool> first_;  // per open container: no member written yet
     bool afterKey_ = false;
     bool ok_ = true;
+    int writeError_ = 0;
 };
 
 // JSON text of one string, quotes included, escaped as above.

@@ -13,17 +13,18 @@ namespace vantrel {
 
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    std::optional<QString> failure;
+    std::optional<FileFailure> failure;
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        failure = file.errorString();
+        failure = failureOf(file, errno);
     } else if (errno = 0; file.write(bytes) != bytes.size()) {
-        const int error = errno;  // the system's word (no space left…) where Qt's may be "Unknown error"
-        failure = error != 0 ? qt_error_string(error) : file.errorString();
+        failure = failureOf(file, errno);
         file.cancelWriting();
-    } else if (QString reason = commitWholeFile(file); !reason.isEmpty()) {
-        failure = reason;
+    } else {
+        failure = commitWholeFile(file);
     }
-    if (failure) throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, *failure).toStdString());
+    if (failure)
+        throw FileFaultException(path, failure->fault, QStringLiteral("cannot write %1: %2").arg(path, failure->reason));
 }
 
 bool hasExtension(const QString& path, const QStringList& extensions) {

@@ -37,7 +37,7 @@ public:
 };
 
 // Writes the bytes to `path` whole or not at all (a temporary file renamed into place, so an
-// existing file stays as it was when the write fails). Throws std::runtime_error naming the file.
+// existing file stays as it was when the write fails). Throws FileFaultException naming the file.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
 
 // Whether `path` ends in one of `extensions` (without the dot), in any case.

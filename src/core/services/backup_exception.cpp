@@ -23,9 +23,8 @@ BackupValueException::BackupValueException(QString table, int64_t row, QString c
       column_(std::move(column)),
       bound_(bound) {}
 
-BackupFileException::BackupFileException(const QString& path, const QString& reason)
-    : std::runtime_error(QStringLiteral("the backup file %1 could not be written: %2").arg(path, reason).toStdString()),
-      path_(path) {}
+BackupFileException::BackupFileException(const QString& path, const QString& reason, StorageFault fault)
+    : FileFaultException(path, fault, QStringLiteral("the backup file %1 could not be written: %2").arg(path, reason)) {}
 
 BackupDataException::BackupDataException(const QString& place)
     : std::runtime_error(QStringLiteral("the store holds a value no restore would take back: %1").arg(place).toStdString()),

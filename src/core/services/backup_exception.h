@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/storage/storage_fault.h"
+
 #include <cstdint>
 #include <stdexcept>
 
@@ -50,15 +52,11 @@ private:
     Bound bound_;
 };
 
-// A backup file that could not be written (folder missing or read-only, disk full). The file that
-// stood under that name before is left as it was.
-class BackupFileException : public std::runtime_error {
+// A backup file that could not be written (folder missing or read-only, disk full), with its cause
+// when the system told one. The file that stood under that name before is left as it was.
+class BackupFileException : public FileFaultException {
 public:
-    BackupFileException(const QString& path, const QString& reason);
-    const QString& path() const { return path_; }
-
-private:
-    QString path_;
+    BackupFileException(const QString& path, const QString& reason, StorageFault fault = StorageFault::Unknown);
 };
 
 // A store value that no restore would take back (see backup::refusal): a decimal or a text in a

@@ -3,6 +3,7 @@
 #include "core/print/whole_file.h"
 #include "core/services/backup_exception.h"
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace vantrel::backup {
@@ -13,15 +14,19 @@ SaveFileFactory plainSaveFiles() {
 
 void writeFile(const QString& path, const std::function<void(QIODevice&)>& produce, const SaveFileFactory& files) {
     const std::unique_ptr<QSaveFile> file = (files ? files : plainSaveFiles())(path);
-    if (!file->open(QIODevice::WriteOnly)) throw BackupFileException(path, file->errorString());
+    errno = 0;
+    if (!file->open(QIODevice::WriteOnly)) {
+        const FileFailure failure = failureOf(*file, errno);
+        throw BackupFileException(path, failure.reason, failure.fault);
+    }
     try {
         produce(*file);
     } catch (...) {
         file->cancelWriting();
         throw;
     }
-    const QString failure = commitWholeFile(*file);
-    if (!failure.isEmpty()) throw BackupFileException(path, failure);
+    if (const std::optional<FileFailure> failure = commitWholeFile(*file))
+        throw BackupFileException(path, failure->reason, failure->fault);
 }
 
 namespace {

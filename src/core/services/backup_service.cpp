@@ -4,13 +4,16 @@
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/json/ordered_json.h"
+#include "core/print/whole_file.h"
 #include "core/services/backup_exception.h"
 #include "core/services/backup_format.h"
 #include "core/services/backup_writer.h"
 #include "core/async/off_thread.h"
 
-#include <QStandardPaths>
 #include <QIODevice>
+#include <QStandardPaths>
+
+#include <cerrno>
 
 namespace vantrel {
 
@@ -49,7 +52,11 @@ QFuture<void> BackupService::recordLastBackup() {
 QFuture<void> BackupService::saveBackupFile(QString path, QByteArray bytes) {
     return db_.run([path = std::move(path), bytes = std::move(bytes), files = files_, clock = clock_](db::Session& s) {
         backup::writeFile(path, [&](QIODevice& out) {
-            if (out.write(bytes) != bytes.size()) throw BackupFileException(path, out.errorString());
+            errno = 0;
+            if (out.write(bytes) != bytes.size()) {
+                const FileFailure failure = failureOf(out, errno);
+                throw BackupFileException(path, failure.reason, failure.fault);
+            }
         }, files);
         recordLastBackupIn(s, clock ? clock() : s.now());
     });

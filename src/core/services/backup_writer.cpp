@@ -5,6 +5,7 @@
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/json/ordered_json.h"
+#include "core/print/whole_file.h"
 #include "core/services/backup_columns.h"
 #include "core/services/backup_exception.h"
 #include "core/services/backup_format.h"
@@ -78,7 +79,10 @@ QString placeOf(const db::TableSpec& t, int64_t rowNumber, const db::ResultRow& 
 
 void writeBackup(db::Session& s, json::OrderedJsonWriter& out, const QString& path,
                  const std::function<bool()>& proceed, StoredValues check) {
-    const auto refused = [&] { return BackupFileException(path, QStringLiteral("the device refused a write")); };
+    const auto refused = [&] {
+        const FileFailure failure = out.device() ? failureOf(*out.device(), out.writeError()) : FileFailure{};
+        return BackupFileException(path, QStringLiteral("the device refused a write (%1)").arg(failure.reason), failure.fault);
+    };
     s.transaction([&](db::Session& s) {
         const std::optional<QString> company = s.setting(QStringLiteral("company_name"));
         out.beginObject();

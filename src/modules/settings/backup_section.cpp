@@ -37,6 +37,7 @@
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_exception.h"
 #include "core/services/backup_service.h"
+#include "core/storage/storage_fault.h"
 #include "core/stores/store_host.h"
 #include "l10n/common_texts.h"
 #include "l10n/data_settings_texts.h"
@@ -85,8 +86,9 @@ QString storedValueFault(const L& l, const StoredValueFault& f) {
 }
 
 // The notice for a failure of a backup step: the three known faults in their own words, a value
-// refused at a restore or an export with its place, anything else as the general failure (logged
-// without its content: never a password or a file's bytes).
+// refused at a restore or an export with its place, a file or the store that could not be written
+// with its cause, anything else as the general failure (logged without its content: never a
+// password or a file's bytes).
 void backupFailure(QWidget* context, std::exception_ptr error, const char* where) {
     const L l = currentL();
     try {
@@ -99,8 +101,6 @@ void backupFailure(QWidget* context, std::exception_ptr error, const char* where
         toast(context, l(e.kind() == BackupException::Kind::WrongPassword ? texts::backupWrongPassword
                                                                             : texts::backupNotOurs),
               true);
-    } catch (const BackupFileException&) {
-        toast(context, l(texts::backupWriteFailed), true);
     } catch (...) {
         failureToast(context, error, where);
     }
@@ -365,11 +365,13 @@ void _BackupSection::confirmRestore(QByteArray bytes) {
                 std::rethrow_exception(error);
             } catch (const BackupException&) {
                 backupFailure(this, error, "backup restore");
-            } catch (const BackupFileException&) {
+            } catch (const FileFaultException&) {
                 backupFailure(this, error, "backup restore");
             } catch (const std::runtime_error&) {
+                // The store could not take the rows (a full disk): said with its cause. Else
                 // inspect's own refusals: no company text, no export time.
-                toast(this, currentL()(texts::backupNotOurs), true);
+                if (storageFaultOf(error) != StorageFault::Unknown) failureToast(this, error, "backup restore");
+                else toast(this, currentL()(texts::backupNotOurs), true);
             } catch (...) {
                 failureToast(this, error, "backup restore");
             }

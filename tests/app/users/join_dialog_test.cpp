@@ -563,7 +563,9 @@ TEST_F(JoinDialogTest, AJoinCutOffPartWayLeavesTheStoreAsItWas) {
 // Fault: a join whose settings or rows the store could not write (a full disk) left what it had
 // written and showed only the general failure notice. Now the shop comes in as a whole or not at
 // all: refused, the dialog says why and stays, the store is as it was, and once there is room
-// again Connect joins.
+// again Connect joins. Fault: the reason was SQLite's English inside the user's sentence
+// ("… sur ce PC : SQLite error 13: database or disk is full. Rien …"); it is said in the user's
+// language, in each of the three.
 TEST_F(JoinDialogTest, AShopTheStoreCannotTakeIsSaidAndChangesNothing) {
     useRealReplication();
     struct Reset {
@@ -587,18 +589,31 @@ TEST_F(JoinDialogTest, AShopTheStoreCannotTakeIsSaidAndChangesNothing) {
     }));
     drain(*db);
     const std::string before = dumpOf(db->filePath());
-    connectTo(dialog, address, code);
-    const QString said = QStringLiteral("The shop's data could not be saved on this PC: \u2066SQLite error 13: database or "
-                                        "disk is full\u2069. Nothing was changed; try again.");
-    ASSERT_TRUE(waitUntil([&] { return toastText() == said; })) << toastText().toStdString();
-    EXPECT_TRUE(Toast::current()->isError());
-    ASSERT_TRUE(dialog);
-    EXPECT_TRUE(dialog->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return part<QPushButton>(dialog, "joinConnect")->isEnabled(); }));
-    EXPECT_TRUE(part<QPushButton>(dialog, "dialogCancel")->isEnabled());
-    EXPECT_EQ(dumpOf(db->filePath()), before);
-    EXPECT_FALSE(QFileInfo::exists(joiningFolder()));
-    EXPECT_TRUE(scope->setting(QStringLiteral("sync_role")).isEmpty());
+    const struct {
+        Lang lang;
+        QString said;
+    } cases[] = {
+        {Lang::En, QStringLiteral("The shop's data could not be saved on this PC: the disk is full. Nothing was changed; try again.")},
+        {Lang::Fr, QStringLiteral("Les données du magasin n'ont pas pu être enregistrées sur ce PC : le disque est plein. Rien "
+                                  "n'a été modifié ; réessayez.")},
+        {Lang::Ar, QStringLiteral("تعذّر حفظ بيانات المحل على هذا الحاسوب: القرص ممتلئ. لم يتغيّر شيء، أعد المحاولة.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(langCode(c.lang).toStdString());
+        useLook(c.lang);
+        if (Toast::current()) Toast::current()->dismiss();
+        connectTo(dialog, address, code);
+        ASSERT_TRUE(waitUntil([&] { return toastText() == c.said; })) << toastText().toStdString();
+        EXPECT_TRUE(Toast::current()->isError());
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return part<QPushButton>(dialog, "joinConnect")->isEnabled(); }));
+        EXPECT_TRUE(part<QPushButton>(dialog, "dialogCancel")->isEnabled());
+        EXPECT_EQ(dumpOf(db->filePath()), before);
+        EXPECT_FALSE(QFileInfo::exists(joiningFolder()));
+        EXPECT_TRUE(scope->setting(QStringLiteral("sync_role")).isEmpty());
+    }
+    useLook(Lang::En);
 
     // Room again: the same Connect joins, and the sign-in of Samir's shop follows.
     await(db->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));

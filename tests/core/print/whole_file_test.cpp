@@ -1,9 +1,10 @@
 // Every file the program writes goes in whole or not at all, checked on a file system that runs
 // out of room: the file it replaces stays as it was, nothing half-written is left beside it, and
-// the failure reaches the caller.
+// the failure reaches the caller with its cause.
 #include "core/print/file_dialogs.h"
 #include "core/services/backup_exception.h"
 #include "core/services/backup_file.h"
+#include "core/storage/storage_fault.h"
 #include "core/stores/store_registry.h"
 #include "support/small_file_system.h"
 
@@ -54,9 +55,11 @@ TEST(WholeFile, AFullDiskKeepsTheOldFileAndReportsTheFailure) {
             bool failed = false;
             try {
                 writer.write(disk.filePath(QStringLiteral("kept.xlsx")), QByteArray(size, 'n'));
-            } catch (const std::runtime_error& e) {  // BackupFileException is one too
+            } catch (const FileFaultException& e) {  // BackupFileException is one too
                 failed = true;
                 EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("kept.xlsx"))) << e.what();
+                // The cause, which the screens say in the user's language.
+                EXPECT_EQ(e.fault(), StorageFault::DiskFull) << writer.name << " " << size << ": " << e.what();
             }
             EXPECT_TRUE(failed) << writer.name << " " << size;
             EXPECT_EQ(contentOf(disk.filePath(QStringLiteral("kept.xlsx"))), before) << writer.name << " " << size;

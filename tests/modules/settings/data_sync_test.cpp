@@ -15,6 +15,7 @@
 #include "app/background/sync_runner.h"
 #include "app/background/sync_status_line.h"
 #include "app/widgets/qr_view.h"
+#include "core/db/db_errors.h"
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_service.h"
 #include "core/db/session_clock.h"
@@ -437,6 +438,14 @@ TEST(SyncStatusText, EachStatusInItsWords) {
         EXPECT_EQ(t.text, c.text);
         EXPECT_EQ(t.error, c.error);
     }
+    // A sync whose rows this PC's store could not take: the cause in the user's words, not SQLite's.
+    const QString full = replicationFailureText(
+        std::make_exception_ptr(db::SqliteException(13, QStringLiteral("database or disk is full"))));
+    EXPECT_EQ(syncStatusText(L(Lang::En), {std::nullopt, full, false}).text, QStringLiteral("Not connected: the disk is full"));
+    EXPECT_EQ(syncStatusText(L(Lang::Fr), {std::nullopt, full, false}).text, QStringLiteral("Non connecté : le disque est plein"));
+    EXPECT_EQ(syncStatusText(L(Lang::Ar), {std::nullopt, full, false}).text, QStringLiteral("غير متصل: القرص ممتلئ"));
+    const QString other = replicationFailureText(std::make_exception_ptr(db::SqliteException(1, QStringLiteral("SQL logic error"))));
+    EXPECT_EQ(syncStatusText(L(Lang::En), {std::nullopt, other, false}).text, QStringLiteral("Not connected: SQLite error 1: SQL logic error"));
     const SyncStatusText unreachable = syncStatusText(L(Lang::En), {std::nullopt, QStringLiteral("unreachable"), false});
     EXPECT_EQ(unreachable.text.split(QLatin1Char('\n')).size(), 5);
     EXPECT_TRUE(unreachable.text.startsWith(QStringLiteral("Can't reach the main PC. Check that:")));
@@ -645,8 +654,9 @@ TEST_F(DataSyncTest, FormsOpenAcrossARestoreShowTheRestoredValuesAndNeverWriteTh
     EXPECT_TRUE(form->saveButton()->isEnabled());
 }
 
-// A backup saved onto a full USB stick: the notice says it was not written, and the backup of the
-// same name already there stays whole, plain or protected.
+// A backup saved onto a full USB stick: the notice says it was not written because the disk is
+// full, in the user's language, and the backup of the same name already there stays whole, plain
+// or protected.
 TEST_F(DataSyncTest, ABackupSavedOnAFullDiskSaysSoAndKeepsTheOldFile) {
     SmallFileSystem disk(16);
     if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
@@ -655,7 +665,19 @@ TEST_F(DataSyncTest, ABackupSavedOnAFullDiskSaysSoAndKeepsTheOldFile) {
     platform.files->answer = disk.filePath(QStringLiteral("kept.json"));
     open();
     in<QWidget>("data", "backupSection");
-    for (const QString& password : {QString(), QStringLiteral("s3cret")}) {
+    const struct {
+        Lang lang;
+        QString password;
+        QString said;
+    } cases[] = {
+        {Lang::En, QString(), QStringLiteral("The file could not be written: the disk is full. Nothing was saved.")},
+        {Lang::En, QStringLiteral("s3cret"), QStringLiteral("The file could not be written: the disk is full. Nothing was saved.")},
+        {Lang::Fr, QString(), QStringLiteral("Le fichier n'a pas pu être écrit : le disque est plein. Rien n'a été enregistré.")},
+        {Lang::Ar, QStringLiteral("s3cret"), QStringLiteral("تعذرت كتابة الملف: القرص ممتلئ. لم يُحفظ شيء.")},
+    };
+    for (const auto& c : cases) {
+        const QString& password = c.password;
+        useLook(c.lang);
         dismissToast();
         click("backupSave");
         auto* ask = waitDialog(QStringLiteral("passwordDialog"));
@@ -665,12 +687,39 @@ TEST_F(DataSyncTest, ABackupSavedOnAFullDiskSaysSoAndKeepsTheOldFile) {
         ask->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
         ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }))
             << toastText().toStdString();
-        EXPECT_EQ(toastText(), QStringLiteral("The file could not be written. Nothing was saved.")) << password.size();
+        EXPECT_EQ(toastText().toStdString(), c.said.toStdString()) << password.size();
         QFile kept(disk.filePath(QStringLiteral("kept.json")));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray(6000, 'k'));
         EXPECT_EQ(disk.files(), (QStringList{QStringLiteral("filler"), QStringLiteral("kept.json")}));
     }
+    useLook(Lang::En);
+}
+
+// Fault: a restore whose rows the store could not take (a full disk) said "This file is not a
+// Vantrel backup". It says the disk is full, in the user's language, and the data stays as it was.
+TEST_F(DataSyncTest, ARestoreOnAFullDiskSaysTheDiskIsFullAndChangesNothing) {
+    await(db->transaction([](db::Session& s) {
+        for (int i = 0; i < 3000; ++i) s.products().insert(db::ProductsCompanion::insert(QStringLiteral("Article %1").arg(i)));
+    }));
+    const QString file = dir.filePath(QStringLiteral("bigger.json"));
+    await(BackupService(*db).exportBackupTo(file));
+    // The store as it is now: two products, and no room to grow, as on a full disk.
+    await(db->execute(QStringLiteral("DELETE FROM products WHERE name NOT IN ('Article 1', 'Article 2')")));
+    await(db->execute(QStringLiteral("VACUUM")));
+    await(db->run([](db::Session& s) {
+        const int64_t pages = s.queryOne(QStringLiteral("PRAGMA page_count"))->integer(QStringLiteral("page_count"));
+        s.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 8));
+    }));
+    const QString copies = dir.filePath(QStringLiteral("copies"));
+    ASSERT_TRUE(QDir().mkpath(copies));
+    setSetting(QStringLiteral("auto_backup_dir"), copies);  // where the copy made before a restore goes
+    useLook(Lang::Fr);
+    restoreFromThePanel(file);
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); })) << toastText().toStdString();
+    EXPECT_EQ(toastText().toStdString(), "Une erreur est survenue : le disque est plein. Rien n'a été enregistré.");
+    EXPECT_EQ(count(QStringLiteral("products")), 2);
+    useLook(Lang::En);
 }
 
 // The password of a new backup is typed twice: two different texts are refused in the dialog and

@@ -76,16 +76,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return server->connectionCount() > 0; }));
     }
 
-    // "Restore" in the backup panel, the file `path` chosen and the replacement confirmed.
-    void restoreFromThePanel(const QString& path) {
-        platform.files->openAnswer = path;
-        open();
-        in<QWidget>("data", "backupSection");
-        click("backupRestore");
-        auto* confirm = waitDialog(QStringLiteral("confirmDialog"));
-        ASSERT_NE(confirm, nullptr);
-        confirm->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
-    }
     bool restored() {
         return waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); });
     }

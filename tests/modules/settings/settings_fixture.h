@@ -66,6 +66,17 @@ protected:
         b->click();
     }
 
+    // "Restore" in the backup panel, the file `path` chosen and the replacement confirmed.
+    void restoreFromThePanel(const QString& path) {
+        platform.files->openAnswer = path;
+        open();
+        in<QWidget>("data", "backupSection");
+        click("backupRestore");
+        auto* confirm = waitDialog(QStringLiteral("confirmDialog"));
+        ASSERT_NE(confirm, nullptr);
+        confirm->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
+    }
+
     // The stored value as the sqlite3 program reads it from the store file; "(absent)" without a row.
     QString stored(const QString& key) const {
         return sqliteTool(db->filePath(),
