@@ -1,6 +1,7 @@
 #include "runner/start_up.h"
 
 #include <QApplication>
+#include <QDebug>
 
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/services/shop_sync_steps.h"
+#include "core/stores/join_copy.h"
 #include "core/stores/store_host.h"
 #include "core/stores/store_registry.h"
 #include "core/window/full_screen.h"
@@ -81,6 +83,10 @@ int runVantrel(QApplication& app, const StartUpHooks& hooks) {
         static const bool installed = (installProgramParts(), true);
         Q_UNUSED(installed);
         host = std::make_unique<StoreHost>(StoreRegistry::load());
+        // No join runs yet in this program: a join copy here is one a program that died left (with
+        // a whole copy of another shop), unless another program running now holds it.
+        for (const QString& left : removeLeftJoinCopies(host->folder()))
+            qInfo().noquote() << "removed a join copy left behind:" << left;
         PlatformServices& platform = hooks.platform != nullptr ? *hooks.platform : systemPlatformServices();
         window = std::make_unique<MainWindow>(new StoreApp(*host, platform));
     } catch (const std::exception& e) {

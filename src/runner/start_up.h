@@ -1,7 +1,8 @@
 #pragma once
 // The program's start-up once the QApplication exists (main.cpp makes it, after the console and
 // COM where the system has them): the fonts and the program's parts, the store list, the store
-// host with the current store's database, the main window shown maximised at once, before the
+// host with the current store's database (and the join copies a program that died left beside
+// it taken away), the main window shown maximised at once, before the
 // store has opened (full screen 600 ms after the open store's `start_fullscreen` asks for it),
 // then the event loop until the window is closed.
 //

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
 #include "core/services/auto_backup.h"
+#include "core/stores/store_registry.h"
 #include "core/stores/store_host.h"
 #include "l10n/shell_texts.h"
 #include "runner/main_window.h"
@@ -233,6 +235,88 @@ TEST(StartUp, ClosingDuringABackupExitsWithZeroAndLeavesAConsistentStore) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QJsonDocument::fromJson(f.readAll()).isObject());
     EXPECT_FALSE(test::sqliteTool(storeFile, QStringLiteral("SELECT value FROM settings WHERE key = 'last_backup'")).isEmpty());
+}
+
+// A lock file as this program writes one, but of a program no longer running.
+QByteArray lockOfADeadProgram() {
+    QTemporaryDir dir;
+    QByteArray contents;
+    {
+        QLockFile lock(dir.filePath(QStringLiteral("probe.lock")));
+        EXPECT_TRUE(lock.tryLock(0));
+        QFile written(dir.filePath(QStringLiteral("probe.lock")));
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        contents = written.readAll();
+    }
+    // The first line is the process id: one above any the system hands out.
+    return QByteArrayLiteral("999999999") + contents.mid(contents.indexOf('\n'));
+}
+
+// Fault: a program killed during a join left "<store id>.joining" (a whole copy of the other shop,
+// its pairing settings included) in the Documents folder for good. At start no join of this
+// program runs: every join copy goes, unless another running program holds it (its join's lock).
+// Nothing else goes: not a file of another name in a copy's folder (which then stays), not a link
+// named like a copy nor what it leads to, not a file of that name, not a folder of another name.
+TEST(StartUp, AJoinCopyLeftByAProgramThatDiedIsTakenAwayAndNothingElse) {
+    TemporaryHome home;
+    const QDir documents(QFileInfo(defaultStoreFile()).absolutePath());
+    const auto put = [](const QString& path, const QByteArray& bytes = "x") {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QString id = StoreRegistry::defaultStoreId;
+    // The copy a killed join left: the store file with its journal files, and its lock naming a
+    // program that is no longer running.
+    const QString left = documents.filePath(id + QStringLiteral(".joining"));
+    {
+        db::AppDatabase copy(id, left);
+        test::await(copy.setSetting(QStringLiteral("sync_code"), QStringLiteral("K7M2P9QX")));
+        test::await(copy.close());
+    }
+    ASSERT_TRUE(put(QDir(left).filePath(id + QStringLiteral(".sqlite-wal"))));
+    ASSERT_TRUE(put(QDir(left).filePath(QStringLiteral("join.lock")), lockOfADeadProgram()));
+    // A copy of another store of the list, with a file no join makes: the copy goes, the rest stays.
+    const QString mixed = documents.filePath(QStringLiteral("store_1a2b3c4d.joining"));
+    ASSERT_TRUE(put(QDir(mixed).filePath(QStringLiteral("store_1a2b3c4d.sqlite"))));
+    ASSERT_TRUE(put(QDir(mixed).filePath(QStringLiteral("notes.txt"))));
+    // The copy of a join running now in another program.
+    const QString live = documents.filePath(QStringLiteral("running.joining"));
+    ASSERT_TRUE(put(QDir(live).filePath(QStringLiteral("running.sqlite"))));
+    QLockFile held(QDir(live).filePath(QStringLiteral("join.lock")));
+    held.setStaleLockTime(0);
+    ASSERT_TRUE(held.tryLock(0));
+    // A link named like a copy, to a folder of the user's holding a file of a copy's name.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(put(QDir(elsewhere.path()).filePath(QStringLiteral("linked.sqlite"))));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), documents.filePath(QStringLiteral("linked.joining"))));
+    // A file named like a copy, and folders of other names.
+    ASSERT_TRUE(put(documents.filePath(QStringLiteral("plain.joining"))));
+    ASSERT_TRUE(put(documents.filePath(QStringLiteral("Shop papers.joining/Shop papers.sqlite"))));
+    ASSERT_TRUE(put(documents.filePath(id + QStringLiteral(".joining.old/") + id + QStringLiteral(".sqlite"))));
+
+    QStringList atStart;
+    StartUpHooks hooks;
+    hooks.started = [&](MainWindow& window, StoreHost&) {
+        atStart = documents.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        window.close();
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+
+    EXPECT_FALSE(atStart.contains(id + QStringLiteral(".joining"))) << atStart.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    const auto files = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(files(mixed), "notes.txt");
+    EXPECT_EQ(files(live), "join.lock running.sqlite");
+    EXPECT_TRUE(QFileInfo(documents.filePath(QStringLiteral("linked.joining"))).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("linked.sqlite"))));
+    EXPECT_TRUE(QFileInfo(documents.filePath(QStringLiteral("plain.joining"))).isFile());
+    EXPECT_TRUE(QFileInfo::exists(documents.filePath(QStringLiteral("Shop papers.joining/Shop papers.sqlite"))));
+    EXPECT_TRUE(QFileInfo::exists(documents.filePath(id + QStringLiteral(".joining.old/") + id + QStringLiteral(".sqlite"))));
+    // The store itself is untouched by it and opens as usual.
+    EXPECT_EQ(test::sqliteTool(defaultStoreFile(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 // A store file that cannot be read: the window says so with the cause in the user's language,

@@ -1,6 +1,5 @@
 #include "app/signin/join_attempt.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPromise>
 #include <QUuid>
@@ -13,24 +12,10 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/stores/join_copy.h"
 #include "core/sync/cursor_generation.h"
 
 namespace vantrel {
-
-// Where the copy lives: emptied before a try (one the program did not end, because it died, left
-// its copy there), and taken away once neither the try nor the store's worker, putting the copy in
-// place, holds it.
-struct JoinAttempt::Folder {
-    explicit Folder(QString where) : path(std::move(where)) {
-        QDir(path).removeRecursively();
-        QDir().mkpath(path);
-    }
-    ~Folder() { QDir(path).removeRecursively(); }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    QString path;
-};
 
 std::vector<std::pair<QString, QString>> JoinTarget::settings() const {
     if (online)
@@ -98,12 +83,17 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
     running_ = true;
     scope_->syncStatus().set(SyncStatus{before_.lastSync, std::nullopt, true});
 
-    const QFileInfo storeFile(store.filePath());
-    folder_ = std::make_shared<Folder>(storeFile.absoluteDir().filePath(store.storeId() + QStringLiteral(".joining")));
-    const QString copyPath = QDir(folder_->path).filePath(storeFile.fileName());
+    try {
+        folder_ = std::make_shared<JoinCopyFolder>(QFileInfo(store.filePath()).absolutePath(), store.storeId());
+    } catch (...) {
+        // The folder cannot be had (another running program joins in it): the store is as it was.
+        finish(before_);
+        return QtFuture::makeExceptionalFuture<Result>(std::current_exception());
+    }
+    const QString copyPath = folder_->storeFile();
     return continueOn(this, store.run([copyPath](db::Session& s) { s.saveCopy(copyPath); }))
         .then([this] {
-            copy_ = std::make_unique<db::AppDatabase>(scope_->db().storeId(), folder_->path, scope_->clock());
+            copy_ = std::make_unique<db::AppDatabase>(scope_->db().storeId(), folder_->path(), scope_->clock());
             return copy_->transaction([settings = target_.settings()](db::Session& s) {
                 // Put in place, the copy's cursors replace the store's: a sync of the store begun
                 // before writes none of them back.

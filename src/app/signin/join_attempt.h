@@ -6,7 +6,8 @@
 // middle all leave it as it was, joined to nothing.
 //
 // A first join brings the shop's whole store; the copy lives on disk beside the store (a folder
-// "<store id>.joining", taken away when the try ends and before the next one), never in memory.
+// "<store id>.joining", core/stores/join_copy.h: taken away when the try ends, and one a program
+// that died left behind at the next start or the next try), never in memory.
 
 #include <QFuture>
 #include <QObject>
@@ -27,6 +28,7 @@ class AppDatabase;
 }
 
 class AppScope;
+class JoinCopyFolder;
 class Replicator;
 
 struct JoinTarget {
@@ -57,7 +59,6 @@ public:
     bool joined() const { return joined_; }
 
 private:
-    struct Folder;
     // The exchange on the copy; -1 at once in a build without replication.
     QFuture<int> exchange(const QString& deviceId);
     void finish(const SyncStatus& status);
@@ -73,7 +74,8 @@ private:
     SyncStatus before_;  // the scope's sync status when the try began
     bool running_ = false;
     bool joined_ = false;
-    std::shared_ptr<Folder> folder_;
+    // Taken away once neither the try nor the store's worker, putting the copy in place, holds it.
+    std::shared_ptr<JoinCopyFolder> folder_;
     std::unique_ptr<db::AppDatabase> copy_;
     std::unique_ptr<Replicator> replicator_;
 };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -558,6 +559,38 @@ TEST_F(JoinDialogTest, AJoinCutOffPartWayLeavesTheStoreAsItWas) {
     EXPECT_EQ(dumpOf(db->filePath()), before);
     ASSERT_TRUE(shownApp());
     EXPECT_TRUE(shownApp()->findChild<SetupScreen*>());
+}
+
+// Another program running on this PC joins into the same copy folder (its join's lock is held):
+// Connect says the file is in use, leaves that program's copy alone and changes nothing here.
+// (Before, the try emptied the folder under the other program's join.)
+TEST_F(JoinDialogTest, AJoinRunningInAnotherProgramKeepsItsCopyAndConnectSaysSo) {
+    ASSERT_TRUE(QDir().mkpath(joiningFolder()));
+    const QString theirs = QDir(joiningFolder()).filePath(QStringLiteral("frame.sqlite"));
+    {
+        QFile copy(theirs);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write("their copy");
+    }
+    QLockFile held(QDir(joiningFolder()).filePath(QStringLiteral("join.lock")));
+    held.setStaleLockTime(0);
+    ASSERT_TRUE(held.tryLock(0));
+    QPointer<JoinDialog> dialog = openFromFirstRun(Lang::En);
+    ASSERT_TRUE(dialog);
+    drain(*db);
+    const std::string before = dumpOf(db->filePath());
+    connectTo(dialog, QStringLiteral("192.168.1.10"), QStringLiteral("K7M2P9QX"));
+    const QString said = QStringLiteral("The shop's data could not be saved on this PC: the file is locked or in use by another "
+                                        "program. Nothing was changed; try again.");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == said; })) << toastText().toStdString();
+    EXPECT_EQ(syncs_, 0);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(part<QPushButton>(dialog, "joinConnect")->isEnabled());
+    EXPECT_FALSE(scope->syncStatus().value().busy);
+    EXPECT_EQ(dumpOf(db->filePath()), before);
+    QFile copy(theirs);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("their copy"));
 }
 
 // Fault: a join whose settings or rows the store could not write (a full disk) left what it had
