@@ -14,7 +14,9 @@
 #include "modules/products/labels_dialog.h"
 #include "modules/products/product_import_dialog.h"
 #include "modules/products/products_fixture.h"
+#include "support/small_file_system.h"
 #include "support/test_support.h"
+#include "support/ui_setup.h"
 #include "test_paths.h"
 
 namespace vantrel::test {
@@ -369,6 +371,21 @@ TEST_F(LabelsImportTest, UnreadableFilesAndTheTemplate) {
     EXPECT_TRUE(hex.startsWith("efbbbf")) << hex.left(20).toStdString();
     EXPECT_TRUE(hex.contains("3b"));    // ";"
     EXPECT_TRUE(hex.contains("0d0a"));  // CRLF
+}
+
+// An export onto a full USB stick says the disk is full, in the user's language (it said "Something
+// went wrong. Nothing was saved."), and leaves nothing half-written there.
+TEST_F(LabelsImportTest, ATemplateSavedOnAFullDiskSaysTheDiskIsFull) {
+    SmallFileSystem disk(16);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    disk.fill();
+    useLook(Lang::Fr);
+    files->answer = disk.filePath(QStringLiteral("modele.csv"));
+    (void)saveImportTemplate(host.get(), scope.get());
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(toastText().toStdString(), "Le fichier n'a pas pu être écrit : le disque est plein. Rien n'a été enregistré.");
+    EXPECT_EQ(disk.files(), QStringList{QStringLiteral("filler")});
+    useLook(Lang::En);
 }
 
 }  // namespace
