@@ -29,7 +29,8 @@ FramePages& framePages();
 // "/": a centred progress indicator while the users load.
 QWidget* makeLoadingPage(QWidget* parent);
 // The loading page while the store `db` opens. When the opening runs work that grows with the
-// store (an upgrade of an older file), it says "Updating the store…" and not to close the program.
+// store (an upgrade of an older file), it says "Updating the store…" and not to close the program,
+// in the store's own language (the one the program will start in), each line whole.
 QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent);
 // What the window shows when the store's file cannot be opened: the reason, the file, what to do.
 QWidget* makeStoreErrorPage(const QString& filePath, const QString& reason, QWidget* parent);
