@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QScreen>
 
+#include "app/widgets/keep_on_screen.h"
 #include "core/assets/asset_dir.h"
 #include "core/window/system_window.h"
 
@@ -12,11 +14,17 @@ MainWindow::MainWindow(QWidget* content, QWidget* parent) : QMainWindow(parent) 
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Vantrel"));
     setWindowIcon(programIcon());
-    // Logical pixels: Qt scales them to the monitor's DPI and follows DPI changes itself.
-    resize(1280, 720);
-    move(10, 10);
+    // Logical pixels: Qt scales them to the monitor's DPI and follows DPI changes itself. The size
+    // it has as a normal window (it is first shown maximised), no larger than the screen's free
+    // area: a 1280 × 720 window stood past the right edge of a 1024 × 768 screen.
+    const QRect free = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 1280 + 20, 720 + 20);
+    resize(QSize(1280, 720).boundedTo(free.size() - QSize(20, 20)));
+    move(free.topLeft() + QPoint(10, 10));
     view_ = content ? content : new QWidget;
     setCentralWidget(view_);
+    // Whatever makes it a normal window again (leaving full screen, the title bar's button, a page
+    // that asks for more room), its frame stays inside the screen's free area.
+    keepOnScreen(this);
 }
 
 MainWindow::~MainWindow() { releaseView(); }

@@ -1,7 +1,8 @@
 #pragma once
-// The program's one top-level window, titled "Vantrel" with the program's icon, placed at
-// (10, 10) with 1280 × 720 logical pixels (Qt scales them to the monitor and follows DPI
-// changes). The application view fills it. Its title bar follows the system's light or dark
+// The program's one top-level window, titled "Vantrel" with the program's icon. As a normal window
+// it stands at (10, 10) of the screen's free area with 1280 × 720 logical pixels (Qt scales them
+// to the monitor and follows DPI changes), or less on a smaller screen, its frame always inside
+// that area. The application view fills it. Its title bar follows the system's light or dark
 // choice where the system lets the program choose (core/window/system_window.h). Closing it
 // tears the view down: its runners stop and the hub's port is released before the loop ends.
 

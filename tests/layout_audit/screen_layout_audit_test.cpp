@@ -48,10 +48,13 @@
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/confirm_dialog.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
 #include "app/widgets/toast.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/money/money_text.h"
 #include "core/module/vantrel_module.h"
 #include "core/services/presets.h"
 #include "core/services/restaurant_service.h"
@@ -96,6 +99,7 @@
 #include "modules/workshop/new_job_dialog.h"
 #include "modules/workshop/technician_report.h"
 #include "support/fake_platform_services.h"
+#include "support/sqlite_tool.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
 
@@ -814,10 +818,13 @@ protected:
         const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
         if (!folder.isEmpty() && app->screen() != nullptr) {
             QDir().mkpath(folder);
+            const QSize size = app->screen()->size();
             app->screen()->grabWindow(0).save(
-                folder + QStringLiteral("/screen-%1-%2-%3.png")
+                folder + QStringLiteral("/screen-%1x%2-%3-%4-%5.png")
+                             .arg(size.width())
+                             .arg(size.height())
                              .arg(profile_, langCode(lang_),
-                                  QString(place).replace(QRegularExpression(QStringLiteral("[^a-zA-Z]+")), QStringLiteral("-"))));
+                                  QString(place).replace(QRegularExpression(QStringLiteral("[^a-zA-Z0-9]+")), QStringLiteral("-"))));
         }
     }
 
@@ -905,27 +912,135 @@ protected:
         settle();
     }
 
-    // The till, two products in the cart, F12.
-    void placeTillsPayment(QStringList& problems) {
+    // The till, two products in the cart (with stock to sell when `stocked`), F12: the payment
+    // dialog, or none when it did not open.
+    PaymentDialog* openTillsPayment(bool stocked = false) {
         const VantrelModule* till = nullptr;
         for (const VantrelModule* m : scope->activeModules().value())
             if (m->route == QLatin1String("/pos")) till = m;
-        ASSERT_TRUE(till != nullptr);
+        if (till == nullptr) return nullptr;
         app->router()->go(till->route);
-        ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == till->route; }));
+        if (!waitUntil([&] { return app->shell() && app->shell()->location() == till->route; })) return nullptr;
         settle();
         CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
         cart.clear();
-        for (size_t i = 0; i < std::min<size_t>(2, scope->products().value().size()); ++i)
-            cart.add(*await(db->run([id = scope->products().value()[i].id](db::Session& s) { return s.products().byId(id); })));
+        for (size_t i = 0; i < std::min<size_t>(2, scope->products().value().size()); ++i) {
+            const QString id = scope->products().value()[i].id;
+            if (stocked) await(scope->shopService().adjustStock(id, 100000, data.owner.id));
+            cart.add(*await(db->run([id](db::Session& s) { return s.products().byId(id); })));
+        }
         settle();
         // Pressed on the window, as the keyboard does: to what has the focus there.
-        auto* pay = qobject_cast<PaymentDialog*>(dialogOpenedBy([&] { QTest::keyClick(app->windowHandle(), Qt::Key_F12); }));
+        return qobject_cast<PaymentDialog*>(dialogOpenedBy([&] { QTest::keyClick(app->windowHandle(), Qt::Key_F12); }));
+    }
+
+    void placeTillsPayment(QStringList& problems) {
+        PaymentDialog* pay = openTillsPayment();
         ASSERT_TRUE(pay != nullptr);
         // (sold, the grocery's ready-made products without stock would ask first)
         placePaymentAsItGrows(QStringLiteral("till's payment"), pay, false, problems);
         closeAll();
         settle();
+    }
+
+    // What the cashier reads and presses to end a split payment, each on the screen, drawn whole
+    // and under the mouse where it stands: "Confirmer", "Annuler", "À crédit", "Reste à payer".
+    void expectWithinReach(const QString& place, PaymentDialog* pay, QStringList& problems) {
+        const std::optional<OnScreen> at = onScreen(pay);
+        if (!at || pay->screen() == nullptr) {
+            problems << place + QStringLiteral(" → not on the screen");
+            return;
+        }
+        const QRect free = pay->screen()->availableGeometry();
+        const std::vector<std::pair<QString, QWidget*>> parts{{QStringLiteral("confirm"), pay->confirmButton()},
+                                                              {QStringLiteral("cancel"), pay->cancelButton()},
+                                                              {QStringLiteral("on credit"), pay->creditSwitch()},
+                                                              {QStringLiteral("left to pay"), pay->leftToPayText()}};
+        for (const auto& [name, w] : parts) {
+            const QString what = place + QStringLiteral(" → ") + name;
+            if (!w->isVisible()) {
+                problems << what + QStringLiteral(" is not shown");
+                continue;
+            }
+            const QRect shown(at->client.topLeft() + w->mapTo(pay, QPoint(0, 0)), w->size());
+            if (!free.contains(shown))
+                problems << what + QStringLiteral(" stands at %1,%2 %3x%4, outside the screen's free area")
+                                       .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+            if (w->visibleRegion() != QRegion(w->rect())) problems << what + QStringLiteral(" is cut");
+            QWidget* hit = QApplication::widgetAt(shown.center());
+            if (hit != w && !w->isAncestorOf(hit))
+                problems << what + QStringLiteral(" is not what the mouse reaches where it stands");
+        }
+    }
+
+    // The till's payment split as a cashier does it: "Payer avec plusieurs modes" (two methods),
+    // half the total in cash, "Ajouter un mode" three times (the rest by CCP first), the dialog
+    // grown by a drag of its corner, "Ajouter un mode" twice more (seven methods); Enter in the
+    // last amount records the sale. Each step is checked as the manager shows it.
+    void payWithFiveMethods(QStringList& problems) {
+        PaymentDialog* pay = openTillsPayment(true);
+        ASSERT_TRUE(pay != nullptr);
+        const QString place = QStringLiteral("split payment");
+        QTest::mouseClick(pay->severalButton(), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(pay->splitRows().size(), 2u);
+        const int64_t total = pay->due();
+        const int64_t cash = total / 2;
+        MoneyField* first = pay->splitRows()[0].amount;
+        QTest::mouseClick(first->edit(), Qt::LeftButton);
+        first->edit()->selectAll();
+        QTest::keyClicks(first->edit(), formatMoney(cash, false).replace(QChar(0x00A0), QLatin1Char(' ')));
+        const auto addMethod = [&] {
+            QTest::mouseClick(pay->addMethodButton(), Qt::LeftButton);
+            settle();
+            const QString methods = QStringLiteral(", %1 methods").arg(pay->splitRows().size());
+            checkPlaced(place + methods, pay, problems);
+            expectWithinReach(place + methods, pay, problems);
+            const QWidget* added = pay->splitRows().back().amount->edit();
+            if (added->visibleRegion().isEmpty()) problems << place + methods + QStringLiteral(" → the method added last is out of view");
+        };
+        for (int i = 0; i < 3; ++i) addMethod();
+        ASSERT_EQ(pay->splitRows().size(), 5u);
+
+        // Dragged wider and as tall as the screen lets it: the rows have the room, the rest stays.
+        const std::optional<OnScreen> before = onScreen(pay);
+        ASSERT_TRUE(before.has_value());
+        const int frameHeight = before->frame.height() - before->client.height();
+        const QSize dragged(pay->width() + 60, app->screen()->availableGeometry().height() - frameHeight);
+        resizeAsUser(pay, dragged);
+        if (!waitUntil([&] { return pay->size() == dragged; }))
+            problems << place + QStringLiteral(" → not grown by the drag to %1x%2: %3x%4")
+                                    .arg(dragged.width()).arg(dragged.height()).arg(pay->width()).arg(pay->height());
+        settle();
+        checkPlaced(place + QStringLiteral(", grown by the user"), pay, problems);
+        expectWithinReach(place + QStringLiteral(", grown by the user"), pay, problems);
+        // As many rows as the user adds.
+        addMethod();
+        addMethod();
+        EXPECT_EQ(pay->leftToPayText()->amount(), 0);
+
+        MoneyField* last = pay->splitRows().back().amount;
+        QTest::mouseClick(last->edit(), Qt::LeftButton);
+        QTest::keyClick(last->edit(), Qt::Key_Return);
+        if (!waitUntil([&] { return pay->recorded().has_value() && !pay->isBusy(); })) {
+            problems << place + QStringLiteral(" → Enter in an amount did not record the sale");
+        } else {
+            drain(*db);
+            EXPECT_EQ(sqliteTool(db->filePath(), QStringLiteral("SELECT group_concat(method || ' ' || amount, ', ') FROM (SELECT "
+                                                                "method, amount FROM payments WHERE document_id = '%1' ORDER BY method)")
+                                                     .arg(pay->recorded()->id)),
+                      QStringLiteral("cash %1, ccp %2").arg(cash).arg(total - cash));
+        }
+        closeAll();
+        settle();
+    }
+
+    // The same in a grocery of `lang`, with nothing found.
+    void payWithFiveMethodsIn(Lang lang) {
+        openStore(QStringLiteral("shop"), lang);
+        QStringList problems;
+        payWithFiveMethods(problems);
+        expectNone(problems);
     }
 
     void expectNone(const QStringList& problems) {
@@ -960,6 +1075,15 @@ TEST_F(DialogPlacement, AGroceryInFrench) {
     placeDialogs(problems, false);
     expectNone(problems);
 }
+
+// A split payment, "Ajouter un mode" pressed five times as a cashier at the counter does, in
+// French and in Arabic: the dialog grew past the screen's foot with each method (at 1280 × 720 in
+// French its frame reached y 770, then 847, "Confirmer", "Annuler", "À crédit" and "Reste à payer"
+// below it; at 1024 × 768 in Arabic 801, then 882), and Enter in an amount did nothing, so the
+// sale could not be confirmed.
+TEST_F(DialogPlacement, ASplitPaymentOfFiveMethodsInFrench) { payWithFiveMethodsIn(Lang::Fr); }
+
+TEST_F(DialogPlacement, ASplitPaymentOfFiveMethodsInArabic) { payWithFiveMethodsIn(Lang::Ar); }
 
 // The dialogs of every store in Arabic, and the grocery's own.
 TEST_F(DialogPlacement, AGroceryInArabic) {

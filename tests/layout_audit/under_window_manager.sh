@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# under_window_manager.sh <program> [arguments…]: runs <program> on a virtual X display of its own
-# (1280 × 720, a free display number the X server picks) with the openbox window manager, as a
-# user's desktop shows the program's windows, then stops both. Its exit code is the program's.
+# under_window_manager.sh [--screen WIDTHxHEIGHT] <program> [arguments…]: runs <program> on a
+# virtual X display of its own (1280 × 720 unless --screen says otherwise, a free display number
+# the X server picks) with the openbox window manager, as a user's desktop shows the program's
+# windows, then stops both. Its exit code is the program's.
 set -uo pipefail
+
+size=1280x720
+if [ "${1:-}" = "--screen" ]; then
+  size=$2
+  shift 2
+fi
+if ! [[ "$size" =~ ^[0-9]+x[0-9]+$ ]]; then
+  echo "$0: the screen's size is WIDTHxHEIGHT, not \"$size\"" >&2
+  exit 1
+fi
 
 for tool in Xvfb openbox xprop; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -23,7 +34,7 @@ trap stop EXIT
 trap 'exit 1' INT TERM
 
 # The server writes its display number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 ${size}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 for _ in $(seq 1 300); do
   if grep -q '[0-9]' "$work/display" 2>/dev/null; then break; fi

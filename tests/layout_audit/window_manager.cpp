@@ -111,6 +111,15 @@ std::optional<OnScreen> placedByWindowManager(QWidget* window) {
     return std::nullopt;
 }
 
+void resizeAsUser(QWidget* window, QSize size) {
+    xcb_connection_t* c = wm::server();
+    if (c == nullptr || window == nullptr || window->windowHandle() == nullptr) return;
+    const uint32_t values[] = {static_cast<uint32_t>(size.width()), static_cast<uint32_t>(size.height())};
+    xcb_configure_window(c, static_cast<xcb_window_t>(window->windowHandle()->winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(c);
+}
+
 std::vector<LayoutFinding> auditPlacedDialog(QWidget* dialog, const OnScreen& at, QWidget* main, bool centred, int slack) {
     std::vector<LayoutFinding> out;
     QString name = QString::fromLatin1(dialog->metaObject()->className());

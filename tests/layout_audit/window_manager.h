@@ -34,6 +34,11 @@ std::optional<OnScreen> onScreen(const QWidget* window);
 // still, and tells where it stands then; nothing when it never settled.
 std::optional<OnScreen> placedByWindowManager(QWidget* window);
 
+// Asks the manager, over the test's own connection as another program would, to give `window` a
+// client area of `size`: what the user does dragging its frame's corner. The window learns of it
+// from the window system, as of a drag.
+void resizeAsUser(QWidget* window, QSize size);
+
 // A dialog as placed by the manager (`at`): its frame inside the screen's free area, each of its
 // shown buttons inside that area too, and, unless `centred` is false (a sheet placed on purpose),
 // its frame centred over `main`'s own area as far as the free area lets it. `slack` is the

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/root/frame_pages.h"
 #include "app/root/store_app.h"
 #include "app/theme/ui_language.h"
 #include "core/assets/asset_dir.h"
@@ -30,33 +31,14 @@
 #include "runner/main_window.h"
 #include "runner/start_up.h"
 #include "support/sqlite_tool.h"
+#include "support/temporary_home.h"
 #include "support/test_support.h"
 #include "test_paths.h"
 
 namespace vantrel {
 namespace {
 
-// HOME pointed at a fresh folder, and the XDG folders that would override it unset.
-class TemporaryHome {
-public:
-    TemporaryHome() {
-        for (const char* name : kNames) saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-        qputenv("HOME", dir.path().toUtf8());
-        for (const char* name : kNames)
-            if (qstrcmp(name, "HOME") != 0) qunsetenv(name);
-    }
-    ~TemporaryHome() {
-        for (const auto& [name, value] : saved_) {
-            if (value) qputenv(name, *value);
-            else qunsetenv(name);
-        }
-    }
-    QTemporaryDir dir;
-
-private:
-    static constexpr const char* kNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"};
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
-};
+using test::TemporaryHome;
 
 TEST(StartUp, ShowsTheWindowMaximisedAndReturnsZeroOnceClosedWithTheViewGoneFirst) {
     TemporaryHome home;
@@ -143,29 +125,32 @@ QString defaultStoreFile() {
     return QDir(folder).filePath(StoreRegistry::defaultStoreId + QStringLiteral(".sqlite"));
 }
 
+// A store of the previous schema at `file`, with `rows` written in it.
+void writeOlderStore(const QString& file, const QByteArray& rows) {
+    QFile fixture(QStringLiteral(VANTREL_TEST_DATA "/schema/v13.sql"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+    const QByteArray sql = fixture.readAll() + rows;
+    const int rc = sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_EQ(rc, SQLITE_OK);
+}
+
 // A store of the previous schema with a sale and the credit note its old button made: the upgrade
 // links them. While another program holds the file, the upgrade waits, and the window says what
 // is going on; once the store is open the notice is gone and the program goes on as usual.
 TEST(StartUp, AnOlderStoreSaysItIsBeingUpdatedWhileItsUpgradeRuns) {
     TemporaryHome home;
     const QString file = defaultStoreFile();
-    {
-        QFile fixture(QStringLiteral(VANTREL_TEST_DATA "/schema/v13.sql"));
-        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
-        const QByteArray sql = fixture.readAll() +
-            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total) "
-            "VALUES ('tk-1', 1, 1, 'receipt', 'TK-2026-0001', 1, 'final', 65000, 65000);"
-            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, note) "
-            "VALUES ('av-1', 2, 2, 'credit_note', 'AV-2026-0001', 2, 'final', 65000, 65000, 'TK-2026-0001');"
-            "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, "
-            "line_total, position) VALUES ('l-tk', 1, 1, 'tk-1', 'Oil', 1000, 65000, 65000, 0), "
-            "('l-av', 2, 2, 'av-1', 'Oil', 1000, 65000, 65000, 0);";
-        const int rc = sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
-        ASSERT_EQ(rc, SQLITE_OK);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeOlderStore(
+        file, "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total) "
+              "VALUES ('tk-1', 1, 1, 'receipt', 'TK-2026-0001', 1, 'final', 65000, 65000);"
+              "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, note) "
+              "VALUES ('av-1', 2, 2, 'credit_note', 'AV-2026-0001', 2, 'final', 65000, 65000, 'TK-2026-0001');"
+              "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, "
+              "line_total, position) VALUES ('l-tk', 1, 1, 'tk-1', 'Oil', 1000, 65000, 65000, 0), "
+              "('l-av', 2, 2, 'av-1', 'Oil', 1000, 65000, 65000, 0);"));
     HeldStore held(file);
     ShownWatch watch(kNotice);
     QString said, expected;
@@ -189,6 +174,85 @@ TEST(StartUp, AnOlderStoreSaysItIsBeingUpdatedWhileItsUpgradeRuns) {
     EXPECT_EQ(test::sqliteTool(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("14"));
     EXPECT_EQ(test::sqliteTool(file, QStringLiteral("SELECT sale_id FROM documents WHERE id = 'av-1'")), QStringLiteral("tk-1"));
     EXPECT_TRUE(watch.seen);
+}
+
+// What is wrong with `label` as it shows in `window` now: cut by its own room (a wrapped line
+// lower than its lines, a line narrower than its text) or by what holds it; none when whole.
+QStringList cutIn(const QLabel* label, const QWidget& window) {
+    QStringList out;
+    const QString name = QStringLiteral("\"") + label->text() + QStringLiteral("\"");
+    if (label->wordWrap() ? label->height() < label->heightForWidth(label->width()) : label->width() < label->sizeHint().width())
+        out << name + QStringLiteral(" needs %1x%2, has %3x%4")
+                          .arg(label->sizeHint().width())
+                          .arg(label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height())
+                          .arg(label->width())
+                          .arg(label->height());
+    if (label->visibleRegion() != QRegion(label->rect()) ||
+        !window.rect().contains(QRect(label->mapTo(&window, QPoint(0, 0)), label->size())))
+        out << name + QStringLiteral(" is cut by what holds it");
+    return out;
+}
+
+// A store set to Arabic, French or English, upgraded as the program starts: the notice speaks the
+// store's language, the one the program will start in (it spoke the language the program happened
+// to show before, Arabic at a start), and each of its lines is whole in the window, and on a page
+// of 1280 × 720 and of 1024 × 768 (the second line was clipped, "Do not close the program" could
+// not be read).
+TEST(StartUp, TheUpdateNoticeSpeaksTheStoresLanguageWhole) {
+    for (const char* code : {"fr", "en", "ar"}) {
+        SCOPED_TRACE(code);
+        const Lang lang = langFromCode(QString::fromLatin1(code));
+        TemporaryHome home;
+        const QString file = defaultStoreFile();
+        ASSERT_NO_FATAL_FAILURE(writeOlderStore(
+            file, QByteArray("INSERT INTO settings (key, value, updated_at) VALUES ('lang', '") + code + "', 1);"));
+        HeldStore held(file);
+        QStringList said;
+        QStringList problems;
+        const auto look = [&](QWidget& shown, const QString& where) {
+            QLabel* title = nullptr;
+            if (!test::waitUntil([&] { return (title = visibleNotice(shown)) != nullptr; })) {
+                problems << where + QStringLiteral(": no notice");
+                return;
+            }
+            const QList<QLabel*> lines = title->parentWidget()->findChildren<QLabel*>();
+            const auto cuts = [&] {
+                QStringList out;
+                for (const QLabel* line : lines) out << cutIn(line, shown);
+                return out;
+            };
+            // Once its layout has settled.
+            test::waitUntil([&] { return cuts().isEmpty(); });
+            for (const QString& cut : cuts()) problems << where + QStringLiteral(": ") + cut;
+            for (const QLabel* line : lines)
+                if (said.size() < 2) said << line->text();
+            // What the owner sees, to look at by eye.
+            const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
+            if (!folder.isEmpty() && QDir().mkpath(folder))
+                shown.grab().save(QStringLiteral("%1/update-notice-%2-%3.png").arg(folder, where, QLatin1String(code)));
+        };
+        StartUpHooks hooks;
+        hooks.started = [&](MainWindow& window, StoreHost& host) {
+            look(window, QStringLiteral("window"));
+            // The same page at the sizes of the counter's screens, while the update still waits.
+            for (const QSize size : {QSize(1280, 720), QSize(1024, 768)}) {
+                std::unique_ptr<QWidget> page(makeOpeningPage(host.db(), nullptr));
+                page->resize(size);
+                page->show();
+                look(*page, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+            }
+            held.release();
+            auto* root = qobject_cast<StoreApp*>(window.view());
+            EXPECT_TRUE(root && test::waitUntil([&] { return root->app() != nullptr; }));
+            window.close();
+        };
+        EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+        const L l(lang);
+        EXPECT_EQ(said.join(QLatin1Char('\n')).toStdString(),
+                  (l(texts::storeUpdating) + QLatin1Char('\n') + l(texts::storeUpdatingHelp)).toStdString());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(test::sqliteTool(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("14"));
+    }
 }
 
 // A store already at the current version opens without a word of it.

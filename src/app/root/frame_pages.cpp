@@ -31,27 +31,39 @@ QWidget* makeLoadingPage(QWidget* parent) {
 }
 
 QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent) {
-    const L l = currentL();
     QWidget* page = makeLoadingPage(parent);
     auto* column = static_cast<QVBoxLayout*>(page->layout());
     // Under the busy bar, hidden on every usual start: a shop owner facing a still window for a
-    // minute would take the program for hung and kill it.
+    // minute would take the program for hung and kill it. As wide as the page, so that each line
+    // wraps within it and keeps the height its lines need.
     auto* notice = new QWidget(page);
+    notice->setObjectName(QStringLiteral("storeUpdatingNotice"));
     auto* lines = new QVBoxLayout(notice);
-    lines->setContentsMargins(0, 16, 0, 0);
-    auto* title = plainLabel(l(texts::storeUpdating), TextStyle::Title, notice);
+    lines->setContentsMargins(24, 16, 24, 0);
+    auto* title = plainLabel(QString(), TextStyle::Title, notice);
     title->setObjectName(QStringLiteral("storeUpdating"));
-    title->setAlignment(Qt::AlignCenter);
-    lines->addWidget(title);
-    auto* help = plainLabel(l(texts::storeUpdatingHelp), TextStyle::BodySmall, notice);
-    help->setAlignment(Qt::AlignCenter);
-    help->setWordWrap(true);
-    lines->addWidget(help);
-    column->insertWidget(column->count() - 1, notice, 0, Qt::AlignHCenter);
+    auto* help = plainLabel(QString(), TextStyle::BodySmall, notice);
+    help->setObjectName(QStringLiteral("storeUpdatingHelp"));
+    for (QLabel* line : {title, help}) {
+        line->setAlignment(Qt::AlignCenter);
+        line->setWordWrap(true);
+        lines->addWidget(line);
+    }
+    column->insertWidget(column->count() - 1, notice);
     notice->hide();
-    QObject::connect(&db, &db::AppDatabase::updateStarted, notice, &QWidget::show);
+    const auto show = [notice, title, help, &db] {
+        // In the language the program will start in: the store's own, read before its update
+        // (the program shows the one of the last store opened, Arabic at a start, until then).
+        const Lang lang = langFromCode(db.languageAtUpdate().value_or(QString()));
+        const L l(lang);
+        notice->setLayoutDirection(isRightToLeft(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+        title->setText(l(texts::storeUpdating));
+        help->setText(l(texts::storeUpdatingHelp));
+        notice->show();
+    };
+    QObject::connect(&db, &db::AppDatabase::updateStarted, notice, show);
     // Begun before this page was made (the signal already went by).
-    if (db.updating()) notice->show();
+    if (db.updating()) show();
     return page;
 }
 

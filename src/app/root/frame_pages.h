@@ -30,7 +30,8 @@ FramePages& framePages();
 // "/": a centred progress indicator while the users load.
 QWidget* makeLoadingPage(QWidget* parent);
 // The loading page while the store `db` opens. When the opening runs work that grows with the
-// store (an upgrade of an older file), it says "Updating the store…" and not to close the program.
+// store (an upgrade of an older file), it says "Updating the store…" and not to close the program,
+// in the store's own language (the one the program will start in), each line whole.
 QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent);
 // What the window shows when the store's file cannot be opened (`error`): the file, what to do,
 // and the cause in the user's words when it is one of those a user can act on (a full disk…);

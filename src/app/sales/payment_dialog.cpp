@@ -11,6 +11,7 @@
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
+#include "app/widgets/growing_rows.h"
 #include "app/widgets/keep_on_screen.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -190,12 +191,13 @@ void PaymentDialog::buildEntry(QWidget* page) {
             [this] { enterSplit({{kCash, total_}, {QStringLiteral("baridimob"), 0}}); });
     column->addWidget(single_);
 
-    // Several methods.
+    // Several methods: as many rows as the cashier adds, scrolling once the dialog reaches the
+    // screen's foot, with what is left to pay and the buttons below them always in view.
     split_ = new QWidget(page);
     splitBox_ = new QVBoxLayout(split_);
     splitBox_->setContentsMargins(0, 0, 0, 0);
-    splitRowsBox_ = new QVBoxLayout();
-    splitBox_->addLayout(splitRowsBox_);
+    splitRows_ = new GrowingRows(split_);
+    splitBox_->addWidget(splitRows_, 1);
     voucherCode_ = new QLineEdit(split_);
     followLanguage(voucherCode_, [e = voucherCode_] { e->setPlaceholderText(currentL()(texts::voucherCode)); });
     voucherCode_->addAction(materialIcon(QStringLiteral("card_giftcard")), QLineEdit::LeadingPosition);
@@ -211,7 +213,7 @@ void PaymentDialog::buildEntry(QWidget* page) {
     addMethod_->setAutoDefault(false);
     connect(addMethod_, &QPushButton::clicked, this, [this] {
         const int64_t rest = std::clamp<int64_t>(total_ - splitSum(), 0, std::max<int64_t>(total_, 0));
-        addSplitRow(QStringLiteral("ccp"), amountText(rest));
+        splitRows_->bringIntoView(addSplitRow(QStringLiteral("ccp"), amountText(rest)));
         refresh();
     });
     addRow->addWidget(addMethod_);
@@ -223,9 +225,10 @@ void PaymentDialog::buildEntry(QWidget* page) {
     addRow->addWidget(leftText_);
     splitBox_->addLayout(addRow);
     split_->setVisible(false);
-    column->addWidget(split_);
+    // A dialog made taller gives its room to the rows; with one method, the buttons go to its foot.
+    column->addWidget(split_, 1);
 
-    column->addStretch(1);
+    column->addStretch();
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     cancel_ = bindText(makeButton(QString(), ButtonVariant::Text, page), texts::cancel);
@@ -326,10 +329,6 @@ bool PaymentDialog::canConfirm() const {
     return isCredit() || method() != kCash || paid() >= due();
 }
 
-bool PaymentDialog::enterAccepted() const {
-    return !busy_ && (isCredit() || method() != kCash || paid() >= due());
-}
-
 void PaymentDialog::refresh() {
     dueText_->setAmount(due());
 
@@ -377,8 +376,8 @@ void PaymentDialog::enterSplit(std::vector<std::pair<QString, int64_t>> rows) {
     refresh();
 }
 
-void PaymentDialog::addSplitRow(const QString& methodKey, const QString& amountText) {
-    auto* row = new QWidget(split_);
+QWidget* PaymentDialog::addSplitRow(const QString& methodKey, const QString& amountText) {
+    auto* row = new QWidget(splitRows_->widget());
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
     auto* column = new QVBoxLayout();
@@ -390,10 +389,13 @@ void PaymentDialog::addSplitRow(const QString& methodKey, const QString& amountT
     auto* amount = moneyField(texts::amount, row);
     amount->setText(amountText);
     box->addWidget(amount, 1);
-    splitRowsBox_->addWidget(row);
+    splitRows_->rows()->addWidget(row);
     splits_.push_back({method, amount});
     connect(method, &QComboBox::currentIndexChanged, this, &PaymentDialog::refresh);
     connect(amount, &MoneyField::textChanged, this, &PaymentDialog::refresh);
+    // Enter in any amount confirms, as it does in the single amount received.
+    connect(amount, &MoneyField::submitted, this, &PaymentDialog::onEnter);
+    return row;
 }
 
 void PaymentDialog::onCreditToggled(bool on) {
@@ -419,7 +421,7 @@ void PaymentDialog::onCreditToggled(bool on) {
 }
 
 void PaymentDialog::onEnter() {
-    if (enterAccepted()) confirm();
+    if (canConfirm()) confirm();
 }
 
 void PaymentDialog::setBusy(bool busy) {

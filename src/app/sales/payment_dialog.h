@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace vantrel {
 
 class AppScope;
+class GrowingRows;
 class MoneyField;
 class MoneyText;
 
@@ -57,6 +58,7 @@ public:
     const std::vector<SplitRow>& splitRows() const { return splits_; }
     QLineEdit* voucherCodeEdit() const { return voucherCode_; }
     QPushButton* addMethodButton() const { return addMethod_; }
+    GrowingRows* splitRowsArea() const { return splitRows_; }
     MoneyText* leftToPayText() const { return leftText_; }
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -78,7 +80,7 @@ private:
     void fillCustomers();
     void refresh();
     void enterSplit(std::vector<std::pair<QString, int64_t>> rows);
-    void addSplitRow(const QString& method, const QString& amountText);
+    QWidget* addSplitRow(const QString& method, const QString& amountText);
     void onCreditToggled(bool on);
     void onEnter();
     void confirm();
@@ -96,7 +98,6 @@ private:
     bool usesVoucher() const;
     int64_t rounding() const;
     bool canConfirm() const;
-    bool enterAccepted() const;
     bool amountsValid();
 
     AppScope* scope_;
@@ -121,7 +122,7 @@ private:
     MoneyText* changeText_ = nullptr;
     QPushButton* several_ = nullptr;
     QWidget* split_ = nullptr;
-    QVBoxLayout* splitRowsBox_ = nullptr;
+    GrowingRows* splitRows_ = nullptr;
     QVBoxLayout* splitBox_ = nullptr;
     std::vector<SplitRow> splits_;
     QLineEdit* voucherCode_ = nullptr;

@@ -38,13 +38,24 @@ QMargins frameMarginsOf(const QWidget* window) {
 
 QRect frameOf(const QWidget* window) { return window->geometry().marginsAdded(frameMarginsOf(window)); }
 
-// Moves `window` so that its frame's top left corner stands at `at`, at the size the program gave
-// it. Asked of the native window with that size: a widget's move sends the size the window system
-// last reported, and after a growth it has not reported yet (a dialog whose content arrived as it
-// was mapped) that size would shrink the window back and cut its content.
-void moveFrameTo(QWidget* window, QPoint at) {
+// `window`'s size, made no larger than its frame may be inside `free` along `bounded`, nor smaller
+// than its contents allow (a dialog whose rows scroll can be made lower; one whose contents
+// cannot shrink keeps their size, cut nowhere).
+QSize sizeWithin(const QWidget* window, const QRect& free, Qt::Orientations bounded = Qt::Horizontal | Qt::Vertical) {
     const QMargins margins = frameMarginsOf(window);
-    const QRect inside(at + QPoint(margins.left(), margins.top()), window->size());
+    QSize most(free.width() - margins.left() - margins.right(), free.height() - margins.top() - margins.bottom());
+    if (!(bounded & Qt::Horizontal)) most.setWidth(QWIDGETSIZE_MAX);
+    if (!(bounded & Qt::Vertical)) most.setHeight(QWIDGETSIZE_MAX);
+    return window->size().boundedTo(most).expandedTo(window->minimumSize());
+}
+
+// Gives `window` the size `size` with its frame's top left corner at `at`, in one request to the
+// native window: a widget's move sends the size the window system last reported, and after a
+// growth it has not reported yet (a dialog whose content arrived as it was mapped) that size
+// would shrink the window back and cut its content.
+void placeFrame(QWidget* window, QPoint at, QSize size) {
+    const QMargins margins = frameMarginsOf(window);
+    const QRect inside(at + QPoint(margins.left(), margins.top()), size);
     if (QWindow* native = window->windowHandle()) {
         native->setGeometry(inside);
         return;
@@ -52,24 +63,22 @@ void moveFrameTo(QWidget* window, QPoint at) {
     window->setGeometry(inside);
 }
 
-// Shrinks `window`, when it must, so that its frame fits in `free`; returns its frame then.
-QRect shrinkInto(QWidget* window, const QRect& free) {
-    const QMargins margins = frameMarginsOf(window);
-    const QSize border(margins.left() + margins.right(), margins.top() + margins.bottom());
-    const QSize most(std::max(1, free.width() - border.width()), std::max(1, free.height() - border.height()));
-    if (window->width() > most.width() || window->height() > most.height())
-        window->resize(std::min(window->width(), most.width()), std::min(window->height(), most.height()));
-    return frameOf(window);
+// Whether the window manager lays `window` out itself (maximised, full screen, minimised): its
+// frame is then the manager's to place, and the size it gives back later is the window's own.
+bool laidOutByManager(const QWidget* window) {
+    return (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0;
 }
 
 // Moves and, when it must, shrinks `window` so that its frame stands inside its screen's free area.
 void fitOnScreen(QWidget* window) {
     QScreen* screen = window->screen();
-    if (screen == nullptr || !window->isVisible()) return;
+    if (screen == nullptr || !window->isVisible() || laidOutByManager(window)) return;
     const QRect free = screen->availableGeometry();
-    const QRect frame = shrinkInto(window, free);
-    const QPoint at = insideArea(frame.topLeft(), frame.size(), free);
-    if (at != frame.topLeft()) moveFrameTo(window, at);
+    const QSize size = sizeWithin(window, free);
+    const QMargins margins = frameMarginsOf(window);
+    const QRect frame = frameOf(window);
+    const QPoint at = insideArea(frame.topLeft(), size.grownBy(margins), free);
+    if (at != frame.topLeft() || size != window->size()) placeFrame(window, at, size);
 }
 
 class OnScreenKeeper : public QObject {
@@ -80,7 +89,9 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize) && !pending_) {
+        if (watched == window_ &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) &&
+            !pending_) {
             // Once the layout has settled and the window system has placed the window.
             pending_ = true;
             QTimer::singleShot(0, this, [this] {
@@ -96,16 +107,16 @@ private:
     bool pending_ = false;
 };
 
-// Where `dialog`'s frame stands centred over its parent's window, within the screen's free area;
-// none without a parent.
-std::optional<QPoint> centredOverWindow(const QWidget* dialog) {
+// Where `dialog`'s frame stands centred over its parent's window at `size`, within the screen's
+// free area; none without a parent.
+std::optional<QPoint> centredOverWindow(const QWidget* dialog, QSize size) {
     const QWidget* host = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
     if (host == nullptr) return std::nullopt;
     const QScreen* screen = host->screen();
-    const QRect frame = frameOf(dialog);
+    const QSize frame = size.grownBy(frameMarginsOf(dialog));
     const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
     QPoint at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    if (screen != nullptr) at = insideArea(at, frame.size(), screen->availableGeometry());
+    if (screen != nullptr) at = insideArea(at, frame, screen->availableGeometry());
     return at;
 }
 
@@ -187,15 +198,20 @@ private:
 
     void centre() {
         if (!dialog_ || movedByUser_ || !dialog_->isVisible()) return;
-        const std::optional<QPoint> at = centredOverWindow(dialog_);
+        // No taller than the screen's free area, as far as its contents let it shrink: what grows
+        // in a dialog (rows the user adds, a list that arrives) grows downwards and scrolls, while
+        // a narrower dialog would cut what its lists never scroll sideways to.
+        const QScreen* screen = dialog_->screen();
+        const QSize size = screen != nullptr ? sizeWithin(dialog_, screen->availableGeometry(), Qt::Vertical) : dialog_->size();
+        const std::optional<QPoint> at = centredOverWindow(dialog_, size);
         if (!at) return;
         asked_ = at;
-        if (frameOf(dialog_).topLeft() == *at) return;
+        if (frameOf(dialog_).topLeft() == *at && size == dialog_->size()) return;
         if (tries_ >= kMostTries) return;
         ++tries_;
         centring_ = true;
         changed_.start();
-        moveFrameTo(dialog_, *at);
+        placeFrame(dialog_, *at, size);
         centring_ = false;
     }
 

@@ -5,6 +5,7 @@
 #include "core/db/db_worker.h"
 #include "core/db/live_totals.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
@@ -56,7 +57,19 @@ AppDatabase::AppDatabase(const QString& storeId, const QString& folder, Clock cl
     if (!folder.isEmpty()) path_ = QDir(folder).filePath(storeId_ + QStringLiteral(".sqlite"));
     prepareSqliteTempDirectoryOnce();
     // A service built on the program's clock lends it to its work (SessionClock).
-    worker_ = std::make_unique<DbWorker>(path_, lendableClock(std::move(clock)), [this](bool running) {
+    worker_ = std::make_unique<DbWorker>(path_, lendableClock(std::move(clock)), [this](Session& s, bool running) {
+        if (running) {
+            // Read before the work, which holds the store for a while: a waiting screen speaks
+            // the store's language, not the one the program happened to show before.
+            std::optional<QString> lang;
+            try {
+                lang = s.setting(QStringLiteral("lang"));
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "the store's language could not be read before its update:" << e.what();
+            }
+            std::lock_guard lock(updateMutex_);
+            languageAtUpdate_ = lang;
+        }
         updating_.store(running);
         if (running) emit updateStarted();
     });
@@ -72,6 +85,11 @@ const std::vector<const TableSpec*>& AppDatabase::allSchemaEntities() { return a
 const std::vector<const TableSpec*>& AppDatabase::allTables() { return allTableSpecs(); }
 
 DatabaseState AppDatabase::state() const { return worker_->state(); }
+
+std::optional<QString> AppDatabase::languageAtUpdate() const {
+    std::lock_guard lock(updateMutex_);
+    return languageAtUpdate_;
+}
 
 void AppDatabase::submit(Task task) { worker_->submit(std::move(task)); }
 

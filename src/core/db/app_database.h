@@ -24,6 +24,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -132,6 +133,10 @@ public:
     // Whether the opening of the file is running work that grows with the store (an upgrade of
     // an older file, its sums counted again) that a waiting screen should tell of.
     bool updating() const { return updating_.load(); }
+    // The store's "lang" setting as the opening read it just before that work began: the language
+    // the program will start in, known while the work runs. None until then, or when the store
+    // has none (or it could not be read).
+    std::optional<QString> languageAtUpdate() const;
 
 signals:
     // That work began. Emitted on the worker, so receivers on other threads get it queued.
@@ -167,6 +172,8 @@ private:
     std::unique_ptr<DbWorker> worker_;
     std::optional<QFuture<void>> closed_;
     std::atomic<bool> updating_{false};
+    mutable std::mutex updateMutex_;
+    std::optional<QString> languageAtUpdate_;
 };
 
 template <class F>

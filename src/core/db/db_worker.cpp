@@ -15,7 +15,7 @@ std::exception_ptr closedError() {
 
 }  // namespace
 
-DbWorker::DbWorker(QString filePath, Clock clock, std::function<void(bool running)> longSetUp)
+DbWorker::DbWorker(QString filePath, Clock clock, LongSetUp longSetUp)
     : path_(std::move(filePath)), clock_(std::move(clock)), longSetUp_(std::move(longSetUp)) {
     setObjectName(QStringLiteral("store-db"));
 }
@@ -176,7 +176,7 @@ void DbWorker::onAnnounced(const QStringList& tables) {
 
 void DbWorker::run() {
     Session session(path_, clock_, [this](const QStringList& tables) { onAnnounced(tables); });
-    session.onLongSetUp(longSetUp_);
+    if (longSetUp_) session.onLongSetUp([this, &session](bool running) { longSetUp_(session, running); });
     session_ = &session;
     for (;;) {
         Item item;

@@ -26,8 +26,10 @@ public:
     using Task = std::function<void(Session* session, std::exception_ptr error)>;
 
     // `longSetUp` hears the store's opening start and end work that grows with the store
-    // (Session::onLongSetUp), on this thread.
-    DbWorker(QString filePath, Clock clock, std::function<void(bool running)> longSetUp = {});
+    // (Session::onLongSetUp), on this thread, with the session being opened: as the work starts,
+    // the store's file is open and may be read.
+    using LongSetUp = std::function<void(Session& session, bool running)>;
+    DbWorker(QString filePath, Clock clock, LongSetUp longSetUp = {});
     ~DbWorker() override;
 
     // Queues `task`; once closing has begun it is refused and called at once with a state error.
@@ -58,7 +60,7 @@ private:
 
     QString path_;
     Clock clock_;
-    std::function<void(bool)> longSetUp_;
+    LongSetUp longSetUp_;
     Session* session_ = nullptr;  // valid while run() is executing, only on the worker
 
     mutable std::mutex m_;

@@ -19,9 +19,12 @@ void WidgetWindowControl::setFullScreen(bool on, std::function<void()> done) {
     // Some window managers never confirm; a second later the change counts as done anyway.
     QTimer::singleShot(1000, this, [this] { finish(); });
     if (on) {
+        before_ = window_->windowState() & Qt::WindowMaximized;
         window_->showFullScreen();
     } else {
-        window_->showNormal();
+        // The state it had before full screen: maximised as the program starts, or a normal window
+        // (kept inside the screen's free area by the window itself).
+        window_->setWindowState(before_.value_or(Qt::WindowMaximized));
     }
 }
 

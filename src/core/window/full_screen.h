@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -21,6 +22,8 @@ public:
 };
 
 // Full screen of a top-level widget; done when the window reports its new state (or after a second).
+// Leaving full screen gives back the state the window had before it: maximised (how the program
+// starts, and what it gives when it never saw the window enter full screen) or normal.
 class WidgetWindowControl : public QObject, public WindowControl {
     Q_OBJECT
 public:
@@ -35,6 +38,7 @@ private:
     void finish();
     QWidget* window_;
     std::function<void()> done_;
+    std::optional<Qt::WindowStates> before_;  // the state it left for full screen
 };
 
 class FullScreenControl : public QObject {

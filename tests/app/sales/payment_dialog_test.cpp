@@ -123,6 +123,26 @@ TEST_F(PaymentDialogTest, SplitRowsMustAddUpToTheTotal) {
     EXPECT_TRUE(d->confirmButton()->isEnabled());
 }
 
+// Enter in any split amount confirms, as in the single amount received: once the rows add up to
+// the total, not before.
+TEST_F(PaymentDialogTest, EnterInASplitAmountConfirmsOnceTheRowsAddUp) {
+    auto d = open(sale(500000));
+    QTest::mouseClick(d->severalButton(), Qt::LeftButton);
+    ASSERT_EQ(d->splitRows().size(), 2u);
+    type(d->splitRows()[0].amount, QStringLiteral("3 000"));
+    QTest::keyClick(d->splitRows()[1].amount->edit(), Qt::Key_Return);  // 2 000 DA left: ignored
+    QTest::qWait(50);
+    EXPECT_FALSE(d->isBusy());
+    EXPECT_EQ(receipts(), 0);
+
+    type(d->splitRows()[1].amount, QStringLiteral("2 000"));
+    QTest::keyClick(d->splitRows()[1].amount->edit(), Qt::Key_Return);
+    ASSERT_TRUE(recorded(*d));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(method || '|' || amount, ' ') FROM "
+                                    "(SELECT method, amount FROM payments ORDER BY method)")),
+              "baridimob|200000 cash|300000");
+}
+
 TEST_F(PaymentDialogTest, ChangeIsShownAndEscapeAfterTheSaleYieldsIt) {
     auto in = sale(123000);
     QWidget till;

@@ -1,0 +1,124 @@
+#include "app/widgets/growing_rows.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+// Brings the minimum sizes of `widget`'s ancestors up to date now, up to its window, whose own
+// minimum then counts what `widget` asks: each layout would otherwise learn of it one posted event
+// after the other.
+void settleLayoutsAbove(QWidget* widget) {
+    for (QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (QLayout* layout = w->layout()) layout->activate();
+        if (w->isWindow()) break;
+    }
+}
+
+}  // namespace
+
+GrowingRows::GrowingRows(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("growingRows"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    viewport()->setAutoFillBackground(false);
+    auto* list = new QWidget(this);
+    list->setObjectName(QStringLiteral("growingRowsList"));
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The rows keep their height in a taller list, the room left below them.
+    rows_ = new QVBoxLayout();
+    column->addLayout(rows_);
+    column->addStretch(1);
+    setWidget(list);
+    list->installEventFilter(this);
+    // The row added last stays in view while the list makes room for it, until the user scrolls.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (shownRow_) ensureWidgetVisible(shownRow_, 0, 0);
+    });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { shownRow_ = nullptr; });
+}
+
+void GrowingRows::bringIntoView(QWidget* row) {
+    shownRow_ = row;
+    QTimer::singleShot(0, this, [this] {
+        if (shownRow_) ensureWidgetVisible(shownRow_, 0, 0);
+    });
+}
+
+int GrowingRows::wholeHeight() const { return widget()->sizeHint().height() + 2 * frameWidth(); }
+
+QSize GrowingRows::minimumSizeHint() const {
+    // As wide as the rows need, and their scroll bar once they scroll.
+    int width = widget()->minimumSizeHint().width() + 2 * frameWidth();
+    if (least_ < wholeHeight()) width += verticalScrollBar()->sizeHint().width();
+    return {width, least_};
+}
+
+QSize GrowingRows::sizeHint() const { return minimumSizeHint(); }
+
+void GrowingRows::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    if (window_ != window()) {
+        if (window_) window_->removeEventFilter(this);
+        window_ = window();
+        if (window_ != this) window_->installEventFilter(this);
+    }
+    fit();
+}
+
+bool GrowingRows::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        // A row came or went, or grew (an error under its field).
+        fit();
+    } else if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize ||
+                                      event->type() == QEvent::Move || event->type() == QEvent::ScreenChangeInternal)) {
+        // Placed, framed by a window manager, or moved to another screen: the room may differ.
+        fit();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void GrowingRows::fit() {
+    if (fitting_) return;
+    fitting_ = true;
+    const int whole = wholeHeight();
+    int least = whole;
+    QWidget* w = window();
+    const QScreen* screen = w != this ? w->screen() : nullptr;
+    if (screen != nullptr && w->isVisible() && w->layout() != nullptr) {
+        // The room the screen's free area leaves beside the rest of the window at its least, its
+        // frame included; at least one row, whatever the screen.
+        const QMargins frame = w->windowHandle() != nullptr ? w->windowHandle()->frameMargins() : QMargins();
+        const int rest = w->layout()->totalMinimumSize().height() - least_;
+        const int room = screen->availableGeometry().height() - frame.top() - frame.bottom() - rest;
+        const int oneRow = rows_->count() > 0 ? rows_->itemAt(0)->sizeHint().height() + 2 * frameWidth() : 0;
+        least = std::clamp(room, std::min(whole, oneRow), whole);
+    }
+    if (least != least_) {
+        least_ = least;
+        updateGeometry();
+        settleLayoutsAbove(this);
+    }
+    // A window grown past the screen's foot (framed after it grew, or grown by what stands beside
+    // the list) stops there now that the list asks less.
+    if (screen != nullptr && w->isVisible() && !w->isMaximized() && !w->isFullScreen()) {
+        const QMargins frame = w->windowHandle() != nullptr ? w->windowHandle()->frameMargins() : QMargins();
+        const int most = screen->availableGeometry().height() - frame.top() - frame.bottom();
+        if (w->height() > most && w->minimumHeight() <= most) w->resize(w->width(), most);
+    }
+    fitting_ = false;
+}
+
+}  // namespace vantrel
