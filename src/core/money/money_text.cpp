@@ -62,6 +62,16 @@ QString stripBlanks(const QString& text) {
     return out;
 }
 
+// A number's text between U+2066 and U+2069; a negative one also starts with a left-to-right
+// mark: Qt 6.4 does not resolve the minus sign at the start of an isolate against the isolate's own
+// direction and lays it out at the number's far end in Arabic text ("4 750 DA-", "3- قطعة"); the
+// mark gives the sign a strong left-to-right neighbour.
+QString keptLeftToRight(const QString& number, bool negative) {
+    QString out(kLri);
+    if (negative) out += QChar(0x200E);
+    return out + number + kPdi;
+}
+
 QChar asciiLower(QChar c) { return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c; }
 
 // Case-insensitive for ASCII letters only, so no locale or Unicode folding
@@ -133,14 +143,9 @@ QString formatMoney(int64_t amount, bool showCurrency) {
     return out;
 }
 
-// A negative amount also starts with a left-to-right mark: Qt 6.4 does not resolve the minus sign at
-// the start of an isolate against the isolate's own direction and lays it out at the amount's far
-// end in Arabic text ("4 750 DA-"); the mark gives the sign a strong left-to-right neighbour.
-QString moneyInText(int64_t amount) {
-    QString out(kLri);
-    if (amount < 0) out += QChar(0x200E);
-    return out + formatMoney(amount) + kPdi;
-}
+QString moneyInText(int64_t amount) { return keptLeftToRight(formatMoney(amount), amount < 0); }
+
+QString qtyInText(int64_t qty) { return keptLeftToRight(formatQty(qty), qty < 0); }
 
 QString formatQty(int64_t qty) {
     const uint64_t m = magnitude(qty);

@@ -32,6 +32,11 @@ QString moneyInText(int64_t amount);
 // "1 234,567", "1,5", "0,001"; trailing zeros of the fraction dropped, no unit.
 QString formatQty(int64_t qty);
 
+// formatQty(qty) kept together the way moneyInText keeps an amount: between U+2066 and U+2069, a
+// negative one after a U+200E mark too, so that "-3 pcs" reads "-3" in Arabic text, not "3-". For
+// a quantity shown beside words (its unit, a label) or inside a sentence.
+QString qtyInText(int64_t qty);
+
 // Reads a typed amount: blanks and grouping marks anywhere, "." or "," as the
 // decimal mark when followed by one or two final digits, one trailing currency
 // token (DA, دج, DZD, €, EUR, MAD, DH, TND, DT, $, USD; any case). ASCII digits

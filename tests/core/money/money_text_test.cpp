@@ -264,6 +264,13 @@ TEST(WholeNumberParse, ReadsSignedDigitsOnly) {
     for (const auto& [text, want] : cases) EXPECT_EQ(parseWholeNumber(QString::fromUtf8(text)), want) << text;
 }
 
+// A quantity beside words keeps its sign before its digits, as an amount does.
+TEST(MoneyQtyFormat, QtyInTextIsolatesTheQuantity) {
+    EXPECT_EQ(qtyInText(3000), QStringLiteral("\u20663\u2069"));
+    EXPECT_EQ(qtyInText(-3000), QStringLiteral("\u2066\u200E-3\u2069"));
+    EXPECT_EQ(qtyInText(-1500), QStringLiteral("\u2066\u200E-1,5\u2069"));
+}
+
 TEST(MoneyVat, IncludedVat) {
     struct Case { int64_t amount, rate, want; };
     const Case cases[] = {
