@@ -45,7 +45,8 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::PaymentsDontAddUp: return l(texts::refusedPaymentsDontAddUp);
     case Refusal::VoucherCodeMissing: return l(texts::refusedVoucherCodeMissing);
     case Refusal::AmountNotPositive: return l(texts::refusedAmountNotPositive);
-    case Refusal::NegativeTaxRate: return l(texts::refusedNegativeTaxRate);
+    case Refusal::NegativeRate: return l(texts::refusedNegativeRate);
+    case Refusal::RateAboveHundred: return texts::refusedRateAbove(l, 100);
     case Refusal::NegativePrice: return l(texts::refusedNegativePrice);
     case Refusal::NegativeCost: return l(texts::refusedNegativeCost);
     case Refusal::TooManyVariants: return l(texts::refusedTooManyVariants);

@@ -64,8 +64,9 @@ protected:
     }
 };
 
-// A percentage that is no whole number ("12.5", "abc") turned the happy hour off as if it were 0:
-// it now gives no setting at all, which the dialog says under its field.
+// A percentage that is no whole number ("12.5", "abc") turned the happy hour off as if it were 0,
+// "-5" did so too and "95" was kept as 90 without a word: each now gives no setting at all, which
+// the dialog says under its field. The percentage is read as every rate is ("15 %").
 TEST_F(ServiceScreensTest, TheHappyHourSavesAWholePercentUpTo90AndTurnsOffOtherwise) {
     struct Case {
         const char* pct;
@@ -73,13 +74,16 @@ TEST_F(ServiceScreensTest, TheHappyHourSavesAWholePercentUpTo90AndTurnsOffOtherw
         std::optional<const char*> stored;  // none: nothing to write
     };
     const Case cases[] = {
-        {"95", {3, 1}, R"({"from":"17:00","to":"19:00","pct":90,"days":[1,3]})"},
+        {"90", {3, 1}, R"({"from":"17:00","to":"19:00","pct":90,"days":[1,3]})"},
         {" 20 ", {1, 2, 3, 4, 5, 6, 7}, R"({"from":"17:00","to":"19:00","pct":20,"days":[1,2,3,4,5,6,7]})"},
-        {"99999999999999999999", {2}, R"({"from":"17:00","to":"19:00","pct":90,"days":[2]})"},
+        {"15 %", {2}, R"({"from":"17:00","to":"19:00","pct":15,"days":[2]})"},
+        {"95", {3, 1}, std::nullopt},
+        {"99999999999999999999", {2}, std::nullopt},
         {"12.5", {1}, std::nullopt},
         {"abc", {1}, std::nullopt},
         {"2O", {1}, std::nullopt},
-        {"-5", {1}, ""},
+        {"1e1", {1}, std::nullopt},
+        {"-5", {1}, std::nullopt},
         {"0", {1}, ""},
         {"", {1}, ""},
         {"20", {}, ""},
@@ -93,7 +97,7 @@ TEST_F(ServiceScreensTest, TheHappyHourSavesAWholePercentUpTo90AndTurnsOffOtherw
 // Fault: Save with a percentage that was no whole number ("12.5", "2O" typed for 20) closed the
 // dialog and turned the running happy hour off without a word. It is now said under the field
 // and the dialog stays open with the happy hour as it was; "Turn off" still turns it off.
-TEST_F(ServiceScreensTest, AHappyHourPercentageThatIsNoWholeNumberIsSaidAndTurnsNothingOff) {
+TEST_F(ServiceScreensTest, AHappyHourPercentageTheFieldRefusesIsSaidAndTurnsNothingOff) {
     const QString running = QStringLiteral(R"({"from":"17:00","to":"19:00","pct":20,"days":[1,2,3,4,5,6,7]})");
     setSetting(happyHourSettingKey, running);
     auto floor = openFloor();
@@ -101,7 +105,16 @@ TEST_F(ServiceScreensTest, AHappyHourPercentageThatIsNoWholeNumberIsSaidAndTurns
     QDialog* d = dialogNamed(QStringLiteral("happyHourDialog"));
     ASSERT_TRUE(d);
     auto* pct = d->findChild<QLineEdit*>(QStringLiteral("hhPct"));
-    for (const char* typed : {"12.5", "2O", "abc", "15%"}) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"12.5", "Enter a whole number"},
+        {"2O", "Enter a whole number"},
+        {"abc", "Enter a whole number"},
+        {"15%%", "Enter a whole number"},
+        // Fault: "-5" turned the running happy hour off and "95" was kept as 90, without a word.
+        {"-5", "The rate cannot be negative."},
+        {"95", "The rate cannot be above \u206690\u00A0%\u2069."},
+    };
+    for (const auto& [typed, words] : refused) {
         pct->clear();
         QTest::keyClicks(pct, QString::fromLatin1(typed));
         d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
@@ -110,7 +123,7 @@ TEST_F(ServiceScreensTest, AHappyHourPercentageThatIsNoWholeNumberIsSaidAndTurns
         auto* error = d->findChild<QLabel*>(QStringLiteral("hhPctError"));
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->isVisible()) << typed;
-        EXPECT_EQ(error->text(), "Enter a whole number") << typed;
+        EXPECT_EQ(error->text(), QString::fromUtf8(words)) << typed;
         EXPECT_EQ(d->focusWidget(), pct) << typed;
         drain(*db);
         EXPECT_EQ(sqlite("SELECT value FROM settings WHERE key = 'happy_hour'"), running) << typed;
@@ -132,7 +145,7 @@ TEST_F(ServiceScreensTest, TheHappyHourDialogOpensOnDefaultsSavesAndTurnsOffFrom
     EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("hhDay1"))->text(), QLocale().dayName(1, QLocale::ShortFormat));
     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("hhPct"))->text(), "20");
     EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("hhTurnOff")));
-    d->findChild<QLineEdit*>(QStringLiteral("hhPct"))->setText(QStringLiteral("95"));
+    d->findChild<QLineEdit*>(QStringLiteral("hhPct"))->setText(QStringLiteral("90"));
     screenshot(d, QStringLiteral("restaurant-happy-hour-en"));
     press(d, "dialogOk");
     ASSERT_TRUE(waitUntil([&] { return HappyHour::parse(scope->setting(happyHourSettingKey)).has_value(); }));
