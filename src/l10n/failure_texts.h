@@ -92,6 +92,8 @@ inline constexpr Text refusedAmountNegative{"لا يمكن أن يكون الم�
                                             "Le montant ne peut pas être négatif."};
 inline constexpr Text refusedPercentageOutOfRange{"النسبة خارج المجال.", "The percentage is out of range.",
                                                   "Le pourcentage est hors limites."};
+inline constexpr Text refusedCountOutOfRange{"العدد خارج المجال.", "The number is out of range.",
+                                              "Le nombre est hors limites."};
 inline constexpr Text refusedSameAccount{"اختر حسابين مختلفين.", "Choose two different accounts.",
                                          "Choisissez deux comptes différents."};
 inline constexpr Text refusedInvalidStoreId{"معرّف المتجر غير صالح.", "Invalid store id.",

@@ -70,6 +70,7 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::QuantityNotPositive: return l(texts::refusedQuantityNotPositive);
     case Refusal::PercentageOutOfRange: return l(texts::refusedPercentageOutOfRange);
     case Refusal::SameAccount: return l(texts::refusedSameAccount);
+    case Refusal::CountOutOfRange: return l(texts::refusedCountOutOfRange);
     case Refusal::InvalidStoreId: return l(texts::refusedInvalidStoreId);
     }
     return l(texts::somethingWentWrong);

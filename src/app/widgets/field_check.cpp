@@ -73,8 +73,11 @@ std::optional<QString> wholeRateError(const QString& text, int maxPercent) {
     return std::nullopt;
 }
 
-std::optional<QString> countError(const QString& text) {
-    if (parseWholeNumber(text).value_or(0) >= 1) return std::nullopt;
+std::optional<QString> countError(const QString& text, int64_t max, const Text& field) {
+    const std::optional<int64_t> n = parseWholeNumber(text);
+    // The bound grouped as every figure is ("1 000"): a whole count written as a quantity.
+    if (n && *n > max) return texts::fieldValueTooLarge(currentL(), currentL()(field), isolate(formatQty(max * 1000)));
+    if (n.value_or(0) >= 1) return std::nullopt;
     return currentL()(texts::enterCountAboveZero);
 }
 

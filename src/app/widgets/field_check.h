@@ -53,7 +53,9 @@ std::optional<QString> rateError(const QString& text);
 // being 0: "Enter a whole number" for "12.5" or "abc", rateError's words for a minus, and "The rate
 // cannot be above {maxPercent} %." beyond it.
 std::optional<QString> wholeRateError(const QString& text, int maxPercent);
-// A count of 1 or more: "Enter a whole number above 0" for "two", "2.5", "0", "-3" or blank.
-std::optional<QString> countError(const QString& text);
+// A count from 1 to `max` (a table's seats, a booking's guests): "Enter a whole number above 0"
+// for "two", "2.5", "0", "-3" or blank; "Value too large for “{field}”: at most {max}." beyond
+// it, as the amount and quantity fields say, `field` in the view's language.
+std::optional<QString> countError(const QString& text, int64_t max, const Text& field);
 
 }  // namespace vantrel

@@ -42,6 +42,8 @@ QString refusalText(Refusal code) {
     case Refusal::PercentageOutOfRange: return QStringLiteral("percentage out of range");
     // money accounts
     case Refusal::SameAccount: return QStringLiteral("the same account on both sides");
+    // restaurant
+    case Refusal::CountOutOfRange: return QStringLiteral("count out of range");
     // backups
     case Refusal::InvalidStoreId: return QStringLiteral("invalid store id");
     }

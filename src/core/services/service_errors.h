@@ -53,6 +53,8 @@ enum class Refusal {
     PercentageOutOfRange,  // "percentage out of range"
     // money accounts
     SameAccount,           // "the same account on both sides"
+    // restaurant
+    CountOutOfRange,       // "count out of range" (a table's seats, a booking's guests)
     // backups
     InvalidStoreId,        // "invalid store id"
 };

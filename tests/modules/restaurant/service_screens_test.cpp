@@ -7,12 +7,14 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimeEdit>
 #include <QToolButton>
 
 #include <functional>
+#include <limits>
 
 #include "app/widgets/empty_state.h"
 #include "core/money/money_text.h"
@@ -26,7 +28,9 @@
 #include "modules/restaurant/reservations_model.h"
 #include "modules/restaurant/reservations_screen.h"
 #include "modules/restaurant/tables_screen.h"
+#include "modules/restaurant/reservations_delegate.h"
 #include "modules/restaurant/waiter_report.h"
+#include "support/painted_text.h"
 
 namespace vantrel::test {
 namespace {
@@ -407,6 +411,65 @@ TEST_F(ServiceScreensTest, TheDeliveryFormFollowsTheLanguageAndKeepsWhatWasTyped
     EXPECT_TRUE(waitUntil([&] { return shown().contains("Delivery fee"); }));
 }
 
+// Fault: a table's seats or a booking's guests of "99999999999999999999999" were stored as
+// 9 223 372 036 854 775 807 without a word, and the guests badge showed a clipped "03685". Both
+// forms now say the bound at the field, as the money and quantity fields say "Value too large",
+// and stay open with nothing saved; the bound itself is saved.
+TEST_F(ServiceScreensTest, SeatsOrGuestsPastWhatADiningRoomHoldsAreSaidAtTheField) {
+    auto floor = openFloor();
+    struct Door {
+        std::function<void()> open;
+        const char* dialog;
+        const char* name;
+        const char* count;
+        const char* saved;  // what the store holds once the bound is saved
+        const char* words[3];  // en, fr, ar
+    };
+    const Door doors[] = {
+        {[&] { floor->menuEntry(QStringLiteral("table"))->trigger(); }, "tableForm", "tableName", "tableSeats",
+         "SELECT group_concat(name || '|' || seats) FROM dining_tables",
+         {"Value too large for \u201CSeats\u201D: at most\u00A0\u20661\u00A0000\u2069.",
+          "Valeur trop grande pour « Places » : au plus\u00A0\u20661\u00A0000\u2069.",
+          "قيمة كبيرة جدًا في «المقاعد»: الحد الأقصى\u00A0\u20661\u00A0000\u2069."}},
+        {[&] { showReservationForm(floor.get(), scope.get()); }, "reservationForm", "resName", "resGuests",
+         "SELECT group_concat(name || '|' || guests) FROM reservations",
+         {"Value too large for \u201CGuests\u201D: at most\u00A0\u20661\u00A0000\u2069.",
+          "Valeur trop grande pour « Personnes » : au plus\u00A0\u20661\u00A0000\u2069.",
+          "قيمة كبيرة جدًا في «عدد الأشخاص»: الحد الأقصى\u00A0\u20661\u00A0000\u2069."}},
+    };
+    const Lang languages[] = {Lang::En, Lang::Fr, Lang::Ar};
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.dialog);
+        door.open();
+        QDialog* d = dialogNamed(QString::fromLatin1(door.dialog));
+        ASSERT_TRUE(d);
+        d->findChild<QLineEdit*>(QString::fromLatin1(door.name))->setText(QStringLiteral("Hall"));
+        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(door.count));
+        QLabel* error = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            useLook(languages[i]);
+            for (const char* typed : {"99999999999999999999999", "1001", "9223372036854775807"}) {
+                count->clear();
+                QTest::keyClicks(count, QString::fromLatin1(typed));
+                d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+                QTest::qWait(50);
+                ASSERT_EQ(dialogNamed(QString::fromLatin1(door.dialog)), d) << typed;
+                error = d->findChild<QLabel*>(QString::fromLatin1(door.count) + QStringLiteral("Error"));
+                ASSERT_TRUE(error);
+                EXPECT_TRUE(error->isVisible()) << typed;
+                EXPECT_EQ(error->text(), QString::fromUtf8(door.words[i])) << typed << " " << error->text().toStdString();
+            }
+        }
+        useLook(Lang::En);
+        drain(*db);
+        EXPECT_EQ(sqlite(door.saved), "");
+        count->clear();
+        QTest::keyClicks(count, QStringLiteral("1000"));
+        press(d, "dialogOk");
+        EXPECT_TRUE(waitUntil([&] { return sqlite(door.saved) == "Hall|1000"; }));
+    }
+}
+
 // Fault: seats or guests that were no whole number ("two", "2.5") closed the form and saved a
 // made-up 4 seats or 2 guests, and "-3" seats were saved as they were. Both forms now say so
 // under the field, in the view's language, and stay open with nothing saved; a count of 1 or more
@@ -465,6 +528,50 @@ TEST_F(ServiceScreensTest, SeatsOrGuestsThatAreNoCountAreSaidAndNothingIsSaved) 
         QTest::keyClicks(count, QStringLiteral("6"));
         press(d, "dialogOk");
         EXPECT_TRUE(waitUntil([&] { return sqlite(door.saved) == "Terrace|6"; }));
+    }
+}
+
+// Fault: the guests badge, a round of 40 px, showed a clipped "03685" of a count too wide for it.
+// The badge is drawn as long as its number needs, whatever a booking holds: the bound the form
+// takes, or a count another PC of an older version stored.
+TEST_F(ServiceScreensTest, TheGuestsBadgeShowsItsWholeNumber) {
+    const QDateTime at = platform.clock.addSecs(3600);
+    await(service().saveReservation(std::nullopt, QStringLiteral("Wedding"), at, kMaxDiningCount, std::nullopt,
+                                    std::nullopt, std::nullopt));
+    await(service().saveReservation(std::nullopt, QStringLiteral("Older PC"), at.addSecs(60), 2, std::nullopt,
+                                    std::nullopt, std::nullopt));
+    await(db->execute(QStringLiteral("UPDATE reservations SET guests = 9223372036854775807 WHERE name = 'Older PC'")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& r = scope->reservations().value();
+        return r.size() == 2 && r[1].guests == std::numeric_limits<int64_t>::max();
+    }));
+    ReservationsScreen screen(scope.get(), [](const QString&) {});
+    screen.resize(1280, 720);
+    screen.show();
+    ASSERT_EQ(screen.model()->rowCount(), 2);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (int row = 0; row < 2; ++row) {
+            const QString guests = QString::number(screen.model()->reservationAt(row).guests);
+            SCOPED_TRACE(guests.toStdString() + (direction == Qt::RightToLeft ? " rtl" : " ltr"));
+            QStyleOptionViewItem option;
+            option.initFrom(&screen);
+            option.direction = direction;
+            option.font = screen.font();
+            option.rect = QRect(0, 0, 900, screen.delegate()->sizeHint(option, screen.model()->index(row)).height());
+            const QRect badge = screen.delegate()->badgeRect(option, row);
+            PaintedTextDevice device(option.rect.size());
+            QPainter p(&device);
+            screen.delegate()->paint(&p, option, screen.model()->index(row));
+            p.end();
+            // The number is painted whole, inside its badge.
+            QFont bold = option.font;
+            bold.setBold(true);
+            const qreal width = QFontMetricsF(bold).horizontalAdvance(guests);
+            const qreal left = device.leftOf(guests);
+            ASSERT_GE(left, 0);
+            EXPECT_GE(left, badge.left());
+            EXPECT_LE(left + width, badge.right() + 1);
+        }
     }
 }
 
