@@ -51,6 +51,26 @@ protected:
         f.write(bytes);
         return path;
     }
+    // What importing `csv` from the products' menu says: its notice and "Rows not imported", which
+    // is then closed. Empty texts when the dialogs did not show.
+    struct ImportSaid {
+        QString toast;
+        QString rows;
+    };
+    ImportSaid importSkipping(const QByteArray& csv) {
+        files->openAnswer = writeFile(QStringLiteral("list.csv"), csv);
+        importProductsFromFile(host.get(), scope.get());
+        ImportDialog* d = nullptr;
+        if (!waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; })) return {};
+        d->importButton()->click();
+        QDialog* said = nullptr;
+        if (!waitUntil([&] { return (said = dialogNamed<QDialog>("importSkippedDialog")) != nullptr; })) return {};
+        auto* text = said->findChild<QLabel*>("importSkippedRows");
+        const ImportSaid out{toastText(), text ? text->text() : QString()};
+        QTest::mouseClick(said->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([] { return dialogNamed<QDialog>("importSkippedDialog") == nullptr; }));
+        return out;
+    }
     // The codes zbarimg reads on the PDF's first page, rendered at 300 dpi.
     QStringList decode(const QByteArray& pdf) {
         const QString path = writeFile(QStringLiteral("labels.pdf"), pdf);
@@ -280,19 +300,9 @@ TEST_F(LabelsImportTest, ACellThatIsNoNumberIsSkippedWithItsRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(langCode(c.lang).toStdString());
         useLook(c.lang);
-        files->openAnswer = writeFile(QStringLiteral("list.csv"), "Name,Price,Cost,Qty\nBad price,12a4,100,3\n");
-        importProductsFromFile(host.get(), scope.get());
-        ImportDialog* d = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
-        d->importButton()->click();
-        QDialog* said = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (said = dialogNamed<QDialog>("importSkippedDialog")) != nullptr; }));
-        EXPECT_EQ(toastText(), QString::fromUtf8(c.counts));
-        auto* text = said->findChild<QLabel*>("importSkippedRows");
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text(), QString::fromUtf8(c.counts) + QLatin1Char('\n') + QString::fromUtf8(c.reason));
-        QTest::mouseClick(said->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([] { return dialogNamed<QDialog>("importSkippedDialog") == nullptr; }));
+        const ImportSaid said = importSkipping("Name,Price,Cost,Qty\nBad price,12a4,100,3\n");
+        EXPECT_EQ(said.toast, QString::fromUtf8(c.counts));
+        EXPECT_EQ(said.rows, QString::fromUtf8(c.counts) + QLatin1Char('\n') + QString::fromUtf8(c.reason));
     }
     useLook(Lang::En);
     EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
@@ -326,20 +336,10 @@ TEST_F(LabelsImportTest, AVatThatIsNoRateIsSkippedWithItsRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(langCode(c.lang).toStdString());
         useLook(c.lang);
-        files->openAnswer = writeFile(QStringLiteral("list.csv"), "Name,Price,VAT\nOver,10,150\nThousand,10,1e3\n");
-        importProductsFromFile(host.get(), scope.get());
-        ImportDialog* d = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
-        d->importButton()->click();
-        QDialog* said = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (said = dialogNamed<QDialog>("importSkippedDialog")) != nullptr; }));
-        auto* text = said->findChild<QLabel*>("importSkippedRows");
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text(), QString::fromUtf8(c.counts) + QLatin1Char('\n') + QString::fromUtf8(c.above) +
-                                    QLatin1Char('\n') + QString::fromUtf8(c.unreadable))
-            << text->text().toStdString();
-        QTest::mouseClick(said->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([] { return dialogNamed<QDialog>("importSkippedDialog") == nullptr; }));
+        const ImportSaid said = importSkipping("Name,Price,VAT\nOver,10,150\nThousand,10,1e3\n");
+        EXPECT_EQ(said.rows, QString::fromUtf8(c.counts) + QLatin1Char('\n') + QString::fromUtf8(c.above) +
+                                 QLatin1Char('\n') + QString::fromUtf8(c.unreadable))
+            << said.rows.toStdString();
     }
     useLook(Lang::En);
     EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");

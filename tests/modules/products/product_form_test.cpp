@@ -228,29 +228,28 @@ TEST_F(ProductFormTest, AnUnreadableNegativeOrTooLargeRateIsSaidAtTheFieldAndNot
         ASSERT_TRUE(formClosed());
     }
     // Said in the view's language.
-    useLook(Lang::Fr);
-    ProductForm* f = open(biscuits);
-    f->rateField()->setText("12a4");
-    f->saveButton()->click();
-    EXPECT_EQ(f->rateError()->text(), "Entrez un nombre valide");
-    f->rateField()->setText("-1");
-    f->saveButton()->click();
-    EXPECT_EQ(f->rateError()->text(), "Le taux ne peut pas être négatif.");
-    f->rateField()->setText("999999999999");
-    f->saveButton()->click();
-    EXPECT_EQ(f->rateError()->text(), "Le taux ne peut pas dépasser \u2066100\u00A0%\u2069.");
-    closeAllDialogs();
-    ASSERT_TRUE(formClosed());
-    useLook(Lang::Ar);
-    f = open(biscuits);
-    f->rateField()->setText("-5");
-    f->saveButton()->click();
-    EXPECT_EQ(f->rateError()->text(), "لا يمكن أن تكون النسبة سالبة.");
-    f->rateField()->setText("999999999999");
-    f->saveButton()->click();
-    EXPECT_EQ(f->rateError()->text(), "لا يمكن أن تتجاوز النسبة \u2066100\u00A0%\u2069.");
-    closeAllDialogs();
-    ASSERT_TRUE(formClosed());
+    const struct {
+        Lang lang;
+        const char* typed;
+        const char* words;
+    } languages[] = {
+        {Lang::Fr, "12a4", "Entrez un nombre valide"},
+        {Lang::Fr, "-1", "Le taux ne peut pas être négatif."},
+        {Lang::Fr, "999999999999", "Le taux ne peut pas dépasser \u2066100\u00A0%\u2069."},
+        {Lang::Ar, "-5", "لا يمكن أن تكون النسبة سالبة."},
+        {Lang::Ar, "999999999999", "لا يمكن أن تتجاوز النسبة \u2066100\u00A0%\u2069."},
+    };
+    ProductForm* f = nullptr;
+    for (const auto& c : languages) {
+        SCOPED_TRACE(c.typed);
+        useLook(c.lang);
+        f = open(biscuits);
+        f->rateField()->setText(QString::fromLatin1(c.typed));
+        f->saveButton()->click();
+        EXPECT_EQ(f->rateError()->text(), QString::fromUtf8(c.words));
+        closeAllDialogs();
+        ASSERT_TRUE(formClosed());
+    }
     useLook(Lang::En);
     f = open(biscuits);
     f->rateField()->setText("12,5 %");

@@ -62,6 +62,35 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
     }
 
+    // The two forms that take a count: a table's seats and a booking's guests.
+    struct CountForm {
+        std::function<void()> open;
+        const char* dialog;
+        const char* name;
+        const char* count;
+        const char* saved;  // what the store holds of the rows saved, as name|count
+    };
+    std::vector<CountForm> countForms(TablesScreen* floor) {
+        return {
+            {[floor] { floor->menuEntry(QStringLiteral("table"))->trigger(); }, "tableForm", "tableName", "tableSeats",
+             "SELECT group_concat(name || '|' || seats) FROM dining_tables"},
+            {[this, floor] { showReservationForm(floor, scope.get()); }, "reservationForm", "resName", "resGuests",
+             "SELECT group_concat(name || '|' || guests) FROM reservations"},
+        };
+    }
+    // Types `typed` as the count of the open form `d` and presses Save; the form stays open, and
+    // the words under the count are given (empty when none show).
+    static QString countRefused(QDialog* d, const CountForm& form, const char* typed) {
+        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(form.count));
+        count->clear();
+        QTest::keyClicks(count, QString::fromLatin1(typed));
+        d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+        QTest::qWait(50);
+        EXPECT_EQ(dialogNamed(QString::fromLatin1(form.dialog)), d) << typed;
+        QLabel* error = d->findChild<QLabel*>(QString::fromLatin1(form.count) + QStringLiteral("Error"));
+        return error && error->isVisible() ? error->text() : QString();
+    }
+
     // Today, local time (Africa/Algiers), at hh:mm, as the program's clock.
     void setLocalClock(int hh, int mm) {
         platform.clock = QDateTime(QDate::currentDate(), QTime(hh, mm), Qt::LocalTime).toUTC();
@@ -417,56 +446,37 @@ TEST_F(ServiceScreensTest, TheDeliveryFormFollowsTheLanguageAndKeepsWhatWasTyped
 // and stay open with nothing saved; the bound itself is saved.
 TEST_F(ServiceScreensTest, SeatsOrGuestsPastWhatADiningRoomHoldsAreSaidAtTheField) {
     auto floor = openFloor();
-    struct Door {
-        std::function<void()> open;
-        const char* dialog;
-        const char* name;
-        const char* count;
-        const char* saved;  // what the store holds once the bound is saved
-        const char* words[3];  // en, fr, ar
-    };
-    const Door doors[] = {
-        {[&] { floor->menuEntry(QStringLiteral("table"))->trigger(); }, "tableForm", "tableName", "tableSeats",
-         "SELECT group_concat(name || '|' || seats) FROM dining_tables",
-         {"Value too large for \u201CSeats\u201D: at most\u00A0\u20661\u00A0000\u2069.",
-          "Valeur trop grande pour « Places » : au plus\u00A0\u20661\u00A0000\u2069.",
-          "قيمة كبيرة جدًا في «المقاعد»: الحد الأقصى\u00A0\u20661\u00A0000\u2069."}},
-        {[&] { showReservationForm(floor.get(), scope.get()); }, "reservationForm", "resName", "resGuests",
-         "SELECT group_concat(name || '|' || guests) FROM reservations",
-         {"Value too large for \u201CGuests\u201D: at most\u00A0\u20661\u00A0000\u2069.",
-          "Valeur trop grande pour « Personnes » : au plus\u00A0\u20661\u00A0000\u2069.",
-          "قيمة كبيرة جدًا في «عدد الأشخاص»: الحد الأقصى\u00A0\u20661\u00A0000\u2069."}},
+    const std::vector<CountForm> forms = countForms(floor.get());
+    // The words per form, in English, French and Arabic.
+    const char* words[2][3] = {
+        {"Value too large for \u201CSeats\u201D: at most\u00A0\u20661\u00A0000\u2069.",
+         "Valeur trop grande pour « Places » : au plus\u00A0\u20661\u00A0000\u2069.",
+         "قيمة كبيرة جدًا في «المقاعد»: الحد الأقصى\u00A0\u20661\u00A0000\u2069."},
+        {"Value too large for \u201CGuests\u201D: at most\u00A0\u20661\u00A0000\u2069.",
+         "Valeur trop grande pour « Personnes » : au plus\u00A0\u20661\u00A0000\u2069.",
+         "قيمة كبيرة جدًا في «عدد الأشخاص»: الحد الأقصى\u00A0\u20661\u00A0000\u2069."},
     };
     const Lang languages[] = {Lang::En, Lang::Fr, Lang::Ar};
-    for (const Door& door : doors) {
-        SCOPED_TRACE(door.dialog);
-        door.open();
-        QDialog* d = dialogNamed(QString::fromLatin1(door.dialog));
+    for (size_t f = 0; f < forms.size(); ++f) {
+        const CountForm& form = forms[f];
+        SCOPED_TRACE(form.dialog);
+        form.open();
+        QDialog* d = dialogNamed(QString::fromLatin1(form.dialog));
         ASSERT_TRUE(d);
-        d->findChild<QLineEdit*>(QString::fromLatin1(door.name))->setText(QStringLiteral("Hall"));
-        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(door.count));
-        QLabel* error = nullptr;
+        d->findChild<QLineEdit*>(QString::fromLatin1(form.name))->setText(QStringLiteral("Hall"));
         for (int i = 0; i < 3; ++i) {
             useLook(languages[i]);
-            for (const char* typed : {"99999999999999999999999", "1001", "9223372036854775807"}) {
-                count->clear();
-                QTest::keyClicks(count, QString::fromLatin1(typed));
-                d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
-                QTest::qWait(50);
-                ASSERT_EQ(dialogNamed(QString::fromLatin1(door.dialog)), d) << typed;
-                error = d->findChild<QLabel*>(QString::fromLatin1(door.count) + QStringLiteral("Error"));
-                ASSERT_TRUE(error);
-                EXPECT_TRUE(error->isVisible()) << typed;
-                EXPECT_EQ(error->text(), QString::fromUtf8(door.words[i])) << typed << " " << error->text().toStdString();
-            }
+            for (const char* typed : {"99999999999999999999999", "1001", "9223372036854775807"})
+                EXPECT_EQ(countRefused(d, form, typed), QString::fromUtf8(words[f][i])) << typed;
         }
         useLook(Lang::En);
         drain(*db);
-        EXPECT_EQ(sqlite(door.saved), "");
+        EXPECT_EQ(sqlite(form.saved), "");
+        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(form.count));
         count->clear();
         QTest::keyClicks(count, QStringLiteral("1000"));
         press(d, "dialogOk");
-        EXPECT_TRUE(waitUntil([&] { return sqlite(door.saved) == "Hall|1000"; }));
+        EXPECT_TRUE(waitUntil([&] { return sqlite(form.saved) == "Hall|1000"; }));
     }
 }
 
@@ -476,19 +486,6 @@ TEST_F(ServiceScreensTest, SeatsOrGuestsPastWhatADiningRoomHoldsAreSaidAtTheFiel
 // is saved.
 TEST_F(ServiceScreensTest, SeatsOrGuestsThatAreNoCountAreSaidAndNothingIsSaved) {
     auto floor = openFloor();
-    struct Door {
-        std::function<void()> open;
-        const char* dialog;
-        const char* name;
-        const char* count;
-        const char* saved;  // what the store holds once "6" is saved
-    };
-    const Door doors[] = {
-        {[&] { floor->menuEntry(QStringLiteral("table"))->trigger(); }, "tableForm", "tableName", "tableSeats",
-         "SELECT group_concat(name || '|' || seats) FROM dining_tables"},
-        {[&] { showReservationForm(floor.get(), scope.get()); }, "reservationForm", "resName", "resGuests",
-         "SELECT group_concat(name || '|' || guests) FROM reservations"},
-    };
     const struct {
         Lang lang;
         const char* words;
@@ -497,37 +494,28 @@ TEST_F(ServiceScreensTest, SeatsOrGuestsThatAreNoCountAreSaidAndNothingIsSaved) 
         {Lang::Fr, "Entrez un nombre entier supérieur à 0"},
         {Lang::Ar, "أدخل عددًا صحيحًا أكبر من 0"},
     };
-    for (const Door& door : doors) {
-        SCOPED_TRACE(door.dialog);
-        door.open();
-        QDialog* d = dialogNamed(QString::fromLatin1(door.dialog));
+    for (const CountForm& form : countForms(floor.get())) {
+        SCOPED_TRACE(form.dialog);
+        form.open();
+        QDialog* d = dialogNamed(QString::fromLatin1(form.dialog));
         ASSERT_TRUE(d);
-        d->findChild<QLineEdit*>(QString::fromLatin1(door.name))->setText(QStringLiteral("Terrace"));
-        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(door.count));
-        QLabel* error = nullptr;
+        d->findChild<QLineEdit*>(QString::fromLatin1(form.name))->setText(QStringLiteral("Terrace"));
+        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(form.count));
         for (const auto& [lang, words] : languages) {
             useLook(lang);
             for (const char* typed : {"two", "2.5", "0", "-3", "", "4a"}) {
-                count->clear();
-                QTest::keyClicks(count, QString::fromLatin1(typed));
-                d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
-                QTest::qWait(50);
-                ASSERT_EQ(dialogNamed(QString::fromLatin1(door.dialog)), d) << typed;
-                error = d->findChild<QLabel*>(QString::fromLatin1(door.count) + QStringLiteral("Error"));
-                ASSERT_TRUE(error);
-                EXPECT_TRUE(error->isVisible()) << typed;
-                EXPECT_EQ(error->text(), QString::fromUtf8(words)) << typed;
+                EXPECT_EQ(countRefused(d, form, typed), QString::fromUtf8(words)) << typed;
                 EXPECT_EQ(d->focusWidget(), count) << typed;
             }
         }
         useLook(Lang::En);
         drain(*db);
-        EXPECT_EQ(sqlite(door.saved), "");
+        EXPECT_EQ(sqlite(form.saved), "");
         count->clear();
-        EXPECT_FALSE(error->isVisible());
+        EXPECT_FALSE(d->findChild<QLabel*>(QString::fromLatin1(form.count) + QStringLiteral("Error"))->isVisible());
         QTest::keyClicks(count, QStringLiteral("6"));
         press(d, "dialogOk");
-        EXPECT_TRUE(waitUntil([&] { return sqlite(door.saved) == "Terrace|6"; }));
+        EXPECT_TRUE(waitUntil([&] { return sqlite(form.saved) == "Terrace|6"; }));
     }
 }
 

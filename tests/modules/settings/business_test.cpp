@@ -63,52 +63,11 @@ TEST_F(SettingsTest, StampDutySavedAsBasisPoints) {
 }
 
 // Fault: a stamp rate that was no number ("12a4") was written as 0 with "Saved", which turned the
-// stamp duty off. It is now said under the field, by Save and by Enter alike, and nothing is
-// written; the next key takes the words away.
-TEST_F(SettingsTest, AStampRateThatCannotBeReadIsSaidUnderTheFieldAndNothingIsWritten) {
-    signInAs(QStringLiteral("owner"));
-    setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100"));
-    open();
-    auto* field = in<QLineEdit>("business", "stamp_rate");
-    ASSERT_TRUE(field);
-    auto* save = group("business")->findChild<QPushButton*>(QStringLiteral("stampSave"));
-    QLabel* error = nullptr;
-    for (const char* typed : {"12a4", "abc", "1,2,3", "1e1"}) {
-        for (const bool enter : {false, true}) {
-            field->clear();
-            QTest::keyClicks(field, QString::fromLatin1(typed));
-            if (enter)
-                QTest::keyClick(field, Qt::Key_Return);
-            else
-                save->click();
-            drain(*db);
-            QTest::qWait(50);
-            ASSERT_NE(toastText(), QStringLiteral("Saved")) << typed;
-            EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("100")) << typed;
-            error = group("business")->findChild<QLabel*>(QStringLiteral("stamp_rateError"));
-            ASSERT_TRUE(error);
-            EXPECT_TRUE(error->isVisible()) << typed;
-            EXPECT_EQ(error->text(), QStringLiteral("Enter a valid number")) << typed;
-        }
-    }
-    // In the view's language.
-    useLook(Lang::Fr);
-    save->click();
-    EXPECT_EQ(error->text(), QStringLiteral("Entrez un nombre valide"));
-    useLook(Lang::En);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    EXPECT_FALSE(error->isVisible());
-    field->setText(QStringLiteral("2,5 %"));
-    save->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
-    EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("250"));
-}
-
-// Fault: a stamp duty of "-5" was saved with "Saved" (−500, so the next cash invoice carried no
-// stamp), and one of "999999999999" too (a 480 DA cash invoice then came to
-// 4 800 000 000 475,20 DA). Each is now said under the field in the words of the product's VAT
-// field, by Save and by Enter, and nothing is written.
-TEST_F(SettingsTest, AStampRateBelowZeroOrAboveAHundredIsSaidInTheRateFieldsWordsAndNothingIsWritten) {
+// stamp duty off; "-5" was saved too (−500: the next cash invoice carried no stamp duty), and so
+// was "999999999999" (a 480 DA cash invoice then came to 4 800 000 000 475,20 DA). Each is now said
+// under the field, in the words of the product's VAT field, by Save and by Enter alike, and nothing
+// is written; the next key takes the words away.
+TEST_F(SettingsTest, AStampRateNoRateFieldTakesIsSaidUnderTheFieldAndNothingIsWritten) {
     signInAs(QStringLiteral("owner"));
     setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100"));
     open();
@@ -120,15 +79,20 @@ TEST_F(SettingsTest, AStampRateBelowZeroOrAboveAHundredIsSaidInTheRateFieldsWord
         const char* typed;
         const char* words;
     } cases[] = {
-        {Lang::En, "-5", "The rate cannot be negative."},
-        {Lang::En, "999999999999", "The rate cannot be above \u2066100\u00A0%\u2069."},
+        {Lang::En, "12a4", "Enter a valid number"},
+        {Lang::En, "abc", "Enter a valid number"},
+        {Lang::En, "1,2,3", "Enter a valid number"},
+        {Lang::En, "1e1", "Enter a valid number"},
         {Lang::En, "%5", "Enter a valid number"},
         {Lang::En, "5%%", "Enter a valid number"},
+        {Lang::En, "-5", "The rate cannot be negative."},
+        {Lang::En, "999999999999", "The rate cannot be above \u2066100\u00A0%\u2069."},
         {Lang::Fr, "-5", "Le taux ne peut pas être négatif."},
         {Lang::Fr, "999999999999", "Le taux ne peut pas dépasser \u2066100\u00A0%\u2069."},
         {Lang::Ar, "-5", "لا يمكن أن تكون النسبة سالبة."},
         {Lang::Ar, "999999999999", "لا يمكن أن تتجاوز النسبة \u2066100\u00A0%\u2069."},
     };
+    QLabel* error = nullptr;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " " + langCode(c.lang).toStdString());
         useLook(c.lang);
@@ -141,16 +105,28 @@ TEST_F(SettingsTest, AStampRateBelowZeroOrAboveAHundredIsSaidInTheRateFieldsWord
                 save->click();
             drain(*db);
             QTest::qWait(50);
-            EXPECT_NE(toastText(), currentL()(texts::settingsSaved));
+            ASSERT_NE(toastText(), currentL()(texts::settingsSaved));
             EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("100"));
-            QLabel* error = group("business")->findChild<QLabel*>(QStringLiteral("stamp_rateError"));
+            error = group("business")->findChild<QLabel*>(QStringLiteral("stamp_rateError"));
             ASSERT_TRUE(error);
             EXPECT_TRUE(error->isVisible());
             EXPECT_EQ(error->text(), QString::fromUtf8(c.words));
         }
     }
-    // A rate of 100 % is the most there is, and is kept.
+    // Worded again in the view's language.
+    field->setText(QStringLiteral("abc"));
+    save->click();
+    useLook(Lang::Fr);
+    save->click();
+    EXPECT_EQ(error->text(), QStringLiteral("Entrez un nombre valide"));
     useLook(Lang::En);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_FALSE(error->isVisible());
+    field->setText(QStringLiteral("2,5 %"));
+    save->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
+    EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("250"));
+    // 100 % is the most there is, and is kept.
     field->setText(QStringLiteral("100"));
     save->click();
     ASSERT_TRUE(waitUntil([&] { return stored(QStringLiteral("stamp_rate_bp")) == QStringLiteral("10000"); }));
