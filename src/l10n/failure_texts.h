@@ -20,8 +20,15 @@ inline constexpr Text refusedVoucherCodeMissing{"أدخل رمز القسيمة.
                                                 "Saisissez le code du bon."};
 inline constexpr Text refusedAmountNotPositive{"يجب أن يكون المبلغ أكبر من صفر.", "The amount must be above zero.",
                                                "Le montant doit être supérieur à zéro."};
-inline constexpr Text refusedNegativeTaxRate{"لا يمكن أن تكون نسبة الضريبة سالبة.", "The tax rate cannot be negative.",
-                                             "Le taux de TVA ne peut pas être négatif."};
+// A rate (a VAT rate, the stamp duty, a discount in percent) below 0, and one beyond its most.
+inline constexpr Text refusedNegativeRate{"لا يمكن أن تكون النسبة سالبة.", "The rate cannot be negative.",
+                                          "Le taux ne peut pas être négatif."};
+inline QString refusedRateAbove(const L& l, int maxPercent) {
+    const QString most = isolate(QString::number(maxPercent) + QStringLiteral("\u00A0%"));
+    return l.pick(QStringLiteral("لا يمكن أن تتجاوز النسبة %1.").arg(most),
+                  QStringLiteral("The rate cannot be above %1.").arg(most),
+                  QStringLiteral("Le taux ne peut pas dépasser %1.").arg(most));
+}
 inline constexpr Text refusedNegativePrice{"لا يمكن أن يكون السعر سالبًا.", "The price cannot be negative.",
                                            "Le prix ne peut pas être négatif."};
 inline constexpr Text refusedNegativeCost{"لا يمكن أن تكون التكلفة سالبة.", "The cost cannot be negative.",
@@ -85,6 +92,8 @@ inline constexpr Text refusedAmountNegative{"لا يمكن أن يكون الم�
                                             "Le montant ne peut pas être négatif."};
 inline constexpr Text refusedPercentageOutOfRange{"النسبة خارج المجال.", "The percentage is out of range.",
                                                   "Le pourcentage est hors limites."};
+inline constexpr Text refusedCountOutOfRange{"العدد خارج المجال.", "The number is out of range.",
+                                              "Le nombre est hors limites."};
 inline constexpr Text refusedSameAccount{"اختر حسابين مختلفين.", "Choose two different accounts.",
                                          "Choisissez deux comptes différents."};
 inline constexpr Text refusedInvalidStoreId{"معرّف المتجر غير صالح.", "Invalid store id.",

@@ -159,6 +159,15 @@ inline QString importCellUnreadable(const L& l, int64_t row, const Text& field, 
                   QStringLiteral("ligne %1 : impossible de lire %2 « %3 » comme un nombre").arg(r, l(field), c));
 }
 
+// "row {row}: {the field} “{cell}” is above 100 %": a row left out of an import for a VAT rate no
+// rate field takes. `field` from the texts above; `cell` as the file holds it.
+inline QString importRateAboveHundred(const L& l, int64_t row, const Text& field, const QString& cell) {
+    const QString r = isolate(QString::number(row)), c = isolate(cell), most = isolate(QStringLiteral("100\u00A0%"));
+    return l.pick(QStringLiteral("السطر %1: %2 «%3» يتجاوز %4").arg(r, l(field), c, most),
+                  QStringLiteral("row %1: %2 “%3” is above %4").arg(r, l(field), c, most),
+                  QStringLiteral("ligne %1\u00A0: %2 «\u00A0%3\u00A0» dépasse %4").arg(r, l(field), c, most));
+}
+
 // What a column's cell holds when it refuses an import: "Nothing was imported: row 3, column
 // “Price” holds a negative number."
 inline constexpr Text importNegativeNumber{"عدد سالب", "a negative number", "un nombre négatif"};

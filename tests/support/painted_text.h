@@ -31,6 +31,16 @@ public:
         return -1;
     }
 
+    // Whether `first` reads before `second` from the left: both in one piece (a piece is a run of
+    // one direction, and a run holding digits reads left to right), or in pieces placed from the
+    // left in that order. "-" before "3" is a count below 0 as the user reads it.
+    bool readsLeftToRight(const QString& first, const QString& second) const {
+        for (const PaintedText& p : engine_.pieces)
+            if (p.text.contains(first + second)) return true;
+        const qreal a = leftOf(first), b = leftOf(second);
+        return a >= 0 && b >= 0 && a < b;
+    }
+
 protected:
     int metric(PaintDeviceMetric m) const override {
         switch (m) {

@@ -47,7 +47,8 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::PaymentsDontAddUp: return l(texts::refusedPaymentsDontAddUp);
     case Refusal::VoucherCodeMissing: return l(texts::refusedVoucherCodeMissing);
     case Refusal::AmountNotPositive: return l(texts::refusedAmountNotPositive);
-    case Refusal::NegativeTaxRate: return l(texts::refusedNegativeTaxRate);
+    case Refusal::NegativeRate: return l(texts::refusedNegativeRate);
+    case Refusal::RateAboveHundred: return texts::refusedRateAbove(l, 100);
     case Refusal::NegativePrice: return l(texts::refusedNegativePrice);
     case Refusal::NegativeCost: return l(texts::refusedNegativeCost);
     case Refusal::TooManyVariants: return l(texts::refusedTooManyVariants);
@@ -71,6 +72,7 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::QuantityNotPositive: return l(texts::refusedQuantityNotPositive);
     case Refusal::PercentageOutOfRange: return l(texts::refusedPercentageOutOfRange);
     case Refusal::SameAccount: return l(texts::refusedSameAccount);
+    case Refusal::CountOutOfRange: return l(texts::refusedCountOutOfRange);
     case Refusal::InvalidStoreId: return l(texts::refusedInvalidStoreId);
     }
     return l(texts::somethingWentWrong);

@@ -7,6 +7,8 @@
 #include "app/widgets/labels.h"
 #include "core/money/money_text.h"
 #include "l10n/common_texts.h"
+#include "l10n/failure_texts.h"
+#include "l10n/stored_value_texts.h"
 
 namespace vantrel {
 
@@ -42,21 +44,40 @@ void FieldCheck::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
 }
 
-std::optional<QString> rateError(const QString& text, const Text* negative) {
+namespace {
+
+std::optional<QString> rateFaultError(RateFault fault, int maxPercent) {
+    switch (fault) {
+    case RateFault::Negative: return currentL()(texts::refusedNegativeRate);
+    case RateFault::AboveHundred: return texts::refusedRateAbove(currentL(), maxPercent);
+    case RateFault::Unreadable: break;
+    }
+    return currentL()(texts::enterValidNumber);
+}
+
+}  // namespace
+
+std::optional<QString> rateError(const QString& text) {
     if (text.trimmed().isEmpty()) return std::nullopt;
-    const std::optional<int64_t> rate = parseRate(text);
-    if (!rate) return currentL()(texts::enterValidNumber);
-    if (negative && *rate < 0) return currentL()(*negative);
+    const RateReading rate = readRate(text);
+    if (!rate.bp) return rateFaultError(rate.fault, 100);
     return std::nullopt;
 }
 
-std::optional<QString> wholeNumberError(const QString& text) {
-    if (text.trimmed().isEmpty() || parseWholeNumber(text)) return std::nullopt;
-    return currentL()(texts::enterWholeNumber);
+std::optional<QString> wholeRateError(const QString& text, int maxPercent) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    const RateReading rate = readRate(text);
+    if (!rate.bp && rate.fault != RateFault::Unreadable) return rateFaultError(rate.fault, maxPercent);
+    if (!rate.bp || *rate.bp % 100 != 0) return currentL()(texts::enterWholeNumber);
+    if (*rate.bp > int64_t{maxPercent} * 100) return texts::refusedRateAbove(currentL(), maxPercent);
+    return std::nullopt;
 }
 
-std::optional<QString> countError(const QString& text) {
-    if (parseWholeNumber(text).value_or(0) >= 1) return std::nullopt;
+std::optional<QString> countError(const QString& text, int64_t max, const Text& field) {
+    const std::optional<int64_t> n = parseWholeNumber(text);
+    // The bound grouped as every figure is ("1 000"): a whole count written as a quantity.
+    if (n && *n > max) return texts::fieldValueTooLarge(currentL(), currentL()(field), isolate(formatQty(max * 1000)));
+    if (n.value_or(0) >= 1) return std::nullopt;
     return currentL()(texts::enterCountAboveZero);
 }
 

@@ -45,12 +45,17 @@ private:
 };
 
 // The rules the fields share, their words in the view's language; none when the text reads.
-// A rate ("19", "9,5 %", parseRate), blank being 0: "Enter a valid number" for anything else, and
-// `negative` (when given) for a rate below 0.
-std::optional<QString> rateError(const QString& text, const Text* negative = nullptr);
-// A whole number (parseWholeNumber), blank being none: "Enter a whole number" for "12.5" or "abc".
-std::optional<QString> wholeNumberError(const QString& text);
-// A count of 1 or more: "Enter a whole number above 0" for "two", "2.5", "0", "-3" or blank.
-std::optional<QString> countError(const QString& text);
+// A rate ("19", "9,5 %", readRate), blank being 0: "The rate cannot be negative." for a minus,
+// "The rate cannot be above 100 %." beyond it, "Enter a valid number" for anything else. The words
+// of every rate field, the product's VAT and the stamp duty alike.
+std::optional<QString> rateError(const QString& text);
+// A rate of whole percents from 0 to `maxPercent` (a discount limit, the happy hour's), blank
+// being 0: "Enter a whole number" for "12.5" or "abc", rateError's words for a minus, and "The rate
+// cannot be above {maxPercent} %." beyond it.
+std::optional<QString> wholeRateError(const QString& text, int maxPercent);
+// A count from 1 to `max` (a table's seats, a booking's guests): "Enter a whole number above 0"
+// for "two", "2.5", "0", "-3" or blank; "Value too large for “{field}”: at most {max}." beyond
+// it, as the amount and quantity fields say, `field` in the view's language.
+std::optional<QString> countError(const QString& text, int64_t max, const Text& field);
 
 }  // namespace vantrel

@@ -63,8 +63,15 @@ std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, 
 }
 
 std::optional<QString> negativeError(const QString& text, FieldMeasure measure) {
-    if (!text.contains(QLatin1Char('-'))) return std::nullopt;
-    return currentL()(measure == FieldMeasure::Quantity ? texts::refusedQuantityNegative : texts::refusedAmountNegative);
+    const QString t = text.trimmed();
+    if (!t.startsWith(QLatin1Char('-'))) return std::nullopt;
+    // Only a sign before a number (or before nothing yet, at the key that typed it) is a minus: in
+    // "1-2" or "-1-2" the text is no number at all, and says so as every field does.
+    const QString rest = t.mid(1);
+    const bool quantity = measure == FieldMeasure::Quantity;
+    const bool number = quantity ? (parseQty(rest) || qtyBeyondBound(rest)) : (parseMoney(rest) || moneyBeyondBound(rest));
+    if (!rest.trimmed().isEmpty() && (rest.trimmed().startsWith(QLatin1Char('-')) || !number)) return std::nullopt;
+    return currentL()(quantity ? texts::refusedQuantityNegative : texts::refusedAmountNegative);
 }
 
 MoneyField::MoneyField(const QString& label, QWidget* parent) : MoneyField(label, parent, FieldMeasure::Amount) {}

@@ -4,9 +4,10 @@
 // QuantityField is the same field for a quantity, without the symbol.
 //
 // A field takes no sign unless it is marked signed (a stock count, a balance): a minus typed or
-// pasted into one that takes none stays in the text and is refused under it at its key and when
-// the form is checked, "The quantity cannot be negative." ("The amount cannot be negative."), so
-// "-3" is never read as 3.
+// pasted before the number in one that takes none stays in the text and is refused under it at its
+// key and when the form is checked, "The quantity cannot be negative." ("The amount cannot be
+// negative."), so "-3" is never read as 3. A minus anywhere else ("1-2") is no sign: the text is no
+// number, "Enter a valid number", as in every field.
 //
 // Every such field holds one rule: a value the store could not keep (beyond
 // ±99 999 999 999 999,99, or 9 999 999 999 999,999 for a quantity) is refused under the field as
@@ -39,8 +40,9 @@ enum class FieldMeasure { Amount, Quantity };
 // (none when blank): "Value too large for “{field}”: at most {limit}.". None for any other text.
 // The one rule of every form, for fields that are not a MoneyField too (a list's typed quantity).
 std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, const QString& field = QString());
-// The refusal of a typed `text` holding a minus sign where no sign is taken: "The quantity cannot
-// be negative." or "The amount cannot be negative.". None for a text without one. For the lists'
+// The refusal of a typed `text` that starts with a minus sign where no sign is taken: "The quantity
+// cannot be negative." or "The amount cannot be negative.". None for a text without one, and for a
+// minus that is no sign ("1-2", "-1-2": no number, which the caller says as such). For the lists'
 // typed quantities too.
 std::optional<QString> negativeError(const QString& text, FieldMeasure measure);
 

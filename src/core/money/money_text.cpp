@@ -62,6 +62,16 @@ QString stripBlanks(const QString& text) {
     return out;
 }
 
+// A number's text between U+2066 and U+2069; a negative one also starts with a left-to-right
+// mark: Qt 6.4 does not resolve the minus sign at the start of an isolate against the isolate's own
+// direction and lays it out at the number's far end in Arabic text ("4 750 DA-", "3- قطعة"); the
+// mark gives the sign a strong left-to-right neighbour.
+QString keptLeftToRight(const QString& number, bool negative) {
+    QString out(kLri);
+    if (negative) out += QChar(0x200E);
+    return out + number + kPdi;
+}
+
 QChar asciiLower(QChar c) { return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c; }
 
 // Case-insensitive for ASCII letters only, so no locale or Unicode folding
@@ -133,14 +143,9 @@ QString formatMoney(int64_t amount, bool showCurrency) {
     return out;
 }
 
-// A negative amount also starts with a left-to-right mark: Qt 6.4 does not resolve the minus sign at
-// the start of an isolate against the isolate's own direction and lays it out at the amount's far
-// end in Arabic text ("4 750 DA-"); the mark gives the sign a strong left-to-right neighbour.
-QString moneyInText(int64_t amount) {
-    QString out(kLri);
-    if (amount < 0) out += QChar(0x200E);
-    return out + formatMoney(amount) + kPdi;
-}
+QString moneyInText(int64_t amount) { return keptLeftToRight(formatMoney(amount), amount < 0); }
+
+QString qtyInText(int64_t qty) { return keptLeftToRight(formatQty(qty), qty < 0); }
 
 QString formatQty(int64_t qty) {
     const uint64_t m = magnitude(qty);
@@ -296,35 +301,80 @@ std::optional<int64_t> parseQty(const QString& input) {
     return v && withinStoredBound(*v) ? v : std::nullopt;
 }
 
-std::optional<int64_t> parseRate(const QString& input) {
-    constexpr qsizetype kMaxRateDigits = 12;
+namespace {
+
+// A percentage as written, once blanks and one trailing "%" are taken off: a sign, whole digits,
+// a decimal mark and decimals. None for anything else.
+struct PercentDigits {
+    bool negative = false;
+    QString whole;
+    QString fraction;
+};
+
+std::optional<PercentDigits> percentDigits(const QString& input) {
     QString text = stripBlanks(input);
     if (text.endsWith(u'%')) text.chop(1);
     QStringView rest(text);
-    bool negative = false;
+    PercentDigits out;
     if (!rest.isEmpty() && (rest.front() == u'+' || rest.front() == u'-')) {
-        negative = rest.front() == u'-';
+        out.negative = rest.front() == u'-';
         rest = rest.mid(1);
     }
     qsizetype i = 0;
     while (i < rest.size() && isAsciiDigit(rest[i])) ++i;
-    QStringView whole = rest.left(i);
-    QStringView fraction;
+    out.whole = rest.left(i).toString();
     if (i < rest.size() && (rest[i] == u'.' || rest[i] == u',')) {
         const qsizetype start = ++i;
         while (i < rest.size() && isAsciiDigit(rest[i])) ++i;
-        fraction = rest.mid(start, i - start);
+        out.fraction = rest.mid(start, i - start).toString();
     }
-    if (i != rest.size() || (whole.isEmpty() && fraction.isEmpty())) return std::nullopt;
-    while (whole.size() > 1 && whole.front() == u'0') whole = whole.mid(1);
-    if (whole.size() > kMaxRateDigits) return std::nullopt;
-    const auto digit = [&fraction](qsizetype k) -> int64_t {
-        return k < fraction.size() ? fraction[k].unicode() - u'0' : 0;
+    if (i != rest.size() || (out.whole.isEmpty() && out.fraction.isEmpty())) return std::nullopt;
+    return out;
+}
+
+// The percentage's magnitude × 10^places, half away from zero on the first digit dropped; the
+// largest 64-bit value for one beyond it.
+int64_t scaledMagnitude(const PercentDigits& d, int places) {
+    constexpr uint64_t kMax = std::numeric_limits<int64_t>::max();
+    uint64_t v = 0;
+    const auto push = [&v](uint64_t digit) {
+        if (v > (kMax - digit) / 10) return false;
+        v = v * 10 + digit;
+        return true;
     };
-    // Twelve digits at most: far within 64 bits.
-    int64_t bp = static_cast<int64_t>(readUnsigned(whole, UINT64_MAX).value_or(0)) * 100 + digit(0) * 10 + digit(1);
-    if (digit(2) >= 5) ++bp;  // half away from zero
-    return negative ? -bp : bp;
+    for (QChar c : d.whole)
+        if (!push(c.unicode() - u'0')) return static_cast<int64_t>(kMax);
+    for (int k = 0; k < places; ++k)
+        if (!push(k < d.fraction.size() ? d.fraction[k].unicode() - u'0' : 0)) return static_cast<int64_t>(kMax);
+    if (places < d.fraction.size() && d.fraction[places] >= u'5' && v < kMax) ++v;
+    return static_cast<int64_t>(v);
+}
+
+}  // namespace
+
+RateReading readRate(const QString& input) {
+    const std::optional<PercentDigits> d = percentDigits(input);
+    if (!d) return {std::nullopt, RateFault::Unreadable};
+    const int64_t bp = scaledMagnitude(*d, 2);
+    // "-0" is 0; any other minus is a rate below 0.
+    if (d->negative && bp != 0) return {std::nullopt, RateFault::Negative};
+    if (bp > kMaxRateBp) return {std::nullopt, RateFault::AboveHundred};
+    return {bp, RateFault::Unreadable};
+}
+
+std::optional<int64_t> parseRate(const QString& input) { return readRate(input).bp; }
+
+std::optional<RateFault> rateFault(int64_t bp) {
+    if (bp < 0) return RateFault::Negative;
+    if (bp > kMaxRateBp) return RateFault::AboveHundred;
+    return std::nullopt;
+}
+
+std::optional<int64_t> parseSignedPercent(const QString& input, int places) {
+    const std::optional<PercentDigits> d = percentDigits(input);
+    if (!d) return std::nullopt;
+    const int64_t magnitude = scaledMagnitude(*d, std::clamp(places, 0, 18));
+    return d->negative ? -magnitude : magnitude;
 }
 
 std::optional<int64_t> parseWholeNumber(const QString& input) {

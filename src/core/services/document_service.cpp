@@ -92,6 +92,15 @@ QFuture<int64_t> DocumentService::stampRateBp() {
     return db_.run([self = *this](Session& s) mutable { return self.stampRateBpIn(s); });
 }
 
+void DocumentService::setStampRateBpIn(Session& s, int64_t bp) {
+    checkRate(bp);
+    s.setSetting(QStringLiteral("stamp_rate_bp"), QString::number(bp));
+}
+
+QFuture<void> DocumentService::setStampRateBp(int64_t bp) {
+    return db_.transaction([bp](Session& s) { setStampRateBpIn(s, bp); });
+}
+
 DocumentTotals DocumentService::totalsIn(Session& s, const std::vector<DocLine>& lines, int64_t discount,
                                          const QString& kind, const QString& method, int64_t shipping) {
     const int64_t rate = stampRateBpIn(s);

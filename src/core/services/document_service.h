@@ -95,6 +95,10 @@ public:
     // The setting `stamp_rate_bp` as a whole number, 0 when absent or not one.
     QFuture<int64_t> stampRateBp();
     int64_t stampRateBpIn(db::Session& s);
+    // Writes the setting `stamp_rate_bp`: a rate from 0 to 100 %; "rate must not be negative" or
+    // "rate above 100 %" otherwise, and nothing written.
+    QFuture<void> setStampRateBp(int64_t bp);
+    static void setStampRateBpIn(db::Session& s, int64_t bp);
 
     // Marks the document cancelled; its stock movements and payments stop counting, and the
     // store credit issued with a credit note is voided. Lines, costs and the documents it was

@@ -90,20 +90,15 @@ constexpr NumericColumn kNumericColumns[] = {
 
 }  // namespace
 
-std::optional<int64_t> importVatRate(const QString& cell) {
-    QString text = cell;
-    text.remove(u'%');
-    text.replace(u',', u'.');
-    QByteArray ascii = text.trimmed().toLatin1();
-    if (ascii.size() > 1 && ascii[0] == '+' && ascii[1] != '-') ascii.remove(0, 1);  // from_chars takes no "+"
-    double value = 0;
-    const char* end = ascii.constData() + ascii.size();
-    const auto [ptr, ec] = std::from_chars(ascii.constData(), end, value, std::chars_format::general);
-    if (ascii.isEmpty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    // 1 is 100 %, not 1 %: only values strictly between 0 and 1, and 1 itself, are fractions.
-    const double bp = (value > 0 && value <= 1) ? value * 10000 : value * 100;
-    if (std::fabs(bp) > 1e15) return std::nullopt;  // no rate; far from the 64-bit limit
-    return static_cast<int64_t>(std::llround(bp));  // half away from zero
+RateReading importVatRate(const QString& cell) {
+    // A cell with its "%" is a percentage, read as a typed rate is.
+    if (cell.trimmed().endsWith(u'%')) return readRate(cell);
+    // Without it, a number above 0 and at most 1 is a fraction (a spreadsheet's "19 %" cell holds
+    // 0.19); 1 is 100 %, not 1 %. The same rules of writing as a typed rate's.
+    constexpr int64_t kOne = 1'000'000'000;  // the value in billionths: 1
+    const std::optional<int64_t> billionths = parseSignedPercent(cell, 9);
+    if (billionths && *billionths > 0 && *billionths <= kOne) return {*parseSignedPercent(cell, 4), RateFault::Unreadable};
+    return readRate(cell);
 }
 
 QString importUnit(const QString& cell) {
@@ -238,7 +233,17 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
                 };
                 std::optional<int64_t> v;
                 if (n.measure == Measure::Rate) {
-                    v = importVatRate(*c);
+                    // The one rate's rules: below 0 refuses the file as every negative cell does;
+                    // above 100 % or unreadable ("1e3", "%5", "5%%") leaves the row out, named.
+                    const RateReading rate = importVatRate(*c);
+                    if (!rate.bp && rate.fault == RateFault::Negative) refuse(ImportValueException::Fault::Negative);
+                    if (!rate.bp) {
+                        const bool above = rate.fault == RateFault::AboveHundred;
+                        unreadable = ImportSkip{sheet.sheetRow(rowIndex), n.field,
+                                                above ? ImportSkip::Reason::RateAboveHundred : ImportSkip::Reason::Unreadable, *c};
+                        break;
+                    }
+                    v = rate.bp;
                 } else if (const auto number = sheet.numberAt(rowIndex, mapping.at(n.field))) {
                     // A cell the file stored as a number is read as that number.
                     v = scaledNumber(*number, quantity ? 3 : 2);

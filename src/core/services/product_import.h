@@ -9,6 +9,7 @@
 //       .then([](ImportResult r) { … r.created, r.updated, r.skipped … });
 
 #include "core/db/clocked_database.h"
+#include "core/money/money_text.h"
 #include "core/services/product_import_rows.h"
 
 #include <QByteArray>
@@ -102,10 +103,11 @@ inline constexpr ImportField kImportFields[] = {
 // Field → column index (from 0) of the sheet; a field without an entry is not imported.
 using ImportMapping = std::map<ImportField, int>;
 
-// A data row left out for a reason the user can act on: a formula without its saved result, or a
-// numeric cell (price, cost, stock, minimum, VAT) whose text reads as no number ("12a4").
+// A data row left out for a reason the user can act on: a formula without its saved result, a
+// numeric cell (price, cost, stock, minimum, VAT) whose text reads as no number ("12a4", a VAT of
+// "1e3" or "5%%"), or a VAT above 100 %.
 struct ImportSkip {
-    enum class Reason { FormulaWithoutValue, Unreadable };
+    enum class Reason { FormulaWithoutValue, Unreadable, RateAboveHundred };
     qint64 row = 0;  // as the file numbers its rows
     ImportField field = ImportField::name;  // the first mapped field at fault
     Reason reason = Reason::FormulaWithoutValue;
@@ -149,8 +151,9 @@ public:
     // Creates new products and updates existing ones (matched by barcode, then by name in any
     // case); creates missing categories, sets stock levels: all in one transaction, so a failure
     // leaves nothing of the file behind. A row with a mapped cell that is a formula without a
-    // saved result, or a price, cost, stock, minimum or VAT cell that reads as no number, is
-    // skipped with that reason, never imported with the cell left out or read as 0. Product and
+    // saved result, a price, cost, stock, minimum or VAT cell that reads as no number, or a VAT
+    // above 100 %, is skipped with that reason, never imported with the cell left out, read as 0
+    // or kept out of range. Product and
     // category names are cleaned (cleanName) before they are matched or measured; a numeric cell
     // of a price, cost, stock or minimum is read as its number, rounded half away from zero to the
     // hundredth or the thousandth. defaultVat (basis points) goes to new products without a VAT
@@ -176,10 +179,11 @@ private:
     QString deviceId_;
 };
 
-// The VAT rate of a cell in basis points: "%" dropped, "," read as ".", a value above 0 and at
-// most 1 is a fraction (0.19 → 1900), any other a percentage (19 → 1900, 1 → 10000); half away
-// from zero. None when the cell is no number.
-std::optional<int64_t> importVatRate(const QString& cell);
+// The VAT rate of a cell in basis points, by the rules of a typed rate (readRate): a cell ending in
+// "%" is a percentage ("19 %" → 1900, "1 %" → 100); without it, a value above 0 and at most 1 is a
+// fraction (0.19 → 1900, 1 → 10000), any other a percentage (19 → 1900); half away from zero. A
+// rate below 0, above 100 % or unreadable ("1e3", "%5", "5%%") has its fault instead.
+RateReading importVatRate(const QString& cell);
 // The unit key of a unit cell ("Kilo" → "kg"); anything unknown is "pcs".
 QString importUnit(const QString& cell);
 

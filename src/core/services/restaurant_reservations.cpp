@@ -26,6 +26,7 @@ QFuture<QString> RestaurantService::saveReservation(std::optional<QString> id, Q
     return db_.transaction([self = *this, id = std::move(id), name = std::move(name), at = at.toUTC(), guests,
                             phone = std::move(phone), note = std::move(note),
                             tableId = std::move(tableId)](Session& s) mutable {
+        checkDiningCount(guests);
         const QDateTime stamp = self.now();
         ReservationsCompanion values = ReservationsCompanion::insert(name.trimmed(), at);
         values.phone = trimmedOrNone(phone);

@@ -120,6 +120,10 @@ QDateTime RestaurantService::now() const { return clock_().toUTC(); }
 
 // --- tables ---
 
+void checkDiningCount(int64_t count) {
+    if (count < 1 || count > kMaxDiningCount) throw RefusedException(Refusal::CountOutOfRange);
+}
+
 LiveQuery<std::vector<DiningTable>>* RestaurantService::watchTables(QObject* parent) {
     return db_.watch<std::vector<DiningTable>>(
         {QStringLiteral("dining_tables")},
@@ -132,6 +136,7 @@ LiveQuery<std::vector<DiningTable>>* RestaurantService::watchTables(QObject* par
 
 QString RestaurantService::saveTableIn(Session& outer, const QString& name, const std::optional<QString>& id,
                                        int64_t seats) {
+    checkDiningCount(seats);
     return outer.transaction([&](Session& s) mutable {
         const QDateTime at = now();
         if (id) {

@@ -38,6 +38,12 @@ class LiveQuery;
 
 namespace vantrel {
 
+// The most seats a table, and guests a booking, may have: more than any dining room holds, and a
+// number every screen shows whole. A typed count beyond it is a slip of the keys.
+inline constexpr int64_t kMaxDiningCount = 1000;
+// Refuses a table's seats or a booking's guests outside 1 … kMaxDiningCount (Refusal::CountOutOfRange).
+void checkDiningCount(int64_t count);
+
 // The delivery details to change; absent members are left as they are.
 struct DeliveryUpdate {
     std::optional<QString> name;     // trimmed
@@ -75,6 +81,7 @@ public:
     // Live: the tables not deleted, by position, then name.
     db::LiveQuery<std::vector<db::DiningTable>>* watchTables(QObject* parent);
     // A new table (no id) goes last; an existing one keeps its position. Gives the table's id.
+    // Seats from 1 to kMaxDiningCount; "count out of range" otherwise, nothing written.
     // `read`: the table as the form read it; when the store holds another row by now (a restore, a
     // replicated change), StaleFormException and nothing written.
     QFuture<QString> saveTable(QString name, std::optional<QString> id = std::nullopt, int64_t seats = 4,
@@ -152,7 +159,8 @@ public:
     QFuture<std::optional<db::Order>> order(QString orderId);
 
     // --- reservations ---
-    // Inserts (no id) or updates a reservation, its status untouched; gives its id.
+    // Inserts (no id) or updates a reservation, its status untouched; gives its id. Guests from 1 to
+    // kMaxDiningCount; "count out of range" otherwise, nothing written.
     QFuture<QString> saveReservation(std::optional<QString> id, QString name, QDateTime at, int64_t guests,
                                      std::optional<QString> phone, std::optional<QString> note,
                                      std::optional<QString> tableId);

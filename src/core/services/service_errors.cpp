@@ -1,5 +1,7 @@
 #include "core/services/service_errors.h"
 
+#include "core/money/money_text.h"
+
 namespace vantrel {
 
 QString refusalText(Refusal code) {
@@ -10,7 +12,8 @@ QString refusalText(Refusal code) {
     case Refusal::PaymentsDontAddUp: return QStringLiteral("payments must add up to the total");
     case Refusal::VoucherCodeMissing: return QStringLiteral("voucher code missing");
     case Refusal::AmountNotPositive: return QStringLiteral("amount must be positive");
-    case Refusal::NegativeTaxRate: return QStringLiteral("tax rate must not be negative");
+    case Refusal::NegativeRate: return QStringLiteral("rate must not be negative");
+    case Refusal::RateAboveHundred: return QStringLiteral("rate above 100 %");
     case Refusal::NegativePrice: return QStringLiteral("price must not be negative");
     case Refusal::NegativeCost: return QStringLiteral("cost must not be negative");
     case Refusal::TooManyVariants: return QStringLiteral("too many variants");
@@ -39,6 +42,8 @@ QString refusalText(Refusal code) {
     case Refusal::PercentageOutOfRange: return QStringLiteral("percentage out of range");
     // money accounts
     case Refusal::SameAccount: return QStringLiteral("the same account on both sides");
+    // restaurant
+    case Refusal::CountOutOfRange: return QStringLiteral("count out of range");
     // backups
     case Refusal::InvalidStoreId: return QStringLiteral("invalid store id");
     }
@@ -52,5 +57,10 @@ RefusedException::RefusedException(Refusal code, const QString& text)
 
 RefusedException::RefusedException(Refusal code, const QString& text, QStringList names)
     : std::invalid_argument(text.toStdString()), code_(code), names_(std::move(names)) {}
+
+void checkRate(int64_t bp) {
+    if (const std::optional<RateFault> fault = rateFault(bp))
+        throw RefusedException(*fault == RateFault::Negative ? Refusal::NegativeRate : Refusal::RateAboveHundred);
+}
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace vantrel {
@@ -21,8 +22,9 @@ enum class Refusal {
     VoucherCodeMissing,    // "voucher code missing"
     // payments, vouchers
     AmountNotPositive,     // "amount must be positive"
-    // products
-    NegativeTaxRate,       // "tax rate must not be negative"
+    // products, stamp duty
+    NegativeRate,          // "rate must not be negative"
+    RateAboveHundred,      // "rate above 100 %"
     NegativePrice,         // "price must not be negative"
     NegativeCost,          // "cost must not be negative"
     TooManyVariants,       // "too many variants"
@@ -51,6 +53,8 @@ enum class Refusal {
     PercentageOutOfRange,  // "percentage out of range"
     // money accounts
     SameAccount,           // "the same account on both sides"
+    // restaurant
+    CountOutOfRange,       // "count out of range" (a table's seats, a booking's guests)
     // backups
     InvalidStoreId,        // "invalid store id"
 };
@@ -74,5 +78,10 @@ private:
     Refusal code_;
     QStringList names_;
 };
+
+// Refuses a rate in basis points that a field would not take: below 0 (Refusal::NegativeRate) or
+// above 100 % (Refusal::RateAboveHundred). Every service that saves a rate checks it, so that no
+// caller stores one out of range.
+void checkRate(int64_t bp);
 
 }  // namespace vantrel

@@ -31,10 +31,11 @@ const QString kLiveActive = QStringLiteral("+\"deleted_at\" IS NULL AND +\"activ
 
 namespace {
 
-// A negative rate makes every sale of the product fail, and a negative price or cost turns a
-// scale code into a negative quantity: refused for every way a product is saved.
+// A rate below 0 makes every sale of the product fail, and one above 100 % turns the whole of a
+// sale into VAT; a negative price or cost turns a scale code into a negative quantity: refused for
+// every way a product is saved.
 void checkProductNumbers(const ProductsCompanion& c) {
-    if (c.taxRate.present() && c.taxRate.value() < 0) throw RefusedException(Refusal::NegativeTaxRate);
+    if (c.taxRate.present()) checkRate(c.taxRate.value());
     for (const auto* price : {&c.price, &c.price2, &c.price3})
         if (price->present() && price->value() < 0) throw RefusedException(Refusal::NegativePrice);
     if (c.cost.present() && c.cost.value() < 0) throw RefusedException(Refusal::NegativeCost);

@@ -262,9 +262,9 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     rate_->setObjectName(QStringLiteral("productRate"));
     const BusinessProfile* profile = scope_->profile().value();
     rate_->setText(rateText(edit ? p.taxRate : (profile ? profile->defaultVat : 0)));
-    // A rate that is no number, or below 0, is said here at Save; the next change takes it away.
-    rateError_ = new FieldCheck(
-        rate_, [](const QString& text) { return vantrel::rateError(text, &texts::refusedNegativeTaxRate); }, body);
+    // A rate that is no number, below 0 or above 100 % is said here at Save; the next change takes
+    // it away.
+    rateError_ = new FieldCheck(rate_, vantrel::rateError, body);
     auto* rateBox = labelled(texts::prodRate, rate_, body);
     rateBox->layout()->addWidget(rateError_);
     auto* unitRow = new QHBoxLayout;

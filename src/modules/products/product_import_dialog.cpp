@@ -81,14 +81,14 @@ QString importFieldLabel(const L& l, ImportField field) {
 }
 
 QString importSkipText(const L& l, const ImportSkip& skip) {
+    // On one line, and not the whole of a cell that holds a page of text.
+    constexpr qsizetype kShown = 40;
+    QString cell = skip.text.simplified();
+    if (cell.size() > kShown) cell = cell.left(kShown - 1) + QChar(0x2026);
     switch (skip.reason) {
-    case ImportSkip::Reason::Unreadable: {
-        // On one line, and not the whole of a cell that holds a page of text.
-        constexpr qsizetype kShown = 40;
-        QString cell = skip.text.simplified();
-        if (cell.size() > kShown) cell = cell.left(kShown - 1) + QChar(0x2026);
-        return texts::importCellUnreadable(l, skip.row, fieldInSentence(skip.field), cell);
-    }
+    case ImportSkip::Reason::Unreadable: return texts::importCellUnreadable(l, skip.row, fieldInSentence(skip.field), cell);
+    case ImportSkip::Reason::RateAboveHundred:
+        return texts::importRateAboveHundred(l, skip.row, fieldInSentence(skip.field), cell);
     case ImportSkip::Reason::FormulaWithoutValue:
         break;
     }

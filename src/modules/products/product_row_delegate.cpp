@@ -45,7 +45,8 @@ ProductRowDelegate::Row ProductRowDelegate::row(int r) const {
     if (p.barcode && !p.barcode->isEmpty()) out.barcode = *p.barcode;
     if (p.trackStock) {
         const int64_t level = model_->stockOf(p.id);
-        out.pill = formatQty(level) + QLatin1Char(' ') + unitLabel(l, p.unit);
+        // The level kept whole, so that a count below 0 reads "-3" in Arabic too.
+        out.pill = qtyInText(level) + QLatin1Char(' ') + unitLabel(l, p.unit);
         out.low = level <= p.minStock;
     }
     return out;

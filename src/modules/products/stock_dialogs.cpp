@@ -43,9 +43,10 @@ std::optional<QString> userOf(AppScope* scope) {
 }  // namespace
 
 std::optional<double> changePercentFromText(const QString& text) {
-    // Written as a rate is ("5", "-10", "2,5 %"), with every decimal typed kept.
-    if (!parseRate(text)) return std::nullopt;
-    // What parseRate reads is its sign, digits and mark among blanks and a "%".
+    // Written as a rate is ("5", "-10", "2,5 %"), with its sign and every decimal typed kept: a
+    // change, not a rate, so it may be below 0 or above 100.
+    if (!parseSignedPercent(text)) return std::nullopt;
+    // What parseSignedPercent reads is its sign, digits and mark among blanks and a "%".
     QString number;
     for (QChar c : text) {
         if (c == QLatin1Char(',')) c = QLatin1Char('.');

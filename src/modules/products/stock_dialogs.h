@@ -25,7 +25,7 @@ QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedPro
 QFuture<void> showBulkPrices(QWidget* context, AppScope* scope);
 
 // The typed change in percent, every decimal kept ("-10" → −10, "2,345 %" → 2.345); none for a
-// text that is no number (parseRate's reading), which the dialog says under its field.
+// text that is no number (parseSignedPercent's reading), which the dialog says under its field.
 std::optional<double> changePercentFromText(const QString& text);
 
 // "n prices changed" in the language of `l`.

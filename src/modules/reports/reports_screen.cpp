@@ -361,7 +361,7 @@ QWidget* ReportsScreen::buildSalesPanels() {
     int rank = 0;
     for (const ProductStat& p : report_->topProducts) {
         ++rank;
-        QString sub = l(texts::repQuantity) + QStringLiteral(": ") + formatQty(p.qty);
+        QString sub = l(texts::repQuantity) + QStringLiteral(": ") + qtyInText(p.qty);
         if (costs) sub += QStringLiteral(" · ") + l(texts::repGrossMargin) + QStringLiteral(": ") + moneyInText(p.margin);
         sub = sub.trimmed();
         auto* line = new QWidget(best);

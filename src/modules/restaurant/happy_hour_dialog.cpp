@@ -41,12 +41,12 @@ int minutesOf(const QTime& t) { return t.hour() * 60 + t.minute(); }
 
 std::optional<QString> happyHourSettingValue(int fromMinutes, int toMinutes, std::vector<int> days,
                                              const QString& pctText) {
-    // Blank is 0; a text that is no whole number is said at the field, never taken as 0 (which
-    // would turn the happy hour off without a word).
-    const std::optional<int64_t> read =
-        pctText.trimmed().isEmpty() ? std::optional<int64_t>(0) : parseWholeNumber(pctText);
-    if (!read) return std::nullopt;
-    const int pct = static_cast<int>(std::clamp<int64_t>(*read, 0, 90));
+    // Blank is 0; a text the field refuses (no whole percentage, below 0, above 90 %) is said at
+    // the field, never taken as 0 (which would turn the happy hour off without a word) nor held
+    // at 90 while the field shows more.
+    if (pctText.trimmed().isEmpty()) return QString();
+    if (wholeRateError(pctText, kMaxHappyHourPct)) return std::nullopt;
+    const int pct = static_cast<int>(*parseRate(pctText) / 100);
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
     if (pct == 0 || days.empty()) return QString();
@@ -129,7 +129,7 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
     pct->setInputMethodHints(Qt::ImhDigitsOnly);
     keepLeftToRight(pct);
     box->addWidget(pct);
-    box->addWidget(new FieldCheck(pct, wholeNumberError, dialog));
+    box->addWidget(new FieldCheck(pct, [](const QString& text) { return wholeRateError(text, kMaxHappyHourPct); }, dialog));
 
     QPushButton* off = nullptr;
     if (current) {

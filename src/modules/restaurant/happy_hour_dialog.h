@@ -14,9 +14,13 @@ namespace vantrel {
 
 class AppScope;
 
-// The setting's text for what the dialog holds: the percentage is the text read as a whole number
-// (blank is 0) kept within 0 … 90; with 0 or no weekday the empty text. None when the percentage
-// is no whole number ("12.5", "abc"): the dialog says so under its field and writes nothing.
+// The most the happy hour takes off a price, in percent: a dish is never given away.
+inline constexpr int kMaxHappyHourPct = 90;
+
+// The setting's text for what the dialog holds: the percentage is the text read as a rate of whole
+// percents from 0 to 90 (blank is 0); with 0 or no weekday the empty text. None when the field
+// refuses the percentage ("12.5", "abc", "-5", "95"): the dialog says so under its field and
+// writes nothing.
 std::optional<QString> happyHourSettingValue(int fromMinutes, int toMinutes, std::vector<int> days,
                                              const QString& pctText);
 

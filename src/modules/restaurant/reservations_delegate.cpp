@@ -21,6 +21,7 @@ namespace {
 constexpr int kRowHeight = 68;
 constexpr int kPad = 12;
 constexpr int kBadge = 40;
+constexpr int kBadgeInset = 8;  // room on each side of a number wider than the round badge
 constexpr int kMenu = 32;
 
 QFont boldFont(QFont f) {
@@ -40,6 +41,13 @@ QRect ReservationsDelegate::menuRect(const QStyleOptionViewItem& option) const {
     const QRect r = option.rect;
     const QRect logical(r.right() - kPad - kMenu, r.center().y() - kMenu / 2, kMenu, kMenu);
     return QStyle::visualRect(option.direction, r, logical);
+}
+
+QRect ReservationsDelegate::badgeRect(const QStyleOptionViewItem& option, int row) const {
+    const QRect r = option.rect;
+    const QString guests = QString::number(model_->reservationAt(row).guests);
+    const int w = std::max(kBadge, QFontMetrics(boldFont(option.font)).horizontalAdvance(guests) + kBadgeInset * 2);
+    return QStyle::visualRect(option.direction, r, QRect(r.left() + kPad, r.center().y() - kBadge / 2, w, kBadge));
 }
 
 QRect ReservationsDelegate::arrivedRect(const QStyleOptionViewItem& option) const {
@@ -65,11 +73,11 @@ void ReservationsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     auto visual = [&](const QRect& logical) { return QStyle::visualRect(option.direction, r, logical); };
 
     // The guests badge.
-    const QRect badge = visual(QRect(r.left() + kPad, r.center().y() - kBadge / 2, kBadge, kBadge));
+    const QRect badge = badgeRect(option, row);
     p->setPen(Qt::NoPen);
     const QColor accent = QApplication::palette().color(QPalette::Active, QPalette::Link);
     p->setBrush(withOpacity(accent, 0.14));
-    p->drawEllipse(badge);
+    p->drawRoundedRect(badge, kBadge / 2.0, kBadge / 2.0);
     p->setPen(accent);
     p->setFont(boldFont(option.font));
     p->drawText(badge, Qt::AlignCenter, QString::number(res.guests));
@@ -87,7 +95,7 @@ void ReservationsDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
                                                     busy ? QIcon::Disabled : QIcon::Normal);
 
     // Name and subtitle between the badge and the buttons.
-    const int textStart = r.left() + kPad + kBadge + kPad;
+    const int textStart = r.left() + kPad + badge.width() + kPad;
     const int buttonsWidth = kPad + kMenu + 8 + arrived.width() + kPad;
     const QRect textBox = visual(QRect(textStart, r.top() + 10, r.width() - (textStart - r.left()) - buttonsWidth,
                                        r.height() - 20));

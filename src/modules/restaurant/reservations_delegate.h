@@ -16,6 +16,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The guests badge of a row, in the view's coordinates: a round badge, drawn longer for a
+    // number too wide for it, so that the number always shows whole.
+    QRect badgeRect(const QStyleOptionViewItem& option, int row) const;
     // Where the buttons of a row stand, in the view's coordinates.
     QRect arrivedRect(const QStyleOptionViewItem& option) const;
     QRect menuRect(const QStyleOptionViewItem& option) const;

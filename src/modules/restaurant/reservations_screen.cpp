@@ -263,9 +263,10 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     tables->setCurrentIndex(startIndex);
     seatsRow->addLayout(labelled(nullptr, texts::rest::tablesChoice, tables), 1);
     box->addLayout(seatsRow);
-    // Guests that are no whole number above 0 are said under the row and keep the form open: never
-    // saved as a made-up 2.
-    box->addWidget(new FieldCheck(guests, countError, body));
+    // Guests that are no whole number above 0, or more than a dining room holds, are said under the
+    // row and keep the form open: never saved as a made-up 2 nor as 9 223 372 036 854 775 807.
+    box->addWidget(new FieldCheck(
+        guests, [](const QString& text) { return countError(text, kMaxDiningCount, texts::rest::guests); }, body));
     auto* note = new QLineEdit(r ? r->note.value_or(QString()) : QString(), body);
     note->setObjectName(QStringLiteral("resNote"));
     labelled(box, texts::rest::note, note);

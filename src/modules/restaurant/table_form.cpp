@@ -56,9 +56,10 @@ QFuture<void> showTableForm(QWidget* context, AppScope* scope, std::optional<db:
     seats->setFixedWidth(360);
     seats->setInputMethodHints(Qt::ImhDigitsOnly);
     box->addWidget(seats);
-    // Seats that are no whole number above 0 are said here and keep the form open: never saved as a
-    // made-up 4.
-    box->addWidget(new FieldCheck(seats, countError, dialog));
+    // Seats that are no whole number above 0, or more than a dining room holds, are said here and
+    // keep the form open: never saved as a made-up 4 nor as 9 223 372 036 854 775 807.
+    box->addWidget(new FieldCheck(
+        seats, [](const QString& text) { return countError(text, kMaxDiningCount, texts::rest::seats); }, dialog));
 
     QPushButton* del = nullptr;
     if (table) {

@@ -22,6 +22,7 @@
 #include "core/db/session.h"
 #include "core/money/money_text.h"
 #include "core/services/clean_name.h"
+#include "core/services/document_service.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/setting_controls.h"
 #include "profiles/business_profiles.h"
@@ -176,8 +177,9 @@ StampField::StampField(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     line->addWidget(save_, 0, Qt::AlignBottom);
     line->addStretch(1);
     column->addLayout(line);
-    // A rate that cannot be read is said under the field and nothing is written: never a stamp of 0.
-    check_ = new FieldCheck(field_, [](const QString& text) { return rateError(text); }, this);
+    // A rate that cannot be read, below 0 or above 100 % is said under the field, in the words of
+    // every rate field, and nothing is written: never a stamp of 0, none that refunds or multiplies.
+    check_ = new FieldCheck(field_, rateError, this);
     column->addWidget(check_);
     connect(save_, &QPushButton::clicked, this, &StampField::save);
     connect(field_, &QLineEdit::returnPressed, this, &StampField::save);
@@ -195,13 +197,13 @@ void StampField::save() {
         return;
     }
     const QString key = QStringLiteral("stamp_rate_bp");
-    const QString bp = QString::number(stampBpFromText(field_->text()).value_or(0));
+    const int64_t bp = stampBpFromText(field_->text()).value_or(0);  // checked above
     const StoredFormValues::Values expected = stored_->loaded();
-    stored_->saving({{key, bp}});
+    stored_->saving({{key, QString::number(bp)}});
     save_->setEnabled(false);
-    continueOn(this, scope_->db().transaction([key, bp, expected](db::Session& s) {
+    continueOn(this, scope_->db().transaction([bp, expected](db::Session& s) {
         StoredFormValues::requireUnchanged(s, expected);
-        s.setSetting(key, bp);
+        DocumentService::setStampRateBpIn(s, bp);
     }))
         .then([this] {
             stored_->saved();

@@ -22,8 +22,8 @@ class StoredFormValues;
 // absent or unreadable value ("150" → "1.5", "100" → "1", "25" → "0.25").
 QString stampText(const std::optional<QString>& storedBp);
 // The typed stamp rate in basis points, × 100 rounded half away from zero ("1,5" → 150,
-// "0.125" → 13, blank → 0); none for a text that is no number (parseRate), which is never
-// written as 0.
+// "0.125" → 13, blank → 0); none for a text that no rate field takes (parseRate: no number, below
+// 0, above 100 %), which is never written.
 std::optional<qint64> stampBpFromText(const QString& typed);
 
 // Name, phone, address, NIF, NIS and RC. The fields start from the settings at creation and keep

@@ -40,9 +40,8 @@ AutoReceiptSwitch::AutoReceiptSwitch(AppScope* scope, QWidget* parent) : QWidget
 }
 
 std::optional<int> discountLimitFromText(const QString& typed) {
-    const std::optional<int64_t> n = parseWholeNumber(typed);
-    if (!n) return std::nullopt;
-    return static_cast<int>(std::clamp<int64_t>(*n, 0, 100));
+    if (typed.trimmed().isEmpty() || wholeRateError(typed, 100)) return std::nullopt;
+    return static_cast<int>(*parseRate(typed) / 100);
 }
 
 DiscountLimitRow::DiscountLimitRow(AppScope* scope, QWidget* parent) : QWidget(parent) {
@@ -61,9 +60,10 @@ DiscountLimitRow::DiscountLimitRow(AppScope* scope, QWidget* parent) : QWidget(p
     pair->addWidget(new QLabel(QStringLiteral("%"), control));
     QVBoxLayout* column = columnOf(this);
     column->addWidget(settingRow(texts::cashierMaxDiscount, control, this));
-    // A text that is no whole number writes nothing: said under the row while it stays, so the
-    // field never shows a limit the store does not hold without a word.
-    auto* check = new FieldCheck(field_, wholeNumberError, this);
+    // A text that is no whole percentage from 0 to 100 writes nothing: said under the row while it
+    // stays, in the words of every rate field, so the field never shows a limit the store does not
+    // hold without a word.
+    auto* check = new FieldCheck(field_, [](const QString& text) { return wholeRateError(text, 100); }, this);
     column->addWidget(check);
     // A change under the field (a restore, another PC) is shown; the field's own writes are not.
     const QString key = QStringLiteral("cashier_max_discount");

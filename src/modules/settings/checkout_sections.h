@@ -33,7 +33,8 @@ private:
     QLineEdit* field_;
 };
 
-// The limit to store for the typed text, or none when it is not a whole number.
+// The limit to store for the typed text: a whole percentage from 0 to 100 ("25", "25 %"); none for
+// blank and for any text the field refuses ("1.5", "-5", "150").
 std::optional<int> discountLimitFromText(const QString& typed);
 
 class CheckoutOptions : public QWidget {

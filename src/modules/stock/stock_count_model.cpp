@@ -60,7 +60,7 @@ std::optional<int64_t> StockCountModel::differenceAt(int row) const {
 QString StockCountModel::subtitleAt(int row) const {
     const L l = currentL();
     const StockLine& line = lineAt(row);
-    const QString expected = l(texts::stockExpected) + QStringLiteral(": ") + isolate(formatQty(line.stock)) +
+    const QString expected = l(texts::stockExpected) + QStringLiteral(": ") + qtyInText(line.stock) +
                              QLatin1Char(' ') + unitLabel(l, line.product.unit);
     const QString place = line.product.location.value_or(QString()).trimmed();
     // The place isolated: the line reads in the language's direction even when a code in Latin

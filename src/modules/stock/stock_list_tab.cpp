@@ -18,8 +18,9 @@
 namespace vantrel {
 
 namespace {
+// The quantity kept whole, so that a level below 0 reads "-3" in Arabic too, then its unit.
 QString qtyWithUnit(const L& l, int64_t qty, const QString& unit) {
-    return formatQty(qty) + QLatin1Char(' ') + unitLabel(l, unit);
+    return qtyInText(qty) + QLatin1Char(' ') + unitLabel(l, unit);
 }
 }  // namespace
 
@@ -59,7 +60,7 @@ ListCard StockListModel::cardAt(int row) const {
     c.title = line.product.name;
     if (kind_ == StockListKind::toOrder) {
         const auto rate = static_cast<int64_t>(std::llround(line.perDay));
-        c.subtitle = isolate(qtyWithUnit(l, line.stock, line.product.unit)) + QStringLiteral(" · ") +
+        c.subtitle = qtyWithUnit(l, line.stock, line.product.unit) + QStringLiteral(" · ") +
                      texts::stockPerDay(l, formatQty(rate));
         // "Suggested" reads above the figure.
         c.endTop = l(texts::stockSuggested);

@@ -226,8 +226,8 @@ TEST_F(WidgetsTest, AMinusSignIsKeptAndReadOrSaidNeverDropped) {
          "The quantity cannot be negative."},
         {make(new MoneyField("Price", form), false), "-12,5", std::nullopt, "The amount cannot be negative.",
          "The amount cannot be negative."},
-        {make(new MoneyField("Price", form), false), "1-2", std::nullopt, "The amount cannot be negative.",
-         "The amount cannot be negative."},
+        // A minus inside a number is no sign: such a text is no number (below).
+        {make(new MoneyField("Price", form), false), "1-2", std::nullopt, "", "Enter a valid number"},
     };
     QApplication::processEvents();
     for (const Case& c : cases) {
@@ -265,6 +265,58 @@ TEST_F(WidgetsTest, AMinusSignIsKeptAndReadOrSaidNeverDropped) {
     applyLanguage(Lang::Ar);
     QCoreApplication::processEvents();
     EXPECT_EQ(loss->errorText(), QStringLiteral("لا يمكن أن تكون الكمية سالبة."));
+}
+
+// Fault: "1-2" in a field that takes no sign said "The amount cannot be negative." ("The quantity
+// cannot be negative."), as if a minus had been typed before the number. Only a leading minus says
+// so; a minus anywhere else leaves a text that is no number, said as the signed fields say it,
+// whatever the field and in the lists that read typed quantities the same way.
+TEST_F(WidgetsTest, AMinusInsideANumberIsNoSignButNoNumber) {
+    auto* form = show(new QWidget);
+    auto* layout = new QVBoxLayout(form);
+    const auto make = [&](MoneyField* f, bool isSigned) {
+        f->setSigned(isSigned);
+        layout->addWidget(f);
+        return f;
+    };
+    const struct Case {
+        MoneyField* field;
+        const char* typed;
+        const char* atTheCheck;
+    } cases[] = {
+        {make(new MoneyField("Price", form), false), "1-2", "Enter a valid number"},
+        {make(new MoneyField("Price", form), false), "-1-2", "Enter a valid number"},
+        {make(new MoneyField("Price", form), false), "12-", "Enter a valid number"},
+        {make(new QuantityField("Loss", form), false), "1-2", "Enter a valid number"},
+        {make(new QuantityField("Loss", form), false), "--3", "Enter a valid number"},
+        {make(new QuantityField("Count", form), true), "1-2", "Enter a valid number"},
+        {make(new MoneyField("Balance", form), true), "1-2", "Enter a valid number"},
+        // A real leading minus is still said as one.
+        {make(new QuantityField("Loss", form), false), "-3", "The quantity cannot be negative."},
+        {make(new MoneyField("Price", form), false), " -12,5", "The amount cannot be negative."},
+    };
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.field->isSigned() ? " signed" : " unsigned"));
+        c.field->edit()->setFocus();
+        QTest::keyClicks(c.field->edit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.field->amount(), std::nullopt);
+        EXPECT_FALSE(c.field->validate());
+        EXPECT_EQ(c.field->errorText(), QString::fromUtf8(c.atTheCheck));
+    }
+    // The lists' typed quantities (a return, a reception) read the sign by the same rule.
+    EXPECT_EQ(negativeError(QStringLiteral("1-2"), FieldMeasure::Quantity), std::nullopt);
+    EXPECT_EQ(negativeError(QStringLiteral("1-2"), FieldMeasure::Amount), std::nullopt);
+    EXPECT_EQ(negativeError(QStringLiteral("-2"), FieldMeasure::Quantity), QStringLiteral("The quantity cannot be negative."));
+    EXPECT_EQ(negativeError(QStringLiteral("-"), FieldMeasure::Amount), QStringLiteral("The amount cannot be negative."));
+    // In each language, "Enter a valid number" is the words.
+    applyLanguage(Lang::Fr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cases[0].field->errorText(), QStringLiteral("Entrez un nombre valide"));
+    applyLanguage(Lang::Ar);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cases[3].field->errorText(), QStringLiteral("أدخل رقمًا صحيحًا"));
+    applyLanguage(Lang::En);
 }
 
 // A required field refuses blank and 0 at the check, with the words for its measure, and the key

@@ -94,14 +94,32 @@ TEST_F(Import, GuessMapping) {
     }
 }
 
+// A VAT cell by the one rate's rules; without its "%", a value above 0 and at most 1 is a fraction.
 TEST(ImportCells, VatRates) {
-    const std::pair<const char*, std::optional<int64_t>> cases[] = {
-        {"19", 1900},  {"19%", 1900}, {"19 %", 1900}, {"0,19", 1900}, {"0.19", 1900}, {"9.5", 950},
-        {"0", 0},      {"1", 10000},  {"0.07", 700},  {"100", 10000}, {"7,5 %", 750}, {"0.125", 1250},
-        {"-5", -500},  {"abc", std::nullopt}, {"%", std::nullopt}, {"", std::nullopt}, {"inf", std::nullopt},
-        {"1e400", std::nullopt},
+    const std::optional<int64_t> none;
+    const struct {
+        const char* cell;
+        std::optional<int64_t> bp;
+        RateFault fault;  // when none
+    } cases[] = {
+        {"19", 1900, {}},     {"19%", 1900, {}},   {"19 %", 1900, {}},   {"0,19", 1900, {}},  {"0.19", 1900, {}},
+        {"9.5", 950, {}},     {"0", 0, {}},        {"1", 10000, {}},     {"0.07", 700, {}},   {"100", 10000, {}},
+        {"7,5 %", 750, {}},   {"0.125", 1250, {}}, {"0.0725", 725, {}},  {"0.001", 10, {}},   {"1 %", 100, {}},
+        {"0,5%", 50, {}},     {"+19", 1900, {}},
+        {"-5", none, RateFault::Negative},         {"-0.19", none, RateFault::Negative},
+        {"150", none, RateFault::AboveHundred},    {"100,01 %", none, RateFault::AboveHundred},
+        {"999999999999", none, RateFault::AboveHundred},
+        // Fault: the import's own reader took these as 1 000 %, 5 % and 5 %.
+        {"1e3", none, RateFault::Unreadable},      {"%5", none, RateFault::Unreadable},
+        {"5%%", none, RateFault::Unreadable},      {"abc", none, RateFault::Unreadable},
+        {"%", none, RateFault::Unreadable},        {"", none, RateFault::Unreadable},
+        {"inf", none, RateFault::Unreadable},      {"1e400", none, RateFault::Unreadable},
     };
-    for (const auto& [cell, bp] : cases) EXPECT_EQ(importVatRate(QString::fromUtf8(cell)), bp) << cell;
+    for (const auto& c : cases) {
+        const RateReading r = importVatRate(QString::fromUtf8(c.cell));
+        EXPECT_EQ(r.bp, c.bp) << c.cell;
+        if (!c.bp) EXPECT_EQ(r.fault, c.fault) << c.cell;
+    }
 }
 
 TEST(ImportCells, Units) {
@@ -279,6 +297,30 @@ TEST_F(Import, AnUnreadableCellLeavesItsRowOutWithItsPlace) {
                                     "FROM products p JOIN stock_movements m ON m.product_id = p.id WHERE p.name = 'Good'")),
               QStringLiteral("1000|1000|1900|-2000"));
     EXPECT_EQ(await(shop->stockOf(kept.id)), 4000);
+}
+
+// Fault: the VAT column took "1e3" as 1 000 %, "%5" and "5%%" as 5 %, and any rate above 100 %,
+// which made every later sale of the product all VAT. Such a row is left out and named, as an
+// unreadable cell is; the rows around it come in, and 100 % itself is taken.
+TEST_F(Import, AVatThatIsNoRateLeavesItsRowOutWithItsPlace) {
+    QByteArray csv = "Name,Price,VAT\n";
+    csv += "Thousand,10,1e3\n";
+    csv += "Leading,10,%5\n";
+    csv += "Doubled,10,5%%\n";
+    csv += "Over,10,150\n";
+    csv += "Huge,10,999999999999\n";
+    csv += "Good,10,19 %\n";
+    csv += "Whole,10,100\n";
+    const std::vector<ImportSkip> reasons = {
+        {2, ImportField::vat, ImportSkip::Reason::Unreadable, QStringLiteral("1e3")},
+        {3, ImportField::vat, ImportSkip::Reason::Unreadable, QStringLiteral("%5")},
+        {4, ImportField::vat, ImportSkip::Reason::Unreadable, QStringLiteral("5%%")},
+        {5, ImportField::vat, ImportSkip::Reason::RateAboveHundred, QStringLiteral("150")},
+        {6, ImportField::vat, ImportSkip::Reason::RateAboveHundred, QStringLiteral("999999999999")},
+    };
+    EXPECT_EQ(importCsv(csv), (ImportResult{2, 0, 5, reasons}));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(name || ' ' || tax_rate, ',') FROM (SELECT * FROM products ORDER BY name)")),
+              QStringLiteral("Good 1900,Whole 10000"));
 }
 
 // Fault: a negative price refused the whole file with "The price cannot be negative." and no row,

@@ -264,6 +264,75 @@ TEST(WholeNumberParse, ReadsSignedDigitsOnly) {
     for (const auto& [text, want] : cases) EXPECT_EQ(parseWholeNumber(QString::fromUtf8(text)), want) << text;
 }
 
+// Fault: rates had no bound and took a minus: a VAT of "999999999999" made a sale all tax, a
+// stamp duty of "-5" turned it off, and the import read "1e3" as 1 000 %. One reader for every rate
+// now takes a percentage from 0 to 100 and tells why it refuses anything else.
+TEST(RateReader, APercentageFromZeroToAHundredAndWhyAnythingElseIsRefused) {
+    const std::optional<int64_t> none;
+    const struct Case {
+        const char* text;
+        std::optional<int64_t> bp;
+        RateFault fault;  // when refused
+    } cases[] = {
+        {"19", 1900, {}},
+        {"9,5 %", 950, {}},
+        {" 7.25% ", 725, {}},
+        {"0,125", 13, {}},  // half a basis point, away from zero
+        {"+5", 500, {}},
+        {"0", 0, {}},
+        {"-0", 0, {}},
+        {"100", 10000, {}},
+        {"100,004", 10000, {}},
+        {"100,005", none, RateFault::AboveHundred},
+        {"101", none, RateFault::AboveHundred},
+        {"999999999999", none, RateFault::AboveHundred},
+        {"99999999999999999999999", none, RateFault::AboveHundred},
+        {"-5", none, RateFault::Negative},
+        {"- 0,5 %", none, RateFault::Negative},
+        {"-999999999999", none, RateFault::Negative},
+        {"1e3", none, RateFault::Unreadable},
+        {"%5", none, RateFault::Unreadable},
+        {"5%%", none, RateFault::Unreadable},
+        {"12a4", none, RateFault::Unreadable},
+        {"1-2", none, RateFault::Unreadable},
+        {"1,2,3", none, RateFault::Unreadable},
+        {"%", none, RateFault::Unreadable},
+        {"-", none, RateFault::Unreadable},
+        {"", none, RateFault::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RateReading r = readRate(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.bp, c.bp);
+        EXPECT_EQ(parseRate(QString::fromUtf8(c.text)), c.bp);
+        if (!c.bp) EXPECT_EQ(r.fault, c.fault);
+    }
+    // What a caller gives a service, by the same bounds.
+    EXPECT_FALSE(rateFault(0).has_value());
+    EXPECT_FALSE(rateFault(kMaxRateBp).has_value());
+    EXPECT_EQ(rateFault(kMaxRateBp + 1), RateFault::AboveHundred);
+    EXPECT_EQ(rateFault(99999999999900), RateFault::AboveHundred);
+    EXPECT_EQ(rateFault(-1), RateFault::Negative);
+}
+
+// A change in percent (a price change) is written as a rate is, keeps its sign and may pass 100.
+TEST(RateReader, AChangeInPercentKeepsItsSign) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {"-10", -1000}, {"250 %", 25000}, {"2,5", 250}, {"+1", 100},
+        {"99999999999999999999", INT64_MAX}, {"1e3", std::nullopt}, {"5%%", std::nullopt}, {"%5", std::nullopt},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(parseSignedPercent(QString::fromUtf8(text)), want) << text;
+    EXPECT_EQ(parseSignedPercent(QStringLiteral("0,1925"), 4), 1925);
+    EXPECT_EQ(parseSignedPercent(QStringLiteral("-0,00005"), 4), -1);
+}
+
+// A quantity beside words keeps its sign before its digits, as an amount does.
+TEST(MoneyQtyFormat, QtyInTextIsolatesTheQuantity) {
+    EXPECT_EQ(qtyInText(3000), QStringLiteral("\u20663\u2069"));
+    EXPECT_EQ(qtyInText(-3000), QStringLiteral("\u2066\u200E-3\u2069"));
+    EXPECT_EQ(qtyInText(-1500), QStringLiteral("\u2066\u200E-1,5\u2069"));
+}
+
 TEST(MoneyVat, IncludedVat) {
     struct Case { int64_t amount, rate, want; };
     const Case cases[] = {

@@ -102,6 +102,36 @@ TEST_F(DocumentSave, StampOnlyOnCashInvoicesAtAWholeRate) {
     }
 }
 
+// Fault: a stamp duty of -5 % or of 999 999 999 999 % was stored: the next cash invoice of 480 DA
+// carried no stamp, or came to 4 800 000 000 475,20 DA. The service writes a rate from 0 to 100 %
+// only, whoever calls it, and refuses any other with nothing written.
+TEST_F(DocumentSave, TheStampRateWrittenIsARateFromZeroToAHundred) {
+    setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100"));
+    const struct {
+        int64_t bp;
+        Refusal code;
+    } refused[] = {{-500, Refusal::NegativeRate}, {-1, Refusal::NegativeRate}, {10001, Refusal::RateAboveHundred},
+                   {99999999999900, Refusal::RateAboveHundred}};
+    for (const auto& c : refused) {
+        try {
+            await(docs->setStampRateBp(c.bp));
+            ADD_FAILURE() << c.bp;
+        } catch (const RefusedException& e) {
+            EXPECT_EQ(e.code(), c.code) << c.bp;
+        }
+        EXPECT_EQ(await(docs->stampRateBp()), 100) << c.bp;
+    }
+    for (const int64_t bp : {int64_t{0}, int64_t{250}, int64_t{10000}}) {
+        await(docs->setStampRateBp(bp));
+        EXPECT_EQ(await(docs->stampRateBp()), bp);
+    }
+    // 480 DA of goods on a cash invoice at 1 %: 4,80 DA of stamp duty.
+    await(docs->setStampRateBp(100));
+    const db::Product soap = product(QStringLiteral("Dish soap"), 16000);
+    EXPECT_EQ(await(docs->totals({line(soap, 3000, 16000)}, 0, QStringLiteral("invoice"), QStringLiteral("cash"), 0)),
+              (DocumentTotals{48000, 0, 480, 48480}));
+}
+
 TEST(StampRate, IsTheSettingAsAWholeNumber) {
     struct Case {
         std::optional<QString> setting;

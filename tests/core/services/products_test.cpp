@@ -79,7 +79,7 @@ TEST_F(Products, OpeningStockAndAdjustments) {
     EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'adjust 1,5'")), 1);
 }
 
-TEST_F(Products, NegativeRatesPricesAndCostsAreRefusedAndNothingIsSaved) {
+TEST_F(Products, RatesOutOfRangeNegativePricesAndCostsAreRefusedAndNothingIsSaved) {
     const db::Product p = product(QStringLiteral("P"), 1000);
     struct Case {
         const char* name;
@@ -87,7 +87,10 @@ TEST_F(Products, NegativeRatesPricesAndCostsAreRefusedAndNothingIsSaved) {
         Refusal code;
     };
     const std::vector<Case> cases = {
-        {"tax rate", [](db::ProductsCompanion& c) { c.taxRate = -1; }, Refusal::NegativeTaxRate},
+        {"tax rate", [](db::ProductsCompanion& c) { c.taxRate = -1; }, Refusal::NegativeRate},
+        // Fault: a rate above 100 % was saved, and a sale of the product was then all VAT.
+        {"tax rate above 100 %", [](db::ProductsCompanion& c) { c.taxRate = 10001; }, Refusal::RateAboveHundred},
+        {"tax rate 999999999999 %", [](db::ProductsCompanion& c) { c.taxRate = 99999999999900; }, Refusal::RateAboveHundred},
         {"price", [](db::ProductsCompanion& c) { c.price = -1; }, Refusal::NegativePrice},
         {"price3", [](db::ProductsCompanion& c) { c.price3 = -500; }, Refusal::NegativePrice},
         {"cost", [](db::ProductsCompanion& c) { c.cost = -1; }, Refusal::NegativeCost},
@@ -107,12 +110,15 @@ TEST_F(Products, NegativeRatesPricesAndCostsAreRefusedAndNothingIsSaved) {
     EXPECT_EQ(count(QStringLiteral("products")), 1);
     EXPECT_EQ(count(QStringLiteral("stock_movements")), 0);
     EXPECT_EQ(sync([&](db::Session& s) { return s.products().byId(p.id); })->price, 1000);
-    // A zero rate, price and cost are fine.
+    // A zero rate, price and cost are fine, and so is a rate of 100 %.
     db::ProductsCompanion free = db::ProductsCompanion::insert(QStringLiteral("Free"));
     free.taxRate = 0;
     free.price = 0;
     free.cost = 0;
     EXPECT_NO_THROW(await(shop->saveProduct(free)));
+    db::ProductsCompanion whole = db::ProductsCompanion::insert(QStringLiteral("Whole"));
+    whole.taxRate = 10000;
+    EXPECT_NO_THROW(await(shop->saveProduct(whole)));
 }
 
 TEST_F(Products, OperationsOnAnUnknownIdAreRefusedWithTheServicesError) {

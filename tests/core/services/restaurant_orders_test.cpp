@@ -5,6 +5,8 @@
 #include "core/db/live_query.h"
 #include "core/services/happy_hour.h"
 
+#include <functional>
+#include <limits>
 #include <random>
 
 using namespace vantrel;
@@ -70,6 +72,37 @@ TEST_F(RestaurantOrders, BadTableWritesAreRefused) {
     EXPECT_THROW(await(restaurant->saveTable(QStringLiteral("X"), QStringLiteral("nope"))), StateException);
     EXPECT_THROW(await(restaurant->deleteTable(QStringLiteral("nope"))), StateException);
     EXPECT_EQ(count(QStringLiteral("dining_tables")), 0);
+}
+
+// Fault: a table's seats and a booking's guests of 99999999999999999999999 were stored as
+// 9 223 372 036 854 775 807. Whoever calls the service, a count outside 1 … 1 000 is refused and
+// nothing is written; the bound itself is taken.
+TEST_F(RestaurantOrders, SeatsAndGuestsOutsideWhatADiningRoomHoldsAreRefused) {
+    const QString t = table(QStringLiteral("T1"));
+    const QDateTime at = QDateTime::currentDateTimeUtc().addDays(1);
+    for (const int64_t n : {int64_t{0}, int64_t{-4}, kMaxDiningCount + 1, std::numeric_limits<int64_t>::max()}) {
+        SCOPED_TRACE(n);
+        for (const auto& write : std::vector<std::function<QFuture<QString>()>>{
+                 [&] { return restaurant->saveTable(QStringLiteral("T2"), std::nullopt, n); },
+                 [&] { return restaurant->saveTable(QStringLiteral("T1"), t, n); },
+                 [&] { return restaurant->saveReservation(std::nullopt, QStringLiteral("Benali"), at, n, std::nullopt,
+                                                          std::nullopt, t); }}) {
+            try {
+                await(write());
+                ADD_FAILURE() << "saved";
+            } catch (const RefusedException& e) {
+                EXPECT_EQ(e.code(), Refusal::CountOutOfRange);
+            }
+        }
+    }
+    EXPECT_EQ(names(tables()), QStringList{"T1@0"});
+    EXPECT_EQ(tables()[0].seats, 4);
+    EXPECT_EQ(count(QStringLiteral("reservations")), 0);
+    EXPECT_EQ(await(restaurant->saveTable(QStringLiteral("Hall"), t, kMaxDiningCount)), t);
+    EXPECT_EQ(tables()[0].seats, kMaxDiningCount);
+    await(restaurant->saveReservation(std::nullopt, QStringLiteral("Wedding"), at, kMaxDiningCount, std::nullopt,
+                                      std::nullopt, t));
+    EXPECT_EQ(count(QStringLiteral("reservations"), QStringLiteral("guests = 1000")), 1);
 }
 
 TEST_F(RestaurantOrders, ATableHasOneOpenOrderWhileTakeAwayAlwaysOpensANewOne) {

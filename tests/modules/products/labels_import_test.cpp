@@ -53,6 +53,26 @@ protected:
         f.write(bytes);
         return path;
     }
+    // What importing `csv` from the products' menu says: its notice and "Rows not imported", which
+    // is then closed. Empty texts when the dialogs did not show.
+    struct ImportSaid {
+        QString toast;
+        QString rows;
+    };
+    ImportSaid importSkipping(const QByteArray& csv) {
+        files->openAnswer = writeFile(QStringLiteral("list.csv"), csv);
+        importProductsFromFile(host.get(), scope.get());
+        ImportDialog* d = nullptr;
+        if (!waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; })) return {};
+        d->importButton()->click();
+        QDialog* said = nullptr;
+        if (!waitUntil([&] { return (said = dialogNamed<QDialog>("importSkippedDialog")) != nullptr; })) return {};
+        auto* text = said->findChild<QLabel*>("importSkippedRows");
+        const ImportSaid out{toastText(), text ? text->text() : QString()};
+        QTest::mouseClick(said->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([] { return dialogNamed<QDialog>("importSkippedDialog") == nullptr; }));
+        return out;
+    }
     // The codes zbarimg reads on the PDF's first page, rendered at 300 dpi.
     QStringList decode(const QByteArray& pdf) {
         const QString path = writeFile(QStringLiteral("labels.pdf"), pdf);
@@ -282,19 +302,9 @@ TEST_F(LabelsImportTest, ACellThatIsNoNumberIsSkippedWithItsRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(langCode(c.lang).toStdString());
         useLook(c.lang);
-        files->openAnswer = writeFile(QStringLiteral("list.csv"), "Name,Price,Cost,Qty\nBad price,12a4,100,3\n");
-        importProductsFromFile(host.get(), scope.get());
-        ImportDialog* d = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed<ImportDialog>("importDialog")) != nullptr; }));
-        d->importButton()->click();
-        QDialog* said = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (said = dialogNamed<QDialog>("importSkippedDialog")) != nullptr; }));
-        EXPECT_EQ(toastText(), QString::fromUtf8(c.counts));
-        auto* text = said->findChild<QLabel*>("importSkippedRows");
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text(), QString::fromUtf8(c.counts) + QLatin1Char('\n') + QString::fromUtf8(c.reason));
-        QTest::mouseClick(said->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([] { return dialogNamed<QDialog>("importSkippedDialog") == nullptr; }));
+        const ImportSaid said = importSkipping("Name,Price,Cost,Qty\nBad price,12a4,100,3\n");
+        EXPECT_EQ(said.toast, QString::fromUtf8(c.counts));
+        EXPECT_EQ(said.rows, QString::fromUtf8(c.counts) + QLatin1Char('\n') + QString::fromUtf8(c.reason));
     }
     useLook(Lang::En);
     EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
@@ -303,6 +313,38 @@ TEST_F(LabelsImportTest, ACellThatIsNoNumberIsSkippedWithItsRow) {
     EXPECT_EQ(importSkipText(L(Lang::En), longCell),
               "row \u20667\u2069: the cost \u201C\u2066" + QString(30, u'x') + " " + QString(8, u'y') +
                   "\u2026\u2069\u201D cannot be read as a number");
+}
+
+// Fault: a VAT cell of "150" or "1e3" made a product taxed at 150 % or 1 000 %. The row is left out
+// and "Rows not imported" names it, its field and the cell, with why, in each language.
+TEST_F(LabelsImportTest, AVatThatIsNoRateIsSkippedWithItsRow) {
+    signInAs("owner");
+    const struct {
+        Lang lang;
+        const char* counts;
+        const char* above;
+        const char* unreadable;
+    } cases[] = {
+        {Lang::En, "0 created, 0 updated, 2 skipped",
+         "row \u20662\u2069: the VAT \u201C\u2066150\u2069\u201D is above \u2066100\u00a0%\u2069",
+         "row \u20663\u2069: the VAT \u201C\u20661e3\u2069\u201D cannot be read as a number"},
+        {Lang::Fr, "0 créés, 0 mis à jour, 2 ignorés",
+         "ligne \u20662\u2069\u00a0: la TVA «\u00a0\u2066150\u2069\u00a0» dépasse \u2066100\u00a0%\u2069",
+         "ligne \u20663\u2069\u00a0: impossible de lire la TVA «\u00a0\u20661e3\u2069\u00a0» comme un nombre"},
+        {Lang::Ar, "أُنشئ 0، حُدّث 0، تم تجاهل 2",
+         "السطر \u20662\u2069: الرسم على القيمة المضافة «\u2066150\u2069» يتجاوز \u2066100\u00a0%\u2069",
+         "السطر \u20663\u2069: تعذرت قراءة الرسم على القيمة المضافة «\u20661e3\u2069» كرقم"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(langCode(c.lang).toStdString());
+        useLook(c.lang);
+        const ImportSaid said = importSkipping("Name,Price,VAT\nOver,10,150\nThousand,10,1e3\n");
+        EXPECT_EQ(said.rows, QString::fromUtf8(c.counts) + QLatin1Char('\n') + QString::fromUtf8(c.above) +
+                                 QLatin1Char('\n') + QString::fromUtf8(c.unreadable))
+            << said.rows.toStdString();
+    }
+    useLook(Lang::En);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
 }
 
 // Fault: a negative price refused the file with "The price cannot be negative." and no row. The

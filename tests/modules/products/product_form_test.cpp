@@ -171,8 +171,8 @@ TEST(ProductRate, TheFieldsTextInBasisPoints) {
     const std::pair<const char*, std::optional<int64_t>> cases[] = {
         {"19", 1900},          {"9,5", 950},         {"9.5", 950},          {"12,34", 1234},
         {"0,125", 13},         {" 19 % ", 1900},     {"7,5%", 750},         {"0", 0},
-        {",5", 50},            {"5,", 500},          {"-5", -500},          {"+5", 500},
-        {"1.005", 101},        {"000019", 1900},     {"999999999999", 99999999999900},
+        {",5", 50},            {"5,", 500},          {"-5", std::nullopt},  {"+5", 500},
+        {"1.005", 101},        {"000019", 1900},     {"999999999999", std::nullopt}, {"100", 10000},
         {"12a4", std::nullopt}, {"x", std::nullopt}, {"", std::nullopt},     {"%", std::nullopt},
         {"1,2,3", std::nullopt}, {"1e3", std::nullopt}, {"inf", std::nullopt}, {"-", std::nullopt},
         {"1000000000000", std::nullopt},
@@ -184,7 +184,7 @@ TEST(ProductRate, TheFieldsTextInBasisPoints) {
 // Fault: a rate that was no number ("12a4") was saved as 0 with "Saved", and one below 0 reached the
 // store's refusal as a toast. Either is now said under the rate field, the form stays open and the
 // product keeps its rate; a readable rate, "%" and all, is saved.
-TEST_F(ProductFormTest, AnUnreadableOrNegativeRateIsSaidAtTheFieldAndNothingIsSaved) {
+TEST_F(ProductFormTest, AnUnreadableNegativeOrTooLargeRateIsSaidAtTheFieldAndNothingIsSaved) {
     db::ProductsCompanion p = db::ProductsCompanion::insert(QStringLiteral("Biscuits"));
     p.price = 5000;
     p.taxRate = 1900;
@@ -197,7 +197,13 @@ TEST_F(ProductFormTest, AnUnreadableOrNegativeRateIsSaidAtTheFieldAndNothingIsSa
         {"12a4", "Enter a valid number"},
         {"abc", "Enter a valid number"},
         {"19 %%", "Enter a valid number"},
-        {"-5", "The tax rate cannot be negative."},
+        {"1e3", "Enter a valid number"},
+        {"%5", "Enter a valid number"},
+        {"-5", "The rate cannot be negative."},
+        // Fault: saved, and the next till sale of the product recorded a subtotal of 0 and all
+        // of its 300 DA as tax.
+        {"999999999999", "The rate cannot be above \u2066100\u00A0%\u2069."},
+        {"100,5", "The rate cannot be above \u2066100\u00A0%\u2069."},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
@@ -222,16 +228,28 @@ TEST_F(ProductFormTest, AnUnreadableOrNegativeRateIsSaidAtTheFieldAndNothingIsSa
         ASSERT_TRUE(formClosed());
     }
     // Said in the view's language.
-    useLook(Lang::Fr);
-    ProductForm* f = open(biscuits);
-    f->rateField()->setText("12a4");
-    f->saveButton()->click();
-    EXPECT_EQ(f->rateError()->text(), "Entrez un nombre valide");
-    f->rateField()->setText("-1");
-    f->saveButton()->click();
-    EXPECT_EQ(f->rateError()->text(), "Le taux de TVA ne peut pas être négatif.");
-    closeAllDialogs();
-    ASSERT_TRUE(formClosed());
+    const struct {
+        Lang lang;
+        const char* typed;
+        const char* words;
+    } languages[] = {
+        {Lang::Fr, "12a4", "Entrez un nombre valide"},
+        {Lang::Fr, "-1", "Le taux ne peut pas être négatif."},
+        {Lang::Fr, "999999999999", "Le taux ne peut pas dépasser \u2066100\u00A0%\u2069."},
+        {Lang::Ar, "-5", "لا يمكن أن تكون النسبة سالبة."},
+        {Lang::Ar, "999999999999", "لا يمكن أن تتجاوز النسبة \u2066100\u00A0%\u2069."},
+    };
+    ProductForm* f = nullptr;
+    for (const auto& c : languages) {
+        SCOPED_TRACE(c.typed);
+        useLook(c.lang);
+        f = open(biscuits);
+        f->rateField()->setText(QString::fromLatin1(c.typed));
+        f->saveButton()->click();
+        EXPECT_EQ(f->rateError()->text(), QString::fromUtf8(c.words));
+        closeAllDialogs();
+        ASSERT_TRUE(formClosed());
+    }
     useLook(Lang::En);
     f = open(biscuits);
     f->rateField()->setText("12,5 %");

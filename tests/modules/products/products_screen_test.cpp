@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "modules/products/product_row_delegate.h"
 #include "modules/products/products_fixture.h"
 #include "modules/products/products_screen.h"
+#include "l10n/pos_texts.h"
+#include "support/painted_text.h"
 
 namespace vantrel::test {
 namespace {
@@ -97,7 +100,7 @@ TEST_F(ProductsScreenTest, SearchChipsAndStockPills) {
     const auto upper = screen->delegate()->row(2);
     ASSERT_TRUE(cola.pill && sugar.pill);
     EXPECT_TRUE(waitUntil([&] { return !screen->delegate()->row(0).low && screen->delegate()->row(1).low; }));
-    EXPECT_EQ(*screen->delegate()->row(1).pill, formatQty(5000) + " pcs");
+    EXPECT_EQ(*screen->delegate()->row(1).pill, qtyInText(5000) + " pcs");
     EXPECT_FALSE(upper.pill.has_value());
     EXPECT_EQ(cola.barcode, QString("xabcx"));
 
@@ -181,6 +184,34 @@ TEST_F(ProductsScreenTest, ACountBelowZeroKeepsItsSign) {
     QTest::qWait(100);
     EXPECT_EQ(count("SELECT count(*) AS n FROM stock_movements WHERE kind = 'adjust'"), 1);
     EXPECT_EQ(await(scope->shopService().stockOf(screen->model()->productAt(0).id)), -3000);
+}
+
+// Fault: in Arabic a stock below 0 showed "3- قطعة", the minus on the wrong side of its digits,
+// where amounts of money keep their sign before them. The count's pill now reads "-3" as money's
+// sign reads, in every language.
+TEST_F(ProductsScreenTest, ACountBelowZeroShowsItsSignBeforeItsDigitsInArabic) {
+    productWith("Cola", 15000, std::nullopt, -3000);
+    ASSERT_TRUE(listed(1));
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->stockOf(screen->model()->productAt(0).id) == -3000; }));
+    for (const Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        useLook(lang);
+        const QModelIndex index = screen->model()->index(0);
+        QStyleOptionViewItem option;
+        option.initFrom(screen->listView());
+        option.direction = screen->listView()->layoutDirection();
+        option.font = screen->listView()->font();
+        option.rect = QRect(QPoint(0, 0), QSize(900, screen->delegate()->sizeHint(option, index).height()));
+        PaintedTextDevice device(option.rect.size());
+        QPainter p(&device);
+        screen->delegate()->paint(&p, option, index);
+        p.end();
+        EXPECT_EQ(option.direction == Qt::RightToLeft, lang == Lang::Ar);
+        EXPECT_TRUE(device.readsLeftToRight(QStringLiteral("-"), QStringLiteral("3")));
+        EXPECT_TRUE(screen->delegate()->row(0).pill->contains(unitLabel(L(lang), QStringLiteral("pcs"))));
+    }
+    useLook(Lang::En);
 }
 
 TEST_F(ProductsScreenTest, BulkChangeRoundsAndWritesHistoryAndAudit) {

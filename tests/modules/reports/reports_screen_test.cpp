@@ -290,7 +290,7 @@ TEST_F(ReportsScreenTest, FiguresPanelsAndExtraSections) {
     EXPECT_EQ(s->tileLines()[1], QStringLiteral("Margin rate: ") +
                                      QString::number((15100.0 - 6000.0) / 15100.0 * 100, 'f', 1) + QStringLiteral(" %"));
     ASSERT_EQ(s->bestSellerLines().size(), 2);
-    EXPECT_EQ(s->bestSellerLines()[0], QStringLiteral("1|Tea|Quantity: ") + formatQty(2000) +
+    EXPECT_EQ(s->bestSellerLines()[0], QStringLiteral("1|Tea|Quantity: ") + qtyInText(2000) +
                                            QStringLiteral(" · Gross margin: ") + moneyInText(4000) + QLatin1Char('|') +
                                            formatMoney(10000));
     EXPECT_EQ(s->paymentLines(), (QStringList{QStringLiteral("Cash|") + formatMoney(10000),

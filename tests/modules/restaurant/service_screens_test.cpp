@@ -7,12 +7,14 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimeEdit>
 #include <QToolButton>
 
 #include <functional>
+#include <limits>
 
 #include "app/widgets/empty_state.h"
 #include "core/money/money_text.h"
@@ -26,7 +28,9 @@
 #include "modules/restaurant/reservations_model.h"
 #include "modules/restaurant/reservations_screen.h"
 #include "modules/restaurant/tables_screen.h"
+#include "modules/restaurant/reservations_delegate.h"
 #include "modules/restaurant/waiter_report.h"
+#include "support/painted_text.h"
 
 namespace vantrel::test {
 namespace {
@@ -58,14 +62,44 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
     }
 
+    // The two forms that take a count: a table's seats and a booking's guests.
+    struct CountForm {
+        std::function<void()> open;
+        const char* dialog;
+        const char* name;
+        const char* count;
+        const char* saved;  // what the store holds of the rows saved, as name|count
+    };
+    std::vector<CountForm> countForms(TablesScreen* floor) {
+        return {
+            {[floor] { floor->menuEntry(QStringLiteral("table"))->trigger(); }, "tableForm", "tableName", "tableSeats",
+             "SELECT group_concat(name || '|' || seats) FROM dining_tables"},
+            {[this, floor] { showReservationForm(floor, scope.get()); }, "reservationForm", "resName", "resGuests",
+             "SELECT group_concat(name || '|' || guests) FROM reservations"},
+        };
+    }
+    // Types `typed` as the count of the open form `d` and presses Save; the form stays open, and
+    // the words under the count are given (empty when none show).
+    static QString countRefused(QDialog* d, const CountForm& form, const char* typed) {
+        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(form.count));
+        count->clear();
+        QTest::keyClicks(count, QString::fromLatin1(typed));
+        d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+        QTest::qWait(50);
+        EXPECT_EQ(dialogNamed(QString::fromLatin1(form.dialog)), d) << typed;
+        QLabel* error = d->findChild<QLabel*>(QString::fromLatin1(form.count) + QStringLiteral("Error"));
+        return error && error->isVisible() ? error->text() : QString();
+    }
+
     // Today, local time (Africa/Algiers), at hh:mm, as the program's clock.
     void setLocalClock(int hh, int mm) {
         platform.clock = QDateTime(QDate::currentDate(), QTime(hh, mm), Qt::LocalTime).toUTC();
     }
 };
 
-// A percentage that is no whole number ("12.5", "abc") turned the happy hour off as if it were 0:
-// it now gives no setting at all, which the dialog says under its field.
+// A percentage that is no whole number ("12.5", "abc") turned the happy hour off as if it were 0,
+// "-5" did so too and "95" was kept as 90 without a word: each now gives no setting at all, which
+// the dialog says under its field. The percentage is read as every rate is ("15 %").
 TEST_F(ServiceScreensTest, TheHappyHourSavesAWholePercentUpTo90AndTurnsOffOtherwise) {
     struct Case {
         const char* pct;
@@ -73,13 +107,16 @@ TEST_F(ServiceScreensTest, TheHappyHourSavesAWholePercentUpTo90AndTurnsOffOtherw
         std::optional<const char*> stored;  // none: nothing to write
     };
     const Case cases[] = {
-        {"95", {3, 1}, R"({"from":"17:00","to":"19:00","pct":90,"days":[1,3]})"},
+        {"90", {3, 1}, R"({"from":"17:00","to":"19:00","pct":90,"days":[1,3]})"},
         {" 20 ", {1, 2, 3, 4, 5, 6, 7}, R"({"from":"17:00","to":"19:00","pct":20,"days":[1,2,3,4,5,6,7]})"},
-        {"99999999999999999999", {2}, R"({"from":"17:00","to":"19:00","pct":90,"days":[2]})"},
+        {"15 %", {2}, R"({"from":"17:00","to":"19:00","pct":15,"days":[2]})"},
+        {"95", {3, 1}, std::nullopt},
+        {"99999999999999999999", {2}, std::nullopt},
         {"12.5", {1}, std::nullopt},
         {"abc", {1}, std::nullopt},
         {"2O", {1}, std::nullopt},
-        {"-5", {1}, ""},
+        {"1e1", {1}, std::nullopt},
+        {"-5", {1}, std::nullopt},
         {"0", {1}, ""},
         {"", {1}, ""},
         {"20", {}, ""},
@@ -93,7 +130,7 @@ TEST_F(ServiceScreensTest, TheHappyHourSavesAWholePercentUpTo90AndTurnsOffOtherw
 // Fault: Save with a percentage that was no whole number ("12.5", "2O" typed for 20) closed the
 // dialog and turned the running happy hour off without a word. It is now said under the field
 // and the dialog stays open with the happy hour as it was; "Turn off" still turns it off.
-TEST_F(ServiceScreensTest, AHappyHourPercentageThatIsNoWholeNumberIsSaidAndTurnsNothingOff) {
+TEST_F(ServiceScreensTest, AHappyHourPercentageTheFieldRefusesIsSaidAndTurnsNothingOff) {
     const QString running = QStringLiteral(R"({"from":"17:00","to":"19:00","pct":20,"days":[1,2,3,4,5,6,7]})");
     setSetting(happyHourSettingKey, running);
     auto floor = openFloor();
@@ -101,7 +138,16 @@ TEST_F(ServiceScreensTest, AHappyHourPercentageThatIsNoWholeNumberIsSaidAndTurns
     QDialog* d = dialogNamed(QStringLiteral("happyHourDialog"));
     ASSERT_TRUE(d);
     auto* pct = d->findChild<QLineEdit*>(QStringLiteral("hhPct"));
-    for (const char* typed : {"12.5", "2O", "abc", "15%"}) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"12.5", "Enter a whole number"},
+        {"2O", "Enter a whole number"},
+        {"abc", "Enter a whole number"},
+        {"15%%", "Enter a whole number"},
+        // Fault: "-5" turned the running happy hour off and "95" was kept as 90, without a word.
+        {"-5", "The rate cannot be negative."},
+        {"95", "The rate cannot be above \u206690\u00A0%\u2069."},
+    };
+    for (const auto& [typed, words] : refused) {
         pct->clear();
         QTest::keyClicks(pct, QString::fromLatin1(typed));
         d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
@@ -110,7 +156,7 @@ TEST_F(ServiceScreensTest, AHappyHourPercentageThatIsNoWholeNumberIsSaidAndTurns
         auto* error = d->findChild<QLabel*>(QStringLiteral("hhPctError"));
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->isVisible()) << typed;
-        EXPECT_EQ(error->text(), "Enter a whole number") << typed;
+        EXPECT_EQ(error->text(), QString::fromUtf8(words)) << typed;
         EXPECT_EQ(d->focusWidget(), pct) << typed;
         drain(*db);
         EXPECT_EQ(sqlite("SELECT value FROM settings WHERE key = 'happy_hour'"), running) << typed;
@@ -132,7 +178,7 @@ TEST_F(ServiceScreensTest, TheHappyHourDialogOpensOnDefaultsSavesAndTurnsOffFrom
     EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("hhDay1"))->text(), QLocale().dayName(1, QLocale::ShortFormat));
     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("hhPct"))->text(), "20");
     EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("hhTurnOff")));
-    d->findChild<QLineEdit*>(QStringLiteral("hhPct"))->setText(QStringLiteral("95"));
+    d->findChild<QLineEdit*>(QStringLiteral("hhPct"))->setText(QStringLiteral("90"));
     screenshot(d, QStringLiteral("restaurant-happy-hour-en"));
     press(d, "dialogOk");
     ASSERT_TRUE(waitUntil([&] { return HappyHour::parse(scope->setting(happyHourSettingKey)).has_value(); }));
@@ -394,25 +440,52 @@ TEST_F(ServiceScreensTest, TheDeliveryFormFollowsTheLanguageAndKeepsWhatWasTyped
     EXPECT_TRUE(waitUntil([&] { return shown().contains("Delivery fee"); }));
 }
 
+// Fault: a table's seats or a booking's guests of "99999999999999999999999" were stored as
+// 9 223 372 036 854 775 807 without a word, and the guests badge showed a clipped "03685". Both
+// forms now say the bound at the field, as the money and quantity fields say "Value too large",
+// and stay open with nothing saved; the bound itself is saved.
+TEST_F(ServiceScreensTest, SeatsOrGuestsPastWhatADiningRoomHoldsAreSaidAtTheField) {
+    auto floor = openFloor();
+    const std::vector<CountForm> forms = countForms(floor.get());
+    // The words per form, in English, French and Arabic.
+    const char* words[2][3] = {
+        {"Value too large for \u201CSeats\u201D: at most\u00A0\u20661\u00A0000\u2069.",
+         "Valeur trop grande pour « Places » : au plus\u00A0\u20661\u00A0000\u2069.",
+         "قيمة كبيرة جدًا في «المقاعد»: الحد الأقصى\u00A0\u20661\u00A0000\u2069."},
+        {"Value too large for \u201CGuests\u201D: at most\u00A0\u20661\u00A0000\u2069.",
+         "Valeur trop grande pour « Personnes » : au plus\u00A0\u20661\u00A0000\u2069.",
+         "قيمة كبيرة جدًا في «عدد الأشخاص»: الحد الأقصى\u00A0\u20661\u00A0000\u2069."},
+    };
+    const Lang languages[] = {Lang::En, Lang::Fr, Lang::Ar};
+    for (size_t f = 0; f < forms.size(); ++f) {
+        const CountForm& form = forms[f];
+        SCOPED_TRACE(form.dialog);
+        form.open();
+        QDialog* d = dialogNamed(QString::fromLatin1(form.dialog));
+        ASSERT_TRUE(d);
+        d->findChild<QLineEdit*>(QString::fromLatin1(form.name))->setText(QStringLiteral("Hall"));
+        for (int i = 0; i < 3; ++i) {
+            useLook(languages[i]);
+            for (const char* typed : {"99999999999999999999999", "1001", "9223372036854775807"})
+                EXPECT_EQ(countRefused(d, form, typed), QString::fromUtf8(words[f][i])) << typed;
+        }
+        useLook(Lang::En);
+        drain(*db);
+        EXPECT_EQ(sqlite(form.saved), "");
+        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(form.count));
+        count->clear();
+        QTest::keyClicks(count, QStringLiteral("1000"));
+        press(d, "dialogOk");
+        EXPECT_TRUE(waitUntil([&] { return sqlite(form.saved) == "Hall|1000"; }));
+    }
+}
+
 // Fault: seats or guests that were no whole number ("two", "2.5") closed the form and saved a
 // made-up 4 seats or 2 guests, and "-3" seats were saved as they were. Both forms now say so
 // under the field, in the view's language, and stay open with nothing saved; a count of 1 or more
 // is saved.
 TEST_F(ServiceScreensTest, SeatsOrGuestsThatAreNoCountAreSaidAndNothingIsSaved) {
     auto floor = openFloor();
-    struct Door {
-        std::function<void()> open;
-        const char* dialog;
-        const char* name;
-        const char* count;
-        const char* saved;  // what the store holds once "6" is saved
-    };
-    const Door doors[] = {
-        {[&] { floor->menuEntry(QStringLiteral("table"))->trigger(); }, "tableForm", "tableName", "tableSeats",
-         "SELECT group_concat(name || '|' || seats) FROM dining_tables"},
-        {[&] { showReservationForm(floor.get(), scope.get()); }, "reservationForm", "resName", "resGuests",
-         "SELECT group_concat(name || '|' || guests) FROM reservations"},
-    };
     const struct {
         Lang lang;
         const char* words;
@@ -421,37 +494,72 @@ TEST_F(ServiceScreensTest, SeatsOrGuestsThatAreNoCountAreSaidAndNothingIsSaved) 
         {Lang::Fr, "Entrez un nombre entier supérieur à 0"},
         {Lang::Ar, "أدخل عددًا صحيحًا أكبر من 0"},
     };
-    for (const Door& door : doors) {
-        SCOPED_TRACE(door.dialog);
-        door.open();
-        QDialog* d = dialogNamed(QString::fromLatin1(door.dialog));
+    for (const CountForm& form : countForms(floor.get())) {
+        SCOPED_TRACE(form.dialog);
+        form.open();
+        QDialog* d = dialogNamed(QString::fromLatin1(form.dialog));
         ASSERT_TRUE(d);
-        d->findChild<QLineEdit*>(QString::fromLatin1(door.name))->setText(QStringLiteral("Terrace"));
-        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(door.count));
-        QLabel* error = nullptr;
+        d->findChild<QLineEdit*>(QString::fromLatin1(form.name))->setText(QStringLiteral("Terrace"));
+        auto* count = d->findChild<QLineEdit*>(QString::fromLatin1(form.count));
         for (const auto& [lang, words] : languages) {
             useLook(lang);
             for (const char* typed : {"two", "2.5", "0", "-3", "", "4a"}) {
-                count->clear();
-                QTest::keyClicks(count, QString::fromLatin1(typed));
-                d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
-                QTest::qWait(50);
-                ASSERT_EQ(dialogNamed(QString::fromLatin1(door.dialog)), d) << typed;
-                error = d->findChild<QLabel*>(QString::fromLatin1(door.count) + QStringLiteral("Error"));
-                ASSERT_TRUE(error);
-                EXPECT_TRUE(error->isVisible()) << typed;
-                EXPECT_EQ(error->text(), QString::fromUtf8(words)) << typed;
+                EXPECT_EQ(countRefused(d, form, typed), QString::fromUtf8(words)) << typed;
                 EXPECT_EQ(d->focusWidget(), count) << typed;
             }
         }
         useLook(Lang::En);
         drain(*db);
-        EXPECT_EQ(sqlite(door.saved), "");
+        EXPECT_EQ(sqlite(form.saved), "");
         count->clear();
-        EXPECT_FALSE(error->isVisible());
+        EXPECT_FALSE(d->findChild<QLabel*>(QString::fromLatin1(form.count) + QStringLiteral("Error"))->isVisible());
         QTest::keyClicks(count, QStringLiteral("6"));
         press(d, "dialogOk");
-        EXPECT_TRUE(waitUntil([&] { return sqlite(door.saved) == "Terrace|6"; }));
+        EXPECT_TRUE(waitUntil([&] { return sqlite(form.saved) == "Terrace|6"; }));
+    }
+}
+
+// Fault: the guests badge, a round of 40 px, showed a clipped "03685" of a count too wide for it.
+// The badge is drawn as long as its number needs, whatever a booking holds: the bound the form
+// takes, or a count another PC of an older version stored.
+TEST_F(ServiceScreensTest, TheGuestsBadgeShowsItsWholeNumber) {
+    const QDateTime at = platform.clock.addSecs(3600);
+    await(service().saveReservation(std::nullopt, QStringLiteral("Wedding"), at, kMaxDiningCount, std::nullopt,
+                                    std::nullopt, std::nullopt));
+    await(service().saveReservation(std::nullopt, QStringLiteral("Older PC"), at.addSecs(60), 2, std::nullopt,
+                                    std::nullopt, std::nullopt));
+    await(db->execute(QStringLiteral("UPDATE reservations SET guests = 9223372036854775807 WHERE name = 'Older PC'")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& r = scope->reservations().value();
+        return r.size() == 2 && r[1].guests == std::numeric_limits<int64_t>::max();
+    }));
+    ReservationsScreen screen(scope.get(), [](const QString&) {});
+    screen.resize(1280, 720);
+    screen.show();
+    ASSERT_EQ(screen.model()->rowCount(), 2);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (int row = 0; row < 2; ++row) {
+            const QString guests = QString::number(screen.model()->reservationAt(row).guests);
+            SCOPED_TRACE(guests.toStdString() + (direction == Qt::RightToLeft ? " rtl" : " ltr"));
+            QStyleOptionViewItem option;
+            option.initFrom(&screen);
+            option.direction = direction;
+            option.font = screen.font();
+            option.rect = QRect(0, 0, 900, screen.delegate()->sizeHint(option, screen.model()->index(row)).height());
+            const QRect badge = screen.delegate()->badgeRect(option, row);
+            PaintedTextDevice device(option.rect.size());
+            QPainter p(&device);
+            screen.delegate()->paint(&p, option, screen.model()->index(row));
+            p.end();
+            // The number is painted whole, inside its badge.
+            QFont bold = option.font;
+            bold.setBold(true);
+            const qreal width = QFontMetricsF(bold).horizontalAdvance(guests);
+            const qreal left = device.leftOf(guests);
+            ASSERT_GE(left, 0);
+            EXPECT_GE(left, badge.left());
+            EXPECT_LE(left + width, badge.right() + 1);
+        }
     }
 }
 

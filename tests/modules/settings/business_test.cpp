@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/theme/ui_language.h"
+#include "l10n/settings_texts.h"
 #include "modules/settings/business_sections.h"
 
 namespace vantrel::test {
@@ -25,13 +27,15 @@ TEST(StampText, ShortestPercentFromBasisPoints) {
 }
 
 // Fault: a text that was no number ("abc", "12a4") read as 0, and Save turned the stamp duty off
-// with "Saved". It now reads as none; blank is still 0.
+// with "Saved"; "-5" and "999999999999" were read as they were. Each now reads as none; blank is
+// still 0.
 TEST(StampText, TypedPercentRoundsHalfAwayFromZero) {
     const std::pair<const char*, std::optional<qint64>> cases[] = {
         {"1", 100},         {"1,5", 150},       {"0.125", 13},     {"", 0},           {"2,5", 250},
-        {"1.005", 101},     {" 3 ", 300},       {"-0.125", -13},   {"0.124", 12},     {".5", 50},
-        {"2,5 %", 250},     {"abc", std::nullopt}, {"12a4", std::nullopt}, {"1e1", std::nullopt},
-        {"1,2,3", std::nullopt}, {"-", std::nullopt}};
+        {"1.005", 101},     {" 3 ", 300},       {"-0.125", std::nullopt}, {"0.124", 12}, {".5", 50},
+        {"2,5 %", 250},     {"100", 10000},     {"abc", std::nullopt}, {"12a4", std::nullopt}, {"1e1", std::nullopt},
+        {"1,2,3", std::nullopt}, {"-", std::nullopt}, {"-5", std::nullopt}, {"999999999999", std::nullopt},
+        {"%5", std::nullopt}, {"5%%", std::nullopt}};
     for (const auto& [typed, bp] : cases) EXPECT_EQ(stampBpFromText(QString::fromUtf8(typed)), bp) << typed;
 }
 
@@ -59,35 +63,59 @@ TEST_F(SettingsTest, StampDutySavedAsBasisPoints) {
 }
 
 // Fault: a stamp rate that was no number ("12a4") was written as 0 with "Saved", which turned the
-// stamp duty off. It is now said under the field, by Save and by Enter alike, and nothing is
-// written; the next key takes the words away.
-TEST_F(SettingsTest, AStampRateThatCannotBeReadIsSaidUnderTheFieldAndNothingIsWritten) {
+// stamp duty off; "-5" was saved too (−500: the next cash invoice carried no stamp duty), and so
+// was "999999999999" (a 480 DA cash invoice then came to 4 800 000 000 475,20 DA). Each is now said
+// under the field, in the words of the product's VAT field, by Save and by Enter alike, and nothing
+// is written; the next key takes the words away.
+TEST_F(SettingsTest, AStampRateNoRateFieldTakesIsSaidUnderTheFieldAndNothingIsWritten) {
     signInAs(QStringLiteral("owner"));
     setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100"));
     open();
     auto* field = in<QLineEdit>("business", "stamp_rate");
     ASSERT_TRUE(field);
     auto* save = group("business")->findChild<QPushButton*>(QStringLiteral("stampSave"));
+    const struct {
+        Lang lang;
+        const char* typed;
+        const char* words;
+    } cases[] = {
+        {Lang::En, "12a4", "Enter a valid number"},
+        {Lang::En, "abc", "Enter a valid number"},
+        {Lang::En, "1,2,3", "Enter a valid number"},
+        {Lang::En, "1e1", "Enter a valid number"},
+        {Lang::En, "%5", "Enter a valid number"},
+        {Lang::En, "5%%", "Enter a valid number"},
+        {Lang::En, "-5", "The rate cannot be negative."},
+        {Lang::En, "999999999999", "The rate cannot be above \u2066100\u00A0%\u2069."},
+        {Lang::Fr, "-5", "Le taux ne peut pas être négatif."},
+        {Lang::Fr, "999999999999", "Le taux ne peut pas dépasser \u2066100\u00A0%\u2069."},
+        {Lang::Ar, "-5", "لا يمكن أن تكون النسبة سالبة."},
+        {Lang::Ar, "999999999999", "لا يمكن أن تتجاوز النسبة \u2066100\u00A0%\u2069."},
+    };
     QLabel* error = nullptr;
-    for (const char* typed : {"12a4", "abc", "1,2,3", "1e1"}) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + langCode(c.lang).toStdString());
+        useLook(c.lang);
         for (const bool enter : {false, true}) {
             field->clear();
-            QTest::keyClicks(field, QString::fromLatin1(typed));
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
             if (enter)
                 QTest::keyClick(field, Qt::Key_Return);
             else
                 save->click();
             drain(*db);
             QTest::qWait(50);
-            ASSERT_NE(toastText(), QStringLiteral("Saved")) << typed;
-            EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("100")) << typed;
+            ASSERT_NE(toastText(), currentL()(texts::settingsSaved));
+            EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("100"));
             error = group("business")->findChild<QLabel*>(QStringLiteral("stamp_rateError"));
             ASSERT_TRUE(error);
-            EXPECT_TRUE(error->isVisible()) << typed;
-            EXPECT_EQ(error->text(), QStringLiteral("Enter a valid number")) << typed;
+            EXPECT_TRUE(error->isVisible());
+            EXPECT_EQ(error->text(), QString::fromUtf8(c.words));
         }
     }
-    // In the view's language.
+    // Worded again in the view's language.
+    field->setText(QStringLiteral("abc"));
+    save->click();
     useLook(Lang::Fr);
     save->click();
     EXPECT_EQ(error->text(), QStringLiteral("Entrez un nombre valide"));
@@ -98,6 +126,10 @@ TEST_F(SettingsTest, AStampRateThatCannotBeReadIsSaidUnderTheFieldAndNothingIsWr
     save->click();
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
     EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("250"));
+    // 100 % is the most there is, and is kept.
+    field->setText(QStringLiteral("100"));
+    save->click();
+    ASSERT_TRUE(waitUntil([&] { return stored(QStringLiteral("stamp_rate_bp")) == QStringLiteral("10000"); }));
 }
 
 TEST_F(SettingsTest, CompanyFormWritesAllSixTrimmedAndABlankNameStaysEmpty) {

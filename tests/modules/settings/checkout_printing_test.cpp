@@ -57,26 +57,44 @@ TEST_F(SettingsTest, ARefusedWriteIsReportedAndTheSwitchShowsTheStoredValue) {
     EXPECT_EQ(stored(QStringLiteral("touch_mode")), QStringLiteral("(absent)"));
 }
 
-TEST(DiscountLimit, WholeNumbersClampedElseNothing) {
+// A whole percentage from 0 to 100, as every rate is read; anything else writes nothing.
+TEST(DiscountLimit, WholePercentsFromZeroToAHundredElseNothing) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"150", 100}, {"0", 0}, {"-5", 0}, {"25", 25}, {"", std::nullopt}, {"1.5", std::nullopt},
-        {"abc", std::nullopt}, {"99999999999999999999", 100}, {" 7 ", 7}};
+        {"0", 0}, {"25", 25}, {" 7 ", 7}, {"25 %", 25}, {"100", 100}, {"150", std::nullopt}, {"-5", std::nullopt},
+        {"", std::nullopt}, {"1.5", std::nullopt}, {"abc", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"1e2", std::nullopt}, {"5%%", std::nullopt}};
     for (const auto& [typed, limit] : cases) EXPECT_EQ(discountLimitFromText(QString::fromUtf8(typed)), limit) << typed;
 }
 
-TEST_F(SettingsTest, DiscountFieldWritesEveryChangeClampedAndClearingWritesNothing) {
+// Fault: "150" was written as 100 and "-5" as 0 while the field kept showing what was typed, so a
+// cashier's limit was not what the owner read. A limit below 0 or above 100 % is said under the row
+// in the words of every rate field and not written; clearing writes nothing.
+TEST_F(SettingsTest, ADiscountLimitOutOfRangeIsSaidUnderTheRowAndClearingWritesNothing) {
     signInAs(QStringLiteral("owner"));
     open();
     auto* field = in<QLineEdit>("checkout", "cashier_max_discount");
     field->selectAll();
     field->setFocus();
-    QTest::keyClicks(field, QStringLiteral("150"));
-    ASSERT_TRUE(settled(QStringLiteral("cashier_max_discount"), QStringLiteral("100")));
-    EXPECT_EQ(stored(QStringLiteral("cashier_max_discount")), QStringLiteral("100"));
-    EXPECT_EQ(field->text(), QStringLiteral("150"));  // the field keeps what was typed
+    QTest::keyClicks(field, QStringLiteral("30"));
+    ASSERT_TRUE(settled(QStringLiteral("cashier_max_discount"), QStringLiteral("30")));
+    const auto error = [&] { return group("checkout")->findChild<QLabel*>(QStringLiteral("cashier_max_discountError")); };
+    const std::pair<const char*, const char*> refused[] = {
+        {"150", "The rate cannot be above \u2066100\u00A0%\u2069."},
+        {"-5", "The rate cannot be negative."},
+    };
+    for (const auto& [typed, words] : refused) {
+        field->setText(QString::fromLatin1(typed));  // pasted: one change
+        drain(*db);
+        EXPECT_EQ(stored(QStringLiteral("cashier_max_discount")), QStringLiteral("30")) << typed;
+        EXPECT_EQ(field->text(), QString::fromLatin1(typed));  // the field keeps what was typed
+        ASSERT_TRUE(error());
+        EXPECT_TRUE(error()->isVisible()) << typed;
+        EXPECT_EQ(error()->text(), QString::fromUtf8(words)) << typed;
+    }
     field->clear();
     drain(*db);
-    EXPECT_EQ(stored(QStringLiteral("cashier_max_discount")), QStringLiteral("100"));
+    EXPECT_EQ(stored(QStringLiteral("cashier_max_discount")), QStringLiteral("30"));
+    EXPECT_FALSE(error()->isVisible());
 }
 
 // Fault: a limit that was no whole number ("1.5", "abc") wrote nothing and said nothing, so the

@@ -167,6 +167,11 @@ TEST_F(ExpiryScreenTest, ReceivingStoresThousandthsAndAddsStockOnlyWhenAsked) {
     QTest::keyClicks(dialog->quantityField(), "-3");
     dialog->saveButton()->click();
     EXPECT_EQ(dialog->quantityError()->text(), "The quantity cannot be negative.");
+    // A minus inside the number is no sign (it once said "cannot be negative" too).
+    dialog->quantityField()->clear();
+    QTest::keyClicks(dialog->quantityField(), "1-2");
+    dialog->saveButton()->click();
+    EXPECT_EQ(dialog->quantityError()->text(), "Enter a valid number");
     dialog->quantityField()->clear();
     QTest::keyClicks(dialog->batchField(), "  L-42 ");
     QTest::keyClicks(dialog->quantityField(), "1,5");

@@ -180,7 +180,7 @@ TEST_F(StockScreenTest, NotSellingCountsWholeDaysFromThePlatformClockAndSkipsEmp
     ASSERT_EQ(dead->rowCount(), 2);
     EXPECT_EQ(dead->lineAt(0).product.name, "Old");
     EXPECT_EQ(dead->cardAt(0).subtitle, "No sale for 60 days");
-    EXPECT_EQ(dead->cardAt(0).endTop, "2 pcs");
+    EXPECT_EQ(dead->cardAt(0).endTop, qtyInText(2000) + " pcs");
     EXPECT_EQ(dead->cardAt(0).endBottom, formatMoney(3000));  // 2 × 15,00 at cost
     EXPECT_EQ(dead->lineAt(1).product.name, "Never");
     EXPECT_EQ(dead->cardAt(1).subtitle, "Never sold");
@@ -213,8 +213,8 @@ TEST_F(StockScreenTest, ToOrderListsWhatRunsShortLowestStockFirst) {
     EXPECT_EQ(order->lineAt(1).product.id, a.id);
     const ListCard card = order->cardAt(0);
     EXPECT_EQ(card.endTop, "Suggested");
-    EXPECT_EQ(card.endBottom, "5 pcs");  // twice the minimum, less the stock
-    EXPECT_EQ(card.subtitle, "\u20661 pcs\u2069 · 0/day");
+    EXPECT_EQ(card.endBottom, qtyInText(5000) + " pcs");  // twice the minimum, less the stock
+    EXPECT_EQ(card.subtitle, qtyInText(1000) + " pcs · 0/day");
 }
 
 TEST_F(StockScreenTest, TheLiveListRunsOnlyWhileTheScreenIsShown) {

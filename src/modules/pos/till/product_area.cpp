@@ -37,7 +37,8 @@ QString ProductTileDelegate::stockLine(const ListedProduct& p, bool* danger) con
     if (!p.trackStock) return {};
     const int64_t stock = model_->stockOf(p.id);
     if (danger) *danger = stock < 1;
-    return formatQty(stock) + QLatin1Char(' ') + (unitText_ ? unitText_(p.unit) : p.unit);
+    // The level kept whole, so that a count below 0 reads "-3" in Arabic too.
+    return qtyInText(stock) + QLatin1Char(' ') + (unitText_ ? unitText_(p.unit) : p.unit);
 }
 
 QSize ProductTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {

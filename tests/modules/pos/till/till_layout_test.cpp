@@ -5,6 +5,7 @@
 // also saved as a picture to look at.
 #include <QToolButton>
 
+#include <QPainter>
 #include <QStackedWidget>
 
 #include "app/widgets/elided_text.h"
@@ -12,6 +13,7 @@
 #include "modules/pos/till/icon_text_button.h"
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/till_fixture.h"
+#include "support/painted_text.h"
 
 namespace vantrel::test {
 namespace {
@@ -173,6 +175,37 @@ TEST_F(TillLayoutTest, TheNarrowCartButtonIsMirroredBetweenArabicAndFrench) {
         screenshot(QStringLiteral("till_narrow_%1").arg(langCode(lang)));
         till.reset();
         PosCart::of(scope.get()).cartNotifier().clear();
+    }
+    useLook(Lang::En);
+}
+
+// Fault: in Arabic a tile showed a stock below 0 as "3- قطعة", the minus on the wrong side of its
+// digits, where the price beside it keeps money's sign right. Every tile style that shows the stock
+// now reads "-3", as it is painted.
+TEST_F(TillLayoutTest, ATileShowsACountBelowZeroWithItsSignBeforeItsDigitsInArabic) {
+    addProduct(QStringLiteral("Cola"), 15000, -3000);
+    ++expectedProducts;
+    useLook(Lang::Ar);
+    openTill();
+    ProductArea* area = till->productArea();
+    ASSERT_EQ(area->model()->rowCount(), 1);
+    const QModelIndex index = area->model()->index(0, 0);
+    const ListedProduct& cola = till->productModel()->productAt(0);
+    ASSERT_TRUE(waitUntil([&] { return area->tileDelegate()->stockLine(cola, nullptr).contains(u'3'); }));
+    for (const TileStyle style : {TileStyle::Cards, TileStyle::List, TileStyle::Photos}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        area->setTileStyle(style, false);
+        QStyleOptionViewItem option;
+        option.initFrom(area);
+        option.direction = Qt::RightToLeft;
+        option.font = area->font();
+        option.rect = QRect(QPoint(0, 0), area->tileDelegate()->sizeHint(option, index));
+        PaintedTextDevice device(option.rect.size());
+        QPainter p(&device);
+        area->tileDelegate()->paint(&p, option, index);
+        p.end();
+        EXPECT_TRUE(device.readsLeftToRight(QStringLiteral("-"), QStringLiteral("3")));
+        EXPECT_GE(device.leftOf(QString::fromUtf8("قطعة")), 0);
     }
     useLook(Lang::En);
 }
