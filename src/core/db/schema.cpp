@@ -91,9 +91,12 @@ constexpr Action kLadder[] = {
     {13, Op::Add, "document_lines", "source_line_id"},
 
     {14, Op::Add, "documents", "sale_id"},
+
     // Credit notes made before found their sale by its number: linked by id now, and their
-    // lines to the sold lines, so that nothing they brought back can come back again.
-    {14, Op::LinkReturns},
+    // lines to the sold lines, so that nothing they brought back can come back again. Once, at
+    // 15, for a file of any earlier version: the first links made at 14 looked only at the credit
+    // note's own party and at a number in its note, and left the rest counting against no sale.
+    {15, Op::LinkReturns},
 };
 
 // Indexes every new file gets, and that only creation makes.
