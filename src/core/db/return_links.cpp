@@ -162,14 +162,20 @@ QString saleOfLinkedLines(Session& s, const QString& creditNoteId) {
     return row ? row->text(QStringLiteral("sale")) : QString();
 }
 
-// How many rows `fromWhere` ("table WHERE column = ?") holds, counted up to a bound through the
-// column's index.
+// How many rows `fromWhere` ("table WHERE column = ? …") holds, counted up to a bound through the
+// columns' index.
 constexpr int64_t kRowsBound = 2000;
-int64_t rowsUpTo(Session& s, const QString& fromWhere, const SqlValue& value) {
+int64_t rowsUpTo(Session& s, const QString& fromWhere, std::vector<SqlValue> binds) {
+    binds.emplace_back(kRowsBound);
     const auto row = s.queryOne(
-        QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT 1 FROM ") + fromWhere + QStringLiteral(" LIMIT ?)"),
-        {value, kRowsBound});
+        QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT 1 FROM ") + fromWhere + QStringLiteral(" LIMIT ?)"), binds);
     return row ? row->integer(QStringLiteral("n")) : 0;
+}
+
+// How many lines of the goods' product at its price the store holds, up to the bound.
+int64_t linesAtPrice(Session& s, const Line& goods) {
+    return rowsUpTo(s, QStringLiteral("document_lines WHERE product_id = ? AND unit_price = ?"),
+                    {goods.productId, goods.unitPrice});
 }
 
 // The line the sales are looked for by: the first of a product (an index leads to its sales), else
@@ -187,46 +193,60 @@ Anchor anchorOf(const std::vector<Line>& back) {
     return a;
 }
 
-// The earlier final sales of the credit note's party that held every one of its lines when it was
-// made, the earliest first: at most creditNoteCandidatesMax + 1. The sales are found through the
-// anchor line, by the party's documents or by the product's lines: indexed look-ups, never a read
-// of every sale.
-QStringList partySales(Session& s, const ResultRow& creditNote, const std::vector<Line>& back, const MadeAt& made) {
-    const Anchor anchor = anchorOf(back);
-    if (!anchor.line) return {};
-    const Line& first = *anchor.line;
-    const SqlValue party = creditNote.value(QStringLiteral("party_id"));
-    // Through the party's documents and each one's lines, or through the product's lines and each
-    // one's document, whichever reads fewer rows: a regular customer may hold thousands of
-    // documents, a staple product tens of thousands of lines. Each side is counted only up to a
-    // bound, so choosing costs little however large both are.
-    const bool byProduct = !first.productId.isEmpty() &&
-                           rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"), party) >
-                               rowsUpTo(s, QStringLiteral("document_lines WHERE product_id = ?"), first.productId);
+// A sale of a party that sold some goods at a price, and how many of them.
+struct SoldTo {
+    QString sale;
+    int64_t at = 0;
+    int64_t qty = 0;
+};
+// The final sales of each party and goods (product, or none for a free-text line) at a price, the
+// earliest first: read once per linking (an upgrade links thousands of old credit notes, many of
+// them of the same regular customers and staples), by its key "party|product|price".
+using SalesOfPartyGoods = QHash<QString, std::vector<SoldTo>>;
+
+const std::vector<SoldTo>& salesOfPartyGoods(Session& s, SalesOfPartyGoods& known, const SqlValue& party,
+                                             const Line& goods) {
+    const QString key = sqlValueText(party) + QLatin1Char('|') + goods.productId + QLatin1Char('|') +
+                        QString::number(goods.unitPrice);
+    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+    // Through the party's documents and each one's lines, or through the product's lines at the
+    // price and each one's document, whichever reads fewer rows: a regular customer may hold
+    // thousands of documents, a staple product tens of thousands of lines. Each side is counted
+    // only up to a bound, so choosing costs little however large both are.
+    const bool byProduct = !goods.productId.isEmpty() &&
+                           rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"), {party}) > linesAtPrice(s, goods);
     // The plan is held to the chosen order: the other side's index is kept out of it.
     const QString from = byProduct ? QStringLiteral("document_lines l CROSS JOIN documents d ON d.id = l.document_id")
                                    : QStringLiteral("documents d CROSS JOIN document_lines l ON l.document_id = d.id");
     const QString product = byProduct ? QStringLiteral("l.product_id") : QStringLiteral("+l.product_id");
-    const QString goods = product + (first.productId.isEmpty() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
-    std::vector<SqlValue> binds{party, made.at};
-    if (!first.productId.isEmpty()) binds.emplace_back(first.productId);
-    binds.emplace_back(first.unitPrice);
-    binds.emplace_back(anchor.qty);
-    // The sale sold at least as much of the anchor's goods as comes back (what was left of it is
-    // weighed for the candidates only).
-    const auto rows = s.query(
-        QStringLiteral("SELECT d.id AS sale, d.created_at AS at FROM ") + from +
-            QStringLiteral(" WHERE d.party_id = ? AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
-                           "AND d.deleted_at IS NULL AND d.created_at <= ? AND ") +
-            goods +
-            QStringLiteral(" AND l.unit_price = ? AND l.deleted_at IS NULL GROUP BY d.id HAVING SUM(l.qty) >= ? "
-                           "ORDER BY at, d.id"),
-        binds);
+    std::vector<SqlValue> binds{party};
+    if (!goods.productId.isEmpty()) binds.emplace_back(goods.productId);
+    binds.emplace_back(goods.unitPrice);
+    std::vector<SoldTo> sales;
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT d.id AS sale, d.created_at AS at, SUM(l.qty) AS qty FROM ") + from +
+                 QStringLiteral(" WHERE d.party_id = ? AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
+                                "AND d.deleted_at IS NULL AND ") +
+                 product + (goods.productId.isEmpty() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")) +
+                 QStringLiteral(" AND l.unit_price = ? AND l.deleted_at IS NULL GROUP BY d.id ORDER BY at, d.id"),
+             binds))
+        sales.push_back({r.text(QStringLiteral("sale")), r.integer(QStringLiteral("at")), r.integer(QStringLiteral("qty"))});
+    return *known.insert(key, std::move(sales));
+}
+
+// The earlier final sales of the credit note's party that held every one of its lines when it was
+// made, the earliest first: at most creditNoteCandidatesMax + 1. The sales are found through the
+// anchor line: indexed look-ups, never a read of every sale.
+QStringList partySales(Session& s, SalesOfPartyGoods& known, const ResultRow& creditNote, const std::vector<Line>& back,
+                       const MadeAt& made) {
+    const Anchor anchor = anchorOf(back);
+    if (!anchor.line) return {};
     QStringList out;
-    for (const ResultRow& r : rows) {
-        if (out.size() > creditNoteCandidatesMax) break;
-        const QString sale = r.text(QStringLiteral("sale"));
-        if (holds(s, sale, back, made)) out << sale;
+    for (const SoldTo& sold : salesOfPartyGoods(s, known, creditNote.value(QStringLiteral("party_id")), *anchor.line)) {
+        if (sold.at > made.at || out.size() > creditNoteCandidatesMax) break;
+        // The sale sold at least as much of the anchor's goods as comes back (what was left of it
+        // is weighed for the candidates only).
+        if (sold.qty >= anchor.qty && holds(s, sold.sale, back, made)) out << sold.sale;
     }
     return out;
 }
@@ -234,9 +254,10 @@ QStringList partySales(Session& s, const ResultRow& creditNote, const std::vecto
 // The walk-in sales made before the credit note that held every one of its lines when it was
 // made, the nearest in time first: at most walkInCandidatesMax. Walk-in sales are most of a till's
 // sales and a staple product sells in tens of thousands of them, so they are read nearest first and
-// the reading stops once enough are found: through the product's lines when it has few, else back
-// in time through the walk-in sales (each one's lines by its own index), and through the product's
-// lines after all when the nearest few thousand walk-in sales hold too few.
+// the reading stops once enough are found: through the product's lines at the price when they are
+// few, else back in time through the walk-in sales (each one's lines by its own index), and through
+// the product's lines at the price after all when the nearest few thousand walk-in sales hold too
+// few.
 QStringList walkInSales(Session& s, const std::vector<Line>& back, const MadeAt& made) {
     const Anchor anchor = anchorOf(back);
     // Free-text lines only: no index leads to the sales that hold them.
@@ -259,8 +280,7 @@ QStringList walkInSales(Session& s, const std::vector<Line>& back, const MadeAt&
                   {first.productId, first.unitPrice, made.at, anchor.qty}, take);
         return out;
     };
-    if (rowsUpTo(s, QStringLiteral("document_lines WHERE product_id = ?"), first.productId) < kRowsBound)
-        return byProduct();
+    if (linesAtPrice(s, first) < kRowsBound) return byProduct();
     // Back in time from the credit note through idx_doc_created; the other indexes of documents
     // (the party's, which every walk-in sale matches) and the product's lines are kept out.
     constexpr int kWalkedMax = 4000;
@@ -319,6 +339,7 @@ int linkAll(Session& s, const std::vector<ResultRow>& creditNotes) {
     int linked = 0;
     QSet<QString> looked;
     std::vector<CreditNoteToLink> several;
+    SalesOfPartyGoods known;
     for (const ResultRow& cn : creditNotes) {
         const QString id = cn.text(QStringLiteral("id"));
         const MadeAt made{cn.integer(QStringLiteral("created_at")), id};
@@ -341,7 +362,7 @@ int linkAll(Session& s, const std::vector<ResultRow>& creditNotes) {
             if (saleId.isEmpty() && cn.text(QStringLiteral("status")) == QLatin1String("final")) {
                 const std::vector<Line> back = linesOf(s, id, false);
                 QStringList sales;
-                if (!cn.isNull(QStringLiteral("party_id"))) sales = partySales(s, cn, back, made);
+                if (!cn.isNull(QStringLiteral("party_id"))) sales = partySales(s, known, cn, back, made);
                 if (sales.isEmpty()) sales = walkInSales(s, back, made);
                 if (sales.size() == 1) saleId = sales.front();
                 else if (sales.size() > 1) several.push_back({id, sales.mid(0, creditNoteCandidatesMax)});
@@ -358,8 +379,9 @@ int linkAll(Session& s, const std::vector<ResultRow>& creditNotes) {
 
 const QString kColumns =
     QStringLiteral("SELECT id, note, party_id, device_id, sale_id, created_at, status FROM documents d ");
+// A credit note `d` (its kind checked apart) that names no sale, or holds a line that names no sold line.
 const QString kUnlinked = QStringLiteral(
-    "d.kind = 'credit_note' AND d.deleted_at IS NULL AND (d.sale_id IS NULL OR "
+    "d.deleted_at IS NULL AND (d.sale_id IS NULL OR "
     "(d.sale_id IS NOT NULL AND EXISTS (SELECT 1 FROM document_lines l WHERE l.document_id = d.id "
     "AND l.source_line_id IS NULL AND l.deleted_at IS NULL)))");
 const QString kOrder = QStringLiteral(" ORDER BY d.created_at, d.id");
@@ -375,22 +397,27 @@ QString countsAgainstSaleSql(const QString& creditNote, const QString& saleId) {
 QString returnedOfSoldLinesSql() { return returnedOfSoldLinesWhere({}); }
 
 int linkCreditNotes(Session& s) {
-    return linkAll(s, s.query(kColumns + QStringLiteral("WHERE ") + kUnlinked + kOrder));
+    return linkAll(s, s.query(kColumns + QStringLiteral("WHERE d.kind = 'credit_note' AND ") + kUnlinked + kOrder));
 }
 
 int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringList& lineIds) {
+    // Every batch of rows a PC receives comes here (its sales name no credit note's sale): the
+    // documents are read by their own ids, never through the index of their kind, which would
+    // read every credit note, or every sale, of the store for each batch.
     // The credit notes named, and those holding one of the lines named.
     std::vector<ResultRow> creditNotes = s.query(
-        kColumns + QStringLiteral("WHERE (d.id IN (SELECT value FROM json_each(?)) OR d.id IN (SELECT document_id FROM "
-                                  "document_lines WHERE id IN (SELECT value FROM json_each(?)))) AND ") + kUnlinked,
+        kColumns + QStringLiteral("WHERE d.id IN (SELECT value FROM json_each(?) UNION SELECT document_id FROM "
+                                  "document_lines WHERE id IN (SELECT value FROM json_each(?))) AND "
+                                  "+d.kind = 'credit_note' AND ") + kUnlinked,
         {jsonList(documentIds), jsonList(lineIds)});
     // And those noted with the number of a sale just received (a credit note may come before its
     // sale when they were made on two PCs).
     QSet<QString> named;
     for (const ResultRow& r : creditNotes) named.insert(r.text(QStringLiteral("id")));
     for (ResultRow& r : s.query(kColumns + QStringLiteral("WHERE d.note IN (SELECT number FROM documents WHERE id IN "
-                                                          "(SELECT value FROM json_each(?)) AND kind IN ('receipt', "
-                                                          "'invoice')) AND d.sale_id IS NULL AND ") + kUnlinked,
+                                                          "(SELECT value FROM json_each(?)) AND +kind IN ('receipt', "
+                                                          "'invoice')) AND d.sale_id IS NULL AND +d.kind = "
+                                                          "'credit_note' AND ") + kUnlinked,
                                 {jsonList(documentIds)}))
         if (!named.contains(r.text(QStringLiteral("id")))) creditNotes.push_back(std::move(r));
     std::sort(creditNotes.begin(), creditNotes.end(), [](const ResultRow& a, const ResultRow& b) {
@@ -406,11 +433,13 @@ std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s) {
     QStringList ids;
     for (const CreditNoteToLink& c : listed) ids << c.creditNoteId << c.saleIds;
     // Which of them still stand: the credit notes final, live and of no sale, the sales final and live.
+    // Read by their ids: through the index of kind and status, as the planner chose, this read every
+    // sale of the store after every sale.
     QHash<QString, int64_t> standing;  // id → when made
     for (const ResultRow& r : s.query(
              QStringLiteral("SELECT id, created_at FROM documents WHERE id IN (SELECT value FROM json_each(?)) AND "
-                            "deleted_at IS NULL AND status = 'final' AND (kind IN ('receipt', 'invoice') OR "
-                            "(kind = 'credit_note' AND sale_id IS NULL))"),
+                            "deleted_at IS NULL AND +status = 'final' AND (+kind IN ('receipt', 'invoice') OR "
+                            "(+kind = 'credit_note' AND sale_id IS NULL))"),
              {jsonList(ids)}))
         standing.insert(r.text(QStringLiteral("id")), r.integer(QStringLiteral("created_at")));
     // The sales something came back from since: only they can have lost the room a credit note

@@ -261,7 +261,7 @@ TEST_F(CreditNoteOfNoSale, ItsSalesAreFoundThroughThePartyTheProductOrTheWalkInS
         {"d.party_id = ?",
          {QStringLiteral("SEARCH d USING INDEX idx_doc_party_total "), QStringLiteral("SEARCH l USING INDEX idx_lines_doc ")}},
         {"l.unit_price = ? AND l.deleted_at IS NULL AND d.party_id IS NULL",
-         {QStringLiteral("SEARCH l USING INDEX idx_lines_product "),
+         {QStringLiteral("SEARCH l USING INDEX idx_lines_product_price "),
           QStringLiteral("SEARCH d USING INDEX sqlite_autoindex_documents_1 ")}},
         {"+d.party_id IS NULL",
          {QStringLiteral("SEARCH d USING INDEX idx_doc_created "), QStringLiteral("CORRELATED SCALAR SUBQUERY"),
@@ -292,6 +292,37 @@ TEST_F(CreditNoteOfNoSale, ItsSalesAreFoundThroughThePartyTheProductOrTheWalkInS
         for (qsizetype step = 0; step < expected.size(); ++step)
             EXPECT_TRUE(steps.value(step).startsWith(expected[step])) << plan.toStdString();
         for (const QString& step : steps) EXPECT_FALSE(step.startsWith(QLatin1String("SCAN "))) << plan.toStdString();
+    }
+}
+
+// Every batch of rows a PC receives is looked at for credit notes to link (a PC of schema 14 sends
+// its unlinked ones with sale_id null): the batch's documents are read by their own ids, never
+// through the index of their kind, which would read every sale of the store for each batch.
+TEST_F(CreditNoteOfNoSale, ABatchOfRowsIsLookedAtThroughItsOwnIds) {
+    const db::Product soap = product(QStringLiteral("Dish soap"), 16000, 100000);
+    const db::Document sold = sell(std::nullopt, {line(soap, 1000, 16000)});
+    auto ran = std::make_shared<std::vector<std::pair<QString, std::vector<db::SqlValue>>>>();
+    sync([ran, sold](db::Session& s) {
+        s.observeStatements([ran](const QString& sql, const std::vector<db::SqlValue>& binds) {
+            if (sql.contains(QLatin1String("json_each"))) ran->emplace_back(sql, binds);
+        });
+        db::linkCreditNotes(s, {sold.id}, {});
+        s.observeStatements({});
+    });
+    ASSERT_EQ(ran->size(), 2u);
+    for (const auto& [sql, binds] : *ran) {
+        const QStringList steps = sync([&, sql = sql, binds = binds](db::Session& s) {
+            QStringList out;
+            for (const db::ResultRow& row : s.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, binds))
+                out << row.text(QStringLiteral("detail"));
+            return out;
+        });
+        const QString plan = steps.join(QLatin1Char('\n'));
+        for (const QString& step : steps) {
+            EXPECT_FALSE(step.contains(QLatin1String("idx_doc_kind_date"))) << plan.toStdString();
+            EXPECT_FALSE(step.startsWith(QLatin1String("SCAN ")) && !step.contains(QLatin1String("json_each")))
+                << plan.toStdString();
+        }
     }
 }
 
