@@ -38,6 +38,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -197,8 +198,9 @@ void fill(sqlite3* db, int64_t every, bool noted, Shape shape = Shape::Schema13)
 // counted at an opening, then taken back to what that version had. Its query indexes are this
 // version's without the two on the links; its sums are this version's, marked as version 7, whose
 // invoice dues read the credit notes' note: their triggers stand in here, firing on nothing.
-QString buildTemplate(int64_t every, bool noted) {
-    const QString name = QStringLiteral("v13-%1%2").arg(kDocuments / every).arg(noted ? "" : "-unnoted");
+// A file of this program under `name`, its rows loaded by `fill` without its triggers, then its
+// sums counted at an opening: the first steps of every template. Returns its path.
+QString filledFile(const QString& name, const std::function<void(sqlite3*)>& fill) {
     const QString path = QDir(storeDir()).filePath(name + QStringLiteral(".sqlite"));
     QFile::remove(path);
     openOnce(name);
@@ -207,9 +209,15 @@ QString buildTemplate(int64_t every, bool noted) {
         for (const QString& trigger : column(f.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
             exec(f.get(), QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
         for (const QString& table : db::reportSumsTables()) exec(f.get(), QStringLiteral("DROP TABLE %1").arg(table));
-        fill(f.get(), every, noted);
+        fill(f.get());
     }
     openOnce(name);  // the sums counted, the guards made
+    return path;
+}
+
+QString buildTemplate(int64_t every, bool noted) {
+    const QString path = filledFile(QStringLiteral("v13-%1%2").arg(kDocuments / every).arg(noted ? "" : "-unnoted"),
+                                    [&](sqlite3* db) { fill(db, every, noted); });
     RawFile f(path);
     for (const QString& trigger : db::invoiceDuesTriggers())
         exec(f.get(), QStringLiteral("DROP TRIGGER %1; CREATE TRIGGER %1 AFTER DELETE ON documents WHEN 0 BEGIN SELECT 1; END")
@@ -231,18 +239,8 @@ QString buildTemplate(int64_t every, bool noted) {
 // credit note names no sale. Made by this program without its triggers, the rows loaded, its sums
 // counted at an opening (they were the same then), those links made, its version set back.
 QString buildTemplate14(int64_t every) {
-    const QString name = QStringLiteral("v14-%1").arg(kDocuments / every);
-    const QString path = QDir(storeDir()).filePath(name + QStringLiteral(".sqlite"));
-    QFile::remove(path);
-    openOnce(name);
-    {
-        RawFile f(path);
-        for (const QString& trigger : column(f.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
-            exec(f.get(), QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
-        for (const QString& table : db::reportSumsTables()) exec(f.get(), QStringLiteral("DROP TABLE %1").arg(table));
-        fill(f.get(), every, false, Shape::Schema14);
-    }
-    openOnce(name);  // the sums counted, the guards made
+    const QString path = filledFile(QStringLiteral("v14-%1").arg(kDocuments / every),
+                                    [&](sqlite3* db) { fill(db, every, false, Shape::Schema14); });
     RawFile f(path);
     exec(f.get(), QStringLiteral("BEGIN"));
     exec(f.get(), QStringLiteral("UPDATE documents SET sale_id = (SELECT s.id FROM documents s WHERE s.number = documents.note "
@@ -289,6 +287,30 @@ int64_t scalar(db::AppDatabase& db, const QString& sql) {
     return db.run([sql](db::Session& s) { return s.queryOne(sql)->integer(QStringLiteral("v")); }).result();
 }
 
+// The copy `name` opened by this program, timed from the first statement to the store being open
+// at the current schema (the iteration's time, and the worker's CPU added to `cpu`): the credit notes
+// it then holds linked, and those listed for the owner.
+struct Opened {
+    int64_t linked = 0;
+    int64_t listed = 0;
+};
+Opened openTimed(benchmark::State& state, const QString& name, double& cpu) {
+    QElapsedTimer timer;
+    timer.start();
+    db::AppDatabase store(name, storeDir());
+    const int64_t version = scalar(store, QStringLiteral("SELECT user_version AS v FROM pragma_user_version"));
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    cpu += bench::workerCpuMs(store);
+    if (version != db::kSchemaVersion) state.SkipWithError("the store was not upgraded");
+    Opened out;
+    out.linked = scalar(store, QStringLiteral("SELECT COUNT(*) AS v FROM documents WHERE kind = 'credit_note' AND "
+                                              "sale_id IS NOT NULL"));
+    out.listed = scalar(store, QStringLiteral("SELECT json_array_length(value) AS v FROM settings WHERE key = "
+                                              "'credit_notes_to_link' UNION ALL SELECT 0 AS v ORDER BY v DESC LIMIT 1"));
+    store.close().waitForFinished();
+    return out;
+}
+
 void BM_OpenSchema13Store(benchmark::State& state) {
     const int64_t creditNotes = state.range(0);
     const bool noted = state.range(1) != 0;
@@ -296,48 +318,27 @@ void BM_OpenSchema13Store(benchmark::State& state) {
     double listed = 0;
     for (auto _ : state) {
         copyOf(creditNotes, QStringLiteral("opened"), noted);
-        QElapsedTimer timer;
-        timer.start();
-        db::AppDatabase store(QStringLiteral("opened"), storeDir());
-        const int64_t version = scalar(store, QStringLiteral("SELECT user_version AS v FROM pragma_user_version"));
-        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-        cpu += bench::workerCpuMs(store);
-        if (version != db::kSchemaVersion) state.SkipWithError("the store was not upgraded");
-        const int64_t linked = scalar(store, QStringLiteral("SELECT COUNT(*) AS v FROM documents WHERE kind = "
-                                                            "'credit_note' AND sale_id IS NOT NULL"));
+        const Opened opened = openTimed(state, QStringLiteral("opened"), cpu);
         // A credit note of no note that several earlier sales of its party hold is listed for the
         // owner instead.
-        const int64_t toLink = scalar(store, QStringLiteral("SELECT json_array_length(value) AS v FROM settings "
-                                                            "WHERE key = 'credit_notes_to_link' UNION ALL SELECT 0 AS v "
-                                                            "ORDER BY v DESC LIMIT 1"));
-        listed += static_cast<double>(toLink);
-        if (linked + (noted ? 0 : toLink) != creditNotes) state.SkipWithError("a credit note was neither linked nor listed");
-        store.close().waitForFinished();
+        listed += static_cast<double>(opened.listed);
+        if (opened.linked + (noted ? 0 : opened.listed) != creditNotes)
+            state.SkipWithError("a credit note was neither linked nor listed");
     }
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["listed"] = benchmark::Counter(listed, benchmark::Counter::kAvgIterations);
 }
 
-// The schema-14 store of 5 000 credit notes opened by this program: from the first statement to
-// the store being open at 15. Counted: the credit notes linked, those listed for the owner (walk-in
-// sales of a staple that several hold), and those left (no sale held them).
+// The schema-14 store of 5 000 credit notes opened by this program. Counted: the credit notes
+// linked, and those listed for the owner (walk-in sales of a staple that several held); the rest
+// (a price no sale had) are neither.
 void BM_OpenSchema14Store(benchmark::State& state) {
     double cpu = 0, listed = 0, linked = 0;
     for (auto _ : state) {
         copyFile(template14(), QStringLiteral("opened14"));
-        QElapsedTimer timer;
-        timer.start();
-        db::AppDatabase store(QStringLiteral("opened14"), storeDir());
-        const int64_t version = scalar(store, QStringLiteral("SELECT user_version AS v FROM pragma_user_version"));
-        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-        cpu += bench::workerCpuMs(store);
-        if (version != db::kSchemaVersion) state.SkipWithError("the store was not upgraded");
-        linked += static_cast<double>(scalar(
-            store, QStringLiteral("SELECT COUNT(*) AS v FROM documents WHERE kind = 'credit_note' AND sale_id IS NOT NULL")));
-        listed += static_cast<double>(scalar(store, QStringLiteral("SELECT json_array_length(value) AS v FROM settings "
-                                                                   "WHERE key = 'credit_notes_to_link' UNION ALL SELECT 0 "
-                                                                   "AS v ORDER BY v DESC LIMIT 1")));
-        store.close().waitForFinished();
+        const Opened opened = openTimed(state, QStringLiteral("opened14"), cpu);
+        linked += static_cast<double>(opened.linked);
+        listed += static_cast<double>(opened.listed);
     }
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["linked"] = benchmark::Counter(linked, benchmark::Counter::kAvgIterations);

@@ -130,6 +130,16 @@ protected:
         });
     }
 
+    // The steps of SQLite's plan for the statement.
+    QStringList planOf(const QString& sql, const std::vector<db::SqlValue>& binds) {
+        return sync([&](db::Session& s) {
+            QStringList out;
+            for (const db::ResultRow& row : s.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, binds))
+                out << row.text(QStringLiteral("detail"));
+            return out;
+        });
+    }
+
     // The sales the credit note is listed with, in the order offered.
     QStringList toLink(const QString& creditNoteId) {
         return sync([creditNoteId](db::Session& s) {
@@ -282,12 +292,7 @@ TEST_F(CreditNoteOfNoSale, ItsSalesAreFoundThroughThePartyTheProductOrTheWalkInS
         const auto it = std::find_if(ran->begin(), ran->end(),
                                      [says = says](const auto& r) { return r.first.contains(QLatin1String(says)); });
         ASSERT_NE(it, ran->end());
-        const QStringList steps = sync([&](db::Session& s) {
-            QStringList out;
-            for (const db::ResultRow& row : s.query(QStringLiteral("EXPLAIN QUERY PLAN ") + it->first, it->second))
-                out << row.text(QStringLiteral("detail"));
-            return out;
-        });
+        const QStringList steps = planOf(it->first, it->second);
         const QString plan = steps.join(QLatin1Char('\n'));
         for (qsizetype step = 0; step < expected.size(); ++step)
             EXPECT_TRUE(steps.value(step).startsWith(expected[step])) << plan.toStdString();
@@ -311,12 +316,7 @@ TEST_F(CreditNoteOfNoSale, ABatchOfRowsIsLookedAtThroughItsOwnIds) {
     });
     ASSERT_EQ(ran->size(), 2u);
     for (const auto& [sql, binds] : *ran) {
-        const QStringList steps = sync([&, sql = sql, binds = binds](db::Session& s) {
-            QStringList out;
-            for (const db::ResultRow& row : s.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, binds))
-                out << row.text(QStringLiteral("detail"));
-            return out;
-        });
+        const QStringList steps = planOf(sql, binds);
         const QString plan = steps.join(QLatin1Char('\n'));
         for (const QString& step : steps) {
             EXPECT_FALSE(step.contains(QLatin1String("idx_doc_kind_date"))) << plan.toStdString();

@@ -23,7 +23,23 @@ namespace {
 
 enum class Opened { AsLeft, Restored };
 
-class OldStoreReturns : public PosTest, public ::testing::WithParamInterface<Opened> {
+// The till's return dialog on an old shop's store.
+class OldShopTill : public PosTest {
+protected:
+    // For each sale, what the dialog shows left to return of each line.
+    void expectLeftToReturn(const std::vector<std::pair<QString, QStringList>>& sales) {
+        for (const auto& [number, left] : sales) {
+            SCOPED_TRACE(number.toStdString());
+            auto d = openReturn(number);
+            ASSERT_TRUE(d->sale().has_value());
+            QStringList shown;
+            for (const auto& row : d->lineRows()) shown << row.left->text();
+            EXPECT_EQ(shown, left);
+        }
+    }
+};
+
+class OldStoreReturns : public OldShopTill, public ::testing::WithParamInterface<Opened> {
 protected:
     void SetUp() override {
         // The old file is the store this PC opens: upgraded at opening.
@@ -34,20 +50,11 @@ protected:
 };
 
 TEST_P(OldStoreReturns, EachLineOffersWhatItsOldCreditNotesLeft) {
-    // The sale, and per line what the dialog shows left to return.
-    const std::vector<std::pair<QString, QStringList>> sales{
+    expectLeftToReturn({
         {QStringLiteral("TK-2026-0001"), {QStringLiteral("/ 1")}},                       // one soap of two came back
         {QStringLiteral("TK-2026-0002"), {QStringLiteral("/ 0"), QStringLiteral("/ 2")}},  // the shampoo came back
         {QStringLiteral("TK-2026-0003"), {QStringLiteral("/ 0")}},                       // the oil came back, on Lina
-    };
-    for (const auto& [number, left] : sales) {
-        SCOPED_TRACE(number.toStdString());
-        auto d = openReturn(number);
-        ASSERT_TRUE(d->sale().has_value());
-        QStringList shown;
-        for (const auto& row : d->lineRows()) shown << row.left->text();
-        EXPECT_EQ(shown, left);
-    }
+    });
 
     // Everything TK-2026-0002 still holds: the two biscuits, 100 DA; the shampoo cannot be chosen.
     auto d = openReturn(QStringLiteral("TK-2026-0002"));
@@ -75,7 +82,7 @@ struct UpgradedStore {
 
 void PrintTo(const UpgradedStore& s, std::ostream* out) { *out << s.name; }
 
-class UpgradedStoreReturns : public PosTest, public ::testing::WithParamInterface<UpgradedStore> {
+class UpgradedStoreReturns : public OldShopTill, public ::testing::WithParamInterface<UpgradedStore> {
 protected:
     void SetUp() override {
         if (!GetParam().backup) ASSERT_TRUE(copyStoreFile(GetParam().file, dir.path(), QStringLiteral("pos")));
@@ -88,21 +95,13 @@ protected:
 // "/ 1" and TK-2026-0002's shampoo "/ 1", though their old credit notes stood; from the schema-13
 // store, TK-2026-0003's oil (its credit note on Lina, its note empty) read "/ 1".
 TEST_P(UpgradedStoreReturns, EachLineOffersWhatItsOldCreditNotesLeft) {
-    const std::vector<std::pair<QString, QStringList>> sales{
+    expectLeftToReturn({
         {QStringLiteral("TK-2026-0001"), {QStringLiteral("/ 0")}},                       // walk-in; back on Lina, noted
         {QStringLiteral("TK-2026-0002"), {QStringLiteral("/ 0"), QStringLiteral("/ 2")}},  // the shampoo, note empty
         {QStringLiteral("TK-2026-0003"), {QStringLiteral("/ 0")}},                       // walk-in; back on Lina, note empty
         {QStringLiteral("TK-2026-0004"), {QStringLiteral("/ 1")}},  // its biscuit's credit note is listed, counted nowhere
         {QStringLiteral("TK-2026-0005"), {QStringLiteral("/ 1")}},  // one soap of two came back at the till
-    };
-    for (const auto& [number, left] : sales) {
-        SCOPED_TRACE(number.toStdString());
-        auto d = openReturn(number);
-        ASSERT_TRUE(d->sale().has_value());
-        QStringList shown;
-        for (const auto& row : d->lineRows()) shown << row.left->text();
-        EXPECT_EQ(shown, left);
-    }
+    });
     // A full return of TK-2026-0002 pays back its two biscuits, 100 DA, not the shampoo again.
     auto d = openReturn(QStringLiteral("TK-2026-0002"));
     ASSERT_EQ(d->lineRows().size(), 2u);

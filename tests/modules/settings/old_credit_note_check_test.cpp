@@ -29,9 +29,28 @@ protected:
         SettingsTest::TearDown();
     }
 
+    // The settings opened on their data care, then the check.
+    QDialog* firstCheck() {
+        open();
+        in<QWidget>("data", "dataCare");
+        return check();
+    }
     QDialog* check() {
         click("dataCheck");
         return waitDialog<QDialog>(QStringLiteral("dataCheckDialog"));
+    }
+    // Clicks the link, waits for its toast and closes the report; the next check is clean.
+    void linkAndCheckAgain(QDialog* report, QPushButton* link, const QString& note, const QString& sale) {
+        link->click();
+        ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
+        EXPECT_EQ(Toast::current()->message(),
+                  QStringLiteral("Credit note ") + note + QStringLiteral(" now counts against sale ") + sale + QLatin1Char('.'));
+        report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+
+        QDialog* again = check();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(textsOf(again, "dataCheckLine"), QStringList{QStringLiteral("Everything is consistent.")});
+        again->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
     }
     static QStringList textsOf(QDialog* report, const char* name) {
         QStringList out;
@@ -46,9 +65,7 @@ protected:
 // Fault: the upgraded store left both empty-noted credit notes unlinked, and "Check the data" said
 // "Everything is consistent."
 TEST_F(OldCreditNoteCheck, TheCheckListsTheCreditNoteOfNoSaleAndLinksIt) {
-    open();
-    in<QWidget>("data", "dataCare");
-    QDialog* report = check();
+    QDialog* report = firstCheck();
     ASSERT_NE(report, nullptr);
     const QString tk2 = isolate(QStringLiteral("TK-2026-0002")), tk4 = isolate(QStringLiteral("TK-2026-0004"));
     EXPECT_EQ(textsOf(report, "dataCheckLine"),
@@ -64,16 +81,7 @@ TEST_F(OldCreditNoteCheck, TheCheckListsTheCreditNoteOfNoSaleAndLinksIt) {
 
     const auto links = report->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
     ASSERT_EQ(links.size(), 2);
-    links[1]->click();
-    ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
-    EXPECT_EQ(Toast::current()->message(), QStringLiteral("Credit note ") + isolate(QStringLiteral("AV-2026-0004")) +
-                                               QStringLiteral(" now counts against sale ") + tk4 + QLatin1Char('.'));
-    report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
-
-    QDialog* again = check();
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(textsOf(again, "dataCheckLine"), QStringList{QStringLiteral("Everything is consistent.")});
-    again->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+    linkAndCheckAgain(report, links[1], isolate(QStringLiteral("AV-2026-0004")), tk4);
 }
 
 // The same shop once the schema-14 version had upgraded it (tests/data/upgraded_store), after
@@ -89,9 +97,7 @@ TEST_F(UpgradedCreditNoteCheck, TheCheckOffersOnlyTheSaleThatCanStillHoldIt) {
     const db::Document tk4 = await(docs.findByNumber(QStringLiteral("TK-2026-0004"))).value();
     await(docs.creditNoteForReturn(tk4.id, {{await(docs.linesOf(tk4.id)).at(0).id, 1000}}, QStringLiteral("cash"),
                                    std::nullopt));
-    open();
-    in<QWidget>("data", "dataCare");
-    QDialog* report = check();
+    QDialog* report = firstCheck();
     ASSERT_NE(report, nullptr);
     const QString av = isolate(QStringLiteral("AV-2026-0003")), tk2 = isolate(QStringLiteral("TK-2026-0002"));
     EXPECT_EQ(textsOf(report, "dataCheckLine"),
@@ -102,16 +108,7 @@ TEST_F(UpgradedCreditNoteCheck, TheCheckOffersOnlyTheSaleThatCanStillHoldIt) {
     const auto links = report->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links[0]->text(), QStringLiteral("Link to ") + tk2);
-    links[0]->click();
-    ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
-    EXPECT_EQ(Toast::current()->message(),
-              QStringLiteral("Credit note ") + av + QStringLiteral(" now counts against sale ") + tk2 + QLatin1Char('.'));
-    report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
-
-    QDialog* again = check();
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(textsOf(again, "dataCheckLine"), QStringList{QStringLiteral("Everything is consistent.")});
-    again->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+    linkAndCheckAgain(report, links[0], av, tk2);
 }
 
 }  // namespace
