@@ -87,9 +87,36 @@ inline QString refundedBeyondSale(const L& l, const QString& sale, const QString
 // A credit note of an earlier version that names no sale, which several sales could have brought
 // back: "Credit note AV-2026-0004 names no sale and could belong to sale TK-2026-0002 or
 // TK-2026-0004: it counts against none of them until it is linked. Link it to the sale it was made
-// for."
+// for." With `sales` the listed sales that can still hold it: when returns made since left only
+// one, "… only TK-2026-0002 can still hold it …"; when they left none, that no sale can any more.
 inline QString creditNoteOfNoSale(const L& l, const QString& note, const QStringList& sales) {
     const QString n = isolate(note), s = detail::returnNumbers(l, sales, true);
+    if (sales.isEmpty())
+        return l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع، ولم يعد أيٌّ من المبيعات التي قد يعود إليها يتّسع "
+                                     "له: عادت سلعها منذ ذلك الحين. لا يُحسب على أي بيع. إن كانت سلعه قد عادت "
+                                     "مرتين فألغِه واسترجع من الزبون ما دُفع له.")
+                          .arg(n),
+                      QStringLiteral("Credit note %1 names no sale, and no sale it could belong to can hold it any "
+                                     "more: their goods came back since. It counts against no sale. If its goods "
+                                     "came back twice, cancel it and take back from the customer what it paid out.")
+                          .arg(n),
+                      QStringLiteral("L'avoir %1 ne nomme aucune vente, et aucune des ventes auxquelles il pourrait "
+                                     "appartenir ne peut plus le contenir : leurs articles sont revenus depuis. Il ne "
+                                     "compte sur aucune vente. Si ses articles sont revenus deux fois, annulez-le et "
+                                     "reprenez au client ce qu'il a remboursé.")
+                          .arg(n));
+    if (sales.size() == 1)
+        return l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع، ومن المبيعات التي قد يعود إليها لم يبقَ يتّسع له "
+                                     "إلا البيع %2: لا يُحسب على أي بيع حتى يُربط. اربطه بـ%2 إن كان قد صدر له.")
+                          .arg(n, s),
+                      QStringLiteral("Credit note %1 names no sale, and of the sales it could belong to only %2 can "
+                                     "still hold it: it counts against no sale until it is linked. Link it to %2 if "
+                                     "it was made for that sale.")
+                          .arg(n, s),
+                      QStringLiteral("L'avoir %1 ne nomme aucune vente, et des ventes auxquelles il pourrait "
+                                     "appartenir seule %2 peut encore le contenir : il ne compte sur aucune vente "
+                                     "tant qu'il n'y est pas lié. Liez-le à %2 s'il a été fait pour cette vente.")
+                          .arg(n, s));
     return l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع وقد يعود إلى البيع %2: لا يُحسب على أيٍّ منها حتى "
                                  "يُربط ببيعه. اربطه بالبيع الذي صدر له.")
                       .arg(n, s),

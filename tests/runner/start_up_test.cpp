@@ -171,7 +171,7 @@ TEST(StartUp, AnOlderStoreSaysItIsBeingUpdatedWhileItsUpgradeRuns) {
     EXPECT_EQ(said, expected);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(goneOnceOpen);
-    EXPECT_EQ(test::sqliteTool(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("14"));
+    EXPECT_EQ(test::sqliteTool(file, QStringLiteral("PRAGMA user_version")), QString::number(db::AppDatabase::schemaVersion));
     EXPECT_EQ(test::sqliteTool(file, QStringLiteral("SELECT sale_id FROM documents WHERE id = 'av-1'")), QStringLiteral("tk-1"));
     EXPECT_TRUE(watch.seen);
 }

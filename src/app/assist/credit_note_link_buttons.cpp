@@ -17,7 +17,9 @@
 namespace vantrel {
 
 QWidget* creditNoteLinkButtons(AppScope* scope, const ReturnConflict& c, QWidget* parent) {
-    if (c.kind != ReturnConflict::Kind::SaleUnknown || c.creditNoteIds.isEmpty()) return nullptr;
+    // No sale left that can hold it: the sentence says so, and there is nothing to link to.
+    if (c.kind != ReturnConflict::Kind::SaleUnknown || c.creditNoteIds.isEmpty() || c.candidateSaleIds.isEmpty())
+        return nullptr;
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("creditNoteLinks"));
     auto* row = new QHBoxLayout(box);

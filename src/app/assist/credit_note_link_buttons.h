@@ -13,7 +13,8 @@ namespace vantrel {
 
 class AppScope;
 
-// The buttons of `c` (a ReturnConflict::Kind::SaleUnknown), in a row; nullptr for any other case.
+// The buttons of `c` (a ReturnConflict::Kind::SaleUnknown), in a row, one per sale that can still
+// hold it; nullptr for any other case, and when no such sale is left.
 QWidget* creditNoteLinkButtons(AppScope* scope, const ReturnConflict& c, QWidget* parent);
 
 }  // namespace vantrel

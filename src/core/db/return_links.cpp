@@ -50,23 +50,52 @@ int fit(const Line& back, const Line& sold) {
     return score;
 }
 
-// What the sale's final credit notes already bring back of each of its lines.
-QHash<QString, int64_t> takenOf(Session& s, const QString& saleId) {
+// A credit note's place in the order the links are made in: when it was made, then its id.
+struct MadeAt {
+    int64_t at = 0;
+    QString id;
+};
+
+// "What came back of each sold line" (returnedOfSoldLinesSql), with an extra condition on the
+// credit note `d` before its grouping.
+QString returnedOfSoldLinesWhere(const QString& extra) {
+    // CROSS JOIN keeps this order (SQLite never reorders it): the sale's lines, the lines that
+    // name each (idx_lines_source), their credit note by its key. Left to choose, the planner
+    // started from the credit notes through the index on kind and status, and so read every
+    // credit note of the store for each sale.
+    return QStringLiteral(
+               "SELECT l.source_line_id AS line, SUM(l.qty) AS qty FROM document_lines sl "
+               "CROSS JOIN document_lines l ON l.source_line_id = sl.id CROSS JOIN documents d ON d.id = l.document_id "
+               "WHERE sl.document_id = ? AND d.kind = 'credit_note' AND d.status = 'final' AND d.deleted_at IS NULL "
+               "AND l.deleted_at IS NULL") +
+           extra + QStringLiteral(" GROUP BY l.source_line_id");
+}
+
+// What the sale's final credit notes already bring back of each of its lines: all of them, or
+// with `before` only those made before that credit note. An older credit note is weighed against
+// what its sale still held when it was made: a return made later at the till (while it counted
+// against no sale) does not make it belong elsewhere; it makes that sale's goods come back twice,
+// which the checks then say.
+QHash<QString, int64_t> takenOf(Session& s, const QString& saleId, const std::optional<MadeAt>& before = std::nullopt) {
     QHash<QString, int64_t> taken;
-    for (const ResultRow& r : s.query(returnedOfSoldLinesSql(), {saleId}))
-        taken.insert(r.text(QStringLiteral("line")), r.integer(QStringLiteral("qty")));
+    const std::vector<ResultRow> rows =
+        before ? s.query(returnedOfSoldLinesWhere(
+                             QStringLiteral(" AND (d.created_at < ? OR (d.created_at = ? AND d.id < ?))")),
+                         {saleId, before->at, before->at, before->id})
+               : s.query(returnedOfSoldLinesSql(), {saleId});
+    for (const ResultRow& r : rows) taken.insert(r.text(QStringLiteral("line")), r.integer(QStringLiteral("qty")));
     return taken;
 }
 
-// Links the credit note's lines that name no sold line to the sale's lines; with `stamp`, each
-// line linked is stamped with it.
-void linkLines(Session& s, const QString& creditNoteId, const QString& saleId,
+// Links the credit note's lines that name no sold line to the sale's lines, weighing the room
+// left by the returns made before it when given; with `stamp`, each line linked is stamped with it.
+void linkLines(Session& s, const QString& creditNoteId, const QString& saleId, const std::optional<MadeAt>& before,
                std::optional<int64_t> stamp = std::nullopt) {
     const std::vector<Line> back = linesOf(s, creditNoteId, true);
     if (back.empty()) return;
     const std::vector<Line> sold = linesOf(s, saleId, false);
     if (sold.empty()) return;
-    QHash<QString, int64_t> taken = takenOf(s, saleId);
+    QHash<QString, int64_t> taken = takenOf(s, saleId, before);
     for (const Line& line : back) {
         // The best fit that still has room for the whole line, else the best with some room, else
         // the best at all: a line returned once too often stays counted against its sold line.
@@ -99,13 +128,13 @@ bool sameGoods(const Line& back, const Line& sold) {
     return !back.productId.isEmpty() || back.label.trimmed().compare(sold.label.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// Whether the sale still holds every line of `back` with room for its quantity, after what its
-// final credit notes already brought back. Lines of the same goods share the room of the sold
-// lines of those goods.
-bool holds(Session& s, const QString& saleId, const std::vector<Line>& back) {
+// Whether the sale holds every line of `back` with room for its quantity, after what its final
+// credit notes brought back (those made before `before` only, when given). Lines of the same goods
+// share the room of the sold lines of those goods.
+bool holds(Session& s, const QString& saleId, const std::vector<Line>& back, const std::optional<MadeAt>& before) {
     if (back.empty()) return false;
     const std::vector<Line> sold = linesOf(s, saleId, false);
-    const QHash<QString, int64_t> taken = takenOf(s, saleId);
+    const QHash<QString, int64_t> taken = takenOf(s, saleId, before);
     std::vector<int64_t> room;
     room.reserve(sold.size());
     for (const Line& line : sold) room.push_back(std::max<int64_t>(0, line.qty - taken.value(line.id, 0)));
@@ -133,65 +162,143 @@ QString saleOfLinkedLines(Session& s, const QString& creditNoteId) {
     return row ? row->text(QStringLiteral("sale")) : QString();
 }
 
-// How many rows `fromWhere` ("table WHERE column = ?") holds, counted up to a bound through the
-// column's index.
-int64_t rowsUpTo(Session& s, const QString& fromWhere, const SqlValue& value) {
-    constexpr int64_t kBound = 2000;
+// How many rows `fromWhere` ("table WHERE column = ? …") holds, counted up to a bound through the
+// columns' index.
+constexpr int64_t kRowsBound = 2000;
+int64_t rowsUpTo(Session& s, const QString& fromWhere, std::vector<SqlValue> binds) {
+    binds.emplace_back(kRowsBound);
     const auto row = s.queryOne(
-        QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT 1 FROM ") + fromWhere + QStringLiteral(" LIMIT ?)"),
-        {value, kBound});
+        QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT 1 FROM ") + fromWhere + QStringLiteral(" LIMIT ?)"), binds);
     return row ? row->integer(QStringLiteral("n")) : 0;
 }
 
-// The earlier final sales of the credit note's party that still hold every one of its lines, the
-// earliest first: at most creditNoteCandidatesMax + 1. The sales are found through one line of a
-// product (a free-text line when it has none), by the party's documents or by the product's lines
-// (always for a walk-in credit note): indexed look-ups, never a read of every sale.
-QStringList candidateSales(Session& s, const ResultRow& creditNote, const std::vector<Line>& back) {
+// How many lines of the goods' product at its price the store holds, up to the bound.
+int64_t linesAtPrice(Session& s, const Line& goods) {
+    return rowsUpTo(s, QStringLiteral("document_lines WHERE product_id = ? AND unit_price = ?"),
+                    {goods.productId, goods.unitPrice});
+}
+
+// The line the sales are looked for by: the first of a product (an index leads to its sales), else
+// the first; and how much of its goods comes back over all the credit note's lines.
+struct Anchor {
+    const Line* line = nullptr;
+    int64_t qty = 0;
+};
+Anchor anchorOf(const std::vector<Line>& back) {
     if (back.empty()) return {};
-    const auto anchor = std::find_if(back.begin(), back.end(), [](const Line& l) { return !l.productId.isEmpty(); });
-    const Line& first = anchor != back.end() ? *anchor : back.front();
-    const bool walkIn = creditNote.isNull(QStringLiteral("party_id"));
-    // A walk-in credit note of free-text lines only: no index leads to its sales.
-    if (walkIn && first.productId.isEmpty()) return {};
-    // The sale sold at least as much of the anchor's goods as comes back (what is left of it is
-    // weighed for the candidates only).
-    int64_t anchorQty = 0;
+    const auto product = std::find_if(back.begin(), back.end(), [](const Line& l) { return !l.productId.isEmpty(); });
+    Anchor a{product != back.end() ? &*product : &back.front(), 0};
     for (const Line& l : back)
-        if (sameGoods(first, l)) anchorQty += l.qty;
-    // Through the party's documents and each one's lines, or through the product's lines and each
-    // one's document, whichever reads fewer rows: a regular customer may hold thousands of
-    // documents, a staple product tens of thousands of lines. Each side is counted only up to a
-    // bound, so choosing costs little however large both are.
-    const bool byProduct = !first.productId.isEmpty() &&
-                           (walkIn || rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"),
-                                               creditNote.value(QStringLiteral("party_id"))) >
-                                          rowsUpTo(s, QStringLiteral("document_lines WHERE product_id = ?"),
-                                                   first.productId));
+        if (sameGoods(*a.line, l)) a.qty += l.qty;
+    return a;
+}
+
+// A sale of a party that sold some goods at a price, and how many of them.
+struct SoldTo {
+    QString sale;
+    int64_t at = 0;
+    int64_t qty = 0;
+};
+// The final sales of each party and goods (product, or none for a free-text line) at a price, the
+// earliest first: read once per linking (an upgrade links thousands of old credit notes, many of
+// them of the same regular customers and staples), by its key "party|product|price".
+using SalesOfPartyGoods = QHash<QString, std::vector<SoldTo>>;
+
+const std::vector<SoldTo>& salesOfPartyGoods(Session& s, SalesOfPartyGoods& known, const SqlValue& party,
+                                             const Line& goods) {
+    const QString key = sqlValueText(party) + QLatin1Char('|') + goods.productId + QLatin1Char('|') +
+                        QString::number(goods.unitPrice);
+    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+    // Through the party's documents and each one's lines, or through the product's lines at the
+    // price and each one's document, whichever reads fewer rows: a regular customer may hold
+    // thousands of documents, a staple product tens of thousands of lines. Each side is counted
+    // only up to a bound, so choosing costs little however large both are.
+    const bool byProduct = !goods.productId.isEmpty() &&
+                           rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"), {party}) > linesAtPrice(s, goods);
     // The plan is held to the chosen order: the other side's index is kept out of it.
     const QString from = byProduct ? QStringLiteral("document_lines l CROSS JOIN documents d ON d.id = l.document_id")
                                    : QStringLiteral("documents d CROSS JOIN document_lines l ON l.document_id = d.id");
     const QString product = byProduct ? QStringLiteral("l.product_id") : QStringLiteral("+l.product_id");
-    const QString goods = product + (first.productId.isEmpty() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
-    std::vector<SqlValue> binds{creditNote.value(QStringLiteral("party_id")), creditNote.integer(QStringLiteral("created_at"))};
-    if (!first.productId.isEmpty()) binds.emplace_back(first.productId);
-    binds.emplace_back(first.unitPrice);
-    binds.emplace_back(anchorQty);
-    const auto rows = s.query(
-        QStringLiteral("SELECT d.id AS sale, d.created_at AS at FROM ") + from +
-            QStringLiteral(" WHERE d.party_id IS ? AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
-                           "AND d.deleted_at IS NULL AND d.created_at <= ? AND ") +
-            goods +
-            QStringLiteral(" AND l.unit_price = ? AND l.deleted_at IS NULL GROUP BY d.id HAVING SUM(l.qty) >= ? "
-                           "ORDER BY at, d.id"),
-        binds);
+    std::vector<SqlValue> binds{party};
+    if (!goods.productId.isEmpty()) binds.emplace_back(goods.productId);
+    binds.emplace_back(goods.unitPrice);
+    std::vector<SoldTo> sales;
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT d.id AS sale, d.created_at AS at, SUM(l.qty) AS qty FROM ") + from +
+                 QStringLiteral(" WHERE d.party_id = ? AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') "
+                                "AND d.deleted_at IS NULL AND ") +
+                 product + (goods.productId.isEmpty() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")) +
+                 QStringLiteral(" AND l.unit_price = ? AND l.deleted_at IS NULL GROUP BY d.id ORDER BY at, d.id"),
+             binds))
+        sales.push_back({r.text(QStringLiteral("sale")), r.integer(QStringLiteral("at")), r.integer(QStringLiteral("qty"))});
+    return *known.insert(key, std::move(sales));
+}
+
+// The earlier final sales of the credit note's party that held every one of its lines when it was
+// made, the earliest first: at most creditNoteCandidatesMax + 1. The sales are found through the
+// anchor line: indexed look-ups, never a read of every sale.
+QStringList partySales(Session& s, SalesOfPartyGoods& known, const ResultRow& creditNote, const std::vector<Line>& back,
+                       const MadeAt& made) {
+    const Anchor anchor = anchorOf(back);
+    if (!anchor.line) return {};
     QStringList out;
-    for (const ResultRow& r : rows) {
-        if (out.size() > creditNoteCandidatesMax) break;
-        const QString sale = r.text(QStringLiteral("sale"));
-        if (holds(s, sale, back)) out << sale;
+    for (const SoldTo& sold : salesOfPartyGoods(s, known, creditNote.value(QStringLiteral("party_id")), *anchor.line)) {
+        if (sold.at > made.at || out.size() > creditNoteCandidatesMax) break;
+        // The sale sold at least as much of the anchor's goods as comes back (what was left of it
+        // is weighed for the candidates only).
+        if (sold.qty >= anchor.qty && holds(s, sold.sale, back, made)) out << sold.sale;
     }
     return out;
+}
+
+// The walk-in sales made before the credit note that held every one of its lines when it was
+// made, the nearest in time first: at most walkInCandidatesMax. Walk-in sales are most of a till's
+// sales and a staple product sells in tens of thousands of them, so they are read nearest first and
+// the reading stops once enough are found: through the product's lines at the price when they are
+// few, else back in time through the walk-in sales (each one's lines by its own index), and through
+// the product's lines at the price after all when the nearest few thousand walk-in sales hold too
+// few.
+QStringList walkInSales(Session& s, const std::vector<Line>& back, const MadeAt& made) {
+    const Anchor anchor = anchorOf(back);
+    // Free-text lines only: no index leads to the sales that hold them.
+    if (!anchor.line || anchor.line->productId.isEmpty()) return {};
+    const Line& first = *anchor.line;
+    QStringList out;
+    const auto take = [&](const ResultRow& r) {
+        const QString sale = r.text(QStringLiteral("sale"));
+        if (holds(s, sale, back, made)) out << sale;
+        return out.size() < walkInCandidatesMax;
+    };
+    const auto byProduct = [&] {
+        out.clear();
+        s.forEach(QStringLiteral(
+                      "SELECT d.id AS sale, MAX(d.created_at) AS at FROM document_lines l CROSS JOIN documents d ON "
+                      "d.id = l.document_id WHERE l.product_id = ? AND l.unit_price = ? AND l.deleted_at IS NULL AND "
+                      "d.party_id IS NULL AND d.status = 'final' AND d.kind IN ('receipt', 'invoice') AND "
+                      "d.deleted_at IS NULL AND d.created_at <= ? GROUP BY d.id HAVING SUM(l.qty) >= ? "
+                      "ORDER BY at DESC, d.id DESC"),
+                  {first.productId, first.unitPrice, made.at, anchor.qty}, take);
+        return out;
+    };
+    if (linesAtPrice(s, first) < kRowsBound) return byProduct();
+    // Back in time from the credit note through idx_doc_created; the other indexes of documents
+    // (the party's, which every walk-in sale matches) and the product's lines are kept out.
+    constexpr int kWalkedMax = 4000;
+    int walked = 0;
+    bool cut = false;
+    s.forEach(QStringLiteral(
+                  "SELECT d.id AS sale, (SELECT SUM(l.qty) FROM document_lines l WHERE l.document_id = d.id AND "
+                  "+l.product_id = ? AND l.unit_price = ? AND l.deleted_at IS NULL) AS qty FROM documents d "
+                  "WHERE d.created_at <= ? AND +d.party_id IS NULL AND +d.status = 'final' AND "
+                  "+d.kind IN ('receipt', 'invoice') AND +d.deleted_at IS NULL ORDER BY d.created_at DESC, d.id DESC"),
+              {first.productId, first.unitPrice, made.at}, [&](const ResultRow& r) {
+                  if (++walked > kWalkedMax) {
+                      cut = true;
+                      return false;
+                  }
+                  return r.isNull(QStringLiteral("qty")) || r.integer(QStringLiteral("qty")) < anchor.qty || take(r);
+              });
+    return cut ? byProduct() : out;
 }
 
 // The list of credit notes to link, as stored.
@@ -232,8 +339,10 @@ int linkAll(Session& s, const std::vector<ResultRow>& creditNotes) {
     int linked = 0;
     QSet<QString> looked;
     std::vector<CreditNoteToLink> several;
+    SalesOfPartyGoods known;
     for (const ResultRow& cn : creditNotes) {
         const QString id = cn.text(QStringLiteral("id"));
+        const MadeAt made{cn.integer(QStringLiteral("created_at")), id};
         QString saleId = cn.isNull(QStringLiteral("sale_id")) ? QString() : cn.text(QStringLiteral("sale_id"));
         if (saleId.isEmpty()) {
             looked.insert(id);
@@ -247,9 +356,14 @@ int linkAll(Session& s, const std::vector<ResultRow>& creditNotes) {
                     {number, cn.value(QStringLiteral("party_id")), cn.text(QStringLiteral("device_id"))});
                 if (sale) saleId = sale->text(QStringLiteral("id"));
             }
-            // Named by no sale: the one earlier sale of its party that holds it, if only one does.
+            // Named by no sale: the one earlier sale of its party that held it, if only one did;
+            // when none did, the one walk-in sale before it that held it (the earlier editors
+            // refused a walk-in credit note, so a walk-in sale's return names some customer).
             if (saleId.isEmpty() && cn.text(QStringLiteral("status")) == QLatin1String("final")) {
-                const QStringList sales = candidateSales(s, cn, linesOf(s, id, false));
+                const std::vector<Line> back = linesOf(s, id, false);
+                QStringList sales;
+                if (!cn.isNull(QStringLiteral("party_id"))) sales = partySales(s, known, cn, back, made);
+                if (sales.isEmpty()) sales = walkInSales(s, back, made);
                 if (sales.size() == 1) saleId = sales.front();
                 else if (sales.size() > 1) several.push_back({id, sales.mid(0, creditNoteCandidatesMax)});
             }
@@ -257,7 +371,7 @@ int linkAll(Session& s, const std::vector<ResultRow>& creditNotes) {
             s.execute(QStringLiteral("UPDATE documents SET sale_id = ? WHERE id = ?"), {saleId, id});
             ++linked;
         }
-        linkLines(s, id, saleId);
+        linkLines(s, id, saleId, made);
     }
     if (!looked.isEmpty()) storeToLink(s, looked, several);
     return linked;
@@ -265,8 +379,9 @@ int linkAll(Session& s, const std::vector<ResultRow>& creditNotes) {
 
 const QString kColumns =
     QStringLiteral("SELECT id, note, party_id, device_id, sale_id, created_at, status FROM documents d ");
+// A credit note `d` (its kind checked apart) that names no sale, or holds a line that names no sold line.
 const QString kUnlinked = QStringLiteral(
-    "d.kind = 'credit_note' AND d.deleted_at IS NULL AND (d.sale_id IS NULL OR "
+    "d.deleted_at IS NULL AND (d.sale_id IS NULL OR "
     "(d.sale_id IS NOT NULL AND EXISTS (SELECT 1 FROM document_lines l WHERE l.document_id = d.id "
     "AND l.source_line_id IS NULL AND l.deleted_at IS NULL)))");
 const QString kOrder = QStringLiteral(" ORDER BY d.created_at, d.id");
@@ -279,35 +394,30 @@ QString countsAgainstSaleSql(const QString& creditNote, const QString& saleId) {
            QStringLiteral(".deleted_at IS NULL");
 }
 
-QString returnedOfSoldLinesSql() {
-    // CROSS JOIN keeps this order (SQLite never reorders it): the sale's lines, the lines that
-    // name each (idx_lines_source), their credit note by its key. Left to choose, the planner
-    // started from the credit notes through the index on kind and status, and so read every
-    // credit note of the store for each sale.
-    return QStringLiteral(
-        "SELECT l.source_line_id AS line, SUM(l.qty) AS qty FROM document_lines sl "
-        "CROSS JOIN document_lines l ON l.source_line_id = sl.id CROSS JOIN documents d ON d.id = l.document_id "
-        "WHERE sl.document_id = ? AND d.kind = 'credit_note' AND d.status = 'final' AND d.deleted_at IS NULL "
-        "AND l.deleted_at IS NULL GROUP BY l.source_line_id");
-}
+QString returnedOfSoldLinesSql() { return returnedOfSoldLinesWhere({}); }
 
 int linkCreditNotes(Session& s) {
-    return linkAll(s, s.query(kColumns + QStringLiteral("WHERE ") + kUnlinked + kOrder));
+    return linkAll(s, s.query(kColumns + QStringLiteral("WHERE d.kind = 'credit_note' AND ") + kUnlinked + kOrder));
 }
 
 int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringList& lineIds) {
+    // Every batch of rows a PC receives comes here (its sales name no credit note's sale): the
+    // documents are read by their own ids, never through the index of their kind, which would
+    // read every credit note, or every sale, of the store for each batch.
     // The credit notes named, and those holding one of the lines named.
     std::vector<ResultRow> creditNotes = s.query(
-        kColumns + QStringLiteral("WHERE (d.id IN (SELECT value FROM json_each(?)) OR d.id IN (SELECT document_id FROM "
-                                  "document_lines WHERE id IN (SELECT value FROM json_each(?)))) AND ") + kUnlinked,
+        kColumns + QStringLiteral("WHERE d.id IN (SELECT value FROM json_each(?) UNION SELECT document_id FROM "
+                                  "document_lines WHERE id IN (SELECT value FROM json_each(?))) AND "
+                                  "+d.kind = 'credit_note' AND ") + kUnlinked,
         {jsonList(documentIds), jsonList(lineIds)});
     // And those noted with the number of a sale just received (a credit note may come before its
     // sale when they were made on two PCs).
     QSet<QString> named;
     for (const ResultRow& r : creditNotes) named.insert(r.text(QStringLiteral("id")));
     for (ResultRow& r : s.query(kColumns + QStringLiteral("WHERE d.note IN (SELECT number FROM documents WHERE id IN "
-                                                          "(SELECT value FROM json_each(?)) AND kind IN ('receipt', "
-                                                          "'invoice')) AND d.sale_id IS NULL AND ") + kUnlinked,
+                                                          "(SELECT value FROM json_each(?)) AND +kind IN ('receipt', "
+                                                          "'invoice')) AND d.sale_id IS NULL AND +d.kind = "
+                                                          "'credit_note' AND ") + kUnlinked,
                                 {jsonList(documentIds)}))
         if (!named.contains(r.text(QStringLiteral("id")))) creditNotes.push_back(std::move(r));
     std::sort(creditNotes.begin(), creditNotes.end(), [](const ResultRow& a, const ResultRow& b) {
@@ -323,19 +433,40 @@ std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s) {
     QStringList ids;
     for (const CreditNoteToLink& c : listed) ids << c.creditNoteId << c.saleIds;
     // Which of them still stand: the credit notes final, live and of no sale, the sales final and live.
+    // Read by their ids: through the index of kind and status, as the planner chose, this read every
+    // sale of the store after every sale.
     QHash<QString, int64_t> standing;  // id → when made
     for (const ResultRow& r : s.query(
              QStringLiteral("SELECT id, created_at FROM documents WHERE id IN (SELECT value FROM json_each(?)) AND "
-                            "deleted_at IS NULL AND status = 'final' AND (kind IN ('receipt', 'invoice') OR "
-                            "(kind = 'credit_note' AND sale_id IS NULL))"),
+                            "deleted_at IS NULL AND +status = 'final' AND (+kind IN ('receipt', 'invoice') OR "
+                            "(+kind = 'credit_note' AND sale_id IS NULL))"),
              {jsonList(ids)}))
         standing.insert(r.text(QStringLiteral("id")), r.integer(QStringLiteral("created_at")));
+    // The sales something came back from since: only they can have lost the room a credit note
+    // needs (each held it when it was listed), so only they are weighed again. The notices read
+    // this after every sale.
+    QStringList sales;
+    for (const CreditNoteToLink& c : listed) sales << c.saleIds;
+    QSet<QString> returnedFrom;
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT DISTINCT sl.document_id AS sale FROM document_lines sl CROSS JOIN document_lines l "
+                            "ON l.source_line_id = sl.id CROSS JOIN documents d ON d.id = l.document_id WHERE "
+                            "sl.document_id IN (SELECT value FROM json_each(?)) AND d.kind = 'credit_note' AND "
+                            "d.status = 'final' AND d.deleted_at IS NULL AND l.deleted_at IS NULL"),
+             {jsonList(sales)}))
+        returnedFrom.insert(r.text(QStringLiteral("sale")));
     std::vector<CreditNoteToLink> out;
     QSet<QString> seen;
     for (CreditNoteToLink& c : listed) {
         if (!standing.contains(c.creditNoteId) || seen.contains(c.creditNoteId)) continue;
         seen.insert(c.creditNoteId);
-        c.saleIds.removeIf([&](const QString& sale) { return !standing.contains(sale); });
+        std::optional<std::vector<Line>> back;
+        c.saleIds.removeIf([&](const QString& sale) {
+            if (!standing.contains(sale)) return true;
+            if (!returnedFrom.contains(sale)) return false;
+            if (!back) back = linesOf(s, c.creditNoteId, false);
+            return !holds(s, sale, *back, std::nullopt);
+        });
         out.push_back(std::move(c));
     }
     std::stable_sort(out.begin(), out.end(), [&](const CreditNoteToLink& a, const CreditNoteToLink& b) {
@@ -346,12 +477,12 @@ std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s) {
 }
 
 bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& creditNoteId) {
-    return holds(s, saleId, linesOf(s, creditNoteId, false));
+    return holds(s, saleId, linesOf(s, creditNoteId, false), std::nullopt);
 }
 
 void linkCreditNoteToIn(Session& s, const QString& creditNoteId, const QString& saleId, int64_t now) {
     s.execute(QStringLiteral("UPDATE documents SET sale_id = ?, updated_at = ? WHERE id = ?"), {saleId, now, creditNoteId});
-    linkLines(s, creditNoteId, saleId, now);
+    linkLines(s, creditNoteId, saleId, std::nullopt, now);
     storeToLink(s, {creditNoteId}, {});
 }
 

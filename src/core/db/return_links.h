@@ -9,13 +9,22 @@
 // walk-in credit note, so a walk-in sale's return names another customer), one of the credit
 // note's own party first, then of its own PC, then the oldest; the same answer on every PC. A
 // final credit note that names no sale (the earlier "Credit note" button left the note empty) is
-// linked when exactly one earlier final sale of its party still holds every one of its lines
-// (product, or label for a free-text line, and unit price, with room for the quantity); when
-// several do, it is kept on this PC's list of credit notes to link (creditNotesToLinkIn) for the
-// owner to choose, and counts against no sale until then. A line: the sold line of its product, label and unit price
-// that still has room, the best match first (product, then label, then price); a line that
-// matches nothing of the sale stays unlinked, and its value still counts against the sale through
-// the credit note's total.
+// linked when exactly one earlier final sale of its party held every one of its lines when it was
+// made (product, or label for a free-text line, and unit price, with room for the quantity after
+// the returns made before it); when none of its party did, the walk-in sales before it are weighed
+// the same way (the nearest first). When several sales do, it is kept on this PC's list of credit
+// notes to link (creditNotesToLinkIn) for the owner to choose, and counts against no sale until
+// then. A return made later (while the credit note counted against no sale) takes no sale away
+// from it: the sale's goods then came back twice, and the checks say so. A line: the sold line of
+// its product, label and unit price that still had room, the best match first (product, then
+// label, then price); a line that matches nothing of the sale stays unlinked, and its value still
+// counts against the sale through the credit note's total.
+//
+// Every version up to schema 14 may have left such credit notes unlinked (schema 14's own first
+// links looked only at the credit note's party and only at a number in its note); no version
+// makes one on purpose (a return is made against its sale), so every door that brings in rows of
+// an earlier version runs these links: the upgrade to 15, the restore of an older backup, and
+// rows from a PC of an earlier version.
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +52,7 @@ QString returnedOfSoldLinesSql();
 // many credit notes were linked.
 int linkCreditNotes(Session& s);
 // The same for the credit notes among `documentIds` and those holding a line of `lineIds` only:
-// rows just received from a PC of an earlier version.
+// rows just received that may hold credit notes an earlier version left unlinked.
 int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringList& lineIds);
 
 // The setting, kept on this PC (never replicated; a backup carries it), that lists the credit
@@ -51,17 +60,22 @@ int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringLis
 // {"id": the credit note's id, "sales": [the sales' ids, the earliest first]}.
 inline constexpr const char* creditNotesToLinkKey = "credit_notes_to_link";
 
-// At most this many sales are kept for one credit note; one more is enough to know it is not one.
+// At most this many sales of its party are kept for one credit note; one more is enough to know
+// it is not one.
 inline constexpr int creditNoteCandidatesMax = 10;
+// At most this many walk-in sales, the nearest in time first: a till makes many a day, and the
+// owner chooses among the few around the credit note.
+inline constexpr int walkInCandidatesMax = 5;
 
 struct CreditNoteToLink {
     QString creditNoteId;
-    QStringList saleIds;  // the earliest first
+    QStringList saleIds;  // sales of its party the earliest first, walk-in sales the nearest first
     bool operator==(const CreditNoteToLink&) const = default;
 };
 
 // The listed credit notes that still name no sale and stand (final, live), in the order they were
-// made, each with its listed sales that still stand.
+// made, each with those of its listed sales that still stand and can still hold it (returns made
+// since may have taken what it needs); none when no listed sale can.
 std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s);
 
 // Whether the sale `saleId` still holds every line of the credit note (as the links match them)

@@ -91,9 +91,12 @@ constexpr Action kLadder[] = {
     {13, Op::Add, "document_lines", "source_line_id"},
 
     {14, Op::Add, "documents", "sale_id"},
+
     // Credit notes made before found their sale by its number: linked by id now, and their
-    // lines to the sold lines, so that nothing they brought back can come back again.
-    {14, Op::LinkReturns},
+    // lines to the sold lines, so that nothing they brought back can come back again. Once, at
+    // 15, for a file of any earlier version: the first links made at 14 looked only at the credit
+    // note's own party and at a number in its note, and left the rest counting against no sale.
+    {15, Op::LinkReturns},
 };
 
 // Indexes every new file gets, and that only creation makes.
@@ -239,7 +242,10 @@ const QStringList& queryIndexes() {
             // idx_doc_invoice_due, which would read every credit note of the store for each sale.
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_sale_live ON documents(sale_id, kind, status, "
                               "deleted_at) WHERE sale_id IS NOT NULL")
-            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_product ON document_lines(product_id)")
+            // A product's lines (its sales, purchases, returns), and those at one price: the sales
+            // an old credit note of no sale could belong to are found through these, a staple's
+            // tens of thousands of lines narrowed to those of the credit note's price.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_product_price ON document_lines(product_id, unit_price)")
             // What came back of a sold line: the credit-note lines that name it (partial: never a
             // sale's lines).
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_lines_source ON document_lines(source_line_id) "
@@ -330,6 +336,8 @@ const QStringList& retiredIndexes() {
         QStringLiteral("DROP INDEX IF EXISTS idx_pay_document"),
         // The sale's id alone: replaced by idx_doc_sale_live, which it leads.
         QStringLiteral("DROP INDEX IF EXISTS idx_doc_sale"),
+        // The product alone: replaced by idx_lines_product_price, which it leads.
+        QStringLiteral("DROP INDEX IF EXISTS idx_lines_product"),
     };
     return list;
 }

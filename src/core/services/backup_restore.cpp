@@ -233,9 +233,10 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
         inserter.flush();
         keepCountersAhead(s, counters);
         restartReplication(s);
-        // A backup of an earlier version holds credit notes that name their sale by number only
-        // (the sale's id on a credit note came with schema 14).
-        if (checked.result().schema < 14) db::linkCreditNotes(s);
+        // A backup of an earlier version may hold credit notes that name their sale by number only
+        // or by none (the sale's id on a credit note came with schema 14, the links of every
+        // such credit note with 15).
+        if (checked.result().schema < 15) db::linkCreditNotes(s);
         db::ensureReportSums(s);
         s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit

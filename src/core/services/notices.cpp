@@ -122,7 +122,9 @@ QString noticeSentence(const Notice& notice, const L& l) {
                                                                    : QString(QChar(0x2014));
         return texts::rest::paidTwice(l, title, notice.args.mid(2));
     }
-    if (notice.key.startsWith(QLatin1String("returnConflict:")) && notice.args.size() >= 3) {
+    // A credit note of no sale may be left with no sale that can hold it: its number alone.
+    if (notice.key.startsWith(QLatin1String("returnConflict:")) &&
+        notice.args.size() >= (notice.args.value(0) == QLatin1String("unknown") ? 2 : 3)) {
         ReturnConflict told;
         told.kind = notice.args[0] == QLatin1String("cancelled") ? ReturnConflict::Kind::SaleCancelled
                     : notice.args[0] == QLatin1String("twice")   ? ReturnConflict::Kind::ReturnedTwice

@@ -43,7 +43,7 @@ struct ReturnConflict {
         RefundedTooMuch,  // the credit notes pay back more than the sale can
         // A credit note of an earlier version that names no sale, which several sales could have
         // brought back (db::creditNotesToLinkIn): no sale, one credit note, the sales it could
-        // belong to.
+        // belong to that can still hold it.
         SaleUnknown,
     };
     Kind kind = Kind::SaleCancelled;
@@ -52,8 +52,9 @@ struct ReturnConflict {
     // The credit notes concerned, the earliest first: their numbers, and their ids in the same order.
     QStringList creditNotes;
     QStringList creditNoteIds;
-    // SaleUnknown: the sales the credit note could belong to, the earliest first: their numbers,
-    // and their ids in the same order.
+    // SaleUnknown: the sales the credit note could belong to that can still hold it (none when
+    // returns made since took what it needs), in the order offered (db::CreditNoteToLink): their
+    // numbers, and their ids in the same order.
     QStringList candidateSales;
     QStringList candidateSaleIds;
     bool operator==(const ReturnConflict&) const = default;

@@ -145,9 +145,10 @@ QString upsertSql(const PreparedRow& p) {
 }
 
 // Whether the record carried the column (a PC of an earlier version sends none it does not have).
-bool namesColumn(const PreparedRow& p, const QString& column) {
-    for (int i : p.columns)
-        if (p.spec->columns[static_cast<size_t>(i)].sqlName == column) return true;
+// Whether the record gives the column a value (a record of an earlier version lacks the column).
+bool givesColumn(const PreparedRow& p, const QString& column) {
+    for (size_t k = 0; k < p.columns.size(); ++k)
+        if (p.spec->columns[static_cast<size_t>(p.columns[k])].sqlName == column) return !db::isNull(p.values[k]);
     return false;
 }
 
@@ -259,15 +260,18 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
                     else if (rows[i]->spec->name == QLatin1String("jobs")) jobs << rows[i]->keyText;
                 }
                 // A credit note from a PC of an earlier version names its sale by number only (its
-                // row has no sale_id at all): linked here by id, as an upgraded store links its own,
-                // before the shop's rules look at the batch.
+                // row has no sale_id at all), or by none: a PC of schema 14 sends the old credit
+                // notes its first links left without a sale (sale_id null) whenever they change or
+                // it offers its rows again, and such a row, no newer than ours, writes over the link
+                // this PC made. Linked here by id, as an upgraded store links its own, before the
+                // shop's rules look at the batch; this version makes no credit note without its sale.
                 QStringList olderDocuments, olderLines;
                 for (size_t i : written) {
                     const PreparedRow& p = *rows[i];
-                    if (p.spec->name == QLatin1String("documents") && !namesColumn(p, QStringLiteral("sale_id")))
+                    if (p.spec->name == QLatin1String("documents") && !givesColumn(p, QStringLiteral("sale_id")))
                         olderDocuments << p.keyText;
                     else if (p.spec->name == QLatin1String("document_lines") &&
-                             !namesColumn(p, QStringLiteral("source_line_id")))
+                             !givesColumn(p, QStringLiteral("source_line_id")))
                         olderLines << p.keyText;
                 }
                 if (!olderDocuments.isEmpty() || !olderLines.isEmpty())

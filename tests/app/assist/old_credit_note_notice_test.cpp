@@ -1,7 +1,9 @@
 // The store the previous version wrote (tests/data/old_store) holds a credit note with an empty
 // note that two of Karim's sales could have brought back. Once this version opens it, the notices
 // name the credit note and both sales, in the user's language, with one button per sale: the
-// owner's click links it, the toast says so and the notice leaves.
+// owner's click links it, the toast says so and the notice leaves. The same shop's store once the
+// schema-14 version had upgraded it (tests/data/upgraded_store): the buttons follow the returns
+// made at the till since, down to none, which the notice then says.
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include "app/assist/notices_sheet.h"
 #include "app/widgets/toast.h"
 #include "core/db/session.h"
+#include "core/services/document_service.h"
 #include "support/old_shop.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
@@ -24,9 +27,10 @@ namespace {
 class OldCreditNoteNotice : public FrameTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(old_shop::copyStore(dir.path(), QStringLiteral("frame")));
+        ASSERT_TRUE(copyStoreFile(storeFile(), dir.path(), QStringLiteral("frame")));
         FrameTest::SetUp();
     }
+    virtual QString storeFile() const { return old_shop::store(); }
     void TearDown() override {
         if (Toast* t = Toast::current()) t->dismiss();
         FrameTest::TearDown();
@@ -36,6 +40,20 @@ protected:
         for (const Notice& n : NoticesModel::of(scope.get()).notices().value())
             if (n.key.startsWith(QLatin1String("returnConflict:"))) return true;
         return false;
+    }
+
+    // The notice of the credit note, as the sheet shows it: its sentence, then its buttons' texts.
+    QStringList shown() {
+        auto* sheet = showNotices(scope.get(), nullptr);
+        sheet->resize(1248, 400);
+        QStringList out;
+        const auto rows = sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnConflict"));
+        if (rows.size() == 1) {
+            out << rows[0]->findChild<QLabel*>(QStringLiteral("noticeText"))->text();
+            for (auto* b : rows[0]->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"))) out << b->text();
+        }
+        sheet->close();
+        return out;
     }
 };
 
@@ -123,6 +141,70 @@ TEST_F(OldCreditNoteNotice, TheOwnerLinksTheCreditNoteToOneOfTheSalesItNames) {
                       ->text(QStringLiteral("n"));
               })),
               QStringLiteral("TK-2026-0004"));
+}
+
+// The same shop once the schema-14 version had upgraded it (tests/data/upgraded_store): opened by
+// this version, AV-2026-0003 (Karim's biscuit, its note empty) is listed with his two sales.
+class UpgradedCreditNoteNotice : public OldCreditNoteNotice {
+protected:
+    QString storeFile() const override { return upgraded_shop::store14(); }
+
+    void tillReturn(const QString& number, int64_t pieces) {
+        DocumentService docs = scope->documentService();
+        const db::Document sale = await(docs.findByNumber(number)).value();
+        await(docs.creditNoteForReturn(sale.id, {{await(docs.linesOf(sale.id)).back().id, pieces * 1000}},
+                                       QStringLiteral("cash"), std::nullopt));
+    }
+};
+
+// Fault: once TK-2026-0004's biscuit came back at the till, the notice still offered "Link to
+// TK-2026-0004", which answered with the till's "That is more than is left of the sale to return".
+TEST_F(UpgradedCreditNoteNotice, OnlyTheSalesThatCanStillHoldItAreOfferedAndNoneIsSaid) {
+    ASSERT_TRUE(waitUntil([&] { return told(); }));
+    const QString av = isolate(QStringLiteral("AV-2026-0003"));
+    const QString tk2 = isolate(QStringLiteral("TK-2026-0002")), tk4 = isolate(QStringLiteral("TK-2026-0004"));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Credit note ") + av + QStringLiteral(" names no sale and could belong to sale ") +
+                                        tk2 + QStringLiteral(" or ") + tk4 +
+                                        QStringLiteral(": it counts against none of them until it is linked. Link it to "
+                                                       "the sale it was made for."),
+                                    QStringLiteral("Link to ") + tk2, QStringLiteral("Link to ") + tk4}));
+
+    tillReturn(QStringLiteral("TK-2026-0004"), 1);
+    const QStringList onlyOne{QStringLiteral("Credit note ") + av +
+                                  QStringLiteral(" names no sale, and of the sales it could belong to only ") + tk2 +
+                                  QStringLiteral(" can still hold it: it counts against no sale until it is linked. Link "
+                                                 "it to ") +
+                                  tk2 + QStringLiteral(" if it was made for that sale."),
+                              QStringLiteral("Link to ") + tk2};
+    ASSERT_TRUE(waitUntil([&] { return shown() == onlyOne; })) << shown().join(QLatin1Char('|')).toStdString();
+
+    // Karim's two biscuits of TK-2026-0002 came back too: no sale can hold it any more. It stays
+    // named, with what to do, in the user's language; there is nothing to link it to.
+    tillReturn(QStringLiteral("TK-2026-0002"), 2);
+    const struct {
+        Lang lang;
+        QString sentence;
+    } languages[] = {
+        {Lang::En, QStringLiteral("Credit note ") + av +
+                       QStringLiteral(" names no sale, and no sale it could belong to can hold it any more: their goods "
+                                      "came back since. It counts against no sale. If its goods came back twice, cancel "
+                                      "it and take back from the customer what it paid out.")},
+        {Lang::Fr, QStringLiteral("L'avoir ") + av +
+                       QStringLiteral(" ne nomme aucune vente, et aucune des ventes auxquelles il pourrait appartenir ne "
+                                      "peut plus le contenir : leurs articles sont revenus depuis. Il ne compte sur aucune "
+                                      "vente. Si ses articles sont revenus deux fois, annulez-le et reprenez au client ce "
+                                      "qu'il a remboursé.")},
+        {Lang::Ar, QStringLiteral("المرتجع ") + av +
+                       QStringLiteral(" لا يذكر أي بيع، ولم يعد أيٌّ من المبيعات التي قد يعود إليها يتّسع له: عادت سلعها "
+                                      "منذ ذلك الحين. لا يُحسب على أي بيع. إن كانت سلعه قد عادت مرتين فألغِه واسترجع من "
+                                      "الزبون ما دُفع له.")},
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown().size() == 1; })) << shown().join(QLatin1Char('|')).toStdString();
+    for (const auto& language : languages) {
+        useLook(language.lang);
+        EXPECT_EQ(shown(), QStringList{language.sentence});
+    }
+    useLook(Lang::En);
 }
 
 }  // namespace

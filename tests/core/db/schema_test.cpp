@@ -166,7 +166,7 @@ private:
 
 }  // namespace
 
-TEST_F(SchemaTest, NewFileHasEveryTableInStoreOrderItsIndexesAndVersion14) {
+TEST_F(SchemaTest, NewFileHasEveryTableInStoreOrderItsIndexesAndVersion15) {
     const QString p = path(QStringLiteral("new"));
     openStore(p, expectForeignKeysEnforced);
 
@@ -178,7 +178,7 @@ TEST_F(SchemaTest, NewFileHasEveryTableInStoreOrderItsIndexesAndVersion14) {
     expected << reportSumsTables();
     EXPECT_EQ(f.tables(), expected);
     EXPECT_EQ(f.indexes(), kAllIndexes);
-    EXPECT_EQ(f.version(), 14);
+    EXPECT_EQ(f.version(), kSchemaVersion);
     // The columns are those the declarations give, in their order.
     for (const TableSpec* t : allTableSpecs()) {
         QStringList declared;
@@ -200,7 +200,7 @@ TEST_P(SchemaUpgradeTest, EndsWithTheColumnsOfANewFileAndKeepsRowsWithTheirFillV
     openStore(p, expectForeignKeysEnforced);
 
     RawFile f(p);
-    EXPECT_EQ(f.version(), 14);
+    EXPECT_EQ(f.version(), kSchemaVersion);
     expectSameColumnsAsNewFile(f);
 
     // Rows from before the upgrade are all there and took the defaults of the added columns.
@@ -246,14 +246,14 @@ TEST_P(SchemaUpgradeTest, EveryOpenedFileHasTheQueryIndexesAndTheLadderOnlyItsOw
     openStore(bare);
     RawFile after(bare);
     EXPECT_EQ(after.indexes(), sorted((from == 1 ? kDomainIndexes : QStringList()) + queryIndexNames() + reportSumsIndexes()));
-    EXPECT_EQ(after.version(), 14);
+    EXPECT_EQ(after.version(), kSchemaVersion);
     // A file already at the current version keeps it: the indexes change no version.
-    if (versionBefore == 14) {
+    if (versionBefore == kSchemaVersion) {
         EXPECT_EQ(after.version(), versionBefore);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SchemaLadder, SchemaUpgradeTest, ::testing::Range(1, 15),
+INSTANTIATE_TEST_SUITE_P(SchemaLadder, SchemaUpgradeTest, ::testing::Range(1, kSchemaVersion + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "v" + std::to_string(info.param);
                          });
@@ -316,7 +316,7 @@ TEST_F(SchemaTest, ColumnsAnEarlierAttemptAddedAreNotAddedAgain) {
         RawFile(p).exec(QString::fromLatin1(c.done));
         ASSERT_NO_THROW(openStore(p));
         RawFile f(p);
-        EXPECT_EQ(f.version(), 14);
+        EXPECT_EQ(f.version(), kSchemaVersion);
         EXPECT_EQ(f.columns(QStringLiteral("products")), fresh().columns(QStringLiteral("products")));
         EXPECT_EQ(f.columns(QStringLiteral("payments")), fresh().columns(QStringLiteral("payments")));
         EXPECT_EQ(f.columns(QStringLiteral("expenses")), fresh().columns(QStringLiteral("expenses")));
@@ -331,17 +331,17 @@ TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchangedAndKeepTheirVersion) {
         const char* make;  // applied to a current file
     };
     const Case cases[] = {
-        {14, ""},
+        {15, ""},
         // Written by a newer program: no step runs (bill_items is not made again) and the
         // version is not stamped down, so that program still knows the file.
-        {15, "DROP TABLE bill_items; PRAGMA user_version = 15;"},
+        {16, "DROP TABLE bill_items; PRAGMA user_version = 16;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recorded);
-        const QString p = fixture(14, QStringLiteral("recorded-%1").arg(c.recorded));
+        const QString p = fixture(kSchemaVersion, QStringLiteral("recorded-%1").arg(c.recorded));
         RawFile(p).exec(QString::fromLatin1(c.make));
         // A current file gets the query indexes at its first opening; from then on opening changes nothing.
-        if (c.recorded == 14) openStore(p);
+        if (c.recorded == kSchemaVersion) openStore(p);
         const QStringList before = RawFile(p).schemaText();
 
         openStore(p, expectForeignKeysEnforced);
@@ -357,7 +357,7 @@ TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchangedAndKeepTheirVersion) {
 // which took scale-code scans over: the next opening drops it, keeps the version and the rows,
 // and from then on changes nothing.
 TEST_F(SchemaTest, AnIndexThatMisledThePlannerIsDroppedAtOpening) {
-    const QString p = fixture(14, QStringLiteral("earlier-program"));
+    const QString p = fixture(kSchemaVersion, QStringLiteral("earlier-program"));
     RawFile(p).exec(QStringLiteral(
         "CREATE INDEX idx_prod_list ON products(deleted_at, name, id, barcode, price); "
         "CREATE INDEX idx_prod_sku ON products(sku);"));
@@ -369,7 +369,7 @@ TEST_F(SchemaTest, AnIndexThatMisledThePlannerIsDroppedAtOpening) {
     EXPECT_EQ(f.column(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'idx_prod_live'")),
               QStringList{QStringLiteral("CREATE INDEX idx_prod_live ON products(name, id, barcode, price, deleted_at) "
                                          "WHERE deleted_at IS NULL")});
-    EXPECT_EQ(f.version(), 14);
+    EXPECT_EQ(f.version(), kSchemaVersion);
     EXPECT_EQ(f.column(QStringLiteral("SELECT count(*) FROM products")), QStringList{"2"});
 
     const QStringList before = f.schemaText();
@@ -411,7 +411,7 @@ TEST_F(SchemaTest, FailureHalfWayLeavesTheOldFileAndTheNextOpeningTriesAgain) {
         RawFile(p).exec(QString::fromLatin1(c.removal));
         ASSERT_NO_THROW(openStore(p));
         RawFile f(p);
-        EXPECT_EQ(f.version(), 14);
+        EXPECT_EQ(f.version(), kSchemaVersion);
         expectSameColumnsAsNewFile(f);
         EXPECT_EQ(f.column(QStringLiteral("SELECT cleared FROM payments")), QStringList{"1"});
     }

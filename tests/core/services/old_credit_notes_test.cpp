@@ -4,6 +4,7 @@
 // picked; one with an empty note counts against the one earlier sale of its party that holds it,
 // and when several could, the data check lists it for the owner to link.
 #include "document_fixture.h"
+#include "old_shop_fixture.h"
 #include "support/old_shop.h"
 #include "support/older_credit_note.h"
 
@@ -16,8 +17,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <sqlite3.h>
-
 using namespace vantrel;
 using namespace vantrel::test;
 
@@ -25,138 +24,23 @@ namespace {
 
 // --- the previous version's own store ----------------------------------------------------------
 
-enum class Door { Upgrade, Restore, RestoreProtected, OlderPeer };
-
-void PrintTo(Door door, std::ostream* out) {
-    *out << (door == Door::Upgrade ? "upgrade" : door == Door::Restore ? "restore" : door == Door::RestoreProtected
-                                                                                      ? "restore protected"
-                                                                                      : "older PC");
-}
-
-std::string doorName(const ::testing::TestParamInfo<Door>& info) {
+std::string doorName(const ::testing::TestParamInfo<OldDoor>& info) {
     switch (info.param) {
-    case Door::Upgrade: return "Upgrade";
-    case Door::Restore: return "Restore";
-    case Door::RestoreProtected: return "RestoreProtected";
-    case Door::OlderPeer: return "OlderPeer";
+    case OldDoor::Upgrade: return "Upgrade";
+    case OldDoor::Restore: return "Restore";
+    case OldDoor::RestoreProtected: return "RestoreProtected";
+    case OldDoor::OlderPeer: return "OlderPeer";
+    case OldDoor::OlderPeerOverLinks: return "OlderPeerOverLinks";
     }
     return "Unknown";
 }
 
-// Every row of the tables a sale and its returns are made of, read from the old store file as a PC
-// of that version sends them: the columns it has, none of this version's links.
-QJsonArray olderPcRows() {
-    QJsonArray records;
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(old_shop::store()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return records;
-    }
-    for (const char* table : {"parties", "products", "documents", "document_lines", "payments"}) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = QByteArray("SELECT * FROM ") + table + " ORDER BY created_at, id";
-        if (sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr) != SQLITE_OK) continue;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QJsonObject r;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const QString column = QString::fromUtf8(sqlite3_column_name(st, c));
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: r.insert(column, qint64{sqlite3_column_int64(st, c)}); break;
-                case SQLITE_NULL: r.insert(column, QJsonValue::Null); break;
-                default:
-                    r.insert(column, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
-                }
-            }
-            records.append(QJsonObject{{QStringLiteral("t"), QString::fromLatin1(table)}, {QStringLiteral("r"), r}});
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(raw);
-    return records;
-}
-
-class OldShop : public ::testing::TestWithParam<Door> {
+class OldShop : public OldShopFixture, public ::testing::TestWithParam<OldDoor> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        setCurrencySymbol(QStringLiteral("DA"));
-        switch (GetParam()) {
-        case Door::Upgrade:
-            ASSERT_TRUE(old_shop::copyStore(dir.path(), QStringLiteral("shop")));
-            store = std::make_unique<db::AppDatabase>(QStringLiteral("shop"), dir.path());
-            break;
-        case Door::Restore:
-        case Door::RestoreProtected: {
-            // A new shop's store, into which the owner restores the old backup.
-            store = std::make_unique<db::AppDatabase>(QStringLiteral("new-shop"), dir.path());
-            if (GetParam() == Door::Restore) {
-                await(BackupService(*store, dir.path()).restoreFile(old_shop::backup()));
-            } else {
-                QFile sealed(old_shop::protectedBackup());
-                ASSERT_TRUE(sealed.open(QIODevice::ReadOnly));
-                const QByteArray plain = await(EncryptedBackup::decrypt(sealed.readAll(), old_shop::password()));
-                await(BackupService(*store, dir.path()).restore(plain));
-            }
-            break;
-        }
-        case Door::OlderPeer: {
-            store = std::make_unique<db::AppDatabase>(QStringLiteral("main-pc"), dir.path());
-            const QJsonArray rows = olderPcRows();
-            ASSERT_GT(rows.size(), 20);
-            sync::SyncService replication(*store);
-            await(replication.ensureSetup());
-            EXPECT_EQ(await(replication.apply(rows, false)), 0);
-            break;
-        }
-        }
-        docs = std::make_unique<DocumentService>(*store, QStringLiteral("pc-new"));
+        openThrough(GetParam(), {old_shop::store(), old_shop::backup(), old_shop::protectedBackup(), old_shop::password(),
+                                 QString()});
     }
-
-    db::Document sale(const QString& number) {
-        const auto found = await(docs->findByNumber(number));
-        EXPECT_TRUE(found.has_value()) << number.toStdString();
-        return found.value_or(db::Document{});
-    }
-
-    // What the return dialog offers of each line: "<label> <left>/<sold>" in pieces.
-    QStringList leftToReturn(const QString& number) {
-        const db::Document d = sale(number);
-        const QtyByProduct back = await(docs->returnedQty(d));
-        QStringList out;
-        for (const db::DocumentLine& l : await(docs->linesOf(d.id)))
-            out << QStringLiteral("%1 %2/%3")
-                       .arg(l.label)
-                       .arg((l.qty - back.value(l.productId.value_or(QString()), 0)) / 1000)
-                       .arg(l.qty / 1000);
-        return out;
-    }
-
-    // The return of `pieces` of each named line: what it pays back, or why it is refused.
-    QString giveBack(const QString& number, const QHash<QString, int64_t>& pieces) {
-        const db::Document d = sale(number);
-        QtyByLine chosen;
-        for (const db::DocumentLine& l : await(docs->linesOf(d.id)))
-            if (pieces.contains(l.label)) chosen.insert(l.id, pieces.value(l.label) * 1000);
-        try {
-            return QStringLiteral("pays back %1").arg(
-                await(docs->creditNoteForReturn(d.id, chosen, QStringLiteral("cash"), std::nullopt)).paidBack);
-        } catch (const RefusedException& e) {
-            return QString::fromUtf8(e.what());
-        }
-    }
-
-    QString cancel(const QString& number) {
-        try {
-            await(docs->cancel(sale(number).id, std::nullopt));
-            return QStringLiteral("cancelled");
-        } catch (const RefusedException& e) {
-            return QString::fromUtf8(e.what());
-        }
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<db::AppDatabase> store;
-    std::unique_ptr<DocumentService> docs;
 };
 
 // The shop as the previous version left it: TK-2026-0001 (Lina, 2 dish soaps) with AV-2026-0001
@@ -206,7 +90,7 @@ TEST_P(OldShop, EachOldCreditNoteCountsOnceAgainstItsSale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, OldShop,
-                         ::testing::Values(Door::Upgrade, Door::Restore, Door::RestoreProtected, Door::OlderPeer),
+                         ::testing::Values(OldDoor::Upgrade, OldDoor::Restore, OldDoor::RestoreProtected, OldDoor::OlderPeer),
                          doorName);
 
 // --- the rule for a credit note that names no sale -------------------------------------------
@@ -226,6 +110,42 @@ protected:
             QStringList out;
             for (const db::CreditNoteToLink& c : db::creditNotesToLinkIn(s)) out << c.saleIds;
             return out;
+        });
+    }
+    // `n` walk-in receipts of one piece of `p` at `price`, one a second from `from`, written straight
+    // into the store (a till's months of sales in a moment); their ids `tag` + "00001"….
+    void walkInSalesRaw(const QString& tag, const db::Product& p, int64_t price, int n, int64_t from) {
+        sync([&](db::Session& s) {
+            s.execute(QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                          "INSERT INTO documents (id, created_at, updated_at, device_id, kind, number, date, status, "
+                          "subtotal, total) SELECT printf('%s%05d', ?, i), ? + i, ? + i, 'dev-1', 'receipt', "
+                          "printf('TK%s-%05d', upper(?), i), ? + i, 'final', ?, ? FROM n"),
+                      {int64_t{n}, tag, from, from, tag, from, price, price});
+            s.execute(QStringLiteral(
+                          "INSERT INTO document_lines (id, created_at, updated_at, device_id, document_id, product_id, "
+                          "label, qty, unit_price, line_total, position) SELECT 'l' || id, created_at, created_at, "
+                          "'dev-1', id, ?, ?, 1000, ?, ?, 0 FROM documents WHERE id LIKE ? || '%'"),
+                      {p.id, p.name, price, price, tag});
+        });
+    }
+
+    // The steps of SQLite's plan for the statement.
+    QStringList planOf(const QString& sql, const std::vector<db::SqlValue>& binds) {
+        return sync([&](db::Session& s) {
+            QStringList out;
+            for (const db::ResultRow& row : s.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, binds))
+                out << row.text(QStringLiteral("detail"));
+            return out;
+        });
+    }
+
+    // The sales the credit note is listed with, in the order offered.
+    QStringList toLink(const QString& creditNoteId) {
+        return sync([creditNoteId](db::Session& s) {
+            for (const db::CreditNoteToLink& c : db::creditNotesToLinkIn(s))
+                if (c.creditNoteId == creditNoteId) return c.saleIds;
+            return QStringList();
         });
     }
 };
@@ -329,43 +249,97 @@ TEST_F(CreditNoteOfNoSale, TheOwnersLinkIsRefusedWhereTheSaleCannotHoldIt) {
     EXPECT_EQ(link(c.id).left(7), QStringLiteral("state: ")) << "linked already";
 }
 
-// The look-up of the sales that could hold a credit note runs for each such credit note when a store
-// is upgraded: it goes through the party's documents (a customer's credit note) or the product's
-// lines (a walk-in one), never through every sale or every line.
-TEST_F(CreditNoteOfNoSale, ItsSalesAreFoundThroughThePartyOrTheProduct) {
+// The look-ups of the sales that could hold a credit note run for each such credit note when a
+// store is upgraded: through the party's documents (a customer's credit note), the product's lines
+// (the walk-in sales of a product of few lines), or back in time through the walk-in sales (those
+// of a staple sold in thousands of them); never through every sale or every line.
+TEST_F(CreditNoteOfNoSale, ItsSalesAreFoundThroughThePartyTheProductOrTheWalkInSalesBackInTime) {
     const db::Product soap = product(QStringLiteral("Dish soap"), 16000, 100000);
+    const db::Product flour = product(QStringLiteral("Flour"), 5000, 100000);
     const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
+    const QString lina = party(QStringLiteral("customer"), QStringLiteral("Lina"));
+    walkInSalesRaw(QStringLiteral("flour"), flour, 5000, 2001, clock->toSecsSinceEpoch() - 10000);
     for (const std::optional<QString>& customer : {std::optional<QString>(karim), std::optional<QString>()}) {
         sell(customer, {line(soap, 1000, 16000)});
         olderCreditNote(*docs, {line(soap, 1000, 16000)}, 0, std::nullopt, customer, false);
         later();
     }
+    olderCreditNote(*docs, {line(flour, 1000, 5000)}, 0, std::nullopt, lina, false);
+    later();
+    // Each look-up, named by what only its statement says.
+    const std::pair<const char*, QStringList> lookUps[] = {
+        {"d.party_id = ?",
+         {QStringLiteral("SEARCH d USING INDEX idx_doc_party_total "), QStringLiteral("SEARCH l USING INDEX idx_lines_doc ")}},
+        {"l.unit_price = ? AND l.deleted_at IS NULL AND d.party_id IS NULL",
+         {QStringLiteral("SEARCH l USING INDEX idx_lines_product_price "),
+          QStringLiteral("SEARCH d USING INDEX sqlite_autoindex_documents_1 ")}},
+        {"+d.party_id IS NULL",
+         {QStringLiteral("SEARCH d USING INDEX idx_doc_created "), QStringLiteral("CORRELATED SCALAR SUBQUERY"),
+          QStringLiteral("SEARCH l USING INDEX idx_lines_doc "),
+          // Only the documents of one second are sorted by id: read nearest first as they come.
+          QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY")}},
+    };
     auto ran = std::make_shared<std::vector<std::pair<QString, std::vector<db::SqlValue>>>>();
     sync([ran](db::Session& s) {
         s.observeStatements([ran](const QString& sql, const std::vector<db::SqlValue>& binds) {
-            if (sql.contains(QLatin1String("d.party_id IS ?"))) ran->emplace_back(sql, binds);
+            if (sql.contains(QLatin1String("d.party_id"))) ran->emplace_back(sql, binds);
         });
-        EXPECT_EQ(db::linkCreditNotes(s), 2);
+        db::linkCreditNotes(s);
+        s.observeStatements({});
+    });
+    for (const auto& [says, expected] : lookUps) {
+        SCOPED_TRACE(says);
+        const auto it = std::find_if(ran->begin(), ran->end(),
+                                     [says = says](const auto& r) { return r.first.contains(QLatin1String(says)); });
+        ASSERT_NE(it, ran->end());
+        const QStringList steps = planOf(it->first, it->second);
+        const QString plan = steps.join(QLatin1Char('\n'));
+        for (qsizetype step = 0; step < expected.size(); ++step)
+            EXPECT_TRUE(steps.value(step).startsWith(expected[step])) << plan.toStdString();
+        for (const QString& step : steps) EXPECT_FALSE(step.startsWith(QLatin1String("SCAN "))) << plan.toStdString();
+    }
+}
+
+// Every batch of rows a PC receives is looked at for credit notes to link (a PC of schema 14 sends
+// its unlinked ones with sale_id null): the batch's documents are read by their own ids, never
+// through the index of their kind, which would read every sale of the store for each batch.
+TEST_F(CreditNoteOfNoSale, ABatchOfRowsIsLookedAtThroughItsOwnIds) {
+    const db::Product soap = product(QStringLiteral("Dish soap"), 16000, 100000);
+    const db::Document sold = sell(std::nullopt, {line(soap, 1000, 16000)});
+    auto ran = std::make_shared<std::vector<std::pair<QString, std::vector<db::SqlValue>>>>();
+    sync([ran, sold](db::Session& s) {
+        s.observeStatements([ran](const QString& sql, const std::vector<db::SqlValue>& binds) {
+            if (sql.contains(QLatin1String("json_each"))) ran->emplace_back(sql, binds);
+        });
+        db::linkCreditNotes(s, {sold.id}, {});
         s.observeStatements({});
     });
     ASSERT_EQ(ran->size(), 2u);
-    // The party's credit note first (made first): its documents, then their lines; then the walk-in
-    // one: the product's lines, then their documents.
-    const QStringList expected[] = {
-        {QStringLiteral("SEARCH d USING INDEX idx_doc_party_total "), QStringLiteral("SEARCH l USING INDEX idx_lines_doc ")},
-        {QStringLiteral("SEARCH l USING INDEX idx_lines_product "), QStringLiteral("SEARCH d USING INDEX sqlite_autoindex_documents_1 ")}};
-    for (std::size_t i = 0; i < ran->size(); ++i) {
-        const QStringList steps = sync([&](db::Session& s) {
-            QStringList out;
-            for (const db::ResultRow& row : s.query(QStringLiteral("EXPLAIN QUERY PLAN ") + (*ran)[i].first, (*ran)[i].second))
-                out << row.text(QStringLiteral("detail"));
-            return out;
-        });
+    for (const auto& [sql, binds] : *ran) {
+        const QStringList steps = planOf(sql, binds);
         const QString plan = steps.join(QLatin1Char('\n'));
-        for (qsizetype step = 0; step < expected[i].size(); ++step)
-            EXPECT_TRUE(steps.value(step).startsWith(expected[i][step])) << plan.toStdString();
-        for (const QString& step : steps) EXPECT_FALSE(step.startsWith(QLatin1String("SCAN "))) << plan.toStdString();
+        for (const QString& step : steps) {
+            EXPECT_FALSE(step.contains(QLatin1String("idx_doc_kind_date"))) << plan.toStdString();
+            EXPECT_FALSE(step.startsWith(QLatin1String("SCAN ")) && !step.contains(QLatin1String("json_each")))
+                << plan.toStdString();
+        }
     }
+}
+
+// A staple's walk-in sales are read back in time from the credit note, a few thousand at most;
+// when those hold too few, the product's lines are read after all: the nearest sales that held it
+// are found however far back they are.
+TEST_F(CreditNoteOfNoSale, WalkInSalesFarBackAreFoundToo) {
+    const db::Product flour = product(QStringLiteral("Flour"), 5000, 100000);
+    const db::Product sugar = product(QStringLiteral("Sugar"), 9000, 100000);
+    const int64_t start = clock->toSecsSinceEpoch() - 20000;
+    walkInSalesRaw(QStringLiteral("flour"), flour, 5000, 2001, start);
+    walkInSalesRaw(QStringLiteral("sugar"), sugar, 9000, 4001, start + 5000);
+    const db::Document note = olderCreditNote(*docs, {line(flour, 1000, 5000)}, 5000, std::nullopt,
+                                              party(QStringLiteral("customer"), QStringLiteral("Lina")));
+    EXPECT_EQ(toLink(note.id), (QStringList{QStringLiteral("flour02001"), QStringLiteral("flour02000"),
+                                            QStringLiteral("flour01999"), QStringLiteral("flour01998"),
+                                            QStringLiteral("flour01997")}));
 }
 
 // A credit note of an older PC may arrive before its sale (made on a third PC): linked when the
@@ -401,6 +375,155 @@ TEST_F(CreditNoteOfNoSale, ACreditNoteThatArrivesBeforeItsSaleIsLinkedWhenTheSal
     EXPECT_FALSE(document(note.id).saleId.has_value());
     EXPECT_EQ(await(replication.apply(saleRows, false)), 0);
     EXPECT_EQ(document(note.id).saleId, sold.id);
+}
+
+// --- walk-in sales ---------------------------------------------------------------------------
+
+// The earlier editor refused a walk-in credit note, so the return of a walk-in sale through the
+// old button was saved on whichever customer the cashier picked, its note often left empty. When
+// no sale of its party held it, the walk-in sales before it that held every one of its lines (with
+// room after the returns made before it) are weighed: linked to the one, or listed for the owner,
+// the nearest first, at most a handful. Fault: such a credit note was neither linked nor listed,
+// and its sale's goods and money could come back again with nothing said.
+struct WalkInCase {
+    const char* name;
+    // The sales in the order made, with "|" where the credit note was made: "W" a walk-in sale of
+    // the oil, "w" one at another price, "R" one whose oil came back at the till before the credit
+    // note, "P" a sale to the credit note's customer, "O" one to another customer.
+    const char* sales;
+    const char* expected;  // the sales (1 = the first made) it is linked to, or listed with in order
+    bool walkInNote = false;     // the credit note itself names no customer
+    bool returnedAfter = false;  // the first sale's oil came back at the till after the credit note
+};
+
+TEST_F(CreditNoteOfNoSale, AWalkInSalesReturnOnACustomerCountsAgainstTheWalkInSaleThatHeldIt) {
+    const WalkInCase cases[] = {
+        {"one walk-in sale held it", "W|", "1"},
+        {"seven walk-in sales held it: the nearest five are listed", "WWWWWWW|", "7,6,5,4,3"},
+        {"no sale held it: nothing, and nothing to say", "w|", ""},
+        {"a sale of its customer held it: the walk-in sales are not weighed", "PW|", "1"},
+        {"two sales of its customer held it: those listed, the walk-in sales not weighed", "PPW|", "1,2"},
+        {"a walk-in sale made after it", "W|W", "1"},
+        {"a walk-in sale whose oil came back before it", "WR|", "1"},
+        {"another customer's sale", "OW|", "2"},
+        {"a walk-in credit note: the walk-in sales, the nearest first", "WW|", "2,1", true},
+        {"the oil came back at the till after it, while it counted against no sale", "W|", "1", false, true},
+    };
+    const QString lina = party(QStringLiteral("customer"), QStringLiteral("Lina"));
+    const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
+    int round = 0;
+    for (const WalkInCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Its own product each time: the walk-in sales of the other cases hold none of it.
+        const db::Product oil = product(QStringLiteral("Oil %1").arg(++round), 65000, 100000);
+        const std::optional<QString> customer = c.walkInNote ? std::nullopt : std::optional<QString>(lina);
+        std::vector<db::Document> sold;
+        std::optional<db::Document> note;
+        const auto makeNote = [&] {
+            note = olderCreditNote(*docs, {line(oil, 1000, 65000)}, 65000, std::nullopt, customer, !c.returnedAfter);
+            later();
+        };
+        for (const char* k = c.sales; *k; ++k) {
+            switch (*k) {
+            case '|': makeNote(); break;
+            case 'W': sold.push_back(sell(std::nullopt, {line(oil, 1000, 65000)})); break;
+            case 'w': sold.push_back(sell(std::nullopt, {line(oil, 1000, 60000)})); break;
+            case 'P': sold.push_back(sell(lina, {line(oil, 1000, 65000)})); break;
+            case 'O': sold.push_back(sell(karim, {line(oil, 1000, 65000)})); break;
+            case 'R':
+                sold.push_back(sell(std::nullopt, {line(oil, 1000, 65000)}));
+                await(docs->creditNoteForReturn(sold.back().id, {{await(docs->linesOf(sold.back().id)).at(0).id, 1000}},
+                                                QStringLiteral("cash"), std::nullopt));
+                later();
+                break;
+            }
+        }
+        ASSERT_TRUE(note.has_value());
+        if (c.returnedAfter) {
+            await(docs->creditNoteForReturn(sold.at(0).id, {{await(docs->linesOf(sold.at(0).id)).at(0).id, 1000}},
+                                            QStringLiteral("cash"), std::nullopt));
+            sync([](db::Session& s) { db::linkCreditNotes(s); });
+        }
+        const auto named = [&](const QString& id) {
+            for (std::size_t i = 0; i < sold.size(); ++i)
+                if (sold[i].id == id) return QString::number(i + 1);
+            return QStringLiteral("?");
+        };
+        QStringList outcome;
+        if (const auto linked = document(note->id).saleId) outcome << named(*linked);
+        for (const QString& id : toLink(note->id)) outcome << named(id);
+        EXPECT_EQ(outcome.join(QLatin1Char(',')), QString::fromLatin1(c.expected));
+    }
+}
+
+// The till let the walk-in sale's oil come back again while its old credit note counted against
+// no sale (the store was at schema 14). Linked to the sale that held it when it was made, the oil
+// now came back twice, and the checks say so instead of "Everything is consistent".
+TEST_F(CreditNoteOfNoSale, AReturnMadeWhileItCountedAgainstNoSaleIsToldAsGoodsThatCameBackTwice) {
+    const db::Product oil = product(QStringLiteral("Oil"), 65000, 100000);
+    const db::Document walkIn = sell(std::nullopt, {line(oil, 1000, 65000)});
+    const db::Document note = olderCreditNote(*docs, {line(oil, 1000, 65000)}, 65000, std::nullopt,
+                                              party(QStringLiteral("customer"), QStringLiteral("Lina")), false);
+    later();
+    const CreditNote again = await(docs->creditNoteForReturn(
+        walkIn.id, {{await(docs->linesOf(walkIn.id)).at(0).id, 1000}}, QStringLiteral("cash"), std::nullopt));
+    sync([](db::Session& s) { db::linkCreditNotes(s); });
+    EXPECT_EQ(document(note.id).saleId, walkIn.id);
+    const HealthReport report = await(BackupService(*db, dir.path()).check());
+    ASSERT_EQ(report.returnConflicts.size(), 1u);
+    EXPECT_EQ(report.returnConflicts[0].kind, ReturnConflict::Kind::ReturnedTwice);
+    EXPECT_EQ(report.returnConflicts[0].saleNumber, walkIn.number);
+    EXPECT_EQ(report.returnConflicts[0].creditNotes, (QStringList{note.number, again.document.number}));
+}
+
+// The owner is offered only the listed sales that can still hold the credit note: the till's
+// returns made since take theirs away, and when none is left the data check says so in its own
+// words, naming the credit note. Fault: the notice kept offering every listed sale, and pressing
+// one answered with the till's "That is more than is left of the sale to return".
+TEST_F(CreditNoteOfNoSale, TheOwnerIsOfferedOnlyTheSalesThatCanStillHoldIt) {
+    const db::Product oil = product(QStringLiteral("Oil"), 65000, 100000);
+    std::vector<db::Document> walkIns;
+    for (int i = 0; i < 3; ++i) walkIns.push_back(sell(std::nullopt, {line(oil, 1000, 65000)}));
+    const db::Document note = olderCreditNote(*docs, {line(oil, 1000, 65000)}, 65000, std::nullopt,
+                                              party(QStringLiteral("customer"), QStringLiteral("Lina")));
+    later();
+    const auto offered = [&] {
+        const std::vector<ReturnConflict> listed = await(BackupService(*db, dir.path()).check()).returnConflicts;
+        EXPECT_EQ(listed.size(), 1u);
+        return listed.empty() ? ReturnConflict{} : listed.front();
+    };
+    EXPECT_EQ(offered().candidateSales, (QStringList{walkIns[2].number, walkIns[1].number, walkIns[0].number}));
+
+    const auto tillReturn = [&](const db::Document& sale) {
+        await(docs->creditNoteForReturn(sale.id, {{await(docs->linesOf(sale.id)).at(0).id, 1000}}, QStringLiteral("cash"),
+                                        std::nullopt));
+        later();
+    };
+    tillReturn(walkIns[2]);
+    ReturnConflict c = offered();
+    EXPECT_EQ(c.candidateSales, (QStringList{walkIns[1].number, walkIns[0].number}));
+    EXPECT_EQ(c.candidateSaleIds, (QStringList{walkIns[1].id, walkIns[0].id}));
+
+    tillReturn(walkIns[1]);
+    const L en(Lang::En);
+    EXPECT_EQ(returnConflictSentence(offered(), en),
+              QStringLiteral("Credit note ") + isolate(note.number) +
+                  QStringLiteral(" names no sale, and of the sales it could belong to only ") +
+                  isolate(walkIns[0].number) +
+                  QStringLiteral(" can still hold it: it counts against no sale until it is linked. Link it to ") +
+                  isolate(walkIns[0].number) + QStringLiteral(" if it was made for that sale."));
+
+    tillReturn(walkIns[0]);
+    c = offered();
+    EXPECT_TRUE(c.candidateSales.isEmpty());
+    EXPECT_EQ(c.creditNotes, QStringList{note.number});
+    EXPECT_EQ(returnConflictSentence(c, en),
+              QStringLiteral("Credit note ") + isolate(note.number) +
+                  QStringLiteral(" names no sale, and no sale it could belong to can hold it any more: their goods came "
+                                 "back since. It counts against no sale. If its goods came back twice, cancel it and "
+                                 "take back from the customer what it paid out."));
+    EXPECT_EQ(failure([&] { await(linkCreditNoteToSale(*db, {}, note.id, walkIns[0].id)); }),
+              QStringLiteral("more than is left to return"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/older_credit_note.h"
 
 #include "core/db/return_links.h"
+#include "core/db/schema.h"
 #include "core/services/backup_service.h"
 #include "core/services/data_check.h"
 #include "core/sync/sync_service.h"
@@ -185,7 +186,7 @@ TEST_F(SaleReturns, AnUpgradedStoreLinksTheCreditNotesMadeBefore) {
     EXPECT_EQ(await(store.run([](db::Session& s) {
                   return s.queryOne(QStringLiteral("PRAGMA user_version"))->integer(QStringLiteral("user_version"));
               })),
-              14);
+              db::kSchemaVersion);
     expectOldReturnsCountOnce(store);
 }
 
@@ -196,8 +197,9 @@ TEST_F(SaleReturns, ABackupOfThePreviousVersionIsLinkedWhenRestored) {
             if (!statement.trimmed().isEmpty()) s.execute(statement);
     });
     QByteArray bytes = await(BackupService(*db).exportBackup());
-    ASSERT_TRUE(bytes.contains(R"("schema":14,)"));
-    bytes.replace(R"("schema":14,)", R"("schema":13,)");
+    const QByteArray current = "\"schema\":" + QByteArray::number(db::kSchemaVersion) + ",";
+    ASSERT_TRUE(bytes.contains(current));
+    bytes.replace(current, R"("schema":13,)");
     ASSERT_TRUE(bytes.contains(R"(,"sale_id":null)"));
     bytes.replace(R"(,"sale_id":null)", "");
     bytes.replace(R"(,"source_line_id":null)", "");

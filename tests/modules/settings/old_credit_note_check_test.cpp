@@ -1,10 +1,12 @@
-// "Check the data" on the store the previous version wrote (tests/data/old_store): the credit note
-// with an empty note that two sales could have brought back is listed with both, and the owner
-// links it from the check itself; the next check is clean.
+// "Check the data" on the stores earlier versions wrote (tests/data/old_store, and
+// tests/data/upgraded_store as the schema-14 version left it): the credit note with an empty note
+// that two sales could have brought back is listed with those that can still hold it, and the
+// owner links it from the check itself; the next check is clean.
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/widgets/toast.h"
+#include "core/services/document_service.h"
 #include "modules/settings/backup_section.h"
 #include "settings_fixture.h"
 #include "support/old_shop.h"
@@ -17,18 +19,38 @@ namespace {
 class OldCreditNoteCheck : public SettingsTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(old_shop::copyStore(dir.path(), QStringLiteral("frame")));
+        ASSERT_TRUE(copyStoreFile(storeFile(), dir.path(), QStringLiteral("frame")));
         SettingsTest::SetUp();
         signInAs(QStringLiteral("owner"));
     }
+    virtual QString storeFile() const { return old_shop::store(); }
     void TearDown() override {
         if (Toast* t = Toast::current()) t->dismiss();
         SettingsTest::TearDown();
     }
 
+    // The settings opened on their data care, then the check.
+    QDialog* firstCheck() {
+        open();
+        in<QWidget>("data", "dataCare");
+        return check();
+    }
     QDialog* check() {
         click("dataCheck");
         return waitDialog<QDialog>(QStringLiteral("dataCheckDialog"));
+    }
+    // Clicks the link, waits for its toast and closes the report; the next check is clean.
+    void linkAndCheckAgain(QDialog* report, QPushButton* link, const QString& note, const QString& sale) {
+        link->click();
+        ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
+        EXPECT_EQ(Toast::current()->message(),
+                  QStringLiteral("Credit note ") + note + QStringLiteral(" now counts against sale ") + sale + QLatin1Char('.'));
+        report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+
+        QDialog* again = check();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(textsOf(again, "dataCheckLine"), QStringList{QStringLiteral("Everything is consistent.")});
+        again->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
     }
     static QStringList textsOf(QDialog* report, const char* name) {
         QStringList out;
@@ -43,9 +65,7 @@ protected:
 // Fault: the upgraded store left both empty-noted credit notes unlinked, and "Check the data" said
 // "Everything is consistent."
 TEST_F(OldCreditNoteCheck, TheCheckListsTheCreditNoteOfNoSaleAndLinksIt) {
-    open();
-    in<QWidget>("data", "dataCare");
-    QDialog* report = check();
+    QDialog* report = firstCheck();
     ASSERT_NE(report, nullptr);
     const QString tk2 = isolate(QStringLiteral("TK-2026-0002")), tk4 = isolate(QStringLiteral("TK-2026-0004"));
     EXPECT_EQ(textsOf(report, "dataCheckLine"),
@@ -61,16 +81,34 @@ TEST_F(OldCreditNoteCheck, TheCheckListsTheCreditNoteOfNoSaleAndLinksIt) {
 
     const auto links = report->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
     ASSERT_EQ(links.size(), 2);
-    links[1]->click();
-    ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
-    EXPECT_EQ(Toast::current()->message(), QStringLiteral("Credit note ") + isolate(QStringLiteral("AV-2026-0004")) +
-                                               QStringLiteral(" now counts against sale ") + tk4 + QLatin1Char('.'));
-    report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+    linkAndCheckAgain(report, links[1], isolate(QStringLiteral("AV-2026-0004")), tk4);
+}
 
-    QDialog* again = check();
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(textsOf(again, "dataCheckLine"), QStringList{QStringLiteral("Everything is consistent.")});
-    again->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+// The same shop once the schema-14 version had upgraded it (tests/data/upgraded_store), after
+// TK-2026-0004's biscuit came back at the till: the check offers only TK-2026-0002, which can still
+// hold AV-2026-0003, and links it there. Fault: it offered TK-2026-0004 too, which could not hold it.
+class UpgradedCreditNoteCheck : public OldCreditNoteCheck {
+protected:
+    QString storeFile() const override { return upgraded_shop::store14(); }
+};
+
+TEST_F(UpgradedCreditNoteCheck, TheCheckOffersOnlyTheSaleThatCanStillHoldIt) {
+    DocumentService docs = scope->documentService();
+    const db::Document tk4 = await(docs.findByNumber(QStringLiteral("TK-2026-0004"))).value();
+    await(docs.creditNoteForReturn(tk4.id, {{await(docs.linesOf(tk4.id)).at(0).id, 1000}}, QStringLiteral("cash"),
+                                   std::nullopt));
+    QDialog* report = firstCheck();
+    ASSERT_NE(report, nullptr);
+    const QString av = isolate(QStringLiteral("AV-2026-0003")), tk2 = isolate(QStringLiteral("TK-2026-0002"));
+    EXPECT_EQ(textsOf(report, "dataCheckLine"),
+              QStringList{QStringLiteral("Credit note ") + av +
+                          QStringLiteral(" names no sale, and of the sales it could belong to only ") + tk2 +
+                          QStringLiteral(" can still hold it: it counts against no sale until it is linked. Link it to ") +
+                          tk2 + QStringLiteral(" if it was made for that sale.")});
+    const auto links = report->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0]->text(), QStringLiteral("Link to ") + tk2);
+    linkAndCheckAgain(report, links[0], av, tk2);
 }
 
 }  // namespace
