@@ -251,7 +251,7 @@ TEST(StartUp, TheUpdateNoticeSpeaksTheStoresLanguageWhole) {
         EXPECT_EQ(said.join(QLatin1Char('\n')).toStdString(),
                   (l(texts::storeUpdating) + QLatin1Char('\n') + l(texts::storeUpdatingHelp)).toStdString());
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(test::sqliteTool(file, QStringLiteral("PRAGMA user_version")), QStringLiteral("14"));
+        EXPECT_EQ(test::sqliteTool(file, QStringLiteral("PRAGMA user_version")), QString::number(db::AppDatabase::schemaVersion));
     }
 }
 
