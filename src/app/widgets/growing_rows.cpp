@@ -1,14 +1,15 @@
 #include "app/widgets/growing_rows.h"
 
+#include "app/widgets/keep_on_screen.h"
+
 #include <QEvent>
 #include <QLayout>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace vantrel {
 
@@ -96,13 +97,12 @@ void GrowingRows::fit() {
     const int whole = wholeHeight();
     int least = whole;
     QWidget* w = window();
-    const QScreen* screen = w != this ? w->screen() : nullptr;
-    if (screen != nullptr && w->isVisible() && w->layout() != nullptr) {
+    const std::optional<int> most = w != this && w->isVisible() ? mostHeightOnScreen(w) : std::nullopt;
+    if (most && w->layout() != nullptr) {
         // The room the screen's free area leaves beside the rest of the window at its least, its
         // frame included; at least one row, whatever the screen.
-        const QMargins frame = w->windowHandle() != nullptr ? w->windowHandle()->frameMargins() : QMargins();
         const int rest = w->layout()->totalMinimumSize().height() - least_;
-        const int room = screen->availableGeometry().height() - frame.top() - frame.bottom() - rest;
+        const int room = *most - rest;
         const int oneRow = rows_->count() > 0 ? rows_->itemAt(0)->sizeHint().height() + 2 * frameWidth() : 0;
         least = std::clamp(room, std::min(whole, oneRow), whole);
     }
@@ -113,11 +113,8 @@ void GrowingRows::fit() {
     }
     // A window grown past the screen's foot (framed after it grew, or grown by what stands beside
     // the list) stops there now that the list asks less.
-    if (screen != nullptr && w->isVisible() && !w->isMaximized() && !w->isFullScreen()) {
-        const QMargins frame = w->windowHandle() != nullptr ? w->windowHandle()->frameMargins() : QMargins();
-        const int most = screen->availableGeometry().height() - frame.top() - frame.bottom();
-        if (w->height() > most && w->minimumHeight() <= most) w->resize(w->width(), most);
-    }
+    if (most && !w->isMaximized() && !w->isFullScreen() && w->height() > *most && w->minimumHeight() <= *most)
+        w->resize(w->width(), *most);
     fitting_ = false;
 }
 

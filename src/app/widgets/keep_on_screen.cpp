@@ -272,6 +272,13 @@ void keepOnScreen(QWidget* window) {
     new OnScreenKeeper(window);
 }
 
+std::optional<int> mostHeightOnScreen(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (screen == nullptr) return std::nullopt;
+    const QMargins frame = frameMarginsOf(window);
+    return screen->availableGeometry().height() - frame.top() - frame.bottom();
+}
+
 void keepDialogsCentred(QApplication& app) {
     static QPointer<DialogCentring> filter;
     if (filter) return;

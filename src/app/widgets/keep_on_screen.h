@@ -10,6 +10,8 @@
 // placed again whenever the window system reports it elsewhere than asked (placed, framed, grown)
 // until it stands there, and left where the user drags it.
 
+#include <optional>
+
 class QApplication;
 class QWidget;
 
@@ -25,6 +27,10 @@ void keepOnScreen(QWidget* window);
 // Contents that can grow without end (rows the user adds) keep the buttons in reach by scrolling
 // (GrowingRows).
 void keepCentredOverWindow(QWidget* dialog);
+
+// The most height `window` may have for its frame, as the window system has it now, to stand
+// inside its screen's free area; none for a window on no screen.
+std::optional<int> mostHeightOnScreen(const QWidget* window);
 
 // Every dialog opened over a window is kept centred over it (keepCentredOverWindow) from its first
 // showing, except one the program placed itself before showing it (a sheet rising from the
