@@ -271,6 +271,35 @@ TEST_F(JobDialogTest, LeavingTheEditorKeepsTheJobOpenWithItsEditsAndASavedInvoic
               "delivered|" + sqlite("SELECT id FROM documents") + "|1");
 }
 
+// Fault: the invoice read the estimate again once the job's edits had been written, a turn of the
+// event loop after its click: a key typed meanwhile ("2 500" becoming "2 500-", no number) put the
+// repair on the invoice at 0 and took the job to hold 0. The invoice and the job take the estimate
+// checked at the click.
+TEST_F(JobDialogTest, TheInvoiceTakesTheEstimateCheckedAtItsClick) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"), 0, QStringLiteral("Galaxy"));
+    std::vector<DocLine> given;
+    setInvoiceEditor([&](QWidget*, AppScope*, const QString&, std::vector<DocLine> lines, SavedStep,
+                         std::optional<AlreadyPaid>) {
+        given = std::move(lines);
+        return QtFuture::makeReadyFuture(std::optional<db::Document>());
+    });
+    JobDialog* d = open(job.id);
+    typeInto(d->estimateField()->edit(), QStringLiteral("2 500"));
+    click(d->invoiceButton());
+    QTest::keyClicks(d->estimateField()->edit(), QStringLiteral("-"));  // before the edits are written
+    ASSERT_TRUE(waitUntil([&] { return !given.empty(); }));
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0].label, "Repair: Galaxy");
+    EXPECT_EQ(given[0].unitPrice, 250000);
+    ASSERT_TRUE(waitUntil([&] { return d->invoiceButton()->isEnabled(); }));
+    EXPECT_EQ(jobColumns(job.id, "estimate"), "250000");
+    // The job is known to hold what was written: the estimate put right saves over it.
+    d->estimateField()->setText(QStringLiteral("2 600"));
+    click(d->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return jobColumns(job.id, "estimate") == "260000"; }));
+}
+
 // Fault: the invoice was saved in one transaction and the job delivered in a second one, so a
 // crash or a failure between them left an invoice whose job was still open. Now the delivery is
 // part of the invoice's own transaction: when it fails, no invoice is kept and the job stays as it

@@ -307,6 +307,28 @@ TEST_F(JobsScreenTest, ANewCustomerOwnsTheJobAndAFailedJobKeepsTheFormAndTheCust
               "Nadia|0661 00 00 00|customer");
 }
 
+// Fault: with a new customer the job was written once the customer had been saved, its estimate
+// and deposit read again then: a key typed meanwhile ("500" becoming "500-", no number) stored the
+// job at 0 and took no deposit. The job takes what Save checked.
+TEST_F(JobsScreenTest, ANewCustomersJobTakesTheAmountsSaveChecked) {
+    openScreen();
+    NewJobDialog* dialog = openNewJob();
+    ASSERT_TRUE(dialog);
+    click(dialog->newCustomerButton());
+    typeInto(dialog->nameField(), QStringLiteral("Nadia"));
+    typeInto(dialog->deviceField(), QStringLiteral("iPad"));
+    typeInto(dialog->problemField(), QStringLiteral("Cracked"));
+    typeInto(dialog->estimateField()->edit(), QStringLiteral("3 000"));
+    typeInto(dialog->depositField()->edit(), QStringLiteral("500"));
+    click(dialog->saveButton());
+    // Before the customer is written.
+    QTest::keyClicks(dialog->estimateField()->edit(), QStringLiteral("-"));
+    QTest::keyClicks(dialog->depositField()->edit(), QStringLiteral("-"));
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith("Saved · "); }));
+    EXPECT_EQ(sqlite("SELECT estimate || '|' || deposit FROM jobs"), "300000|50000");
+    EXPECT_EQ(sqlite("SELECT amount || '|' || method FROM payments"), "50000|cash");
+}
+
 TEST_F(JobsScreenTest, TheWarrantyLineFollowsTheSerialInTheField) {
     const QString ali = addCustomer(QStringLiteral("Ali"));
     const db::Job old = addJob(ali, QStringLiteral("RP-2026-0001"), QStringLiteral("delivered"), 20);
