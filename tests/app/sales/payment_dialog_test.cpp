@@ -282,6 +282,47 @@ TEST_F(PaymentDialogTest, CreditNeedsACustomerAndWarnsNearTheLimit) {
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM payments")), "0");  // nothing paid now
 }
 
+// Fault: the sale was read from the fields again once the discount limit had been checked, a turn
+// of the event loop after Confirm: a key typed meanwhile ("300" becoming "300-", no number) recorded
+// a credit sale as if nothing had been paid, and refused a split sale whose rows had added up. What
+// is recorded is what Confirm checked.
+TEST_F(PaymentDialogTest, TheSaleRecordedIsTheOneConfirmChecked) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party ali = addCustomer(QStringLiteral("Ali"), 0);
+    const struct Case {
+        const char* name;
+        bool split;
+        const char* payments;
+    } cases[] = {
+        {"received on credit", false, "cash|30000"},
+        {"split rows", true, "cash|300000,baridimob|200000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayDialog in = sale(500000);
+        in.credit = !c.split;
+        in.customerId = ali.id;
+        auto d = open(in);
+        MoneyField* field = d->receivedField();
+        if (c.split) {
+            QTest::mouseClick(d->severalButton(), Qt::LeftButton);
+            ASSERT_EQ(d->splitRows().size(), 2u);
+            type(d->splitRows()[0].amount, QStringLiteral("3 000"));
+            type(d->splitRows()[1].amount, QStringLiteral("2 000"));
+            field = d->splitRows()[0].amount;
+        } else {
+            type(field, QStringLiteral("300"));
+        }
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+        QTest::keyClicks(field->edit(), QStringLiteral("-"));  // before the checkout is asked for
+        ASSERT_TRUE(recorded(*d));
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(method || '|' || amount, ',') FROM "
+                                        "(SELECT method, amount FROM payments WHERE document_id = '%1' ORDER BY amount DESC)")
+                             .arg(d->recorded()->id)),
+                  QString::fromLatin1(c.payments));
+    }
+}
+
 TEST_F(PaymentDialogTest, APendingExchangeVoucherPaysFirstAndIsClearedBySale) {
     const db::Voucher credit = await(scope->voucherService().issueCredit(200000, std::nullopt, std::nullopt));
     PosCart::of(scope.get()).cartVoucher().set(credit);
