@@ -20,12 +20,6 @@
 namespace vantrel::test {
 namespace {
 
-QString boundPlain(QString s) {
-    s.replace(QChar(0xA0), QLatin1Char(' '));
-    for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) s.remove(c);
-    return s;
-}
-
 using MoneyFormBoundTest = MoneyFormsTest;
 
 // Every money dialog the shared dialog check guards, each read as its amount is accepted
@@ -52,11 +46,6 @@ TEST_F(MoneyFormBoundTest, AnAmountThatCannotBeReadOrKeptIsRefusedAtSaveAndTheDi
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     };
     const auto none = [](QWidget*) {};
-    const auto cash = [&](std::unique_ptr<QWidget>& host) {
-        auto* screen = show(host, new CashScreen(scope.get()));
-        EXPECT_TRUE(waitUntil([&] { return screen->openPanel()->isVisible() && screen->cashOutButton()->isEnabled(); }));
-        return screen;
-    };
     const auto named = [](const char* name) {
         return [name](QWidget* d) {
             typeInto(d->findChild<QLineEdit*>(QString::fromLatin1(name)), QStringLiteral("Karim"));
@@ -123,10 +112,10 @@ TEST_F(MoneyFormBoundTest, AnAmountThatCannotBeReadOrKeptIsRefusedAtSaveAndTheDi
          "openRegisterDialog", "openingFloat", "Cash in the drawer at opening", none,
          "SELECT COUNT(*) FROM cash_sessions"},
         {"cash in",
-         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(cash(host)->cashInButton(), Qt::LeftButton); },
+         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(openCash(host)->cashInButton(), Qt::LeftButton); },
          "cashInDialog", "moveAmount", "Amount", none, "SELECT COUNT(*) FROM cash_movements"},
         {"cash out",
-         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(cash(host)->cashOutButton(), Qt::LeftButton); },
+         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(openCash(host)->cashOutButton(), Qt::LeftButton); },
          "cashOutDialog", "moveAmount", "Amount", none, "SELECT COUNT(*) FROM cash_movements"},
         {"delivery fee",
          [&](std::unique_ptr<QWidget>& host) {
@@ -178,7 +167,7 @@ TEST_F(MoneyFormBoundTest, AnAmountThatCannotBeReadOrKeptIsRefusedAtSaveAndTheDi
                 else QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
                 QTest::qWait(50);
                 ASSERT_EQ(QApplication::activeModalWidget(), d);
-                EXPECT_EQ(boundPlain(field->errorText()), said);
+                EXPECT_EQ(withoutBidiMarks(field->errorText()), said);
                 EXPECT_EQ(sqlite(QString::fromLatin1(c.stored)), before);
             }
         }
@@ -222,7 +211,7 @@ TEST_F(MoneyFormBoundTest, TheRefusalNamesTheFieldInArabicAndFrench) {
         typeInto(field->edit(), QStringLiteral("100000000000000"));
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
         EXPECT_EQ(QApplication::activeModalWidget(), d);
-        EXPECT_EQ(boundPlain(field->errorText()), expected);
+        EXPECT_EQ(withoutBidiMarks(field->errorText()), expected);
         // Its two lines fit under the field: the dialog grew, nothing is drawn over the field.
         QApplication::processEvents();
         auto* error = field->findChild<QLabel*>(QStringLiteral("fieldError"));

@@ -589,18 +589,6 @@ TEST_F(TillCreatesProductTest, ACashiersCreateProductWaitsForAManagersApproval) 
     EXPECT_EQ(shown(static_cast<ProductForm*>(nullptr)), nullptr);
 }
 
-}  // namespace
-}  // namespace vantrel::test
-
-namespace vantrel::test {
-namespace {
-
-QString withoutMarks(QString s) {
-    s.replace(QChar(0xA0), QLatin1Char(' '));
-    for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) s.remove(c);
-    return s;
-}
-
 // Fault: only the selling price was checked; a purchase cost of 600 000 000 000 000 was saved as
 // 0 ("Saved", and a price history of 600 → 0), and so were the other prices and the stock
 // figures. Every amount and quantity field now refuses such a value under itself: the form stays
@@ -670,7 +658,7 @@ TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) 
                 else f->saveButton()->click();
                 QTest::qWait(100);
                 ASSERT_EQ(openForm(), f);
-                EXPECT_EQ(withoutMarks(field->errorText()), said);
+                EXPECT_EQ(withoutBidiMarks(field->errorText()), said);
                 EXPECT_EQ(sqlite(row) + sqlite("SELECT count(*) FROM price_history") +
                               sqlite("SELECT count(*) FROM stock_movements"),
                           before);

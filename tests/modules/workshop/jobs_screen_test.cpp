@@ -51,6 +51,17 @@ protected:
         return waitForModal<NewJobDialog>("newJobDialog");
     }
 
+    // The new job's form for a customer made on the spot, Nadia's iPad cracked, its amounts blank.
+    NewJobDialog* openNewJobForNewCustomer() {
+        NewJobDialog* dialog = openNewJob();
+        if (!dialog) return nullptr;
+        click(dialog->newCustomerButton());
+        typeInto(dialog->nameField(), QStringLiteral("Nadia"));
+        typeInto(dialog->deviceField(), QStringLiteral("iPad"));
+        typeInto(dialog->problemField(), QStringLiteral("Cracked"));
+        return dialog;
+    }
+
     std::unique_ptr<JobsScreen> screen;
 };
 
@@ -313,12 +324,8 @@ TEST_F(JobsScreenTest, ANewCustomerOwnsTheJobAndAFailedJobKeepsTheFormAndTheCust
 // Enter in the field, and no job, customer or deposit is written; a letter never enters.
 TEST_F(JobsScreenTest, AnEstimateOrADepositThatCannotBeReadOrKeptIsSaidAtSave) {
     openScreen();
-    NewJobDialog* dialog = openNewJob();
+    NewJobDialog* dialog = openNewJobForNewCustomer();
     ASSERT_TRUE(dialog);
-    click(dialog->newCustomerButton());
-    typeInto(dialog->nameField(), QStringLiteral("Nadia"));
-    typeInto(dialog->deviceField(), QStringLiteral("iPad"));
-    typeInto(dialog->problemField(), QStringLiteral("Cracked"));
     const QString stored = QStringLiteral("SELECT (SELECT COUNT(*) FROM jobs) || '|' || (SELECT COUNT(*) FROM parties) || "
                                           "'|' || (SELECT COUNT(*) FROM payments)");
     const QString before = sqlite(stored);
@@ -366,12 +373,8 @@ TEST_F(JobsScreenTest, AnEstimateOrADepositThatCannotBeReadOrKeptIsSaidAtSave) {
 // job at 0 and took no deposit. The job takes what Save checked.
 TEST_F(JobsScreenTest, ANewCustomersJobTakesTheAmountsSaveChecked) {
     openScreen();
-    NewJobDialog* dialog = openNewJob();
+    NewJobDialog* dialog = openNewJobForNewCustomer();
     ASSERT_TRUE(dialog);
-    click(dialog->newCustomerButton());
-    typeInto(dialog->nameField(), QStringLiteral("Nadia"));
-    typeInto(dialog->deviceField(), QStringLiteral("iPad"));
-    typeInto(dialog->problemField(), QStringLiteral("Cracked"));
     typeInto(dialog->estimateField()->edit(), QStringLiteral("3 000"));
     typeInto(dialog->depositField()->edit(), QStringLiteral("500"));
     click(dialog->saveButton());

@@ -18,12 +18,6 @@
 namespace vantrel::test {
 namespace {
 
-QString plain(QString s) {
-    s.replace(QChar(0xA0), QLatin1Char(' '));
-    for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) s.remove(c);
-    return s;
-}
-
 using TillTypedAmounts = TillTest;
 
 // Every field read as its dialog is accepted (editCartLine, editSaleDiscount, sellVoucher): "1-2"
@@ -114,7 +108,7 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
                 else QTest::mouseClick(ok, Qt::LeftButton);
                 QTest::qWait(50);
                 ASSERT_EQ(QApplication::activeModalWidget(), d);
-                EXPECT_EQ(plain(field->errorText()), said);
+                EXPECT_EQ(withoutBidiMarks(field->errorText()), said);
                 EXPECT_EQ(cartNow(), before);
             }
             if (c.confirmOffUnlessAnAmount) EXPECT_FALSE(ok->isEnabled());
