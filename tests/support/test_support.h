@@ -33,6 +33,14 @@ db::Statement rowInsert(const QString& table, std::vector<std::pair<QString, db:
 // Text written as UTF-8 in the test's source (Arabic, accented French).
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
+// A sentence as a reader sees it: no-break spaces as plain ones, and none of the marks that keep an
+// amount or a quantity left to right inside it (U+2066, U+2069, U+200E).
+inline QString withoutBidiMarks(QString text) {
+    text.replace(QChar(0xA0), QLatin1Char(' '));
+    for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) text.remove(c);
+    return text;
+}
+
 // A row of cells written as UTF-8.
 inline QStringList row(std::initializer_list<const char*> cells) {
     QStringList out;

@@ -50,8 +50,8 @@ const QString kCash = QStringLiteral("cash");
 constexpr int kCustomerNameWidth = 320;
 const QString kVoucher = QStringLiteral("voucher");
 
-// Read only once the shown fields were checked (amountsValid) before anything is recorded; until
-// then a blank, unreadable or too large amount counts as 0 for the totals shown.
+// Read for the sale only as the shown fields are checked (amountsValid), at Confirm; until then a
+// blank, unreadable or too large amount counts as 0 for the totals shown.
 int64_t amountOf(const MoneyField* field) { return field->amount().value_or(0); }
 
 // An amount as the cashier would type it: formatMoney without the symbol, grouped by plain spaces
@@ -449,14 +449,18 @@ void PaymentDialog::confirm() {
         return;
     }
     setBusy(true);
+    // The sale as the fields were checked now: keys typed while the approval is asked change
+    // neither what is recorded nor the change shown for it.
+    Sale sale = typedSale();
+    const int64_t change = !isCredit() && !isSplit() && method() == kCash ? std::max<int64_t>(paid() - due(), 0) : 0;
     // A cashier's discount beyond the limit needs an approval, kept with the cart, before any
     // write; the restaurant's bills pass through the same gate.
     QPointer<PaymentDialog> self(this);
     continueOn(this, discountAllowed(scope_, this, input_.discountGiven(), input_.gross(), input_.approver))
-        .then([self](bool allowed) {
+        .then([self, sale = std::move(sale), change](bool allowed) mutable {
             if (!self) return;
             if (allowed)
-                self->checkout();
+                self->checkout(std::move(sale), change);
             else
                 self->setBusy(false);
         })
@@ -469,7 +473,7 @@ void PaymentDialog::confirm() {
         });
 }
 
-void PaymentDialog::checkout() {
+Sale PaymentDialog::typedSale() const {
     const BusinessProfile* profile = scope_->profile().value();
     Sale sale;
     sale.cart = input_.lines;
@@ -486,7 +490,10 @@ void PaymentDialog::checkout() {
     }
     if (const auto& user = scope_->session().value()) sale.userId = user->id;
     if (usesVoucher()) sale.voucherCode = voucherCode_->text().trimmed();
+    return sale;
+}
 
+void PaymentDialog::checkout(Sale sale, int64_t change) {
     QFuture<db::Document> recorded;
     if (input_.withSale) {
         // The service's store: the receipt and the step are stamped by the program's clock.
@@ -500,9 +507,9 @@ void PaymentDialog::checkout() {
     } else {
         recorded = scope_->shopService().checkout(std::move(sale));
     }
-    continueOn(this, std::move(recorded)).then([this](QFuture<db::Document> f) {
+    continueOn(this, std::move(recorded)).then([this, change](QFuture<db::Document> f) {
         try {
-            onRecorded(f.result());
+            onRecorded(f.result(), change);
         } catch (...) {
             setBusy(false);
             if (input_.refused && input_.refused(std::current_exception())) {
@@ -514,10 +521,10 @@ void PaymentDialog::checkout() {
     });
 }
 
-void PaymentDialog::onRecorded(const db::Document& document) {
+void PaymentDialog::onRecorded(const db::Document& document, int64_t change) {
     done_ = document;
     scope_->platform().playSound(AppSound::pay, scope_->settingsMap());
-    change_ = !isCredit() && !isSplit() && method() == kCash ? std::max<int64_t>(paid() - due(), 0) : 0;
+    change_ = change;
     PosCart::of(scope_).cartVoucher().set(std::nullopt);
     if (input_.approver) input_.approver->reset();
 

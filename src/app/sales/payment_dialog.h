@@ -84,8 +84,10 @@ private:
     void onCreditToggled(bool on);
     void onEnter();
     void confirm();
-    void checkout();
-    void onRecorded(const db::Document& document);
+    // The sale as the fields read, once checked.
+    Sale typedSale() const;
+    void checkout(Sale sale, int64_t change);
+    void onRecorded(const db::Document& document, int64_t change);
     void showFailure(std::exception_ptr error);
     void print(QFuture<void> operation);
     void setBusy(bool busy);

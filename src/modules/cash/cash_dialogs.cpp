@@ -123,7 +123,8 @@ CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidge
     refresh();
 }
 
-std::optional<int64_t> CloseRegisterDialog::counted() const { return parseMoney(counted_->text()); }
+// Read by the field's own rule: a minus it refuses ("The amount cannot be negative.") is no count.
+std::optional<int64_t> CloseRegisterDialog::counted() const { return counted_->amount(); }
 
 bool CloseRegisterDialog::showsDifference() const { return !differenceRow_->isHidden(); }
 

@@ -270,7 +270,8 @@ std::optional<db::Party> JobDialog::customer() const {
 }
 
 // Blank is no estimate; every use that leaves the dialog (a save, an invoice, a message to the
-// customer) checks the field first, so a value past the bound is never read as 0.
+// customer) checks the field first and reads it at once, so a value past the bound is never read
+// as 0.
 int64_t JobDialog::estimateNow() const { return estimate_->amount().value_or(0); }
 
 std::vector<int64_t> JobDialog::partAmounts() const {
@@ -466,13 +467,17 @@ void JobDialog::invoiceAndDeliver() {
     invoicing_ = true;
     invoice_->setEnabled(false);
     const QString partyId = j->partyId;
-    continueOn(this, scope_->workshopService().update(jobId_, edits(), read_))
-        .then([this](QFuture<void> done) {
+    // The fields as checked now: keys typed while the job is written change neither the job nor
+    // its invoice.
+    const db::JobsCompanion checked = edits();
+    continueOn(this, scope_->workshopService().update(jobId_, checked, read_))
+        .then([this, checked](QFuture<void> done) {
             done.waitForFinished();  // a failure ends here and is reported below
-            read_ = edits();         // the job now holds what the fields show
+            read_ = checked;         // the job now holds what the fields showed
             return scope_->workshopService().depositPayment(jobId_);
         })
-        .then([this, partyId](const std::optional<db::Payment>& deposit) -> QFuture<std::optional<db::Document>> {
+        .then([this, partyId, estimate = *checked.estimate](const std::optional<db::Payment>& deposit)
+                  -> QFuture<std::optional<db::Document>> {
             const auto now = job();
             if (!now) return QtFuture::makeReadyFuture(std::optional<db::Document>());
             // The deposit taken at reception is paid already: the editor asks only for the rest,
@@ -485,7 +490,7 @@ void JobDialog::invoiceAndDeliver() {
                                                                                      const db::Document& invoice) mutable {
                 service.deliverIn(s, jobId, invoice.id);
             };
-            return invoiceInEditor(this, scope_, partyId, jobInvoiceLines(currentL(), *now, estimateNow(), parts_),
+            return invoiceInEditor(this, scope_, partyId, jobInvoiceLines(currentL(), *now, estimate, parts_),
                                    std::move(deliver), std::move(paid));
         })
         .then([this](QFuture<std::optional<db::Document>> done) {

@@ -310,12 +310,14 @@ void NewJobDialog::save() {
         return;
     }
     save_->setEnabled(false);
+    // The form as checked now: keys typed while the customer is written change nothing of the job.
+    NewJob job = typedJob();
     if (!newMode_) {
-        createJob(*chosen);
+        createJob(*chosen, std::move(job));
         return;
     }
     if (createdCustomer_) {
-        createJob(*createdCustomer_);
+        createJob(*createdCustomer_, std::move(job));
         return;
     }
     db::PartiesCompanion rest;
@@ -324,20 +326,20 @@ void NewJobDialog::save() {
     QFuture<QString> saved = scope_->shopService().saveParty(
         db::PartiesCompanion::insert(QStringLiteral("customer"), name_->text().trimmed(), rest),
         user ? std::optional<QString>(user->id) : std::nullopt);
-    continueOn(this, std::move(saved)).then([this](QFuture<QString> done) {
+    continueOn(this, std::move(saved)).then([this, job = std::move(job)](QFuture<QString> done) mutable {
         try {
             createdCustomer_ = done.result();
         } catch (...) {
             fail(std::current_exception());
             return;
         }
-        createJob(*createdCustomer_);
+        createJob(*createdCustomer_, std::move(job));
     });
 }
 
-void NewJobDialog::createJob(const QString& partyId) {
+// Read once the fields checked (validateFields): blank is no estimate and no deposit.
+NewJob NewJobDialog::typedJob() const {
     NewJob job;
-    job.partyId = partyId;
     job.device = device_->text();
     job.serial = trimmedOrNone(serial_->text());
     job.issue = problem_->toPlainText();
@@ -345,8 +347,12 @@ void NewJobDialog::createJob(const QString& partyId) {
     job.deposit = deposit_->amount().value_or(0);
     job.dueDate = promisedAt_;
     job.technician = trimmedOrNone(technician_->text());
-    const auto& user = scope_->session().value();
-    if (user) job.userId = user->id;
+    if (const auto& user = scope_->session().value()) job.userId = user->id;
+    return job;
+}
+
+void NewJobDialog::createJob(const QString& partyId, NewJob job) {
+    job.partyId = partyId;
     std::optional<db::Party> customer;
     for (const db::Party& p : scope_->parties(QStringLiteral("customer")).value())
         if (p.id == partyId) customer = p;

@@ -24,6 +24,7 @@ namespace vantrel {
 
 class AppScope;
 class MoneyField;
+struct NewJob;
 
 class NewJobDialog : public QDialog {
     Q_OBJECT
@@ -61,7 +62,9 @@ private:
     void checkWarranty(const QString& serial);
     void pickDay();
     bool validateFields();
-    void createJob(const QString& partyId);
+    // The job as the fields read, for the customer chosen or made.
+    NewJob typedJob() const;
+    void createJob(const QString& partyId, NewJob job);
     void fail(std::exception_ptr error);
 
     AppScope* scope_;

@@ -282,6 +282,47 @@ TEST_F(PaymentDialogTest, CreditNeedsACustomerAndWarnsNearTheLimit) {
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM payments")), "0");  // nothing paid now
 }
 
+// Fault: the sale was read from the fields again once the discount limit had been checked, a turn
+// of the event loop after Confirm: a key typed meanwhile ("300" becoming "300-", no number) recorded
+// a credit sale as if nothing had been paid, and refused a split sale whose rows had added up. What
+// is recorded is what Confirm checked.
+TEST_F(PaymentDialogTest, TheSaleRecordedIsTheOneConfirmChecked) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party ali = addCustomer(QStringLiteral("Ali"), 0);
+    const struct Case {
+        const char* name;
+        bool split;
+        const char* payments;
+    } cases[] = {
+        {"received on credit", false, "cash|30000"},
+        {"split rows", true, "cash|300000,baridimob|200000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayDialog in = sale(500000);
+        in.credit = !c.split;
+        in.customerId = ali.id;
+        auto d = open(in);
+        MoneyField* field = d->receivedField();
+        if (c.split) {
+            QTest::mouseClick(d->severalButton(), Qt::LeftButton);
+            ASSERT_EQ(d->splitRows().size(), 2u);
+            type(d->splitRows()[0].amount, QStringLiteral("3 000"));
+            type(d->splitRows()[1].amount, QStringLiteral("2 000"));
+            field = d->splitRows()[0].amount;
+        } else {
+            type(field, QStringLiteral("300"));
+        }
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+        QTest::keyClicks(field->edit(), QStringLiteral("-"));  // before the checkout is asked for
+        ASSERT_TRUE(recorded(*d));
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(method || '|' || amount, ',') FROM "
+                                        "(SELECT method, amount FROM payments WHERE document_id = '%1' ORDER BY amount DESC)")
+                             .arg(d->recorded()->id)),
+                  QString::fromLatin1(c.payments));
+    }
+}
+
 TEST_F(PaymentDialogTest, APendingExchangeVoucherPaysFirstAndIsClearedBySale) {
     const db::Voucher credit = await(scope->voucherService().issueCredit(200000, std::nullopt, std::nullopt));
     PosCart::of(scope.get()).cartVoucher().set(credit);
@@ -370,43 +411,69 @@ TEST_F(PaymentDialogTest, ALongCustomerNameIsCutAtItsEnd) {
 }  // namespace
 
 // Fault: on credit, a received amount or a split row past the bound (or not a number) was read as
-// 0 and the sale recorded as if nothing was paid. Confirm now says why under the field and records
-// nothing; the dialog stays on its entry.
+// 0 and the sale recorded as if nothing was paid. Confirm, and Enter in the field, now say why under
+// the field and record nothing; the dialog stays on its entry. "1-2" is no number, "9…9" is past
+// what the store keeps, "-5" is below 0 (no amount field here takes a sign); a letter never enters.
+// In cash, an amount received that is no amount is below what is due: Confirm stays off and Enter
+// does nothing, as for any short amount, and what the key itself says (past the bound, a minus)
+// stays under the field.
 TEST_F(PaymentDialogTest, AnAmountTheStoreCannotKeepIsSaidAtConfirm) {
     signInAs(QStringLiteral("owner"));
     const db::Party ali = addCustomer(QStringLiteral("Ali"), 0);
-    struct Case {
+    const struct Case {
         const char* name;
-        bool split;
-        QString typed;
-        QString error;
+        bool credit;
+        const char* method;  // the single method; none for the split rows
+        bool cashShort;      // Confirm off while what is typed reads below what is due
     } cases[] = {
-        {"received, too large", false, QStringLiteral("100000000000000"),
-         QStringLiteral("Value too large for \u201CAmount received\u201D: at most")},
-        {"received, not a number", false, QStringLiteral(","), QStringLiteral("Enter a valid number")},
-        {"split row, too large", true, QStringLiteral("100000000000000"), QStringLiteral("Value too large for")},
-        {"split row, not a number", true, QStringLiteral(","), QStringLiteral("Enter a valid number")},
+        {"received on credit", true, "cash", false},
+        {"received by ccp", false, "ccp", false},
+        {"received in cash", false, "cash", true},
+        {"split row on credit", true, nullptr, false},
+    };
+    const struct Typed {
+        const char* text;
+        const char* said;     // at Confirm, or at the key when Confirm is off
+        const char* atTheKey;
+    } texts[] = {
+        {"1-2", "Enter a valid number", ""},
+        {"99999999999999999999", "Value too large for", "Value too large for"},
+        {"-5", "The amount cannot be negative.", "The amount cannot be negative."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PayDialog in = sale(500000);
-        in.credit = true;
+        in.credit = c.credit;
         in.customerId = ali.id;
         auto d = open(in);
-        ASSERT_TRUE(d->creditSwitch()->isChecked());
+        ASSERT_EQ(d->creditSwitch()->isChecked(), c.credit);
         MoneyField* field = d->receivedField();
-        if (c.split) {
+        if (c.method) {
+            d->methodBox()->setCurrentIndex(d->methodBox()->findData(QString::fromLatin1(c.method)));
+        } else {
             QTest::mouseClick(d->severalButton(), Qt::LeftButton);
             ASSERT_EQ(d->splitRows().size(), 2u);
             field = d->splitRows()[1].amount;
         }
-        type(field, c.typed);
-        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
-        QTest::qWait(50);
-        EXPECT_TRUE(field->errorText().startsWith(c.error)) << field->errorText().toStdString();
-        EXPECT_FALSE(d->isBusy());
-        EXPECT_FALSE(d->recorded().has_value());
-        EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(receipts(), 0);
+        type(field, QStringLiteral("12a4"));
+        EXPECT_EQ(field->text(), "124");
+        for (const Typed& t : texts) {
+            SCOPED_TRACE(t.text);
+            type(field, QString::fromLatin1(t.text));
+            EXPECT_EQ(d->confirmButton()->isEnabled(), !c.cashShort);
+            for (const bool enter : {false, true}) {
+                SCOPED_TRACE(enter ? "Enter in the field" : "Confirm");
+                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                else QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+                QTest::qWait(50);
+                const QString said = QString::fromUtf8(c.cashShort ? t.atTheKey : t.said);
+                EXPECT_TRUE(said.isEmpty() ? field->errorText().isEmpty() : field->errorText().startsWith(said))
+                    << field->errorText().toStdString();
+                EXPECT_FALSE(d->isBusy());
+                EXPECT_FALSE(d->recorded().has_value());
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_EQ(receipts(), 0);
+            }
+        }
     }
 }

@@ -19,6 +19,7 @@ namespace vantrel {
 namespace {
 
 using test::WidgetsTest;
+using test::withoutBidiMarks;
 
 TEST_F(WidgetsTest, MoneyFieldDropsWhatIsNotPartOfAnAmount) {
     auto* field = show(new MoneyField("Amount"));
@@ -143,11 +144,6 @@ TEST_F(WidgetsTest, ValidateFormChecksEveryFieldAndFocusesTheFirstBad) {
 // too large (never "Enter a valid number"), at the key that makes it and again at the check, and
 // goes at the key that brings the text back; the validator never sees it.
 TEST_F(WidgetsTest, AValuePastTheBoundIsTooLargeAtTheKeyAndAtTheCheck) {
-    const auto plain = [](QString s) {
-        s.replace(QChar(0xA0), QLatin1Char(' '));
-        for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) s.remove(c);
-        return s;
-    };
     auto* form = show(new QWidget);
     auto* layout = new QVBoxLayout(form);
     struct Case {
@@ -173,10 +169,10 @@ TEST_F(WidgetsTest, AValuePastTheBoundIsTooLargeAtTheKeyAndAtTheCheck) {
         });
         c.field->edit()->setFocus();
         QTest::keyClicks(c.field->edit(), QString::fromLatin1(c.past));
-        EXPECT_EQ(plain(c.field->errorText()), QString::fromUtf8(c.error));
+        EXPECT_EQ(withoutBidiMarks(c.field->errorText()), QString::fromUtf8(c.error));
         EXPECT_EQ(c.field->amount(), std::nullopt);
         EXPECT_FALSE(c.field->validate());
-        EXPECT_EQ(plain(c.field->errorText()), QString::fromUtf8(c.error));
+        EXPECT_EQ(withoutBidiMarks(c.field->errorText()), QString::fromUtf8(c.error));
         EXPECT_EQ(validatorCalls, 0);
         QTest::keyClick(c.field->edit(), Qt::Key_Backspace);
         EXPECT_EQ(c.field->errorText(), "");
@@ -190,7 +186,7 @@ TEST_F(WidgetsTest, AValuePastTheBoundIsTooLargeAtTheKeyAndAtTheCheck) {
     cases[0].field->setText(QString::fromLatin1(cases[0].past));
     applyLanguage(Lang::Fr);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(plain(cases[0].field->errorText()).startsWith(QStringLiteral("Valeur trop grande pour « Cost » : au plus")))
+    EXPECT_TRUE(withoutBidiMarks(cases[0].field->errorText()).startsWith(QStringLiteral("Valeur trop grande pour « Cost » : au plus")))
         << cases[0].field->errorText().toStdString();
 }
 

@@ -294,6 +294,50 @@ TEST_F(CashScreenTest, Screenshots) {
     }
 }
 
+// Fault: a counted cash of "-5" was read as −5 DA: "Close the register" stood enabled under the
+// field's own "The amount cannot be negative." and closed the drawer with a count below 0. The
+// count is read by the field's own rule, so such a text, like one that is no number or one past the
+// bound, keeps the button off and Enter does nothing: the register stays open. A letter never
+// enters.
+TEST_F(CashScreenTest, ACountTheFieldRefusesNeverClosesTheRegister) {
+    signInAs(QStringLiteral("owner"));
+    await(CashService(*db, QString()).open(500000, std::nullopt));
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->closeButton()->isEnabled(); }));
+    QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+    auto* close = waitForModal<CloseRegisterDialog>("closeRegisterDialog");
+    ASSERT_TRUE(close);
+    MoneyField* field = close->countedField();
+    typeInto(field->edit(), QStringLiteral("12a4"));
+    EXPECT_EQ(field->text(), "124");
+    const std::pair<const char*, const char*> texts[] = {
+        {"-5", "The amount cannot be negative."},
+        {"1-2", ""},
+        {"99999999999999999999", "Value too large for \u201CCounted cash\u201D"},
+    };
+    for (const auto& [typed, said] : texts) {
+        SCOPED_TRACE(typed);
+        field->edit()->selectAll();
+        QTest::keyClicks(field->edit(), QString::fromLatin1(typed));
+        EXPECT_FALSE(close->closeButton()->isEnabled());
+        EXPECT_FALSE(close->showsDifference());
+        // What the key itself says; a text that is no number waits for the close, which it cannot ask.
+        EXPECT_TRUE(*said ? field->errorText().startsWith(QString::fromUtf8(said)) : field->errorText().isEmpty())
+            << field->errorText().toStdString();
+        QTest::keyClick(field->edit(), Qt::Key_Return);
+        QTest::mouseClick(close->closeButton(), Qt::LeftButton);
+        drain(*db);
+        ASSERT_EQ(QApplication::activeModalWidget(), close);
+        EXPECT_EQ(sqlite("SELECT COUNT(*) FROM cash_sessions WHERE closed_at IS NULL"), "1");
+    }
+    field->edit()->selectAll();
+    QTest::keyClicks(field->edit(), QStringLiteral("5 000"));
+    ASSERT_TRUE(close->closeButton()->isEnabled());
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sqlite("SELECT COUNT(*) FROM cash_sessions WHERE closed_at IS NULL") == "0"; }));
+    EXPECT_EQ(sqlite("SELECT counted_cash FROM cash_sessions"), "500000");
+}
+
 // Fault: a float and a cash-in each at the bound were both taken; the drawer's expected amount
 // then lay beyond what the count field reads, and "Close the register" stayed greyed with no reason.
 TEST_F(CashScreenTest, ACashInPastTheBoundIsRefusedAndTheRegisterStillCloses) {

@@ -200,7 +200,9 @@ TEST_F(DocumentViewTest, ReceptionPrefillsWhatRemainsAndWritesNothingAtZero) {
 
 // Fault: a received quantity that was not a number was read as nothing received: with every other
 // line at 0 the dialog closed and nothing was said. Such a quantity, like one past the bound, is
-// said with its line and the dialog stays open on it; nothing is received until it is put right.
+// said with its line and the dialog stays open on it (ReceiveOrderDialog::done checks every line
+// before readReceivedQty reads them; Enter in a line's field only closes it); nothing is received
+// until it is put right. The field takes any key, so "12a4" reaches it and is said too.
 TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStays) {
     signInAs(QStringLiteral("owner"));
     const db::Party supplier = addParty(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
@@ -216,23 +218,37 @@ TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStay
         const char* toast;
     } cases[] = {
         {"100000000000000", "Value too large for \u201CFlour\u201D"},
+        {"99999999999999999999", "Value too large for \u201CFlour\u201D"},
         {"abc", "Enter a valid number"},
+        {"12a4", "Enter a valid number"},
+        {"1-2", "Enter a valid number"},
         {"1,2.3", "Enter a valid number"},
         {"-3", "The quantity cannot be negative."},  // once read as nothing received, and closed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        if (Toast* t = Toast::current()) t->dismiss();
-        QLineEdit* field = dialog->openField(0);
-        ASSERT_NE(field, nullptr);
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromUtf8(c.typed));
-        QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
-        QTest::qWait(50);
-        EXPECT_TRUE(toastText().startsWith(QString::fromUtf8(c.toast))) << toastText().toStdString();
-        ASSERT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(count(purchases), 0);
+        for (const bool enter : {false, true}) {
+            SCOPED_TRACE(enter ? "Enter in the field, then Receive" : "Receive");
+            if (Toast* t = Toast::current()) t->dismiss();
+            QLineEdit* field = dialog->openField(0);
+            ASSERT_NE(field, nullptr);
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromUtf8(c.typed));
+            if (enter) {
+                // Enter closes the line's field and keeps its text; it receives nothing.
+                QTest::keyClick(field, Qt::Key_Return);
+                QTest::qWait(50);
+                EXPECT_EQ(dialog->fieldText(0), QString::fromUtf8(c.typed));
+                ASSERT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
+                EXPECT_EQ(count(purchases), 0);
+            }
+            QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+            QTest::qWait(50);
+            EXPECT_TRUE(toastText().startsWith(QString::fromUtf8(c.toast))) << toastText().toStdString();
+            ASSERT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(count(purchases), 0);
+        }
     }
     QPointer<DocumentView> guard(view);
     QLineEdit* field = dialog->openField(0);

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/router/module_table.h"
@@ -327,6 +328,76 @@ TEST_F(DocumentEditorTest, AQuantityThatIsNotANumberIsSaidAtSaveAndItsLineIsKept
                                     "WHERE document_id = '%1'")
                          .arg(doc->id)),
               "1000|10000;3000|15000");
+}
+
+// Every figure DocumentEditor::save reads (amountOf, the rows' EditorRow::sync) once validateForm
+// passed: a line's quantity and unit price, the discount, the delivery fees, the amount paid now and
+// a purchase's landing costs. "1-2" (no number) and "-5" (none of them takes a sign) are said under
+// the field at Save; a value past the bound is said under the field as it is typed, or, in a line,
+// refused at its key with the till's words, the line keeping what it held. Enter in a field saves
+// nothing either, and no document is written; a letter never enters.
+TEST_F(DocumentEditorTest, AFigureThatCannotBeReadOrKeptIsSaidAndNothingIsSaved) {
+    const db::Party karim = party(db::partyKinds::customer, QStringLiteral("Karim"));
+    const db::Party atlas = party(db::partyKinds::supplier, QStringLiteral("Sarl Atlas"));
+    struct Case {
+        const char* name;
+        QString kind;
+        QString party;
+        std::function<MoneyField*()> field;
+        bool quantity = false;
+        bool lineFigure = false;  // refused at the key past the bound
+    };
+    const auto row = [&] { return editor->rows().back(); };
+    const Case cases[] = {
+        {"line quantity", k::invoice, karim.id, [&] { return static_cast<MoneyField*>(row()->quantityField()); }, true, true},
+        {"line unit price", k::invoice, karim.id, [&] { return row()->priceField(); }, false, true},
+        {"discount", k::invoice, karim.id, [&] { return editor->discountField(); }},
+        {"delivery fees", k::invoice, karim.id, [&] { return editor->shippingField(); }},
+        {"paid now", k::invoice, karim.id, [&] { return editor->paidField(); }},
+        {"landing costs", k::purchase, atlas.id, [&] { return editor->landingField(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.kind, c.party);
+        editor->addFreeButton()->click();
+        type(row()->descriptionField(), QStringLiteral("Pose"));
+        type(row()->priceField()->edit(), QStringLiteral("100"));
+        QApplication::processEvents();
+        MoneyField* field = c.field();
+        ASSERT_TRUE(field->isVisible());
+        type(field->edit(), QStringLiteral("12a4"));
+        EXPECT_EQ(field->text(), "124");
+        const std::pair<const char*, const char*> texts[] = {
+            {"1-2", "Enter a valid number"},
+            {"-5", c.quantity ? "The quantity cannot be negative." : "The amount cannot be negative."},
+            {"99999999999999999999", "Value too large for"},
+        };
+        for (const auto& [typed, said] : texts) {
+            SCOPED_TRACE(typed);
+            if (Toast* t = Toast::current()) t->dismiss();
+            type(field->edit(), QString::fromLatin1(typed));
+            if (c.lineFigure && QByteArray(typed).startsWith("999")) {
+                // The key that would take the line past the bound is refused there and then: the
+                // field keeps the digits before it.
+                EXPECT_TRUE(QString::fromLatin1(typed).startsWith(field->text()));
+                EXPECT_LT(field->text().size(), 20);
+                EXPECT_TRUE(field->amount().has_value());
+                EXPECT_EQ(toastText(), c.quantity ? "Quantity too large" : "The amount is too large.");
+                continue;
+            }
+            for (const bool enter : {false, true}) {
+                SCOPED_TRACE(enter ? "Enter in the field" : "Save");
+                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                else editor->saveButton()->click();
+                QTest::qWait(50);
+                ASSERT_FALSE(result.isFinished());
+                EXPECT_TRUE(field->errorText().startsWith(QString::fromUtf8(said))) << field->errorText().toStdString();
+                EXPECT_FALSE(editor->isBusy());
+                EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), "0");
+            }
+        }
+        closePage();
+    }
 }
 
 // Fault: Dish soap 3 × 160 = 480 less a discount of 1 000 was saved with "Document saved" as an

@@ -1,12 +1,13 @@
 #pragma once
-// The money forms as a user reaches them: a screen shown at 1280 × 720, and the money screen on
-// one of its tabs once that tab has loaded.
+// The money forms as a user reaches them: a screen shown at 1280 × 720, the money screen on one of
+// its tabs once that tab has loaded, and the cash screen of an open register.
 
 #include <QApplication>
 #include <QWidget>
 
 #include <memory>
 
+#include "modules/cash/cash_screen.h"
 #include "modules/money/accounts_tab.h"
 #include "modules/money/money_fixture.h"
 #include "modules/money/money_screen.h"
@@ -23,6 +24,13 @@ protected:
         screen->resize(1280, 720);
         screen->show();
         QApplication::processEvents();
+        return screen;
+    }
+
+    // The cash screen with the register open, its moves offered.
+    CashScreen* openCash(std::unique_ptr<QWidget>& host) {
+        auto* screen = show(host, new CashScreen(scope.get()));
+        EXPECT_TRUE(waitUntil([&] { return screen->openPanel()->isVisible() && screen->cashOutButton()->isEnabled(); }));
         return screen;
     }
 

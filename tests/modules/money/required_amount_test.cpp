@@ -24,12 +24,6 @@ namespace {
 
 class RequiredAmountTest : public MoneyFormsTest {
 protected:
-    CashScreen* cash(std::unique_ptr<QWidget>& host) {
-        auto* screen = show(host, new CashScreen(scope.get()));
-        EXPECT_TRUE(waitUntil([&] { return screen->openPanel()->isVisible() && screen->cashOutButton()->isEnabled(); }));
-        return screen;
-    }
-
     static void clickSave(QWidget* dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
         QApplication::processEvents();
@@ -85,10 +79,10 @@ TEST_F(RequiredAmountTest, ABlankOrZeroAmountIsRefusedUnderTheFieldAndTheDialogS
          },
          "expenseForm", "expenseAmount", "SELECT COUNT(*) FROM expenses"},
         {"cash in",
-         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(cash(host)->cashInButton(), Qt::LeftButton); },
+         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(openCash(host)->cashInButton(), Qt::LeftButton); },
          "cashInDialog", "moveAmount", "SELECT COUNT(*) FROM cash_movements WHERE kind <> 'expense'"},
         {"cash out",
-         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(cash(host)->cashOutButton(), Qt::LeftButton); },
+         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(openCash(host)->cashOutButton(), Qt::LeftButton); },
          "cashOutDialog", "moveAmount", "SELECT COUNT(*) FROM cash_movements WHERE kind <> 'expense'"},
     };
     // Typed the way a hurried owner leaves it: nothing, blanks only, 0, 0 with its cents.
@@ -186,7 +180,7 @@ TEST_F(RequiredAmountTest, TheMessageIsInArabicAndFrench) {
     for (const auto& [lang, expected] : cases) {
         useLook(lang);
         std::unique_ptr<QWidget> host;
-        QTest::mouseClick(cash(host)->cashOutButton(), Qt::LeftButton);
+        QTest::mouseClick(openCash(host)->cashOutButton(), Qt::LeftButton);
         QWidget* d = waitForModal("cashOutDialog");
         ASSERT_TRUE(d);
         auto* field = d->findChild<MoneyField*>(QStringLiteral("moveAmount"));
@@ -199,7 +193,7 @@ TEST_F(RequiredAmountTest, TheMessageIsInArabicAndFrench) {
     }
     // Shown in French, the view turned to English: the message turns with it.
     std::unique_ptr<QWidget> host;
-    QTest::mouseClick(cash(host)->cashOutButton(), Qt::LeftButton);
+    QTest::mouseClick(openCash(host)->cashOutButton(), Qt::LeftButton);
     QWidget* d = waitForModal("cashOutDialog");
     ASSERT_TRUE(d);
     clickSave(d);

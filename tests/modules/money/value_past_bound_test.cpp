@@ -1,6 +1,6 @@
-// The money forms and a value the store could not keep: refused under its field at Save, the
-// dialog left open, and nothing written (before, the balance and the salary became 0, and the
-// transfer and the pay closed without a word).
+// The money forms and a typed amount they cannot read or keep: refused under its field at Save or
+// Enter, the dialog left open, and nothing written (before, the balance and the salary became 0,
+// and the transfer and the pay closed without a word).
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,18 +20,17 @@
 namespace vantrel::test {
 namespace {
 
-QString boundPlain(QString s) {
-    s.replace(QChar(0xA0), QLatin1Char(' '));
-    for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) s.remove(c);
-    return s;
-}
-
 using MoneyFormBoundTest = MoneyFormsTest;
 
+// Every money dialog the shared dialog check guards, each read as its amount is accepted
+// (askTransfer, askStartingBalance, askEmployee, askPay, askOpeningFloat, askCashMove, the expense
+// and the delivery fee): a text that is no number, a value past the bound and, where the field takes
+// no sign, a minus are said under the field whichever way Save is asked (its button or Enter in the
+// field), the dialog stays open and the store keeps what it held; a letter never enters the field;
+// the same dialog then saves a good amount.
 // Fault: the forms read a value past the bound as 0 (the balance, the salary) or closed without a
-// word (a transfer, a pay, an expense). Each now says "Value too large for …" under the field,
-// stays open, writes nothing, and saves once the value is corrected.
-TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysOpen) {
+// word (a transfer, a pay, an expense).
+TEST_F(MoneyFormBoundTest, AnAmountThatCannotBeReadOrKeptIsRefusedAtSaveAndTheDialogStaysOpen) {
     struct Case {
         const char* form;
         std::function<void(std::unique_ptr<QWidget>&)> open;  // shows the screen, clicks what opens the form
@@ -40,19 +39,29 @@ TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysO
         const char* label;                   // the field's name in the message
         std::function<void(QWidget*)> fill;  // what else the form needs
         const char* stored;                  // what sqlite3 reads, unchanged by Save
-        bool enter = false;                  // confirmed with Enter in the field
+        bool takesSign = false;              // "-5" is an amount there
     };
     const auto clickRow = [](MoneyRowList* list, int row, int action) {
         const QPoint at = action < 0 ? list->visualRect(list->rowModel()->index(row)).center() : list->actionCenter(row, action);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     };
     const auto none = [](QWidget*) {};
+    const auto named = [](const char* name) {
+        return [name](QWidget* d) {
+            typeInto(d->findChild<QLineEdit*>(QString::fromLatin1(name)), QStringLiteral("Karim"));
+        };
+    };
     const std::vector<Case> cases = {
         {"transfer",
          [&](std::unique_ptr<QWidget>& host) {
              QTest::mouseClick(money(host, 0)->accounts()->transferButton(), Qt::LeftButton);
          },
          "transferDialog", "transferAmount", "Amount", none, "SELECT COUNT(*) FROM money_transfers"},
+        {"owner withdrawal",
+         [&](std::unique_ptr<QWidget>& host) {
+             QTest::mouseClick(money(host, 0)->accounts()->withdrawalButton(), Qt::LeftButton);
+         },
+         "ownerWithdrawalDialog", "transferAmount", "Amount", none, "SELECT COUNT(*) FROM money_transfers"},
         {"opening balance of CCP at 5 000",
          [&](std::unique_ptr<QWidget>& host) {
              await(db->transaction([](db::Session& s) {
@@ -61,14 +70,12 @@ TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysO
              clickRow(money(host, 0)->accounts()->list(), 1, -1);
          },
          "startingBalanceDialog", "startingBalance", "Starting balance", none,
-         "SELECT opening_balance FROM money_accounts WHERE name = 'CCP'"},
+         "SELECT opening_balance FROM money_accounts WHERE name = 'CCP'", true},
         {"new employee's monthly salary",
          [&](std::unique_ptr<QWidget>& host) {
              QTest::mouseClick(money(host, 3)->staff()->newButton(), Qt::LeftButton);
          },
-         "employeeForm", "employeePay", "Monthly salary",
-         [](QWidget* d) { typeInto(d->findChild<QLineEdit*>(QStringLiteral("employeeName")), QStringLiteral("Karim")); },
-         "SELECT COUNT(*) FROM employees"},
+         "employeeForm", "employeePay", "Monthly salary", named("employeeName"), "SELECT COUNT(*) FROM employees"},
         {"staff pay",
          [&](std::unique_ptr<QWidget>& host) {
              await(MoneyService(*db, scope->deviceId())
@@ -78,6 +85,16 @@ TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysO
              clickRow(screen->staff()->list(), 0, 1);
          },
          "payDialog", "payAmount", "Amount", none, "SELECT COUNT(*) FROM expenses"},
+        {"new employee's pay per hour",
+         [&](std::unique_ptr<QWidget>& host) {
+             QTest::mouseClick(money(host, 3)->staff()->newButton(), Qt::LeftButton);
+         },
+         "employeeForm", "employeePay", "Pay per hour",
+         [](QWidget* d) {
+             typeInto(d->findChild<QLineEdit*>(QStringLiteral("employeeName")), QStringLiteral("Samir"));
+             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("payType_hour")), Qt::LeftButton);
+         },
+         "SELECT COUNT(*) FROM employees"},
         {"expense",
          [&](std::unique_ptr<QWidget>& host) {
              auto* screen = show(host, new ExpensesScreen(scope.get()));
@@ -85,22 +102,41 @@ TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysO
              QTest::mouseClick(screen->addButton(), Qt::LeftButton);
          },
          "expenseForm", "expenseAmount", "Amount", none, "SELECT COUNT(*) FROM expenses"},
-        {"register's opening float, confirmed with Enter",
+        // Saved at last, it opens the register for the moves below.
+        {"register's opening float",
          [&](std::unique_ptr<QWidget>& host) {
              auto* screen = show(host, new CashScreen(scope.get()));
              ASSERT_TRUE(waitUntil([&] { return screen->closedPanel()->isVisible(); }));
              QTest::mouseClick(screen->openButton(), Qt::LeftButton);
          },
          "openRegisterDialog", "openingFloat", "Cash in the drawer at opening", none,
-         "SELECT COUNT(*) FROM cash_sessions", true},
+         "SELECT COUNT(*) FROM cash_sessions"},
+        {"cash in",
+         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(openCash(host)->cashInButton(), Qt::LeftButton); },
+         "cashInDialog", "moveAmount", "Amount", none, "SELECT COUNT(*) FROM cash_movements"},
+        {"cash out",
+         [&](std::unique_ptr<QWidget>& host) { QTest::mouseClick(openCash(host)->cashOutButton(), Qt::LeftButton); },
+         "cashOutDialog", "moveAmount", "Amount", none, "SELECT COUNT(*) FROM cash_movements"},
         {"delivery fee",
          [&](std::unique_ptr<QWidget>& host) {
              QWidget* view = show(host, new QWidget);
              showDeliveryForm(view, scope.get(), std::nullopt);
          },
-         "deliveryForm", "deliveryFee", "Delivery fee",
-         [](QWidget* d) { typeInto(d->findChild<QLineEdit*>(QStringLiteral("deliveryName")), QStringLiteral("Amina")); },
-         "SELECT COUNT(*) FROM orders"},
+         "deliveryForm", "deliveryFee", "Delivery fee", named("deliveryName"), "SELECT COUNT(*) FROM orders"},
+    };
+    // What is typed, and what the field then says at Save; none for a letter, which never enters.
+    const struct Typed {
+        const char* text;
+        std::function<QString(const Case&)> said;
+    } texts[] = {
+        {"1-2", [](const Case&) { return QStringLiteral("Enter a valid number"); }},
+        {"99999999999999999999",
+         [](const Case& c) {
+             return QStringLiteral("Value too large for “%1”: at most 99 999 999 999 999,99 DA.").arg(QString::fromLatin1(c.label));
+         }},
+        {"-5",
+         [](const Case& c) { return c.takesSign ? QString() : QStringLiteral("The amount cannot be negative."); }},
+        {"12a4", [](const Case&) { return QString(); }},
     };
     signInAs(QStringLiteral("owner"));
     for (const Case& c : cases) {
@@ -114,16 +150,28 @@ TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysO
         c.fill(d);
         auto* field = d->findChild<MoneyField*>(QString::fromLatin1(c.field));
         ASSERT_TRUE(field);
-        field->edit()->clear();
-        typeInto(field->edit(), QStringLiteral("100000000000000"));
-        if (c.enter) QTest::keyClick(field->edit(), Qt::Key_Return);
-        else QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
-        QTest::qWait(100);
-        EXPECT_EQ(QApplication::activeModalWidget(), d);
-        EXPECT_EQ(boundPlain(field->errorText()), QStringLiteral("Value too large for “%1”: at most 99 999 999 999 999,99 DA.")
-                                                 .arg(QString::fromLatin1(c.label)));
-        EXPECT_EQ(sqlite(QString::fromLatin1(c.stored)), before);
-        // Back within the bound, the error goes at the key and the same dialog saves.
+        EXPECT_EQ(field->findChild<QLabel*>()->text(), QString::fromLatin1(c.label));
+        for (const Typed& t : texts) {
+            SCOPED_TRACE(t.text);
+            const QString said = t.said(c);
+            field->edit()->clear();
+            typeInto(field->edit(), QString::fromLatin1(t.text));
+            if (said.isEmpty()) {
+                // A letter is dropped as it is typed; a minus where the field takes one is a value.
+                EXPECT_EQ(field->text(), QString::fromLatin1(t.text).remove(QLatin1Char('a')));
+                continue;
+            }
+            for (const bool enter : {false, true}) {
+                SCOPED_TRACE(enter ? "Enter in the field" : "Save");
+                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                else QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+                QTest::qWait(50);
+                ASSERT_EQ(QApplication::activeModalWidget(), d);
+                EXPECT_EQ(withoutBidiMarks(field->errorText()), said);
+                EXPECT_EQ(sqlite(QString::fromLatin1(c.stored)), before);
+            }
+        }
+        // Put right, the error goes at the key and the same dialog saves.
         field->edit()->clear();
         typeInto(field->edit(), QStringLiteral("1 000"));
         EXPECT_EQ(field->errorText(), "");
@@ -133,6 +181,14 @@ TEST_F(MoneyFormBoundTest, AnAmountPastTheBoundIsRefusedAtSaveAndTheDialogStaysO
         host.reset();
         QApplication::processEvents();
     }
+    // Each saved what it was given at last, never 0.
+    EXPECT_EQ(sqlite("SELECT group_concat(amount) FROM money_transfers"), "100000,100000");
+    EXPECT_EQ(sqlite("SELECT opening_balance FROM money_accounts WHERE name = 'CCP'"), "100000");
+    EXPECT_EQ(sqlite("SELECT group_concat(name || ':' || pay_type || ':' || salary || ':' || rate, ',') FROM "
+                     "(SELECT * FROM employees WHERE salary = 100000 OR rate = 100000 ORDER BY name)"),
+              "Karim:month:100000:0,Samir:hour:0:100000");
+    EXPECT_EQ(sqlite("SELECT opening_float FROM cash_sessions"), "100000");
+    EXPECT_EQ(sqlite("SELECT delivery_fee FROM orders"), "100000");
 }
 
 // The refusal names the field in the view's language, the bound written left to right inside it.
@@ -155,7 +211,7 @@ TEST_F(MoneyFormBoundTest, TheRefusalNamesTheFieldInArabicAndFrench) {
         typeInto(field->edit(), QStringLiteral("100000000000000"));
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
         EXPECT_EQ(QApplication::activeModalWidget(), d);
-        EXPECT_EQ(boundPlain(field->errorText()), expected);
+        EXPECT_EQ(withoutBidiMarks(field->errorText()), expected);
         // Its two lines fit under the field: the dialog grew, nothing is drawn over the field.
         QApplication::processEvents();
         auto* error = field->findChild<QLabel*>(QStringLiteral("fieldError"));

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
+
 #include "app/widgets/money_field.h"
 #include "app/widgets/page_host.h"
 #include "core/money/money_text.h"
@@ -139,6 +141,62 @@ TEST_F(PartyFormTest, RefusalsShowUnderTheFieldsAndStoreNothing) {
     QTest::mouseClick(form->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return result.isFinished(); }));
     EXPECT_EQ(sqlite("SELECT length(name), opening_balance, credit_limit FROM parties"), "120|0|0");
+}
+
+// The previous debt and the credit limit are read (PartyForm::companion) only once the form's
+// validate passed: "1-2" (no number), a value past the bound and, in the credit limit, which takes
+// no sign, "-5" are said under the field whichever way Save is asked (its button, Enter in the
+// field or in the name), the form stays open and the stored customer keeps its values. A letter
+// never enters; blank is 0, the stored meaning of no debt and no limit.
+TEST_F(PartyFormTest, AnAmountThatCannotBeReadOrKeptIsSaidAndTheCustomerKept) {
+    db::PartiesCompanion c = db::PartiesCompanion::insert(db::partyKinds::customer, QStringLiteral("Ali"));
+    c.openingBalance = 120000;
+    c.creditLimit = 500000;
+    const db::Party ali = row(await(scope->shopService().saveParty(c)));
+    PartyForm* form = openForm(db::partyKinds::customer, ali);
+    ASSERT_NE(form, nullptr);
+    const QString stored = QStringLiteral("SELECT name || '|' || opening_balance || '|' || credit_limit FROM parties");
+    ASSERT_EQ(sqlite(stored), "Ali|120000|500000");
+    const QString bound = QStringLiteral("Value too large for “%1”: at most\u00A0") + moneyInText(kMaxStoredMagnitude) +
+                          QLatin1Char('.');
+    const struct Field {
+        MoneyField* field;
+        const char* label;
+        bool takesSign;
+    } fields[] = {{form->openingField(), "Previous debt", true}, {form->limitField(), "Credit limit (0 = no limit)", false}};
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.label);
+        const QString shown = f.field->text();
+        f.field->edit()->clear();
+        QTest::keyClicks(f.field->edit(), QStringLiteral("12a4"));
+        EXPECT_EQ(f.field->text(), "124");
+        const std::pair<const char*, QString> texts[] = {
+            {"1-2", QStringLiteral("Enter a valid number")},
+            {"99999999999999999999", bound.arg(QString::fromLatin1(f.label))},
+            {"-5", f.takesSign ? QString() : QStringLiteral("The amount cannot be negative.")},
+        };
+        for (const auto& [typed, said] : texts) {
+            if (said.isEmpty()) continue;  // a debt below 0 is one the shop owes
+            SCOPED_TRACE(typed);
+            f.field->edit()->clear();
+            QTest::keyClicks(f.field->edit(), QString::fromLatin1(typed));
+            const std::pair<const char*, std::function<void()>> doors[] = {
+                {"Save", [&] { QTest::mouseClick(form->saveButton(), Qt::LeftButton); }},
+                {"Enter in the field", [&] { QTest::keyClick(f.field->edit(), Qt::Key_Return); }},
+                {"Enter in the name", [&] { QTest::keyClick(form->nameField(), Qt::Key_Return); }},
+            };
+            for (const auto& [door, use] : doors) {
+                SCOPED_TRACE(door);
+                use();
+                QTest::qWait(50);
+                ASSERT_FALSE(result.isFinished());
+                EXPECT_EQ(f.field->errorText(), said);
+                EXPECT_TRUE(form->isVisible());
+                EXPECT_EQ(sqlite(stored), "Ali|120000|500000");
+            }
+        }
+        f.field->setText(shown);
+    }
 }
 
 TEST_F(PartyFormTest, ASupplierFormHidesLimitAndPricesAndKeepsTheirStoredValues) {

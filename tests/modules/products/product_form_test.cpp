@@ -589,22 +589,12 @@ TEST_F(TillCreatesProductTest, ACashiersCreateProductWaitsForAManagersApproval) 
     EXPECT_EQ(shown(static_cast<ProductForm*>(nullptr)), nullptr);
 }
 
-}  // namespace
-}  // namespace vantrel::test
-
-namespace vantrel::test {
-namespace {
-
-QString withoutMarks(QString s) {
-    s.replace(QChar(0xA0), QLatin1Char(' '));
-    for (const QChar c : {QChar(0x2066), QChar(0x2069), QChar(0x200E)}) s.remove(c);
-    return s;
-}
-
 // Fault: only the selling price was checked; a purchase cost of 600 000 000 000 000 was saved as
 // 0 ("Saved", and a price history of 600 → 0), and so were the other prices and the stock
 // figures. Every amount and quantity field now refuses such a value under itself: the form stays
-// open and the product as it was.
+// open and the product as it was. So does each of them for "1-2" (no number) and, but the opening
+// stock, which takes a sign, for "-5"; by Save and by Enter in the field. A letter never enters.
+// These are every field ProductForm::save reads once validateForm passed.
 TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) {
     const db::Product hammer = productWith("Hammer", 100000, std::nullopt);
     await(db->transaction([id = hammer.id](db::Session& s) {
@@ -621,13 +611,14 @@ TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) 
         const char* label;
         QString limit;
         bool newProduct;
+        bool quantity;
     } cases[] = {
-        {"productCost", "600000000000000", "Purchase cost", amountLimit, false},
-        {"productPrice2", "100000000000000", "Semi-wholesale price", amountLimit, false},
-        {"productPrice3", "100000000000000", "Wholesale price", amountLimit, false},
-        {"productPrice", "100000000000000", "Selling price", amountLimit, false},
-        {"productMin", "10000000000000", "Alert threshold", qtyLimit, false},
-        {"productOpening", "10000000000000", "Opening stock", qtyLimit, true},
+        {"productCost", "600000000000000", "Purchase cost", amountLimit, false, false},
+        {"productPrice2", "100000000000000", "Semi-wholesale price", amountLimit, false, false},
+        {"productPrice3", "100000000000000", "Wholesale price", amountLimit, false, false},
+        {"productPrice", "100000000000000", "Selling price", amountLimit, false, false},
+        {"productMin", "10000000000000", "Alert threshold", qtyLimit, false, true},
+        {"productOpening", "10000000000000", "Opening stock", qtyLimit, true, true},
     };
     const QString row = QStringLiteral("SELECT price || '|' || cost || '|' || price2 || '|' || price3 || '|' || min_stock "
                                        "FROM products ORDER BY rowid");
@@ -644,15 +635,36 @@ TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) 
         auto* field = f->findChild<MoneyField*>(QString::fromLatin1(c.field));
         ASSERT_TRUE(field);
         field->edit()->clear();
-        QTest::keyClicks(field->edit(), QString::fromLatin1(c.typed));
-        f->saveButton()->click();
-        QTest::qWait(100);
-        EXPECT_EQ(openForm(), f);
-        EXPECT_EQ(withoutMarks(field->errorText()),
-                  QStringLiteral("Value too large for “%1”: at most %2.").arg(QString::fromLatin1(c.label), c.limit));
-        EXPECT_EQ(sqlite(row) + sqlite("SELECT count(*) FROM price_history") + sqlite("SELECT count(*) FROM stock_movements"),
-                  before);
-        EXPECT_NE(toastText(), "Saved");
+        QTest::keyClicks(field->edit(), QStringLiteral("12a4"));
+        EXPECT_EQ(field->text(), "124");
+        const QString tooLarge =
+            QStringLiteral("Value too large for “%1”: at most %2.").arg(QString::fromLatin1(c.label), c.limit);
+        const std::pair<QString, QString> typed[] = {
+            {QString::fromLatin1(c.typed), tooLarge},
+            {QStringLiteral("99999999999999999999"), tooLarge},
+            {QStringLiteral("1-2"), QStringLiteral("Enter a valid number")},
+            {QStringLiteral("-5"), c.newProduct ? QString()
+                                   : c.quantity ? QStringLiteral("The quantity cannot be negative.")
+                                                : QStringLiteral("The amount cannot be negative.")},
+        };
+        for (const auto& [text, said] : typed) {
+            if (said.isEmpty()) continue;  // a count below 0 is a value
+            SCOPED_TRACE(text.toStdString());
+            field->edit()->clear();
+            QTest::keyClicks(field->edit(), text);
+            for (const bool enter : {false, true}) {
+                SCOPED_TRACE(enter ? "Enter in the field" : "Save");
+                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                else f->saveButton()->click();
+                QTest::qWait(100);
+                ASSERT_EQ(openForm(), f);
+                EXPECT_EQ(withoutBidiMarks(field->errorText()), said);
+                EXPECT_EQ(sqlite(row) + sqlite("SELECT count(*) FROM price_history") +
+                              sqlite("SELECT count(*) FROM stock_movements"),
+                          before);
+                EXPECT_NE(toastText(), "Saved");
+            }
+        }
         closeAllDialogs();
         ASSERT_TRUE(formClosed());
     }

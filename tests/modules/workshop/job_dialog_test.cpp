@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "core/services/overdue_invoices.h"
@@ -92,31 +94,52 @@ TEST_F(JobDialogTest, AReadyJobTellsTheCustomerWhatIsLeftToPay) {
 }
 
 // Fault: an estimate past the bound (or not a number) was read as 0 in the message to the
-// customer, which then announced only the parts less the deposit. The message, like a save, now
-// goes nowhere: the field says why and the stored estimate stays.
+// customer, which then announced only the parts less the deposit. The message, like a save and an
+// invoice, now goes nowhere: the field says why and the stored estimate stays. Every way out of
+// the sheet that reads the estimate (JobDialog::estimateNow) is tried with "1-2" (no number), a
+// value past the bound and "-5"; Enter in the field saves nothing either; a letter never enters.
 TEST_F(JobDialogTest, AnEstimateTheStoreCannotKeepIsSaidBeforeAnyMessageOrSave) {
     const QString ali = addCustomer(QStringLiteral("Ali"), QStringLiteral("0550 12 34 56"));
     const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"));
     execute(QStringLiteral("UPDATE jobs SET estimate = 200000 WHERE id = ?"), {job.id});
+    int invoices = 0;
+    setInvoiceEditor([&](QWidget*, AppScope*, const QString&, std::vector<DocLine>, SavedStep, std::optional<AlreadyPaid>) {
+        ++invoices;
+        return QtFuture::makeReadyFuture(std::optional<db::Document>());
+    });
     JobDialog* d = open(job.id);
     d->setMessageBase(QStringLiteral("https://wa.example.net"));
     ASSERT_TRUE(waitUntil([&] { return d->whatsappButton()->isVisible(); }));
+    MoneyField* field = d->estimateField();
+    field->edit()->selectAll();
+    typeInto(field->edit(), QStringLiteral("12a4"));
+    EXPECT_EQ(field->text(), "124");
     struct Case {
         const char* typed;
         const char* error;
     } cases[] = {
-        {"100000000000000", "Value too large for \u201CEstimated price\u201D"},
+        {"99999999999999999999", "Value too large for \u201CEstimated price\u201D"},
+        {"1-2", "Enter a valid number"},
         {",", "Enter a valid number"},
+        {"-5", "The amount cannot be negative."},
+    };
+    const std::pair<const char*, std::function<void()>> doors[] = {
+        {"Send", [&] { click(d->whatsappButton()); }},
+        {"Save", [&] { click(d->saveButton()); }},
+        {"Invoice", [&] { click(d->invoiceButton()); }},
+        {"Enter in the field", [&] { QTest::keyClick(field->edit(), Qt::Key_Return); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        d->estimateField()->setText(QString::fromUtf8(c.typed));
-        for (QPushButton* button : {d->whatsappButton(), d->saveButton()}) {
-            click(button);
+        field->edit()->selectAll();
+        QTest::keyClicks(field->edit(), QString::fromUtf8(c.typed));
+        for (const auto& [door, use] : doors) {
+            SCOPED_TRACE(door);
+            use();
             QTest::qWait(50);
-            EXPECT_TRUE(d->estimateField()->errorText().startsWith(QString::fromUtf8(c.error)))
-                << d->estimateField()->errorText().toStdString();
+            EXPECT_TRUE(field->errorText().startsWith(QString::fromUtf8(c.error))) << field->errorText().toStdString();
             EXPECT_TRUE(platform.openedUrls.empty());
+            EXPECT_EQ(invoices, 0);
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(jobColumns(job.id, "estimate"), "200000");
         }
@@ -269,6 +292,35 @@ TEST_F(JobDialogTest, LeavingTheEditorKeepsTheJobOpenWithItsEditsAndASavedInvoic
     ASSERT_TRUE(waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
     EXPECT_EQ(jobColumns(job.id, "status || '|' || document_id || '|' || (delivered_at IS NOT NULL)"),
               "delivered|" + sqlite("SELECT id FROM documents") + "|1");
+}
+
+// Fault: the invoice read the estimate again once the job's edits had been written, a turn of the
+// event loop after its click: a key typed meanwhile ("2 500" becoming "2 500-", no number) put the
+// repair on the invoice at 0 and took the job to hold 0. The invoice and the job take the estimate
+// checked at the click.
+TEST_F(JobDialogTest, TheInvoiceTakesTheEstimateCheckedAtItsClick) {
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"), 0, QStringLiteral("Galaxy"));
+    std::vector<DocLine> given;
+    setInvoiceEditor([&](QWidget*, AppScope*, const QString&, std::vector<DocLine> lines, SavedStep,
+                         std::optional<AlreadyPaid>) {
+        given = std::move(lines);
+        return QtFuture::makeReadyFuture(std::optional<db::Document>());
+    });
+    JobDialog* d = open(job.id);
+    typeInto(d->estimateField()->edit(), QStringLiteral("2 500"));
+    click(d->invoiceButton());
+    QTest::keyClicks(d->estimateField()->edit(), QStringLiteral("-"));  // before the edits are written
+    ASSERT_TRUE(waitUntil([&] { return !given.empty(); }));
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0].label, "Repair: Galaxy");
+    EXPECT_EQ(given[0].unitPrice, 250000);
+    ASSERT_TRUE(waitUntil([&] { return d->invoiceButton()->isEnabled(); }));
+    EXPECT_EQ(jobColumns(job.id, "estimate"), "250000");
+    // The job is known to hold what was written: the estimate put right saves over it.
+    d->estimateField()->setText(QStringLiteral("2 600"));
+    click(d->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return jobColumns(job.id, "estimate") == "260000"; }));
 }
 
 // Fault: the invoice was saved in one transaction and the job delivered in a second one, so a

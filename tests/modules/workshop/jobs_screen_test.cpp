@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -48,6 +49,17 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return screen->newButton()->isEnabled(); }));
         click(screen->newButton());
         return waitForModal<NewJobDialog>("newJobDialog");
+    }
+
+    // The new job's form for a customer made on the spot, Nadia's iPad cracked, its amounts blank.
+    NewJobDialog* openNewJobForNewCustomer() {
+        NewJobDialog* dialog = openNewJob();
+        if (!dialog) return nullptr;
+        click(dialog->newCustomerButton());
+        typeInto(dialog->nameField(), QStringLiteral("Nadia"));
+        typeInto(dialog->deviceField(), QStringLiteral("iPad"));
+        typeInto(dialog->problemField(), QStringLiteral("Cracked"));
+        return dialog;
     }
 
     std::unique_ptr<JobsScreen> screen;
@@ -305,6 +317,73 @@ TEST_F(JobsScreenTest, ANewCustomerOwnsTheJobAndAFailedJobKeepsTheFormAndTheCust
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM parties WHERE name = 'Nadia'"), "1");
     EXPECT_EQ(sqlite("SELECT p.name || '|' || p.phone || '|' || p.kind FROM jobs j JOIN parties p ON p.id = j.party_id"),
               "Nadia|0661 00 00 00|customer");
+}
+
+// The new job's estimate and deposit are checked at Save (validateFields) before they are read:
+// "1-2" (no number), a value past the bound and "-5" are said under their field, by Save and by
+// Enter in the field, and no job, customer or deposit is written; a letter never enters.
+TEST_F(JobsScreenTest, AnEstimateOrADepositThatCannotBeReadOrKeptIsSaidAtSave) {
+    openScreen();
+    NewJobDialog* dialog = openNewJobForNewCustomer();
+    ASSERT_TRUE(dialog);
+    const QString stored = QStringLiteral("SELECT (SELECT COUNT(*) FROM jobs) || '|' || (SELECT COUNT(*) FROM parties) || "
+                                          "'|' || (SELECT COUNT(*) FROM payments)");
+    const QString before = sqlite(stored);
+    const QPointer<NewJobDialog> open(dialog);
+    const struct Field {
+        MoneyField* field;
+        const char* label;
+    } fields[] = {{dialog->estimateField(), "Estimated price"}, {dialog->depositField(), "Deposit"}};
+    const struct Typed {
+        const char* text;
+        const char* said;  // the field's label in place of %1
+    } texts[] = {
+        {"1-2", "Enter a valid number"},
+        {"99999999999999999999", "Value too large for \u201C%1\u201D"},
+        {"-5", "The amount cannot be negative."},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.label);
+        EXPECT_EQ(f.field->findChild<QLabel*>()->text(), QString::fromLatin1(f.label));
+        typeInto(f.field->edit(), QStringLiteral("12a4"));
+        EXPECT_EQ(f.field->text(), "124");
+        for (const Typed& t : texts) {
+            SCOPED_TRACE(t.text);
+            f.field->edit()->selectAll();
+            QTest::keyClicks(f.field->edit(), QString::fromLatin1(t.text));
+            for (const bool enter : {false, true}) {
+                SCOPED_TRACE(enter ? "Enter in the field" : "Save");
+                ASSERT_FALSE(open.isNull());
+                if (enter) QTest::keyClick(f.field->edit(), Qt::Key_Return);
+                else click(dialog->saveButton());
+                QTest::qWait(50);
+                ASSERT_EQ(QApplication::activeModalWidget(), dialog);
+                EXPECT_TRUE(f.field->errorText().startsWith(QString::fromUtf8(t.said).replace("%1", QString::fromLatin1(f.label))))
+                    << f.field->errorText().toStdString();
+                EXPECT_TRUE(dialog->saveButton()->isEnabled());
+                EXPECT_EQ(sqlite(stored), before);
+            }
+        }
+        f.field->edit()->clear();
+    }
+}
+
+// Fault: with a new customer the job was written once the customer had been saved, its estimate
+// and deposit read again then: a key typed meanwhile ("500" becoming "500-", no number) stored the
+// job at 0 and took no deposit. The job takes what Save checked.
+TEST_F(JobsScreenTest, ANewCustomersJobTakesTheAmountsSaveChecked) {
+    openScreen();
+    NewJobDialog* dialog = openNewJobForNewCustomer();
+    ASSERT_TRUE(dialog);
+    typeInto(dialog->estimateField()->edit(), QStringLiteral("3 000"));
+    typeInto(dialog->depositField()->edit(), QStringLiteral("500"));
+    click(dialog->saveButton());
+    // Before the customer is written.
+    QTest::keyClicks(dialog->estimateField()->edit(), QStringLiteral("-"));
+    QTest::keyClicks(dialog->depositField()->edit(), QStringLiteral("-"));
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith("Saved · "); }));
+    EXPECT_EQ(sqlite("SELECT estimate || '|' || deposit FROM jobs"), "300000|50000");
+    EXPECT_EQ(sqlite("SELECT amount || '|' || method FROM payments"), "50000|cash");
 }
 
 TEST_F(JobsScreenTest, TheWarrantyLineFollowsTheSerialInTheField) {
