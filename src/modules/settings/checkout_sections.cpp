@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -12,11 +11,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/tile_style.h"
 #include "app/theme/ui_language.h"
-#include "app/widgets/failure_toast.h"
 #include "app/widgets/field_check.h"
-#include "app/widgets/stored_form_values.h"
-#include "core/async/continue_on.h"
-#include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/setting_controls.h"
@@ -60,32 +55,21 @@ DiscountLimitRow::DiscountLimitRow(AppScope* scope, QWidget* parent) : QWidget(p
     pair->addWidget(new QLabel(QStringLiteral("%"), control));
     QVBoxLayout* column = columnOf(this);
     column->addWidget(settingRow(texts::cashierMaxDiscount, control, this));
-    // A text that is no whole percentage from 0 to 100 writes nothing: said under the row while it
-    // stays, in the words of every rate field, so the field never shows a limit the store does not
-    // hold without a word.
+    // A text that is no whole percentage from 0 to 100 is said under the row while it stays, in the
+    // words of every rate field, so the field never shows a limit the store does not hold without a
+    // word; it is stored only when the typing ends, and only whole.
+    const QString key = QStringLiteral("cashier_max_discount");
     auto* check = new FieldCheck(field_, [](const QString& text) { return wholeRateError(text, 100); }, this);
     column->addWidget(check);
-    // A change under the field (a restore, another PC) is shown; the field's own writes are not.
-    const QString key = QStringLiteral("cashier_max_discount");
-    const auto show = [this, key, check](const SettingsMap& settings, const QStringList&) {
-        const QSignalBlocker quiet(field_);
-        field_->setText(settings.value(key, QStringLiteral("10")));
-        check->validate();  // the stored limit shown, the words about the text it replaced go
-    };
-    auto* stored = new StoredFormValues(scope, {key}, show, this);
-    connect(field_, &QLineEdit::textChanged, this, [this, scope, key, stored, check](const QString& text) {
-        check->validate();
-        const std::optional<int> limit = discountLimitFromText(text);
-        if (!limit) return;
-        const QString value = QString::number(*limit);
-        stored->saving({{key, value}});
-        continueOn(this, scope->db().setSetting(key, value))
-            .then([stored] { stored->saved(); })
-            .onFailed([this, stored] {
-                stored->notSaved();
-                failureToast(this, std::current_exception(), "writing a setting");
-            });
-    });
+    connect(field_, &QLineEdit::textChanged, check, &FieldCheck::validate);
+    new TypedSetting(
+        scope, key, field_,
+        [](const QString& typed) -> std::optional<QString> {
+            const std::optional<int> limit = discountLimitFromText(typed);
+            if (!limit) return std::nullopt;
+            return QString::number(*limit);
+        },
+        QStringLiteral("10"), check);
 }
 
 CheckoutOptions::CheckoutOptions(AppScope* scope, QWidget* parent) : QWidget(parent) {

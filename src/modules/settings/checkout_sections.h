@@ -20,9 +20,10 @@ public:
     explicit AutoReceiptSwitch(AppScope* scope, QWidget* parent = nullptr);
 };
 
-// The most a cashier without the discount right may give, in percent. Every change of the text
-// that reads as a whole number writes it clamped to 0 … 100; anything else writes nothing, and the
-// field keeps what was typed.
+// The most a cashier without the discount right may give, in percent: a typed setting, stored when
+// the typing ends and only as a whole percentage from 0 to 100; anything else is said under the
+// row and writes nothing (the field keeps what was typed), and a cleared field shows the stored
+// limit again.
 class DiscountLimitRow : public QWidget {
     Q_OBJECT
 public:

@@ -19,7 +19,6 @@
 #include "app/users/screen_parts.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
-#include "app/widgets/stored_form_values.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
@@ -109,7 +108,6 @@ const std::vector<quint32>& invoiceColours() {
 
 PrintingSection::PrintingSection(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("printingSection"));
-    const SettingsMap& map = scope_->settingsMap();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -149,33 +147,16 @@ PrintingSection::PrintingSection(AppScope* scope, QWidget* parent) : QWidget(par
     connect(remove_, &QPushButton::clicked, this,
             [this] { writeSetting(this, scope_, QStringLiteral("company_logo"), QString()); });
 
-    // The two texts start from the settings; what the user types is never overwritten by the value
-    // it was just written as, while a change under the field (a restore, another PC) is shown.
+    // The two texts are typed settings: stored trimmed when the typing ends (the field keeps the
+    // blanks typed), never a half-typed sentence on the way; a change under a field (a restore,
+    // another PC) is shown while the user is not typing there.
     column->addWidget(liveLabel(texts::receiptFooter, TextStyle::FieldLabel, this));
     footer_ = textField(QStringLiteral("receipt_footer"), 2, texts::receiptFooterHint, this);
-    footer_->setPlainText(map.value(QStringLiteral("receipt_footer")));
     column->addWidget(footer_);
     column->addWidget(liveLabel(texts::invoiceNotes, TextStyle::FieldLabel, this));
     notes_ = textField(QStringLiteral("invoice_notes"), 3, texts::invoiceNotesHint, this);
-    notes_->setPlainText(map.value(QStringLiteral("invoice_notes")));
     column->addWidget(notes_);
-    for (QPlainTextEdit* field : {footer_, notes_}) {
-        const QString key = field->objectName();
-        auto* stored = new StoredFormValues(scope_, {key}, [field, key](const SettingsMap& settings, const QStringList&) {
-            const QSignalBlocker quiet(field);  // shown, not typed: nothing to write back
-            field->setPlainText(settings.value(key));
-        }, field);
-        connect(field, &QPlainTextEdit::textChanged, this, [this, field, key, stored] {
-            const QString value = field->toPlainText().trimmed();
-            stored->saving({{key, value}});
-            continueOn(this, scope_->db().setSetting(key, value))
-                .then([stored] { stored->saved(); })
-                .onFailed([this, stored] {
-                    stored->notSaved();
-                    failureToast(this, std::current_exception(), "writing a setting");
-                });
-        });
-    }
+    for (QPlainTextEdit* field : {footer_, notes_}) new TypedSetting(scope_, field->objectName(), field, trimmedText);
 
     column->addWidget(liveLabel(texts::invoiceColour, TextStyle::FieldLabel, this));
     auto* swatchLine = new QHBoxLayout;

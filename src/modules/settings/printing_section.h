@@ -1,8 +1,8 @@
 #pragma once
 // "Printing": the logo (and whether receipts carry it), the receipt footer, the text at the
 // bottom of invoices, the accent colour of A4 documents, and the receipt and A4 printers.
-// Every control writes its key at once; the two texts are written trimmed on every change while
-// their fields keep what was typed.
+// Every control writes its key at once; the two texts are typed settings, written trimmed when
+// their typing ends while their fields keep what was typed.
 
 #include <QString>
 #include <QWidget>

@@ -1,15 +1,21 @@
 #include "modules/settings/setting_controls.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/screen_parts.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_check.h"
+#include "app/widgets/stored_form_values.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 
@@ -74,6 +80,101 @@ void SettingChoice::changeEvent(QEvent* event) {
         for (int i = 0; i < count() && i < int(labels_.size()); ++i) setItemText(i, labels_[size_t(i)](l));
     }
     QComboBox::changeEvent(event);
+}
+
+TypedSetting::TypedSetting(AppScope* scope, QString key, QLineEdit* field, Read read, QString fallback,
+                           FieldCheck* check)
+    : QObject(field), scope_(scope), key_(std::move(key)), line_(field), read_(std::move(read)),
+      fallback_(std::move(fallback)), check_(check) {
+    init(field);
+    connect(field, &QLineEdit::textEdited, this, [this] { typing_ = true; });
+    connect(field, &QLineEdit::returnPressed, this, &TypedSetting::commit);
+}
+
+TypedSetting::TypedSetting(AppScope* scope, QString key, QPlainTextEdit* field, Read read, QString fallback)
+    : QObject(field), scope_(scope), key_(std::move(key)), lines_(field), read_(std::move(read)),
+      fallback_(std::move(fallback)) {
+    init(field);
+    connect(field, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_) typing_ = true;
+    });
+}
+
+void TypedSetting::init(QWidget* field) {
+    setObjectName(key_ + QStringLiteral("Typing"));
+    showStored(scope_->settingsMap().value(key_, fallback_));
+    // A change under the field is shown while the user is not typing there; what he types wins.
+    stored_ = new StoredFormValues(
+        scope_, {key_},
+        [this](const SettingsMap& settings, const QStringList&) { showStored(settings.value(key_, fallback_)); }, this,
+        [this](const QString&) { return typing_; });
+    field->installEventFilter(this);
+}
+
+QString TypedSetting::text() const { return line_ ? line_->text() : lines_->toPlainText(); }
+
+void TypedSetting::showStored(const QString& stored) {
+    showing_ = true;
+    if (line_) {
+        const QSignalBlocker quiet(line_);
+        line_->setText(stored);
+    } else {
+        const QSignalBlocker quiet(lines_);
+        lines_->setPlainText(stored);
+    }
+    showing_ = false;
+    typing_ = false;
+    if (check_) check_->validate();  // the stored value shown: the words about the text it replaced go
+}
+
+bool TypedSetting::eventFilter(QObject* watched, QEvent* event) {
+    // Only while the field is whole: a field being destroyed is no longer a line edit.
+    const bool whole = qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched);
+    if (!whole) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Hide) commit();
+    if (event->type() == QEvent::FocusOut) {
+        // A menu over the field (a paste) or another window in front ends no typing: the user comes
+        // back to the same text. Going on to anything else in the window does.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) commit();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TypedSetting::commit() {
+    if (!typing_ || !scope_) return;
+    const QString typed = text();
+    const std::optional<QString> value = read_(typed);
+    if (!value) {
+        // Refused: said under the field, and the store keeps what it held. A text that is no value
+        // and no fault (a limit cleared) gives the stored value back.
+        if (!check_ || check_->validate()) showStored(scope_->settingsMap().value(key_, fallback_));
+        return;
+    }
+    typing_ = false;
+    const SettingsMap& map = scope_->settingsMap();
+    if (map.contains(key_) && map.value(key_) == *value) return;  // nothing new to store
+    stored_->saving({{key_, *value}});
+    // Continued on the scope: the settings may be left while the write is on its way.
+    QPointer<StoredFormValues> stored(stored_);
+    QPointer<QWidget> where(line_ ? static_cast<QWidget*>(line_) : lines_);
+    continueOn(scope_, scope_->db().setSetting(key_, *value))
+        .then([stored] {
+            if (stored) stored->saved();
+        })
+        .onFailed([this, stored, where] {
+            if (stored) {
+                stored->notSaved();
+                typing_ = true;  // the text is still not stored: the next end of typing tries again
+            }
+            failureToast(where, std::current_exception(), "writing a setting");
+        });
+}
+
+std::optional<QString> trimmedText(const QString& typed) { return typed.trimmed(); }
+
+void commitTypedSettings(QWidget* root) {
+    for (TypedSetting* typed : root->findChildren<TypedSetting*>()) typed->commit();
 }
 
 QWidget* settingRow(const Text& label, QWidget* control, QWidget* parent) {

@@ -13,6 +13,7 @@
 #include "l10n/settings_texts.h"
 #include "modules/settings/settings_group.h"
 #include "modules/settings/settings_groups.h"
+#include "modules/settings/setting_controls.h"
 
 namespace vantrel {
 
@@ -69,6 +70,8 @@ SettingsScreen::SettingsScreen(AppScope* scope, QWidget* parent) : QWidget(paren
     connect(&scope_->rolePerms(), &ObservableBase::changed, this, &SettingsScreen::applyRights);
     applyRights();
 }
+
+SettingsScreen::~SettingsScreen() { commitTypedSettings(this); }
 
 void SettingsScreen::applyRights() {
     for (GroupSlot& slot : groups_) {

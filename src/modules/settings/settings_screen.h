@@ -1,8 +1,8 @@
 #pragma once
 // The settings screen: "Settings", then the groups of settingsGroups() in one scrolling column,
 // each a card folding open and shut and keeping that state while the user's rights change (a
-// group the user may not see is hidden, not destroyed). Every control writes its setting at once
-// (the company form and the stamp field on Save); nothing is rebuilt when a setting changes, so
+// group the user may not see is hidden, not destroyed). Every switch and list writes its setting at
+// once, a typed setting when its typing ends (the company form and the stamp field on Save); nothing is rebuilt when a setting changes, so
 // typed text, focus and scroll position stay.
 
 #include <QString>
@@ -24,6 +24,9 @@ class SettingsScreen : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsScreen(AppScope* scope, QWidget* parent = nullptr);
+    // Leaving the settings (another screen, signing out, another store) ends the typing of every
+    // typed setting: what was typed whole is stored, a refused text is not.
+    ~SettingsScreen() override;
 
     // The group "settings-<id>", or nullptr.
     SettingsGroup* group(const QString& id) const;

@@ -76,6 +76,7 @@ TEST_F(SettingsTest, ADiscountLimitOutOfRangeIsSaidUnderTheRowAndClearingWritesN
     field->selectAll();
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("30"));
+    QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(settled(QStringLiteral("cashier_max_discount"), QStringLiteral("30")));
     const auto error = [&] { return group("checkout")->findChild<QLabel*>(QStringLiteral("cashier_max_discountError")); };
     const std::pair<const char*, const char*> refused[] = {
@@ -139,6 +140,7 @@ TEST_F(SettingsTest, ADiscountLimitThatIsNoWholeNumberIsSaidUnderTheRow) {
     EXPECT_FALSE(errorLabel()->isVisible());  // blank is how a new limit is typed
     QTest::keyClicks(field, QStringLiteral("25"));
     EXPECT_FALSE(errorLabel()->isVisible());
+    QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(settled(QStringLiteral("cashier_max_discount"), QStringLiteral("25")));
 }
 
@@ -263,17 +265,24 @@ TEST_F(SettingsTest, ALogoIsShrunkStoredAndRemovedAndABadFileKeepsIt) {
     EXPECT_FALSE(printing->removeLogoButton()->isVisibleTo(printing));
 }
 
-TEST_F(SettingsTest, TextsWrittenTrimmedOnEveryChangeAndTheThirdSwatch) {
+TEST_F(SettingsTest, TextsWrittenTrimmedWhenTheTypingEndsAndTheThirdSwatch) {
     signInAs(QStringLiteral("owner"));
     open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     auto* printing = in<PrintingSection>("checkout", "printingSection");
     printing->footerField()->setFocus();
     QTest::keyClicks(printing->footerField(), QStringLiteral("   "));
+    QTest::keyClick(printing->footerField(), Qt::Key_Tab);
     ASSERT_TRUE(settled(QStringLiteral("receipt_footer"), QString()));
+    printing->footerField()->setFocus();
     QTest::keyClicks(printing->footerField(), QStringLiteral("Merci "));
+    QTest::keyClick(printing->footerField(), Qt::Key_Tab);
     ASSERT_TRUE(settled(QStringLiteral("receipt_footer"), QStringLiteral("Merci")));
     EXPECT_EQ(printing->footerField()->toPlainText(), QStringLiteral("   Merci "));
-    printing->notesField()->setPlainText(QStringLiteral(" RIB 0001 \n"));
+    printing->notesField()->setFocus();
+    printing->notesField()->insertPlainText(QStringLiteral(" RIB 0001 \n"));  // pasted
+    QTest::keyClick(printing->notesField(), Qt::Key_Tab);
     ASSERT_TRUE(settled(QStringLiteral("invoice_notes"), QStringLiteral("RIB 0001")));
 
     // No colour stored: the first swatch is checked; a colour of none of them checks none.

@@ -607,7 +607,11 @@ TEST_F(DataSyncTest, FormsOpenAcrossARestoreShowTheRestoredValuesAndNeverWriteTh
     stamp->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
     dismissToast();
-    printing->footerField()->setPlainText(QStringLiteral("Merci, à bientôt"));
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    printing->footerField()->setFocus();
+    printing->footerField()->setPlainText(QStringLiteral("Merci, à bientôt"));  // pasted over
+    QTest::keyClick(printing->footerField(), Qt::Key_Tab);  // the typing ends
     ASSERT_TRUE(settled(QStringLiteral("receipt_footer"), QStringLiteral("Merci, à bientôt")));
     ASSERT_EQ(stored(QStringLiteral("company_name")), QStringLiteral("Changed"));
 
@@ -636,8 +640,12 @@ TEST_F(DataSyncTest, FormsOpenAcrossARestoreShowTheRestoredValuesAndNeverWriteTh
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Saved"); }));
     dismissToast();
     EXPECT_EQ(stored(QStringLiteral("stamp_rate_bp")), QStringLiteral("100"));
+    screen->activateWindow();  // back from the restore's dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    printing->footerField()->setFocus();
     QTest::keyClick(printing->footerField(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(printing->footerField(), QStringLiteral("!"));
+    QTest::keyClick(printing->footerField(), Qt::Key_Tab);
     EXPECT_TRUE(settled(QStringLiteral("receipt_footer"), QStringLiteral("Merci!")));
 
     // A change that reaches the store just before Save (as a replicated row does, before the
