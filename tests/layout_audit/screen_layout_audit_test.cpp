@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -48,6 +49,7 @@
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/confirm_dialog.h"
+#include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/toast.h"
@@ -61,6 +63,7 @@
 #include "core/services/shop_service.h"
 #include "core/services/workshop_service.h"
 #include "core/sync/sync_errors.h"
+#include "enter_checks.h"
 #include "layout_checks.h"
 #include "look_checks.h"
 #include "order_checks.h"
@@ -522,6 +525,17 @@ protected:
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
     }
 
+    // Enter in each field of a dialog, once it was looked at (the presses move its focus): it
+    // presses the dialog's confirming button or nothing, and never opens a file dialog.
+    void pressEnterInFields(const QString& place, QWidget* window, QStringList& problems) {
+        const size_t asked = platform.files->opened.size() + platform.files->suggested.size() +
+                             platform.files->folders.size();
+        for (const LayoutFinding& f : auditEnter(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+        if (platform.files->opened.size() + platform.files->suggested.size() + platform.files->folders.size() != asked)
+            problems << place + QStringLiteral(" → Enter in a field opened a file dialog");
+    }
+
     // The places reached from another place (reached_places.h), each opened as a user opens it.
     void auditReachedPlaces(QStringList& problems) {
         const AuditedStore store{app.get(), scope.get(), data.customer, data.product,
@@ -548,6 +562,7 @@ protected:
             report(place, window, problems);
             QString file = QString::fromUtf8(p.name).remove(QLatin1Char('"'));
             shoot(window, file.replace(QLatin1Char(' '), QLatin1Char('-')));
+            pressEnterInFields(place, window, problems);
             closeAll();
             if (p.leave) p.leave(store);
             settle();
@@ -586,6 +601,7 @@ protected:
             for (const LayoutFinding& f : auditPlacement(dialog, app.get()))
                 if (!placedOnPurpose(dialog, f) && !known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
             shoot(dialog, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+            pressEnterInFields(place, dialog, problems);
             closeAll();
             settle();
         }
@@ -654,6 +670,40 @@ TEST_F(ScreenLayoutAudit, TheChecksFindCutTextAndWidgetsOutsideTheirWindow) {
     EXPECT_TRUE(all.contains(QStringLiteral("\"Enregistrer\": text needs"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("\"OK\": cut by its container or the window"))) << all.toStdString();
     useLook(Lang::En);
+}
+
+// Enter in a field that presses a button before the confirming one (a picture picker) is found,
+// and the button is not run; the same dialog with its confirming button marked default passes.
+TEST_F(ScreenLayoutAudit, TheChecksFindAnEnterThatPressesAnotherButton) {
+    for (const bool marked : {false, true}) {
+        QDialog dialog;
+        auto* column = new QVBoxLayout(&dialog);
+        auto* name = new QLineEdit(&dialog);
+        name->setObjectName(QStringLiteral("name"));
+        auto* photo = makeButton(QStringLiteral("Photo"), ButtonVariant::Outlined, &dialog);
+        photo->setObjectName(QStringLiteral("photo"));
+        auto* save = makeButton(QStringLiteral("Save"), ButtonVariant::Filled, &dialog);
+        if (marked) save->setDefault(true);
+        for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(photo), static_cast<QWidget*>(save)})
+            column->addWidget(w);
+        int pressed = 0;
+        QObject::connect(photo, &QPushButton::clicked, [&] { ++pressed; });
+        QObject::connect(save, &QPushButton::clicked, [&] { ++pressed; });
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        name->setFocus();
+        QStringList found;
+        for (const LayoutFinding& f : auditEnter(&dialog)) found << f.text();
+        if (marked) {
+            EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_TRUE(found[0].contains(QStringLiteral("\"name\"")) && found[0].contains(QStringLiteral("\"photo\"")))
+                << found[0].toStdString();
+        }
+        EXPECT_EQ(pressed, 0);  // watched, never run
+        EXPECT_FALSE(photo->isCheckable());
+    }
 }
 
 // Text in nearly the colour behind it is found, in a light and a dark theme; readable text,

@@ -1,5 +1,6 @@
 #include "app/widgets/page_host.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPromise>
+#include <QPushButton>
 #include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -103,6 +105,20 @@ protected:
         if (event->key() == Qt::Key_Escape) {
             finish(0);
             return;
+        }
+        // As in a dialog: Enter on a button presses it; Enter anywhere else in the page (a field)
+        // presses the page's confirming button, the push button marked default, when it can be.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (focused != nullptr && isAncestorOf(focused)) {
+                if (focused->isEnabled()) focused->click();
+                return;
+            }
+            for (QPushButton* b : findChildren<QPushButton*>()) {
+                if (!b->isDefault() || !b->isVisible()) continue;
+                if (b->isEnabled()) b->click();
+                return;
+            }
         }
         QWidget::keyPressEvent(event);
     }

@@ -4,7 +4,9 @@
 // A page covers the whole window of the screen that opened it, under a bar with a back button and
 // its title, until it is closed; the screen below keeps its state. A back-office form opens as a
 // dialog (its content at most 560 × 720) when the window is at least 700 wide, else as a page.
-// Both answer through a future when they close, so the caller never blocks.
+// Both answer through a future when they close, so the caller never blocks. In both, Enter in a
+// field presses the form's confirming button (the push button it marked default with setDefault),
+// and Enter on a focused button presses that button.
 
 #include <QFuture>
 #include <QString>

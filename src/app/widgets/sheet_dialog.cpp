@@ -19,12 +19,31 @@ namespace {
 // Accepts only when every field checks (validateForm): whichever way the dialog is accepted (its
 // button, Enter, a field's own submit), a value the form cannot keep stays in the open dialog
 // with its error, instead of being read as 0 or dropped after it closed.
+//
+// Enter in a field presses the dialog's confirming button, the push button marked default. A form
+// built before it was put in the dialog (the form host's) marked it while it had no dialog, which
+// Qt does not hear of: without this, the dialog would take the first button of the focus chain
+// after the field (a picture picker, a file button) as the one Enter presses.
 class FormDialog : public QDialog {
 public:
     using QDialog::QDialog;
     void accept() override {
         if (validateForm(this)) QDialog::accept();
     }
+    void setVisible(bool visible) override {
+        if (visible && !shownOnce_) {
+            shownOnce_ = true;
+            for (QPushButton* b : findChildren<QPushButton*>()) {
+                if (!b->isDefault() || b->window() != this) continue;
+                b->setDefault(false);  // given again, now that the dialog hears of it
+                b->setDefault(true);
+            }
+        }
+        QDialog::setVisible(visible);
+    }
+
+private:
+    bool shownOnce_ = false;
 };
 
 }  // namespace

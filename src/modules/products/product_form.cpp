@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,14 +184,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     auto* nameBox = labelled(texts::prodName, name_, body);
     nameBox->layout()->addWidget(nameError_);
     v->addWidget(nameBox);
-    connect(name_, &QLineEdit::returnPressed, this, [this] {
-        static const QRegularExpression digits(QStringLiteral("^\\d{6,14}$"));
-        const QString t = name_->text().trimmed();
-        if (digits.match(t).hasMatch() && barcode_->text().trimmed().isEmpty()) {
-            barcode_->setText(t);
-            name_->clear();
-        }
-    });
+    // Enter in the name: a scanned code moves to the barcode (eventFilter); any other text saves.
+    name_->installEventFilter(this);
 
     barcode_ = ltrField(body);
     barcode_->setObjectName(QStringLiteral("productBarcode"));
@@ -370,6 +365,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     v->addWidget(labelled(texts::prodLocation, location_, body));
     extra_ = ltrField(body);
     extra_->setObjectName(QStringLiteral("productExtra"));
+    extra_->installEventFilter(this);  // a scanner's Enter ends one code there (eventFilter)
     v->addWidget(labelled(texts::prodExtra, extra_, body));
     note_ = new QPlainTextEdit(body);
     note_->setObjectName(QStringLiteral("productNote"));
@@ -404,6 +400,9 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     save_ = bindText(makeButton(QString(), ButtonVariant::Filled, this), texts::prodSave);
     save_->setObjectName(QStringLiteral("productSave"));
     save_->setMinimumHeight(44);
+    // The form's confirming button: Enter in any field presses it (the form host makes it the
+    // default), never the picture picker or another button that merely comes first.
+    save_->setDefault(true);
     bottom->addWidget(save_, 1);
     outer->addLayout(bottom);
     connect(cancel, &QPushButton::clicked, this, [this] { closeHost(this, 0); });
@@ -422,6 +421,33 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
 
     if (edit) loadExtras();
     setMinimumWidth(360);
+}
+
+bool ProductForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !mayChange()) return QWidget::eventFilter(watched, event);
+    if (watched == name_) {
+        // A code of 6 to 14 digits scanned into the name while the barcode is blank is the barcode:
+        // it moves there and the name is free for typing; Enter saves nothing then.
+        static const QRegularExpression digits(QStringLiteral("^\\d{6,14}$"));
+        const QString t = name_->text().trimmed();
+        if (digits.match(t).hasMatch() && barcode_->text().trimmed().isEmpty()) {
+            barcode_->setText(t);
+            name_->clear();
+            return true;
+        }
+    } else if (watched == extra_) {
+        // Codes are scanned there one after the other, each ending in Enter: the Enter after a code
+        // starts the next one; an Enter after the separator (or in the empty field) saves.
+        static const QRegularExpression ended(QStringLiteral("(^|[,;\\s])$"));
+        const QString t = extra_->text();
+        if (!t.trimmed().isEmpty() && !ended.match(t).hasMatch()) {
+            extra_->setText(t + QStringLiteral(", "));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProductForm::loadExtras() {

@@ -3,6 +3,9 @@
 // edits one (with its other barcodes, its price history, a recorded loss and deletion with undo).
 // An edit is never saved over a row replaced meanwhile (a restore, another PC): Save is refused,
 // the stored values are shown again and the form says so.
+// Enter in a field saves as Save does (or says why not under the field), except where a scanner's
+// Enter ends a code: a code of 6 to 14 digits in the name moves to a blank barcode, and a code in
+// the other barcodes is followed by the separator for the next one.
 // It opens through the back-office form host: a dialog of at most 560 × 720 from a 700-wide
 // window, else a page.
 //
@@ -110,6 +113,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillCategories();

@@ -209,6 +209,9 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     whatsapp_->setIcon(materialIcon(QStringLiteral("chat")));
     save_ = bindText(makeButton(QString(), ButtonVariant::Outlined, this), wsSave);
     save_->setObjectName(QStringLiteral("jobSave"));
+    // Enter in a field saves the edits, never the first button after it (the deposit slip's
+    // printing) nor the invoice, which moves money.
+    save_->setDefault(true);
     invoice_ = bindText(makeButton(QString(), ButtonVariant::Filled, this), wsInvoiceDeliver);
     invoice_->setObjectName(QStringLiteral("jobInvoice"));
     invoice_->setIcon(materialIcon(QStringLiteral("receipt_long"), Qt::white));

@@ -3,8 +3,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include "app/widgets/labels.h"
 #include "app/widgets/page_host.h"
 #include "widgets_fixture.h"
 
@@ -76,6 +79,50 @@ TEST_F(PageHostTest, FormIsADialogFrom700WideAndAPageBelow) {
         }
         closeHost(content, 1);
         EXPECT_EQ(test::await(answer), 1) << c.width;
+    }
+}
+
+// Fault: a form built before its host (the product form) marked its Save default while it had no
+// dialog, so the dialog took the first button after the field, the picture picker, as the one
+// Enter presses; on a page Enter did nothing. In both, Enter in a field now presses the form's
+// confirming button, and Enter on a focused button presses that one.
+TEST_F(PageHostTest, EnterInAHostedFormsFieldPressesItsConfirmingButton) {
+    for (const int width : {1280, 600}) {
+        SCOPED_TRACE(width);
+        auto* below = show(new QLabel("below"), QSize(width, 700));
+        auto* form = new QWidget;
+        auto* column = new QVBoxLayout(form);
+        auto* field = new QLineEdit(form);
+        auto* photo = makeButton("Photo", ButtonVariant::Outlined, form);
+        auto* note = new QLineEdit(form);
+        auto* save = makeButton("Save", ButtonVariant::Filled, form);
+        save->setDefault(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{field, photo, note, save}) column->addWidget(w);
+        int photos = 0, saves = 0;
+        QObject::connect(photo, &QPushButton::clicked, [&] { ++photos; });
+        QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+        QFuture<int> answer = showFormHost(below, form, "Product");
+        ASSERT_TRUE(test::waitUntil([&] { return field->isVisible(); }));
+        form->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+        for (QLineEdit* typed : {field, note}) {
+            typed->setFocus();
+            QTest::keyClicks(typed, "19");
+            QTest::keyClick(typed, Qt::Key_Return);
+        }
+        EXPECT_EQ(saves, 2);
+        EXPECT_EQ(photos, 0);
+        photo->setFocus();
+        QTest::keyClick(photo, Qt::Key_Return);
+        EXPECT_EQ(photos, 1);
+        EXPECT_EQ(saves, 2);
+        // Once the focus left the button, Enter in a field is Save's again.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(saves, 3);
+        EXPECT_EQ(photos, 1);
+        closeHost(form, 1);
+        EXPECT_EQ(test::await(answer), 1);
     }
 }
 

@@ -313,6 +313,121 @@ TEST_F(ProductFormTest, NameRulesEnterMovesACodeAndLongNamesAreRefused) {
     EXPECT_EQ(sqlite("SELECT count(*) FROM products"), "0");
 }
 
+// Fault: the picture button was the form's first default button, so Enter anywhere in the form
+// opened "Choose a picture" and saved nothing, whatever was typed: a rate and Enter, a scanner's
+// code and Enter in Barcode, a 13-digit code scanned into Name (which moved to Barcode and then
+// opened the picker too). Enter now does what Save does, in a dialog and on a page: it saves, or
+// says under the field why not; a code scanned into Name moves to a blank Barcode and saves
+// nothing; codes scanned into Other barcodes are kept apart. No file dialog is ever asked.
+TEST_F(ProductFormTest, EnterSavesTheFormAndAScanNeverOpensThePicturePicker) {
+    const struct {
+        Lang lang;
+        int width;  // of the window: a dialog from 700, else a page
+        const char* required;
+        const char* above;
+        const char* saved;
+    } looks[] = {
+        {Lang::En, 1280, "This field is required", "The rate cannot be above \u2066100\u00A0%\u2069.", "Saved"},
+        {Lang::Fr, 1280, "Ce champ est obligatoire", "Le taux ne peut pas dépasser \u2066100\u00A0%\u2069.", "Enregistré"},
+        {Lang::Ar, 1280, "هذا الحقل مطلوب", "لا يمكن أن تتجاوز النسبة \u2066100\u00A0%\u2069.", "تم الحفظ"},
+        {Lang::Fr, 600, "Ce champ est obligatoire", "Le taux ne peut pas dépasser \u2066100\u00A0%\u2069.", "Enregistré"},
+    };
+    const auto scan = [](QLineEdit* field, const QString& code) {  // a scanner: the digits at once, then Enter
+        QTest::keyClicks(field, code);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    const auto typeAndEnter = [](QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::qWait(50);
+    };
+    int made = 0;
+    for (const auto& look : looks) {
+        SCOPED_TRACE(std::string(langCode(look.lang).toLatin1()) + " at " + std::to_string(look.width));
+        useLook(look.lang);
+        host->resize(look.width, 720);
+        host->activateWindow();  // a page takes its keys in the window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        const QString code = QStringLiteral("61300000000%1").arg(10 + made);
+
+        // A 13-digit code scanned into Name (which has the focus) goes to Barcode; nothing is said
+        // or saved, and the name is free for typing.
+        ProductForm* f = open();
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(waitUntil([&] { return f->nameField()->hasFocus(); }));
+        scan(f->nameField(), code);
+        QTest::qWait(50);
+        ASSERT_EQ(openForm(), f);
+        EXPECT_EQ(f->barcodeField()->text(), code);
+        EXPECT_EQ(f->nameField()->text(), "");
+        EXPECT_FALSE(f->nameError()->isVisible());
+        EXPECT_EQ(f->priceField()->errorText(), "");
+        EXPECT_TRUE(platform.files->opened.empty());
+        // The name and Enter: Save says the price is missing.
+        typeAndEnter(f->nameField(), QStringLiteral("Biscuits %1").arg(made));
+        ASSERT_EQ(openForm(), f);
+        EXPECT_EQ(f->priceField()->errorText(), QString::fromUtf8(look.required));
+        // The price, and a rate above 100 % and Enter: said under the rate, nothing saved.
+        QTest::keyClicks(f->priceField()->edit(), QStringLiteral("50"));
+        typeAndEnter(f->rateField(), QStringLiteral("150"));
+        ASSERT_EQ(openForm(), f);
+        EXPECT_TRUE(f->rateError()->isVisible());
+        EXPECT_EQ(f->rateError()->text(), QString::fromUtf8(look.above));
+        EXPECT_EQ(sqlite("SELECT count(*) FROM products"), QString::number(made));
+        // A rate that reads and Enter: saved, as Save does.
+        typeAndEnter(f->rateField(), QStringLiteral("19"));
+        ASSERT_TRUE(formClosed());
+        ASSERT_TRUE(waitUntil([&] { return toastText() == QString::fromUtf8(look.saved); }));
+        ++made;
+        EXPECT_EQ(sqlite("SELECT name || '|' || barcode || '|' || price || '|' || tax_rate FROM products "
+                         "ORDER BY rowid DESC LIMIT 1"),
+                  QStringLiteral("Biscuits %1|%2|5000|1900").arg(made - 1).arg(code));
+
+        // A code scanned into Barcode with nothing else typed: Save says what is missing.
+        const QString code2 = QStringLiteral("61300000001%1").arg(10 + made);
+        f = open();
+        ASSERT_TRUE(f);
+        f->barcodeField()->setFocus();
+        scan(f->barcodeField(), code2);
+        QTest::qWait(50);
+        ASSERT_EQ(openForm(), f);
+        EXPECT_EQ(f->nameError()->text(), QString::fromUtf8(look.required));
+        EXPECT_TRUE(f->nameField()->hasFocus());
+        EXPECT_EQ(f->priceField()->errorText(), QString::fromUtf8(look.required));
+        EXPECT_TRUE(platform.files->opened.empty());
+        // Two other codes scanned one after the other stay apart; then the name, the price and
+        // Enter in the price save the product with all its codes.
+        const QString extra1 = QStringLiteral("20000000001%1").arg(10 + made);
+        const QString extra2 = QStringLiteral("20000000002%1").arg(10 + made);
+        f->extraField()->setFocus();
+        scan(f->extraField(), extra1);
+        scan(f->extraField(), extra2);
+        EXPECT_EQ(f->extraField()->text(), extra1 + QStringLiteral(", ") + extra2 + QStringLiteral(", "));
+        ASSERT_EQ(openForm(), f);
+        typeAndEnter(f->nameField(), QStringLiteral("Tea %1").arg(made));
+        typeAndEnter(f->priceField()->edit(), QStringLiteral("120"));
+        ASSERT_TRUE(formClosed());
+        ++made;
+        EXPECT_EQ(sqlite("SELECT p.name || '|' || p.barcode || '|' || group_concat(b.code, ',') FROM products p "
+                         "JOIN product_barcodes b ON b.product_id = p.id WHERE p.barcode = '" + code2 + "'"),
+                  QStringLiteral("Tea %1|%2|%3,%4").arg(made - 1).arg(code2, extra1, extra2));
+        closeAllDialogs();
+        // Any dialog Enter met was the form's own: no picker was asked for.
+        EXPECT_TRUE(platform.files->opened.empty());
+    }
+    useLook(Lang::En);
+    host->resize(1280, 720);
+
+    // The picture button itself takes Enter when it has the focus: the user asked for it.
+    ProductForm* f = open();
+    f->photoButton()->setFocus();
+    QTest::keyClick(f->photoButton(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return platform.files->opened.size() == 1; }));
+    EXPECT_EQ(openForm(), f);
+}
+
 TEST_F(ProductFormTest, NewCategoryIsStoredAtOnceWithTheEmptyDeviceId) {
     setSetting("device_id", "pc-1");
     ProductForm* f = open();

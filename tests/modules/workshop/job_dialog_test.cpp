@@ -147,6 +147,35 @@ TEST_F(JobDialogTest, AnEstimateTheStoreCannotKeepIsSaidBeforeAnyMessageOrSave) 
     d->close();
 }
 
+// Fault: Enter in a field of the repair sheet pressed its first button, the deposit slip, which
+// printed and saved nothing. Enter in the technician or the estimate now saves the edits as "Save"
+// does (the sheet closes with them stored) and prints nothing.
+TEST_F(JobDialogTest, EnterInAFieldSavesTheEditsAndPrintsNothing) {
+    const QString ali = addCustomer(QStringLiteral("Ali"), QStringLiteral("0550 12 34 56"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("in_progress"));
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* stored;  // technician | estimate
+    } cases[] = {{"jobTechnician", "Karim", "Karim|0"}, {"jobEstimate", "1500", "Karim|150000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        JobDialog* d = open(job.id);
+        QPointer<JobDialog> sheet(d);
+        auto* field = d->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+        if (!field) field = d->findChild<MoneyField*>(QString::fromLatin1(c.field))->edit();
+        ASSERT_TRUE(field);
+        field->setFocus();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return jobColumns(job.id, "ifnull(technician, '') || '|' || ifnull(estimate, 0)") ==
+                                           QString::fromLatin1(c.stored); }));
+        EXPECT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+        EXPECT_TRUE(platform.printer->asked.empty());
+        if (sheet) sheet->close();
+    }
+}
+
 // Open across a change of language: the rows of data (the device, the customer, each part) move to
 // the new reading side, and the message to the customer is written in the new language.
 TEST_F(JobDialogTest, ASheetOpenAcrossALanguageSwitchMirrorsItsRowsAndWritesTheMessageInTheNewLanguage) {
