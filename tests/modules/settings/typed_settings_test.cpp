@@ -7,12 +7,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include "app/root/store_app.h"
 #include "app/router/router.h"
+#include "app/scope/app_scope.h"
 #include "app/shell/app_shell.h"
+#include "core/db/app_database.h"
+#include "core/db/tables/all_tables.h"
 #include "core/module/vantrel_module.h"
+#include "core/stores/store_host.h"
+#include "core/stores/store_registry.h"
 #include "modules/settings/printing_section.h"
+#include "support/fake_platform_services.h"
+#include "support/sqlite_tool.h"
 #include "support/ui_setup.h"
 
 namespace vantrel::test {
@@ -233,6 +241,52 @@ TEST_F(TypedSettingsTest, GoingElsewhereOrSigningOutEndsTheTyping) {
         ASSERT_EQ(app->findChild<SettingsScreen*>(), nullptr);
         EXPECT_EQ(stored(QStringLiteral("cashier_max_discount")), QString::fromLatin1(c.after));
     }
+}
+
+// Another store opened from the settings while a limit is typed there: what was typed whole is
+// stored in the store it was typed for, not lost and not in the new one.
+TEST(TypedSettingsAcrossStores, OpeningAnotherStoreStoresTheTypingInItsOwnStore) {
+    useLook(Lang::En);
+    QTemporaryDir dir;
+    FakePlatformServices platform;
+    StoreHost host(StoreRegistry::load(dir.filePath(QStringLiteral("stores.json"))), dir.path());
+    await(host.db().setSetting(QStringLiteral("tour_done"), QStringLiteral("1")));
+    db::UsersCompanion rest;
+    rest.role = QStringLiteral("owner");
+    const db::User owner = await(host.db().table<db::UsersTable>().insertReturning(
+        db::UsersCompanion::insert(QStringLiteral("Owner"), QStringLiteral("x"), rest)));
+    const QString firstFile = host.db().filePath();
+    const QString read = QStringLiteral("SELECT coalesce((SELECT value FROM settings WHERE key = 'cashier_max_discount'), "
+                                        "'(absent)')");
+    auto root = std::make_unique<StoreApp>(host, platform);
+    root->resize(1280, 720);
+    root->show();
+    ASSERT_TRUE(waitUntil([&] { return root->app() && root->scope() && root->scope()->users().isLoaded(); }));
+    AppScope* first = root->scope();
+    first->signIn(owner);
+    ASSERT_TRUE(waitUntil([&] { return root->app()->shell() != nullptr; }));
+    root->app()->router()->go(QStringLiteral("/settings"));
+    SettingsScreen* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = root->findChild<SettingsScreen*>()) != nullptr; }));
+    settings->group(QStringLiteral("checkout"))->setExpanded(true);
+    QApplication::processEvents();
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    auto* field = settings->findChild<QLineEdit*>(QStringLiteral("cashier_max_discount"));
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("25"));
+    drain(host.db());
+    EXPECT_EQ(sqliteTool(firstFile, read), QStringLiteral("(absent)"));  // still typing
+
+    host.addAndSwitch(QStringLiteral("Annexe"));  // the view is rebuilt on the new store
+    ASSERT_TRUE(waitUntil([&] { return root->scope() && root->scope() != first && root->app(); }));
+    EXPECT_TRUE(waitUntil([&] { return sqliteTool(firstFile, read) == QStringLiteral("25"); }))
+        << sqliteTool(firstFile, read).toStdString();
+    EXPECT_EQ(sqliteTool(host.db().filePath(), read), QStringLiteral("(absent)"));
+    root.reset();
+    QApplication::processEvents();
 }
 
 }  // namespace
