@@ -50,6 +50,7 @@
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/confirm_dialog.h"
+#include "app/widgets/growing_rows.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/toast.h"
@@ -71,6 +72,7 @@
 #include "reached_places.h"
 #include "window_manager.h"
 #include "modules/cash/cash_dialogs.h"
+#include "modules/documents/document_view.h"
 #include "modules/documents/editor/product_picker.h"
 #include "modules/expenses/expense_form.h"
 #include "modules/expiry/receive_batch_dialog.h"
@@ -80,6 +82,7 @@
 #include "modules/parties/record_payment_dialog.h"
 #include "modules/pos/calculator/calculator_pad.h"
 #include "modules/pos/returns/return_dialog.h"
+#include "modules/pos/till/pos_screen.h"
 #include "modules/products/new_category_dialog.h"
 #include "modules/products/price_history_dialogs.h"
 #include "modules/products/product_form.h"
@@ -1129,6 +1132,69 @@ protected:
         expectNone(problems);
     }
 
+    // The return opened on a sale by each door a cashier uses: a sale's own view ("Avoir"), the
+    // till's search field given the receipt's number, and the till's return button with the number
+    // typed and Enter. Each shows the sale it was opened on without a click, whole: its lines, the
+    // total and the refund choices in view without scrolling, every text and button whole, the
+    // frame on the screen.
+    void returnOpenedOnASale(Lang lang) {
+        openStore(QStringLiteral("shop"), lang);
+        registerReturnOpener(scope.get());
+        const std::optional<db::Document> sale = await(scope->documentService().findByNumber(data.receiptNumber));
+        ASSERT_TRUE(sale.has_value());
+        const auto onTill = [&]() -> PosScreen* {
+            app->router()->go(QStringLiteral("/pos"));
+            waitUntil([&] { return app->shell() && app->shell()->location() == QLatin1String("/pos"); });
+            settle();
+            return qobject_cast<PosScreen*>(app->shell()->page());
+        };
+        const std::vector<std::pair<QString, std::function<void()>>> doors{
+            {QStringLiteral("from the sale's view"),
+             [&] {
+                 app->router()->go(QStringLiteral("/documents"));
+                 settle();
+                 DocumentView* view = showDocument(app->shell()->page(), scope.get(), *sale, std::nullopt);
+                 settle();
+                 QTest::mouseClick(view->actionButton(DocAction::creditNote), Qt::LeftButton);
+             }},
+            {QStringLiteral("from the till's search"),
+             [&] {
+                 PosScreen* till = onTill();
+                 ASSERT_TRUE(till != nullptr);
+                 QTest::keyClicks(till->searchField(), data.receiptNumber);
+                 QTest::keyClick(till->searchField(), Qt::Key_Return);
+             }},
+        };
+        QStringList problems;
+        for (const auto& [door, open] : doors) {
+            const QString place = QStringLiteral("return ") + door;
+            open();
+            ReturnDialog* d = nullptr;
+            if (!waitUntil([&] {
+                    d = app->findChild<ReturnDialog*>();
+                    return d != nullptr && d->sale().has_value() && !d->lineRows().empty();
+                })) {
+                problems << place + QStringLiteral(" → the sale was not shown");
+                closeAll();
+                settle();
+                continue;
+            }
+            settle();
+            checkPlaced(place, d, problems);
+            QWidget* viewport = d->scrollArea()->viewport();
+            std::vector<std::pair<QString, QWidget*>> parts{{QStringLiteral("total"), d->totalText()},
+                                                            {QStringLiteral("exchange"), d->refundButton(Refund::exchange)}};
+            for (const auto& row : d->lineRows()) parts.emplace_back(QStringLiteral("a line's plus"), row.plus);
+            for (const auto& [name, w] : parts)
+                if (!viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size())))
+                    problems << place + QStringLiteral(" → ") + name + QStringLiteral(" is out of view until scrolled");
+            for (const LayoutFinding& f : auditLayout(d)) problems << place + QStringLiteral(" → ") + f.text();
+            closeAll();
+            settle();
+        }
+        expectNone(problems);
+    }
+
     // The same in a grocery of `lang`, with nothing found.
     void payWithFiveMethodsIn(Lang lang) {
         openStore(QStringLiteral("shop"), lang);
@@ -1187,6 +1253,14 @@ TEST_F(DialogPlacement, ASplitPaymentOfFiveMethodsInArabic) { payWithFiveMethods
 TEST_F(DialogPlacement, AVoucherInOneOfTenRowsInArabic) { payWithAVoucherAndAWarning(Lang::Ar, 10); }
 
 TEST_F(DialogPlacement, AVoucherInOneOfSevenRowsInFrench) { payWithAVoucherAndAWarning(Lang::Fr, 7); }
+
+// The return opened on a sale at 1024 × 768 kept the size it first opened with whenever its sale
+// arrived before the window manager had framed it: the lines stood in a 94 px strip to scroll, as
+// if nothing had been looked up until "بحث" was pressed, and "بحث" itself read "حث" (59 px of
+// "Chercher" in 49).
+TEST_F(DialogPlacement, AReturnOpenedOnASaleShowsItWholeInArabic) { returnOpenedOnASale(Lang::Ar); }
+
+TEST_F(DialogPlacement, AReturnOpenedOnASaleShowsItWholeInFrench) { returnOpenedOnASale(Lang::Fr); }
 
 // The dialogs of every store in Arabic, and the grocery's own.
 TEST_F(DialogPlacement, AGroceryInArabic) {

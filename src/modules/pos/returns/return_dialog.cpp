@@ -7,6 +7,7 @@
 #include "app/widgets/reading_side.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/growing_rows.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -30,10 +31,8 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,6 +51,14 @@ std::optional<int64_t> typedQty(const QString& text) {
     return text.trimmed().isEmpty() ? std::optional<int64_t>(0) : parseQty(text);
 }
 
+// As wide as its words: the style sheet's least width of a button would let the dialog, as narrow
+// as its content allows, squeeze "بحث" to "حث".
+QPushButton* wholeWords(QPushButton* button) {
+    button->ensurePolished();
+    button->setMinimumWidth(button->sizeHint().width());
+    return button;
+}
+
 }  // namespace
 
 ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidget* parent)
@@ -61,13 +68,13 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
     const L l = currentL();
     setWindowTitle(l(texts::returnExchange));
     auto* outer = new QVBoxLayout(this);
-    scroll_ = new QScrollArea(this);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll_);
+    // The dialog is as wide as its content and grows with it (a sale found, its lines, the words
+    // under them) by its layout, as far as the screen's free area lets it; beyond that the content
+    // scrolls. Whenever the window system maps it, the sale shown stands in view, every button whole.
+    scroll_ = new GrowingRows(this);
+    auto* content = new QWidget(scroll_->widget());
     auto* column = new QVBoxLayout(content);
-    scroll_->setWidget(content);
+    scroll_->rows()->addWidget(content);
     outer->addWidget(scroll_);
 
     column->addWidget(plainLabel(l(texts::returnExchange), TextStyle::Title, content));
@@ -91,7 +98,7 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
         number_->setCursorPosition(at);
     });
     connect(number_, &QLineEdit::returnPressed, this, &ReturnDialog::find);
-    find_ = makeButton(l(texts::find), ButtonVariant::Outlined, content);
+    find_ = wholeWords(makeButton(l(texts::find), ButtonVariant::Outlined, content));
     find_->setAutoDefault(false);
     connect(find_, &QPushButton::clicked, this, &ReturnDialog::find);
     findRow->addWidget(number_, 1);
@@ -165,8 +172,8 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = makeButton(l(texts::cancel), ButtonVariant::Text, this);
-    confirm_ = makeButton(l(texts::confirm), ButtonVariant::Filled, this);
+    cancel_ = wholeWords(makeButton(l(texts::cancel), ButtonVariant::Text, this));
+    confirm_ = wholeWords(makeButton(l(texts::confirm), ButtonVariant::Filled, this));
     for (QPushButton* b : {cancel_, confirm_}) b->setAutoDefault(false);
     buttons->addWidget(cancel_);
     buttons->addWidget(confirm_);
@@ -245,6 +252,7 @@ void ReturnDialog::showChoices(const std::vector<db::Document>& choices) {
                                   ButtonVariant::Outlined, choiceBox_);
         button->setObjectName(QStringLiteral("returnChoice"));
         button->setAutoDefault(false);
+        wholeWords(button);
         connect(button, &QPushButton::clicked, this, [this, id = doc.id] {
             showChoices({});
             take(lookupReturnById(scope_->documentService(), id));
@@ -305,13 +313,12 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
                 refresh();
             });
             linesBox_->addWidget(row);
-            row->show();  // now, not later: the dialog is sized to its rows below
+            row->show();
             rows_.push_back(r);
         }
     }
     saleBox_->setVisible(sale_.has_value());
     refresh();
-    fitToContent();
 }
 
 void ReturnDialog::typed(std::size_t i, const QString& text) {
@@ -335,28 +342,6 @@ bool ReturnDialog::aboveLeft(std::size_t i) const {
     const QString text = rows_[i].qty->text();
     const std::optional<int64_t> q = typedQty(text);
     return (q && *q > std::max<int64_t>(available(i), 0)) || qtyBeyondBound(text);
-}
-
-void ReturnDialog::fitToContent() {
-    if (!isVisible()) return;
-    layout()->activate();
-    QWidget* content = scroll_->widget();
-    content->layout()->activate();
-    const QSize wanted = content->sizeHint();
-    // What the dialog spends around the scrolled content: margins, buttons, scroll area frame.
-    const QSize around = size() - scroll_->viewport()->size();
-    QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720);
-    if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) room = room.intersected(over->geometry());
-    const QSize target = QSize(std::max(width(), wanted.width() + around.width()),
-                               std::max(height(), wanted.height() + around.height()))
-                             .boundedTo(room.size());
-    if (target == size()) return;
-    // Grown about its centre, and kept inside the room.
-    QRect frame(QPoint(0, 0), target);
-    frame.moveCenter(geometry().center());
-    frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
-    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
-    setGeometry(frame);
 }
 
 int64_t ReturnDialog::available(std::size_t line) const {

@@ -22,13 +22,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
 namespace vantrel {
 
 class AppScope;
+class GrowingRows;
 class MoneyText;
 
 enum class Refund { cash, credit, exchange };
@@ -51,7 +51,7 @@ public:
 
     // --- what a test drives and reads ---
     QLineEdit* numberEdit() const { return number_; }
-    QScrollArea* scrollArea() const { return scroll_; }
+    GrowingRows* scrollArea() const { return scroll_; }
     QPushButton* findButton() const { return find_; }
     QLabel* saleLabel() const { return saleLabel_; }
     // The sales of one number to choose from (shown only when several carry it).
@@ -89,8 +89,6 @@ private:
     // Whether the line's typed quantity reads as more than is left of it to return.
     bool aboveLeft(std::size_t line) const;
     void refresh();
-    // Grows the dialog to show the whole sale, within the room its window and screen give.
-    void fitToContent();
     void confirm();
     void finish(const CreditNote& note, Refund refund);
 
@@ -106,7 +104,7 @@ private:
     QtyByLine chosen_;
     QSet<QString> unreadable_;  // lines whose typed quantity is not one that can come back
 
-    QScrollArea* scroll_ = nullptr;
+    GrowingRows* scroll_ = nullptr;
     QLineEdit* number_ = nullptr;
     QPushButton* find_ = nullptr;
     QWidget* choiceBox_ = nullptr;
