@@ -270,6 +270,7 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
     returned_ = returnedOfLines(lines_, before_);
     chosen_.clear();
     unreadable_.clear();
+    typingEnded_.clear();
     for (const LineRow& row : rows_) delete row.qty->parentWidget();
     rows_.clear();
     if (sale_) {
@@ -298,20 +299,17 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
             connect(r.minus, &QToolButton::clicked, this, [this, id] {
                 chosen_[id] = std::max<int64_t>(chosen_.value(id) - kUnit, 0);
                 unreadable_.remove(id);
+                typingEnded_.remove(id);
                 refresh();
             });
             connect(r.plus, &QToolButton::clicked, this, [this, id, i] {
                 chosen_[id] = std::min<int64_t>(chosen_.value(id) + kUnit, std::max<int64_t>(available(i), 0));
                 unreadable_.remove(id);
+                typingEnded_.remove(id);
                 refresh();
             });
             connect(r.qty, &QLineEdit::textEdited, this, [this, i](const QString& text) { typed(i, text); });
-            // A quantity left unreadable shows again what is chosen; one above what is left stays,
-            // with its message, until it is corrected.
-            connect(r.qty, &QLineEdit::editingFinished, this, [this, id, i] {
-                if (aboveLeft(i) || !unreadable_.remove(id)) return;
-                refresh();
-            });
+            connect(r.qty, &QLineEdit::editingFinished, this, [this, i] { typingEnded(i); });
             linesBox_->addWidget(row);
             row->show();
             rows_.push_back(r);
@@ -324,17 +322,51 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
 void ReturnDialog::typed(std::size_t i, const QString& text) {
     if (i >= lines_.size()) return;
     const QString& id = lines_[i].id;
+    typingEnded_.remove(id);
     const std::optional<int64_t> q = typedQty(text);
     if (q && *q >= 0 && *q <= std::max<int64_t>(available(i), 0)) {
         chosen_[id] = *q;
         unreadable_.remove(id);
     } else {
         unreadable_.insert(id);
-        // More than is left, or less than nothing, comes back as nothing: the total shows what can
-        // come back, never the quantity typed before.
-        if (aboveLeft(i) || (q && *q < 0)) chosen_[id] = 0;
+        // More than is left, less than nothing or no quantity at all comes back as nothing: the
+        // total shows what can come back, never the quantity typed before ("1" on the way to "1-2").
+        chosen_[id] = 0;
     }
     refresh();
+}
+
+void ReturnDialog::typingEnded(std::size_t i) {
+    // What was typed stays as typed, with its words: Enter or leaving the field never turns a text
+    // that is no quantity into the one chosen before.
+    if (i >= lines_.size() || !unreadable_.contains(lines_[i].id)) return;
+    typingEnded_.insert(lines_[i].id);
+    refresh();
+}
+
+std::optional<QString> ReturnDialog::lineRefusal(std::size_t i) const {
+    if (i >= rows_.size() || i >= lines_.size() || !unreadable_.contains(lines_[i].id)) return std::nullopt;
+    const QString text = rows_[i].qty->text();
+    if (aboveLeft(i))
+        return texts::returnQtyAboveLeft(currentL(), lines_[i].label, formatQty(std::max<int64_t>(available(i), 0)));
+    if (const std::optional<QString> sign = negativeError(text, FieldMeasure::Quantity)) return sign;
+    return unreadableError(text, FieldMeasure::Quantity, typingEnded_.contains(lines_[i].id));
+}
+
+void ReturnDialog::showQtyRefusal() {
+    // The words of the first line refused, under the lines; each refused field marked as a form's.
+    std::optional<QString> first;
+    for (std::size_t i = 0; i < rows_.size() && i < lines_.size(); ++i) {
+        const std::optional<QString> refused = lineRefusal(i);
+        if (!first) first = refused;
+        QLineEdit* field = rows_[i].qty;
+        if (field->property("error").toBool() != refused.has_value()) {
+            field->setProperty("error", refused.has_value());
+            repolish(field);
+        }
+    }
+    qtyError_->setText(first.value_or(QString()));
+    qtyError_->setVisible(first.has_value());
 }
 
 bool ReturnDialog::aboveLeft(std::size_t i) const {
@@ -377,17 +409,8 @@ void ReturnDialog::refresh() {
         row.minus->setEnabled(!busy_ && chosen > 0);
         row.plus->setEnabled(!busy_ && chosen < left);
     }
-    QString aboveLeftError;
-    for (std::size_t i = 0; i < rows_.size() && i < lines_.size() && aboveLeftError.isEmpty(); ++i) {
-        if (!unreadable_.contains(lines_[i].id)) continue;
-        if (aboveLeft(i))
-            aboveLeftError = texts::returnQtyAboveLeft(currentL(), lines_[i].label,
-                                                       formatQty(std::max<int64_t>(available(i), 0)));
-        else if (const std::optional<QString> sign = negativeError(rows_[i].qty->text(), FieldMeasure::Quantity))
-            aboveLeftError = *sign;  // a minus sign greys Confirm out with its reason
-    }
-    qtyError_->setText(aboveLeftError);
-    qtyError_->setVisible(!aboveLeftError.isEmpty());
+    // A quantity that cannot come back greys Confirm out with its reason.
+    showQtyRefusal();
     const int64_t worth = sale_ ? value() : 0;
     total_->setAmount(worth);
     // Money never paid is not paid back: while the customer owes on the sale, the value comes off

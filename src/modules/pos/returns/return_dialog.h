@@ -64,7 +64,8 @@ public:
     };
     const std::vector<LineRow>& lineRows() const { return rows_; }
     MoneyText* totalText() const { return total_; }
-    // Why a typed quantity cannot come back (more than is left on its line); hidden otherwise.
+    // Why a typed quantity cannot come back (more than is left on its line, a minus, no quantity at
+    // all); hidden otherwise.
     QLabel* qtyErrorLabel() const { return qtyError_; }
     // Shown while the customer owes something on the sale: what comes off it, and what is paid back.
     MoneyText* offDebtText() const { return offDebt_; }
@@ -86,6 +87,11 @@ private:
     void take(QFuture<ReturnLookup> lookup);
     int64_t available(std::size_t line) const;
     void typed(std::size_t line, const QString& text);
+    // Enter in a line's quantity, or the field left.
+    void typingEnded(std::size_t line);
+    // Why the line's typed quantity cannot come back, in the view's language; none when it can.
+    std::optional<QString> lineRefusal(std::size_t line) const;
+    void showQtyRefusal();
     // Whether the line's typed quantity reads as more than is left of it to return.
     bool aboveLeft(std::size_t line) const;
     void refresh();
@@ -103,6 +109,7 @@ private:
     std::vector<int64_t> returned_;  // per line of the sale, what came back before
     QtyByLine chosen_;
     QSet<QString> unreadable_;  // lines whose typed quantity is not one that can come back
+    QSet<QString> typingEnded_;  // of those, the lines whose typing ended (Enter, the field left)
 
     GrowingRows* scroll_ = nullptr;
     QLineEdit* number_ = nullptr;
