@@ -317,6 +317,10 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
     }
     saleBox_->setVisible(sale_.has_value());
     refresh();
+    // Laid out now rather than at the next turn of the loop: the rows stand where they are shown
+    // (and where a click on them lands) from the moment the sale is shown.
+    for (QWidget* w : {saleBox_, saleBox_->parentWidget(), scroll_->widget(), static_cast<QWidget*>(this)})
+        w->layout()->activate();
 }
 
 void ReturnDialog::typed(std::size_t i, const QString& text) {
