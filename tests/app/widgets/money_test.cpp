@@ -329,8 +329,7 @@ TEST_F(WidgetsTest, ATextThatIsNoNumberIsSaidAtItsKeyOrWhenTheTypingEndsAndStays
     auto* balance = new MoneyField("Balance", form);
     balance->setSigned(true);
     auto* other = new QLineEdit(form);
-    for (QWidget* w : {static_cast<QWidget*>(amount), static_cast<QWidget*>(quantity), static_cast<QWidget*>(balance), static_cast<QWidget*>(other)})
-        layout->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{amount, quantity, balance, other}) layout->addWidget(w);
     QApplication::processEvents();
     const QString none = QStringLiteral("Enter a valid number");
     enum class End { Enter, Leave };
