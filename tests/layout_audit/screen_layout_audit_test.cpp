@@ -15,6 +15,7 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -49,6 +51,7 @@
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/confirm_dialog.h"
+#include "app/widgets/growing_rows.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
@@ -72,6 +75,7 @@
 #include "reached_places.h"
 #include "window_manager.h"
 #include "modules/cash/cash_dialogs.h"
+#include "modules/documents/document_view.h"
 #include "modules/documents/editor/product_picker.h"
 #include "modules/expenses/expense_form.h"
 #include "modules/expiry/receive_batch_dialog.h"
@@ -81,6 +85,7 @@
 #include "modules/parties/record_payment_dialog.h"
 #include "modules/pos/calculator/calculator_pad.h"
 #include "modules/pos/returns/return_dialog.h"
+#include "modules/pos/till/pos_screen.h"
 #include "modules/products/new_category_dialog.h"
 #include "modules/products/price_history_dialogs.h"
 #include "modules/products/product_form.h"
@@ -994,25 +999,35 @@ protected:
     }
 
     // What the cashier reads and presses to end a split payment, each on the screen, drawn whole
-    // and under the mouse where it stands: "Confirmer", "Annuler", "À crédit", "Reste à payer".
-    void expectWithinReach(const QString& place, PaymentDialog* pay, QStringList& problems) {
-        const std::optional<OnScreen> at = onScreen(pay);
-        if (!at || pay->screen() == nullptr) {
+    // and under the mouse where it stands: "Confirmer", "Annuler", "À crédit", "Reste à payer", and
+    // `more` (the voucher's code, the credit warning) when given.
+    void expectWithinReach(const QString& place, PaymentDialog* pay, QStringList& problems,
+                           const std::vector<std::pair<QString, QWidget*>>& more = {}) {
+        std::vector<std::pair<QString, QWidget*>> parts{{QStringLiteral("confirm"), pay->confirmButton()},
+                                                        {QStringLiteral("cancel"), pay->cancelButton()},
+                                                        {QStringLiteral("on credit"), pay->creditSwitch()},
+                                                        {QStringLiteral("left to pay"), pay->leftToPayText()}};
+        parts.insert(parts.end(), more.begin(), more.end());
+        expectPartsWithinReach(place, pay, parts, problems);
+    }
+
+    // Each of `parts` of `dialog` on the screen as the manager shows it, drawn whole and what the
+    // mouse reaches where it stands.
+    void expectPartsWithinReach(const QString& place, QWidget* dialog, const std::vector<std::pair<QString, QWidget*>>& parts,
+                                QStringList& problems) {
+        const std::optional<OnScreen> at = onScreen(dialog);
+        if (!at || dialog->screen() == nullptr) {
             problems << place + QStringLiteral(" → not on the screen");
             return;
         }
-        const QRect free = pay->screen()->availableGeometry();
-        const std::vector<std::pair<QString, QWidget*>> parts{{QStringLiteral("confirm"), pay->confirmButton()},
-                                                              {QStringLiteral("cancel"), pay->cancelButton()},
-                                                              {QStringLiteral("on credit"), pay->creditSwitch()},
-                                                              {QStringLiteral("left to pay"), pay->leftToPayText()}};
+        const QRect free = dialog->screen()->availableGeometry();
         for (const auto& [name, w] : parts) {
             const QString what = place + QStringLiteral(" → ") + name;
             if (!w->isVisible()) {
                 problems << what + QStringLiteral(" is not shown");
                 continue;
             }
-            const QRect shown(at->client.topLeft() + w->mapTo(pay, QPoint(0, 0)), w->size());
+            const QRect shown(at->client.topLeft() + w->mapTo(dialog, QPoint(0, 0)), w->size());
             if (!free.contains(shown))
                 problems << what + QStringLiteral(" stands at %1,%2 %3x%4, outside the screen's free area")
                                        .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
@@ -1085,6 +1100,151 @@ protected:
         settle();
     }
 
+    // What appears inside the payment dialog once it stands at the screen's foot: the till's
+    // payment split into `methods` rows, one of them turned to a voucher (its code field appears),
+    // the customer chosen whose credit warning appears, words under an amount that is no number,
+    // then the sale recorded. After each, the dialog as the manager shows it: its frame on the
+    // screen, the rows scrolling, what ends the payment within reach; on the page of the sale
+    // recorded every text whole and "New sale" within reach.
+    void payWithAVoucherAndAWarning(Lang lang, int methods) {
+        openStore(QStringLiteral("shop"), lang);
+        // A limit the customer is past: choosing him shows the warning.
+        db::PartiesCompanion limit;
+        limit.id = data.customer.id;
+        limit.creditLimit = 100;
+        await(scope->shopService().saveParty(limit));
+        QStringList problems;
+        PaymentDialog* pay = openTillsPayment(true);
+        ASSERT_TRUE(pay != nullptr);
+        QTest::mouseClick(pay->severalButton(), Qt::LeftButton);
+        settle();
+        while (static_cast<int>(pay->splitRows().size()) < methods) {
+            QTest::mouseClick(pay->addMethodButton(), Qt::LeftButton);
+            settle();
+        }
+        const QString place = QStringLiteral("split payment of %1 methods").arg(methods);
+        checkPlaced(place, pay, problems);
+        expectWithinReach(place, pay, problems);
+
+        // "Bon" / "قسيمة" in the second row, whose amount is 0 (it spends nothing).
+        QComboBox* second = pay->splitRows()[1].method;
+        second->setCurrentIndex(second->findData(QStringLiteral("voucher")));
+        settle();
+        ASSERT_TRUE(pay->voucherCodeEdit()->isVisible());
+        checkPlaced(place + QStringLiteral(", a voucher"), pay, problems);
+        expectWithinReach(place + QStringLiteral(", a voucher"), pay, problems,
+                          {{QStringLiteral("voucher code"), pay->voucherCodeEdit()}});
+
+        pay->customerBox()->setCurrentIndex(pay->customerBox()->findData(data.customer.id));
+        emit pay->customerBox()->activated(pay->customerBox()->currentIndex());
+        settle();
+        ASSERT_TRUE(pay->creditWarning()->isVisible());
+        checkPlaced(place + QStringLiteral(", the credit warning"), pay, problems);
+        expectWithinReach(place + QStringLiteral(", the credit warning"), pay, problems,
+                          {{QStringLiteral("voucher code"), pay->voucherCodeEdit()},
+                           {QStringLiteral("credit warning"), pay->creditWarning()}});
+
+        MoneyField* last = pay->splitRows().back().amount;
+        QTest::mouseClick(last->edit(), Qt::LeftButton);
+        last->edit()->selectAll();
+        QTest::keyClicks(last->edit(), QStringLiteral("1-2"));
+        QTest::keyClick(last->edit(), Qt::Key_Return);
+        settle();
+        ASSERT_FALSE(last->errorText().isEmpty());
+        checkPlaced(place + QStringLiteral(", words under an amount"), pay, problems);
+        expectWithinReach(place + QStringLiteral(", words under an amount"), pay, problems,
+                          {{QStringLiteral("voucher code"), pay->voucherCodeEdit()}});
+        last->edit()->selectAll();
+        QTest::keyClicks(last->edit(), QStringLiteral("0"));
+        settle();
+
+        QTest::mouseClick(pay->confirmButton(), Qt::LeftButton);
+        if (!waitUntil([&] { return pay->recorded().has_value() && !pay->isBusy(); })) {
+            problems << place + QStringLiteral(" → the sale was not recorded");
+        } else {
+            settle();
+            checkPlaced(place + QStringLiteral(", sale recorded"), pay, problems);
+            expectPartsWithinReach(place + QStringLiteral(", sale recorded"), pay,
+                                   {{QStringLiteral("new sale"), pay->newSaleButton()},
+                                    {QStringLiteral("80 mm ticket"), pay->ticketButton()},
+                                    {QStringLiteral("A4 page"), pay->a4Button()},
+                                    {QStringLiteral("total"), pay->doneTotalText()}},
+                                   problems);
+            for (const LayoutFinding& f : auditLayout(pay)) problems << place + QStringLiteral(", sale recorded → ") + f.text();
+            // As tall as the page needs, not as the rows had made the dialog.
+            const QWidget* page = pay->pages()->currentWidget();
+            const int needs = std::max(page->sizeHint().height(), page->minimumSizeHint().height());
+            if (page->height() > needs + 2)
+                problems << place + QStringLiteral(", sale recorded → the page stands %1 px tall, it needs %2").arg(page->height()).arg(needs);
+        }
+        closeAll();
+        settle();
+        expectNone(problems);
+    }
+
+    // The return opened on a sale by each door a cashier uses: a sale's own view ("Avoir"), the
+    // till's search field given the receipt's number, and the till's return button with the number
+    // typed and Enter. Each shows the sale it was opened on without a click, whole: its lines, the
+    // total and the refund choices in view without scrolling, every text and button whole, the
+    // frame on the screen.
+    void returnOpenedOnASale(Lang lang) {
+        openStore(QStringLiteral("shop"), lang);
+        registerReturnOpener(scope.get());
+        const std::optional<db::Document> sale = await(scope->documentService().findByNumber(data.receiptNumber));
+        ASSERT_TRUE(sale.has_value());
+        const auto onTill = [&]() -> PosScreen* {
+            app->router()->go(QStringLiteral("/pos"));
+            waitUntil([&] { return app->shell() && app->shell()->location() == QLatin1String("/pos"); });
+            settle();
+            return qobject_cast<PosScreen*>(app->shell()->page());
+        };
+        const std::vector<std::pair<QString, std::function<void()>>> doors{
+            {QStringLiteral("from the sale's view"),
+             [&] {
+                 app->router()->go(QStringLiteral("/documents"));
+                 settle();
+                 DocumentView* view = showDocument(app->shell()->page(), scope.get(), *sale, std::nullopt);
+                 settle();
+                 QTest::mouseClick(view->actionButton(DocAction::creditNote), Qt::LeftButton);
+             }},
+            {QStringLiteral("from the till's search"),
+             [&] {
+                 PosScreen* till = onTill();
+                 ASSERT_TRUE(till != nullptr);
+                 QTest::keyClicks(till->searchField(), data.receiptNumber);
+                 QTest::keyClick(till->searchField(), Qt::Key_Return);
+             }},
+        };
+        QStringList problems;
+        for (const auto& [door, open] : doors) {
+            const QString place = QStringLiteral("return ") + door;
+            open();
+            ReturnDialog* d = nullptr;
+            if (!waitUntil([&] {
+                    d = app->findChild<ReturnDialog*>();
+                    return d != nullptr && d->sale().has_value() && !d->lineRows().empty();
+                })) {
+                problems << place + QStringLiteral(" → the sale was not shown");
+                closeAll();
+                settle();
+                continue;
+            }
+            settle();
+            checkPlaced(place, d, problems);
+            QWidget* viewport = d->scrollArea()->viewport();
+            std::vector<std::pair<QString, QWidget*>> parts{{QStringLiteral("total"), d->totalText()},
+                                                            {QStringLiteral("exchange"), d->refundButton(Refund::exchange)}};
+            for (const auto& row : d->lineRows()) parts.emplace_back(QStringLiteral("a line's plus"), row.plus);
+            for (const auto& [name, w] : parts)
+                if (!viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size())))
+                    problems << place + QStringLiteral(" → ") + name + QStringLiteral(" is out of view until scrolled");
+            for (const LayoutFinding& f : auditLayout(d)) problems << place + QStringLiteral(" → ") + f.text();
+            closeAll();
+            settle();
+        }
+        expectNone(problems);
+    }
+
     // The same in a grocery of `lang`, with nothing found.
     void payWithFiveMethodsIn(Lang lang) {
         openStore(QStringLiteral("shop"), lang);
@@ -1134,6 +1294,23 @@ TEST_F(DialogPlacement, AGroceryInFrench) {
 TEST_F(DialogPlacement, ASplitPaymentOfFiveMethodsInFrench) { payWithFiveMethodsIn(Lang::Fr); }
 
 TEST_F(DialogPlacement, ASplitPaymentOfFiveMethodsInArabic) { payWithFiveMethodsIn(Lang::Ar); }
+
+// What appears inside a payment at the screen's foot: choosing "قسيمة" in one of ten rows in
+// Arabic (and "Bon" in one of seven in French) added the voucher's code field and grew the dialog
+// past the screen (at 1024 × 768 its frame reached y 822, at 1280 × 720 y 774), "تأكيد" and
+// "إلغاء" cut to their top 20 px, and so they stayed; the customer's credit warning did the same,
+// and the page of the sale recorded kept that height, "Nouvelle vente" cut.
+TEST_F(DialogPlacement, AVoucherInOneOfTenRowsInArabic) { payWithAVoucherAndAWarning(Lang::Ar, 10); }
+
+TEST_F(DialogPlacement, AVoucherInOneOfSevenRowsInFrench) { payWithAVoucherAndAWarning(Lang::Fr, 7); }
+
+// The return opened on a sale at 1024 × 768 kept the size it first opened with whenever its sale
+// arrived before the window manager had framed it: the lines stood in a 94 px strip to scroll, as
+// if nothing had been looked up until "بحث" was pressed, and "بحث" itself read "حث" (59 px of
+// "Chercher" in 49).
+TEST_F(DialogPlacement, AReturnOpenedOnASaleShowsItWholeInArabic) { returnOpenedOnASale(Lang::Ar); }
+
+TEST_F(DialogPlacement, AReturnOpenedOnASaleShowsItWholeInFrench) { returnOpenedOnASale(Lang::Fr); }
 
 // The dialogs of every store in Arabic, and the grocery's own.
 TEST_F(DialogPlacement, AGroceryInArabic) {

@@ -531,11 +531,21 @@ void PaymentDialog::onRecorded(const db::Document& document, int64_t change) {
     doneTotal_->setAmount(document.total);
     doneChange_->setAmount(change_);
     doneChangeRow_->setVisible(change_ > 0);
-    pages_->setCurrentIndex(1);
+    showDonePage();
     newSale_->setFocus();
     setBusy(false);
     if (scope_->setting(QStringLiteral("auto_print_receipt")) == QLatin1String("1"))
         print(printDocument(print_, this, document, true));
+}
+
+void PaymentDialog::showDonePage() {
+    // The entry's rows no longer count: the page of the sale recorded takes the height it needs,
+    // whole, "New sale" at its foot, however tall the rows had made the dialog (it stays as wide).
+    QWidget* entry = pages_->widget(0);
+    entry->setSizePolicy(entry->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    pages_->setCurrentIndex(1);
+    layout()->activate();
+    resize(width(), std::max(sizeHint().height(), minimumSizeHint().height()));
 }
 
 void PaymentDialog::showFailure(std::exception_ptr error) {

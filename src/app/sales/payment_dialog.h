@@ -88,6 +88,7 @@ private:
     Sale typedSale() const;
     void checkout(Sale sale, int64_t change);
     void onRecorded(const db::Document& document, int64_t change);
+    void showDonePage();
     void showFailure(std::exception_ptr error);
     void print(QFuture<void> operation);
     void setBusy(bool busy);

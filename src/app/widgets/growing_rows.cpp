@@ -84,8 +84,10 @@ bool GrowingRows::eventFilter(QObject* watched, QEvent* event) {
         // A row came or went, or grew (an error under its field).
         fit();
     } else if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize ||
-                                      event->type() == QEvent::Move || event->type() == QEvent::ScreenChangeInternal)) {
-        // Placed, framed by a window manager, or moved to another screen: the room may differ.
+                                      event->type() == QEvent::Move || event->type() == QEvent::ScreenChangeInternal ||
+                                      event->type() == QEvent::LayoutRequest)) {
+        // Placed, framed by a window manager, or moved to another screen; or something appeared or
+        // went beside the list (a field, a warning, words under a field): the room may differ.
         fit();
     }
     return QScrollArea::eventFilter(watched, event);

@@ -74,6 +74,18 @@ std::optional<QString> negativeError(const QString& text, FieldMeasure measure) 
     return currentL()(quantity ? texts::refusedQuantityNegative : texts::refusedAmountNegative);
 }
 
+std::optional<QString> unreadableError(const QString& text, FieldMeasure measure, bool ended) {
+    const QString t = text.trimmed();
+    const bool quantity = measure == FieldMeasure::Quantity;
+    const auto reads = [quantity](const QString& s) {
+        return quantity ? (parseQty(s) || qtyBeyondBound(s)) : (parseMoney(s) || moneyBeyondBound(s));
+    };
+    if (t.isEmpty() || reads(t)) return std::nullopt;
+    // A digit more would make it a number: still on its way.
+    if (!ended && reads(t + QLatin1Char('0'))) return std::nullopt;
+    return currentL()(texts::enterValidNumber);
+}
+
 MoneyField::MoneyField(const QString& label, QWidget* parent) : MoneyField(label, parent, FieldMeasure::Amount) {}
 
 MoneyField::MoneyField(const QString& label, QWidget* parent, FieldMeasure measure)
@@ -103,7 +115,12 @@ MoneyField::MoneyField(const QString& label, QWidget* parent, FieldMeasure measu
 
     connect(edit_, &QLineEdit::textChanged, this, &MoneyField::typed);
     connect(edit_, &QLineEdit::textChanged, this, &MoneyField::textChanged);
-    connect(edit_, &QLineEdit::returnPressed, this, [this] { emit submitted(edit_->text()); });
+    // The typing ends at Enter (said before the form hears of it) or when the field is left.
+    connect(edit_, &QLineEdit::editingFinished, this, &MoneyField::typingEnded);
+    connect(edit_, &QLineEdit::returnPressed, this, [this] {
+        typingEnded();
+        emit submitted(edit_->text());
+    });
 }
 
 QString MoneyField::text() const { return edit_->text(); }
@@ -138,10 +155,25 @@ void MoneyField::typed(const QString& text) {
         shown_ = Shown::Sign;
         validated_ = true;
         showError(sign);
-    } else if (shown_ == Shown::Bound || shown_ == Shown::Sign ||
+    } else if (const std::optional<QString> unreadable = unreadableError(t, measure_, false)) {
+        shown_ = Shown::Unreadable;
+        validated_ = true;
+        showError(unreadable);
+    } else if (shown_ == Shown::Bound || shown_ == Shown::Sign || shown_ == Shown::Unreadable ||
                (shown_ == Shown::Required && read(t).value_or(0) > 0)) {
         shown_ = Shown::Other;
         showError(std::nullopt);
+    }
+}
+
+// Enter, or the field left: a text that is no number is said now, kept as it was typed.
+void MoneyField::typingEnded() {
+    const QString t = edit_->text().trimmed();
+    if (tooLarge(t) || negative(t)) return;  // said at their key already
+    if (const std::optional<QString> unreadable = unreadableError(t, measure_, true)) {
+        shown_ = Shown::Unreadable;
+        validated_ = true;
+        showError(unreadable);
     }
 }
 
@@ -166,6 +198,7 @@ bool MoneyField::validate() {
         shown_ = Shown::Sign;
     } else if (!t.isEmpty() && !value) {
         error = currentL()(texts::enterValidNumber);
+        shown_ = Shown::Unreadable;
     } else if (required_ && value.value_or(0) <= 0) {
         error = currentL()(measure_ == FieldMeasure::Quantity ? texts::refusedQuantityNotPositive
                                                               : texts::refusedAmountNotPositive);

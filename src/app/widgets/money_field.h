@@ -3,6 +3,10 @@
 // in every language, the currency symbol after the text, the label above and the error below.
 // QuantityField is the same field for a quantity, without the symbol.
 //
+// What was typed is never rewritten: a text that is no number stays as typed and says so under the
+// field, at the key that made it one no further key can mend ("1-2") and when the typing ends
+// (Enter, or the field left), "Enter a valid number"; it reads as no amount meanwhile.
+//
 // A field takes no sign unless it is marked signed (a stock count, a balance): a minus typed or
 // pasted before the number in one that takes none stays in the text and is refused under it at its
 // key and when the form is checked, "The quantity cannot be negative." ("The amount cannot be
@@ -45,6 +49,12 @@ std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, 
 // minus that is no sign ("1-2", "-1-2": no number, which the caller says as such). For the lists'
 // typed quantities too.
 std::optional<QString> negativeError(const QString& text, FieldMeasure measure);
+// The refusal of a typed `text` that reads as no number at all: "Enter a valid number". None for a
+// blank text, a number, or one refused only for its size. While it is being typed (`ended` false)
+// only a text that no further key can make a number is refused ("1-", "abc"), so "," on the way to
+// ",5" says nothing; once the typing ended (Enter, the field left) every such text is. A leading
+// minus where no sign is taken is said by negativeError, which the caller asks first.
+std::optional<QString> unreadableError(const QString& text, FieldMeasure measure, bool ended);
 
 class MoneyField : public QWidget {
     Q_OBJECT
@@ -106,6 +116,7 @@ private:
     std::optional<QString> tooLarge(const QString& text) const;
     std::optional<QString> negative(const QString& text) const;
     void typed(const QString& text);
+    void typingEnded();
 
     QLabel* label_;
     QLineEdit* edit_;
@@ -118,8 +129,9 @@ private:
     bool validated_ = false;  // re-checked on language change once shown
     // The error shown is one the typing itself can take away: the bound's, as soon as the text is
     // back within it; the required field's, as soon as it reads above 0; the sign's, as soon as
-    // the minus is gone.
-    enum class Shown { Other, Bound, Required, Sign };
+    // the minus is gone; the unreadable text's, as soon as a key makes it a number again (or one on
+    // the way to it).
+    enum class Shown { Other, Bound, Required, Sign, Unreadable };
     Shown shown_ = Shown::Other;
     bool required_ = false;
     bool signed_ = false;

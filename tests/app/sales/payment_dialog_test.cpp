@@ -415,8 +415,8 @@ TEST_F(PaymentDialogTest, ALongCustomerNameIsCutAtItsEnd) {
 // the field and record nothing; the dialog stays on its entry. "1-2" is no number, "9…9" is past
 // what the store keeps, "-5" is below 0 (no amount field here takes a sign); a letter never enters.
 // In cash, an amount received that is no amount is below what is due: Confirm stays off and Enter
-// does nothing, as for any short amount, and what the key itself says (past the bound, a minus)
-// stays under the field.
+// records nothing, as for any short amount, and what the key itself says (no number, past the
+// bound, a minus) stays under the field.
 TEST_F(PaymentDialogTest, AnAmountTheStoreCannotKeepIsSaidAtConfirm) {
     signInAs(QStringLiteral("owner"));
     const db::Party ali = addCustomer(QStringLiteral("Ali"), 0);
@@ -436,7 +436,7 @@ TEST_F(PaymentDialogTest, AnAmountTheStoreCannotKeepIsSaidAtConfirm) {
         const char* said;     // at Confirm, or at the key when Confirm is off
         const char* atTheKey;
     } texts[] = {
-        {"1-2", "Enter a valid number", ""},
+        {"1-2", "Enter a valid number", "Enter a valid number"},
         {"99999999999999999999", "Value too large for", "Value too large for"},
         {"-5", "The amount cannot be negative.", "The amount cannot be negative."},
     };

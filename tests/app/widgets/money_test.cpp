@@ -222,8 +222,8 @@ TEST_F(WidgetsTest, AMinusSignIsKeptAndReadOrSaidNeverDropped) {
          "The quantity cannot be negative."},
         {make(new MoneyField("Price", form), false), "-12,5", std::nullopt, "The amount cannot be negative.",
          "The amount cannot be negative."},
-        // A minus inside a number is no sign: such a text is no number (below).
-        {make(new MoneyField("Price", form), false), "1-2", std::nullopt, "", "Enter a valid number"},
+        // A minus inside a number is no sign: such a text is no number (below), said at its key.
+        {make(new MoneyField("Price", form), false), "1-2", std::nullopt, "Enter a valid number", "Enter a valid number"},
     };
     QApplication::processEvents();
     for (const Case& c : cases) {
@@ -312,6 +312,70 @@ TEST_F(WidgetsTest, AMinusInsideANumberIsNoSignButNoNumber) {
     applyLanguage(Lang::Ar);
     QCoreApplication::processEvents();
     EXPECT_EQ(cases[3].field->errorText(), QStringLiteral("أدخل رقمًا صحيحًا"));
+    applyLanguage(Lang::En);
+}
+
+// Fault: a text that is no number ("1-2") said nothing under an amount or a quantity until a form
+// was checked, so where Confirm stayed off (a short cash payment, a count that cannot be read) the
+// cashier never learnt why, and Enter did nothing without a word. It is said at the key that makes
+// it one no further key can mend, or when the typing ends (Enter, the field left) for a text that
+// stopped on its way ("," before ",5"); the text stays as typed and reads as none; the key that
+// makes it a number again takes the words away.
+TEST_F(WidgetsTest, ATextThatIsNoNumberIsSaidAtItsKeyOrWhenTheTypingEndsAndStaysAsTyped) {
+    auto* form = show(new QWidget);
+    auto* layout = new QVBoxLayout(form);
+    auto* amount = new MoneyField("Amount received", form);
+    auto* quantity = new QuantityField("Quantity", form);
+    auto* balance = new MoneyField("Balance", form);
+    balance->setSigned(true);
+    auto* other = new QLineEdit(form);
+    for (QWidget* w : std::initializer_list<QWidget*>{amount, quantity, balance, other}) layout->addWidget(w);
+    QApplication::processEvents();
+    const QString none = QStringLiteral("Enter a valid number");
+    enum class End { Enter, Leave };
+    const struct Case {
+        MoneyField* field;
+        const char* typed;
+        bool atTheKey;  // said at the key already
+        bool atTheEnd;  // said once the typing ended
+    } cases[] = {
+        {amount, "1-2", true, true},       {amount, "1-", true, true},     {amount, "12-5", true, true},
+        {amount, ",", false, true},        {amount, ",5", false, false},   {amount, "1 000,", false, false},
+        {amount, "1 000,50", false, false}, {quantity, "1-2", true, true}, {quantity, "1,,", true, true},
+        {quantity, ".", false, true},      {quantity, "0,750", false, false}, {balance, "-", false, true},
+        {balance, "--", true, true},       {balance, "-12,5", false, false},
+    };
+    for (const End end : {End::Enter, End::Leave}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (end == End::Enter ? " Enter" : " left"));
+            c.field->edit()->setFocus();
+            c.field->edit()->clear();
+            QTest::keyClicks(c.field->edit(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(c.field->errorText(), c.atTheKey ? none : QString());
+            if (end == End::Enter) QTest::keyClick(c.field->edit(), Qt::Key_Return);
+            else other->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(c.field->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(c.field->errorText(), c.atTheEnd ? none : QString());
+            if (c.atTheEnd) EXPECT_EQ(c.field->amount(), std::nullopt);
+        }
+    }
+    // The key that makes it a number takes the words away.
+    amount->edit()->setFocus();
+    amount->edit()->clear();
+    QTest::keyClicks(amount->edit(), QStringLiteral("1-"));
+    ASSERT_EQ(amount->errorText(), none);
+    QTest::keyClick(amount->edit(), Qt::Key_Backspace);
+    EXPECT_EQ(amount->errorText(), QString());
+    EXPECT_EQ(amount->amount(), 100);
+    // In the view's language.
+    QTest::keyClicks(amount->edit(), QStringLiteral("-2"));
+    applyLanguage(Lang::Fr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(amount->errorText(), QStringLiteral("Entrez un nombre valide"));
+    applyLanguage(Lang::Ar);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(amount->errorText(), QStringLiteral("أدخل رقمًا صحيحًا"));
     applyLanguage(Lang::En);
 }
 

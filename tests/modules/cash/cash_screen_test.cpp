@@ -297,8 +297,8 @@ TEST_F(CashScreenTest, Screenshots) {
 // Fault: a counted cash of "-5" was read as −5 DA: "Close the register" stood enabled under the
 // field's own "The amount cannot be negative." and closed the drawer with a count below 0. The
 // count is read by the field's own rule, so such a text, like one that is no number or one past the
-// bound, keeps the button off and Enter does nothing: the register stays open. A letter never
-// enters.
+// bound, keeps the button off and Enter does nothing: the register stays open, and the field says
+// why at the key. A letter never enters.
 TEST_F(CashScreenTest, ACountTheFieldRefusesNeverClosesTheRegister) {
     signInAs(QStringLiteral("owner"));
     await(CashService(*db, QString()).open(500000, std::nullopt));
@@ -312,7 +312,7 @@ TEST_F(CashScreenTest, ACountTheFieldRefusesNeverClosesTheRegister) {
     EXPECT_EQ(field->text(), "124");
     const std::pair<const char*, const char*> texts[] = {
         {"-5", "The amount cannot be negative."},
-        {"1-2", ""},
+        {"1-2", "Enter a valid number"},
         {"99999999999999999999", "Value too large for \u201CCounted cash\u201D"},
     };
     for (const auto& [typed, said] : texts) {
@@ -321,9 +321,8 @@ TEST_F(CashScreenTest, ACountTheFieldRefusesNeverClosesTheRegister) {
         QTest::keyClicks(field->edit(), QString::fromLatin1(typed));
         EXPECT_FALSE(close->closeButton()->isEnabled());
         EXPECT_FALSE(close->showsDifference());
-        // What the key itself says; a text that is no number waits for the close, which it cannot ask.
-        EXPECT_TRUE(*said ? field->errorText().startsWith(QString::fromUtf8(said)) : field->errorText().isEmpty())
-            << field->errorText().toStdString();
+        // What the key itself says, under the field.
+        EXPECT_TRUE(field->errorText().startsWith(QString::fromUtf8(said))) << field->errorText().toStdString();
         QTest::keyClick(field->edit(), Qt::Key_Return);
         QTest::mouseClick(close->closeButton(), Qt::LeftButton);
         drain(*db);

@@ -5,6 +5,7 @@
 #include "modules/pos/returns/return_dialog.h"
 #include "pos_fixture.h"
 
+#include "app/widgets/growing_rows.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "core/money/money_text.h"
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -352,6 +355,62 @@ TEST_F(ReturnDialogTest, AReturnOfAnUnpaidSaleComesOffWhatTheCustomerOwes) {
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM vouchers")), "0");
     EXPECT_EQ(await(db->run([&](db::Session& s) { return scope->shopService().balanceOfIn(s, client.id); })),
               100000);
+}
+
+// Fault: the dialog opened as narrow as its content let it, and the theme's least button width let
+// that squeeze "بحث" to "حث" (29 px of words in 22) and "Chercher" to "Cherche"; it grew only by a
+// resize of its own once a sale was found. Over a till of 1024 × 768 and of 1280 × 720, in each
+// language, every button reads whole as it opens and once the sale is shown (measured as the
+// layout audit measures a button's words against its room).
+TEST_F(ReturnDialogTest, EveryButtonReadsWholeInEachLanguage) {
+    const auto cut = [](QWidget* dialog) {
+        QStringList out;  // each button whose words are wider than its room
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            if (!b->isVisible() || b->text().isEmpty()) continue;
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+            const int needs = QFontMetrics(b->font()).horizontalAdvance(b->text());
+            if (needs > room.width() + 1) out << QStringLiteral("%1: %2 px in %3").arg(b->text()).arg(needs).arg(room.width());
+        }
+        return out.join(QStringLiteral("; ")).toStdString();
+    };
+    // A sale of forty lines, whose rows scroll beside their scroll bar.
+    await(db->transaction([this](db::Session& s) {
+        const db::Document doc =
+            s.documents().insertReturning(db::DocumentsCompanion::insert(db::documentKinds::receipt, QStringLiteral("TK-2025-0043")));
+        for (int i = 0; i < 40; ++i) {
+            db::DocumentLinesCompanion rest;
+            rest.productId = shirt.id;
+            rest.position = i;
+            s.documentLines().insert(db::DocumentLinesCompanion::insert(doc.id, QStringLiteral("Shirt"), 1000, 50000, 50000, rest));
+        }
+    }));
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 720)}) {
+        for (const Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
+            for (const char* number : {"TK-2025-0042", "TK-2025-0043"}) {
+                SCOPED_TRACE(QStringLiteral("%1x%2 %3 %4").arg(screen.width()).arg(screen.height()).arg(int(lang)).arg(number).toStdString());
+                useLook(lang);
+                QWidget till;
+                till.resize(screen);
+                till.show();
+                QFuture<void> closed = showReturnDialog(&till, scope.get());
+                auto* d = till.findChild<ReturnDialog*>();
+                ASSERT_NE(d, nullptr);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(cut(d), "");
+                QTest::keyClicks(d->numberEdit(), QString::fromLatin1(number));
+                QTest::keyClick(d->numberEdit(), Qt::Key_Return);
+                ASSERT_TRUE(waitUntil([&] { return d->sale().has_value(); }));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(cut(d), "");
+                d->reject();
+                ASSERT_TRUE(waitUntil([&] { return closed.isFinished(); }));
+            }
+        }
+    }
+    useLook(Lang::En);
 }
 
 TEST_F(ReturnDialogTest, TheFoundSaleShowsWholeWithoutScrolling) {

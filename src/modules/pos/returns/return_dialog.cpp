@@ -7,6 +7,7 @@
 #include "app/widgets/reading_side.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/growing_rows.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -30,10 +31,8 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,6 +51,14 @@ std::optional<int64_t> typedQty(const QString& text) {
     return text.trimmed().isEmpty() ? std::optional<int64_t>(0) : parseQty(text);
 }
 
+// As wide as its words: the style sheet's least width of a button would let the dialog, as narrow
+// as its content allows, squeeze "بحث" to "حث".
+QPushButton* wholeWords(QPushButton* button) {
+    button->ensurePolished();
+    button->setMinimumWidth(button->sizeHint().width());
+    return button;
+}
+
 }  // namespace
 
 ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidget* parent)
@@ -61,13 +68,13 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
     const L l = currentL();
     setWindowTitle(l(texts::returnExchange));
     auto* outer = new QVBoxLayout(this);
-    scroll_ = new QScrollArea(this);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll_);
+    // The dialog is as wide as its content and grows with it (a sale found, its lines, the words
+    // under them) by its layout, as far as the screen's free area lets it; beyond that the content
+    // scrolls. Whenever the window system maps it, the sale shown stands in view, every button whole.
+    scroll_ = new GrowingRows(this);
+    auto* content = new QWidget(scroll_->widget());
     auto* column = new QVBoxLayout(content);
-    scroll_->setWidget(content);
+    scroll_->rows()->addWidget(content);
     outer->addWidget(scroll_);
 
     column->addWidget(plainLabel(l(texts::returnExchange), TextStyle::Title, content));
@@ -91,7 +98,7 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
         number_->setCursorPosition(at);
     });
     connect(number_, &QLineEdit::returnPressed, this, &ReturnDialog::find);
-    find_ = makeButton(l(texts::find), ButtonVariant::Outlined, content);
+    find_ = wholeWords(makeButton(l(texts::find), ButtonVariant::Outlined, content));
     find_->setAutoDefault(false);
     connect(find_, &QPushButton::clicked, this, &ReturnDialog::find);
     findRow->addWidget(number_, 1);
@@ -165,8 +172,8 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = makeButton(l(texts::cancel), ButtonVariant::Text, this);
-    confirm_ = makeButton(l(texts::confirm), ButtonVariant::Filled, this);
+    cancel_ = wholeWords(makeButton(l(texts::cancel), ButtonVariant::Text, this));
+    confirm_ = wholeWords(makeButton(l(texts::confirm), ButtonVariant::Filled, this));
     for (QPushButton* b : {cancel_, confirm_}) b->setAutoDefault(false);
     buttons->addWidget(cancel_);
     buttons->addWidget(confirm_);
@@ -245,6 +252,7 @@ void ReturnDialog::showChoices(const std::vector<db::Document>& choices) {
                                   ButtonVariant::Outlined, choiceBox_);
         button->setObjectName(QStringLiteral("returnChoice"));
         button->setAutoDefault(false);
+        wholeWords(button);
         connect(button, &QPushButton::clicked, this, [this, id = doc.id] {
             showChoices({});
             take(lookupReturnById(scope_->documentService(), id));
@@ -262,6 +270,7 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
     returned_ = returnedOfLines(lines_, before_);
     chosen_.clear();
     unreadable_.clear();
+    typingEnded_.clear();
     for (const LineRow& row : rows_) delete row.qty->parentWidget();
     rows_.clear();
     if (sale_) {
@@ -290,44 +299,78 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
             connect(r.minus, &QToolButton::clicked, this, [this, id] {
                 chosen_[id] = std::max<int64_t>(chosen_.value(id) - kUnit, 0);
                 unreadable_.remove(id);
+                typingEnded_.remove(id);
                 refresh();
             });
             connect(r.plus, &QToolButton::clicked, this, [this, id, i] {
                 chosen_[id] = std::min<int64_t>(chosen_.value(id) + kUnit, std::max<int64_t>(available(i), 0));
                 unreadable_.remove(id);
+                typingEnded_.remove(id);
                 refresh();
             });
             connect(r.qty, &QLineEdit::textEdited, this, [this, i](const QString& text) { typed(i, text); });
-            // A quantity left unreadable shows again what is chosen; one above what is left stays,
-            // with its message, until it is corrected.
-            connect(r.qty, &QLineEdit::editingFinished, this, [this, id, i] {
-                if (aboveLeft(i) || !unreadable_.remove(id)) return;
-                refresh();
-            });
+            connect(r.qty, &QLineEdit::editingFinished, this, [this, i] { typingEnded(i); });
             linesBox_->addWidget(row);
-            row->show();  // now, not later: the dialog is sized to its rows below
+            row->show();
             rows_.push_back(r);
         }
     }
     saleBox_->setVisible(sale_.has_value());
     refresh();
-    fitToContent();
+    // Laid out now rather than at the next turn of the loop: the rows stand where they are shown
+    // (and where a click on them lands) from the moment the sale is shown.
+    for (QWidget* w : {saleBox_, saleBox_->parentWidget(), scroll_->widget(), static_cast<QWidget*>(this)})
+        w->layout()->activate();
 }
 
 void ReturnDialog::typed(std::size_t i, const QString& text) {
     if (i >= lines_.size()) return;
     const QString& id = lines_[i].id;
+    typingEnded_.remove(id);
     const std::optional<int64_t> q = typedQty(text);
     if (q && *q >= 0 && *q <= std::max<int64_t>(available(i), 0)) {
         chosen_[id] = *q;
         unreadable_.remove(id);
     } else {
         unreadable_.insert(id);
-        // More than is left, or less than nothing, comes back as nothing: the total shows what can
-        // come back, never the quantity typed before.
-        if (aboveLeft(i) || (q && *q < 0)) chosen_[id] = 0;
+        // More than is left, less than nothing or no quantity at all comes back as nothing: the
+        // total shows what can come back, never the quantity typed before ("1" on the way to "1-2").
+        chosen_[id] = 0;
     }
     refresh();
+}
+
+void ReturnDialog::typingEnded(std::size_t i) {
+    // What was typed stays as typed, with its words: Enter or leaving the field never turns a text
+    // that is no quantity into the one chosen before.
+    if (i >= lines_.size() || !unreadable_.contains(lines_[i].id)) return;
+    typingEnded_.insert(lines_[i].id);
+    refresh();
+}
+
+std::optional<QString> ReturnDialog::lineRefusal(std::size_t i) const {
+    if (i >= rows_.size() || i >= lines_.size() || !unreadable_.contains(lines_[i].id)) return std::nullopt;
+    const QString text = rows_[i].qty->text();
+    if (aboveLeft(i))
+        return texts::returnQtyAboveLeft(currentL(), lines_[i].label, formatQty(std::max<int64_t>(available(i), 0)));
+    if (const std::optional<QString> sign = negativeError(text, FieldMeasure::Quantity)) return sign;
+    return unreadableError(text, FieldMeasure::Quantity, typingEnded_.contains(lines_[i].id));
+}
+
+void ReturnDialog::showQtyRefusal() {
+    // The words of the first line refused, under the lines; each refused field marked as a form's.
+    std::optional<QString> first;
+    for (std::size_t i = 0; i < rows_.size() && i < lines_.size(); ++i) {
+        const std::optional<QString> refused = lineRefusal(i);
+        if (!first) first = refused;
+        QLineEdit* field = rows_[i].qty;
+        if (field->property("error").toBool() != refused.has_value()) {
+            field->setProperty("error", refused.has_value());
+            repolish(field);
+        }
+    }
+    qtyError_->setText(first.value_or(QString()));
+    qtyError_->setVisible(first.has_value());
 }
 
 bool ReturnDialog::aboveLeft(std::size_t i) const {
@@ -335,28 +378,6 @@ bool ReturnDialog::aboveLeft(std::size_t i) const {
     const QString text = rows_[i].qty->text();
     const std::optional<int64_t> q = typedQty(text);
     return (q && *q > std::max<int64_t>(available(i), 0)) || qtyBeyondBound(text);
-}
-
-void ReturnDialog::fitToContent() {
-    if (!isVisible()) return;
-    layout()->activate();
-    QWidget* content = scroll_->widget();
-    content->layout()->activate();
-    const QSize wanted = content->sizeHint();
-    // What the dialog spends around the scrolled content: margins, buttons, scroll area frame.
-    const QSize around = size() - scroll_->viewport()->size();
-    QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720);
-    if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) room = room.intersected(over->geometry());
-    const QSize target = QSize(std::max(width(), wanted.width() + around.width()),
-                               std::max(height(), wanted.height() + around.height()))
-                             .boundedTo(room.size());
-    if (target == size()) return;
-    // Grown about its centre, and kept inside the room.
-    QRect frame(QPoint(0, 0), target);
-    frame.moveCenter(geometry().center());
-    frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
-    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
-    setGeometry(frame);
 }
 
 int64_t ReturnDialog::available(std::size_t line) const {
@@ -392,17 +413,8 @@ void ReturnDialog::refresh() {
         row.minus->setEnabled(!busy_ && chosen > 0);
         row.plus->setEnabled(!busy_ && chosen < left);
     }
-    QString aboveLeftError;
-    for (std::size_t i = 0; i < rows_.size() && i < lines_.size() && aboveLeftError.isEmpty(); ++i) {
-        if (!unreadable_.contains(lines_[i].id)) continue;
-        if (aboveLeft(i))
-            aboveLeftError = texts::returnQtyAboveLeft(currentL(), lines_[i].label,
-                                                       formatQty(std::max<int64_t>(available(i), 0)));
-        else if (const std::optional<QString> sign = negativeError(rows_[i].qty->text(), FieldMeasure::Quantity))
-            aboveLeftError = *sign;  // a minus sign greys Confirm out with its reason
-    }
-    qtyError_->setText(aboveLeftError);
-    qtyError_->setVisible(!aboveLeftError.isEmpty());
+    // A quantity that cannot come back greys Confirm out with its reason.
+    showQtyRefusal();
     const int64_t worth = sale_ ? value() : 0;
     total_->setAmount(worth);
     // Money never paid is not paid back: while the customer owes on the sale, the value comes off

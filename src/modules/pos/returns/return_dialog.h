@@ -22,13 +22,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
 namespace vantrel {
 
 class AppScope;
+class GrowingRows;
 class MoneyText;
 
 enum class Refund { cash, credit, exchange };
@@ -51,7 +51,7 @@ public:
 
     // --- what a test drives and reads ---
     QLineEdit* numberEdit() const { return number_; }
-    QScrollArea* scrollArea() const { return scroll_; }
+    GrowingRows* scrollArea() const { return scroll_; }
     QPushButton* findButton() const { return find_; }
     QLabel* saleLabel() const { return saleLabel_; }
     // The sales of one number to choose from (shown only when several carry it).
@@ -64,7 +64,8 @@ public:
     };
     const std::vector<LineRow>& lineRows() const { return rows_; }
     MoneyText* totalText() const { return total_; }
-    // Why a typed quantity cannot come back (more than is left on its line); hidden otherwise.
+    // Why a typed quantity cannot come back (more than is left on its line, a minus, no quantity at
+    // all); hidden otherwise.
     QLabel* qtyErrorLabel() const { return qtyError_; }
     // Shown while the customer owes something on the sale: what comes off it, and what is paid back.
     MoneyText* offDebtText() const { return offDebt_; }
@@ -86,11 +87,14 @@ private:
     void take(QFuture<ReturnLookup> lookup);
     int64_t available(std::size_t line) const;
     void typed(std::size_t line, const QString& text);
+    // Enter in a line's quantity, or the field left.
+    void typingEnded(std::size_t line);
+    // Why the line's typed quantity cannot come back, in the view's language; none when it can.
+    std::optional<QString> lineRefusal(std::size_t line) const;
+    void showQtyRefusal();
     // Whether the line's typed quantity reads as more than is left of it to return.
     bool aboveLeft(std::size_t line) const;
     void refresh();
-    // Grows the dialog to show the whole sale, within the room its window and screen give.
-    void fitToContent();
     void confirm();
     void finish(const CreditNote& note, Refund refund);
 
@@ -105,8 +109,9 @@ private:
     std::vector<int64_t> returned_;  // per line of the sale, what came back before
     QtyByLine chosen_;
     QSet<QString> unreadable_;  // lines whose typed quantity is not one that can come back
+    QSet<QString> typingEnded_;  // of those, the lines whose typing ended (Enter, the field left)
 
-    QScrollArea* scroll_ = nullptr;
+    GrowingRows* scroll_ = nullptr;
     QLineEdit* number_ = nullptr;
     QPushButton* find_ = nullptr;
     QWidget* choiceBox_ = nullptr;

@@ -24,7 +24,7 @@ using TillTypedAmounts = TillTest;
 // is no number, "99999999999999999999" is past what the store keeps and "-5" is below 0 in fields
 // that take no sign. Save and Enter in the field both keep the dialog open with the field's words;
 // a letter never enters the field. The gift voucher's Confirm stays off for a text that is no
-// amount, which sells nothing and says nothing, as for 0.
+// amount, which sells nothing, and the field says why at the key.
 TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
     const db::Product cola = product(QStringLiteral("Cola"), 15000);
     signInAs(QStringLiteral("owner"));
@@ -68,7 +68,7 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
         const char* text;
         std::function<QString(const Case&)> said;  // none for a letter, which never enters
     } texts[] = {
-        {"1-2", [](const Case& c) { return c.confirmOffUnlessAnAmount ? QString() : QStringLiteral("Enter a valid number"); }},
+        {"1-2", [](const Case&) { return QStringLiteral("Enter a valid number"); }},
         {"99999999999999999999",
          [](const Case& c) {
              return QStringLiteral("Value too large for “%1”: at most %2.")
