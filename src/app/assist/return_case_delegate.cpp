@@ -94,15 +94,17 @@ void drawParagraph(QPainter* p, const QRect& box, const QString& text, const QFo
     layout.draw(p, QPointF(box.left(), top));
 }
 
-// The goods of a credit note on at most kGoodsLines lines: the lines that fit, then "… (+n)".
-QString goodsText(const L& l, const CreditNoteGoods& g, const QFont& font, int width, Qt::LayoutDirection dir) {
+// The goods of a credit note on at most kGoodsLines lines: the lines that fit, then "… (+n)"; with
+// the height they take in `height`.
+QString goodsText(const L& l, const CreditNoteGoods& g, const QFont& font, int width, Qt::LayoutDirection dir,
+                  int* height) {
     QStringList items;
     for (const CreditNoteGoods::Line& line : g.lines)
         items << texts::goodsLine(l, isolateName(line.name), qtyInText(line.qty), moneyInText(line.unitPrice));
     const QString dot = QStringLiteral(" · ");
     const auto fits = [&](const QString& text) {
         int lines = 0;
-        paragraphHeight(text, font, width, dir, &lines);
+        *height = paragraphHeight(text, font, width, dir, &lines);
         return lines <= kGoodsLines;
     };
     QString all = items.join(dot);
@@ -112,7 +114,10 @@ QString goodsText(const L& l, const CreditNoteGoods& g, const QFont& font, int w
         if (fits(some)) return some;
     }
     // One line longer than the room: cut at its end.
-    return QFontMetrics(font).elidedText(all, Qt::ElideRight, width * kGoodsLines - QFontMetrics(font).averageCharWidth() * 4);
+    const QString cut =
+        QFontMetrics(font).elidedText(all, Qt::ElideRight, width * kGoodsLines - QFontMetrics(font).averageCharWidth() * 4);
+    fits(cut);
+    return cut;
 }
 
 }  // namespace
@@ -218,9 +223,17 @@ ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font)
                                        (g->partyName ? isolateName(*g->partyName) : l(texts::walkInCustomer));
                 if (detailBox.width() > smallMetrics.averageCharWidth() * 4)
                     text(ReturnCaseText::Part::Detail,
-                         smallMetrics.elidedText(detail, Qt::ElideRight, detailBox.width()), small, detailBox, false);
+                         smallMetrics.horizontalAdvance(detail) <= detailBox.width()
+                             ? detail
+                             : smallMetrics.elidedText(detail, Qt::ElideRight, detailBox.width()),
+                         small, detailBox, false);
                 y += titleHeight + 2;
-                if (!g->lines.empty()) paragraph(ReturnCaseText::Part::Goods, goodsText(l, *g, small, contentWidth, dir), small);
+                if (!g->lines.empty()) {
+                    int h = 0;
+                    const QString goods = goodsText(l, *g, small, contentWidth, dir, &h);
+                    text(ReturnCaseText::Part::Goods, goods, small, QRect(left, y, contentWidth, h), true);
+                    y += h;
+                }
             } else {
                 y += titleHeight + 2;
             }

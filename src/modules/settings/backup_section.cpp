@@ -569,9 +569,10 @@ void _DataCare::_check() {
                 auto* panel = new ReturnCasePanel(scope_, dialog);
                 panel->setCases(report.returnConflicts);
                 column->addWidget(panel, 1);
-                // The other findings above it, in a few lines of their own at most.
+                // The other findings above it, as tall as their lines up to a few of them.
                 scroll->setVisible(said > 0);
-                scroll->setMaximumHeight(160);
+                body->ensurePolished();
+                scroll->setMaximumHeight(std::min(160, body->sizeHint().height()));
             } else {
                 scroll->setFixedWidth(420);
             }
