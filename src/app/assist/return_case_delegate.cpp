@@ -335,8 +335,11 @@ void ReturnCaseDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     if (row < 0 || row >= model_->rowCount()) return;
     const ReturnCaseLayout& layout = layoutOf(row, rowWidth(option.rect), option.font);
     const auto [colors, scheme, dir, hovered] = startRowPaint(p, option);
+    (void)hovered;  // the buttons light up under the mouse, not the whole card
     const QRect card = option.rect.adjusted(0, 0, 0, -kCardGap);
-    p->setPen(QPen(colors.border, 1));
+    // The row the keyboard is on (Enter offers its sales) is ringed.
+    const bool current = (option.state & QStyle::State_HasFocus) != 0;
+    p->setPen(current ? QPen(scheme.primary, 2) : QPen(colors.border, 1));
     p->setBrush(colors.card);
     p->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     const auto visual = [&](const QRect& r) { return placed(option.rect, r, dir); };
