@@ -84,4 +84,14 @@ inline UndecidedCreditNotes addUndecidedCreditNotes(db::AppDatabase& db, int cou
     return {count, salesPerCase};
 }
 
+// The number of the sale credit note `creditNote` (a number) counts against now; empty for none.
+inline QString saleOfCreditNote(db::AppDatabase& db, const QString& creditNote) {
+    return await(db.run([creditNote](db::Session& s) {
+        return s.queryOne(QStringLiteral("SELECT COALESCE((SELECT sd.number FROM documents c JOIN documents sd ON "
+                                         "sd.id = c.sale_id WHERE c.number = ?), '') AS n"),
+                          {creditNote})
+            ->text(QStringLiteral("n"));
+    }));
+}
+
 }  // namespace vantrel::test

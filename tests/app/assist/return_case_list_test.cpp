@@ -133,14 +133,6 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, buttons[static_cast<size_t>(button)].rect.center());
     }
 
-    QString saleOf(const QString& creditNote) {
-        return await(db->run([creditNote](db::Session& s) {
-            return s.queryOne(QStringLiteral("SELECT COALESCE((SELECT sd.number FROM documents c JOIN documents sd ON "
-                                             "sd.id = c.sale_id WHERE c.number = ?), '') AS n"),
-                              {creditNote})
-                ->text(QStringLiteral("n"));
-        }));
-    }
 
     void shoot(QWidget* w, const QString& name) {
         if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty())
@@ -227,7 +219,7 @@ TEST_P(UndecidedCreditNotesList, OneNoticeCountsThemAndItsListShowsEachWholeToTh
         const int k = language.left - 1;
         clickButton(view, k, 1);
         ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == k; }));
-        EXPECT_EQ(saleOf(UndecidedCreditNotes::creditNote(k)), made.sale(k, 1));
+        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.sale(k, 1));
         ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
         EXPECT_EQ(plain(Toast::current()->message()),
                   plain(texts::creditNoteLinked(L(language.lang), UndecidedCreditNotes::creditNote(k), made.sale(k, 1))));
@@ -298,7 +290,7 @@ TEST_F(ReturnCaseListTest, ManySalesWrapOnTwoLinesAndTheRestAreChosenFromTheirOw
     EXPECT_EQ(plain(link->text()), QStringLiteral("Lier à ") + made.sale(0, 9));
     QTest::mouseClick(link, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 6; }));
-    EXPECT_EQ(saleOf(UndecidedCreditNotes::creditNote(0)), made.sale(0, 9));
+    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(0)), made.sale(0, 9));
 
     // Enter on a row opens the same list, from the keyboard.
     view->setFocus();
@@ -312,7 +304,7 @@ TEST_F(ReturnCaseListTest, ManySalesWrapOnTwoLinesAndTheRestAreChosenFromTheirOw
     }));
     EXPECT_EQ(chooser->findChild<QListWidget*>(QStringLiteral("saleChoices"))->count(), sales);
     QTest::keyClick(chooser, Qt::Key_Escape);
-    EXPECT_EQ(saleOf(UndecidedCreditNotes::creditNote(1)), QString());
+    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(1)), QString());
 }
 
 // A sale cancelled since the list was read: its button's answer is the store's refusal, said on
@@ -337,7 +329,7 @@ TEST_F(ReturnCaseListTest, ALinkTheStoreRefusesSaysWhyOnItsRow) {
             texts << t.text;
         EXPECT_TRUE(texts.contains(why)) << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(view->model()->rowCount(), 3);
-        EXPECT_EQ(saleOf(UndecidedCreditNotes::creditNote(k)), QString());
+        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), QString());
         settle(list);
         EXPECT_EQ(readingFindings(list), QStringList());
         shoot(list, QStringLiteral("undecided_list_refused_%1").arg(langCode(lang)));

@@ -42,14 +42,6 @@ protected:
         if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty())
             w->grab().save(QString::fromUtf8(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
-    QString saleOf(const QString& creditNote) {
-        return await(db->run([creditNote](db::Session& s) {
-            return s.queryOne(QStringLiteral("SELECT COALESCE((SELECT sd.number FROM documents c JOIN documents sd ON "
-                                             "sd.id = c.sale_id WHERE c.number = ?), '') AS n"),
-                              {creditNote})
-                ->text(QStringLiteral("n"));
-        }));
-    }
 };
 
 // Fault: the check laid the five "Link to …" buttons of a case side by side in 420 px, squeezed to
@@ -75,7 +67,7 @@ TEST_F(ReturnCaseCheck, FiveSalesACaseShowWholeAndLinkFromTheCheck) {
         // The fifth sale of the first case, linked from the check: its row goes.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->buttonsOf(0)[4].rect.center());
         ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == left - 1; }));
-        EXPECT_EQ(saleOf(UndecidedCreditNotes::creditNote(k)), made.sale(k, 4));
+        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.sale(k, 4));
         --left;
         report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
     }
