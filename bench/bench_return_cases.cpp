@@ -194,10 +194,13 @@ void BM_SearchKeystroke(benchmark::State& state) {
     QLineEdit* search = list->panel()->searchField();
     int n = 0;
     double rows = 0;
+    ReturnCaseList* view = list->panel()->list();
     for (auto _ : state) {
         search->setText(QStringLiteral("Customer %1").arg(1 + n++ % 50));
-        list->panel()->list()->viewport()->repaint();
-        rows += list->panel()->model()->rowCount();
+        // The rows left laid out (the first batch) and painted.
+        bench::waitFor([&] { return view->model()->rowCount() == 0 || view->visualRect(view->model()->index(0, 0)).isValid(); });
+        view->viewport()->repaint();
+        rows += view->model()->rowCount();
     }
     state.counters["rows_shown"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
     closeList(list);
