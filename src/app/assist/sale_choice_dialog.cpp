@@ -53,6 +53,8 @@ QFuture<std::optional<int>> chooseCreditNoteSale(QWidget* context, AppScope* sco
     column->addWidget(search);
     auto* sales = new QListWidget(dialog);
     sales->setObjectName(QStringLiteral("saleChoices"));
+    sales->setProperty("choiceList", true);  // rows with the room of a drop-down's, as other lists to choose from
+    sales->setSpacing(2);
     sales->setWordWrap(true);
     sales->setTextElideMode(Qt::ElideNone);
     sales->setMinimumHeight(120);
