@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/assist/return_case_delegate.h"
+#include "app/assist/return_case_list.h"
+#include "app/assist/return_case_model.h"
 #include "app/router/module_table.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -176,6 +179,42 @@ Section* emptySection(const L& l) {
     return s;
 }
 
+// Two credit notes of an earlier version that name no sale, as their list shows them: one that
+// three sales could hold, one that twelve could (the buttons that fit, then "Other sales (n)…").
+Section* creditNotesSection(const L& l) {
+    auto* s = new Section(l.pick("مرتجعات لا تذكر أي بيع", "Credit notes that name no sale", "Avoirs sans vente"));
+    auto* list = new ReturnCaseList;
+    list->caseDelegate()->setHandleable(true);
+    std::vector<ReturnConflict> cases;
+    std::vector<CreditNoteGoods> goods;
+    for (int k = 0; k < 2; ++k) {
+        ReturnConflict c;
+        c.kind = ReturnConflict::Kind::SaleUnknown;
+        c.creditNotes << QStringLiteral("AV-2026-%1").arg(3 + k, 4, 10, QLatin1Char('0'));
+        c.creditNoteIds << QStringLiteral("c%1").arg(k);
+        for (int j = 0; j < (k == 0 ? 3 : 12); ++j) {
+            c.candidateSales << QStringLiteral("TK-2026-%1").arg(2 + j * 7 + k, 4, 10, QLatin1Char('0'));
+            c.candidateSaleIds << QStringLiteral("s%1-%2").arg(k).arg(j);
+        }
+        cases.push_back(c);
+        CreditNoteGoods g;
+        g.id = c.creditNoteIds[0];
+        g.number = c.creditNotes[0];
+        g.date = QDateTime(QDate(2026, 3, 2), QTime(10, 15)).toSecsSinceEpoch();
+        if (k == 0) g.partyName = l.pick("نادية بن علي", "Nadia Benali", "Nadia Benali");  // the other a walk-in's
+        g.total = k == 0 ? 66000 : 48000;
+        g.lines = k == 0 ? std::vector<CreditNoteGoods::Line>{{l.pick("قهوة 250 غ", "Coffee 250 g", "Café 250 g"), 1000, 48000},
+                                                               {l.pick("أرز", "Rice", "Riz"), 2000, 9000}}
+                         : std::vector<CreditNoteGoods::Line>{{l.pick("قهوة 250 غ", "Coffee 250 g", "Café 250 g"), 1000, 48000}};
+        goods.push_back(g);
+    }
+    list->caseModel()->addGoods(goods);
+    list->caseModel()->setCases(std::move(cases));
+    list->setMinimumHeight(180);
+    s->contentLayout()->addWidget(list);
+    return s;
+}
+
 }  // namespace
 
 void applyLook(Lang lang, Brightness brightness) {
@@ -205,7 +244,8 @@ QWidget* buildGalleryWindow() {
     grid->addWidget(fieldsSection(l), 0, 1, 2, 1);
     grid->addWidget(buttonsSection(l), 0, 2);
     grid->addWidget(picturesSection(l), 1, 2);
-    grid->addWidget(emptySection(l), 2, 0, 1, 3);
+    grid->addWidget(emptySection(l), 2, 0);
+    grid->addWidget(creditNotesSection(l), 2, 1, 1, 2);
     page->addLayout(grid, 1);
     return window;
 }

@@ -11,6 +11,9 @@
 
 #include <set>
 
+#include "app/assist/notices_model.h"
+#include "app/assist/return_case_list.h"
+#include "app/assist/return_case_model.h"
 #include "app/root/store_app.h"
 #include "app/router/router.h"
 #include "app/sales/payment_dialog.h"
@@ -37,12 +40,15 @@
 #include "modules/restaurant/split_dialog.h"
 #include "modules/restaurant/tables_screen.h"
 #include "modules/products/products_screen.h"
+#include "modules/settings/settings_group.h"
+#include "modules/settings/settings_screen.h"
 #include "modules/workshop/new_job_dialog.h"
 #include "look_checks.h"
 #include "order_checks.h"
 #include "popup_checks.h"
 #include "reach_checks.h"
 #include "support/test_support.h"
+#include "support/undecided_credit_notes.h"
 
 namespace vantrel::test {
 
@@ -85,6 +91,31 @@ Screen* goTo(const AuditedStore& store, const QString& route) {
 }
 
 QRect spanIn(const QWidget* w, const QWidget* in) { return QRect(w->mapTo(in, QPoint(0, 0)), w->size()); }
+
+// Seven credit notes of an earlier version that name no sale, each of which five sales of its
+// customer could hold, as an upgraded shop has them (made once per store), told by the notices.
+void holdUndecidedCreditNotes(const AuditedStore& s) {
+    const bool made = await(s.scope->db().run([](db::Session& x) {
+        return x.queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM documents WHERE id = 'cu-0'"))->integer(QStringLiteral("n")) > 0;
+    }));
+    if (!made) addUndecidedCreditNotes(s.scope->db(), 7, 5);
+    waitUntil([&] {
+        for (const Notice& n : NoticesModel::of(s.scope).notices().value())
+            if (n.key.startsWith(QLatin1String("returnCases:undecided:"))) return true;
+        return false;
+    });
+}
+
+// `dialog` once its list of cases shows them, laid out.
+QWidget* withCasesShown(QDialog* dialog) {
+    if (dialog == nullptr) return nullptr;
+    auto* panel = dialog->findChild<ReturnCasePanel*>();
+    if (panel == nullptr || !waitUntil([&] { return panel->isLoaded() && panel->model()->rowCount() > 0; })) return nullptr;
+    QApplication::processEvents();
+    QTest::qWait(20);
+    QApplication::processEvents();
+    return dialog;
+}
 
 // Save spans the cards above it and what is left to pay ends under the total's amount, from the
 // first paint: nothing scrolled or resized since the page opened.
@@ -372,6 +403,31 @@ const std::vector<ReachedPlace>& reachedPlaces() {
              QApplication::processEvents();
              QTest::qWait(20);
              return s.app;
+         },
+         {}, {}},
+        // The bell → the one notice of credit notes that name no sale → "See the list".
+        {"list of credit notes to link", "",
+         [](const AuditedStore& s) -> QWidget* {
+             holdUndecidedCreditNotes(s);
+             auto* bell = s.app->findChild<QToolButton*>(QStringLiteral("noticesButton"));
+             if (bell == nullptr || !bell->isVisible()) return nullptr;
+             QDialog* sheet = dialogOpenedBy([&] { QTest::mouseClick(bell, Qt::LeftButton); });
+             auto* open = sheet != nullptr ? sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList")) : nullptr;
+             if (open == nullptr) return nullptr;
+             return withCasesShown(dialogOpenedBy([&] { QTest::mouseClick(open, Qt::LeftButton); }));
+         },
+         {}, {}},
+        // Settings → Data → "Check the data", the same credit notes listed under what it found.
+        {"data check of credit notes to link", "",
+         [](const AuditedStore& s) -> QWidget* {
+             holdUndecidedCreditNotes(s);
+             auto* settings = goTo<SettingsScreen>(s, QStringLiteral("/settings"));
+             if (settings == nullptr || settings->group(QStringLiteral("data")) == nullptr) return nullptr;
+             settings->group(QStringLiteral("data"))->setExpanded(true);
+             QApplication::processEvents();
+             auto* check = settings->findChild<QPushButton*>(QStringLiteral("dataCheck"));
+             if (check == nullptr) return nullptr;
+             return withCasesShown(dialogOpenedBy([&] { QTest::mouseClick(check, Qt::LeftButton); }));
          },
          {}, {}},
     };

@@ -70,6 +70,7 @@
 #include "layout_checks.h"
 #include "look_checks.h"
 #include "order_checks.h"
+#include "painted_rows_checks.h"
 #include "popup_checks.h"
 #include "reach_checks.h"
 #include "reached_places.h"
@@ -527,6 +528,8 @@ protected:
         for (const LayoutFinding& f : auditPopupsAndTables(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
         for (const LayoutFinding& f : auditReach(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+        for (const LayoutFinding& f : auditPaintedRows(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
     }
 

@@ -7,6 +7,10 @@
 #include "core/services/overdue_invoices.h"
 #include "core/services/pharmacy_service.h"
 #include "core/services/restaurant_service.h"
+#include "l10n/credit_note_list_texts.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace vantrel {
 
@@ -33,7 +37,41 @@ NoticesModel& NoticesModel::of(AppScope* scope) {
     return *model;
 }
 
-NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), notices_(this) {
+bool inReturnCaseGroup(const ReturnConflict& c, ReturnCaseGroup group) {
+    // A credit note that names no sale, with or without sales left to choose from; any other case
+    // that offers sales to choose from is one to decide too.
+    const bool undecided = c.kind == ReturnConflict::Kind::SaleUnknown || !c.candidateSaleIds.isEmpty();
+    return undecided == (group == ReturnCaseGroup::Undecided);
+}
+
+namespace {
+
+const QString returnCasesKey = QStringLiteral("returnCases:");
+
+// "returnCases:undecided:7": the group and the count, so that a new count is a new notice.
+Notice returnCasesNotice(ReturnCaseGroup group, int64_t count, const QString& route) {
+    const QString name = group == ReturnCaseGroup::Undecided ? QStringLiteral("undecided") : QStringLiteral("others");
+    return {QStringLiteral("receipt_long"), returnCasesKey + name + QLatin1Char(':') + QString::number(count), route,
+            true, QStringList{name, QString::number(count)}, false};
+}
+
+}  // namespace
+
+std::optional<ReturnCaseGroup> returnCaseGroupOf(const Notice& notice) {
+    if (!notice.key.startsWith(returnCasesKey) || notice.args.size() != 2) return std::nullopt;
+    return notice.args[0] == QLatin1String("undecided") ? ReturnCaseGroup::Undecided : ReturnCaseGroup::Others;
+}
+
+QString noticeText(const Notice& notice, const L& l) {
+    if (const auto group = returnCaseGroupOf(notice)) {
+        const int64_t count = notice.args[1].toLongLong();
+        return *group == ReturnCaseGroup::Undecided ? texts::undecidedCreditNotesNotice(l, count)
+                                                    : texts::otherReturnCasesNotice(l, count);
+    }
+    return noticeSentence(notice, l);
+}
+
+NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), notices_(this), returnCases_(this) {
     const auto again = [this] { recompute(); };
     connect(&scope_->activeModules(), &ObservableBase::changed, this, [this] {
         watchBatches();
@@ -183,10 +221,33 @@ void NoticesModel::recompute() {
         return it == settings.constEnd() ? std::nullopt : std::optional<QString>(*it);
     };
     if (paidTwiceWatch_) c.paidTwice = unhandledPaidTwice(paidTwice_, stored(paidTwiceHandledKey));
-    c.returnConflicts = unhandledReturnConflicts(returnConflicts_, stored(returnConflictsHandledKey));
+    std::vector<ReturnConflict> cases = unhandledReturnConflicts(returnConflicts_, stored(returnConflictsHandledKey));
+    // However many credit notes wait for their sale, and however many other cases there are, the
+    // notices stay a short list: the cases go to the list their notice opens.
+    int64_t undecided = 0, others = 0;
+    for (const ReturnConflict& r : cases) {
+        if (inReturnCaseGroup(r, ReturnCaseGroup::Undecided)) ++undecided;
+        else ++others;
+    }
+    if (others <= ownReturnCaseNotices)
+        std::copy_if(cases.begin(), cases.end(), std::back_inserter(c.returnConflicts),
+                     [](const ReturnConflict& r) { return inReturnCaseGroup(r, ReturnCaseGroup::Others); });
     if (auto it = settings.constFind(QStringLiteral("number_clashes")); it != settings.constEnd())
         c.numberClashes = numberClashesFrom(*it);
-    notices_.set(buildNotices(moduleIds(scope_->activeModules().value()), c));
+    const QStringList modules = moduleIds(scope_->activeModules().value());
+    std::vector<Notice> list = buildNotices(modules, c);
+    // Beside the other notices of returns, after those of numbers and orders told twice.
+    const auto first = std::find_if(list.begin(), list.end(), [](const Notice& n) {
+        return !n.key.startsWith(QLatin1String("numberClash:")) && !n.key.startsWith(QLatin1String("paidTwice:")) &&
+               !n.key.startsWith(QLatin1String("returnConflict:"));
+    });
+    const QString route = modules.contains(QLatin1String("sales")) ? QStringLiteral("/sales") : QStringLiteral("/pos");
+    std::vector<Notice> gathered;
+    if (undecided > 0) gathered.push_back(returnCasesNotice(ReturnCaseGroup::Undecided, undecided, route));
+    if (others > ownReturnCaseNotices) gathered.push_back(returnCasesNotice(ReturnCaseGroup::Others, others, route));
+    list.insert(first, gathered.begin(), gathered.end());
+    returnCases_.set(std::move(cases));
+    notices_.set(std::move(list));
 }
 
 }  // namespace vantrel

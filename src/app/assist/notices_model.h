@@ -26,6 +26,19 @@ namespace vantrel {
 
 class AppScope;
 
+// How the notices gather the cases of returns: every credit note left to link to its sale (however
+// many: one notice with their count, whose list the owner goes through), and the other cases (a
+// notice of their own each while they are few, else one notice with their count).
+enum class ReturnCaseGroup { Undecided, Others };
+bool inReturnCaseGroup(const ReturnConflict& c, ReturnCaseGroup group);
+// The other cases told one notice each up to this many.
+inline constexpr int ownReturnCaseNotices = 3;
+
+// The group a notice counts ("returnCases:…"), none for any other notice.
+std::optional<ReturnCaseGroup> returnCaseGroupOf(const Notice& notice);
+// What a notice says in the language of `l` (noticeSentence, and the count of a group of cases).
+QString noticeText(const Notice& notice, const L& l);
+
 class NoticesModel : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +65,9 @@ public:
     void markHandled(const Notice& notice);
     // The return case a notice tells of, as the store found it; none for any other notice.
     std::optional<ReturnConflict> returnConflictOf(const Notice& notice) const;
+    // The cases of returns the notices tell of, but those marked handled on this PC, as the store
+    // lists them (the credit notes left to link in the order they were made).
+    Observable<std::vector<ReturnConflict>>& returnCases() { return returnCases_; }
 
 private:
     explicit NoticesModel(AppScope* scope);
@@ -61,6 +77,7 @@ private:
 
     AppScope* scope_;
     Observable<std::vector<Notice>> notices_;
+    Observable<std::vector<ReturnConflict>> returnCases_;
     QObject* batchWatch_ = nullptr;
     QObject* paidTwiceWatch_ = nullptr;
     std::vector<PaidTwice> paidTwice_;

@@ -6,16 +6,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/assist/credit_note_link_buttons.h"
 #include "app/assist/notices_model.h"
+#include "app/assist/return_cases_dialog.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "l10n/assist_texts.h"
+#include "l10n/credit_note_list_texts.h"
 
 namespace vantrel {
 
@@ -78,10 +80,22 @@ NoticesSheet::NoticesSheet(AppScope* scope, QWidget* parent) : QDialog(parent), 
     title->setFont(f);
     column->addWidget(title);
     column->addSpacing(8);
+    // However many notices there are, each keeps the height it needs and the sheet scrolls.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("noticesScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll_);
+    body->setObjectName(QStringLiteral("noticesBody"));
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
     rows_ = new QVBoxLayout;
     rows_->setSpacing(2);
-    column->addLayout(rows_);
-    column->addStretch(1);
+    bodyColumn->addLayout(rows_);
+    bodyColumn->addStretch(1);
+    scroll_->setWidget(body);
+    column->addWidget(scroll_, 1);
     NoticesModel::of(scope_).notices().follow(this, [this](const std::vector<Notice>&) { rebuild(); });
     // A new language: the title and every notice's sentence are read again, the chevrons turned.
     followLanguage(title, [this, title, first = true]() mutable {
@@ -91,6 +105,26 @@ NoticesSheet::NoticesSheet(AppScope* scope, QWidget* parent) : QDialog(parent), 
         if (!first) rebuild();
         first = false;
     });
+}
+
+void NoticesSheet::place() {
+    QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!window) return;
+    // Rises from the bottom of the window, 16 px in from the sides and the bottom, as tall as its
+    // notices up to most of the window (then they scroll).
+    const QRect area = window->geometry();
+    const int width = qMax(320, area.width() - 32);
+    ensurePolished();  // measured in the style's fonts and paddings, as they will be shown
+    const QMargins m = layout()->contentsMargins();
+    QWidget* body = scroll_->widget();
+    const int bodyWidth = width - m.left() - m.right();
+    const int bodyHeight = body->layout()->hasHeightForWidth() ? body->layout()->totalHeightForWidth(bodyWidth)
+                                                               : body->sizeHint().height();
+    const int chrome = layout()->totalSizeHint().height() - scroll_->sizeHint().height();
+    const int height = qMin(chrome + bodyHeight + 2, area.height() * 85 / 100);
+    resize(width, height);
+    move(area.left() + 16, area.bottom() - 16 - height);
+    placed_ = true;
 }
 
 void NoticesSheet::rebuild() {
@@ -118,7 +152,7 @@ void NoticesSheet::rebuild() {
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(44);
-        // As tall as what it holds: a sentence on two lines, the buttons under it (a push button
+        // As tall as what it holds: a sentence on two lines, the buttons beside it (a push button
         // alone keeps the height of its own text).
         QSizePolicy grows(QSizePolicy::Preferred, QSizePolicy::Minimum);
         grows.setHeightForWidth(true);
@@ -127,7 +161,7 @@ void NoticesSheet::rebuild() {
         h->setContentsMargins(8, 4, 8, 4);
         auto* icon = new QLabel(row);
         icon->setPixmap(materialIcon(n.icon, n.urgent ? theme.scheme.error : theme.iconColor).pixmap(22, 22));
-        auto* text = plainLabel(noticeSentence(n, l), row);
+        auto* text = plainLabel(noticeText(n, l), row);
         text->setObjectName(QStringLiteral("noticeText"));
         text->setWordWrap(true);  // a notice that names a table and two receipts runs long
         auto* chevron = new QLabel(row);
@@ -137,18 +171,15 @@ void NoticesSheet::rebuild() {
         for (QWidget* w : {static_cast<QWidget*>(icon), static_cast<QWidget*>(text), static_cast<QWidget*>(chevron)})
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(icon);
-        // A credit note of no sale: the sales it could belong to, one button each under its sentence.
-        QWidget* links = nullptr;
-        if (const auto conflict = NoticesModel::of(scope_).returnConflictOf(n))
-            links = creditNoteLinkButtons(scope_, *conflict, row);
-        if (links) {
-            auto* words = new QVBoxLayout;
-            words->setSpacing(4);
-            words->addWidget(text);
-            words->addWidget(links);
-            h->addLayout(words, 1);
-        } else {
-            h->addWidget(text, 1);
+        h->addWidget(text, 1);
+        // Cases of returns counted in one notice: its list, from the row or its button.
+        const std::optional<ReturnCaseGroup> group = returnCaseGroupOf(n);
+        if (group) {
+            auto* open = makeButton(l(texts::openCaseList), ButtonVariant::Outlined, row);
+            open->setObjectName(QStringLiteral("noticeOpenList"));
+            open->setCursor(Qt::PointingHandCursor);
+            connect(open, &QPushButton::clicked, this, [this, group] { openList(*group); });
+            h->addWidget(open);
         }
         if (n.handleable) {
             // Once the refund is settled: the notice leaves this PC's list.
@@ -161,24 +192,31 @@ void NoticesSheet::rebuild() {
         }
         h->addWidget(chevron);
         const QString route = n.route;
-        connect(row, &QPushButton::clicked, this, [this, route] {
+        connect(row, &QPushButton::clicked, this, [this, route, group] {
+            if (group) {
+                openList(*group);
+                return;
+            }
             accept();
             emit routeChosen(route);
         });
         rows_->addWidget(row);
     }
+    // Measured again once the new rows are shown (a layout shows them on the next turn).
+    if (placed_ && isVisible()) QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+}
+
+void NoticesSheet::openList(ReturnCaseGroup group) {
+    // Over the window the sheet rose from, which closes: the list takes its place.
+    QWidget* context = parentWidget();
+    accept();
+    showReturnCases(scope_, group, context);
 }
 
 NoticesSheet* showNotices(AppScope* scope, QWidget* context) {
     auto* sheet = new NoticesSheet(scope, context);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    if (QWidget* window = context ? context->window() : nullptr) {
-        // Rises from the bottom of the window, 16 px in from the sides and the bottom.
-        const QRect area = window->geometry();
-        const int width = qMax(320, area.width() - 32);
-        sheet->resize(width, qMin(sheet->sizeHint().height(), area.height() * 85 / 100));
-        sheet->move(area.left() + 16, area.bottom() - 16 - sheet->height());
-    }
+    sheet->place();
     sheet->open();
     return sheet;
 }

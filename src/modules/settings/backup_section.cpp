@@ -7,10 +7,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/assist/credit_note_link_buttons.h"
+#include "app/assist/return_case_list.h"
 #include "app/background/sync_runner.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
@@ -43,6 +44,8 @@
 #include "l10n/data_settings_texts.h"
 #include "l10n/stored_value_texts.h"
 #include "modules/settings/setting_controls.h"
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -536,14 +539,15 @@ void _DataCare::_check() {
             auto* scroll = new QScrollArea(dialog);
             scroll->setWidgetResizable(true);
             scroll->setFrameShape(QFrame::NoFrame);
-            scroll->setFixedWidth(420);
             auto* body = new QWidget(scroll);
             auto* lines = new QVBoxLayout(body);
+            int said = 0;
             auto add = [&](const QString& text) {
                 auto* label = plainLabel(text, body);
                 label->setWordWrap(true);
                 label->setObjectName(QStringLiteral("dataCheckLine"));
                 lines->addWidget(label);
+                ++said;
             };
             if (report.ok()) add(l(texts::dataConsistent));
             if (report.orphanLines > 0) add(isolate(QString::number(report.orphanLines)) + l(texts::dataOrphanLines));
@@ -555,13 +559,23 @@ void _DataCare::_check() {
                 add(l(texts::dataNoParty) + QStringLiteral(": ") + report.missingParty.join(QStringLiteral(", ")));
             for (const StoredValueFault& f : report.storedValues) add(storedValueFault(l, f));
             if (!report.storedValues.empty()) add(l(texts::storedValueWhatToDo));
-            for (const ReturnConflict& c : report.returnConflicts) {
-                add(returnConflictSentence(c, l));
-                if (QWidget* links = creditNoteLinkButtons(scope_, c, body)) lines->addWidget(links);
-            }
             lines->addStretch(1);
             scroll->setWidget(body);
             column->addWidget(scroll);
+            // The cases of returns, however many, as the rows of one list: each credit note with its
+            // goods, what to do, and its sales as whole buttons; the list scrolls and searches.
+            const bool cases = !report.returnConflicts.empty();
+            if (cases) {
+                auto* panel = new ReturnCasePanel(scope_, dialog);
+                panel->setCases(report.returnConflicts);
+                column->addWidget(panel, 1);
+                // The other findings above it, as tall as their lines up to a few of them.
+                scroll->setVisible(said > 0);
+                body->ensurePolished();
+                scroll->setMaximumHeight(std::min(160, body->sizeHint().height()));
+            } else {
+                scroll->setFixedWidth(420);
+            }
             auto* buttons = new QHBoxLayout;
             buttons->addStretch(1);
             if (report.orphanLines > 0) {
@@ -583,6 +597,11 @@ void _DataCare::_check() {
             buttons->addWidget(close);
             connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
             column->addLayout(buttons);
+            if (cases) {
+                // Wide enough for a row of sales beside each other, as tall as most of the screen.
+                const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720);
+                dialog->resize(std::min(900, free.width() - 48), free.height() * 85 / 100);
+            }
             (void)openDialog(dialog);
         })
         .onFailed([this] {

@@ -1,7 +1,7 @@
 // The store the previous version wrote (tests/data/old_store) holds a credit note with an empty
 // note that two of Karim's sales could have brought back. Once this version opens it, the notices
-// name the credit note and both sales, in the user's language, with one button per sale: the
-// owner's click links it, the toast says so and the notice leaves. The same shop's store once the
+// count it, and their list names the credit note and both sales, in the user's language, with one
+// button per sale: the owner's click links it, the toast says so and the notice leaves. The same shop's store once the
 // schema-14 version had upgraded it (tests/data/upgraded_store): the buttons follow the returns
 // made at the till since, down to none, which the notice then says.
 #include <QApplication>
@@ -12,6 +12,10 @@
 #include "../frame/frame_fixture.h"
 #include "app/assist/notices_model.h"
 #include "app/assist/notices_sheet.h"
+#include "app/assist/return_case_delegate.h"
+#include "app/assist/return_case_list.h"
+#include "app/assist/return_case_model.h"
+#include "app/assist/return_cases_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/db/session.h"
 #include "core/services/document_service.h"
@@ -38,21 +42,47 @@ protected:
 
     bool told() {
         for (const Notice& n : NoticesModel::of(scope.get()).notices().value())
-            if (n.key.startsWith(QLatin1String("returnConflict:"))) return true;
+            if (n.key.startsWith(QLatin1String("returnCases:"))) return true;
         return false;
     }
 
-    // The notice of the credit note, as the sheet shows it: its sentence, then its buttons' texts.
-    QStringList shown() {
+    // The list of credit notes to link, as the owner opens it: from the one notice that counts them.
+    ReturnCasesDialog* openList() {
         auto* sheet = showNotices(scope.get(), nullptr);
         sheet->resize(1248, 400);
+        auto* open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+        EXPECT_TRUE(open);
+        if (!open) return nullptr;
+        open->click();
+        ReturnCasesDialog* list = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<ReturnCasesDialog*>(w); d && d->isVisible() && d->panel()->isLoaded())
+                    list = d;
+            return list != nullptr;
+        }));
+        if (list) list->resize(1248, 600);
+        return list;
+    }
+    // The buttons of the list's first row, without "Handled".
+    static std::vector<ReturnCaseList::ShownButton> links(ReturnCasesDialog* list) {
+        auto buttons = list->panel()->list()->buttonsOf(0);
+        if (!buttons.empty()) buttons.pop_back();
+        return buttons;
+    }
+    static void click(ReturnCasesDialog* list, const ReturnCaseList::ShownButton& b) {
+        QTest::mouseClick(list->panel()->list()->viewport(), Qt::LeftButton, {}, b.rect.center());
+    }
+
+    // The credit note as the list shows it: its sentence, then its buttons' texts.
+    QStringList shown() {
+        ReturnCasesDialog* list = openList();
         QStringList out;
-        const auto rows = sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnConflict"));
-        if (rows.size() == 1) {
-            out << rows[0]->findChild<QLabel*>(QStringLiteral("noticeText"))->text();
-            for (auto* b : rows[0]->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"))) out << b->text();
+        if (list && list->panel()->model()->rowCount() == 1) {
+            out << list->panel()->model()->data(list->panel()->model()->index(0, 0)).toString();
+            for (const auto& b : links(list)) out << b.text;
         }
-        sheet->close();
+        if (list) list->close();
         return out;
     }
 };
@@ -88,32 +118,29 @@ TEST_F(OldCreditNoteNotice, TheOwnerLinksTheCreditNoteToOneOfTheSalesItNames) {
     };
     for (const auto& language : languages) {
         useLook(language.lang);
-        auto* sheet = showNotices(scope.get(), nullptr);
-        sheet->resize(1248, 400);
-        const auto rows = sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnConflict"));
-        ASSERT_EQ(rows.size(), 1);
-        EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("noticeText"))->text(), language.sentence);
+        ReturnCasesDialog* list = openList();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->panel()->model()->rowCount(), 1);
+        EXPECT_EQ(list->panel()->model()->data(list->panel()->model()->index(0, 0)).toString(), language.sentence);
         QStringList buttons;
-        for (auto* b : rows[0]->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"))) buttons << b->text();
+        for (const auto& b : links(list)) buttons << b.text;
         EXPECT_EQ(buttons, language.buttons);
         if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
-            sheet->show();
             QTest::qWait(100);
-            sheet->grab().save(QString::fromUtf8(shots) +
-                               QStringLiteral("/notice_old_credit_note_%1.png").arg(L(language.lang).code()));
+            list->grab().save(QString::fromUtf8(shots) +
+                              QStringLiteral("/notice_old_credit_note_%1.png").arg(L(language.lang).code()));
         }
-        sheet->close();
+        list->close();
     }
     useLook(Lang::En);
 
     // It was Karim's second packet: TK-2026-0004. A cashier's click asks for the approval of one
     // who may cancel sales (the shop's owner, Amina); refused, nothing is linked.
-    auto* sheet = showNotices(scope.get(), nullptr);
-    sheet->resize(1248, 400);
-    sheet->show();
-    auto links = sheet->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
-    ASSERT_EQ(links.size(), 2);
-    QTest::mouseClick(links[1], Qt::LeftButton);
+    ReturnCasesDialog* list = openList();
+    ASSERT_TRUE(list);
+    ReturnCaseModel* model = list->panel()->list()->caseModel();
+    ASSERT_EQ(links(list).size(), 2u);
+    click(list, links(list)[1]);
     QWidget* approval = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -121,7 +148,7 @@ TEST_F(OldCreditNoteNotice, TheOwnerLinksTheCreditNoteToOneOfTheSalesItNames) {
         return approval != nullptr;
     }));
     QTest::keyClick(approval, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return links[1]->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->isBusy(0); }));
     EXPECT_TRUE(told());
 
     // The owner links it.
@@ -130,11 +157,12 @@ TEST_F(OldCreditNoteNotice, TheOwnerLinksTheCreditNoteToOneOfTheSalesItNames) {
         owner = s.users().select(QStringLiteral("role = 'owner'")).at(0);
     }));
     scope->signIn(owner);
-    QTest::mouseClick(links[1], Qt::LeftButton);
+    click(list, links(list)[1]);
     ASSERT_TRUE(waitUntil([&] { return Toast::current() && !told(); }));
     EXPECT_EQ(Toast::current()->message(),
               QStringLiteral("Credit note ") + av + QStringLiteral(" now counts against sale ") + tk4 + QLatin1Char('.'));
-    sheet->close();
+    EXPECT_EQ(model->rowCount(), 0);
+    list->close();
     EXPECT_EQ(await(db->run([](db::Session& s) {
                   return s.queryOne(QStringLiteral("SELECT COALESCE((SELECT s.number FROM documents c JOIN documents s "
                                                    "ON s.id = c.sale_id WHERE c.number = 'AV-2026-0004'), '') AS n"))

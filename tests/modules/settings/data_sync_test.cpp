@@ -28,6 +28,7 @@
 #include "modules/settings/business_sections.h"
 #include "modules/settings/printing_section.h"
 #include "modules/settings/sync_section.h"
+#include "report_lines.h"
 #include "settings_fixture.h"
 #include "support/small_file_system.h"
 #include "support/test_support.h"
@@ -870,8 +871,7 @@ TEST_F(DataSyncTest, TheCheckTellsOfAReturnAgainstACancelledSale) {
     click("dataCheck");
     auto* report = waitDialog(QStringLiteral("dataCheckDialog"));
     ASSERT_NE(report, nullptr);
-    QStringList lines;
-    for (QLabel* l : report->findChildren<QLabel*>(QStringLiteral("dataCheckLine"))) lines << l->text();
+    const QStringList lines = reportLines(report);
     ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines[0].contains(sale.number) && lines[0].contains(back.number) && lines[0].contains(QStringLiteral("cancelled")))
         << lines[0].toStdString();

@@ -4,8 +4,10 @@
 // owner links it from the check itself; the next check is clean.
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/widgets/toast.h"
+#include "report_lines.h"
 #include "core/services/document_service.h"
 #include "modules/settings/backup_section.h"
 #include "settings_fixture.h"
@@ -39,26 +41,32 @@ protected:
         click("dataCheck");
         return waitDialog<QDialog>(QStringLiteral("dataCheckDialog"));
     }
-    // Clicks the link, waits for its toast and closes the report; the next check is clean.
-    void linkAndCheckAgain(QDialog* report, QPushButton* link, const QString& note, const QString& sale) {
-        link->click();
+    // The buttons of the report's one case, as the list draws them.
+    static std::vector<ReturnCaseList::ShownButton> links(QDialog* report) {
+        ReturnCaseList* list = caseListOf(report);
+        return list && list->model()->rowCount() == 1 ? list->buttonsOf(0) : std::vector<ReturnCaseList::ShownButton>();
+    }
+    static QStringList textsOf(const std::vector<ReturnCaseList::ShownButton>& buttons) {
+        QStringList out;
+        for (const auto& b : buttons) out << b.text;
+        return out;
+    }
+    // Clicks the link where it is drawn, waits for its toast and closes the report; the row went,
+    // and the next check is clean.
+    void linkAndCheckAgain(QDialog* report, const ReturnCaseList::ShownButton& link, const QString& note,
+                           const QString& sale) {
+        ReturnCaseList* list = caseListOf(report);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, link.rect.center());
         ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
         EXPECT_EQ(Toast::current()->message(),
                   QStringLiteral("Credit note ") + note + QStringLiteral(" now counts against sale ") + sale + QLatin1Char('.'));
+        EXPECT_EQ(list->model()->rowCount(), 0);
         report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
 
         QDialog* again = check();
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(textsOf(again, "dataCheckLine"), QStringList{QStringLiteral("Everything is consistent.")});
+        EXPECT_EQ(reportLines(again), QStringList{QStringLiteral("Everything is consistent.")});
         again->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
-    }
-    static QStringList textsOf(QDialog* report, const char* name) {
-        QStringList out;
-        for (QWidget* w : report->findChildren<QWidget*>(QString::fromLatin1(name))) {
-            if (auto* l = qobject_cast<QLabel*>(w)) out << l->text();
-            else if (auto* b = qobject_cast<QPushButton*>(w)) out << b->text();
-        }
-        return out;
     }
 };
 
@@ -68,20 +76,18 @@ TEST_F(OldCreditNoteCheck, TheCheckListsTheCreditNoteOfNoSaleAndLinksIt) {
     QDialog* report = firstCheck();
     ASSERT_NE(report, nullptr);
     const QString tk2 = isolate(QStringLiteral("TK-2026-0002")), tk4 = isolate(QStringLiteral("TK-2026-0004"));
-    EXPECT_EQ(textsOf(report, "dataCheckLine"),
+    EXPECT_EQ(reportLines(report),
               QStringList{QStringLiteral("Credit note ") + isolate(QStringLiteral("AV-2026-0004")) +
                           QStringLiteral(" names no sale and could belong to sale ") + tk2 + QStringLiteral(" or ") +
                           tk4 +
                           QStringLiteral(": it counts against none of them until it is linked. Link it to the sale "
                                          "it was made for.")});
-    EXPECT_EQ(textsOf(report, "creditNoteLink"),
-              (QStringList{QStringLiteral("Link to ") + tk2, QStringLiteral("Link to ") + tk4}));
+    EXPECT_EQ(textsOf(links(report)), (QStringList{QStringLiteral("Link to ") + tk2, QStringLiteral("Link to ") + tk4}));
     if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty())
         report->grab().save(QString::fromUtf8(shots) + QStringLiteral("/data_check_old_credit_note_en.png"));
 
-    const auto links = report->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
-    ASSERT_EQ(links.size(), 2);
-    linkAndCheckAgain(report, links[1], isolate(QStringLiteral("AV-2026-0004")), tk4);
+    ASSERT_EQ(links(report).size(), 2u);
+    linkAndCheckAgain(report, links(report)[1], isolate(QStringLiteral("AV-2026-0004")), tk4);
 }
 
 // The same shop once the schema-14 version had upgraded it (tests/data/upgraded_store), after
@@ -100,15 +106,14 @@ TEST_F(UpgradedCreditNoteCheck, TheCheckOffersOnlyTheSaleThatCanStillHoldIt) {
     QDialog* report = firstCheck();
     ASSERT_NE(report, nullptr);
     const QString av = isolate(QStringLiteral("AV-2026-0003")), tk2 = isolate(QStringLiteral("TK-2026-0002"));
-    EXPECT_EQ(textsOf(report, "dataCheckLine"),
+    EXPECT_EQ(reportLines(report),
               QStringList{QStringLiteral("Credit note ") + av +
                           QStringLiteral(" names no sale, and of the sales it could belong to only ") + tk2 +
                           QStringLiteral(" can still hold it: it counts against no sale until it is linked. Link it to ") +
                           tk2 + QStringLiteral(" if it was made for that sale.")});
-    const auto links = report->findChildren<QPushButton*>(QStringLiteral("creditNoteLink"));
-    ASSERT_EQ(links.size(), 1);
-    EXPECT_EQ(links[0]->text(), QStringLiteral("Link to ") + tk2);
-    linkAndCheckAgain(report, links[0], av, tk2);
+    ASSERT_EQ(links(report).size(), 1u);
+    EXPECT_EQ(links(report)[0].text, QStringLiteral("Link to ") + tk2);
+    linkAndCheckAgain(report, links(report)[0], av, tk2);
 }
 
 }  // namespace

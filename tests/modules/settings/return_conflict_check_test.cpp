@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "report_lines.h"
 #include "modules/settings/backup_section.h"
 #include "settings_fixture.h"
 #include "support/test_support.h"
@@ -28,8 +29,7 @@ protected:
         auto* report = waitDialog(QStringLiteral("dataCheckDialog"));
         EXPECT_NE(report, nullptr);
         if (!report) return {};
-        QStringList lines;
-        for (QLabel* l : report->findChildren<QLabel*>(QStringLiteral("dataCheckLine"))) lines << l->text();
+        const QStringList lines = reportLines(report);
         if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty())
             report->grab().save(QString::fromUtf8(shots) + QStringLiteral("/%1.png").arg(QLatin1String(shot)));
         report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();

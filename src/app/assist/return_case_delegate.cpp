@@ -1,0 +1,372 @@
+#include "app/assist/return_case_delegate.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QAbstractItemView>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/assist/return_case_model.h"
+#include "app/dates/date_texts.h"
+#include "app/lists/row_paint.h"
+#include "app/theme/apply_theme.h"
+#include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/elided_text.h"
+#include "app/widgets/scaled_font.h"
+#include "core/money/money_text.h"
+#include "core/services/return_conflicts.h"
+#include "l10n/assist_texts.h"
+#include "l10n/credit_note_list_texts.h"
+#include "l10n/pos_texts.h"
+#include "l10n/return_conflict_texts.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kPadX = 16;
+constexpr int kPadY = 12;
+constexpr int kCardGap = 8;   // between cards
+constexpr int kIcon = 22;
+constexpr int kIconGap = 12;
+constexpr int kBlockGap = 6;  // between the parts of a row
+constexpr int kButtonPadX = 14;
+constexpr int kButtonGap = 8;
+constexpr int kButtonLineGap = 8;
+constexpr int kButtonLines = 2;  // "Link to …" buttons take at most this many lines
+constexpr int kGoodsLines = 2;
+
+QFont titleFont(const QFont& base) {
+    QFont f = base;
+    f.setBold(true);
+    return f;
+}
+
+QFont smallFont(const QFont& base) { return scaledFont(base, 0.92); }
+
+QFont buttonFont(const QFont& base) {
+    QFont f = scaledFont(base, 0.92);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QTextOption paragraphOption(Qt::LayoutDirection dir, bool wrap) {
+    // Alignments are physical here: the start of a line is the right side in right-to-left text.
+    QTextOption option((dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    option.setTextDirection(dir);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    return option;
+}
+
+// Lays `text` out in lines of `width` (one line when `wrap` is false); returns its height and,
+// through `lines`, how many lines it took.
+int layParagraph(QTextLayout& layout, int width, Qt::LayoutDirection dir, bool wrap, int* lines = nullptr) {
+    layout.setTextOption(paragraphOption(dir, wrap));
+    layout.beginLayout();
+    qreal y = 0;
+    int n = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        ++n;
+        if (!wrap) break;
+    }
+    layout.endLayout();
+    if (lines) *lines = n;
+    return static_cast<int>(std::ceil(y));
+}
+
+int paragraphHeight(const QString& text, const QFont& font, int width, Qt::LayoutDirection dir, int* lines = nullptr) {
+    QTextLayout layout(text, font);
+    return std::max(layParagraph(layout, width, dir, true, lines), QFontMetrics(font).height());
+}
+
+// `text` in `box` (on screen), on as many lines as it takes, from the start side of `dir`.
+void drawParagraph(QPainter* p, const QRect& box, const QString& text, const QFont& font, Qt::LayoutDirection dir,
+                   bool wrap = true) {
+    QTextLayout layout(text, font, p->device());
+    const int h = layParagraph(layout, box.width(), dir, wrap);
+    const int top = wrap ? box.top() : box.top() + (box.height() - h) / 2;
+    layout.draw(p, QPointF(box.left(), top));
+}
+
+// The goods of a credit note on at most kGoodsLines lines: the lines that fit, then "… (+n)"; with
+// the height they take in `height`.
+QString goodsText(const L& l, const CreditNoteGoods& g, const QFont& font, int width, Qt::LayoutDirection dir,
+                  int* height) {
+    QStringList items;
+    for (const CreditNoteGoods::Line& line : g.lines)
+        items << texts::goodsLine(l, isolateName(line.name), qtyInText(line.qty), moneyInText(line.unitPrice));
+    const QString dot = QStringLiteral(" · ");
+    const auto fits = [&](const QString& text) {
+        int lines = 0;
+        *height = paragraphHeight(text, font, width, dir, &lines);
+        return lines <= kGoodsLines;
+    };
+    QString all = items.join(dot);
+    if (fits(all)) return all;
+    for (qsizetype k = items.size() - 1; k >= 1; --k) {
+        const QString some = QStringList(items.mid(0, k)).join(dot) + dot + QStringLiteral("… (+%1)").arg(items.size() - k);
+        if (fits(some)) return some;
+    }
+    // One line longer than the room: cut at its end.
+    const QString cut =
+        QFontMetrics(font).elidedText(all, Qt::ElideRight, width * kGoodsLines - QFontMetrics(font).averageCharWidth() * 4);
+    fits(cut);
+    return cut;
+}
+
+}  // namespace
+
+bool knownReturnCaseKind(const ReturnConflict& c) {
+    switch (c.kind) {
+    case ReturnConflict::Kind::SaleCancelled:
+    case ReturnConflict::Kind::ReturnedTwice:
+    case ReturnConflict::Kind::RefundedTooMuch:
+    case ReturnConflict::Kind::SaleUnknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ReturnCaseDelegate::ReturnCaseDelegate(ReturnCaseModel* model, QAbstractItemView* view, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), view_(view) {}
+
+int ReturnCaseDelegate::rowWidth(const QRect& given) const {
+    return view_ ? view_->viewport()->width() : given.width();
+}
+
+void ReturnCaseDelegate::setHandleable(bool handleable) {
+    if (handleable == handleable_) return;
+    handleable_ = handleable;
+    forget({});
+}
+
+void ReturnCaseDelegate::forget(const QStringList& keys) {
+    if (keys.isEmpty()) {
+        layouts_.clear();
+        return;
+    }
+    for (const QString& k : keys) layouts_.remove(k);
+}
+
+void ReturnCaseDelegate::setHovered(int row, int button) {
+    hoveredRow_ = row;
+    hoveredButton_ = button;
+}
+
+QRect ReturnCaseDelegate::placed(const QRect& rowRect, const QRect& rect, Qt::LayoutDirection direction) {
+    return QStyle::visualRect(direction, rowRect, rect.translated(rowRect.topLeft()));
+}
+
+const ReturnCaseLayout& ReturnCaseDelegate::layoutOf(int row, int width, const QFont& font) const {
+    const QString lang = currentL().code();
+    const QString fontKey = font.key();
+    if (width != layoutWidth_ || lang != layoutLang_ || fontKey != layoutFont_) {
+        layouts_.clear();
+        layoutWidth_ = width;
+        layoutLang_ = lang;
+        layoutFont_ = fontKey;
+    }
+    const QString key = model_->keyAt(row);
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) it = layouts_.insert(key, make(row, width, font));
+    return *it;
+}
+
+ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font) const {
+    const L l = currentL();
+    const Qt::LayoutDirection dir = l.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const ReturnConflict& c = model_->caseAt(row);
+    const bool known = knownReturnCaseKind(c);
+    ReturnCaseLayout out;
+    const QRect inner(kPadX, kPadY, std::max(1, width - 2 * kPadX), 0);
+    out.icon = QRect(inner.left(), inner.top(), kIcon, kIcon);
+    const int left = inner.left() + kIcon + kIconGap;
+    const int contentWidth = std::max(40, inner.right() - left + 1);
+    int y = inner.top();
+    const auto text = [&](ReturnCaseText::Part part, const QString& t, const QFont& f, const QRect& box, bool wraps) {
+        out.texts.push_back({part, t, f, box, wraps});
+    };
+    // A paragraph across the row at `y`, as tall as its lines.
+    const auto paragraph = [&](ReturnCaseText::Part part, const QString& t, const QFont& f) {
+        const int h = paragraphHeight(t, f, contentWidth, dir);
+        text(part, t, f, QRect(left, y, contentWidth, h), true);
+        y += h;
+    };
+
+    // Each credit note: its number, date, party and total on one line, then its goods.
+    const QFont bold = titleFont(font);
+    const QFont small = smallFont(font);
+    const QFontMetrics boldMetrics(bold), smallMetrics(small);
+    const int titleHeight = std::max(boldMetrics.height(), smallMetrics.height());
+    if (known) {
+        for (qsizetype i = 0; i < c.creditNoteIds.size(); ++i) {
+            const QString number = isolate(c.creditNotes.value(i));
+            const int numberWidth = std::min(boldMetrics.horizontalAdvance(number) + 2, contentWidth);
+            text(ReturnCaseText::Part::Number, number, bold, QRect(left, y, numberWidth, titleHeight), false);
+            if (const CreditNoteGoods* g = model_->goodsOf(c.creditNoteIds[i])) {
+                const QString total = moneyInText(g->total);
+                const int totalWidth = boldMetrics.horizontalAdvance(total) + 2;
+                const QRect totalBox(left + contentWidth - totalWidth, y, totalWidth, titleHeight);
+                if (totalBox.left() > left + numberWidth + 12)
+                    text(ReturnCaseText::Part::Total, total, bold, totalBox, false);
+                // The date and the party between them, cut at their end when the room is short.
+                const QRect detailBox(QPoint(left + numberWidth + 12, y), QPoint(totalBox.left() - 13, y + titleHeight - 1));
+                const QString detail = isolate(dayText(QDateTime::fromSecsSinceEpoch(g->date, Qt::LocalTime))) +
+                                       QStringLiteral(" · ") +
+                                       (g->partyName ? isolateName(*g->partyName) : l(texts::walkInCustomer));
+                if (detailBox.width() > smallMetrics.averageCharWidth() * 4)
+                    text(ReturnCaseText::Part::Detail,
+                         smallMetrics.horizontalAdvance(detail) <= detailBox.width()
+                             ? detail
+                             : smallMetrics.elidedText(detail, Qt::ElideRight, detailBox.width()),
+                         small, detailBox, false);
+                y += titleHeight + 2;
+                if (!g->lines.empty()) {
+                    int h = 0;
+                    const QString goods = goodsText(l, *g, small, contentWidth, dir, &h);
+                    text(ReturnCaseText::Part::Goods, goods, small, QRect(left, y, contentWidth, h), true);
+                    y += h;
+                }
+            } else {
+                y += titleHeight + 2;
+            }
+            y += kBlockGap;
+        }
+    }
+
+    // What the case is and what to do, whole.
+    paragraph(ReturnCaseText::Part::Sentence, returnConflictSentence(c, l), font);
+
+    // A choice on its way, or why the last one was refused.
+    const QString problem = model_->problemAt(row);
+    if (model_->isBusy(row)) {
+        y += kBlockGap;
+        paragraph(ReturnCaseText::Part::Status, l(texts::linkingCreditNote), font);
+    } else if (!problem.isEmpty()) {
+        y += kBlockGap;
+        paragraph(ReturnCaseText::Part::Problem, problem, font);
+    }
+
+    // The buttons, each as wide as its text, flowing onto a new line where the room ends.
+    const QFont bf = buttonFont(font);
+    const QFontMetrics bm(bf);
+    const int bh = bm.height() + 14;
+    const auto widthOf = [&](const QString& t) { return std::min(bm.horizontalAdvance(t) + 2 * kButtonPadX, contentWidth); };
+    const auto flow = [&](const std::vector<int>& widths, std::vector<QPoint>* at) {
+        int x = 0, line = 0;
+        for (int w : widths) {
+            if (x > 0 && x + w > contentWidth) {
+                ++line;
+                x = 0;
+            }
+            if (at) at->push_back({x, line});
+            x += w + kButtonGap;
+        }
+        return widths.empty() ? 0 : line + 1;
+    };
+    std::vector<ReturnCaseButton> buttons;
+    std::vector<int> widths;
+    const qsizetype candidates = known && !c.creditNoteIds.isEmpty() ? c.candidateSaleIds.size() : 0;
+    for (qsizetype i = 0; i < candidates; ++i) {
+        buttons.push_back({ReturnCaseButton::Kind::Link, static_cast<int>(i),
+                           texts::linkCreditNoteTo(l, c.candidateSales.value(i)), bf, {}});
+        widths.push_back(widthOf(buttons.back().text));
+    }
+    if (flow(widths, nullptr) > kButtonLines) {
+        // The first sales that fit with "Other sales (n)…", which offers every one of them.
+        for (qsizetype shown = candidates - 1; shown >= 0; --shown) {
+            std::vector<int> some(widths.begin(), widths.begin() + shown);
+            const QString others = texts::otherSales(l, candidates - shown);
+            some.push_back(widthOf(others));
+            if (flow(some, nullptr) <= kButtonLines || shown == 0) {
+                buttons.resize(static_cast<size_t>(shown));
+                buttons.push_back({ReturnCaseButton::Kind::OtherSales, -1, others, bf, {}});
+                widths = std::move(some);
+                break;
+            }
+        }
+    }
+    std::vector<QPoint> at;
+    const int lines = flow(widths, &at);
+    const int top = y + kBlockGap + 2;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i].rect = QRect(left + at[i].x(), top + at[i].y() * (bh + kButtonLineGap), widths[i], bh);
+    int buttonLines = lines;
+    if (handleable_) {
+        // At the end of the last line when there is room, else on a line of its own.
+        ReturnCaseButton handled{ReturnCaseButton::Kind::Handled, -1, l(texts::noticeHandled), bf, {}};
+        const int w = widthOf(handled.text);
+        int line = std::max(lines - 1, 0);
+        if (lines == 0) buttonLines = 1;
+        else if (at.back().x() + widths.back() + kButtonGap + w > contentWidth) buttonLines = ++line + 1;
+        handled.rect = QRect(left + contentWidth - w, top + line * (bh + kButtonLineGap), w, bh);
+        buttons.push_back(std::move(handled));
+    }
+    out.buttons = std::move(buttons);
+    if (buttonLines > 0) y = top + buttonLines * bh + (buttonLines - 1) * kButtonLineGap;
+    out.height = std::max(y, inner.top() + kIcon) + kPadY + kCardGap;
+    return out;
+}
+
+QSize ReturnCaseDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= model_->rowCount()) return {};
+    const int width = rowWidth(option.rect);
+    return {width, layoutOf(index.row(), width, option.font).height};
+}
+
+int ReturnCaseDelegate::buttonAt(int row, const QRect& rowRect, const QFont& font, Qt::LayoutDirection direction,
+                                 QPoint at) const {
+    if (row < 0 || row >= model_->rowCount()) return -1;
+    const ReturnCaseLayout& layout = layoutOf(row, rowWidth(rowRect), font);
+    for (size_t i = 0; i < layout.buttons.size(); ++i)
+        if (placed(rowRect, layout.buttons[i].rect, direction).contains(at)) return static_cast<int>(i);
+    return -1;
+}
+
+void ReturnCaseDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int row = index.row();
+    if (row < 0 || row >= model_->rowCount()) return;
+    const ReturnCaseLayout& layout = layoutOf(row, rowWidth(option.rect), option.font);
+    const auto [colors, scheme, dir, hovered] = startRowPaint(p, option);
+    (void)hovered;  // the buttons light up under the mouse, not the whole card
+    const QRect card = option.rect.adjusted(0, 0, 0, -kCardGap);
+    // The row the keyboard is on (Enter offers its sales) is ringed.
+    const bool current = (option.state & QStyle::State_HasFocus) != 0;
+    p->setPen(current ? QPen(scheme.primary, 2) : QPen(colors.border, 1));
+    p->setBrush(colors.card);
+    p->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    const auto visual = [&](const QRect& r) { return placed(option.rect, r, dir); };
+
+    p->drawPixmap(visual(layout.icon), materialIconPixmap(QStringLiteral("receipt_long"), kIcon, scheme.error,
+                                                          p->device()->devicePixelRatioF()));
+    for (const ReturnCaseText& t : layout.texts) {
+        using Part = ReturnCaseText::Part;
+        p->setPen(t.part == Part::Detail || t.part == Part::Goods || t.part == Part::Status ? scheme.onSurfaceVariant
+                  : t.part == Part::Problem                                                  ? colors.danger
+                                                                                             : scheme.onSurface);
+        drawParagraph(p, visual(t.box), t.text, t.font, dir, t.wraps);
+    }
+    const bool busy = model_->isBusy(row);
+    for (size_t i = 0; i < layout.buttons.size(); ++i) {
+        const ReturnCaseButton& b = layout.buttons[i];
+        const QRect box = visual(b.rect);
+        const bool lit = !busy && row == hoveredRow_ && static_cast<int>(i) == hoveredButton_;
+        const bool quiet = b.kind == ReturnCaseButton::Kind::Handled;
+        p->setPen(quiet ? Qt::NoPen : QPen(busy ? colors.border : scheme.outline, 1));
+        p->setBrush(lit ? withOpacity(scheme.primary, 0.10) : QBrush(Qt::NoBrush));
+        p->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p->setFont(b.font);
+        p->setPen(busy ? scheme.onSurfaceVariant : scheme.primary);
+        p->drawText(box, Qt::AlignCenter, b.text);
+    }
+    p->restore();
+}
+
+}  // namespace vantrel

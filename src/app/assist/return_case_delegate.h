@@ -1,0 +1,101 @@
+#pragma once
+// Paints a row of ReturnCaseModel as a card: for each of its credit notes, the number, date,
+// party and total, then its goods (name × quantity at price); the case's sentence in full; why the
+// last choice was refused, if it was; then its buttons, whole and never squeezed: one "Link to …"
+// per sale it could belong to, wrapping to a second line, and when they need more than two lines
+// "Other sales (n)…" in place of the rest; "Handled" at the end where the notices offer it. A
+// kind of case this list does not know shows its sentence (and "Handled") only.
+//
+// Laid out from the start side of the view's direction. A row's layout depends on the view's width
+// and is kept per case until the width, the language or the row changes, so that thousands of rows
+// are measured once.
+
+#include <QFont>
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+
+#include <vector>
+
+namespace vantrel {
+
+class ReturnCaseModel;
+struct ReturnConflict;
+
+// Whether the list shows the goods and sales of a case of this kind (else its sentence only).
+bool knownReturnCaseKind(const ReturnConflict& c);
+
+struct ReturnCaseButton {
+    enum class Kind { Link, OtherSales, Handled };
+    Kind kind = Kind::Link;
+    int sale = -1;  // Link: the index of its sale in the case's candidates
+    QString text;
+    QFont font;
+    QRect rect;  // logical (left to right) within the row, from the row's top left corner
+};
+
+// A text of a row as it is drawn: whole on one line, or on as many lines as its box is high.
+struct ReturnCaseText {
+    enum class Part { Number, Detail, Total, Goods, Sentence, Status, Problem };
+    Part part = Part::Sentence;
+    QString text;  // as drawn (the detail cut to its box with an ellipsis)
+    QFont font;
+    QRect box;  // logical, as the buttons' rects
+    bool wraps = false;
+};
+
+struct ReturnCaseLayout {
+    int height = 0;
+    QRect icon;
+    std::vector<ReturnCaseText> texts;
+    std::vector<ReturnCaseButton> buttons;
+};
+
+class ReturnCaseDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // `view` gives the width rows wrap in (its viewport's).
+    ReturnCaseDelegate(ReturnCaseModel* model, QAbstractItemView* view, QObject* parent = nullptr);
+
+    // Whether rows offer "Handled" (the notices' list does; the data check lists every case).
+    void setHandleable(bool handleable);
+    bool handleable() const { return handleable_; }
+
+    // The layout of `row` at `width` in the view's font and language (kept until either changes).
+    const ReturnCaseLayout& layoutOf(int row, int width, const QFont& font) const;
+    // Where a button stands on screen: `rect` of a button of `row` mapped into `rowRect` (the
+    // item's rectangle) in `direction`.
+    static QRect placed(const QRect& rowRect, const QRect& rect, Qt::LayoutDirection direction);
+    // The button of `row` whose drawn box holds `at` (viewport coordinates), or -1.
+    int buttonAt(int row, const QRect& rowRect, const QFont& font, Qt::LayoutDirection direction, QPoint at) const;
+
+    // The button under the mouse, drawn lit; (-1, -1): none.
+    void setHovered(int row, int button);
+
+    // The layouts of the cases of `keys` are made again when next asked; every one when empty.
+    void forget(const QStringList& keys);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+
+private:
+    ReturnCaseLayout make(int row, int width, const QFont& font) const;
+    int rowWidth(const QRect& given) const;
+
+    ReturnCaseModel* model_;
+    QAbstractItemView* view_;
+    bool handleable_ = false;
+    int hoveredRow_ = -1;
+    int hoveredButton_ = -1;
+    mutable QHash<QString, ReturnCaseLayout> layouts_;  // by the case's key
+    mutable int layoutWidth_ = -1;
+    mutable QString layoutFont_;
+    mutable QString layoutLang_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,302 @@
+#include "app/assist/return_case_list.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app/assist/return_case_delegate.h"
+#include "app/assist/return_case_model.h"
+#include "app/assist/sale_choice_dialog.h"
+#include "app/scope/app_scope.h"
+#include "app/theme/ui_language.h"
+#include "app/users/require_permission.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/follow_language.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/auth/permission.h"
+#include "core/services/credit_note_goods.h"
+#include "core/services/service_errors.h"
+#include "l10n/credit_note_list_texts.h"
+#include "l10n/return_conflict_texts.h"
+
+namespace vantrel {
+
+// --- the list ---
+
+ReturnCaseList::ReturnCaseList(QWidget* parent)
+    : QListView(parent), model_(new ReturnCaseModel(this)), delegate_(new ReturnCaseDelegate(model_, this, this)) {
+    setObjectName(QStringLiteral("returnCaseList"));
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    // Thousands of rows are measured a batch at a time: the first rows show at once.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(60);
+    viewport()->setAttribute(Qt::WA_Hover);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"));
+    connect(model_, &ReturnCaseModel::rowsResized, this, [this](const QStringList& keys) {
+        delegate_->forget(keys);
+        scheduleDelayedItemsLayout();
+    });
+    // Another language: other sentences, other heights.
+    followLanguage(this, [this, first = true]() mutable {
+        if (first) {
+            first = false;
+            return;
+        }
+        delegate_->forget({});
+        scheduleDelayedItemsLayout();
+        viewport()->update();
+    });
+}
+
+std::vector<ReturnCaseList::ShownButton> ReturnCaseList::buttonsOf(int row) const {
+    std::vector<ShownButton> out;
+    const QModelIndex index = model_->index(row);
+    const QRect rowRect = visualRect(index);
+    if (!rowRect.isValid()) return out;
+    const ReturnCaseLayout& layout = delegate_->layoutOf(row, viewport()->width(), font());
+    for (const ReturnCaseButton& b : layout.buttons)
+        out.push_back({b.text, ReturnCaseDelegate::placed(rowRect, b.rect, layoutDirection())});
+    return out;
+}
+
+std::pair<int, int> ReturnCaseList::buttonUnder(QPoint at) const {
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid()) return {-1, -1};
+    const int button = delegate_->buttonAt(index.row(), visualRect(index), font(), layoutDirection(), at);
+    return {index.row(), button};
+}
+
+void ReturnCaseList::hover(int row, int button) {
+    const std::pair<int, int> now{row, button};
+    if (now == hovered_) return;
+    const int before = hovered_.first;
+    hovered_ = now;
+    delegate_->setHovered(row, button);
+    viewport()->setCursor(button >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    for (int r : {before, row})
+        if (r >= 0 && r < model_->rowCount()) viewport()->update(visualRect(model_->index(r)));
+}
+
+void ReturnCaseList::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton ? buttonUnder(event->position().toPoint()) : std::pair{-1, -1};
+    QListView::mousePressEvent(event);
+}
+
+void ReturnCaseList::mouseMoveEvent(QMouseEvent* event) {
+    const auto [row, button] = buttonUnder(event->position().toPoint());
+    hover(row, button);
+    QListView::mouseMoveEvent(event);
+}
+
+void ReturnCaseList::mouseReleaseEvent(QMouseEvent* event) {
+    const std::pair<int, int> at = buttonUnder(event->position().toPoint());
+    const std::pair<int, int> pressed = pressed_;
+    pressed_ = {-1, -1};
+    QListView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && at.second >= 0 && at == pressed) emit buttonClicked(at.first, at.second);
+}
+
+void ReturnCaseList::leaveEvent(QEvent* event) {
+    hover(-1, -1);
+    QListView::leaveEvent(event);
+}
+
+void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        emit rowActivated(currentIndex().row());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+// --- the panel ---
+
+ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("returnCasePanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("caseSearch"));
+    search_->setClearButtonEnabled(true);
+    count_ = plainLabel(QString(), TextStyle::BodySmall, this);
+    count_->setObjectName(QStringLiteral("caseCount"));
+    top->addWidget(search_, 1);
+    top->addWidget(count_);
+    column->addLayout(top);
+    state_ = plainLabel(QString(), this);
+    state_->setObjectName(QStringLiteral("caseState"));
+    state_->setAlignment(Qt::AlignCenter);
+    state_->setWordWrap(true);
+    state_->setContentsMargins(16, 24, 16, 24);
+    column->addWidget(state_);
+    list_ = new ReturnCaseList(this);
+    column->addWidget(list_, 1);
+
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        model()->setFilter(text);
+        showState();
+    });
+    connect(list_, &ReturnCaseList::buttonClicked, this, &ReturnCasePanel::act);
+    connect(list_, &ReturnCaseList::rowActivated, this, [this](int row) {
+        const ReturnConflict& c = model()->caseAt(row);
+        if (!model()->isBusy(row) && knownReturnCaseKind(c) && !c.creditNoteIds.isEmpty() && !c.candidateSaleIds.isEmpty())
+            chooseSale(c);
+    });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &ReturnCasePanel::showState);
+    connect(model(), &QAbstractItemModel::modelReset, this, &ReturnCasePanel::showState);
+    followLanguage(this, [this] {
+        search_->setPlaceholderText(currentL()(texts::caseSearchHint));
+        showState();
+    });
+}
+
+ReturnCaseModel* ReturnCasePanel::model() const { return list_->caseModel(); }
+
+void ReturnCasePanel::setHandleable(bool handleable) {
+    list_->caseDelegate()->setHandleable(handleable);
+    list_->reset();
+}
+
+void ReturnCasePanel::setCases(std::vector<ReturnConflict> cases) {
+    const int generation = ++generation_;
+    const QStringList missing = model()->creditNotesWithoutGoods(cases);
+    if (missing.isEmpty()) {
+        fill(std::move(cases));
+        return;
+    }
+    // The goods of every credit note not yet read, in one read off this thread; the list shows the
+    // cases once they are there (a newer list given meanwhile wins).
+    auto pending = std::make_shared<std::vector<ReturnConflict>>(std::move(cases));
+    continueOn(this, readCreditNoteGoods(scope_->db(), missing))
+        .then([this, generation, pending](const std::vector<CreditNoteGoods>& goods) {
+            model()->addGoods(goods);
+            if (generation == generation_) fill(std::move(*pending));
+        })
+        .onFailed([this, generation, pending] {
+            // The cases still show, by their numbers, without their goods.
+            failureToast(this, std::current_exception(), "credit note goods");
+            if (generation == generation_) fill(std::move(*pending));
+        });
+}
+
+void ReturnCasePanel::fill(std::vector<ReturnConflict> cases) {
+    model()->setCases(std::move(cases));
+    loaded_ = true;
+    showState();
+}
+
+void ReturnCasePanel::showState() {
+    const L l = currentL();
+    const int shown = model()->rowCount(), all = model()->caseCount();
+    QString state;
+    if (!loaded_) state = l(texts::readingCases);
+    else if (all == 0) state = l(texts::noCaseLeft);
+    else if (shown == 0) state = texts::noCaseMatches(l, model()->filter().trimmed());
+    state_->setText(state);
+    state_->setVisible(!state.isEmpty());
+    list_->setVisible(shown > 0);
+    count_->setText(!loaded_ || all == 0 ? QString()
+                    : shown == all       ? texts::casesInAll(l, all)
+                                         : texts::casesShown(l, shown, all));
+}
+
+void ReturnCasePanel::act(int row, int button) {
+    if (row < 0 || row >= model()->rowCount() || model()->isBusy(row)) return;
+    const ReturnCaseLayout& layout =
+        list_->caseDelegate()->layoutOf(row, list_->viewport()->width(), list_->font());
+    if (button < 0 || button >= static_cast<int>(layout.buttons.size())) return;
+    const ReturnCaseButton b = layout.buttons[static_cast<size_t>(button)];
+    const ReturnConflict c = model()->caseAt(row);
+    switch (b.kind) {
+    case ReturnCaseButton::Kind::Link:
+        link(c, b.sale);
+        break;
+    case ReturnCaseButton::Kind::OtherSales:
+        chooseSale(c);
+        break;
+    case ReturnCaseButton::Kind::Handled:
+        markHandled(c);
+        break;
+    }
+}
+
+void ReturnCasePanel::chooseSale(const ReturnConflict& c) {
+    continueOn(this, chooseCreditNoteSale(this, scope_, c)).then([this, c](const std::optional<int>& sale) {
+        const QString key = returnConflictKey(c);
+        if (sale && model()->rowOf(key) >= 0 && !model()->isBusy(model()->rowOf(key))) link(c, *sale);
+    });
+}
+
+void ReturnCasePanel::link(const ReturnConflict& c, int sale) {
+    if (c.creditNoteIds.isEmpty() || sale < 0 || sale >= c.candidateSaleIds.size()) return;
+    const QString key = returnConflictKey(c);
+    const QString note = c.creditNotes.value(0), noteId = c.creditNoteIds.value(0);
+    const QString saleNumber = c.candidateSales.value(sale), saleId = c.candidateSaleIds.value(sale);
+    model()->setBusy(key, true);
+    // The answer outlives the panel's window being closed: nothing is shown then.
+    QPointer<ReturnCasePanel> self(this);
+    const auto refused = [self, key, note](std::exception_ptr error) {
+        if (!self) return;
+        const L l = currentL();
+        QString why;
+        try {
+            std::rethrow_exception(error);
+        } catch (const StateException&) {
+            why = texts::creditNoteSettledMeanwhile(l, note);
+        } catch (...) {
+            why = failureMessage(l, error, "credit note link");
+        }
+        self->model()->setBusy(key, false);
+        self->model()->setProblem(key, why);
+        toast(self->window(), why, true);
+    };
+    // It decides what a sale can still give back: a right of those who may cancel sales.
+    continueOn(this, requirePermission(window(), scope_, Permission::cancelSales))
+        .then([this, key, noteId, saleId](bool allowed) -> QFuture<bool> {
+            if (!allowed) {
+                model()->setBusy(key, false);
+                return QtFuture::makeReadyFuture(false);
+            }
+            return continueOn(this, linkCreditNoteToSale(scope_->db(), scope_->clock(), noteId, saleId)).then([] {
+                return true;
+            });
+        })
+        .then([this, key, note, noteId, saleNumber, saleId](bool done) {
+            if (!done) return;
+            model()->drop(key);
+            toast(window(), texts::creditNoteLinked(currentL(), note, saleNumber));
+            emit linked(noteId, saleId);
+        })
+        .onFailed([refused] { refused(std::current_exception()); });
+}
+
+void ReturnCasePanel::markHandled(const ReturnConflict& c) {
+    const QString key = returnConflictKey(c);
+    model()->setBusy(key, true);
+    continueOn(this, markReturnConflictHandled(scope_->db(), scope_->clock(), c))
+        .then([this, key] { model()->drop(key); })
+        .onFailed([this, key] {
+            model()->setBusy(key, false);
+            failureToast(window(), std::current_exception(), "return case handled");
+        });
+}
+
+}  // namespace vantrel

@@ -1,0 +1,105 @@
+#pragma once
+// The cases of returns as one scrolling list (ReturnCaseModel rows painted by ReturnCaseDelegate),
+// and the panel that holds it with a search over them: the owner links a credit note to one of its
+// sales, marks a case handled, or opens every sale a credit note could belong to, from the row.
+//
+// The panel takes the cases as the store lists them (setCases), reads the goods of their credit
+// notes off the screen's thread in one read, and shows them once they are there; a list that
+// follows the store (the notices' cases) gives each new list the same way, and the rows the owner
+// settled meanwhile stay gone.
+//
+//   auto* panel = new ReturnCasePanel(scope, this);
+//   panel->setCases(report.returnConflicts);
+
+#include <QListView>
+#include <QWidget>
+
+#include <vector>
+
+#include "core/services/return_conflicts.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace vantrel {
+
+class AppScope;
+class ReturnCaseDelegate;
+class ReturnCaseModel;
+
+class ReturnCaseList : public QListView {
+    Q_OBJECT
+public:
+    explicit ReturnCaseList(QWidget* parent = nullptr);
+
+    ReturnCaseModel* caseModel() const { return model_; }
+    ReturnCaseDelegate* caseDelegate() const { return delegate_; }
+
+    // Where each button of `row` is drawn, in viewport coordinates, with its text (for tests and
+    // for accessibility): empty when the row is not laid out.
+    struct ShownButton {
+        QString text;
+        QRect rect;
+    };
+    std::vector<ShownButton> buttonsOf(int row) const;
+
+signals:
+    void buttonClicked(int row, int button);
+    // Enter on a row: every choice it offers.
+    void rowActivated(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::pair<int, int> buttonUnder(QPoint at) const;
+    void hover(int row, int button);
+
+    ReturnCaseModel* model_;
+    ReturnCaseDelegate* delegate_;
+    std::pair<int, int> pressed_{-1, -1};
+    std::pair<int, int> hovered_{-1, -1};
+};
+
+class ReturnCasePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReturnCasePanel(AppScope* scope, QWidget* parent = nullptr);
+
+    // The cases to show now; their rows appear once their goods are read.
+    void setCases(std::vector<ReturnConflict> cases);
+    // Whether the rows offer "Handled" (marks the case handled on this PC, as the notices do).
+    void setHandleable(bool handleable);
+
+    ReturnCaseList* list() const { return list_; }
+    ReturnCaseModel* model() const;
+    QLineEdit* searchField() const { return search_; }
+    // Whether the cases given last are shown (their goods read).
+    bool isLoaded() const { return loaded_; }
+
+signals:
+    // A credit note now counts against `saleId` (its row went).
+    void linked(const QString& creditNoteId, const QString& saleId);
+
+private:
+    void fill(std::vector<ReturnConflict> cases);
+    void showState();
+    void act(int row, int button);
+    void link(const ReturnConflict& c, int sale);
+    void markHandled(const ReturnConflict& c);
+    void chooseSale(const ReturnConflict& c);
+
+    AppScope* scope_;
+    QLineEdit* search_;
+    QLabel* count_;
+    QLabel* state_;
+    ReturnCaseList* list_;
+    bool loaded_ = false;
+    int generation_ = 0;  // of the cases given; a read for an older list is left unshown
+};
+
+}  // namespace vantrel

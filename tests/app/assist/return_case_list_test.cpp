@@ -1,0 +1,431 @@
+// Credit notes of an earlier version that name no sale, each of which several sales of its
+// customer could hold, as an upgraded shop has them by the thousand: the notices say how many in
+// one notice, whose button opens their list; every row of the list shows its credit note, its goods,
+// what to do and its sales as whole buttons, the list scrolls to its last row, and a click on
+// "Link to …" links the credit note and its row goes; in Arabic and in French, at 1280 × 720.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <set>
+
+#include "../frame/frame_fixture.h"
+#include "app/assist/notices_model.h"
+#include "app/assist/notices_sheet.h"
+#include "app/assist/return_case_delegate.h"
+#include "app/assist/return_case_list.h"
+#include "app/assist/return_case_model.h"
+#include "app/assist/return_cases_dialog.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/toast.h"
+#include "core/services/service_errors.h"
+#include "core/db/session.h"
+#include "core/money/money_text.h"
+#include "l10n/assist_texts.h"
+#include "l10n/credit_note_list_texts.h"
+#include "l10n/return_conflict_texts.h"
+#include "layout_checks.h"
+#include "painted_rows_checks.h"
+#include "support/undecided_credit_notes.h"
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+QString plain(QString text) {
+    for (QChar mark : {QChar(0x2066), QChar(0x2067), QChar(0x2068), QChar(0x2069)}) text.remove(mark);
+    return text;
+}
+
+class ReturnCaseListTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        scope->signIn(addUser(QStringLiteral("Amina"), QStringLiteral("owner")));
+        // The program's window as a shop's PC shows it.
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 720);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override {
+        if (Toast* t = Toast::current()) t->dismiss();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.reset();
+        useLook(Lang::En);
+        FrameTest::TearDown();
+    }
+
+    // The notices of the cases of returns, as the model has them.
+    std::vector<Notice> caseNotices() {
+        std::vector<Notice> out;
+        for (const Notice& n : NoticesModel::of(scope.get()).notices().value())
+            if (n.key.startsWith(QLatin1String("returnCases:")) || n.key.startsWith(QLatin1String("returnConflict:")))
+                out.push_back(n);
+        return out;
+    }
+    bool told(int undecided) {
+        const auto notices = caseNotices();
+        return notices.size() == 1 && notices[0].key == QStringLiteral("returnCases:undecided:%1").arg(undecided);
+    }
+    UndecidedCreditNotes makeCases(int count, int salesPerCase) {
+        const UndecidedCreditNotes made = addUndecidedCreditNotes(*db, count, salesPerCase);
+        EXPECT_TRUE(waitUntil([&] { return told(count); }, 60000));
+        return made;
+    }
+
+    NoticesSheet* openSheet() {
+        auto* sheet = showNotices(scope.get(), window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        return sheet;
+    }
+
+    static ReturnCasesDialog* shownList() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<ReturnCasesDialog*>(w); d && d->isVisible()) return d;
+        return nullptr;
+    }
+
+    // The notices, then the list through the button of their one notice of credit notes.
+    ReturnCasesDialog* openList(int expectedRows) {
+        NoticesSheet* sheet = openSheet();
+        auto* row = sheet->findChild<QPushButton*>(QStringLiteral("notice_returnCases"));
+        EXPECT_TRUE(row);
+        if (!row) return nullptr;
+        auto* open = row->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+        EXPECT_TRUE(open);
+        if (!open) return nullptr;
+        QTest::mouseClick(open, Qt::LeftButton);
+        ReturnCasesDialog* list = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (list = shownList()) != nullptr; }));
+        if (!list) return nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            return list->panel()->isLoaded() && list->panel()->model()->rowCount() == expectedRows;
+        }, 60000));
+        settle(list);
+        return list;
+    }
+
+    // The batched layout of a long list done, the view painted.
+    static void settle(QWidget* w) {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+        w->repaint();
+    }
+
+    // Clicks button `button` of `row` where it is drawn.
+    static void clickButton(ReturnCaseList* list, int row, int button) {
+        list->scrollTo(list->model()->index(row, 0));
+        QApplication::processEvents();
+        const auto buttons = list->buttonsOf(row);
+        ASSERT_LT(button, static_cast<int>(buttons.size()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, buttons[static_cast<size_t>(button)].rect.center());
+    }
+
+
+    void shoot(QWidget* w, const QString& name) {
+        if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty())
+            w->grab().save(QString::fromUtf8(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    std::unique_ptr<QWidget> window;
+};
+
+struct Count {
+    int cases;
+    int salesPerCase;
+    const char* arabicNoun;  // after the count, as Arabic counts
+};
+
+class UndecidedCreditNotesList : public ReturnCaseListTest, public ::testing::WithParamInterface<Count> {};
+
+// Faults: at 1280 × 720 the notices showed a notice per credit note: with 7 their "Link to …"
+// buttons were cut in half, with 62 the rows lay over each other, with thousands the program froze
+// and the sheet could not scroll.
+TEST_P(UndecidedCreditNotesList, OneNoticeCountsThemAndItsListShowsEachWholeToTheLast) {
+    const Count count = GetParam();
+    const UndecidedCreditNotes made = makeCases(count.cases, count.salesPerCase);
+    // In Arabic first; French once the last credit note was linked there.
+    const QString n = plain(texts::cases::count(count.cases)), m = plain(texts::cases::count(count.cases - 1));
+    const struct {
+        Lang lang;
+        int left;
+        QString notice;
+        QString inAll;
+    } languages[] = {
+        {Lang::Ar, count.cases,
+         n + QLatin1Char(' ') + QString::fromUtf8(count.arabicNoun) + QStringLiteral(" لا تذكر أي بيع: اختر بيع كلٍّ منها"),
+         n + QStringLiteral(" في المجموع")},
+        {Lang::Fr, count.cases - 1, m + QStringLiteral(" avoirs ne nomment aucune vente : choisissez la vente de chacun"),
+         m + QStringLiteral(" en tout")},
+    };
+    for (const auto& language : languages) {
+        useLook(language.lang);
+        const QString lang = langCode(language.lang);
+        // One notice, whatever the number, with its count; the sheet's texts whole.
+        NoticesSheet* sheet = openSheet();
+        const auto rows = sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnCases"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(plain(rows[0]->findChild<QLabel*>(QStringLiteral("noticeText"))->text()), language.notice);
+        EXPECT_TRUE(sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnConflict")).isEmpty());
+        EXPECT_EQ(readingFindings(sheet), QStringList());
+        settle(sheet);
+        shoot(sheet, QStringLiteral("notices_undecided_%1_%2").arg(count.cases).arg(lang));
+        sheet->close();
+
+        ReturnCasesDialog* list = openList(language.left);
+        ASSERT_TRUE(list);
+        ReturnCaseList* view = list->panel()->list();
+        EXPECT_EQ(plain(list->findChild<QLabel*>(QStringLiteral("caseCount"))->text()), language.inAll);
+        // Within the window's screen, its rows and buttons whole.
+        EXPECT_LE(list->height(), 720);
+        EXPECT_EQ(readingFindings(list), QStringList()) << "first rows";
+        shoot(list, QStringLiteral("undecided_list_%1_%2").arg(count.cases).arg(lang));
+        // The first row as the user reads it: its credit note, its goods, what to do, its sales.
+        const ReturnCaseLayout& first = view->caseDelegate()->layoutOf(0, view->viewport()->width(), view->font());
+        QStringList texts;
+        for (const ReturnCaseText& t : first.texts) texts << plain(t.text);
+        EXPECT_EQ(texts.value(0), UndecidedCreditNotes::creditNote(0));
+        EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(UndecidedCreditNotes::products()[0]))
+            << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texts.last(), plain(view->model()->data(view->model()->index(0, 0)).toString()));
+        QStringList buttons;
+        for (const auto& b : view->buttonsOf(0)) buttons << plain(b.text);
+        QStringList expected;
+        for (int j = 0; j < count.salesPerCase; ++j)
+            expected << plain(texts::linkCreditNoteTo(L(language.lang), made.sale(0, j)));
+        expected << L(language.lang)(texts::noticeHandled);
+        EXPECT_EQ(buttons, expected);
+
+        // The last row, reached by the keyboard, whole.
+        ASSERT_TRUE(scrollToLastRow(view));
+        settle(list);
+        EXPECT_EQ(readingFindings(list), QStringList()) << "last rows";
+        shoot(list, QStringLiteral("undecided_list_end_%1_%2").arg(count.cases).arg(lang));
+
+        // Its second sale, linked from the row: the row goes, the credit note counts against it, the
+        // notice counts one less.
+        const int k = language.left - 1;
+        clickButton(view, k, 1);
+        ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == k; }));
+        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.sale(k, 1));
+        ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
+        EXPECT_EQ(plain(Toast::current()->message()),
+                  plain(texts::creditNoteLinked(L(language.lang), UndecidedCreditNotes::creditNote(k), made.sale(k, 1))));
+        EXPECT_TRUE(waitUntil([&] { return told(k); }, 30000));
+        list->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, UndecidedCreditNotesList,
+                         ::testing::Values(Count{7, 2, "مرتجعات"}, Count{62, 3, "مرتجعًا"}, Count{4003, 2, "مرتجعات"}),
+                         [](const ::testing::TestParamInfo<Count>& info) {
+                             return std::to_string(info.param.cases) + "CreditNotes";
+                         });
+
+// A credit note that ten sales of its customer could hold: its row shows the sales that fit on two
+// lines, then "Other sales (n)…", whose list holds every one with its date, customer and goods, and
+// links the one chosen.
+TEST_F(ReturnCaseListTest, ManySalesWrapOnTwoLinesAndTheRestAreChosenFromTheirOwnList) {
+    useLook(Lang::Fr);
+    const UndecidedCreditNotes made = makeCases(7, 10);
+    ReturnCasesDialog* list = openList(7);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    const ReturnConflict first = view->caseModel()->caseAt(0);
+    const int sales = static_cast<int>(first.candidateSaleIds.size());
+    ASSERT_GE(sales, 10);
+    const auto buttons = view->buttonsOf(0);
+    ASSERT_GE(buttons.size(), 3u);
+    // The link buttons that fit, on two lines; the others behind one button; "Traité" last.
+    const int shown = static_cast<int>(buttons.size()) - 2;
+    EXPECT_LT(shown, sales);
+    std::set<int> lines;
+    for (int i = 0; i < shown; ++i) {
+        EXPECT_EQ(plain(buttons[size_t(i)].text), QStringLiteral("Lier à ") + made.sale(0, i));
+        lines.insert(buttons[size_t(i)].rect.top());
+    }
+    EXPECT_EQ(lines.size(), 2u);
+    const QString others = plain(buttons[size_t(shown)].text);
+    EXPECT_EQ(others, QStringLiteral("Autres ventes (%1)…").arg(sales - shown));
+    EXPECT_EQ(readingFindings(list), QStringList());
+    shoot(list, QStringLiteral("undecided_list_many_sales_fr"));
+
+    // Every sale in its list, with its date, customer, total and goods; the search keeps the one typed.
+    clickButton(view, 0, shown);
+    QDialog* chooser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("saleChoiceDialog") && w->isVisible()) chooser = qobject_cast<QDialog*>(w);
+        return chooser != nullptr;
+    }));
+    auto* choices = chooser->findChild<QListWidget*>(QStringLiteral("saleChoices"));
+    ASSERT_EQ(choices->count(), sales);
+    ASSERT_TRUE(waitUntil([&] { return choices->item(0)->text().contains(QStringLiteral("Nadia Benali")); }));
+    EXPECT_EQ(plain(choices->item(9)->text()),
+              made.sale(0, 9) + QStringLiteral(" · 01/01/2025 · Nadia Benali · ") + formatMoney(10000) +
+                  QStringLiteral("\nCafé moulu 250 g × 1 à ") + formatMoney(10000))
+        << plain(choices->item(9)->text()).toStdString();
+    auto* link = chooser->findChild<QPushButton*>(QStringLiteral("saleChoiceLink"));
+    EXPECT_FALSE(link->isEnabled());
+    EXPECT_EQ(link->text(), QStringLiteral("Lier à la vente choisie"));
+    EXPECT_EQ(readingFindings(chooser), QStringList()) << readingFindings(chooser).join(QLatin1Char('\n')).toStdString();
+    shoot(chooser, QStringLiteral("sale_choice_fr"));
+    QTest::keyClicks(chooser->findChild<QLineEdit*>(QStringLiteral("saleSearch")), made.sale(0, 9).right(4));
+    int visible = 0;
+    for (int i = 0; i < choices->count(); ++i) visible += choices->item(i)->isHidden() ? 0 : 1;
+    EXPECT_EQ(visible, 1);
+    QTest::mouseClick(choices->viewport(), Qt::LeftButton, {}, choices->visualItemRect(choices->item(9)).center());
+    EXPECT_EQ(plain(link->text()), QStringLiteral("Lier à ") + made.sale(0, 9));
+    QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 6; }));
+    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(0)), made.sale(0, 9));
+
+    // Enter on a row opens the same list, from the keyboard.
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    chooser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("saleChoiceDialog") && w->isVisible()) chooser = qobject_cast<QDialog*>(w);
+        return chooser != nullptr;
+    }));
+    EXPECT_EQ(chooser->findChild<QListWidget*>(QStringLiteral("saleChoices"))->count(), sales);
+    QTest::keyClick(chooser, Qt::Key_Escape);
+    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(1)), QString());
+}
+
+// A sale cancelled since the list was read: its button's answer is the store's refusal, said on
+// the row in the user's language; the row stays, the credit note still names no sale.
+TEST_F(ReturnCaseListTest, ALinkTheStoreRefusesSaysWhyOnItsRow) {
+    const UndecidedCreditNotes made = makeCases(3, 2);
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        ReturnCasesDialog* list = openList(3);
+        ASSERT_TRUE(list);
+        ReturnCaseList* view = list->panel()->list();
+        const int k = lang == Lang::Fr ? 0 : 1;
+        // Cancelled by another PC's rows, not yet read again here.
+        await(db->run([sale = made.sale(k, 1)](db::Session& s) {
+            s.execute(QStringLiteral("UPDATE documents SET status = 'cancelled' WHERE number = ?"), {sale});
+        }));
+        clickButton(view, k, 1);
+        const QString why = refusalMessage(L(lang), Refusal::SaleNotFinal);
+        ASSERT_TRUE(waitUntil([&] { return view->caseModel()->problemAt(k) == why; }));
+        QStringList texts;
+        for (const ReturnCaseText& t : view->caseDelegate()->layoutOf(k, view->viewport()->width(), view->font()).texts)
+            texts << t.text;
+        EXPECT_TRUE(texts.contains(why)) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(view->model()->rowCount(), 3);
+        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), QString());
+        settle(list);
+        EXPECT_EQ(readingFindings(list), QStringList());
+        shoot(list, QStringLiteral("undecided_list_refused_%1").arg(langCode(lang)));
+        list->close();
+    }
+}
+
+// Every kind of notice at once, many of each: sixty-two credit notes to link and ten returns of
+// cancelled sales (one notice each for their kind), twelve numbers issued on two PCs, low stock, no
+// backup. Each notice is whole, none lies over another, the sheet stays within the window and
+// scrolls to its last notice; the cases of cancelled sales open their own list.
+TEST_F(ReturnCaseListTest, ThePanelWithManyNoticesOfEveryKindStaysReadableAndScrolls) {
+    makeCases(62, 2);
+    const int64_t recent = platform.clock.toSecsSinceEpoch() - 86400;
+    await(db->run([recent](db::Session& s) {
+        for (int i = 1; i <= 10; ++i) {
+            const QString sale = QStringLiteral("sc-%1").arg(i), note = QStringLiteral("cc-%1").arg(i);
+            s.execute(QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total) "
+                                     "VALUES (?, ?, ?, 'receipt', ?, ?, 'cancelled', 90000)"),
+                      {sale, recent, recent, QStringLiteral("TK-2025-9%1").arg(i, 3, 10, QLatin1Char('0')), recent});
+            s.execute(QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total, "
+                                     "sale_id) VALUES (?, ?, ?, 'credit_note', ?, ?, 'final', 90000, ?)"),
+                      {note, recent + i, recent + i, QStringLiteral("AVB-2025-%1").arg(i, 4, 10, QLatin1Char('0')),
+                       recent + i, sale});
+            s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
+                                     "unit_price, line_total, source_line_id) VALUES (?, ?, ?, ?, 'Cadenas', 1000, 90000, "
+                                     "90000, ?)"),
+                      {QStringLiteral("l-") + note, recent, recent, note, QStringLiteral("l-") + sale});
+        }
+        QStringList clashes;
+        for (int i = 1; i <= 12; ++i)
+            clashes << QStringLiteral("{\"number\":\"TK-2025-%1\",\"amounts\":[11000,11100]}").arg(i, 4, 10, QLatin1Char('0'));
+        s.setSetting(QStringLiteral("number_clashes"), QLatin1Char('[') + clashes.join(QLatin1Char(',')) + QLatin1Char(']'));
+        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines")});
+    }));
+    const auto counted = [&] {
+        QStringList keys;
+        for (const Notice& n : NoticesModel::of(scope.get()).notices().value()) keys << n.key;
+        return keys;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList keys = counted();
+        return keys.contains(QStringLiteral("returnCases:others:10")) && keys.contains(QStringLiteral("returnCases:undecided:62")) &&
+               keys.filter(QStringLiteral("numberClash:")).size() == 12;
+    })) << counted().join(QLatin1Char(' ')).toStdString();
+
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        NoticesSheet* sheet = openSheet();
+        settle(sheet);
+        auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("noticesScroll"));
+        ASSERT_TRUE(scroll);
+        const auto rows = scroll->widget()->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^notice_")));
+        EXPECT_EQ(rows.size(), counted().size());
+        EXPECT_LE(sheet->frameGeometry().bottom(), window->geometry().bottom());
+        EXPECT_GE(sheet->geometry().top(), window->geometry().top());
+        for (int i = 1; i < rows.size(); ++i)
+            EXPECT_FALSE(rows[i - 1]->geometry().intersects(rows[i]->geometry())) << i;
+        EXPECT_EQ(readingFindings(sheet), QStringList());
+        shoot(sheet, QStringLiteral("notices_every_kind_%1").arg(langCode(lang)));
+        // Down to the last notice, whole in view.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settle(sheet);
+        QPushButton* last = rows.last();
+        const QRect lastInView(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(lastInView)) << lastInView.y() << " " << scroll->viewport()->height();
+        EXPECT_EQ(readingFindings(sheet), QStringList());
+        shoot(sheet, QStringLiteral("notices_every_kind_end_%1").arg(langCode(lang)));
+        sheet->close();
+    }
+
+    // The returns of cancelled sales: their list, each with its sentence and "Handled", no link.
+    useLook(Lang::Fr);
+    NoticesSheet* sheet = openSheet();
+    QPushButton* others = nullptr;
+    for (auto* row : sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnCases")))
+        if (plain(row->findChild<QLabel*>(QStringLiteral("noticeText"))->text()) ==
+            QStringLiteral("10 cas de retour demandent votre attention : voyez la liste"))
+            others = row;
+    ASSERT_TRUE(others);
+    QTest::mouseClick(others, Qt::LeftButton);
+    ReturnCasesDialog* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = shownList()) != nullptr && list->panel()->model()->rowCount() == 10; }));
+    settle(list);
+    ReturnCaseList* view = list->panel()->list();
+    EXPECT_EQ(plain(view->model()->data(view->model()->index(0, 0)).toString()),
+              QStringLiteral("La vente TK-2025-9001 a été annulée sur un PC pendant que l'avoir AVB-2025-0001 en reprenait des "
+                             "articles sur un autre. Annulez AVB-2025-0001 : ses articles et son argent sont revenus deux fois."));
+    QStringList buttons;
+    for (const auto& b : view->buttonsOf(0)) buttons << b.text;
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("Traité")});
+    EXPECT_EQ(readingFindings(list), QStringList());
+    shoot(list, QStringLiteral("other_cases_fr"));
+    clickButton(view, 0, 0);
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 9; }));
+    EXPECT_TRUE(waitUntil([&] { return counted().contains(QStringLiteral("returnCases:others:9")); }));
+}
+
+}  // namespace

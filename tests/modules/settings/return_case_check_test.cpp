@@ -1,0 +1,94 @@
+// "Check the data" on an upgraded shop's store holding credit notes that name no sale, each of which
+// several sales of its customer could hold: with five sales a case (whose buttons the check used to
+// squeeze to labels like "-202") and with thousands of cases. Each case is a row of one list, its
+// sales as whole buttons; the list scrolls to its last case; a click links from the check itself.
+#include <QPushButton>
+#include <QTest>
+
+#include "report_lines.h"
+#include "core/db/session.h"
+#include "l10n/return_conflict_texts.h"
+#include "painted_rows_checks.h"
+#include "settings_fixture.h"
+#include "support/test_support.h"
+#include "support/ui_setup.h"
+#include "support/undecided_credit_notes.h"
+
+namespace vantrel::test {
+namespace {
+
+class ReturnCaseCheck : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        signInAs(QStringLiteral("owner"));
+        open(1280, 720);
+    }
+    void TearDown() override {
+        useLook(Lang::En);
+        SettingsTest::TearDown();
+    }
+    QDialog* check() {
+        in<QWidget>("data", "dataCare");
+        click("dataCheck");
+        QDialog* report = waitDialog<QDialog>(QStringLiteral("dataCheckDialog"));
+        if (report) {
+            QApplication::processEvents();
+            QTest::qWait(20);
+        }
+        return report;
+    }
+    void shoot(QWidget* w, const QString& name) {
+        if (const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty())
+            w->grab().save(QString::fromUtf8(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+};
+
+// Fault: the check laid the five "Link to …" buttons of a case side by side in 420 px, squeezed to
+// "-202" and the like.
+TEST_F(ReturnCaseCheck, FiveSalesACaseShowWholeAndLinkFromTheCheck) {
+    const UndecidedCreditNotes made = addUndecidedCreditNotes(*db, 7, 5);
+    int left = 7;
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        QDialog* report = check();
+        ASSERT_NE(report, nullptr);
+        ReturnCaseList* list = caseListOf(report);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->model()->rowCount(), left);
+        EXPECT_EQ(readingFindings(report), QStringList());
+        shoot(report, QStringLiteral("data_check_five_sales_%1").arg(langCode(lang)));
+        // Row by row, every sale a whole button, and no "Handled" (the check lists every case).
+        QStringList buttons, expected;
+        for (const auto& b : list->buttonsOf(0)) buttons << b.text;
+        const int k = 7 - left;  // the first case left
+        for (int j = 0; j < 5; ++j) expected << texts::linkCreditNoteTo(L(lang), made.sale(k, j));
+        EXPECT_EQ(buttons, expected);
+        // The fifth sale of the first case, linked from the check: its row goes.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->buttonsOf(0)[4].rect.center());
+        ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == left - 1; }));
+        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.sale(k, 4));
+        --left;
+        report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+    }
+}
+
+TEST_F(ReturnCaseCheck, ThousandsOfCasesOpenAndScrollToTheLast) {
+    addUndecidedCreditNotes(*db, 3000, 2);
+    useLook(Lang::Ar);
+    QDialog* report = check();
+    ASSERT_NE(report, nullptr);
+    ReturnCaseList* list = caseListOf(report);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 3000);
+    EXPECT_EQ(readingFindings(report), QStringList());
+    ASSERT_TRUE(scrollToLastRow(list));
+    EXPECT_EQ(readingFindings(report), QStringList());
+    EXPECT_EQ(list->model()->data(list->model()->index(2999, 0)).toString(),
+              texts::creditNoteOfNoSale(L(Lang::Ar), UndecidedCreditNotes::creditNote(2999),
+                                        {QStringLiteral("TK-2025-005999"), QStringLiteral("TK-2025-006000")}));
+    shoot(report, QStringLiteral("data_check_thousands_end_ar"));
+}
+
+}  // namespace
+}  // namespace vantrel::test
