@@ -22,7 +22,8 @@ namespace vantrel {
 QString creditNoteQuestionText(const UndecidedCreditNote& note, const QString& saleNumber) {
     const L l = currentL();
     QStringList goods;
-    for (const UndecidedCreditNote::Goods& g : note.goods) goods << formatQty(g.qty) + QStringLiteral(" × ") + g.label;
+    // Each piece whole, in its own direction: "1 × Coffee" does not break around the sign.
+    for (const UndecidedCreditNote::Goods& g : note.goods) goods << isolate(formatQty(g.qty) + QStringLiteral(" × ") + g.label);
     return texts::creditNoteQuestion(l, note.number, note.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")),
                                      note.partyName.value_or(l(texts::walkInCustomer)),
                                      goods.join(l.pick(QStringLiteral("، "), QStringLiteral(", "), QStringLiteral(", "))),

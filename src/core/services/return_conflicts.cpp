@@ -270,8 +270,9 @@ void markReturnConflictHandledIn(Session& s, const ReturnConflict& c, const std:
 }
 
 LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(AppDatabase& db, Clock clock, QObject* parent) {
+    // The audit log holds the users' answers about credit notes of no sale, from any PC.
     return db.watch<std::vector<ReturnConflict>>(
-        {QStringLiteral("documents"), QStringLiteral("document_lines")},
+        {QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")},
         [clock = std::move(clock)](Session& s) { return returnConflictsIn(s, noticeWindow(clock)); }, parent);
 }
 

@@ -495,6 +495,27 @@ TEST_F(CreditNoteOfNoSale, AReturnMadeWhileItCountedAgainstNoSaleIsToldAsGoodsTh
     EXPECT_EQ(report.returnConflicts[0].kind, ReturnConflict::Kind::ReturnedTwice);
     EXPECT_EQ(report.returnConflicts[0].saleNumber, walkIn.number);
     EXPECT_EQ(report.returnConflicts[0].creditNotes, (QStringList{note.number, again.document.number}));
+    // Both made on this PC: the cause said is two credit notes for the same goods, not two PCs that
+    // had not synced (what it said before, on a store that never had a second PC).
+    const L en(Lang::En);
+    const QString numbers = isolate(note.number) + QStringLiteral(" and ") + isolate(again.document.number);
+    EXPECT_EQ(returnConflictSentence(report.returnConflicts[0], en),
+              QStringLiteral("More came back of sale ") + isolate(walkIn.number) +
+                  QStringLiteral(" than was sold: credit notes ") + numbers +
+                  QStringLiteral(" were made for the same goods. Cancel the one too many and take back from the "
+                                 "customer what it paid out."));
+    // Made on two PCs, it says so.
+    sync([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE documents SET device_id = 'dev-2' WHERE id = ?"), {again.document.id});
+    });
+    const std::vector<ReturnConflict> twoPcs = await(BackupService(*db, dir.path()).check()).returnConflicts;
+    ASSERT_EQ(twoPcs.size(), 1u);
+    EXPECT_TRUE(twoPcs[0].onSeveralPcs);
+    EXPECT_EQ(returnConflictSentence(twoPcs[0], en),
+              QStringLiteral("More came back of sale ") + isolate(walkIn.number) +
+                  QStringLiteral(" than was sold: credit notes ") + numbers +
+                  QStringLiteral(" were made on two PCs before they synced. Cancel the one too many and take back "
+                                 "from the customer what it paid out."));
 }
 
 // The owner is offered only the listed sales that can still hold the credit note. Each sale it

@@ -108,4 +108,22 @@ TEST_F(CornerDeliCancel, ClosingTheQuestionCancelsNothing) {
     EXPECT_EQ(drawer(), 357000);
 }
 
+// The question in Arabic and French over windows of 1280 × 720 and 1024 × 768, saved when asked.
+TEST_F(CornerDeliCancel, ScreenshotsInArabicAndFrench) {
+    const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "screenshots only when asked";
+    for (const Lang lang : {Lang::Ar, Lang::Fr})
+        for (const QSize size : {QSize(1280, 720), QSize(1024, 768)}) {
+            useLook(lang);
+            host->resize(size);
+            QDialog* asked = cancelAndConfirm(QStringLiteral("TK-2026-0002"));
+            ASSERT_NE(asked, nullptr);
+            QCoreApplication::processEvents();
+            asked->grab().save(QString::fromLocal8Bit(shots) +
+                               QStringLiteral("/credit_note_question_%1_%2.png").arg(langCode(lang)).arg(size.width()));
+            asked->reject();
+            QCoreApplication::processEvents();
+        }
+}
+
 }  // namespace
