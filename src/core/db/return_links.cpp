@@ -129,16 +129,10 @@ bool sameGoods(const Line& back, const Line& sold) {
     return !back.productId.isEmpty() || back.label.trimmed().compare(sold.label.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// Whether the sale holds every line of `back` with room for its quantity, after what its final
-// credit notes brought back (those made before `before` only, when given). Lines of the same goods
-// share the room of the sold lines of those goods.
-bool holds(Session& s, const QString& saleId, const std::vector<Line>& back, const std::optional<MadeAt>& before) {
-    if (back.empty()) return false;
-    const std::vector<Line> sold = linesOf(s, saleId, false);
-    const QHash<QString, int64_t> taken = takenOf(s, saleId, before);
-    std::vector<int64_t> room;
-    room.reserve(sold.size());
-    for (const Line& line : sold) room.push_back(std::max<int64_t>(0, line.qty - taken.value(line.id, 0)));
+// Whether every line of `back` finds its quantity among the sold lines, each with `room` left of
+// it. Lines of the same goods share the room of the sold lines of those goods.
+bool fitsIn(const std::vector<Line>& sold, std::vector<int64_t> room, const std::vector<Line>& back) {
+    if (back.empty() || sold.empty()) return false;
     for (const Line& line : back) {
         int64_t wanted = line.qty;
         for (std::size_t i = 0; i < sold.size() && wanted > 0; ++i) {
@@ -152,24 +146,25 @@ bool holds(Session& s, const QString& saleId, const std::vector<Line>& back, con
     return true;
 }
 
+// Whether the sale holds every line of `back` with room for its quantity, after what its final
+// credit notes brought back (those made before `before` only, when given).
+bool holds(Session& s, const QString& saleId, const std::vector<Line>& back, const std::optional<MadeAt>& before) {
+    if (back.empty()) return false;
+    const std::vector<Line> sold = linesOf(s, saleId, false);
+    const QHash<QString, int64_t> taken = takenOf(s, saleId, before);
+    std::vector<int64_t> room;
+    room.reserve(sold.size());
+    for (const Line& line : sold) room.push_back(std::max<int64_t>(0, line.qty - taken.value(line.id, 0)));
+    return fitsIn(sold, std::move(room), back);
+}
+
 // Whether the sale's lines ever held every line of `back`, whatever came back of them since: the
-// sales a credit note could have been made for. Lines of the same goods share the sold lines.
+// sales a credit note could have been made for.
 bool everHeld(const std::vector<Line>& sold, const std::vector<Line>& back) {
-    if (back.empty() || sold.empty()) return false;
     std::vector<int64_t> room;
     room.reserve(sold.size());
     for (const Line& line : sold) room.push_back(std::max<int64_t>(0, line.qty));
-    for (const Line& line : back) {
-        int64_t wanted = line.qty;
-        for (std::size_t i = 0; i < sold.size() && wanted > 0; ++i) {
-            if (!sameGoods(line, sold[i])) continue;
-            const int64_t used = std::min(wanted, room[i]);
-            room[i] -= used;
-            wanted -= used;
-        }
-        if (wanted > 0) return false;
-    }
-    return true;
+    return fitsIn(sold, std::move(room), back);
 }
 
 // The sale that a line of the credit note already names, if any.
@@ -667,23 +662,39 @@ QStringList creditNotesGuardingIn(Session& s, const QString& saleId) {
     QStringList prices;
     for (const Line& l : sold) prices << QString::number(l.unitPrice);
     // The credit notes naming no sale made since the sale (idx_doc_unlinked_credit, which holds only
-    // them), holding a line at one of its prices; each then weighed whole. A sale made after every
-    // such credit note (the till's every sale, once a store is upgraded) reads nothing.
+    // them: left to choose, the planner read every final credit note through idx_doc_invoice_due),
+    // holding a line at one of its prices; then each one's lines, all in one read, weighed whole. A
+    // sale made after every such credit note (the till's every sale, once a store is upgraded)
+    // reads nothing.
     QStringList found;
-    s.forEach(QStringLiteral("SELECT DISTINCT c.id AS id, c.created_at AS at FROM documents c CROSS JOIN document_lines l "
-                             "ON l.document_id = c.id WHERE c.kind = 'credit_note' AND c.sale_id IS NULL AND "
-                             "c.created_at >= ? AND c.status = 'final' AND c.deleted_at IS NULL AND l.deleted_at IS NULL "
-                             "AND l.unit_price IN (SELECT CAST(value AS INTEGER) FROM json_each(?)) ORDER BY at, id"),
-              {sale->integer(QStringLiteral("created_at")), jsonList(prices)}, [&](const ResultRow& r) {
-                  const QString id = r.text(QStringLiteral("id"));
-                  if (everHeld(sold, linesOf(s, id, false))) found << id;
-                  return true;
-              });
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT DISTINCT c.id AS id, c.created_at AS at FROM documents c INDEXED BY "
+                            "idx_doc_unlinked_credit CROSS JOIN document_lines l ON l.document_id = c.id WHERE c.kind = "
+                            "'credit_note' AND c.sale_id IS NULL AND c.created_at >= ? AND c.status = 'final' AND "
+                            "c.deleted_at IS NULL AND l.deleted_at IS NULL AND l.unit_price IN (SELECT CAST(value AS "
+                            "INTEGER) FROM json_each(?)) ORDER BY at, id"),
+             {sale->integer(QStringLiteral("created_at")), jsonList(prices)}))
+        found << r.text(QStringLiteral("id"));
+    if (found.isEmpty()) return found;
+    QHash<QString, std::vector<Line>> back;
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT document_id, id, product_id, label, unit_price, qty FROM document_lines WHERE "
+                            "document_id IN (SELECT value FROM json_each(?)) AND deleted_at IS NULL ORDER BY "
+                            "document_id, position, id"),
+             {jsonList(found)}))
+        back[r.text(QStringLiteral("document_id"))].push_back(
+            {r.text(QStringLiteral("id")),
+             r.isNull(QStringLiteral("product_id")) ? QString() : r.text(QStringLiteral("product_id")),
+             r.text(QStringLiteral("label")), r.integer(QStringLiteral("unit_price")), r.integer(QStringLiteral("qty"))});
+    found.removeIf([&](const QString& id) { return !everHeld(sold, back.value(id)); });
     if (found.isEmpty()) return found;
     // Only those the links left undecided (a credit note a user made in the editor for no sale, as a
     // goodwill credit, guards nothing), and not answered for this sale.
     QSet<QString> listed;
-    for (const Listed& c : storedToLink(s)) listed.insert(c.id);
+    for (const ResultRow& r : s.query(QStringLiteral("SELECT json_extract(j.value, '$.id') AS id FROM settings t, "
+                                                     "json_each(t.value) j WHERE t.key = ?"),
+                                      {QString::fromLatin1(creditNotesToLinkKey)}))
+        listed.insert(r.text(QStringLiteral("id")));
     const QHash<QString, QSet<QString>> notFor = notMadeForOf(s, found);
     found.removeIf([&](const QString& id) { return !listed.contains(id) || notFor.value(id).contains(saleId); });
     return found;

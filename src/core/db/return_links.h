@@ -74,7 +74,7 @@ inline constexpr const char* creditNotesToLinkKey = "credit_notes_to_link";
 // At most this many sales that could hold a credit note are kept with it; they are counted up to
 // creditNoteCandidatesCounted.
 inline constexpr int creditNoteCandidatesMax = 10;
-inline constexpr int creditNoteCandidatesCounted = 20;
+inline constexpr int creditNoteCandidatesCounted = 10;
 
 struct CreditNoteToLink {
     QString creditNoteId;
