@@ -24,8 +24,10 @@
 
 #include "bench_support.h"
 #include "core/db/app_database.h"
+#include "core/db/return_links.h"
 #include "core/db/schema.h"
 #include "core/db/session.h"
+#include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
 #include "core/services/return_conflicts.h"
 #include "old_stores.h"
@@ -140,6 +142,37 @@ void BM_ReturnLookup(benchmark::State& state) {
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
+// What a return or a cancel of one sale reads first, on the schema-14 store once upgraded: the old
+// credit notes naming no sale that it could hold (the question it asks). BM_GuardOfOneSale/0: a sale
+// of the middle of the year that a listed credit note may belong to; /1: the newest sale, made
+// after every old credit note (every sale the till makes once the store is upgraded).
+void BM_GuardOfOneSale(benchmark::State& state) {
+    db::AppDatabase& store = upgraded(5000, 14);
+    const bool newest = state.range(0) != 0;
+    const db::Document sale = store.run([newest](db::Session& s) {
+        if (newest)
+            return *s.documents().selectOne(QStringLiteral(
+                "id = (SELECT id FROM documents WHERE kind IN ('receipt', 'invoice') ORDER BY created_at DESC LIMIT 1)"));
+        const QString listed = s.setting(QString::fromLatin1(db::creditNotesToLinkKey)).value_or(QString());
+        const auto row = s.queryOne(QStringLiteral("SELECT json_extract(value, '$.sales[0]') AS sale FROM json_each(?) "
+                                                   "LIMIT 1 OFFSET (json_array_length(?) / 2)"),
+                                    {listed, listed});
+        return *s.documents().byId(row->text(QStringLiteral("sale")));
+    }).result();
+    double cpu = 0, asked = 0;
+    for (auto _ : state) {
+        const double before = bench::workerCpuMs(store);
+        const std::vector<UndecidedCreditNote> found =
+            store.run([sale](db::Session& s) { return creditNotesGuardingSaleIn(s, sale); }).result();
+        cpu += bench::workerCpuMs(store) - before;
+        asked += static_cast<double>(found.size());
+        if (!newest && found.empty()) state.SkipWithError("the listed credit note was not found");
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["asked"] = benchmark::Counter(asked, benchmark::Counter::kAvgIterations);
+}
+
 // What the notices read after every sale, on the schema-14 store once upgraded: the returns of the
 // last 30 days, and the credit notes listed for the owner with the sales that can still hold each.
 void BM_NoticesOfReturns(benchmark::State& state) {
@@ -166,6 +199,13 @@ BENCHMARK(BM_ReturnLookup)
     ->Args({500, 13})
     ->Args({5000, 13})
     ->Args({5000, 14})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GuardOfOneSale)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Repetitions(5)

@@ -68,6 +68,22 @@ inline QString returnedTwice(const L& l, const QString& sale, const QStringList&
                       .arg(s, n));
 }
 
+// The same, the credit notes made on one PC: "More came back of sale TK-2026-0003 than was sold:
+// credit notes AV-2026-0004 and AV-2026-0007 were made for the same goods. Cancel …"
+inline QString returnedTwiceOnOnePc(const L& l, const QString& sale, const QStringList& notes) {
+    const QString s = isolate(sale), n = detail::returnNumbers(l, notes);
+    return l.pick(QStringLiteral("عاد من البيع %1 أكثر مما بيع: أُنشئت المرتجعات %2 لنفس السلع. "
+                                 "ألغِ المرتجع الزائد واسترجع من الزبون ما دُفع له.")
+                      .arg(s, n),
+                  QStringLiteral("More came back of sale %1 than was sold: credit notes %2 were made for the same "
+                                 "goods. Cancel the one too many and take back from the customer what it paid out.")
+                      .arg(s, n),
+                  QStringLiteral("Il est revenu de la vente %1 plus qu'il n'en a été vendu : les avoirs %2 ont été "
+                                 "faits pour les mêmes articles. Annulez celui de trop et reprenez au client ce qu'il "
+                                 "a remboursé.")
+                      .arg(s, n));
+}
+
 // The credit notes of a sale pay back more than it can: "Credit notes AV-2026-0004 and AVB-2026-0001
 // pay back more than sale TK-2026-0003 brought in. Cancel the one too many and take back from the
 // customer what it paid out."
@@ -127,6 +143,153 @@ inline QString creditNoteOfNoSale(const L& l, const QString& note, const QString
                                  "compte sur aucune d'elles tant qu'il n'y est pas lié. Liez-le à la vente pour "
                                  "laquelle il a été fait.")
                       .arg(n, s));
+}
+
+// A credit note of no sale that may have been made for a sale whose goods came back through
+// another credit note (`spent`) or that was cancelled after it (`cancelled`): its money may have been
+// paid twice. `open`: the sales that can still hold it. "Credit note AV-2026-0003 names no sale and
+// may have been made for sale TK-2026-0002, which was cancelled since: if so, its goods and money
+// came back twice. It could also belong to sale TK-2026-0001, which can still hold it: link it
+// there if it was made for that sale; otherwise cancel it and take back from the customer what it
+// paid out."
+inline QString creditNoteOfNoSaleMaybeTwice(const L& l, const QString& note, const QStringList& spent,
+                                            const QStringList& cancelled, const QStringList& open) {
+    const QString n = isolate(note), sp = detail::returnNumbers(l, spent, true),
+                  ca = detail::returnNumbers(l, cancelled, true), op = detail::returnNumbers(l, open, true);
+    QString first;
+    if (cancelled.isEmpty())
+        first = l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع وقد يكون صدر للبيع %2، وقد عادت سلعه من قبل بمرتجع "
+                                      "آخر: إن كان كذلك فقد رُدّ ثمنها مرتين.")
+                           .arg(n, sp),
+                       QStringLiteral("Credit note %1 names no sale and may have been made for sale %2, whose goods "
+                                      "already came back through another credit note: if so, they were paid back "
+                                      "twice.")
+                           .arg(n, sp),
+                       QStringLiteral("L'avoir %1 ne nomme aucune vente et a pu être fait pour la vente %2, dont les "
+                                      "articles sont déjà revenus par un autre avoir : si c'est le cas, ils ont été "
+                                      "remboursés deux fois.")
+                           .arg(n, sp));
+    else if (spent.isEmpty())
+        first = l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع وقد يكون صدر للبيع %2، وقد أُلغي ذلك البيع منذ ذلك "
+                                      "الحين: إن كان كذلك فقد عادت سلعه وماله مرتين.")
+                           .arg(n, ca),
+                       QStringLiteral("Credit note %1 names no sale and may have been made for sale %2, which was "
+                                      "cancelled since: if so, its goods and money came back twice.")
+                           .arg(n, ca),
+                       QStringLiteral("L'avoir %1 ne nomme aucune vente et a pu être fait pour la vente %2, annulée "
+                                      "depuis : si c'est le cas, ses articles et son argent sont revenus deux fois.")
+                           .arg(n, ca));
+    else
+        first = l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع وقد يكون صدر للبيع %2، وقد عادت سلعه من قبل بمرتجع "
+                                      "آخر، أو للبيع %3 الذي أُلغي منذ ذلك الحين: إن كان كذلك فقد عادت سلعه وماله "
+                                      "مرتين.")
+                           .arg(n, sp, ca),
+                       QStringLiteral("Credit note %1 names no sale and may have been made for sale %2, whose goods "
+                                      "already came back through another credit note, or for sale %3, which was "
+                                      "cancelled since: if so, its goods and money came back twice.")
+                           .arg(n, sp, ca),
+                       QStringLiteral("L'avoir %1 ne nomme aucune vente et a pu être fait pour la vente %2, dont les "
+                                      "articles sont déjà revenus par un autre avoir, ou pour la vente %3, annulée "
+                                      "depuis : si c'est le cas, ses articles et son argent sont revenus deux fois.")
+                           .arg(n, sp, ca));
+    if (open.isEmpty())
+        return first + QLatin1Char(' ') +
+               l.pick(QStringLiteral("لا يتّسع له أي بيع آخر، ولا يُحسب على أي بيع. إن كان قد رُدّ مرتين فألغِه "
+                                     "واسترجع من الزبون ما دُفع له."),
+                      QStringLiteral("No other sale can hold it, and it counts against no sale. If it was paid back "
+                                     "twice, cancel it and take back from the customer what it paid out."),
+                      QStringLiteral("Aucune autre vente ne peut le contenir, et il ne compte sur aucune vente. S'il a "
+                                     "été remboursé deux fois, annulez-le et reprenez au client ce qu'il a remboursé."));
+    return first + QLatin1Char(' ') +
+           l.pick(QStringLiteral("وقد يعود أيضًا إلى البيع %1 الذي ما زال يتّسع له: اربطه به إن كان قد صدر له، وإلا "
+                                 "فألغِه واسترجع من الزبون ما دُفع له.")
+                      .arg(op),
+                  QStringLiteral("It could also belong to sale %1, which can still hold it: link it there if it was "
+                                 "made for that sale; otherwise cancel it and take back from the customer what it "
+                                 "paid out.")
+                      .arg(op),
+                  QStringLiteral("Il pourrait aussi appartenir à la vente %1, qui peut encore le contenir : liez-le à "
+                                 "elle s'il a été fait pour cette vente ; sinon annulez-le et reprenez au client ce "
+                                 "qu'il a remboursé.")
+                      .arg(op));
+}
+
+// How many more sales could hold a credit note of no sale than are named: "3 more sales could
+// hold it too."
+inline QString moreSalesCouldHoldIt(const L& l, int more) {
+    const QString m = isolate(QString::number(more));
+    return l.pick(QStringLiteral("ويمكن أن يتّسع له أيضًا مبيعات أخرى عددها %1.").arg(m),
+                  more == 1 ? QStringLiteral("One more sale could hold it too.")
+                            : QStringLiteral("%1 more sales could hold it too.").arg(m),
+                  more == 1 ? QStringLiteral("Une autre vente pourrait aussi le contenir.")
+                            : QStringLiteral("%1 autres ventes pourraient aussi le contenir.").arg(m));
+}
+
+// A credit note of no sale whose goods only one sale ever held, and that sale had already given
+// them back through `earlier` (or, with `cancelled`, was cancelled since): "Credit note AV-2026-0006
+// names no sale, and the only sale that held its goods, TK-2026-0005, had already given them back
+// (AV-2026-0001): it is a second credit note for goods already paid back. …"
+inline QString secondCreditNoteForGoodsPaidBack(const L& l, const QString& note, const QString& sale,
+                                                const QStringList& earlier, bool cancelled) {
+    const QString n = isolate(note), s = isolate(sale), e = detail::returnNumbers(l, earlier);
+    if (cancelled)
+        return l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع، والبيع الوحيد الذي احتوى سلعه، %2، أُلغي منذ ذلك "
+                                     "الحين: عادت سلعه وماله مرتين. لا يُحسب على أي بيع. ألغِه واسترجع من الزبون ما "
+                                     "دُفع له.")
+                          .arg(n, s),
+                      QStringLiteral("Credit note %1 names no sale, and the only sale that held its goods, %2, was "
+                                     "cancelled since: its goods and money came back twice. It counts against no "
+                                     "sale. Cancel it and take back from the customer what it paid out.")
+                          .arg(n, s),
+                      QStringLiteral("L'avoir %1 ne nomme aucune vente, et la seule vente qui contenait ses articles, "
+                                     "%2, a été annulée depuis : ses articles et son argent sont revenus deux fois. Il "
+                                     "ne compte sur aucune vente. Annulez-le et reprenez au client ce qu'il a "
+                                     "remboursé.")
+                          .arg(n, s));
+    const QString by = earlier.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(e);
+    return l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع، والبيع الوحيد الذي احتوى سلعه، %2، كانت سلعه قد عادت "
+                                 "من قبل%3: إنه مرتجع ثانٍ لسلع رُدّ ثمنها من قبل. لا يُحسب على أي بيع. إن لم يكن "
+                                 "تعويضًا عن طيب خاطر فألغِه واسترجع من الزبون ما دُفع له.")
+                      .arg(n, s, by),
+                  QStringLiteral("Credit note %1 names no sale, and the only sale that held its goods, %2, had "
+                                 "already given them back%3: it is a second credit note for goods already paid back. "
+                                 "It counts against no sale. Unless it was a goodwill credit, cancel it and take back "
+                                 "from the customer what it paid out.")
+                      .arg(n, s, by),
+                  QStringLiteral("L'avoir %1 ne nomme aucune vente, et la seule vente qui contenait ses articles, %2, "
+                                 "les avait déjà rendus%3 : c'est un second avoir pour des articles déjà remboursés. "
+                                 "Il ne compte sur aucune vente. S'il ne s'agit pas d'un geste commercial, annulez-le "
+                                 "et reprenez au client ce qu'il a remboursé.")
+                      .arg(n, s, by));
+}
+
+// The owner's choice for every credit note of no sale at once, and what it did: "Tie each to its
+// own customer's sale"; "3 credit notes tied to their customer's sale."
+inline QString tieEachToOwnCustomersSale(const L& l) {
+    return l.pick(QStringLiteral("اربط كل مرتجع ببيع زبونه"), QStringLiteral("Tie each to its own customer's sale"),
+                  QStringLiteral("Lier chacun à la vente de son client"));
+}
+inline QString tieEachToOwnCustomersSaleHint(const L& l) {
+    return l.pick(QStringLiteral("يُربط كل مرتجع لا يذكر أي بيع بالبيع الوحيد لزبونه الذي يتّسع له، إن وُجد بيع واحد "
+                                 "فقط. تبقى المرتجعات الأخرى كما هي."),
+                  QStringLiteral("Each credit note that names no sale is tied to the one sale of its own customer "
+                                 "that can hold it, where there is exactly one. The others stay as they are."),
+                  QStringLiteral("Chaque avoir qui ne nomme aucune vente est lié à la seule vente de son propre client "
+                                 "qui peut le contenir, quand il n'y en a qu'une. Les autres restent tels quels."));
+}
+inline QString tiedToOwnCustomersSale(const L& l, int tied) {
+    const QString t = isolate(QString::number(tied));
+    if (tied == 0)
+        return l.pick(QStringLiteral("لا يوجد مرتجع لزبونه بيع واحد فقط يتّسع له: لم يُربط شيء."),
+                      QStringLiteral("No credit note has exactly one sale of its own customer that can hold it: "
+                                     "nothing was tied."),
+                      QStringLiteral("Aucun avoir n'a une seule vente de son propre client qui puisse le contenir : "
+                                     "rien n'a été lié."));
+    return l.pick(QStringLiteral("رُبط من المرتجعات %1 ببيع زبونها.").arg(t),
+                  tied == 1 ? QStringLiteral("1 credit note tied to its customer's sale.")
+                            : QStringLiteral("%1 credit notes tied to their customer's sale.").arg(t),
+                  tied == 1 ? QStringLiteral("1 avoir lié à la vente de son client.")
+                            : QStringLiteral("%1 avoirs liés à la vente de leur client.").arg(t));
 }
 
 // The button that links such a credit note to one of its sales: "Link to TK-2026-0004".

@@ -56,4 +56,29 @@ inline QString password() { return QStringLiteral("Lina-2026"); }
 
 }  // namespace upgraded_shop
 
+// tests/data/upgraded_store (README.md there), "Corner Deli": walk-in sales whose returns the old
+// button saved on customers with an empty note, one customer's sale holding the same goods as a
+// walk-in sale, and second credit notes for goods already paid back; written by schema 13, then
+// opened by each later version (43a6940, acffcf4 with till returns made there, 40086fc with and
+// without the owner's link), each keeping its store and backups.
+namespace corner_deli {
+
+inline QString file(const char* name) { return upgraded_shop::file(name); }
+// The files one version left: its store, plain and protected backups (none for a store alone).
+struct Files {
+    QString store;
+    QString backup;
+    QString protectedBackup;
+};
+inline Files of(const char* version) {
+    const QString v = QString::fromLatin1(version);
+    return {file(("deli-" + v + ".sqlite").toLatin1().constData()),
+            file(("deli-" + v + "-backup.json").toLatin1().constData()),
+            file(("deli-" + v + "-backup-protected.json").toLatin1().constData())};
+}
+// The password every protected backup of the deli was saved with.
+inline QString password() { return QStringLiteral("Deli-2026"); }
+
+}  // namespace corner_deli
+
 }  // namespace vantrel::test

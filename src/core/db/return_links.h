@@ -9,22 +9,29 @@
 // walk-in credit note, so a walk-in sale's return names another customer), one of the credit
 // note's own party first, then of its own PC, then the oldest; the same answer on every PC. A
 // final credit note that names no sale (the earlier "Credit note" button left the note empty) is
-// linked when exactly one earlier final sale of its party held every one of its lines when it was
-// made (product, or label for a free-text line, and unit price, with room for the quantity after
-// the returns made before it); when none of its party did, the walk-in sales before it are weighed
-// the same way (the nearest first). When several sales do, it is kept on this PC's list of credit
-// notes to link (creditNotesToLinkIn) for the owner to choose, and counts against no sale until
-// then. A return made later (while the credit note counted against no sale) takes no sale away
-// from it: the sale's goods then came back twice, and the checks say so. A line: the sold line of
-// its product, label and unit price that still had room, the best match first (product, then
-// label, then price); a line that matches nothing of the sale stays unlinked, and its value still
-// counts against the sale through the credit note's total.
+// tied only where the evidence points to one sale alone: exactly one sale made before it, of any
+// party and walk-in included, ever held every one of its lines (product, or label for a free-text
+// line, and unit price, with the quantity), counting the sales whose goods came back since and
+// those cancelled after it was made, and leaving out those a user said it was not made for; and
+// that sale still had room for it when it was made. The credit note's own customer is no evidence:
+// a walk-in sale's return was saved on whichever customer the cashier picked. Otherwise, when
+// several sales could hold it, it is undecided, and when the one sale that held its goods had
+// already given them back, it is a second credit note for goods already paid back: both are kept
+// on this PC's list (creditNotesToLinkIn) for the owner, count against no sale, and guard every
+// sale that could hold them (creditNotesGuardingIn). A return made later (while the credit note
+// counted against no sale) takes no sale away from it: the sale's goods then came back twice, and
+// the checks say so. A line: the sold line of its product, label and unit price that still had
+// room, the best match first (product, then label, then price); a line that matches nothing of the
+// sale stays unlinked, and its value still counts against the sale through the credit note's total.
 //
-// Every version up to schema 14 may have left such credit notes unlinked (schema 14's own first
-// links looked only at the credit note's party and only at a number in its note); no version
-// makes one on purpose (a return is made against its sale), so every door that brings in rows of
-// an earlier version runs these links: the upgrade to 15, the restore of an older backup, and
-// rows from a PC of an earlier version.
+// Every version up to schema 15 may have left such credit notes unlinked, or linked by a guess
+// (the one sale of its own customer, the one walk-in sale with room) that the rule above would
+// not make; no version makes one on purpose (a return is made against its sale), so every door
+// that brings in rows of an earlier version runs these links: the upgrade to 16, the restore of an
+// older backup, and rows from a PC of an earlier version. A guess is told from a choice by the
+// stored data: a link made by a return or by a number carries that number in the note; one the
+// owner made stamped the credit note after it was made (and, from this version on, left an audit
+// row); a link by guess did neither.
 
 #include <QString>
 #include <QStringList>
@@ -47,44 +54,73 @@ QString countsAgainstSaleSql(const QString& creditNote, const QString& saleId);
 // and the lines that name each of them, so it costs the same whatever the store's credit notes.
 QString returnedOfSoldLinesSql();
 
-// Links every credit note that names no sale yet (and the lines of linked credit notes that name
-// no sold line). Used when a store is upgraded and when an older backup is restored. Returns how
-// many credit notes were linked.
+// Looks again at every credit note linked by a guess and undoes the links the rule would not make,
+// then links every credit note that names no sale yet (and the lines of linked credit notes that
+// name no sold line), and lists those it cannot tie. Used when a store is upgraded and when an
+// older backup is restored. Returns how many credit notes were linked.
 int linkCreditNotes(Session& s);
 // The same for the credit notes among `documentIds` and those holding a line of `lineIds` only:
-// rows just received that may hold credit notes an earlier version left unlinked.
-int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringList& lineIds);
+// rows just received that may hold credit notes an earlier version left unlinked; and of those among
+// `linkedIds` (received with their sale), the links made by a guess are looked at again.
+int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringList& lineIds,
+                    const QStringList& linkedIds = {});
 
 // The setting, kept on this PC (never replicated; a backup carries it), that lists the credit
-// notes naming no sale for which the links found several sales: a JSON array of objects
-// {"id": the credit note's id, "sales": [the sales' ids, the earliest first]}.
+// notes naming no sale that the links could not tie: a JSON array of objects {"id": the credit
+// note's id, "sales": [the sales that could hold it, its own customer's first, each part the
+// nearest first], "total": how many sales could hold it, counted up to creditNoteCandidatesCounted}.
 inline constexpr const char* creditNotesToLinkKey = "credit_notes_to_link";
 
-// At most this many sales of its party are kept for one credit note; one more is enough to know
-// it is not one.
+// At most this many sales that could hold a credit note are kept with it; they are counted up to
+// creditNoteCandidatesCounted.
 inline constexpr int creditNoteCandidatesMax = 10;
-// At most this many walk-in sales, the nearest in time first: a till makes many a day, and the
-// owner chooses among the few around the credit note.
-inline constexpr int walkInCandidatesMax = 5;
+inline constexpr int creditNoteCandidatesCounted = 10;
 
 struct CreditNoteToLink {
     QString creditNoteId;
-    QStringList saleIds;  // sales of its party the earliest first, walk-in sales the nearest first
+    // The sales that can still hold it (final, with room for its goods now), in the order kept.
+    QStringList saleIds;
+    // The kept sales that held its goods but gave them back since or before it (a till return, an
+    // earlier credit note), and those cancelled after it was made: if it was made for one of them,
+    // its goods and money came back twice.
+    QStringList spentSaleIds;
+    QStringList cancelledSaleIds;
+    // How many sales could hold it when it was looked at (up to creditNoteCandidatesCounted), less
+    // those a user said it was not made for.
+    int salesTotal = 0;
     bool operator==(const CreditNoteToLink&) const = default;
 };
 
 // The listed credit notes that still name no sale and stand (final, live), in the order they were
-// made, each with those of its listed sales that still stand and can still hold it (returns made
-// since may have taken what it needs); none when no listed sale can.
+// made, each with its kept sales sorted as above (a sale a user said it was not made for is left
+// out).
 std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s);
+
+// The credit notes of that list that the sale `saleId` could hold: made after it, every one of
+// their lines among its lines (product, or label, and unit price, with the quantity, whatever came
+// back since), and not said by a user to be made for another sale than this one. Read from the
+// sale's own goods, whatever sales the list keeps. Their ids, the earliest first.
+QStringList creditNotesGuardingIn(Session& s, const QString& saleId);
+
+// The sales of the credit note's own party (none for a walk-in credit note) that could hold it,
+// final and able to hold it now, the earliest first: what "tie each to its own customer's sale"
+// weighs.
+QStringList ownPartySalesHoldingIn(Session& s, const QString& creditNoteId);
+
+// A user's answer at a sale's door: the credit note was not made for that sale. An audit row of
+// the credit note (it travels to every PC and every backup), the sale's id as its details.
+void recordNotMadeForIn(Session& s, const QString& creditNoteId, const QString& saleId,
+                        const std::optional<QString>& userId, const QString& deviceId);
 
 // Whether the sale `saleId` still holds every line of the credit note (as the links match them)
 // with room for its quantity. The caller has checked that it is a final, live receipt or invoice.
 bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& creditNoteId);
 
 // Links the credit note to the sale (its sale id, and its lines to the sold lines), stamping the
-// rows it changes with `now` (seconds) so that the other PCs take the change, and takes it off
-// the list of credit notes to link. The caller checks that the link is the right one.
-void linkCreditNoteToIn(Session& s, const QString& creditNoteId, const QString& saleId, int64_t now);
+// rows it changes with `now` (seconds) so that the other PCs take the change, records the choice in
+// the audit log, and takes it off the list of credit notes to link. The caller checks that the link
+// is the right one.
+void linkCreditNoteToIn(Session& s, const QString& creditNoteId, const QString& saleId, int64_t now,
+                        const std::optional<QString>& userId = std::nullopt, const QString& deviceId = {});
 
 }  // namespace vantrel::db

@@ -94,9 +94,11 @@ constexpr Action kLadder[] = {
 
     // Credit notes made before found their sale by its number: linked by id now, and their
     // lines to the sold lines, so that nothing they brought back can come back again. Once, at
-    // 15, for a file of any earlier version: the first links made at 14 looked only at the credit
-    // note's own party and at a number in its note, and left the rest counting against no sale.
-    {15, Op::LinkReturns},
+    // 16, for a file of any earlier version: the links made at 14 looked only at the credit note's
+    // own party and at a number in its note, those made at 14 and 15 tied a credit note that named
+    // no sale to the one sale of its customer, or the one walk-in sale, with room for it, where
+    // another sale could hold it too; those guesses are looked at again.
+    {16, Op::LinkReturns},
 };
 
 // Indexes every new file gets, and that only creation makes.
@@ -320,7 +322,17 @@ const QStringList& queryIndexes() {
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_pay_date_method ON payments(date, deleted_at, method, "
                               "direction, amount, party_id)")
             << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_discounted ON documents(kind, date, status, "
-                              "deleted_at, discount, id) WHERE discount <> 0");
+                              "deleted_at, discount, id) WHERE discount <> 0")
+            // The credit notes that name no sale, by when they were made: a return or a cancel looks
+            // for those made since its sale that it could hold (a few old ones; never a sale's row).
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_doc_unlinked_credit ON documents(created_at) "
+                              "WHERE kind = 'credit_note' AND sale_id IS NULL")
+            // A user's answers for such a credit note (the sale it was tied to, the sales it was not
+            // made for), read by the credit note; no other audit row is in them.
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_audit_credit_linked ON audit_log(entity_id) "
+                              "WHERE action = 'credit_note_linked'")
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_audit_credit_not_for ON audit_log(entity_id, details) "
+                              "WHERE action = 'credit_note_not_for_sale'");
         return out;
     }();
     return list;

@@ -234,9 +234,9 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
         keepCountersAhead(s, counters);
         restartReplication(s);
         // A backup of an earlier version may hold credit notes that name their sale by number only
-        // or by none (the sale's id on a credit note came with schema 14, the links of every
-        // such credit note with 15).
-        if (checked.result().schema < 15) db::linkCreditNotes(s);
+        // or by none (the sale's id on a credit note came with schema 14), or that its version tied
+        // by a guess (14 and 15): linked, and looked at again, as an upgraded store's are.
+        if (checked.result().schema < 16) db::linkCreditNotes(s);
         db::ensureReportSums(s);
         s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit

@@ -269,7 +269,8 @@ void DocumentService::audit(Session& s, const QString& documentId, const QString
 
 // --- cancelling and reading ---
 
-void DocumentService::cancelIn(Session& outer, const QString& documentId, const std::optional<QString>& userId) {
+void DocumentService::cancelIn(Session& outer, const QString& documentId, const std::optional<QString>& userId,
+                               const CreditNoteAnswers& answers) {
     outer.transaction([&](Session& s) {
         // Cancelling a document that is not there would audit an event that never happened.
         const Document doc = documentIn(s, documentId);
@@ -288,12 +289,20 @@ void DocumentService::cancelIn(Session& outer, const QString& documentId, const 
             if (v.balance < v.amount) throw RefusedException(Refusal::StoreCreditSpent);
         // A sale whose goods came back: cancelling it would put its pieces back in stock a second
         // time and drop its takings while its returns still count. Its returns go first.
+        // A credit note of no sale that may belong to it may have brought its goods back already:
+        // the user says where it was made before anything is given back (a tie makes it a return).
         if (doc.kind != documentKinds::creditNote) {
-            const QStringList returns = creditNotesOfIn(s, doc);
-            if (!returns.isEmpty())
-                throw RefusedException(Refusal::SaleHasReturns,
-                                       QStringLiteral("cancel its returns first: ") + returns.join(QStringLiteral(", ")),
-                                       returns);
+            const auto refuseReturns = [&] {
+                const QStringList returns = creditNotesOfIn(s, doc);
+                if (!returns.isEmpty())
+                    throw RefusedException(Refusal::SaleHasReturns,
+                                           QStringLiteral("cancel its returns first: ") + returns.join(QStringLiteral(", ")),
+                                           returns);
+            };
+            refuseReturns();
+            if ((doc.kind == documentKinds::receipt || doc.kind == documentKinds::invoice) &&
+                settleCreditNoteQuestionsIn(s, doc, answers, userId, deviceId_) > 0)
+                refuseReturns();
         }
 
         DocumentsCompanion write;
@@ -318,9 +327,25 @@ std::vector<Voucher> DocumentService::storeCreditsOfIn(Session& s, const Documen
         {voucherKinds::credit, creditNote.number, creditNote.deviceId}, QStringLiteral("\"id\""));
 }
 
-QFuture<void> DocumentService::cancel(QString documentId, std::optional<QString> userId) {
-    return db_.transaction([self = *this, documentId = std::move(documentId), userId = std::move(userId)](
-                               Session& s) mutable { self.cancelIn(s, documentId, userId); });
+QFuture<void> DocumentService::cancel(QString documentId, std::optional<QString> userId, CreditNoteAnswers answers) {
+    return db_.transaction([self = *this, documentId = std::move(documentId), userId = std::move(userId),
+                            answers = std::move(answers)](Session& s) mutable {
+        self.cancelIn(s, documentId, userId, answers);
+    });
+}
+
+QFuture<void> DocumentService::answerCreditNoteQuestions(QString saleId, CreditNoteAnswers answers,
+                                                         std::optional<QString> userId) {
+    return db_.transaction([self = *this, saleId = std::move(saleId), answers = std::move(answers),
+                            userId = std::move(userId)](Session& s) mutable {
+        const Document sale = self.documentIn(s, saleId);
+        if (!isReturnable(sale)) throw RefusedException(Refusal::SaleNotFinal);
+        try {
+            settleCreditNoteQuestionsIn(s, sale, answers, userId, self.deviceId_);
+        } catch (const CreditNoteQuestionException&) {
+            // Those left unanswered are asked by the door that gives something back.
+        }
+    });
 }
 
 std::vector<DocumentLine> DocumentService::linesOfIn(Session& s, const QString& documentId) {

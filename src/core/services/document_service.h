@@ -16,6 +16,7 @@
 #include "core/db/tables/document_lines.h"
 #include "core/db/tables/documents.h"
 #include "core/db/tables/vouchers.h"
+#include "core/services/credit_note_question.h"
 #include "core/services/doc_line.h"
 #include "core/services/document_totals.h"
 #include "core/services/return_refund.h"
@@ -105,10 +106,19 @@ public:
     // made from stay as they are. Refusals, each writing nothing: "paid by voucher" (a document
     // with a live voucher payment in); "store credit already spent" (a credit note whose voucher
     // was spent, in part or whole); "cancel its returns first" naming the sale's final credit
-    // notes (their goods and refunds would stay counted against a sale that no longer is). An
-    // unknown id is a StateException.
-    QFuture<void> cancel(QString documentId, std::optional<QString> userId);
-    void cancelIn(db::Session& s, const QString& documentId, const std::optional<QString>& userId);
+    // notes (their goods and refunds would stay counted against a sale that no longer is);
+    // CreditNoteQuestionException for a sale that a credit note of no sale may belong to, unless
+    // `answers` says for each where it was made (credit_note_question.h; a tie makes the sale one
+    // with a return, refused as such). An unknown id is a StateException.
+    QFuture<void> cancel(QString documentId, std::optional<QString> userId, CreditNoteAnswers answers = {});
+    void cancelIn(db::Session& s, const QString& documentId, const std::optional<QString>& userId,
+                  const CreditNoteAnswers& answers = {});
+
+    // The user's answers about the credit notes of no sale that the sale may belong to, on their
+    // own (a screen that ties one to the sale, then shows what is left of it): applied in one
+    // transaction, with the refusals of the owner's link; the credit notes left unanswered stay as
+    // they are (no question is asked here).
+    QFuture<void> answerCreditNoteQuestions(QString saleId, CreditNoteAnswers answers, std::optional<QString> userId);
 
     // The document's live lines by position.
     QFuture<std::vector<db::DocumentLine>> linesOf(QString documentId);
@@ -131,12 +141,15 @@ public:
     // credit). Refusals, each writing nothing: "the sale is no longer final" (not a final, live
     // receipt or invoice: cancelled meanwhile on another PC), "more than is left to return" (a
     // quantity below zero or beyond what is left of its line), a line not of the sale is a
-    // StateException, "no lines" when nothing is chosen; then those of save.
+    // StateException, "no lines" when nothing is chosen; then those of save. Before all of these,
+    // CreditNoteQuestionException when a credit note of no sale may belong to the sale, unless
+    // `answers` says for each where it was made: tied to the sale, it is counted in what is left.
     QFuture<CreditNote> creditNoteForReturn(QString saleId, QtyByLine chosen, QString method,
-                                            std::optional<QString> userId, bool asStoreCredit = false);
+                                            std::optional<QString> userId, bool asStoreCredit = false,
+                                            CreditNoteAnswers answers = {});
     CreditNote creditNoteForReturnIn(db::Session& s, const QString& saleId, const QtyByLine& chosen,
                                      const QString& method, const std::optional<QString>& userId,
-                                     bool asStoreCredit = false);
+                                     bool asStoreCredit = false, const CreditNoteAnswers& answers = {});
 
     // What final credit notes of the sale already took back, per product (returnHistoryIn).
     QFuture<QtyByProduct> returnedQty(db::Document sale);

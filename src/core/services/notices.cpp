@@ -13,7 +13,73 @@ namespace {
 
 QString count(int64_t n) { return QString::number(n); }
 
+// What parts a notice's arguments of a return case are kept in: the groups of numbers each
+// stand between two of these (never a document's number).
+const QString kGroup = QStringLiteral("|");
+
 }  // namespace
+
+QStringList returnConflictArgs(const ReturnConflict& r) {
+    switch (r.kind) {
+    case ReturnConflict::Kind::SaleUnknown:
+        // Its number, the sales that can still hold it, then those that gave its goods back or
+        // were cancelled under it, and how many could hold it in all.
+        return QStringList{QStringLiteral("unknown"), r.creditNotes.value(0)} + r.candidateSales + QStringList{kGroup} +
+               r.spentSales + QStringList{kGroup} + r.cancelledSales +
+               QStringList{kGroup, QString::number(r.candidateSalesTotal)};
+    case ReturnConflict::Kind::PaidBackTwice:
+        return QStringList{QStringLiteral("second"), r.creditNotes.value(0), r.saleNumber,
+                           r.cancelledSales.isEmpty() ? QString() : QStringLiteral("cancelled")} +
+               r.earlierCreditNotes;
+    case ReturnConflict::Kind::SaleCancelled:
+        return QStringList{QStringLiteral("cancelled"), r.saleNumber} + r.creditNotes;
+    case ReturnConflict::Kind::ReturnedTwice:
+        return QStringList{r.onSeveralPcs ? QStringLiteral("twice") : QStringLiteral("twiceOnePc"), r.saleNumber} +
+               r.creditNotes;
+    case ReturnConflict::Kind::RefundedTooMuch:
+        break;
+    }
+    return QStringList{QStringLiteral("beyond"), r.saleNumber} + r.creditNotes;
+}
+
+std::optional<ReturnConflict> returnConflictOfArgs(const QStringList& args) {
+    if (args.size() < 2) return std::nullopt;
+    const QString& kind = args[0];
+    ReturnConflict told;
+    if (kind == QLatin1String("unknown")) {
+        told.kind = ReturnConflict::Kind::SaleUnknown;
+        told.creditNotes = QStringList{args[1]};
+        // The groups after the number; a notice of an earlier form holds the sales alone.
+        std::vector<QStringList> groups(1);
+        for (qsizetype i = 2; i < args.size(); ++i) {
+            if (args[i] == kGroup) groups.emplace_back();
+            else groups.back() << args[i];
+        }
+        told.candidateSales = groups[0];
+        if (groups.size() > 1) told.spentSales = groups[1];
+        if (groups.size() > 2) told.cancelledSales = groups[2];
+        told.candidateSalesTotal = groups.size() > 3 ? groups[3].value(0).toInt() : 0;
+        return told;
+    }
+    if (kind == QLatin1String("second")) {
+        if (args.size() < 4) return std::nullopt;
+        told.kind = ReturnConflict::Kind::PaidBackTwice;
+        told.creditNotes = QStringList{args[1]};
+        told.saleNumber = args[2];
+        if (!args[3].isEmpty()) told.cancelledSales = QStringList{args[2]};
+        else told.spentSales = QStringList{args[2]};
+        told.earlierCreditNotes = args.mid(4);
+        return told;
+    }
+    if (args.size() < 3) return std::nullopt;
+    told.kind = kind == QLatin1String("cancelled")                                           ? ReturnConflict::Kind::SaleCancelled
+                : kind == QLatin1String("twice") || kind == QLatin1String("twiceOnePc") ? ReturnConflict::Kind::ReturnedTwice
+                                                                                          : ReturnConflict::Kind::RefundedTooMuch;
+    told.onSeveralPcs = kind != QLatin1String("twiceOnePc");
+    told.saleNumber = args[1];
+    told.creditNotes = args.mid(2);
+    return told;
+}
 
 std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeCounts& c) {
     std::vector<Notice> out;
@@ -40,16 +106,9 @@ std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeC
         }
     }
     for (const ReturnConflict& r : c.returnConflicts) {
-        const QString kind = r.kind == ReturnConflict::Kind::SaleCancelled   ? QStringLiteral("cancelled")
-                             : r.kind == ReturnConflict::Kind::ReturnedTwice ? QStringLiteral("twice")
-                             : r.kind == ReturnConflict::Kind::SaleUnknown   ? QStringLiteral("unknown")
-                                                                             : QStringLiteral("beyond");
-        // A credit note of no sale: its number, then the sales it could belong to.
-        const QStringList named = r.kind == ReturnConflict::Kind::SaleUnknown
-                                      ? QStringList{kind, r.creditNotes.value(0)} + r.candidateSales
-                                      : QStringList{kind, r.saleNumber} + r.creditNotes;
         out.push_back({QStringLiteral("receipt_long"), QStringLiteral("returnConflict:") + returnConflictKey(r),
-                       active("sales") ? QStringLiteral("/sales") : QStringLiteral("/pos"), true, named, true});
+                       active("sales") ? QStringLiteral("/sales") : QStringLiteral("/pos"), true,
+                       returnConflictArgs(r), true});
     }
     if (c.lowStock > 0)
         out.push_back({QStringLiteral("inventory"), QStringLiteral("lowStock:") + count(c.lowStock),
@@ -122,23 +181,9 @@ QString noticeSentence(const Notice& notice, const L& l) {
                                                                    : QString(QChar(0x2014));
         return texts::rest::paidTwice(l, title, notice.args.mid(2));
     }
-    // A credit note of no sale may be left with no sale that can hold it: its number alone.
-    if (notice.key.startsWith(QLatin1String("returnConflict:")) &&
-        notice.args.size() >= (notice.args.value(0) == QLatin1String("unknown") ? 2 : 3)) {
-        ReturnConflict told;
-        told.kind = notice.args[0] == QLatin1String("cancelled") ? ReturnConflict::Kind::SaleCancelled
-                    : notice.args[0] == QLatin1String("twice")   ? ReturnConflict::Kind::ReturnedTwice
-                    : notice.args[0] == QLatin1String("unknown") ? ReturnConflict::Kind::SaleUnknown
-                                                                 : ReturnConflict::Kind::RefundedTooMuch;
-        if (told.kind == ReturnConflict::Kind::SaleUnknown) {
-            told.creditNotes = QStringList{notice.args[1]};
-            told.candidateSales = notice.args.mid(2);
-        } else {
-            told.saleNumber = notice.args[1];
-            told.creditNotes = notice.args.mid(2);
-        }
-        return returnConflictSentence(told, l);
-    }
+    if (notice.key.startsWith(QLatin1String("returnConflict:")))
+        if (const std::optional<ReturnConflict> told = returnConflictOfArgs(notice.args))
+            return returnConflictSentence(*told, l);
     if (notice.key.startsWith(QLatin1String("backupRefused:")) && notice.args.size() == 3)
         return texts::backupStoreValueRefused(
             l, texts::storedPlace(l, notice.args[0], notice.args[1].toLongLong(), notice.args[2]));

@@ -94,6 +94,10 @@ int64_t chequesSoonCount(const std::vector<db::Payment>& pendingCheques, const Q
 // Whole days since `last_backup` (truncated), none when absent or not a date and time.
 std::optional<int64_t> backupAgeDays(const std::optional<QString>& lastBackup, const QDateTime& now);
 
+// A return case as a notice's arguments (what its sentence names), and back.
+QStringList returnConflictArgs(const ReturnConflict& c);
+std::optional<ReturnConflict> returnConflictOfArgs(const QStringList& args);
+
 // The sentence of a notice's key in the language of `l`.
 QString noticeSentence(const QString& key, const L& l);
 // The sentence of a notice, with what its arguments name.

@@ -53,7 +53,7 @@ std::vector<SaleReturns> saleReturnsIn(Session& s, const std::optional<QDateTime
     // all the sales: the notices read this after every sale.
     const auto rows = s.query(
         QStringLiteral("SELECT p.sale AS sale, n.id AS id, n.number AS number, n.created_at AS at, n.total AS total, "
-                       "l.source_line_id AS line, SUM(l.qty) AS back FROM (") +
+                       "n.device_id AS device, l.source_line_id AS line, SUM(l.qty) AS back FROM (") +
             picked + QStringLiteral(") p JOIN documents n ON ") +
             countsAgainstSaleSql(QStringLiteral("n"), QStringLiteral("p.sale")) +
             QStringLiteral(" LEFT JOIN document_lines l ON l.document_id = n.id AND l.deleted_at IS NULL "
@@ -68,7 +68,7 @@ std::vector<SaleReturns> saleReturnsIn(Session& s, const std::optional<QDateTime
         const QString id = r.text(QStringLiteral("id"));
         if (one.notes.empty() || one.notes.back().id != id)
             one.notes.push_back({id, r.text(QStringLiteral("number")), r.integer(QStringLiteral("at")),
-                                 r.integer(QStringLiteral("total")), {}});
+                                 r.integer(QStringLiteral("total")), {}, r.text(QStringLiteral("device"))});
         if (!r.isNull(QStringLiteral("line")))
             one.notes.back().byLine[r.text(QStringLiteral("line"))] += r.integer(QStringLiteral("back"));
     }
@@ -82,7 +82,7 @@ std::vector<ReturnConflict> creditNotesOfNoSaleIn(Session& s) {
     const std::vector<CreditNoteToLink> listed = creditNotesToLinkIn(s);
     if (listed.empty()) return {};
     QStringList ids;
-    for (const CreditNoteToLink& c : listed) ids << c.creditNoteId << c.saleIds;
+    for (const CreditNoteToLink& c : listed) ids << c.creditNoteId << c.saleIds << c.spentSaleIds << c.cancelledSaleIds;
     QHash<QString, QString> numbers;
     for (const Document& d : s.documents().selectColumns({QStringLiteral("number")},
                                                          QStringLiteral("\"id\" IN (SELECT value FROM json_each(?))"),
@@ -94,13 +94,39 @@ std::vector<ReturnConflict> creditNotesOfNoSaleIn(Session& s) {
         one.kind = ReturnConflict::Kind::SaleUnknown;
         one.creditNotes << numbers.value(c.creditNoteId);
         one.creditNoteIds << c.creditNoteId;
-        for (const QString& sale : c.saleIds) {
-            one.candidateSales << numbers.value(sale);
-            one.candidateSaleIds << sale;
+        const auto name = [&numbers](const QStringList& from, QStringList& numbersOut, QStringList& idsOut) {
+            for (const QString& sale : from) {
+                numbersOut << numbers.value(sale);
+                idsOut << sale;
+            }
+        };
+        // The nearest few of those that can still hold it are offered, the rest counted.
+        name(c.saleIds.mid(0, returnConflictSalesShown), one.candidateSales, one.candidateSaleIds);
+        name(c.spentSaleIds, one.spentSales, one.spentSaleIds);
+        name(c.cancelledSaleIds, one.cancelledSales, one.cancelledSaleIds);
+        one.candidateSalesTotal = c.salesTotal;
+        // The one sale that ever held its goods gave them back already, or was cancelled since.
+        if (c.salesTotal == 1 && c.saleIds.isEmpty() && c.spentSaleIds.size() + c.cancelledSaleIds.size() == 1) {
+            one.kind = ReturnConflict::Kind::PaidBackTwice;
+            one.saleId = c.spentSaleIds.isEmpty() ? c.cancelledSaleIds.front() : c.spentSaleIds.front();
+            one.saleNumber = numbers.value(one.saleId);
+            for (const ResultRow& r : s.query(QStringLiteral("SELECT d.number AS number FROM documents d WHERE ") +
+                                                  countsAgainstSaleSql(QStringLiteral("d"), QStringLiteral("?")) +
+                                                  QStringLiteral(" ORDER BY d.created_at, d.number"),
+                                              {one.saleId}))
+                one.earlierCreditNotes << r.text(QStringLiteral("number"));
         }
         out.push_back(std::move(one));
     }
     return out;
+}
+
+// Whether the credit notes were made on more than one PC.
+bool onSeveralPcs(const std::vector<SaleReturns::Note>& notes, const QStringList& named) {
+    QSet<QString> devices;
+    for (const SaleReturns::Note& n : notes)
+        if (named.contains(n.id)) devices.insert(n.deviceId);
+    return devices.size() > 1;
 }
 
 }  // namespace
@@ -159,6 +185,7 @@ std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QD
                         name(n);
                         break;
                     }
+            c.onSeveralPcs = onSeveralPcs(returns.notes, c.creditNoteIds);
             out.push_back(std::move(c));
             continue;
         }
@@ -167,6 +194,7 @@ std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QD
         if (refunded > std::max<int64_t>(refundableOf(*sale, sold), 0)) {
             c.kind = ReturnConflict::Kind::RefundedTooMuch;
             for (const SaleReturns::Note& n : returns.notes) name(n);
+            c.onSeveralPcs = onSeveralPcs(returns.notes, c.creditNoteIds);
             out.push_back(std::move(c));
         }
     }
@@ -182,9 +210,23 @@ QString returnConflictSentence(const ReturnConflict& c, const L& l) {
     case ReturnConflict::Kind::SaleCancelled:
         return texts::returnOfCancelledSale(l, c.saleNumber, c.creditNotes);
     case ReturnConflict::Kind::ReturnedTwice:
-        return texts::returnedTwice(l, c.saleNumber, c.creditNotes);
-    case ReturnConflict::Kind::SaleUnknown:
-        return texts::creditNoteOfNoSale(l, c.creditNotes.value(0), c.candidateSales);
+        return c.onSeveralPcs ? texts::returnedTwice(l, c.saleNumber, c.creditNotes)
+                              : texts::returnedTwiceOnOnePc(l, c.saleNumber, c.creditNotes);
+    case ReturnConflict::Kind::SaleUnknown: {
+        // A sale that gave its goods back, or was cancelled, under it comes first: money may have
+        // been paid twice, whatever sale can still take it.
+        QString said = c.spentSales.isEmpty() && c.cancelledSales.isEmpty()
+                           ? texts::creditNoteOfNoSale(l, c.creditNotes.value(0), c.candidateSales)
+                           : texts::creditNoteOfNoSaleMaybeTwice(l, c.creditNotes.value(0), c.spentSales,
+                                                                 c.cancelledSales, c.candidateSales);
+        const int more = c.candidateSalesTotal - static_cast<int>(c.candidateSales.size() + c.spentSales.size() +
+                                                                  c.cancelledSales.size());
+        if (more > 0) said += QLatin1Char(' ') + texts::moreSalesCouldHoldIt(l, more);
+        return said;
+    }
+    case ReturnConflict::Kind::PaidBackTwice:
+        return texts::secondCreditNoteForGoodsPaidBack(l, c.creditNotes.value(0), c.saleNumber, c.earlierCreditNotes,
+                                                       !c.cancelledSales.isEmpty());
     case ReturnConflict::Kind::RefundedTooMuch:
         break;
     }
@@ -194,8 +236,16 @@ QString returnConflictSentence(const ReturnConflict& c, const L& l) {
 QString returnConflictKey(const ReturnConflict& c) {
     QStringList ids = c.creditNoteIds;
     ids.sort();
-    return QString::number(static_cast<int>(c.kind)) + QLatin1Char(':') + c.saleId + QLatin1Char(':') +
-           ids.join(QLatin1Char(','));
+    QString key = QString::number(static_cast<int>(c.kind)) + QLatin1Char(':') + c.saleId + QLatin1Char(':') +
+                  ids.join(QLatin1Char(','));
+    // A sale that gives back its goods, or is cancelled, under an undecided credit note makes it a
+    // new case: told again even where the credit note was marked handled.
+    QStringList under = c.spentSaleIds + c.cancelledSaleIds;
+    if (!under.isEmpty()) {
+        under.sort();
+        key += QLatin1Char(':') + under.join(QLatin1Char(','));
+    }
+    return key;
 }
 
 namespace {
@@ -220,8 +270,9 @@ void markReturnConflictHandledIn(Session& s, const ReturnConflict& c, const std:
 }
 
 LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(AppDatabase& db, Clock clock, QObject* parent) {
+    // The audit log holds the users' answers about credit notes of no sale, from any PC.
     return db.watch<std::vector<ReturnConflict>>(
-        {QStringLiteral("documents"), QStringLiteral("document_lines")},
+        {QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")},
         [clock = std::move(clock)](Session& s) { return returnConflictsIn(s, noticeWindow(clock)); }, parent);
 }
 
@@ -231,7 +282,8 @@ QFuture<void> markReturnConflictHandled(AppDatabase& db, Clock clock, ReturnConf
     });
 }
 
-void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const QString& saleId) {
+void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const QString& saleId,
+                            const std::optional<QString>& userId, const QString& deviceId) {
     outer.transaction([&](Session& s) {
         // Judged here, not from what a screen showed: a return, a cancel or the same choice made
         // meanwhile on this PC or arrived from another counts.
@@ -244,9 +296,34 @@ void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const Q
             sale->status != documentStatuses::final || sale->deletedAt)
             throw RefusedException(Refusal::SaleNotFinal);
         if (!saleHoldsCreditNoteIn(s, saleId, creditNoteId)) throw RefusedException(Refusal::MoreThanLeftToReturn);
-        linkCreditNoteToIn(s, creditNoteId, saleId, s.now().toSecsSinceEpoch());
-        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines")});
+        linkCreditNoteToIn(s, creditNoteId, saleId, s.now().toSecsSinceEpoch(), userId, deviceId);
+        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
     });
+}
+
+int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>& userId, const QString& deviceId) {
+    return outer.transaction([&](Session& s) {
+        int tied = 0;
+        // Weighed one by one in the order they were made, each against what its sale holds after
+        // the ties made before it.
+        for (const CreditNoteToLink& c : creditNotesToLinkIn(s)) {
+            const QStringList own = ownPartySalesHoldingIn(s, c.creditNoteId);
+            if (own.size() != 1) continue;
+            linkCreditNoteToIn(s, c.creditNoteId, own.front(), s.now().toSecsSinceEpoch(), userId, deviceId);
+            ++tied;
+        }
+        if (tied > 0)
+            s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
+        return tied;
+    });
+}
+
+QFuture<int> tieEachToItsOwnCustomersSale(AppDatabase& db, Clock clock, std::optional<QString> userId,
+                                          QString deviceId) {
+    return ClockedDatabase(db, std::move(clock))
+        .transaction([userId = std::move(userId), deviceId = std::move(deviceId)](Session& s) {
+            return tieEachToItsOwnCustomersSaleIn(s, userId, deviceId);
+        });
 }
 
 QFuture<void> linkCreditNoteToSale(AppDatabase& db, Clock clock, QString creditNoteId, QString saleId) {

@@ -45,6 +45,11 @@ struct ReturnConflict {
         // brought back (db::creditNotesToLinkIn): no sale, one credit note, the sales it could
         // belong to that can still hold it.
         SaleUnknown,
+        // A credit note of an earlier version that names no sale, whose goods only one sale ever
+        // held, and that sale had already given them back (a second credit note for goods already
+        // paid back), or was cancelled since: that sale, the one credit note, and the credit notes
+        // that brought the sale's goods back (earlierCreditNotes).
+        PaidBackTwice,
     };
     Kind kind = Kind::SaleCancelled;
     QString saleId;
@@ -57,6 +62,20 @@ struct ReturnConflict {
     // numbers, and their ids in the same order.
     QStringList candidateSales;
     QStringList candidateSaleIds;
+    // SaleUnknown: how many sales could hold it in all (those listed, those below and the ones not
+    // kept; counted up to db::creditNoteCandidatesCounted).
+    int candidateSalesTotal = 0;
+    // SaleUnknown: the sales it could belong to whose goods came back through another credit note
+    // (before it or since), and those cancelled after it was made: if it was made for one of them,
+    // its goods and money came back twice. Numbers, and ids in the same order.
+    QStringList spentSales;
+    QStringList spentSaleIds;
+    QStringList cancelledSales;
+    QStringList cancelledSaleIds;
+    // PaidBackTwice: the numbers of the credit notes that brought the sale's goods back.
+    QStringList earlierCreditNotes;
+    // ReturnedTwice, RefundedTooMuch: the credit notes were made on more than one PC.
+    bool onSeveralPcs = false;
     bool operator==(const ReturnConflict&) const = default;
 };
 
@@ -77,6 +96,7 @@ struct SaleReturns {
         int64_t at = 0;
         int64_t total = 0;
         QHash<QString, int64_t> byLine;  // sold line id → quantity brought back
+        QString deviceId;                // the PC that made it
     };
     std::vector<Note> notes;  // the earliest first
 };
@@ -87,6 +107,10 @@ std::vector<SaleReturns> saleReturnsIn(db::Session& s, const std::optional<QDate
 // to link to its sale, in the order they were made, whatever `since` (they are found once, when an
 // older store, backup or PC's rows come in, and stay until linked or cancelled).
 std::vector<ReturnConflict> returnConflictsIn(db::Session& s, const std::optional<QDateTime>& since);
+
+// At most this many sales that can still hold a credit note of no sale are offered with it (the
+// nearest, its own customer's first); ReturnConflict::candidateSalesTotal counts them all.
+inline constexpr int returnConflictSalesShown = 5;
 
 // The notices look back this many days (by the credit notes' dates); the data check looks at all.
 inline constexpr int returnConflictDays = 30;
@@ -110,12 +134,22 @@ void markReturnConflictHandledIn(db::Session& s, const ReturnConflict& c, const 
 db::LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(db::AppDatabase& db, Clock clock, QObject* parent);
 QFuture<void> markReturnConflictHandled(db::AppDatabase& db, Clock clock, ReturnConflict handled);
 
+// The owner's choice for many credit notes at once: each credit note of the list that names no
+// sale and whose own customer has exactly one sale that could hold it (final, with room for its
+// goods now) is tied to that sale, in one transaction stamped by `clock`, each with its audit row.
+// Walk-in credit notes, and those of a customer with none or several such sales, stay as they are.
+// Returns how many were tied.
+int tieEachToItsOwnCustomersSaleIn(db::Session& s, const std::optional<QString>& userId, const QString& deviceId);
+QFuture<int> tieEachToItsOwnCustomersSale(db::AppDatabase& db, Clock clock, std::optional<QString> userId,
+                                          QString deviceId);
+
 // The owner's choice for a credit note that names no sale: counted against `saleId` from now on,
 // its lines linked to the sale's lines, in one transaction stamped by `clock`. Refused ("the sale is
 // no longer final") when the sale is not a final, live receipt or invoice, and ("more than is left
 // to return") when it no longer holds every line of the credit note; a StateException when the
 // credit note is not a final, live credit note of no sale (cancelled or linked meanwhile).
-void linkCreditNoteToSaleIn(db::Session& s, const QString& creditNoteId, const QString& saleId);
+void linkCreditNoteToSaleIn(db::Session& s, const QString& creditNoteId, const QString& saleId,
+                            const std::optional<QString>& userId = std::nullopt, const QString& deviceId = {});
 QFuture<void> linkCreditNoteToSale(db::AppDatabase& db, Clock clock, QString creditNoteId, QString saleId);
 
 }  // namespace vantrel

@@ -265,17 +265,21 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
                 // it offers its rows again, and such a row, no newer than ours, writes over the link
                 // this PC made. Linked here by id, as an upgraded store links its own, before the
                 // shop's rules look at the batch; this version makes no credit note without its sale.
-                QStringList olderDocuments, olderLines;
+                // A PC of schema 14 or 15 may also send a credit note tied to a sale by its guess
+                // (the one sale of its customer, the one walk-in sale with room): looked at again,
+                // as an upgraded store's own.
+                QStringList olderDocuments, olderLines, linkedDocuments;
                 for (size_t i : written) {
                     const PreparedRow& p = *rows[i];
-                    if (p.spec->name == QLatin1String("documents") && !givesColumn(p, QStringLiteral("sale_id")))
-                        olderDocuments << p.keyText;
-                    else if (p.spec->name == QLatin1String("document_lines") &&
-                             !givesColumn(p, QStringLiteral("source_line_id")))
+                    if (p.spec->name == QLatin1String("documents")) {
+                        (givesColumn(p, QStringLiteral("sale_id")) ? linkedDocuments : olderDocuments) << p.keyText;
+                    } else if (p.spec->name == QLatin1String("document_lines") &&
+                               !givesColumn(p, QStringLiteral("source_line_id"))) {
                         olderLines << p.keyText;
+                    }
                 }
-                if (!olderDocuments.isEmpty() || !olderLines.isEmpty())
-                    db::linkCreditNotes(s, olderDocuments, olderLines);
+                if (!olderDocuments.isEmpty() || !olderLines.isEmpty() || !linkedDocuments.isEmpty())
+                    db::linkCreditNotes(s, olderDocuments, olderLines, linkedDocuments);
                 // The shop's rules look at them after the rows, in this transaction.
                 if (!documents.isEmpty() && syncSteps().afterApply) syncSteps().afterApply(s, documents);
                 // This PC's counters move past the numbers that arrived in its series.

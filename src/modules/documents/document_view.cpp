@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/sales/credit_note_question_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
@@ -46,6 +47,37 @@ constexpr int kWidth = 640;
 std::optional<QString> signedInUserId(AppScope* scope) {
     if (const auto& user = scope->session().value()) return user->id;
     return std::nullopt;
+}
+
+// Cancels the document; where a credit note of no sale may belong to it, asks the user where that
+// credit note was made and cancels again with the answers given so far. Nothing is shown once it
+// is done; a refusal (paid by voucher, store credit spent, returns to cancel first) says why.
+void cancelAnswering(QPointer<QWidget> under, AppScope* scope, const db::Document& sale,
+                     const std::optional<QString>& userId, CreditNoteAnswers answers) {
+    QObject* context = under ? static_cast<QObject*>(under.data()) : scope;
+    continueOn(context, scope->documentService().cancel(sale.id, userId, answers))
+        .onFailed([under, scope, sale, userId, answers](const CreditNoteQuestionException& question) {
+            if (!under) return;
+            continueOn(under.data(), askCreditNoteQuestion(under, question))
+                .then([under, scope, sale, userId, answers, number = question.saleNumber()](
+                          const std::optional<std::pair<QString, CreditNoteAnswer>>& answer) mutable {
+                    if (!answer || !under) return;  // not answered: nothing is cancelled
+                    if (answer->second == CreditNoteAnswer::madeForAnotherSale) {
+                        answers.insert(answer->first, answer->second);
+                        cancelAnswering(under, scope, sale, userId, answers);
+                        return;
+                    }
+                    // Made for this sale: tied to it on its own, so that the sale now shows the
+                    // return, and the cancel says its returns go first.
+                    continueOn(under.data(), scope->documentService().answerCreditNoteQuestions(
+                                                 sale.id, {{answer->first, answer->second}}, userId))
+                        .then([under, scope, sale, userId, answers] {
+                            cancelAnswering(under, scope, sale, userId, answers);
+                        })
+                        .onFailed([under] { failureToast(under, std::current_exception(), "credit note link"); });
+                });
+        })
+        .onFailed([under] { failureToast(under, std::current_exception(), "cancel"); });
 }
 
 }  // namespace
@@ -395,13 +427,9 @@ void DocumentView::cancelDocument() {
             const std::optional<QString> userId = signedInUserId(scope_);
             if (!confirmed || !userId) return;  // declined: the view stays as it was
             QPointer<QWidget> under(host());
-            QObject* context = under ? static_cast<QObject*>(under.data()) : scope_;
-            QFuture<void> cancelled = scope_->documentService().cancel(document_.id, userId);
+            const db::Document sale = document_;
             close();
-            // Nothing is shown once it is done; a refusal (paid by voucher, store credit spent) says why.
-            continueOn(context, std::move(cancelled)).onFailed([under] {
-                failureToast(under, std::current_exception(), "cancel");
-            });
+            cancelAnswering(under, scope_, sale, userId, {});
         })
         .onFailed([this] {
             setBusy(false);

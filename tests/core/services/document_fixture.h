@@ -68,7 +68,7 @@ protected:
     }
 
     // The failure of f as one comparable text: the refusal's text, "state: " + the text of a
-    // state error, or "none".
+    // state error, the question about credit notes of no sale, or "none".
     template <class F>
     static QString failure(F f) {
         try {
@@ -78,6 +78,8 @@ protected:
             return QString::fromUtf8(e.what());
         } catch (const StateException& e) {
             return QStringLiteral("state: ") + QString::fromUtf8(e.what());
+        } catch (const CreditNoteQuestionException& e) {
+            return QString::fromUtf8(e.what());
         }
     }
 

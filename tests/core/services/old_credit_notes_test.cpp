@@ -80,10 +80,10 @@ TEST_P(OldShop, EachOldCreditNoteCountsOnceAgainstItsSale) {
     const ReturnConflict& unknown = report.returnConflicts.front();
     EXPECT_EQ(unknown.kind, ReturnConflict::Kind::SaleUnknown);
     EXPECT_EQ(unknown.creditNotes, QStringList{QStringLiteral("AV-2026-0004")});
-    EXPECT_EQ(unknown.candidateSales, (QStringList{QStringLiteral("TK-2026-0002"), QStringLiteral("TK-2026-0004")}));
+    EXPECT_EQ(unknown.candidateSales, (QStringList{QStringLiteral("TK-2026-0004"), QStringLiteral("TK-2026-0002")}));
 
     // The owner links it to the sale it was made for: it counts there, the check is clean.
-    await(linkCreditNoteToSale(*store, {}, unknown.creditNoteIds.value(0), unknown.candidateSaleIds.value(1)));
+    await(linkCreditNoteToSale(*store, {}, unknown.creditNoteIds.value(0), unknown.candidateSaleIds.value(0)));
     EXPECT_TRUE(await(backups.check()).ok());
     EXPECT_EQ(leftToReturn(QStringLiteral("TK-2026-0004")), QStringList{QStringLiteral("Biscuits 0/1")});
     EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0002"), {{QStringLiteral("Biscuits"), 2}}), QStringLiteral("pays back 10000"));
@@ -140,6 +140,22 @@ protected:
         });
     }
 
+    // Where the credit note stands, its sales named by `named`: "=A" tied to A; "B,A" listed with
+    // the sales that can still hold it, and "~C" for one whose goods came back; "" neither.
+    template <class Named>
+    QString outcomeOf(const QString& creditNoteId, Named named) {
+        if (const auto linked = document(creditNoteId).saleId) return QStringLiteral("=") + named(*linked);
+        const std::vector<db::CreditNoteToLink> listed = sync([](db::Session& s) { return db::creditNotesToLinkIn(s); });
+        for (const db::CreditNoteToLink& c : listed) {
+            if (c.creditNoteId != creditNoteId) continue;
+            QStringList open, spent;
+            for (const QString& id : c.saleIds) open << named(id);
+            for (const QString& id : c.spentSaleIds) spent << QStringLiteral("~") + named(id);
+            return (QStringList{open.join(QLatin1Char(','))} + spent).join(QLatin1Char(' ')).trimmed();
+        }
+        return QString();
+    }
+
     // The sales the credit note is listed with, in the order offered.
     QStringList toLink(const QString& creditNoteId) {
         return sync([creditNoteId](db::Session& s) {
@@ -156,31 +172,39 @@ struct NoSaleCase {
     bool freeText = false;
     bool walkIn = false;
     bool secondLineOnlyInOther = false;
-    const char* expected;  // "A": linked to the first sale; "A,B": listed with both; "": neither
+    // "=A": tied to the first sale; "B,A": listed with those that can still hold it, in the order
+    // offered, and "~B" for one whose goods came back; "": neither.
+    const char* expected;
 };
 
-TEST_F(CreditNoteOfNoSale, ItCountsAgainstTheOneEarlierSaleOfItsPartyThatHoldsIt) {
+// A credit note that names no sale is tied only to the one sale, of any party, that could hold it;
+// where another could too (its own customer's or not, even one whose goods came back), it is listed
+// for the owner with all of them, its own customer's first, the nearest first.
+TEST_F(CreditNoteOfNoSale, ItIsTiedOnlyToTheOneSaleThatCouldHoldIt) {
     const NoSaleCase cases[] = {
-        {"one sale of the party holds it", NoSaleCase::None, false, false, false, "A"},
-        {"two sales of the party hold it", NoSaleCase::Also, false, false, false, "A,B"},
-        {"the other sale came after it", NoSaleCase::Later, false, false, false, "A"},
-        {"the other sale is another customer's", NoSaleCase::OtherCustomer, false, false, false, "A"},
-        {"the other sale sold it at another price", NoSaleCase::OtherPrice, false, false, false, "A"},
-        {"the other sale's piece came back already", NoSaleCase::AlreadyBack, false, false, false, "A"},
-        {"the other sale was cancelled", NoSaleCase::Cancelled, false, false, false, "A"},
-        {"a line of no product, by its label and price", NoSaleCase::None, true, false, false, "A"},
-        {"a line of no product two sales hold", NoSaleCase::Also, true, false, false, "A,B"},
-        {"a walk-in credit note of a walk-in sale", NoSaleCase::None, false, true, false, "A"},
+        {"one sale of the party holds it", NoSaleCase::None, false, false, false, "=A"},
+        {"two sales of the party hold it", NoSaleCase::Also, false, false, false, "B,A"},
+        {"the other sale came after it", NoSaleCase::Later, false, false, false, "=A"},
+        {"the other sale is another customer's", NoSaleCase::OtherCustomer, false, false, false, "A,B"},
+        {"the other sale sold it at another price", NoSaleCase::OtherPrice, false, false, false, "=A"},
+        {"the other sale's piece came back already", NoSaleCase::AlreadyBack, false, false, false, "A ~B"},
+        {"the other sale was cancelled before it", NoSaleCase::Cancelled, false, false, false, "=A"},
+        {"a line of no product, by its label and price", NoSaleCase::None, true, false, false, "=A"},
+        {"a line of no product two sales hold", NoSaleCase::Also, true, false, false, "B,A"},
+        {"a walk-in credit note of a walk-in sale", NoSaleCase::None, false, true, false, "=A"},
         {"no sale holds every line", NoSaleCase::OtherPrice, false, false, true, ""},
     };
-    const db::Product soap = product(QStringLiteral("Dish soap"), 16000, 100000);
-    const db::Product oil = product(QStringLiteral("Oil"), 65000, 100000);
+    int round = 0;
     for (const NoSaleCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // Its own goods each time: the sales of the other cases hold none of them.
+        ++round;
+        const db::Product soap = product(QStringLiteral("Dish soap %1").arg(round), 16000, 100000);
+        const db::Product oil = product(QStringLiteral("Oil %1").arg(round), 65000, 100000);
         const std::optional<QString> karim =
             c.walkIn ? std::nullopt : std::optional<QString>(party(QStringLiteral("customer"), QStringLiteral("Karim")));
         const auto goods = [&](int64_t price) {
-            return c.freeText ? freeLine(QStringLiteral("Pose etagere"), 1000, price) : line(soap, 1000, price);
+            return c.freeText ? freeLine(QStringLiteral("Pose etagere %1").arg(round), 1000, price) : line(soap, 1000, price);
         };
         const db::Document a = sell(karim, {goods(16000)});
         std::optional<db::Document> b;
@@ -210,12 +234,8 @@ TEST_F(CreditNoteOfNoSale, ItCountsAgainstTheOneEarlierSaleOfItsPartyThatHoldsIt
         later();
         if (c.other == NoSaleCase::Later) sell(karim, {goods(16000)});
 
-        const QString linked = document(note.id).saleId.value_or(QString());
-        QStringList outcome;
-        if (!linked.isEmpty()) outcome << (linked == a.id ? QStringLiteral("A") : QStringLiteral("B"));
-        for (const QString& id : toLink())
-            if (id == a.id || (b && id == b->id)) outcome << (id == a.id ? QStringLiteral("A") : QStringLiteral("B"));
-        EXPECT_EQ(outcome.join(QLatin1Char(',')), QString::fromLatin1(c.expected));
+        const auto named = [&](const QString& id) { return id == a.id ? QStringLiteral("A") : QStringLiteral("B"); };
+        EXPECT_EQ(outcomeOf(note.id, named), QString::fromLatin1(c.expected));
     }
 }
 
@@ -228,11 +248,12 @@ TEST_F(CreditNoteOfNoSale, TheOwnersLinkIsRefusedWhereTheSaleCannotHoldIt) {
     const db::Document b = sell(karim, {line(soap, 1000, 16000)});
     const db::Document note = olderCreditNote(*docs, {line(soap, 1000, 16000)}, 16000, std::nullopt, karim);
     later();
-    ASSERT_EQ(toLink(), (QStringList{a.id, b.id}));
-    // Meanwhile the till took A's soap back, and B was cancelled.
+    ASSERT_EQ(toLink(), (QStringList{b.id, a.id}));
+    // Meanwhile the till took A's soap back, and B was cancelled, each said not to be its sale.
+    const CreditNoteAnswers elsewhere{{note.id, CreditNoteAnswer::madeForAnotherSale}};
     await(docs->creditNoteForReturn(a.id, {{await(docs->linesOf(a.id)).at(0).id, 1000}}, QStringLiteral("cash"),
-                                    std::nullopt));
-    await(docs->cancel(b.id, std::nullopt));
+                                    std::nullopt, false, elsewhere));
+    await(docs->cancel(b.id, std::nullopt, elsewhere));
     const auto link = [&](const QString& sale) {
         return failure([&] { await(linkCreditNoteToSale(*db, {}, note.id, sale)); });
     };
@@ -270,10 +291,10 @@ TEST_F(CreditNoteOfNoSale, ItsSalesAreFoundThroughThePartyTheProductOrTheWalkInS
     const std::pair<const char*, QStringList> lookUps[] = {
         {"d.party_id = ?",
          {QStringLiteral("SEARCH d USING INDEX idx_doc_party_total "), QStringLiteral("SEARCH l USING INDEX idx_lines_doc ")}},
-        {"l.unit_price = ? AND l.deleted_at IS NULL AND d.party_id IS NULL",
+        {"l.unit_price = ? AND l.deleted_at IS NULL AND d.created_at <= ?",
          {QStringLiteral("SEARCH l USING INDEX idx_lines_product_price "),
           QStringLiteral("SEARCH d USING INDEX sqlite_autoindex_documents_1 ")}},
-        {"+d.party_id IS NULL",
+        {"+d.party_id IS NULL OR",
          {QStringLiteral("SEARCH d USING INDEX idx_doc_created "), QStringLiteral("CORRELATED SCALAR SUBQUERY"),
           QStringLiteral("SEARCH l USING INDEX idx_lines_doc "),
           // Only the documents of one second are sorted by id: read nearest first as they come.
@@ -337,9 +358,11 @@ TEST_F(CreditNoteOfNoSale, WalkInSalesFarBackAreFoundToo) {
     walkInSalesRaw(QStringLiteral("sugar"), sugar, 9000, 4001, start + 5000);
     const db::Document note = olderCreditNote(*docs, {line(flour, 1000, 5000)}, 5000, std::nullopt,
                                               party(QStringLiteral("customer"), QStringLiteral("Lina")));
-    EXPECT_EQ(toLink(note.id), (QStringList{QStringLiteral("flour02001"), QStringLiteral("flour02000"),
-                                            QStringLiteral("flour01999"), QStringLiteral("flour01998"),
-                                            QStringLiteral("flour01997")}));
+    const QStringList listed = toLink(note.id);
+    EXPECT_EQ(listed.size(), db::creditNoteCandidatesMax);
+    EXPECT_EQ(listed.mid(0, 5), (QStringList{QStringLiteral("flour02001"), QStringLiteral("flour02000"),
+                                             QStringLiteral("flour01999"), QStringLiteral("flour01998"),
+                                             QStringLiteral("flour01997")}));
 }
 
 // A credit note of an older PC may arrive before its sale (made on a third PC): linked when the
@@ -391,23 +414,24 @@ struct WalkInCase {
     // the oil, "w" one at another price, "R" one whose oil came back at the till before the credit
     // note, "P" a sale to the credit note's customer, "O" one to another customer.
     const char* sales;
-    const char* expected;  // the sales (1 = the first made) it is linked to, or listed with in order
+    // As outcomeOf says it, the sales numbered 1 = the first made.
+    const char* expected;
     bool walkInNote = false;     // the credit note itself names no customer
     bool returnedAfter = false;  // the first sale's oil came back at the till after the credit note
 };
 
-TEST_F(CreditNoteOfNoSale, AWalkInSalesReturnOnACustomerCountsAgainstTheWalkInSaleThatHeldIt) {
+TEST_F(CreditNoteOfNoSale, AWalkInSalesReturnOnACustomerIsTiedOnlyWhereNoOtherSaleCouldHoldIt) {
     const WalkInCase cases[] = {
-        {"one walk-in sale held it", "W|", "1"},
-        {"seven walk-in sales held it: the nearest five are listed", "WWWWWWW|", "7,6,5,4,3"},
+        {"one walk-in sale held it", "W|", "=1"},
+        {"seven walk-in sales held it: all listed, the nearest first", "WWWWWWW|", "7,6,5,4,3,2,1"},
         {"no sale held it: nothing, and nothing to say", "w|", ""},
-        {"a sale of its customer held it: the walk-in sales are not weighed", "PW|", "1"},
-        {"two sales of its customer held it: those listed, the walk-in sales not weighed", "PPW|", "1,2"},
-        {"a walk-in sale made after it", "W|W", "1"},
-        {"a walk-in sale whose oil came back before it", "WR|", "1"},
-        {"another customer's sale", "OW|", "2"},
+        {"a sale of its customer and a walk-in sale held it: both, its customer's first", "PW|", "1,2"},
+        {"two sales of its customer and a walk-in sale", "PPW|", "2,1,3"},
+        {"a walk-in sale made after it", "W|W", "=1"},
+        {"a walk-in sale whose oil came back before it: listed with it", "WR|", "1 ~2"},
+        {"another customer's sale and a walk-in sale", "OW|", "2,1"},
         {"a walk-in credit note: the walk-in sales, the nearest first", "WW|", "2,1", true},
-        {"the oil came back at the till after it, while it counted against no sale", "W|", "1", false, true},
+        {"the oil came back at the till after it, while it counted against no sale", "W|", "=1", false, true},
     };
     const QString lina = party(QStringLiteral("customer"), QStringLiteral("Lina"));
     const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
@@ -449,10 +473,7 @@ TEST_F(CreditNoteOfNoSale, AWalkInSalesReturnOnACustomerCountsAgainstTheWalkInSa
                 if (sold[i].id == id) return QString::number(i + 1);
             return QStringLiteral("?");
         };
-        QStringList outcome;
-        if (const auto linked = document(note->id).saleId) outcome << named(*linked);
-        for (const QString& id : toLink(note->id)) outcome << named(id);
-        EXPECT_EQ(outcome.join(QLatin1Char(',')), QString::fromLatin1(c.expected));
+        EXPECT_EQ(outcomeOf(note->id, named), QString::fromLatin1(c.expected));
     }
 }
 
@@ -474,12 +495,36 @@ TEST_F(CreditNoteOfNoSale, AReturnMadeWhileItCountedAgainstNoSaleIsToldAsGoodsTh
     EXPECT_EQ(report.returnConflicts[0].kind, ReturnConflict::Kind::ReturnedTwice);
     EXPECT_EQ(report.returnConflicts[0].saleNumber, walkIn.number);
     EXPECT_EQ(report.returnConflicts[0].creditNotes, (QStringList{note.number, again.document.number}));
+    // Both made on this PC: the cause said is two credit notes for the same goods, not two PCs that
+    // had not synced (what it said before, on a store that never had a second PC).
+    const L en(Lang::En);
+    const QString numbers = isolate(note.number) + QStringLiteral(" and ") + isolate(again.document.number);
+    EXPECT_EQ(returnConflictSentence(report.returnConflicts[0], en),
+              QStringLiteral("More came back of sale ") + isolate(walkIn.number) +
+                  QStringLiteral(" than was sold: credit notes ") + numbers +
+                  QStringLiteral(" were made for the same goods. Cancel the one too many and take back from the "
+                                 "customer what it paid out."));
+    // Made on two PCs, it says so.
+    sync([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE documents SET device_id = 'dev-2' WHERE id = ?"), {again.document.id});
+    });
+    const std::vector<ReturnConflict> twoPcs = await(BackupService(*db, dir.path()).check()).returnConflicts;
+    ASSERT_EQ(twoPcs.size(), 1u);
+    EXPECT_TRUE(twoPcs[0].onSeveralPcs);
+    EXPECT_EQ(returnConflictSentence(twoPcs[0], en),
+              QStringLiteral("More came back of sale ") + isolate(walkIn.number) +
+                  QStringLiteral(" than was sold: credit notes ") + numbers +
+                  QStringLiteral(" were made on two PCs before they synced. Cancel the one too many and take back "
+                                 "from the customer what it paid out."));
 }
 
-// The owner is offered only the listed sales that can still hold the credit note: the till's
-// returns made since take theirs away, and when none is left the data check says so in its own
-// words, naming the credit note. Fault: the notice kept offering every listed sale, and pressing
-// one answered with the till's "That is more than is left of the sale to return".
+// The owner is offered only the listed sales that can still hold the credit note. Each sale it
+// could belong to asks before giving its oil back; said not to be its sale, it is offered no more,
+// and once one sale is left the sentence says so. A return that nobody was asked about (a PC of an
+// earlier version made it) leaves the sale offered no more too, but named: its oil may have been
+// paid back twice, and with no other sale left that is what the check says, in its own words.
+// Fault: the notice kept offering every listed sale, and pressing one answered with the till's
+// "That is more than is left of the sale to return"; a return under it was never told.
 TEST_F(CreditNoteOfNoSale, TheOwnerIsOfferedOnlyTheSalesThatCanStillHoldIt) {
     const db::Product oil = product(QStringLiteral("Oil"), 65000, 100000);
     std::vector<db::Document> walkIns;
@@ -494,17 +539,24 @@ TEST_F(CreditNoteOfNoSale, TheOwnerIsOfferedOnlyTheSalesThatCanStillHoldIt) {
     };
     EXPECT_EQ(offered().candidateSales, (QStringList{walkIns[2].number, walkIns[1].number, walkIns[0].number}));
 
-    const auto tillReturn = [&](const db::Document& sale) {
-        await(docs->creditNoteForReturn(sale.id, {{await(docs->linesOf(sale.id)).at(0).id, 1000}}, QStringLiteral("cash"),
-                                        std::nullopt));
+    const auto tillReturn = [&](const db::Document& sale, const CreditNoteAnswers& answers) {
+        const QString done = failure([&] {
+            await(docs->creditNoteForReturn(sale.id, {{await(docs->linesOf(sale.id)).at(0).id, 1000}},
+                                            QStringLiteral("cash"), std::nullopt, false, answers));
+        });
         later();
+        return done;
     };
-    tillReturn(walkIns[2]);
+    const CreditNoteAnswers elsewhere{{note.id, CreditNoteAnswer::madeForAnotherSale}};
+    EXPECT_EQ(tillReturn(walkIns[2], {}), QStringLiteral("a credit note that names no sale may belong to ") +
+                                              walkIns[2].number + QStringLiteral(": ") + note.number);
+    EXPECT_EQ(tillReturn(walkIns[2], elsewhere), QStringLiteral("none"));
     ReturnConflict c = offered();
     EXPECT_EQ(c.candidateSales, (QStringList{walkIns[1].number, walkIns[0].number}));
     EXPECT_EQ(c.candidateSaleIds, (QStringList{walkIns[1].id, walkIns[0].id}));
+    EXPECT_TRUE(c.spentSales.isEmpty());
 
-    tillReturn(walkIns[1]);
+    EXPECT_EQ(tillReturn(walkIns[1], elsewhere), QStringLiteral("none"));
     const L en(Lang::En);
     EXPECT_EQ(returnConflictSentence(offered(), en),
               QStringLiteral("Credit note ") + isolate(note.number) +
@@ -513,15 +565,24 @@ TEST_F(CreditNoteOfNoSale, TheOwnerIsOfferedOnlyTheSalesThatCanStillHoldIt) {
                   QStringLiteral(" can still hold it: it counts against no sale until it is linked. Link it to ") +
                   isolate(walkIns[0].number) + QStringLiteral(" if it was made for that sale."));
 
-    tillReturn(walkIns[0]);
+    // The last one's oil comes back with nobody asked, as a PC of an earlier version takes it back.
+    EXPECT_EQ(tillReturn(walkIns[0], elsewhere), QStringLiteral("none"));
+    sync([&](db::Session& s) {
+        s.execute(QStringLiteral("DELETE FROM audit_log WHERE entity_id = ? AND details = ?"), {note.id, walkIns[0].id});
+    });
     c = offered();
+    EXPECT_EQ(c.kind, ReturnConflict::Kind::PaidBackTwice);
     EXPECT_TRUE(c.candidateSales.isEmpty());
     EXPECT_EQ(c.creditNotes, QStringList{note.number});
+    EXPECT_EQ(c.saleNumber, walkIns[0].number);
     EXPECT_EQ(returnConflictSentence(c, en),
-              QStringLiteral("Credit note ") + isolate(note.number) +
-                  QStringLiteral(" names no sale, and no sale it could belong to can hold it any more: their goods came "
-                                 "back since. It counts against no sale. If its goods came back twice, cancel it and "
-                                 "take back from the customer what it paid out."));
+              QStringLiteral("Credit note ") + isolate(note.number) + QStringLiteral(" names no sale, and the only sale "
+                                                                                     "that held its goods, ") +
+                  isolate(walkIns[0].number) + QStringLiteral(", had already given them back (") +
+                  isolate(c.earlierCreditNotes.value(0)) +
+                  QStringLiteral("): it is a second credit note for goods already paid back. It counts against no "
+                                 "sale. Unless it was a goodwill credit, cancel it and take back from the customer what "
+                                 "it paid out."));
     EXPECT_EQ(failure([&] { await(linkCreditNoteToSale(*db, {}, note.id, walkIns[0].id)); }),
               QStringLiteral("more than is left to return"));
 }

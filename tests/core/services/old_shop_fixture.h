@@ -133,9 +133,10 @@ protected:
     }
 
     // A few days after the old shop's own: every window of the drawer and the notices covers it.
-    static Clock clock() {
-        return [] { return QDateTime(QDate(2026, 3, 4), QTime(10, 0), QTimeZone("Africa/Algiers")).toUTC(); };
+    Clock clock() const {
+        return [day = day] { return QDateTime(day, QTime(10, 0), QTimeZone("Africa/Algiers")).toUTC(); };
     }
+    QDate day{2026, 3, 4};
 
     db::Document sale(const QString& number) {
         const auto found = await(docs->findByNumber(number));
@@ -156,27 +157,56 @@ protected:
         return out;
     }
 
-    // The return of `pieces` of each named line, in cash: what it pays back, or why it is refused.
-    QString giveBack(const QString& number, const QHash<QString, int64_t>& pieces) {
+    // The id of the credit note of that number.
+    QString creditNoteId(const QString& number) { return sale(number).id; }
+
+    // The return of `pieces` of each named line, in cash, with the user's answers about credit
+    // notes of no sale (by their numbers): what it pays back, or why it is refused, or "asks about"
+    // the credit notes it waits for an answer on.
+    QString giveBack(const QString& number, const QHash<QString, int64_t>& pieces,
+                     const QHash<QString, CreditNoteAnswer>& answers = {}) {
         const db::Document d = sale(number);
         QtyByLine chosen;
         for (const db::DocumentLine& l : await(docs->linesOf(d.id)))
             if (pieces.contains(l.label)) chosen.insert(l.id, pieces.value(l.label) * 1000);
         try {
             return QStringLiteral("pays back %1").arg(
-                await(docs->creditNoteForReturn(d.id, chosen, QStringLiteral("cash"), std::nullopt)).paidBack);
+                await(docs->creditNoteForReturn(d.id, chosen, QStringLiteral("cash"), std::nullopt, false, byId(answers)))
+                    .paidBack);
         } catch (const RefusedException& e) {
             return QString::fromUtf8(e.what());
+        } catch (const CreditNoteQuestionException& e) {
+            return asked(e);
         }
     }
 
-    QString cancel(const QString& number) {
+    QString cancel(const QString& number, const QHash<QString, CreditNoteAnswer>& answers = {}) {
         try {
-            await(docs->cancel(sale(number).id, std::nullopt));
+            await(docs->cancel(sale(number).id, std::nullopt, byId(answers)));
             return QStringLiteral("cancelled");
         } catch (const RefusedException& e) {
             return QString::fromUtf8(e.what());
+        } catch (const CreditNoteQuestionException& e) {
+            return asked(e);
         }
+    }
+
+    // "asks about AV-2026-0003 (1 Coffee 48000)": the credit notes a question names, with their goods.
+    static QString asked(const CreditNoteQuestionException& e) {
+        QStringList notes;
+        for (const UndecidedCreditNote& c : e.creditNotes()) {
+            QStringList goods;
+            for (const UndecidedCreditNote::Goods& g : c.goods)
+                goods << QStringLiteral("%1 %2 %3").arg(g.qty / 1000).arg(g.label).arg(g.unitPrice);
+            notes << c.number + QStringLiteral(" (") + goods.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        return QStringLiteral("asks about ") + notes.join(QStringLiteral(", "));
+    }
+
+    CreditNoteAnswers byId(const QHash<QString, CreditNoteAnswer>& byNumber) {
+        CreditNoteAnswers out;
+        for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it) out.insert(creditNoteId(it.key()), it.value());
+        return out;
     }
 
     QTemporaryDir dir;

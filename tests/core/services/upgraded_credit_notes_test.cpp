@@ -64,12 +64,14 @@ protected:
 // either of Karim's sales could hold; TK-2026-0005 Lina 2 Dish soaps, one returned at the till
 // (AV-2026-0005). Fault: through a store or backup of schema 14, TK-2026-0001 read "Oil 1/1" and
 // paid its 650 DA back again, TK-2026-0002 paid back 420 DA, and nothing was listed; through every
-// door the walk-in sale TK-2026-0003 paid its oil back again, and nothing was said.
+// door the walk-in sale TK-2026-0003 paid its oil back again, and nothing was said. AV-2026-0004's
+// oil could be TK-2026-0003's or a second refund of TK-2026-0001's (whose oil AV-2026-0001 had
+// already brought back): it is tied to neither, and TK-2026-0003 asks before giving its oil back.
 TEST_P(UpgradedShop, EveryOldCreditNoteCountsOnceWhateverVersionWroteTheStore) {
     const std::vector<std::pair<QString, QStringList>> left{
         {QStringLiteral("TK-2026-0001"), {QStringLiteral("Oil 0/1")}},
         {QStringLiteral("TK-2026-0002"), {QStringLiteral("Shampoo 0/1"), QStringLiteral("Biscuits 2/2")}},
-        {QStringLiteral("TK-2026-0003"), {QStringLiteral("Oil 0/1")}},
+        {QStringLiteral("TK-2026-0003"), {QStringLiteral("Oil 1/1")}},
         {QStringLiteral("TK-2026-0004"), {QStringLiteral("Biscuits 1/1")}},
         {QStringLiteral("TK-2026-0005"), {QStringLiteral("Dish soap 1/2")}},
     };
@@ -78,17 +80,24 @@ TEST_P(UpgradedShop, EveryOldCreditNoteCountsOnceWhateverVersionWroteTheStore) {
     const std::vector<std::pair<QString, QString>> cancels{
         {QStringLiteral("TK-2026-0001"), QStringLiteral("cancel its returns first: AV-2026-0001")},
         {QStringLiteral("TK-2026-0002"), QStringLiteral("cancel its returns first: AV-2026-0002")},
-        {QStringLiteral("TK-2026-0003"), QStringLiteral("cancel its returns first: AV-2026-0004")},
+        {QStringLiteral("TK-2026-0003"), QStringLiteral("asks about AV-2026-0004 (1 Oil 65000)")},
+        {QStringLiteral("TK-2026-0004"), QStringLiteral("asks about AV-2026-0003 (1 Biscuits 5000)")},
         {QStringLiteral("TK-2026-0005"), QStringLiteral("cancel its returns first: AV-2026-0005")},
     };
     for (const auto& [number, expected] : cancels) EXPECT_EQ(cancel(number), expected) << number.toStdString();
 
-    // The credit note either of Karim's sales could hold is listed with both, and only it.
+    // The credit notes more than one sale could hold are listed with them, and only they: Karim's
+    // biscuit with both his sales, the nearest first; Lina's oil with TK-2026-0003, and with
+    // TK-2026-0001, whose oil came back already.
     std::vector<ReturnConflict> listed = checked();
-    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].kind, ReturnConflict::Kind::SaleUnknown);
     EXPECT_EQ(listed[0].creditNotes, QStringList{QStringLiteral("AV-2026-0003")});
-    EXPECT_EQ(listed[0].candidateSales, (QStringList{QStringLiteral("TK-2026-0002"), QStringLiteral("TK-2026-0004")}));
+    EXPECT_EQ(listed[0].candidateSales, (QStringList{QStringLiteral("TK-2026-0004"), QStringLiteral("TK-2026-0002")}));
+    EXPECT_EQ(listed[1].kind, ReturnConflict::Kind::SaleUnknown);
+    EXPECT_EQ(listed[1].creditNotes, QStringList{QStringLiteral("AV-2026-0004")});
+    EXPECT_EQ(listed[1].candidateSales, QStringList{QStringLiteral("TK-2026-0003")});
+    EXPECT_EQ(listed[1].spentSales, QStringList{QStringLiteral("TK-2026-0001")});
 
     // The drawer: 2 000 DA of float, 2 090 sold, 1 830 paid back, each once.
     if (wholeStore()) {
@@ -99,10 +108,15 @@ TEST_P(UpgradedShop, EveryOldCreditNoteCountsOnceWhateverVersionWroteTheStore) {
     EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0001"), {{QStringLiteral("Oil"), 1}}),
               QStringLiteral("more than is left to return"));
     EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0003"), {{QStringLiteral("Oil"), 1}}),
-              QStringLiteral("more than is left to return"));
+              QStringLiteral("asks about AV-2026-0004 (1 Oil 65000)"));
+    // A return refused whatever the answer asks nothing; Karim's biscuits ask about his credit note.
     EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0002"), {{QStringLiteral("Shampoo"), 1}, {QStringLiteral("Biscuits"), 2}}),
               QStringLiteral("more than is left to return"));
-    EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0002"), {{QStringLiteral("Biscuits"), 2}}), QStringLiteral("pays back 10000"));
+    EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0002"), {{QStringLiteral("Biscuits"), 2}}),
+              QStringLiteral("asks about AV-2026-0003 (1 Biscuits 5000)"));
+    EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0002"), {{QStringLiteral("Biscuits"), 2}},
+                       {{QStringLiteral("AV-2026-0003"), CreditNoteAnswer::madeForAnotherSale}}),
+              QStringLiteral("pays back 10000"));
     EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0005"), {{QStringLiteral("Dish soap"), 2}}),
               QStringLiteral("more than is left to return"));
     EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0005"), {{QStringLiteral("Dish soap"), 1}}), QStringLiteral("pays back 16000"));
@@ -112,10 +126,11 @@ TEST_P(UpgradedShop, EveryOldCreditNoteCountsOnceWhateverVersionWroteTheStore) {
                                         QStringLiteral("Oil 20"), QStringLiteral("Shampoo 20")}));
     }
 
-    // TK-2026-0002's biscuits came back at the till: only TK-2026-0004 can still hold AV-2026-0003.
+    // Said not to be made for TK-2026-0002: only TK-2026-0004 can still hold AV-2026-0003.
     listed = checked();
-    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].candidateSales, QStringList{QStringLiteral("TK-2026-0004")});
+    EXPECT_EQ(listed[0].candidateSalesTotal, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, UpgradedShop,

@@ -10,6 +10,9 @@
 #include "app/widgets/money_text.h"
 #include "core/services/backup_service.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,14 +94,15 @@ protected:
     }
 };
 
-// Fault: opened from what the schema-14 version left, TK-2026-0001's and TK-2026-0003's oil read
-// "/ 1" and TK-2026-0002's shampoo "/ 1", though their old credit notes stood; from the schema-13
-// store, TK-2026-0003's oil (its credit note on Lina, its note empty) read "/ 1".
+// Fault: opened from what the schema-14 version left, TK-2026-0001's oil read "/ 1" and
+// TK-2026-0002's shampoo "/ 1", though their old credit notes stood.
 TEST_P(UpgradedStoreReturns, EachLineOffersWhatItsOldCreditNotesLeft) {
     expectLeftToReturn({
         {QStringLiteral("TK-2026-0001"), {QStringLiteral("/ 0")}},                       // walk-in; back on Lina, noted
         {QStringLiteral("TK-2026-0002"), {QStringLiteral("/ 0"), QStringLiteral("/ 2")}},  // the shampoo, note empty
-        {QStringLiteral("TK-2026-0003"), {QStringLiteral("/ 0")}},                       // walk-in; back on Lina, note empty
+        // walk-in; an oil came back on Lina, note empty, which TK-2026-0001's oil could be too: it
+        // is listed, counted nowhere, and the return asks about it first
+        {QStringLiteral("TK-2026-0003"), {QStringLiteral("/ 1")}},
         {QStringLiteral("TK-2026-0004"), {QStringLiteral("/ 1")}},  // its biscuit's credit note is listed, counted nowhere
         {QStringLiteral("TK-2026-0005"), {QStringLiteral("/ 1")}},  // one soap of two came back at the till
     });
@@ -116,5 +120,99 @@ INSTANTIATE_TEST_SUITE_P(Old, UpgradedStoreReturns,
                                            UpgradedStore{"Store14", upgraded_shop::store14(), false},
                                            UpgradedStore{"Backup14", upgraded_shop::backup14(), true}),
                          [](const ::testing::TestParamInfo<UpgradedStore>& info) { return std::string(info.param.name); });
+
+// --- the Corner Deli, as 40086fc left it (tests/data/upgraded_store) -------------------------
+
+class CornerDeliTill : public OldShopTill {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(copyStoreFile(corner_deli::of("15").store, dir.path(), QStringLiteral("pos")));
+        PosTest::SetUp();
+        signInAs(QStringLiteral("owner"));
+    }
+    // The question the dialog asks, once it is shown.
+    QDialog* question() {
+        QDialog* found = nullptr;
+        waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("creditNoteQuestion"))
+                    found = qobject_cast<QDialog*>(w);
+            return found != nullptr;
+        });
+        return found;
+    }
+    QString saleOf(const QString& creditNote) {
+        return sqlite(QStringLiteral("SELECT s.number FROM documents c LEFT JOIN documents s ON s.id = c.sale_id "
+                                     "WHERE c.number = '%1'")
+                          .arg(creditNote))
+            .trimmed();
+    }
+    // One piece of each line chosen, and Confirm.
+    void returnOne(ReturnDialog& d) {
+        for (const auto& row : d.lineRows()) QTest::mouseClick(row.plus, Qt::LeftButton);
+        QTest::mouseClick(d.confirmButton(), Qt::LeftButton);
+    }
+};
+
+// Walk-in TK-2026-0007's oil, which Lina's second oil (AV-2026-0004, its note empty) may be: the
+// dialog names that credit note and its goods. Told it was made for another sale, the oil comes
+// back and its 650 DA are paid out, once. Fault: AV-2026-0004 was tied to this sale without a word,
+// and the sale's real return was refused with "more than is left to return".
+TEST_F(CornerDeliTill, TheWalkInSalesReturnAsksAboutTheCreditNoteItMayHoldAndGoesOnWhenToldItIsAnothers) {
+    auto d = openReturn(QStringLiteral("TK-2026-0007"));
+    ASSERT_TRUE(d->sale().has_value());
+    EXPECT_EQ(d->lineRows().at(0).left->text(), QStringLiteral("/ 1"));
+    returnOne(*d);
+    QDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    const QString said = asked->findChild<QLabel*>(QStringLiteral("creditNoteQuestionText"))->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("AV-2026-0004")) && said.contains(QStringLiteral("1 × Oil")) &&
+                said.contains(QStringLiteral("Lina")) && said.contains(QStringLiteral("TK-2026-0007")))
+        << said.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM documents WHERE kind = 'credit_note'")), 6);
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("creditNoteMadeForAnotherSale")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT total FROM documents WHERE kind = 'credit_note' AND note = 'TK-2026-0007'"))
+                  .trimmed(),
+              QStringLiteral("65000"));
+    EXPECT_EQ(saleOf(QStringLiteral("AV-2026-0004")), QString());
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM audit_log WHERE action = 'credit_note_not_for_sale'")).trimmed(),
+              QStringLiteral("1"));
+}
+
+// Told that AV-2026-0005 was made for TK-2026-0008 itself: it is tied there, the dialog shows the
+// sale again with its milk back already ("/ 0"), and nothing is paid out.
+TEST_F(CornerDeliTill, ToldTheCreditNoteWasMadeForThisSaleTheDialogShowsWhatIsLeft) {
+    auto d = openReturn(QStringLiteral("TK-2026-0008"));
+    ASSERT_TRUE(d->sale().has_value());
+    returnOne(*d);
+    QDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("creditNoteMadeForThisSale")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return saleOf(QStringLiteral("AV-2026-0005")) == QLatin1String("TK-2026-0008"); }));
+    ASSERT_TRUE(waitUntil([&] { return !d->lineRows().empty() && d->lineRows()[0].left->text() == QLatin1String("/ 0"); }));
+    EXPECT_FALSE(d->lineRows()[0].plus->isEnabled());
+    EXPECT_FALSE(d->confirmButton()->isEnabled());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM documents WHERE kind = 'credit_note'")), 6);
+}
+
+// The return dialog of a cancelled sale says so, and stays so (it was blank after a passing notice).
+TEST_F(CornerDeliTill, ACancelledSalesReturnDialogSaysItWasCancelled) {
+    const QString saleId = await(scope->documentService().findByNumber(QStringLiteral("TK-2026-0006")))->id;
+    const QString note = await(scope->documentService().findByNumber(QStringLiteral("AV-2026-0005")))->id;
+    await(scope->documentService().cancel(saleId, std::nullopt, {{note, CreditNoteAnswer::madeForAnotherSale}}));
+    auto d = openReturn(QStringLiteral("TK-2026-0006"));
+    EXPECT_FALSE(d->sale().has_value());
+    ASSERT_TRUE(d->cancelledLabel()->isVisible());
+    EXPECT_EQ(d->cancelledLabel()->text(),
+              QStringLiteral("Sale ") + isolate(QStringLiteral("TK-2026-0006")) +
+                  QStringLiteral(" was cancelled: nothing is left to return."));
+    // Another sale looked up next: the words go.
+    d->numberEdit()->setText(QStringLiteral("TK-2026-0001"));
+    QTest::mouseClick(d->findButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return d->sale().has_value(); }));
+    EXPECT_FALSE(d->cancelledLabel()->isVisible());
+}
 
 }  // namespace

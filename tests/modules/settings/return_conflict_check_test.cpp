@@ -43,12 +43,12 @@ TEST_F(ReturnConflictCheckTest, TheCheckListsReturnsTwoPcsMadeApart) {
     // TK-2026-0006 cancelled on the main PC, AVB-2026-0001 made against it on another; TK-2026-0007
     // (two padlocks) returned in full on both PCs: AV-2026-0002 and AVB-2026-0002.
     exec(QStringLiteral(
-        "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total, sale_id) VALUES "
-        "('s-6', 10, 20, 'receipt', 'TK-2026-0006', 10, 'cancelled', 90000, NULL), "
-        "('c-1', 15, 15, 'credit_note', 'AVB-2026-0001', 15, 'final', 90000, 's-6'), "
-        "('s-7', 30, 30, 'receipt', 'TK-2026-0007', 30, 'final', 100000, NULL), "
-        "('c-2', 40, 40, 'credit_note', 'AV-2026-0002', 40, 'final', 100000, 's-7'), "
-        "('c-3', 41, 41, 'credit_note', 'AVB-2026-0002', 41, 'final', 100000, 's-7')"));
+        "INSERT INTO documents (id, created_at, updated_at, device_id, kind, number, date, status, total, sale_id) "
+        "VALUES ('s-6', 10, 20, 'pc-a', 'receipt', 'TK-2026-0006', 10, 'cancelled', 90000, NULL), "
+        "('c-1', 15, 15, 'pc-b', 'credit_note', 'AVB-2026-0001', 15, 'final', 90000, 's-6'), "
+        "('s-7', 30, 30, 'pc-a', 'receipt', 'TK-2026-0007', 30, 'final', 100000, NULL), "
+        "('c-2', 40, 40, 'pc-a', 'credit_note', 'AV-2026-0002', 40, 'final', 100000, 's-7'), "
+        "('c-3', 41, 41, 'pc-b', 'credit_note', 'AVB-2026-0002', 41, 'final', 100000, 's-7')"));
     exec(QStringLiteral(
         "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, line_total, "
         "source_line_id) VALUES "

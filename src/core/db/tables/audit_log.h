@@ -56,6 +56,10 @@ extern const QString delete_;  // "delete": `delete` is a C++ keyword
 extern const QString adjust;  // "adjust"
 extern const QString loss;  // "loss"
 extern const QString remove;  // "remove"
+// Of a credit note that names no sale (details: the sale's id): the user tied it to the sale, or
+// said it was not made for that sale.
+extern const QString creditNoteLinked;  // "credit_note_linked"
+extern const QString creditNoteNotForSale;  // "credit_note_not_for_sale"
 
 // "sale 1 234,00 DA": a till sale with its total as shown.
 inline QString saleOf(const QString& totalText) { return sale + QLatin1Char(' ') + totalText; }

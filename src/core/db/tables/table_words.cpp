@@ -56,6 +56,8 @@ const QString vantrel::db::auditActions::delete_ = QStringLiteral("delete");
 const QString vantrel::db::auditActions::adjust = QStringLiteral("adjust");
 const QString vantrel::db::auditActions::loss = QStringLiteral("loss");
 const QString vantrel::db::auditActions::remove = QStringLiteral("remove");
+const QString vantrel::db::auditActions::creditNoteLinked = QStringLiteral("credit_note_linked");
+const QString vantrel::db::auditActions::creditNoteNotForSale = QStringLiteral("credit_note_not_for_sale");
 
 // cash_movements.h
 const QString vantrel::db::cashMovementKinds::deposit = QStringLiteral("deposit");

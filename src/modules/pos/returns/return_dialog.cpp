@@ -1,9 +1,11 @@
 #include "modules/pos/returns/return_dialog.h"
 
+#include "app/sales/credit_note_question_dialog.h"
 #include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/users/require_permission.h"
 #include "app/widgets/reading_side.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
@@ -16,7 +18,9 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
+#include "core/auth/permission.h"
 #include "l10n/common_texts.h"
+#include "l10n/credit_note_question_texts.h"
 #include "l10n/pos_texts.h"
 #include "l10n/print_texts.h"
 #include "modules/pos/returns/print_voucher.h"
@@ -114,6 +118,11 @@ ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidg
     choiceList_->addWidget(choose);
     choiceBox_->setVisible(false);
     column->addWidget(choiceBox_);
+    cancelledLabel_ = plainLabel(QString(), TextStyle::BodyLarge, content);
+    cancelledLabel_->setObjectName(QStringLiteral("returnSaleCancelled"));
+    cancelledLabel_->setWordWrap(true);
+    cancelledLabel_->hide();
+    column->addWidget(cancelledLabel_);
 
     saleBox_ = new QWidget(content);
     auto* saleColumn = new QVBoxLayout(saleBox_);
@@ -221,6 +230,7 @@ void ReturnDialog::take(QFuture<ReturnLookup> lookup) {
                 showSale(std::nullopt, {}, {});
                 return;
             }
+            showCancelled(found.cancelledNumber);
             if (!found.sale) {
                 showSale(std::nullopt, {}, {});
                 toast(this, currentL()(found.cancelled ? texts::saleCancelledNoReturn : texts::noSaleWithNumber), true);
@@ -264,6 +274,7 @@ void ReturnDialog::showChoices(const std::vector<db::Document>& choices) {
 
 void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines,
                             ReturnHistory before) {
+    if (!sale || !sale_ || sale->id != sale_->id) answers_.clear();
     sale_ = std::move(sale);
     lines_ = std::move(lines);
     before_ = std::move(before);
@@ -446,16 +457,70 @@ void ReturnDialog::confirm() {
     // the refund is reckoned there again, against the returns saved by then.
     QFuture<CreditNote> written = scope_->documentService().creditNoteForReturn(
         sale_->id, chosen_, refund == Refund::cash ? QStringLiteral("cash") : QStringLiteral("voucher"), userId,
-        refund != Refund::cash);
+        refund != Refund::cash, answers_);
     continueOn(this, std::move(written)).then([this, refund](QFuture<CreditNote> f) {
         try {
             finish(f.result(), refund);
+        } catch (const CreditNoteQuestionException& question) {
+            busy_ = false;
+            refresh();
+            askAboutCreditNotes(question);
         } catch (...) {
             busy_ = false;
             refresh();
             failureToast(this, std::current_exception(), "return");
         }
     });
+}
+
+void ReturnDialog::askAboutCreditNotes(const CreditNoteQuestionException& question) {
+    const QString saleId = question.saleId();
+    busy_ = true;
+    refresh();
+    // Where an old credit note was made decides what the sale can still give back: a right of
+    // those who may cancel sales, as the owner's link is.
+    continueOn(this, askCreditNoteQuestion(this, question))
+        .then([this](const std::optional<std::pair<QString, CreditNoteAnswer>>& answer) -> QFuture<bool> {
+            if (!answer) return QtFuture::makeReadyFuture(false);
+            answers_.insert(answer->first, answer->second);
+            return requirePermission(this, scope_, Permission::cancelSales);
+        })
+        .then([this, saleId](bool allowed) -> QFuture<bool> {
+            if (!allowed || !sale_ || sale_->id != saleId) {
+                answers_.clear();
+                return QtFuture::makeReadyFuture(false);
+            }
+            // Tied to this sale: recorded now, and the sale shown again with what is left of it.
+            QStringList tied;
+            for (auto it = answers_.cbegin(); it != answers_.cend(); ++it)
+                if (*it == CreditNoteAnswer::madeForThisSale) tied << it.key();
+            if (tied.isEmpty()) return QtFuture::makeReadyFuture(true);
+            std::optional<QString> userId;
+            if (const auto& user = scope_->session().value()) userId = user->id;
+            CreditNoteAnswers ties;
+            for (const QString& id : tied) ties.insert(id, CreditNoteAnswer::madeForThisSale);
+            return continueOn(this, scope_->documentService().answerCreditNoteQuestions(saleId, ties, userId))
+                .then([this, saleId] {
+                    take(lookupReturnById(scope_->documentService(), saleId));
+                    return false;
+                });
+        })
+        .then([this](bool again) {
+            busy_ = false;
+            refresh();
+            if (again) confirm();  // made for another sale: the return goes on
+        })
+        .onFailed([this] {
+            busy_ = false;
+            answers_.clear();
+            refresh();
+            failureToast(this, std::current_exception(), "credit note question");
+        });
+}
+
+void ReturnDialog::showCancelled(const QString& number) {
+    cancelledLabel_->setText(number.isEmpty() ? QString() : texts::returnOfCancelledSaleShown(currentL(), number));
+    cancelledLabel_->setVisible(!number.isEmpty());
 }
 
 void ReturnDialog::finish(const CreditNote& note, Refund refund) {

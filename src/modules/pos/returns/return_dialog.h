@@ -54,6 +54,8 @@ public:
     GrowingRows* scrollArea() const { return scroll_; }
     QPushButton* findButton() const { return find_; }
     QLabel* saleLabel() const { return saleLabel_; }
+    // Says that the sale looked up was cancelled and nothing is left to return; hidden otherwise.
+    QLabel* cancelledLabel() const { return cancelledLabel_; }
     // The sales of one number to choose from (shown only when several carry it).
     QWidget* choiceBox() const { return choiceBox_; }
     struct LineRow {
@@ -97,6 +99,12 @@ private:
     void refresh();
     void confirm();
     void finish(const CreditNote& note, Refund refund);
+    // A credit note of no sale may belong to the sale: asks where it was made (after the right to
+    // decide it is checked), then confirms again with the answer, or, tied to this sale, shows what
+    // is left of the sale to return.
+    void askAboutCreditNotes(const CreditNoteQuestionException& question);
+    // The sale looked up was cancelled: said in the dialog, by its number (empty: hidden).
+    void showCancelled(const QString& number);
 
     AppScope* scope_;
     bool lookupOnShow_;
@@ -108,6 +116,7 @@ private:
     ReturnHistory before_;
     std::vector<int64_t> returned_;  // per line of the sale, what came back before
     QtyByLine chosen_;
+    CreditNoteAnswers answers_;  // given for the sale shown, sent with each confirmation
     QSet<QString> unreadable_;  // lines whose typed quantity is not one that can come back
     QSet<QString> typingEnded_;  // of those, the lines whose typing ended (Enter, the field left)
 
@@ -118,6 +127,7 @@ private:
     QVBoxLayout* choiceList_ = nullptr;
     QWidget* saleBox_ = nullptr;
     QLabel* saleLabel_ = nullptr;
+    QLabel* cancelledLabel_ = nullptr;
     QVBoxLayout* linesBox_ = nullptr;
     std::vector<LineRow> rows_;
     MoneyText* total_ = nullptr;

@@ -15,6 +15,7 @@ ReturnLookup withLines(DocumentService& documents, db::Session& s, std::optional
     ReturnLookup out;
     if (!found || !isReturnable(*found)) {
         out.cancelled = found && isCancelledSale(*found);
+        if (out.cancelled) out.cancelledNumber = found->number;
         return out;
     }
     out.lines = documents.linesOfIn(s, found->id);
@@ -37,6 +38,7 @@ QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number) {
         if (returnable.empty()) {
             ReturnLookup out;
             out.cancelled = cancelled;
+            if (cancelled) out.cancelledNumber = number.trimmed().toUpper();
             return out;
         }
         if (returnable.size() > 1) {

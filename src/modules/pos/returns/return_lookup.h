@@ -23,6 +23,7 @@ struct ReturnLookup {
     // No sale to return from, but a cancelled receipt or invoice carries the number (or is the
     // one asked for): said as such rather than as an unknown number.
     bool cancelled = false;
+    QString cancelledNumber;  // that cancelled sale's number
 };
 
 QFuture<ReturnLookup> lookupReturn(DocumentService documents, QString number);

@@ -1,0 +1,55 @@
+#pragma once
+// Texts of the question a return or a cancel asks about a credit note of an earlier version that
+// names no sale and may belong to the sale (credit_note_question.h), and of a cancelled sale's
+// return.
+
+#include "l10n/l10n.h"
+
+namespace vantrel::texts {
+
+// The question's title: "A credit note may belong to this sale".
+inline QString creditNoteQuestionTitle(const L& l) {
+    return l.pick(QStringLiteral("قد يعود مرتجع إلى هذا البيع"), QStringLiteral("A credit note may belong to this sale"),
+                  QStringLiteral("Un avoir peut appartenir à cette vente"));
+}
+
+// "Credit note AV-2026-0003 (05/03/2026, Nadia) brought back 1 × Coffee and paid back 480,00 DA. It
+// names no sale and may have been made for sale TK-2026-0002: if it was, those goods already came
+// back, and giving them back again would pay them twice." `who`: the customer's name, or the words
+// for a walk-in customer; `goods`: "1 × Coffee, 2 × Jam"; `paid`: the amount as shown.
+inline QString creditNoteQuestion(const L& l, const QString& note, const QString& day, const QString& who,
+                                  const QString& goods, const QString& paid, const QString& sale) {
+    const QString n = isolate(note), d = isolate(day), s = isolate(sale), p = isolate(paid);
+    return l.pick(QStringLiteral("المرتجع %1 (%2، %3) أعاد %4 وردّ %5. لا يذكر أي بيع وقد يكون صدر للبيع %6: إن كان "
+                                 "كذلك فقد عادت هذه السلع من قبل، وإرجاعها مرة أخرى يردّ ثمنها مرتين.")
+                      .arg(n, d, who, goods, p, s),
+                  QStringLiteral("Credit note %1 (%2, %3) brought back %4 and paid back %5. It names no sale and may "
+                                 "have been made for sale %6: if it was, those goods already came back, and giving "
+                                 "them back again would pay them twice.")
+                      .arg(n, d, who, goods, p, s),
+                  QStringLiteral("L'avoir %1 (%2, %3) a repris %4 et remboursé %5. Il ne nomme aucune vente et a pu "
+                                 "être fait pour la vente %6 : si c'est le cas, ces articles sont déjà revenus, et les "
+                                 "rendre encore les rembourserait deux fois.")
+                      .arg(n, d, who, goods, p, s));
+}
+
+// The two answers: "It was made for TK-2026-0002", "It was made for another sale".
+inline QString creditNoteMadeForThisSale(const L& l, const QString& sale) {
+    const QString s = isolate(sale);
+    return l.pick(QStringLiteral("صدر للبيع %1").arg(s), QStringLiteral("It was made for %1").arg(s),
+                  QStringLiteral("Il a été fait pour %1").arg(s));
+}
+inline QString creditNoteMadeForAnotherSale(const L& l) {
+    return l.pick(QStringLiteral("صدر لبيع آخر"), QStringLiteral("It was made for another sale"),
+                  QStringLiteral("Il a été fait pour une autre vente"));
+}
+
+// The return dialog of a cancelled sale: "Sale TK-2026-0002 was cancelled: nothing is left to return."
+inline QString returnOfCancelledSaleShown(const L& l, const QString& sale) {
+    const QString s = isolate(sale);
+    return l.pick(QStringLiteral("أُلغي البيع %1: لم يبقَ منه شيء لإرجاعه.").arg(s),
+                  QStringLiteral("Sale %1 was cancelled: nothing is left to return.").arg(s),
+                  QStringLiteral("La vente %1 a été annulée : il ne reste rien à retourner.").arg(s));
+}
+
+}  // namespace vantrel::texts
