@@ -128,6 +128,7 @@ bool knownReturnCaseKind(const ReturnConflict& c) {
     case ReturnConflict::Kind::ReturnedTwice:
     case ReturnConflict::Kind::RefundedTooMuch:
     case ReturnConflict::Kind::SaleUnknown:
+    case ReturnConflict::Kind::PaidBackTwice:
         return true;
     default:
         return false;

@@ -9,12 +9,20 @@
 #include <algorithm>
 
 #include "app/assist/return_case_list.h"
+#include "app/scope/app_scope.h"
+#include "app/users/require_permission.h"
+#include "app/widgets/confirm_dialog.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/toast.h"
+#include "core/async/continue_on.h"
+#include "core/services/return_conflicts.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
 #include "l10n/common_texts.h"
 #include "l10n/credit_note_list_texts.h"
+#include "l10n/return_conflict_texts.h"
 
 namespace vantrel {
 
@@ -37,12 +45,51 @@ ReturnCasesDialog::ReturnCasesDialog(AppScope* scope, ReturnCaseGroup group, QWi
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     footer->addWidget(close);
     column->addLayout(footer);
+    if (group == ReturnCaseGroup::Undecided) addTieEachToOwnCustomersSale(scope);
     // The cases of the group as the notices have them now, and each new list while open.
     NoticesModel::of(scope).returnCases().follow(this, [this, group](const std::vector<ReturnConflict>& all) {
         std::vector<ReturnConflict> mine;
         for (const ReturnConflict& c : all)
             if (inReturnCaseGroup(c, group)) mine.push_back(c);
         panel_->setCases(std::move(mine));
+    });
+}
+
+// Many credit notes at once only by the owner's explicit choice: each is tied where exactly one sale
+// of its own customer can hold it, after the owner read what that means; the others stay listed.
+void ReturnCasesDialog::addTieEachToOwnCustomersSale(AppScope* scope) {
+    QPushButton* tie = makeButton(QString(), ButtonVariant::Outlined, this);
+    tie->setObjectName(QStringLiteral("tieEachToOwnCustomersSale"));
+    tie->setAutoDefault(false);
+    followLanguage(tie, [tie] {
+        tie->setText(texts::tieEachToOwnCustomersSale(currentL()));
+        tie->setToolTip(texts::tieEachToOwnCustomersSaleHint(currentL()));
+    });
+    actions_->addWidget(tie);
+    connect(tie, &QPushButton::clicked, this, [this, scope, tie] {
+        tie->setEnabled(false);
+        continueOn(this, confirmDialog(this, texts::tieEachToOwnCustomersSaleHint(currentL())))
+            .then([this, scope](bool go) -> QFuture<bool> {
+                if (!go) return QtFuture::makeReadyFuture(false);
+                // It decides what sales can still give back: a right of those who may cancel sales.
+                return requirePermission(this, scope, Permission::cancelSales);
+            })
+            .then([this, scope](bool allowed) -> QFuture<std::optional<int>> {
+                if (!allowed) return QtFuture::makeReadyFuture(std::optional<int>());
+                std::optional<QString> userId;
+                if (const auto& user = scope->session().value()) userId = user->id;
+                return continueOn(this, tieEachToItsOwnCustomersSale(scope->db(), scope->clock(), userId,
+                                                                     scope->deviceId()))
+                    .then([](int tied) { return std::optional<int>(tied); });
+            })
+            .then([this, tie](const std::optional<int>& tied) {
+                tie->setEnabled(true);
+                if (tied) toast(this, texts::tiedToOwnCustomersSale(currentL(), *tied));
+            })
+            .onFailed([this, tie] {
+                tie->setEnabled(true);
+                failureToast(this, std::current_exception(), "tie credit notes");
+            });
     });
 }
 

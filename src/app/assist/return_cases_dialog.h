@@ -24,6 +24,8 @@ public:
     QHBoxLayout* footerActions() const { return actions_; }
 
 private:
+    void addTieEachToOwnCustomersSale(AppScope* scope);
+
     ReturnCasePanel* panel_;
     QHBoxLayout* actions_;
 };

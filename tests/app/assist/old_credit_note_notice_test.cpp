@@ -20,6 +20,7 @@
 #include "core/db/session.h"
 #include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
+#include "l10n/return_conflict_texts.h"
 #include "support/old_shop.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
@@ -257,6 +258,68 @@ TEST_F(UpgradedCreditNoteNotice, OnlyTheSalesThatCanStillHoldItAreOfferedAndARet
     EXPECT_EQ(shown(av).size(), 1);
     EXPECT_TRUE(shown(av).value(0).contains(tk4) && shown(av).value(0).contains(tk2));
     useLook(Lang::En);
+}
+
+// The Corner Deli shop as the schema-15 version left it: Tom's milk credit note (AV-2026-0005)
+// could be his own TK-2026-0004 or the walk-in TK-2026-0008, so nothing ties it by itself. The list
+// offers the owner to tie each credit note to its own customer's sale at once, only as a choice
+// read and confirmed: a cancelled question changes nothing, a confirmed one ties Tom's milk to his
+// sale and says how many were tied.
+class DeliCreditNoteNotice : public OldCreditNoteNotice {
+protected:
+    QString storeFile() const override { return corner_deli::of("15").store; }
+    QString saleOf(const QString& number) {
+        return await(db->run([number](db::Session& s) {
+            const auto row = s.queryOne(QStringLiteral("SELECT coalesce(sale.number, '') AS sale FROM documents AS cn "
+                                                       "LEFT JOIN documents AS sale ON sale.id = cn.sale_id "
+                                                       "WHERE cn.number = ?"),
+                                        {number});
+            return row ? row->text(QStringLiteral("sale")) : QString();
+        }));
+    }
+    QDialog* confirmation() {
+        QDialog* found = nullptr;
+        waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("confirmDialog") && w->isVisible()) found = qobject_cast<QDialog*>(w);
+            return found != nullptr;
+        });
+        return found;
+    }
+};
+
+TEST_F(DeliCreditNoteNotice, TheOwnerTiesEachToItsOwnCustomersSaleOnlyByAConfirmedChoice) {
+    db::User owner;
+    await(db->run([&](db::Session& s) { owner = s.users().select(QStringLiteral("role = 'owner'")).at(0); }));
+    scope->signIn(owner);
+    ASSERT_TRUE(waitUntil([&] { return told(); }));
+    ASSERT_EQ(saleOf(QStringLiteral("AV-2026-0005")), QString());
+
+    ReturnCasesDialog* list = openList();
+    ASSERT_TRUE(list);
+    auto* tie = list->findChild<QPushButton*>(QStringLiteral("tieEachToOwnCustomersSale"));
+    ASSERT_TRUE(tie);
+    EXPECT_EQ(tie->text(), QStringLiteral("Tie each to its own customer's sale"));
+
+    QTest::mouseClick(tie, Qt::LeftButton);
+    QDialog* asked = confirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text(),
+              texts::tieEachToOwnCustomersSaleHint(L(Lang::En)));
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("confirmCancel")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return tie->isEnabled(); }));
+    EXPECT_EQ(saleOf(QStringLiteral("AV-2026-0005")), QString());
+
+    QTest::mouseClick(tie, Qt::LeftButton);
+    asked = confirmation();
+    ASSERT_TRUE(asked);
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
+    EXPECT_EQ(Toast::current()->message(), QStringLiteral("1 credit note tied to its customer's sale."));
+    EXPECT_EQ(saleOf(QStringLiteral("AV-2026-0005")), QStringLiteral("TK-2026-0004"));
+    // Nadia's coffee has no sale of hers: it stays for the owner to choose.
+    EXPECT_EQ(saleOf(QStringLiteral("AV-2026-0003")), QString());
+    list->close();
 }
 
 }  // namespace
