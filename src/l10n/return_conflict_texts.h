@@ -225,6 +225,14 @@ inline QString moreSalesCouldHoldIt(const L& l, int more) {
                             : QStringLiteral("%1 autres ventes pourraient aussi le contenir.").arg(m));
 }
 
+// The same once the count reached its bound: "At least 5 more sales could hold it too."
+inline QString atLeastMoreSalesCouldHoldIt(const L& l, int more) {
+    const QString m = isolate(QString::number(more));
+    return l.pick(QStringLiteral("ويمكن أن يتّسع له أيضًا %1 مبيعات أخرى على الأقل.").arg(m),
+                  QStringLiteral("At least %1 more sales could hold it too.").arg(m),
+                  QStringLiteral("Au moins %1 autres ventes pourraient aussi le contenir.").arg(m));
+}
+
 // A credit note of no sale whose goods only one sale ever held, and that sale had already given
 // them back through `earlier` (or, with `cancelled`, was cancelled since): "Credit note AV-2026-0006
 // names no sale, and the only sale that held its goods, TK-2026-0005, had already given them back

@@ -23,6 +23,8 @@ struct UndecidedCreditNotes {
     QString sale(int k, int j) const {
         return QStringLiteral("TK-2025-%1").arg(k * salesPerCase + j + 1, 6, 10, QLatin1Char('0'));
     }
+    // Sale j of credit note k in the order the owner is offered them: the nearest first.
+    QString offered(int k, int j) const { return sale(k, salesPerCase - 1 - j); }
     // The customers, one credit note in turn each.
     static QStringList customers() {
         return {QStringLiteral("Nadia Benali"), QStringLiteral("Karim Haddad"), QStringLiteral("محمد الأمين بوزيد"),

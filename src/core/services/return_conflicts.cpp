@@ -100,8 +100,9 @@ std::vector<ReturnConflict> creditNotesOfNoSaleIn(Session& s) {
                 idsOut << sale;
             }
         };
-        // The nearest few of those that can still hold it are offered, the rest counted.
-        name(c.saleIds.mid(0, returnConflictSalesShown), one.candidateSales, one.candidateSaleIds);
+        // Every kept sale that can still hold it is offered (the list draws those that fit and
+        // lets the owner choose among the others); the sentence names the nearest few.
+        name(c.saleIds, one.candidateSales, one.candidateSaleIds);
         name(c.spentSaleIds, one.spentSales, one.spentSaleIds);
         name(c.cancelledSaleIds, one.cancelledSales, one.cancelledSaleIds);
         one.candidateSalesTotal = c.salesTotal;
@@ -215,13 +216,18 @@ QString returnConflictSentence(const ReturnConflict& c, const L& l) {
     case ReturnConflict::Kind::SaleUnknown: {
         // A sale that gave its goods back, or was cancelled, under it comes first: money may have
         // been paid twice, whatever sale can still take it.
+        const QStringList named = c.candidateSales.mid(0, returnConflictSalesShown);
         QString said = c.spentSales.isEmpty() && c.cancelledSales.isEmpty()
-                           ? texts::creditNoteOfNoSale(l, c.creditNotes.value(0), c.candidateSales)
+                           ? texts::creditNoteOfNoSale(l, c.creditNotes.value(0), named)
                            : texts::creditNoteOfNoSaleMaybeTwice(l, c.creditNotes.value(0), c.spentSales,
-                                                                 c.cancelledSales, c.candidateSales);
-        const int more = c.candidateSalesTotal - static_cast<int>(c.candidateSales.size() + c.spentSales.size() +
-                                                                  c.cancelledSales.size());
-        if (more > 0) said += QLatin1Char(' ') + texts::moreSalesCouldHoldIt(l, more);
+                                                                 c.cancelledSales, named);
+        const int more =
+            c.candidateSalesTotal - static_cast<int>(named.size() + c.spentSales.size() + c.cancelledSales.size());
+        // The sales are counted up to a bound: one that reached it says "at least".
+        if (more > 0)
+            said += QLatin1Char(' ') + (c.candidateSalesTotal >= db::creditNoteCandidatesCounted
+                                            ? texts::atLeastMoreSalesCouldHoldIt(l, more)
+                                            : texts::moreSalesCouldHoldIt(l, more));
         return said;
     }
     case ReturnConflict::Kind::PaidBackTwice:

@@ -108,8 +108,9 @@ std::vector<SaleReturns> saleReturnsIn(db::Session& s, const std::optional<QDate
 // older store, backup or PC's rows come in, and stay until linked or cancelled).
 std::vector<ReturnConflict> returnConflictsIn(db::Session& s, const std::optional<QDateTime>& since);
 
-// At most this many sales that can still hold a credit note of no sale are offered with it (the
-// nearest, its own customer's first); ReturnConflict::candidateSalesTotal counts them all.
+// At most this many sales that can still hold a credit note of no sale are named in its sentence
+// (the nearest, its own customer's first); candidateSaleIds holds every kept one, and
+// ReturnConflict::candidateSalesTotal counts them all.
 inline constexpr int returnConflictSalesShown = 5;
 
 // The notices look back this many days (by the credit notes' dates); the data check looks at all.

@@ -204,7 +204,7 @@ TEST_P(UndecidedCreditNotesList, OneNoticeCountsThemAndItsListShowsEachWholeToTh
         for (const auto& b : view->buttonsOf(0)) buttons << plain(b.text);
         QStringList expected;
         for (int j = 0; j < count.salesPerCase; ++j)
-            expected << plain(texts::linkCreditNoteTo(L(language.lang), made.sale(0, j)));
+            expected << plain(texts::linkCreditNoteTo(L(language.lang), made.offered(0, j)));
         expected << L(language.lang)(texts::noticeHandled);
         EXPECT_EQ(buttons, expected);
 
@@ -219,10 +219,10 @@ TEST_P(UndecidedCreditNotesList, OneNoticeCountsThemAndItsListShowsEachWholeToTh
         const int k = language.left - 1;
         clickButton(view, k, 1);
         ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == k; }));
-        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.sale(k, 1));
+        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.offered(k, 1));
         ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
         EXPECT_EQ(plain(Toast::current()->message()),
-                  plain(texts::creditNoteLinked(L(language.lang), UndecidedCreditNotes::creditNote(k), made.sale(k, 1))));
+                  plain(texts::creditNoteLinked(L(language.lang), UndecidedCreditNotes::creditNote(k), made.offered(k, 1))));
         EXPECT_TRUE(waitUntil([&] { return told(k); }, 30000));
         list->close();
     }
@@ -253,7 +253,7 @@ TEST_F(ReturnCaseListTest, ManySalesWrapOnTwoLinesAndTheRestAreChosenFromTheirOw
     EXPECT_LT(shown, sales);
     std::set<int> lines;
     for (int i = 0; i < shown; ++i) {
-        EXPECT_EQ(plain(buttons[size_t(i)].text), QStringLiteral("Lier à ") + made.sale(0, i));
+        EXPECT_EQ(plain(buttons[size_t(i)].text), QStringLiteral("Lier à ") + made.offered(0, i));
         lines.insert(buttons[size_t(i)].rect.top());
     }
     EXPECT_EQ(lines.size(), 2u);
@@ -274,7 +274,7 @@ TEST_F(ReturnCaseListTest, ManySalesWrapOnTwoLinesAndTheRestAreChosenFromTheirOw
     ASSERT_EQ(choices->count(), sales);
     ASSERT_TRUE(waitUntil([&] { return choices->item(0)->text().contains(QStringLiteral("Nadia Benali")); }));
     EXPECT_EQ(plain(choices->item(9)->text()),
-              made.sale(0, 9) + QStringLiteral(" · 01/01/2025 · Nadia Benali · ") + formatMoney(10000) +
+              made.offered(0, 9) + QStringLiteral(" · 01/01/2025 · Nadia Benali · ") + formatMoney(10000) +
                   QStringLiteral("\nCafé moulu 250 g × 1 à ") + formatMoney(10000))
         << plain(choices->item(9)->text()).toStdString();
     auto* link = chooser->findChild<QPushButton*>(QStringLiteral("saleChoiceLink"));
@@ -282,15 +282,15 @@ TEST_F(ReturnCaseListTest, ManySalesWrapOnTwoLinesAndTheRestAreChosenFromTheirOw
     EXPECT_EQ(link->text(), QStringLiteral("Lier à la vente choisie"));
     EXPECT_EQ(readingFindings(chooser), QStringList()) << readingFindings(chooser).join(QLatin1Char('\n')).toStdString();
     shoot(chooser, QStringLiteral("sale_choice_fr"));
-    QTest::keyClicks(chooser->findChild<QLineEdit*>(QStringLiteral("saleSearch")), made.sale(0, 9).right(4));
+    QTest::keyClicks(chooser->findChild<QLineEdit*>(QStringLiteral("saleSearch")), made.offered(0, 9).right(6));
     int visible = 0;
     for (int i = 0; i < choices->count(); ++i) visible += choices->item(i)->isHidden() ? 0 : 1;
     EXPECT_EQ(visible, 1);
     QTest::mouseClick(choices->viewport(), Qt::LeftButton, {}, choices->visualItemRect(choices->item(9)).center());
-    EXPECT_EQ(plain(link->text()), QStringLiteral("Lier à ") + made.sale(0, 9));
+    EXPECT_EQ(plain(link->text()), QStringLiteral("Lier à ") + made.offered(0, 9));
     QTest::mouseClick(link, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 6; }));
-    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(0)), made.sale(0, 9));
+    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(0)), made.offered(0, 9));
 
     // Enter on a row opens the same list, from the keyboard.
     view->setFocus();
@@ -318,7 +318,7 @@ TEST_F(ReturnCaseListTest, ALinkTheStoreRefusesSaysWhyOnItsRow) {
         ReturnCaseList* view = list->panel()->list();
         const int k = lang == Lang::Fr ? 0 : 1;
         // Cancelled by another PC's rows, not yet read again here.
-        await(db->run([sale = made.sale(k, 1)](db::Session& s) {
+        await(db->run([sale = made.offered(k, 1)](db::Session& s) {
             s.execute(QStringLiteral("UPDATE documents SET status = 'cancelled' WHERE number = ?"), {sale});
         }));
         clickButton(view, k, 1);

@@ -588,3 +588,39 @@ TEST_F(CreditNoteOfNoSale, TheOwnerIsOfferedOnlyTheSalesThatCanStillHoldIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A staple sold in many walk-in sales: every kept sale is offered to the owner, the sentence names
+// the nearest few and counts the rest, and once the count reached its bound it says "at least"
+// rather than a number of sales that is not the whole.
+TEST_F(CreditNoteOfNoSale, TheSentenceNamesTheNearestFewAndCountsTheRestHonestly) {
+    const db::Product tea = product(QStringLiteral("Tea"), 30000, 100000);
+    const struct {
+        int sales;
+        int offered;
+        QString tail;
+    } cases[] = {
+        {7, 7, QStringLiteral(" ") + isolate(QStringLiteral("2")) + QStringLiteral(" more sales could hold it too.")},
+        {db::creditNoteCandidatesCounted + 4, db::creditNoteCandidatesMax,
+         QStringLiteral(" At least ") +
+             isolate(QString::number(db::creditNoteCandidatesCounted - returnConflictSalesShown)) +
+             QStringLiteral(" more sales could hold it too.")},
+    };
+    int64_t price = 30000;
+    for (const auto& c : cases) {
+        price += 100;  // a price of each case's own, so the cases never hold each other's credit note
+        for (int i = 0; i < c.sales; ++i) sell(std::nullopt, {line(tea, 1000, price)});
+        const db::Document note = olderCreditNote(*docs, {line(tea, 1000, price)}, price, std::nullopt,
+                                                  party(QStringLiteral("customer"), QStringLiteral("Lina")));
+        later();
+        ReturnConflict found;
+        for (const ReturnConflict& r : await(BackupService(*db, dir.path()).check()).returnConflicts)
+            if (r.creditNoteIds == QStringList{note.id}) found = r;
+        EXPECT_EQ(found.candidateSaleIds.size(), c.offered) << c.sales;
+        const QString said = returnConflictSentence(found, L(Lang::En));
+        EXPECT_TRUE(said.endsWith(c.tail)) << said.toStdString();
+    }
+}
+
+}  // namespace

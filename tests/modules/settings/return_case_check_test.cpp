@@ -62,12 +62,12 @@ TEST_F(ReturnCaseCheck, FiveSalesACaseShowWholeAndLinkFromTheCheck) {
         QStringList buttons, expected;
         for (const auto& b : list->buttonsOf(0)) buttons << b.text;
         const int k = 7 - left;  // the first case left
-        for (int j = 0; j < 5; ++j) expected << texts::linkCreditNoteTo(L(lang), made.sale(k, j));
+        for (int j = 0; j < 5; ++j) expected << texts::linkCreditNoteTo(L(lang), made.offered(k, j));
         EXPECT_EQ(buttons, expected);
         // The fifth sale of the first case, linked from the check: its row goes.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->buttonsOf(0)[4].rect.center());
         ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == left - 1; }));
-        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.sale(k, 4));
+        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.offered(k, 4));
         --left;
         report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
     }
@@ -86,7 +86,7 @@ TEST_F(ReturnCaseCheck, ThousandsOfCasesOpenAndScrollToTheLast) {
     EXPECT_EQ(readingFindings(report), QStringList());
     EXPECT_EQ(list->model()->data(list->model()->index(2999, 0)).toString(),
               texts::creditNoteOfNoSale(L(Lang::Ar), UndecidedCreditNotes::creditNote(2999),
-                                        {QStringLiteral("TK-2025-005999"), QStringLiteral("TK-2025-006000")}));
+                                        {QStringLiteral("TK-2025-006000"), QStringLiteral("TK-2025-005999")}));
     shoot(report, QStringLiteral("data_check_thousands_end_ar"));
 }
 
