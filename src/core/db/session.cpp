@@ -396,6 +396,13 @@ void Session::announce(const QStringList& tables) {
     if (deliver_) deliver_(tables);
 }
 
+void Session::announceContentsReplaced() { announce({contentsReplacedTopic()}); }
+
+const QString& Session::contentsReplacedTopic() {
+    static const QString topic = QStringLiteral("(the store's contents replaced)");
+    return topic;
+}
+
 void Session::beginTransaction() {
     requireOpen();
     if (depth_ == 0) {
@@ -532,6 +539,7 @@ void Session::replaceContents(const QString& path) {
     changed << tableNames();
     changed.removeDuplicates();
     announce(changed);
+    announceContentsReplaced();
 }
 
 bool Session::ensureTouchTriggers() {
