@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -271,6 +272,12 @@ TEST_F(FileNotWrittenTest, EveryDoorToAFileSaysItWasNotWrittenAndWhy) {
             door.use(*this, disk.filePath(QStringLiteral("saved.pdf")));
             ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
             EXPECT_EQ(toastText().toStdString(), language.said);
+            if (const QString shots = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+                QDir().mkpath(shots);
+                QString name = QString::fromUtf8(door.name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+                Toast::current()->window()->grab().save(
+                    QDir(shots).filePath(QStringLiteral("file-not-written-%1-%2.png").arg(name, langCode(language.lang))));
+            }
             // Nothing half-written, and no folder made for it left behind.
             EXPECT_EQ(QDir(QFileInfo(disk.filePath(QStringLiteral("filler"))).absolutePath())
                           .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
