@@ -115,6 +115,13 @@ public:
 
     static QString toastText() { return Toast::current() ? Toast::current()->message() : QString(); }
 
+    // The receipt's Print button, as a document's view shows it.
+    PrintButton* printButton() {
+        auto* print = new PrintButton(scope->printContext(), receipt, &window);
+        print->show();
+        return print;
+    }
+
     QTemporaryDir dir;
     PlatformPrintingForReal platform;
     std::unique_ptr<db::AppDatabase> db;
@@ -157,23 +164,17 @@ TEST_F(FileNotWrittenTest, EveryDoorToAFileSaysItWasNotWrittenAndWhy) {
          }},
         {"Print ▸ Save as PDF · A4",
          [](T& t, const QString& path) {
-             auto* print = new PrintButton(t.scope->printContext(), t.receipt, &t.window);
-             print->show();
              t.platform.files->answer = path;
-             print->saveA4Action()->trigger();
+             t.printButton()->saveA4Action()->trigger();
          }},
         {"Print ▸ Save as PDF · 80 mm ticket",
          [](T& t, const QString& path) {
-             auto* print = new PrintButton(t.scope->printContext(), t.receipt, &t.window);
-             print->show();
              t.platform.files->answer = path;
-             print->saveTicketAction()->trigger();
+             t.printButton()->saveTicketAction()->trigger();
          }},
         {"Print ▸ A4 page, printed to a file",
          [](T& t, const QString& path) {
-             auto* print = new PrintButton(t.scope->printContext(), t.receipt, &t.window);
-             print->show();
-             print->printA4Action()->trigger();
+             t.printButton()->printA4Action()->trigger();
              printToFile(path);
          }},
         {"Share",

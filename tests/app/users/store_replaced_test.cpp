@@ -4,6 +4,7 @@
 // against a real main PC on loopback whose answer the test holds, as a shop meets it.
 #include "users_fixture.h"
 
+#include <QAbstractButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -108,12 +109,17 @@ protected:
         return found && found->isVisible() ? found : nullptr;
     }
 
+    // The button `button` clicked once it shows and takes a click; the dialog `dialog` it opens.
+    QDialog* clickFor(const char* button, const char* dialog) {
+        auto* clicked = shown<QAbstractButton>(button);
+        if (!clicked || !waitUntil([&] { return clicked->isEnabled(); })) return nullptr;
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        return waitDialog(QString::fromLatin1(dialog));
+    }
+
     // Amina's card, her PIN typed key by key, Enter: the till.
     void signInAsAmina() {
-        QToolButton* card = shown<QToolButton>("userCard");
-        ASSERT_NE(card, nullptr);
-        QTest::mouseClick(card, Qt::LeftButton);
-        auto* pin = waitDialog(QStringLiteral("pinDialog"));
+        auto* pin = clickFor("userCard", "pinDialog");
         ASSERT_NE(pin, nullptr);
         auto* field = pin->findChild<QLineEdit*>(QStringLiteral("pinField"));
         field->setFocus();
@@ -136,17 +142,18 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return cart().lines().size() == 1; }));
     }
 
-    // Settings → Data → "Start fresh", DELETE typed, Delete pressed.
-    void startFresh() {
+    // Settings, its "Data & sync" group opened: `button` of it clicked, and the dialog it opens.
+    QDialog* fromTheDataSettings(const char* button, const char* dialog) {
         app->router()->go(QStringLiteral("/settings"));
         auto* settings = shown<SettingsScreen>("settingsScreen");
-        ASSERT_NE(settings, nullptr);
+        if (!settings) return nullptr;
         settings->group(QStringLiteral("data"))->setExpanded(true);
-        auto* fresh = shown<QPushButton>("dataStartFresh");
-        ASSERT_NE(fresh, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return fresh->isEnabled(); }));
-        QTest::mouseClick(fresh, Qt::LeftButton);
-        auto* ask = waitDialog(QStringLiteral("wipeDialog"));
+        return clickFor(button, dialog);
+    }
+
+    // Settings → Data → "Start fresh", DELETE typed, Delete pressed.
+    void startFresh() {
+        auto* ask = fromTheDataSettings("dataStartFresh", "wipeDialog");
         ASSERT_NE(ask, nullptr);
         auto* typed = ask->findChild<QLineEdit*>(QStringLiteral("wipeConfirm"));
         typed->setFocus();
@@ -165,10 +172,7 @@ protected:
 
     // The first-run screen's "Join the shop's main PC", same Wi-Fi, the address and pairing code, Connect.
     void joinFromTheFirstRun() {
-        auto* join = shown<QPushButton>("setupJoin");
-        ASSERT_NE(join, nullptr);
-        QTest::mouseClick(join, Qt::LeftButton);
-        auto* dialog = waitDialog(QStringLiteral("joinDialog"));
+        auto* dialog = clickFor("setupJoin", "joinDialog");
         ASSERT_NE(dialog, nullptr);
         QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi")), Qt::LeftButton);
         for (const auto& [name, text] : {std::pair{"joinHost", mainPc->address()}, std::pair{"joinPairing", kSyncCode}}) {
@@ -240,14 +244,7 @@ TEST_F(StoreReplacedTest, ARestoreFromThePanelSignsOutAndTheSaleGoes) {
     signInAsAmina();
     scanMilk();
 
-    app->router()->go(QStringLiteral("/settings"));
-    auto* settings = shown<SettingsScreen>("settingsScreen");
-    ASSERT_NE(settings, nullptr);
-    settings->group(QStringLiteral("data"))->setExpanded(true);
-    auto* restore = shown<QPushButton>("backupRestore");
-    ASSERT_NE(restore, nullptr);
-    QTest::mouseClick(restore, Qt::LeftButton);
-    auto* confirm = waitDialog(QStringLiteral("confirmDialog"));
+    auto* confirm = fromTheDataSettings("backupRestore", "confirmDialog");
     ASSERT_NE(confirm, nullptr);
     QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
 
