@@ -421,6 +421,10 @@ TEST(StartUp, AStoreTheUserMayNotReadSaysAccessIsNotAllowed) {
     QStringList shown;
     {
         const test::WithoutFileRights asAShopsUser;
+        if (QFile unreadable(defaultStoreFile()); unreadable.open(QIODevice::ReadOnly)) {
+            QFile::setPermissions(defaultStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            GTEST_SKIP() << "a file taken away from its owner can still be read here";
+        }
         StartUpHooks hooks;
         hooks.started = [&](MainWindow& window, StoreHost&) {
             QLabel* said = nullptr;
