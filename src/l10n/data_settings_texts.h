@@ -123,6 +123,9 @@ inline constexpr Text statusSyncing{"جارٍ المزامنة…", "Syncing…"
 inline constexpr Text statusLastSync{"آخر مزامنة: ", "Last sync: ", "Dernière synchro : "};
 inline constexpr Text statusNotConnected{"غير متصل: ", "Not connected: ", "Non connecté : "};
 inline constexpr Text statusWrongCode{"رمز الربط غير صحيح", "wrong pairing code", "code d'appairage incorrect"};
+// This PC's store failed for a cause that cannot be told (never in SQLite's words).
+inline constexpr Text statusStoreFailed{"حدث خطأ في بيانات هذا الحاسوب", "something went wrong with this PC's data",
+                                        "une erreur est survenue dans les données de ce PC"};
 inline constexpr Text statusNoRelay{"لا يوجد خادم مزامنة عبر الإنترنت في هذه النسخة من البرنامج",
                                     "no online sync server is set up in this build of the program",
                                     "aucun serveur de synchronisation en ligne n'est configuré dans cette version du programme"};

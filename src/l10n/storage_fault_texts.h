@@ -65,6 +65,15 @@ inline QString joinNotKept(const L& l, StorageFault fault) {
                                  "modifié ; réessayez.").arg(why));
 }
 
+// A PIN that could not be checked because the store could not record the try (a full or
+// read-only disk): nobody is signed in, and the cause is told when known.
+inline QString signInNotRecorded(const L& l, StorageFault fault) {
+    const QString why = becauseOf(l, fault);
+    return l.pick(QStringLiteral("تعذّر تسجيل الدخول%1. لم يُسجَّل دخول أحد.").arg(why),
+                  QStringLiteral("Could not sign in%1. Nobody was signed in.").arg(why),
+                  QStringLiteral("Connexion impossible%1. Personne n'a été connecté.").arg(why));
+}
+
 // Under "The store could not be opened", when the cause is known.
 inline QString storeOpenCause(const L& l, StorageFault fault) {
     const QString words = storageFaultWords(l, fault);

@@ -32,6 +32,7 @@
 #include "runner/start_up.h"
 #include "support/sqlite_tool.h"
 #include "support/temporary_home.h"
+#include "support/without_file_rights.h"
 #include "support/test_support.h"
 #include "test_paths.h"
 
@@ -403,6 +404,40 @@ TEST(StartUp, AStoreThatCannotBeReadSaysWhyInTheUsersLanguage) {
     EXPECT_EQ(runVantrel(*qApp, hooks), 0);
     // Arabic, the language of a store that could not be read.
     EXPECT_EQ(reason.toStdString(), "السبب: القرص أو الملف تالف أو تتعذر قراءته.");
+}
+
+// Fault: a store file this user may not read ("unable to open database file") showed "SQLite error
+// 14: unable to open database file" inside the Arabic page. It is told as access not allowed, in
+// the user's language, and nothing of SQLite's words is on the page.
+TEST(StartUp, AStoreTheUserMayNotReadSaysAccessIsNotAllowed) {
+    TemporaryHome home;
+    {
+        db::AppDatabase made(StoreRegistry::defaultStoreId, QFileInfo(defaultStoreFile()).absolutePath());
+        test::await(made.setSetting(QStringLiteral("company_name"), QStringLiteral("Épicerie Amina")));
+        test::await(made.close());
+    }
+    ASSERT_TRUE(QFile::setPermissions(defaultStoreFile(), QFileDevice::Permissions()));
+    QString reason;
+    QStringList shown;
+    {
+        const test::WithoutFileRights asAShopsUser;
+        if (QFile unreadable(defaultStoreFile()); unreadable.open(QIODevice::ReadOnly)) {
+            QFile::setPermissions(defaultStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            GTEST_SKIP() << "a file taken away from its owner can still be read here";
+        }
+        StartUpHooks hooks;
+        hooks.started = [&](MainWindow& window, StoreHost&) {
+            QLabel* said = nullptr;
+            test::waitUntil([&] { return (said = window.findChild<QLabel*>(QStringLiteral("storeErrorReason"))) != nullptr; });
+            if (said) reason = said->text();
+            for (QLabel* label : window.findChildren<QLabel*>()) shown << label->text();
+            window.close();
+        };
+        EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    }
+    QFile::setPermissions(defaultStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(reason.toStdString(), "السبب: الوصول غير مسموح به (لا توجد صلاحية، أو القرص أو الملف للقراءة فقط).");
+    for (const QString& text : shown) EXPECT_FALSE(text.contains(QStringLiteral("SQLite"))) << text.toStdString();
 }
 
 TEST(StartUp, AFailureBeforeTheWindowExistsGivesOneAndTheReason) {

@@ -1,7 +1,7 @@
 #pragma once
 // A file system of a few pages, so that a write runs out of room as on a full USB stick: a tmpfs
-// mounted on a fresh folder. Mounting needs root; where it is refused, `why()` says so and the
-// test skips.
+// mounted on a fresh folder, which can also be made read-only. Mounting needs root; where it is
+// refused, `why()` says so and the test skips.
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +49,12 @@ public:
         if (!f.open(QIODevice::WriteOnly)) return false;
         const QByteArray data(bytes, fill);
         return f.write(data) == data.size() && f.flush();
+    }
+
+    // Mounted again read-only, as a disk whose writes are refused (no file of it may be open for
+    // writing then); true when it is.
+    bool makeReadOnly() const {
+        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), path_}) == 0;
     }
 
     // Takes every byte still free, so that the next write fails at once.

@@ -61,10 +61,12 @@ BackgroundServices& backgroundServices();
 
 // The status text of a failed replication (SyncStatus::error), by the failure's type, never by its
 // wording: "unreachable" for a main PC or relay that cannot be reached, "store: <n>" for this PC's
-// store that could not take the rows for a cause a user can act on (a full disk; n is the
-// StorageFault), else the failure's text.
+// store or a file that could not be read or written (n is the StorageFault: a full disk, no
+// permission…, 0 for a cause that cannot be told, whose SQLite or system words are never shown),
+// else the failure's text (the peer's answer: "HTTP 500").
 QString replicationFailureText(const std::exception_ptr& error);
-// The cause a status text of replicationFailureText names, none for any other text.
+// The cause a status text of replicationFailureText names (Unknown for "store: 0"), none for any
+// other text.
 std::optional<StorageFault> storageFaultOfStatus(const QString& error);
 
 // The LAN server of this PC: none (not running or starting), "ok" (listening) or the failure's

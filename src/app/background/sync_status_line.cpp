@@ -70,8 +70,10 @@ SyncStatusText syncStatusText(const L& l, const SyncStatus& status) {
     }
     if (error == QLatin1String("code")) return {l(texts::statusNotConnected) + l(texts::statusWrongCode), true};
     if (isRelayNotConfigured(error)) return {l(texts::statusNotConnected) + l(texts::statusNoRelay), true};
-    if (const std::optional<StorageFault> fault = storageFaultOfStatus(error))
-        return {l(texts::statusNotConnected) + texts::storageFaultWords(l, *fault), true};
+    if (const std::optional<StorageFault> fault = storageFaultOfStatus(error)) {
+        const QString words = texts::storageFaultWords(l, *fault);
+        return {l(texts::statusNotConnected) + (words.isEmpty() ? l(texts::statusStoreFailed) : words), true};
+    }
     return {l(texts::statusNotConnected) + error, true};
 }
 

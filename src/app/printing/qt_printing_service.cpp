@@ -4,6 +4,7 @@
 #include "app/widgets/keep_on_screen.h"
 #include "core/print/file_dialogs.h"
 #include "core/print/file_names.h"
+#include "core/storage/storage_fault.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 
@@ -100,11 +102,19 @@ QFuture<void> QtPrintingService::printWithDialog(const QString& jobName, PdfForL
 
 QFuture<void> QtPrintingService::share(const QByteArray& pdf, const QString& fileName) {
     // A folder of our own, unique and private, outlives this call: the viewer opens the file later.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vantrel-share-XXXXXX"));
-    if (!folder.isValid()) throw std::runtime_error("cannot make a folder to share from");
-    folder.setAutoRemove(false);
+    // One whose file could not be written goes.
+    const QString pattern = QDir::tempPath() + QStringLiteral("/vantrel-share-XXXXXX");
+    errno = 0;
+    QTemporaryDir folder(pattern);
+    if (!folder.isValid()) {
+        const int error = errno;
+        throw FileFaultException(pattern, storageFaultOfErrno(error),
+                                 QStringLiteral("cannot make a folder to share from in %1: %2")
+                                     .arg(QDir::tempPath(), folder.errorString()));
+    }
     const QString path = folder.filePath(safeFileName(fileName));
     writeWholeFile(path, pdf);
+    folder.setAutoRemove(false);
     if (!openUrl_(QUrl::fromLocalFile(path))) throw SharedFileNotOpened(path);
     return QtFuture::makeReadyFuture();
 }

@@ -1,5 +1,6 @@
 #include "app/root/frame_pages.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -69,23 +70,25 @@ QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent) {
 
 namespace {
 
-// The failure's own words, for a cause the user cannot be told in theirs.
-QString ownWords(const std::exception_ptr& error) {
+// The failure, for the log: its own words (SQLite's, the system's) are never shown to the user.
+void logOpenFailure(const QString& filePath, const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        qWarning().noquote() << "the store" << filePath << "could not be opened:" << e.what();
     } catch (...) {
+        qWarning().noquote() << "the store" << filePath << "could not be opened";
     }
-    return {};
 }
 
 }  // namespace
 
 QWidget* makeStoreErrorPage(const QString& filePath, const std::exception_ptr& error, QWidget* parent) {
     const L l = currentL();
+    logOpenFailure(filePath, error);
+    // The cause in the user's words; one that cannot be told is left out (the help says what to try).
     const StorageFault fault = storageFaultOf(error);
-    const QString reason = fault != StorageFault::Unknown ? texts::storeOpenCause(l, fault) : ownWords(error);
+    const QString reason = fault != StorageFault::Unknown ? texts::storeOpenCause(l, fault) : QString();
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("storeErrorPage"));
     auto* column = new QVBoxLayout(page);
@@ -107,6 +110,7 @@ QWidget* makeStoreErrorPage(const QString& filePath, const std::exception_ptr& e
     why->setObjectName(QStringLiteral("storeErrorReason"));
     why->setWordWrap(true);
     why->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    why->setVisible(!reason.isEmpty());
     column->addWidget(why);
     column->addStretch(2);
     return page;

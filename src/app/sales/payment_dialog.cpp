@@ -1,3 +1,4 @@
+#include "app/printing/print_failure.h"
 #include "app/sales/payment_dialog.h"
 
 #include "app/platform/platform_services.h"
@@ -571,12 +572,8 @@ void PaymentDialog::print(QFuture<void> operation) {
     continueOn(this, std::move(operation)).then([this](QFuture<void> f) {
         try {
             f.waitForFinished();
-        } catch (const ViewClosedException&) {
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "printing the sale failed:" << e.what();
-            toast(this, currentL()(texts::printFailed), true);
         } catch (...) {
-            toast(this, currentL()(texts::printFailed), true);
+            printFailureToast(this, std::current_exception(), "printing the sale");
         }
     });
 }

@@ -48,6 +48,10 @@ AppScope::AppScope(db::AppDatabase& db, PlatformServices& platform, StoreHost* h
         this);
     feedInto(&users_, usersQuery);
 
+    // Heard before the step that follows the replacing work, which may belong to a screen the
+    // router takes away once nobody is signed in: the session ends here, not there.
+    connect(&db_, &db::AppDatabase::contentsReplaced, this, &AppScope::onContentsReplaced);
+
     connect(&session_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
     connect(&rolePerms_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
     connect(&profile_, &ObservableBase::changed, this, &AppScope::recomputeActiveModules);
@@ -83,6 +87,13 @@ QString AppScope::deviceId() const { return setting(QStringLiteral("device_id"))
 
 void AppScope::signIn(const db::User& user) { session_.set(user); }
 void AppScope::signOut() { session_.set(std::nullopt); }
+
+void AppScope::onContentsReplaced() {
+    // The user row, the PIN and the rights the session was opened with may be gone or changed:
+    // whoever sells next signs in against the new data.
+    signOut();
+    emit dataReplaced();
+}
 
 bool AppScope::can(Permission p) const {
     const auto& user = session_.value();

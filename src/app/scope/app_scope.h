@@ -189,7 +189,15 @@ public:
     // UpdateService::check does (the caller words the failure).
     QFuture<std::optional<AppUpdate>> checkForUpdate();
 
+signals:
+    // The store's data was replaced or emptied as a whole (a restore, Start fresh, a join put in
+    // place), whichever door did it and whatever screen is shown: the session has already ended
+    // (so the next screen that sells asks for a PIN), and what the scope keeps of the old data (the
+    // till's cart, its customer, discount and voucher) goes on hearing this.
+    void dataReplaced();
+
 private:
+    void onContentsReplaced();
     void onSettings(const SettingsMap& map);
     void recomputeActiveModules();
     template <class T>

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QPromise>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -90,6 +91,13 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
         finish(before_);
         return QtFuture::makeExceptionalFuture<Result>(std::current_exception());
     }
+    // The lock says "in use" to a later try only while this one lives: it is kept fresh meanwhile.
+    auto* fresh = new QTimer(this);
+    fresh->setInterval(JoinCopyFolder::kKeepFreshMs);
+    connect(fresh, &QTimer::timeout, this, [this] {
+        if (folder_) folder_->keepFresh();
+    });
+    fresh->start();
     const QString copyPath = folder_->storeFile();
     return continueOn(this, store.run([copyPath](db::Session& s) { s.saveCopy(copyPath); }))
         .then([this] {

@@ -68,14 +68,18 @@ void PinDialog::tryPin() {
                 return;
             }
             if (const auto* wrong = std::get_if<WrongPin>(&r)) {
-                error_->setText(wrongPinMessage(l, wrong->attemptsLeft));
+                showPinMessage(error_, wrongPinMessage(l, wrong->attemptsLeft));
             } else {
-                error_->setText(lockedOutMessage(l, std::get<LockedOut>(r).until));
+                showPinMessage(error_, lockedOutMessage(l, std::get<LockedOut>(r).until));
             }
-            error_->show();
             pin_->clear();
         })
-        .onFailed([this] { confirm_->setEnabled(true); });
+        .onFailed([this] {
+            // The store could not record the try (a full or read-only disk): said, not swallowed.
+            confirm_->setEnabled(true);
+            showPinMessage(error_, signInFailedMessage(currentL(), std::current_exception()));
+            pin_->clear();
+        });
 }
 
 }  // namespace vantrel

@@ -15,6 +15,8 @@
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
+#include "core/storage/storage_fault.h"
+#include "l10n/storage_fault_texts.h"
 #include "l10n/user_texts.h"
 
 namespace vantrel {
@@ -111,10 +113,16 @@ void ApprovalDialog::check() {
             } else {
                 errorText_ = [until = std::get<LockedOut>(r).until](const L& l) { return lockedOutMessage(l, until); };
             }
-            error_->setText(errorText_(currentL()));
-            error_->show();
+            showPinMessage(error_, errorText_(currentL()));
         })
-        .onFailed([this] { confirm_->setEnabled(true); });
+        .onFailed([this] {
+            // The store could not record the try (a full or read-only disk): said, not swallowed.
+            confirm_->setEnabled(true);
+            const std::exception_ptr error = std::current_exception();
+            showPinMessage(error_, signInFailedMessage(currentL(), error));
+            errorText_ = [fault = storageFaultOf(error)](const L& l) { return texts::signInNotRecorded(l, fault); };
+            pin_->clear();
+        });
 }
 
 }  // namespace vantrel

@@ -13,6 +13,8 @@ Observable<std::optional<QString>>& pendingRecoveryCode(AppScope* scope) {
     }
     auto* pending = new Pending(scope);
     pending->setObjectName(kName);
+    // The code of a store whose data was replaced opens nothing any more.
+    QObject::connect(scope, &AppScope::dataReplaced, pending, [pending] { pending->set(std::nullopt); });
     return *pending;
 }
 

@@ -72,7 +72,7 @@ AppDatabase::AppDatabase(const QString& storeId, const QString& folder, Clock cl
         }
         updating_.store(running);
         if (running) emit updateStarted();
-    });
+    }, [this] { emit contentsReplaced(); });
     worker_->start();
 }
 

@@ -141,6 +141,11 @@ public:
 signals:
     // That work began. Emitted on the worker, so receivers on other threads get it queued.
     void updateStarted();
+    // A unit of work replaced or emptied the store's data as a whole and has committed (a restore,
+    // a start afresh, a join put in place: Session::announceContentsReplaced). Emitted on the
+    // worker before that work's future finishes, so a receiver on the UI thread hears it before
+    // any step after the future, and before the live lists show the new rows.
+    void contentsReplaced();
 
 private:
     using Task = std::function<void(Session*, std::exception_ptr)>;

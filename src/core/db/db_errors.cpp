@@ -20,9 +20,11 @@ bool InvalidDataException::hasField(const QString& field) const {
     return false;
 }
 
-SqliteException::SqliteException(int extendedCode, const QString& message)
-    : std::runtime_error(QStringLiteral("SQLite error %1: %2").arg(extendedCode).arg(message).toStdString()),
-      code_(extendedCode) {}
+SqliteException::SqliteException(int extendedCode, const QString& message, int systemErrno)
+    : std::runtime_error((systemErrno != 0 ? QStringLiteral("SQLite error %1: %2 (%3)").arg(extendedCode).arg(message, qt_error_string(systemErrno))
+                                           : QStringLiteral("SQLite error %1: %2").arg(extendedCode).arg(message))
+                             .toStdString()),
+      code_(extendedCode), errno_(systemErrno) {}
 
 StoredBoundException::StoredBoundException(QString table, QString column, int extendedCode)
     : SqliteException(extendedCode,

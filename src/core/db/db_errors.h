@@ -23,15 +23,19 @@ private:
     std::vector<Failure> failures_;
 };
 
-// An error reported by SQLite, with its extended result code (SQLITE_CONSTRAINT_FOREIGNKEY …).
+// An error reported by SQLite, with its extended result code (SQLITE_CONSTRAINT_FOREIGNKEY …) and,
+// when SQLite heard one from the system, the system's error number behind it (EACCES behind "unable
+// to open database file"), 0 otherwise.
 class SqliteException : public std::runtime_error {
 public:
-    SqliteException(int extendedCode, const QString& message);
+    SqliteException(int extendedCode, const QString& message, int systemErrno = 0);
     int extendedCode() const { return code_; }
     int primaryCode() const { return code_ & 0xff; }
+    int systemErrno() const { return errno_; }
 
 private:
     int code_;
+    int errno_;
 };
 
 // A write refused because it would leave an amount or a quantity beyond the stored bound (or a

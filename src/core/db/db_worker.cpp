@@ -15,8 +15,9 @@ std::exception_ptr closedError() {
 
 }  // namespace
 
-DbWorker::DbWorker(QString filePath, Clock clock, LongSetUp longSetUp)
-    : path_(std::move(filePath)), clock_(std::move(clock)), longSetUp_(std::move(longSetUp)) {
+DbWorker::DbWorker(QString filePath, Clock clock, LongSetUp longSetUp, std::function<void()> replaced)
+    : path_(std::move(filePath)), clock_(std::move(clock)), longSetUp_(std::move(longSetUp)),
+      replaced_(std::move(replaced)) {
     setObjectName(QStringLiteral("store-db"));
 }
 
@@ -172,6 +173,7 @@ void DbWorker::onAnnounced(const QStringList& tables) {
         }
     }
     for (auto& l : hit) scheduleLive(l);
+    if (replaced_ && changed.contains(Session::contentsReplacedTopic())) replaced_();
 }
 
 void DbWorker::run() {

@@ -29,7 +29,9 @@ public:
     // (Session::onLongSetUp), on this thread, with the session being opened: as the work starts,
     // the store's file is open and may be read.
     using LongSetUp = std::function<void(Session& session, bool running)>;
-    DbWorker(QString filePath, Clock clock, LongSetUp longSetUp = {});
+    // `replaced` is called (on this thread) once a unit of work that replaced the store's contents
+    // has committed (Session::announceContentsReplaced).
+    DbWorker(QString filePath, Clock clock, LongSetUp longSetUp = {}, std::function<void()> replaced = {});
     ~DbWorker() override;
 
     // Queues `task`; once closing has begun it is refused and called at once with a state error.
@@ -61,6 +63,7 @@ private:
     QString path_;
     Clock clock_;
     LongSetUp longSetUp_;
+    std::function<void()> replaced_;
     Session* session_ = nullptr;  // valid while run() is executing, only on the worker
 
     mutable std::mutex m_;

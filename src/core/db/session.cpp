@@ -56,7 +56,13 @@ constexpr int kStatementCacheLimit = 128;
     QString table, column;
     if ((code & 0xff) == SQLITE_CONSTRAINT && storedBoundRefusalPlace(message, table, column))
         throw StoredBoundException(table, column, code);
-    throw SqliteException(code != 0 ? code : rc, message);
+    // The system's own reason, where SQLite's code only says that a file could not be opened or
+    // read or written (no permission and a missing folder both read "unable to open database
+    // file"). Only then: the number is that of the last system call that failed, which for other
+    // codes may be an old one (a journal looked for and not found).
+    const int primary = (code != 0 ? code : rc) & 0xff;
+    const int system = db && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) ? sqlite3_system_errno(db) : 0;
+    throw SqliteException(code != 0 ? code : rc, message, system);
 }
 
 SqlValue readColumn(sqlite3_stmt* st, int i) {
@@ -396,6 +402,13 @@ void Session::announce(const QStringList& tables) {
     if (deliver_) deliver_(tables);
 }
 
+void Session::announceContentsReplaced() { announce({contentsReplacedTopic()}); }
+
+const QString& Session::contentsReplacedTopic() {
+    static const QString topic = QStringLiteral("(the store's contents replaced)");
+    return topic;
+}
+
 void Session::beginTransaction() {
     requireOpen();
     if (depth_ == 0) {
@@ -532,6 +545,7 @@ void Session::replaceContents(const QString& path) {
     changed << tableNames();
     changed.removeDuplicates();
     announce(changed);
+    announceContentsReplaced();
 }
 
 bool Session::ensureTouchTriggers() {

@@ -65,6 +65,12 @@ public:
 
     // Tables written by raw SQL; inside a transaction held until the outermost commit, dropped on rollback.
     void announce(const QStringList& tables);
+    // The store's data was replaced or emptied as a whole (a restore, a start afresh, a join put in
+    // place): told as a change is (held until the outermost commit, dropped on rollback), under a
+    // name no table has, and heard as AppDatabase::contentsReplaced. Whatever was put together on
+    // the old data (who is signed in, a cart) no longer stands.
+    void announceContentsReplaced();
+    static const QString& contentsReplacedTopic();
 
     // BEGIN IMMEDIATE … COMMIT TRANSACTION; nested: SAVEPOINT s<n> … RELEASE s<n>.
     // A throw from `f` rolls back (ROLLBACK TRANSACTION / ROLLBACK TO s<n>) and reaches the caller unchanged.

@@ -240,6 +240,7 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
         db::ensureReportSums(s);
         s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit
+        s.announceContentsReplaced();
         return copy;
     });
 }

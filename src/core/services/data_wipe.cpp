@@ -23,6 +23,7 @@ void BackupService::wipeIn(db::Session& s) {
         if (deviceId) s.setSetting(QStringLiteral("device_id"), *deviceId);
         if (lang) s.setSetting(QStringLiteral("lang"), *lang);
         s.announce(backup::storeTableNames());  // delivered at commit
+        s.announceContentsReplaced();
     });
 }
 

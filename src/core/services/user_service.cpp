@@ -94,33 +94,40 @@ SignInResult UserService::signInIn(Session& s, const User& user, const QString& 
     const std::optional<User> stored = s.users().byId(user.id);
     if (!stored || stored->deletedAt || !stored->active) return WrongPin{0};
 
-    if (checkPin(pin, stored->pinHash)) {
-        s.setSetting(key, LockCounters{}.text());
-        User signedIn = *stored;
-        if (needsRehash(stored->pinHash)) {
-            UsersCompanion write;
-            write.pinHash = hashPin(pin);
-            write.updatedAt = clock_();
-            s.users().update(write, QStringLiteral("id = ?"), {stored->id});
-            signedIn.pinHash = *write.pinHash;
-            signedIn.updatedAt = *write.updatedAt;
-        }
-        logIn(s, db::auditActions::signIn, stored->id, stored->id);
-        return SignedIn{signedIn};
-    }
-
-    logIn(s, db::auditActions::wrongPin, stored->id, std::nullopt, stored->name);
-    if (counters.failures + 1 < kWrongPinsBeforeLock) {
-        const int left = kWrongPinsBeforeLock - 1 - counters.failures;
-        counters = LockCounters{counters.failures + 1, counters.lockouts, std::nullopt};
-        s.setSetting(key, counters.text());
-        return WrongPin{left};
-    }
+    // The try is counted as a wrong PIN, and kept, before the PIN is looked at; a right one then
+    // clears the count. A store that cannot be written (a full or read-only disk) so fails here,
+    // whatever was typed: no PIN is ever answered there, and no guess goes uncounted, not even
+    // one whose own rows would have needed more room than a right PIN's.
+    const bool locks = counters.failures + 1 >= kWrongPinsBeforeLock;
     const int minutes = counters.lockouts >= 6 ? kMaxLockMinutes : std::min(kMaxLockMinutes, 1 << counters.lockouts);
     const QDateTime end = now.addSecs(qint64(minutes) * 60);
-    s.setSetting(key, LockCounters{0, counters.lockouts + 1, end}.text());
-    logIn(s, db::auditActions::locked, stored->id, std::nullopt, stored->name);
-    return LockedOut{end};
+    const LockCounters counted = locks ? LockCounters{0, counters.lockouts + 1, end}
+                                       : LockCounters{counters.failures + 1, counters.lockouts, std::nullopt};
+    s.setSetting(key, counted.text());
+
+    if (checkPin(pin, stored->pinHash)) {
+        return s.transaction([&](Session& s) -> SignInResult {
+            s.setSetting(key, LockCounters{}.text());
+            User signedIn = *stored;
+            if (needsRehash(stored->pinHash)) {
+                UsersCompanion write;
+                write.pinHash = hashPin(pin);
+                write.updatedAt = clock_();
+                s.users().update(write, QStringLiteral("id = ?"), {stored->id});
+                signedIn.pinHash = *write.pinHash;
+                signedIn.updatedAt = *write.updatedAt;
+            }
+            logIn(s, db::auditActions::signIn, stored->id, stored->id);
+            return SignedIn{signedIn};
+        });
+    }
+
+    return s.transaction([&](Session& s) -> SignInResult {
+        logIn(s, db::auditActions::wrongPin, stored->id, std::nullopt, stored->name);
+        if (!locks) return WrongPin{kWrongPinsBeforeLock - 1 - counters.failures};
+        logIn(s, db::auditActions::locked, stored->id, std::nullopt, stored->name);
+        return LockedOut{end};
+    });
 }
 
 QFuture<void> UserService::signOut(User user) {

@@ -30,6 +30,10 @@ StorageFault storageFaultOfSqlite(int resultCode) {
     case SQLITE_IOERR:
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return StorageFault::Damaged;
+    // A file that cannot be opened: most often one this user may not read or write (a folder or a
+    // file of another user, a read-only place to make its journal in); the nearest cause the user
+    // can act on, when the system told no other.
+    case SQLITE_CANTOPEN: return StorageFault::NotAllowed;
     case SQLITE_NOMEM: return StorageFault::OutOfMemory;
     default: return StorageFault::Unknown;
     }
@@ -62,7 +66,14 @@ StorageFault storageFaultOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const db::SqliteException& e) {
-        return storageFaultOfSqlite(e.extendedCode());
+        const StorageFault fault = storageFaultOfSqlite(e.extendedCode());
+        // "Unable to open database file", or an I/O error SQLite says no more of: the system's
+        // number says why (no room, no permission), when it told one.
+        if (e.primaryCode() == SQLITE_CANTOPEN || (e.primaryCode() == SQLITE_IOERR && fault == StorageFault::Damaged)) {
+            const StorageFault said = storageFaultOfErrno(e.systemErrno());
+            if (said != StorageFault::Unknown) return said;
+        }
+        return fault;
     } catch (const FileFaultException& e) {
         return e.fault();
     } catch (const std::bad_alloc&) {

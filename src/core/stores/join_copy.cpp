@@ -3,10 +3,12 @@
 #include "core/db/app_database.h"
 #include "core/storage/storage_fault.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 
 #include <cerrno>
 
@@ -35,12 +37,36 @@ bool isRealFolder(const QString& path) {
     return info.exists() && info.isDir() && !info.isSymLink();
 }
 
-// The lock of a join folder, taken without waiting: only a program that is running (this one or
-// another) keeps it from being taken; one that died left a stale lock, which is taken over.
+// The lock of a join folder, not taken yet: held as long as its program runs, however long a join
+// takes (a running join keeps it fresh, JoinCopyFolder::keepFresh).
 std::unique_ptr<QLockFile> lockOf(const QString& folder) {
     auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockName));
-    lock->setStaleLockTime(0);  // held as long as its program runs, however long a join takes
+    lock->setStaleLockTime(0);
     return lock;
+}
+
+// Whether the program a lock names can be looked for here: a lock of this machine names a process
+// that is running or not. One that cannot be read (empty, cut short) or that names another machine
+// (a folder copied from another PC, a share another PC joins in) tells nothing of the kind.
+bool ownerCanBeChecked(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app)) return false;
+    return host.isEmpty() || host == QSysInfo::machineHostName();
+}
+
+// Takes `lock` without waiting. Only a running program (this one or another) keeps it: Qt takes
+// over a lock whose program it knows is gone, and a lock whose owner cannot be checked from here is
+// taken once it has not been refreshed for JoinCopyFolder::kUncheckedLockLifeMs, unless a program of
+// this machine still holds it open.
+bool takeLock(QLockFile& lock, const QString& path) {
+    if (lock.tryLock(0)) return true;
+    if (lock.error() != QLockFile::LockFailedError || ownerCanBeChecked(lock)) return false;
+    const QDateTime touched = QFileInfo(path).lastModified();
+    if (!touched.isValid()) return false;
+    const qint64 age = touched.msecsTo(QDateTime::currentDateTimeUtc());
+    if (age >= 0 && age < JoinCopyFolder::kUncheckedLockLifeMs) return false;  // a clock set back counts as old
+    return lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
 // Takes away the copy in `folder` (regular files only, never a link).
@@ -75,7 +101,7 @@ JoinCopyFolder::JoinCopyFolder(const QString& storesFolder, const QString& store
                                  QStringLiteral("the folder %1 cannot be made: %2").arg(path_, qt_error_string(error)));
     }
     lock_ = lockOf(path_);
-    if (!lock_->tryLock(0)) {
+    if (!takeLock(*lock_, QDir(path_).filePath(kLockName))) {
         const bool held = lock_->error() == QLockFile::LockFailedError;
         throw FileFaultException(path_, held ? StorageFault::InUse : StorageFault::NotAllowed,
                                  held ? QStringLiteral("another running program joins in %1").arg(path_)
@@ -85,6 +111,11 @@ JoinCopyFolder::JoinCopyFolder(const QString& storesFolder, const QString& store
 }
 
 JoinCopyFolder::~JoinCopyFolder() { removeFolder(path_, storeId_, std::move(lock_)); }
+
+void JoinCopyFolder::keepFresh() const {
+    QFile lock(QDir(path_).filePath(kLockName));
+    if (lock.open(QIODevice::ReadOnly)) lock.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+}
 
 QString JoinCopyFolder::storeFile() const { return QDir(path_).filePath(storeId_ + QStringLiteral(".sqlite")); }
 
@@ -101,7 +132,8 @@ QStringList removeLeftJoinCopies(const QString& storesFolder) {
         const QString folder = stores.filePath(name);
         if (!isRealFolder(folder)) continue;
         std::unique_ptr<QLockFile> lock = lockOf(folder);
-        if (!lock->tryLock(0)) continue;  // a running join holds it (or it cannot be locked: left alone)
+        // A running join holds it (or it cannot be locked: left alone).
+        if (!takeLock(*lock, QDir(folder).filePath(kLockName))) continue;
         if (removeFolder(folder, storeId, std::move(lock))) removed << folder;
     }
     return removed;

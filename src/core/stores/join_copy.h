@@ -9,6 +9,7 @@
 // and the folder with it.
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <memory>
@@ -20,13 +21,23 @@ namespace vantrel {
 // The folder of one join try, for as long as the object lives: made (a copy a dead program left
 // there goes first), locked, and taken away with its copy when the object goes. Throws
 // FileFaultException when it cannot be made, or when another running program joins in it
-// (StorageFault::InUse).
+// (StorageFault::InUse): its lock names a running program of this machine, or cannot be checked
+// and was refreshed within kUncheckedLockLifeMs.
 class JoinCopyFolder {
 public:
     JoinCopyFolder(const QString& storesFolder, const QString& storeId);
     ~JoinCopyFolder();
     JoinCopyFolder(const JoinCopyFolder&) = delete;
     JoinCopyFolder& operator=(const JoinCopyFolder&) = delete;
+
+    // A lock whose owner cannot be checked from here (empty or unreadable, or naming another
+    // machine) keeps a join's folder this long after it was last refreshed, then it is taken over,
+    // so a lock left that way never keeps this PC from joining for good.
+    static constexpr qint64 kUncheckedLockLifeMs = 10 * 60 * 1000;
+    // How often a running join refreshes its lock, well within that life.
+    static constexpr int kKeepFreshMs = 60 * 1000;
+    // Marks the lock as refreshed now.
+    void keepFresh() const;
 
     const QString& path() const { return path_; }
     // Where the copy of the store goes: "<folder>/<store id>.sqlite".

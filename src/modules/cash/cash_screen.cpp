@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/platform/platform_services.h"
+#include "app/printing/print_failure.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -481,7 +482,7 @@ void CashScreen::printReport(const CashSummary& summary) {
             } catch (const ViewClosedException&) {
                 return;
             } catch (...) {
-                toast(this, currentL()(texts::printFailed), true);
+                printFailureToast(this, std::current_exception(), "printing the closing report");
             }
             emit reportPrinted();
         });

@@ -1,5 +1,6 @@
 #include "modules/documents/print_button.h"
 
+#include "app/printing/print_failure.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/toast.h"
@@ -73,7 +74,9 @@ void PrintButton::retranslate() {
 
 void PrintButton::watch(QFuture<void> operation) {
     // Runs only while the button is still here: a print whose view is gone stays silent.
-    continueOn(this, std::move(operation)).onFailed([this] { toast(this, currentL()(texts::printFailed), true); });
+    continueOn(this, std::move(operation)).onFailed([this] {
+        printFailureToast(this, std::current_exception(), "printing or saving a document");
+    });
 }
 
 }  // namespace vantrel

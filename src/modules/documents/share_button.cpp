@@ -1,6 +1,7 @@
 #include "modules/documents/share_button.h"
 
 #include "app/platform/platform_services.h"
+#include "app/printing/print_failure.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/follow_language.h"
@@ -40,7 +41,7 @@ void ShareButton::share() {
         } catch (const SharedFileNotOpened& unopened) {
             showWhereItIs(unopened.path);
         } catch (...) {
-            toast(this, currentL()(texts::printFailed), true);
+            printFailureToast(this, std::current_exception(), "sharing a document");
         }
     });
 }

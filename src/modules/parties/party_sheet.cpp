@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/platform/platform_services.h"
+#include "app/printing/print_failure.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/follow_language.h"
@@ -206,7 +207,7 @@ void PartySheet::printStatement() {
         .then([this] { statement_->setEnabled(true); })
         .onFailed([this] {
             statement_->setEnabled(true);
-            toast(this, currentL()(texts::printFailed), true);
+            printFailureToast(this, std::current_exception(), "printing a statement");
         });
 }
 

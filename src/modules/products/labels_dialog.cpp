@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/platform/platform_services.h"
+#include "app/printing/print_failure.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
@@ -243,7 +244,7 @@ void LabelsDialog::print() {
             } catch (...) {
                 if (!self || stopped->load()) return;
                 self->setBuilding(false);
-                toast(self, currentL()(texts::labelsPrintFailed), true);
+                printFailureToast(self, std::current_exception(), "printing labels", texts::labelsPrintFailed);
             }
         });
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/platform/platform_services.h"
+#include "app/printing/print_failure.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
@@ -176,7 +177,9 @@ QFuture<void> printDeliverySlip(QWidget* context, AppScope* scope, const OpenOrd
     slip.lines = kitchenTicketLines(order.items);
     QPointer<QWidget> view(context);
     return continueOn(context, printSlip(scope->printContext(), context, slip, true))
-        .onFailed([view] { toast(view, currentL()(texts::rest::printingFailed), true); })
+        .onFailed([view] {
+            printFailureToast(view, std::current_exception(), "printing a delivery slip", texts::rest::printingFailed);
+        })
         .future();
 }
 

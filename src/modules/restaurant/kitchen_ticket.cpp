@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/platform/platform_services.h"
+#include "app/printing/print_failure.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/toast.h"
@@ -33,7 +34,9 @@ QFuture<void> printKitchenTicket(QWidget* context, AppScope* scope, const QStrin
     slip.lines = kitchenTicketLines(items);
     QPointer<QWidget> view(context);
     return continueOn(context, printSlip(scope->printContext(), context, slip, false))
-        .onFailed([view] { toast(view, currentL()(texts::rest::printingFailed), true); })
+        .onFailed([view] {
+            printFailureToast(view, std::current_exception(), "printing a kitchen ticket", texts::rest::printingFailed);
+        })
         .future();
 }
 

@@ -350,16 +350,21 @@ void _BackupSection::confirmRestore(QByteArray bytes) {
             if (!yes) return QtFuture::makeReadyFuture(QString());
             busy_->setBusy(true);
             // After the sync under way, and with none during it: see whileReplicationPaused.
-            return whileReplicationPaused(scope_, [scope = scope_, plain] { return backupService(scope)->restore(*plain); });
+            QFuture<QString> restored =
+                whileReplicationPaused(scope_, [scope = scope_, plain] { return backupService(scope)->restore(*plain); });
+            // The restore signs the user out, and the sign-in screen then takes the place of this
+            // one before the step below runs: the notice is said on the window, which stays.
+            QWidget* window = this->window();
+            continueOn(window, restored).then([window](const QString& keptCopy) {
+                const L l = currentL();
+                // A path reads left to right inside Arabic: its leading "/" stays in front.
+                toast(window, l(texts::backupRestored) + QStringLiteral(". ") + l(texts::backupOldDataKept) + isolate(keptCopy));
+            }).onFailed([] {});  // said by the step below
+            return restored;
         })
         .then([this](const QString& keptCopy) {
             busy_->setBusy(false);
-            if (keptCopy.isEmpty()) return;
-            const L l = currentL();
-            announceDataReplaced(scope_);
-            // A path reads left to right inside Arabic: its leading "/" stays in front.
-            toast(this, l(texts::backupRestored) + QStringLiteral(". ") + l(texts::backupOldDataKept) + isolate(keptCopy));
-            signOutWhenGone();
+            if (!keptCopy.isEmpty()) announceDataReplaced(scope_);
         })
         .onFailed([this] {
             busy_->setBusy(false);
@@ -379,22 +384,6 @@ void _BackupSection::confirmRestore(QByteArray bytes) {
                 failureToast(this, error, "backup restore");
             }
         });
-}
-
-void _BackupSection::signOutWhenGone() {
-    // The restored users replace the current ones: a signed-in user who is missing or inactive
-    // afterwards is signed out once the user list shows the restored rows.
-    AppScope* scope = scope_;
-    auto check = [scope] {
-        const auto& session = scope->session().value();
-        if (!session) return;
-        for (const db::User& u : scope->users().value())
-            if (u.id == session->id && u.active) return;
-        scope->signOut();
-    };
-    // The list may already show the restored rows, or get them a moment later.
-    check();
-    connect(&scope_->users(), &ObservableBase::changed, scope_, check, Qt::SingleShotConnection);
 }
 
 // --- Automatic backup ---
@@ -652,10 +641,11 @@ void _DataCare::_wipe() {
             if (result != QDialog::Accepted) return QtFuture::makeReadyFuture();
             busy_->setBusy(true);
             QFuture<void> wiped = whileReplicationPaused(scope_, [scope = scope_] { return backupService(scope)->wipe(); });
+            // The wipe has signed the user out as it ended (AppScope::dataReplaced): with no user
+            // left, the frame leads to first-run setup, and this screen is gone by now.
             return continueOn(this, std::move(wiped)).then([this] {
                 busy_->setBusy(false);
                 announceDataReplaced(scope_);
-                scope_->signOut();  // with no user left, the frame leads to first-run setup
             });
         })
         .onFailed([this] {

@@ -56,7 +56,6 @@ public:
 private:
     void restoreBytes(QByteArray bytes);
     void confirmRestore(QByteArray bytes);
-    void signOutWhenGone();
 
     AppScope* scope_;
     BusyRow* busy_;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/printing/print_failure.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/toast.h"
@@ -43,9 +44,8 @@ QFuture<void> printDepositSlip(QWidget* context, AppScope* scope, const db::Job&
     return continueOn(context, printSlip(scope->printContext(), context, slip)).then([ctx](QFuture<void> done) {
         try {
             done.waitForFinished();
-        } catch (const ViewClosedException&) {
         } catch (...) {
-            toast(ctx.data(), currentL()(texts::printFailed), true);
+            printFailureToast(ctx.data(), std::current_exception(), "printing a deposit slip");
         }
     });
 }

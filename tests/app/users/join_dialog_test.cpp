@@ -593,6 +593,62 @@ TEST_F(JoinDialogTest, AJoinRunningInAnotherProgramKeepsItsCopyAndConnectSaysSo)
     EXPECT_EQ(copy.readAll(), QByteArray("their copy"));
 }
 
+// A lock left in the copy folder whose owner cannot be looked for from here: empty (a lock cut
+// short) or naming another machine (a Documents folder brought over from another PC). Fault: it
+// was kept for good, and every Connect said the file was in use by another program while none ran.
+// Now such a lock is taken over once it has not been refreshed for a while (a running join
+// refreshes its own), and Connect joins; a fresh one is still taken for a join under way.
+TEST_F(JoinDialogTest, ALockWhoseOwnerCannotBeCheckedKeepsTheCopyOnlyForAWhile) {
+    const QString inUse = QStringLiteral("The shop's data could not be saved on this PC: the file is locked or in use by "
+                                         "another program. Nothing was changed; try again.");
+    const QByteArray otherMachine = QByteArrayLiteral("4242\nvantrel\nother-shop-pc\n");
+    const struct {
+        const char* what;
+        QByteArray lock;
+        qint64 ageSeconds;
+        bool joins;
+    } cases[] = {
+        {"an empty lock of a minute ago", QByteArray(), 60, false},
+        {"another machine's lock of a minute ago", otherMachine, 60, false},
+        {"an empty lock of an hour ago", QByteArray(), 3600, true},
+        {"another machine's lock of an hour ago", otherMachine, 3600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(joiningFolder()));
+        const QString lockPath = QDir(joiningFolder()).filePath(QStringLiteral("join.lock"));
+        {
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(lock.write(c.lock), c.lock.size());
+            ASSERT_TRUE(lock.flush());  // written before its time is set
+            ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+        }
+        QPointer<JoinDialog> dialog = openFromFirstRun(Lang::En);
+        ASSERT_TRUE(dialog);
+        // Once joined, the PC syncs in the background: Connect waits for it.
+        ASSERT_TRUE(waitUntil([&] { return part<QPushButton>(dialog, "joinConnect")->isEnabled(); }));
+        connectTo(dialog, QStringLiteral("192.168.1.10"), QStringLiteral("K7M2P9QX"));
+        if (c.joins) {
+            ASSERT_TRUE(waitUntil([&] { return !dialog; })) << toastText().toStdString();
+            EXPECT_GE(syncs_, 1);
+            EXPECT_NE(toastText(), inUse);
+            EXPECT_EQ(sqliteTool(db->filePath(), QStringLiteral("SELECT value FROM settings WHERE key = 'sync_host'")),
+                      QStringLiteral("192.168.1.10"));
+            EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(joiningFolder()); }));  // the try's own copy went
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return toastText() == inUse; })) << toastText().toStdString();
+            EXPECT_EQ(syncs_, 0);
+            QFile kept(lockPath);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.lock);
+            QFile::remove(lockPath);
+        }
+        if (Toast* t = Toast::current()) t->dismiss();
+        delete shownApp();
+    }
+}
+
 // Fault: a join whose settings or rows the store could not write (a full disk) left what it had
 // written and showed only the general failure notice. Now the shop comes in as a whole or not at
 // all: refused, the dialog says why and stays, the store is as it was, and once there is room

@@ -2,12 +2,19 @@
 // language: the common causes, whatever told them (SQLite's result code, the system's error number,
 // a failed allocation), and a plain sentence for any other cause. Never SQLite's or the system's
 // English inside a French or Arabic sentence.
+#include "app/root/frame_pages.h"
 #include "app/widgets/failure_toast.h"
 #include "core/db/db_errors.h"
 #include "core/storage/storage_fault.h"
 #include "l10n/storage_fault_texts.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QWidget>
+
+#include "support/ui_setup.h"
 
 #include <sqlite3.h>
 
@@ -60,6 +67,19 @@ TEST(StorageFaultWords, EachCommonCauseIsSaidInTheUsersLanguage) {
         {"a disk that failed a write", sqliteError(SQLITE_IOERR_WRITE), damaged},
         {"a file that failed to read", fileError(EIO), damaged},
         {"the store out of memory", sqliteError(SQLITE_NOMEM), memory},
+        // "Unable to open database file": the system's reason when it told one, else no permission.
+        {"a store this user may not read",
+         std::make_exception_ptr(db::SqliteException(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"), EACCES)),
+         denied},
+        {"a store on a read-only disk whose journal cannot be made",
+         std::make_exception_ptr(db::SqliteException(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"), EROFS)),
+         denied},
+        {"a store that cannot be opened, nothing more told", sqliteError(SQLITE_CANTOPEN), denied},
+        {"a store whose journal found no room",
+         std::make_exception_ptr(db::SqliteException(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"), ENOSPC)),
+         full},
+        {"a store's write that found no room",
+         std::make_exception_ptr(db::SqliteException(SQLITE_IOERR_WRITE, QStringLiteral("disk I/O error"), ENOSPC)), full},
         {"an allocation that failed", std::make_exception_ptr(std::bad_alloc()), memory},
     };
     for (const auto& c : cases) {
@@ -108,4 +128,40 @@ TEST(StorageFaultWords, TheSentencesAsAUserReadsThem) {
               QStringLiteral("تعذّر حفظ بيانات المحل على هذا الحاسوب. لم يتغيّر شيء، أعد المحاولة."));
     EXPECT_EQ(failureMessage(fr, other), QStringLiteral("Une erreur est survenue. Rien n'a été enregistré."));
     EXPECT_EQ(failureMessage(en, fileError(EINVAL)), QStringLiteral("The file could not be written. Nothing was saved."));
+}
+
+// The page of a store that cannot be opened never shows SQLite's words: a cause it can tell is said
+// in the user's language, one it cannot is left out (the page's help says what to try).
+TEST(StorageFaultWords, TheStorePageShowsNoneOfSQLitesWords) {
+    const struct {
+        const char* what;
+        std::exception_ptr error;
+        const char* reason;  // in Arabic, the language the program starts in; "" left out
+    } cases[] = {
+        {"no permission",
+         std::make_exception_ptr(db::SqliteException(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"), EACCES)),
+         "السبب: الوصول غير مسموح به (لا توجد صلاحية، أو القرص أو الملف للقراءة فقط)."},
+        {"a cause that cannot be told", sqliteError(SQLITE_ERROR), ""},
+        {"a failure of ours", std::make_exception_ptr(std::runtime_error("the schema could not be read")), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::useLook(Lang::Ar);
+        std::unique_ptr<QWidget> page(makeStoreErrorPage(QStringLiteral("/home/amina/Documents/vantrel.sqlite"), c.error, nullptr));
+        page->resize(1024, 768);
+        page->show();
+        if (const QString shots = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            page->grab().save(QDir(shots).filePath(QStringLiteral("store-error-page-ar-%1.png").arg(QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('-')))));
+        }
+        auto* reason = page->findChild<QLabel*>(QStringLiteral("storeErrorReason"));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_EQ(reason->text().toStdString(), c.reason);
+        EXPECT_EQ(reason->isVisible(), *c.reason != '\0');
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            EXPECT_FALSE(label->text().contains(QStringLiteral("SQLite"))) << label->text().toStdString();
+            EXPECT_FALSE(label->text().contains(QStringLiteral("schema"))) << label->text().toStdString();
+        }
+    }
+    test::useLook(Lang::En);
 }

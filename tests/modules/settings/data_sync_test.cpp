@@ -2,6 +2,10 @@
 // restored from the panel (checked with python3 cryptography and sqlite3), the automatic backup
 // panel and the data care.
 
+#include <sqlite3.h>
+
+#include <cerrno>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -445,8 +449,18 @@ TEST(SyncStatusText, EachStatusInItsWords) {
     EXPECT_EQ(syncStatusText(L(Lang::En), {std::nullopt, full, false}).text, QStringLiteral("Not connected: the disk is full"));
     EXPECT_EQ(syncStatusText(L(Lang::Fr), {std::nullopt, full, false}).text, QStringLiteral("Non connecté : le disque est plein"));
     EXPECT_EQ(syncStatusText(L(Lang::Ar), {std::nullopt, full, false}).text, QStringLiteral("غير متصل: القرص ممتلئ"));
+    // A cause of this PC's store that cannot be told: the plain words, never SQLite's ("SQLite error 1: …").
     const QString other = replicationFailureText(std::make_exception_ptr(db::SqliteException(1, QStringLiteral("SQL logic error"))));
-    EXPECT_EQ(syncStatusText(L(Lang::En), {std::nullopt, other, false}).text, QStringLiteral("Not connected: SQLite error 1: SQL logic error"));
+    EXPECT_EQ(syncStatusText(L(Lang::En), {std::nullopt, other, false}).text,
+              QStringLiteral("Not connected: something went wrong with this PC's data"));
+    EXPECT_EQ(syncStatusText(L(Lang::Fr), {std::nullopt, other, false}).text,
+              QStringLiteral("Non connecté : une erreur est survenue dans les données de ce PC"));
+    EXPECT_EQ(syncStatusText(L(Lang::Ar), {std::nullopt, other, false}).text, QStringLiteral("غير متصل: حدث خطأ في بيانات هذا الحاسوب"));
+    // Nor the system's words behind a store that could not be opened: its cause.
+    const QString unopened = replicationFailureText(std::make_exception_ptr(
+        db::SqliteException(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"), EACCES)));
+    EXPECT_EQ(syncStatusText(L(Lang::En), {std::nullopt, unopened, false}).text,
+              QStringLiteral("Not connected: access is not allowed (no permission, or a read-only disk or file)"));
     const SyncStatusText unreachable = syncStatusText(L(Lang::En), {std::nullopt, QStringLiteral("unreachable"), false});
     EXPECT_EQ(unreachable.text.split(QLatin1Char('\n')).size(), 5);
     EXPECT_TRUE(unreachable.text.startsWith(QStringLiteral("Can't reach the main PC. Check that:")));

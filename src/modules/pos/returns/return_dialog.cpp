@@ -1,5 +1,6 @@
 #include "modules/pos/returns/return_dialog.h"
 
+#include "app/printing/print_failure.h"
 #include "app/sales/credit_note_question_dialog.h"
 #include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
@@ -541,18 +542,17 @@ void ReturnDialog::finish(const CreditNote& note, Refund refund) {
     }
     QPointer<ReturnDialog> self(this);
     continueOn(this, printVoucher(this, scope_, *note.voucher)).then([self, done, notice](QFuture<void> f) {
-        bool printed = true;
+        std::exception_ptr failed;
         try {
             f.waitForFinished();
-        } catch (const ViewClosedException&) {
         } catch (...) {
-            printed = false;
+            failed = std::current_exception();
         }
         if (!self) return;
         QPointer<QWidget> where(notice);
         done();
         // The return and its voucher stay recorded; only the slip is missing.
-        if (!printed && where) toast(where, currentL()(texts::printFailed), true);
+        if (failed && where) printFailureToast(where, failed, "printing a voucher");
     });
 }
 

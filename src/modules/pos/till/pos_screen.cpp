@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/printing/print_failure.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
 #include "app/shortcuts/shortcut_map.h"
@@ -572,7 +573,7 @@ void PosScreen::printLast() {
     if (!lastSale_) return;
     QPointer<PosScreen> self(this);
     continueOn(this, printDocument(scope_->printContext(), this, *lastSale_, true)).onFailed([self] {
-        failureToast(self, std::current_exception(), "printing the last ticket");
+        printFailureToast(self, std::current_exception(), "printing the last ticket");
     });
 }
 
@@ -607,7 +608,7 @@ void PosScreen::sellVoucher() {
             .then([self](const db::Voucher& voucher) {
                 if (!self) return;
                 continueOn(self.data(), printVoucher(self, self->scope_, voucher)).onFailed([self] {
-                    failureToast(self, std::current_exception(), "printing a gift voucher");
+                    printFailureToast(self, std::current_exception(), "printing a gift voucher");
                 });
             })
             .onFailed([self] { failureToast(self, std::current_exception(), "selling a gift voucher"); });

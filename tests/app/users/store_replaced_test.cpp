@@ -1,0 +1,319 @@
+// The store's data replaced or emptied as a whole (Start fresh, a restore, a join put in place):
+// nobody stays signed in and the till's sale goes, whichever screen asked and whatever was under
+// way, so the next screen that sells asks for a PIN. Driven through the program's real screens
+// against a real main PC on loopback whose answer the test holds, as a shop meets it.
+#include "users_fixture.h"
+
+#include <QAbstractButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "app/background/replication.h"
+#include "app/background/service_factories.h"
+#include "app/root/store_app.h"
+#include "app/router/router.h"
+#include "app/sales/pos_cart.h"
+#include "app/signin/sign_in_pages.h"
+#include "core/db/session.h"
+#include "core/services/backup_service.h"
+#include "core/services/shop_service.h"
+#include "core/sync/sync_server.h"
+#include "core/sync/sync_service.h"
+#include "modules/pos/till/pos_screen.h"
+#include "modules/pos/till/product_area.h"
+#include "modules/pos/till/till_product_model.h"
+#include "modules/settings/settings_group.h"
+#include "modules/settings/settings_screen.h"
+
+namespace vantrel::test {
+namespace {
+
+const QString kMilkBarcode = QStringLiteral("6130000000017");
+const QString kAminaPin = QStringLiteral("2468");
+
+// Amina's main PC: her shop, her owner account and a product with a barcode, served on loopback.
+struct AminasMainPc {
+    AminasMainPc() {
+        db = std::make_unique<db::AppDatabase>(QStringLiteral("amina"), dir.path());
+        await(ShopService(*db, QStringLiteral("amina-pc"))
+                  .setup(QStringLiteral("Épicerie Amina"), QStringLiteral("en"), QStringLiteral("Amina"), kAminaPin,
+                         QStringLiteral("shop")));
+        db::ProductsCompanion milk = db::ProductsCompanion::insert(QStringLiteral("Milk"));
+        milk.price = 12000;
+        milk.barcode = kMilkBarcode;
+        await(ShopService(*db, QStringLiteral("amina-pc")).saveProduct(milk, 50000));
+        service = std::make_unique<sync::SyncService>(*db);
+        sync::SyncServer::Options loopback;
+        loopback.address = QHostAddress(QHostAddress::LocalHost);
+        loopback.port = 0;
+        server = std::make_unique<sync::SyncServer>(*service, kSyncCode, loopback);
+        await(server->start());
+    }
+    ~AminasMainPc() {
+        server.reset();
+        service.reset();
+        await(db->close());
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:") + QString::number(server->port()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<db::AppDatabase> db;
+    std::unique_ptr<sync::SyncService> service;
+    std::unique_ptr<sync::SyncServer> server;
+};
+
+class StoreReplacedTest : public UsersTest {
+protected:
+    void SetUp() override {
+        UsersTest::SetUp();
+        installBackgroundServices();
+        backgroundServices().hubServer = nullptr;
+        backgroundServices().autoBackup = nullptr;
+    }
+    void TearDown() override {
+        hold.reset();
+        waitUntil([&] { return !scope->syncStatus().value().busy; });
+        app.reset();
+        mainPc.reset();
+        backgroundServices() = {};
+        UsersTest::TearDown();
+    }
+
+    // This PC joined to Amina's main PC, with her account and her products.
+    void joinAminasShop() {
+        mainPc = std::make_unique<AminasMainPc>();
+        setSetting(QStringLiteral("device_id"), QStringLiteral("till-2"));
+        setSetting(QStringLiteral("sync_host"), mainPc->address());
+        setSetting(QStringLiteral("sync_code"), kSyncCode);
+        setSetting(QStringLiteral("sync_role"), QStringLiteral("device"));
+        setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));  // the guided tour was seen on this PC
+        ASSERT_EQ(await(scope->syncNow()), std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return scope->users().value().size() == 1; }));
+    }
+
+    // The program's frame on this PC, as the root view shows it.
+    void showTheFrame() {
+        installSignInPages();
+        app = std::make_unique<VantrelApp>(scope.get());
+        app->resize(1280, 720);
+        app->show();
+        QApplication::setActiveWindow(app.get());
+    }
+    template <class T = QWidget>
+    T* shown(const char* name) {
+        T* found = nullptr;
+        waitUntil([&] {
+            found = app->findChild<T*>(QString::fromLatin1(name));
+            return found && found->isVisible();
+        });
+        return found && found->isVisible() ? found : nullptr;
+    }
+
+    // The button `button` clicked once it shows and takes a click; the dialog `dialog` it opens.
+    QDialog* clickFor(const char* button, const char* dialog) {
+        auto* clicked = shown<QAbstractButton>(button);
+        if (!clicked || !waitUntil([&] { return clicked->isEnabled(); })) return nullptr;
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        return waitDialog(QString::fromLatin1(dialog));
+    }
+
+    // Amina's card, her PIN typed key by key, Enter: the till.
+    void signInAsAmina() {
+        auto* pin = clickFor("userCard", "pinDialog");
+        ASSERT_NE(pin, nullptr);
+        auto* field = pin->findChild<QLineEdit*>(QStringLiteral("pinField"));
+        field->setFocus();
+        QTest::keyClicks(field, kAminaPin);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_NE(shown<PosScreen>("posScreen"), nullptr);
+    }
+
+    // The milk scanned at the till: one line in the sale.
+    void scanMilk() {
+        auto* till = shown<PosScreen>("posScreen");
+        ASSERT_NE(till, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return till->productModel()->rowCount() > 0; }));
+        app->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+        till->productArea()->setFocus();
+        for (QChar c : kMilkBarcode)
+            QTest::sendKeyEvent(QTest::Click, till->window()->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(till->window()->windowHandle(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return cart().lines().size() == 1; }));
+    }
+
+    // Settings, its "Data & sync" group opened: `button` of it clicked, and the dialog it opens.
+    QDialog* fromTheDataSettings(const char* button, const char* dialog) {
+        app->router()->go(QStringLiteral("/settings"));
+        auto* settings = shown<SettingsScreen>("settingsScreen");
+        if (!settings) return nullptr;
+        settings->group(QStringLiteral("data"))->setExpanded(true);
+        return clickFor(button, dialog);
+    }
+
+    // Settings → Data → "Start fresh", DELETE typed, Delete pressed.
+    void startFresh() {
+        auto* ask = fromTheDataSettings("dataStartFresh", "wipeDialog");
+        ASSERT_NE(ask, nullptr);
+        auto* typed = ask->findChild<QLineEdit*>(QStringLiteral("wipeConfirm"));
+        typed->setFocus();
+        QTest::keyClicks(typed, QStringLiteral("DELETE"));
+        QTest::mouseClick(ask->findChild<QPushButton*>(QStringLiteral("wipeDelete")), Qt::LeftButton);
+    }
+
+    // An exchange of this PC with the main PC under way: the main PC has its request and answers
+    // once released.
+    void exchangeHeldAtTheMainPc() {
+        hold = std::make_unique<WorkerHold>(*mainPc->db);
+        (void)scope->syncNow();
+        ASSERT_TRUE(waitUntil([&] { return mainPc->server->connectionCount() > 0; }));
+        ASSERT_TRUE(scope->syncStatus().value().busy);
+    }
+
+    // The first-run screen's "Join the shop's main PC", same Wi-Fi, the address and pairing code, Connect.
+    void joinFromTheFirstRun() {
+        auto* dialog = clickFor("setupJoin", "joinDialog");
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi")), Qt::LeftButton);
+        for (const auto& [name, text] : {std::pair{"joinHost", mainPc->address()}, std::pair{"joinPairing", kSyncCode}}) {
+            auto* field = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+            field->setFocus();
+            QTest::keyClicks(field, text);
+        }
+        // Connect is off while a sync runs (the one that followed Start fresh looks for settings to sync with).
+        auto* connect = dialog->findChild<QPushButton*>(QStringLiteral("joinConnect"));
+        ASSERT_TRUE(waitUntil([&] { return connect->isEnabled(); }));
+        QTest::mouseClick(connect, Qt::LeftButton);
+    }
+
+    PosCart& tillState() { return PosCart::of(scope.get()); }
+    CartNotifier& cart() { return tillState().cartNotifier(); }
+
+    std::unique_ptr<AminasMainPc> mainPc;
+    std::unique_ptr<WorkerHold> hold;
+    std::unique_ptr<VantrelApp> app;
+};
+
+// Fault: Start fresh pressed while an exchange with the main PC was under way, then a join from
+// the first-run screen, opened the till signed in as the owner with no PIN asked, the sale from
+// before the wipe still in its cart. Now the wipe ends the session as it ends, whatever screen
+// the router shows by then: after the join the user is asked to choose who signs in, and the
+// till, once Amina has typed her PIN again, is empty.
+TEST_F(StoreReplacedTest, AJoinAfterStartingFreshDuringAnExchangeAsksWhoSignsIn) {
+    joinAminasShop();
+    showTheFrame();
+    signInAsAmina();
+    scanMilk();
+
+    exchangeHeldAtTheMainPc();
+    startFresh();
+    drain(*db);
+    hold->release();
+    ASSERT_NE(shown("setupScreen"), nullptr);
+    EXPECT_FALSE(scope->session().value().has_value());
+
+    joinFromTheFirstRun();
+    ASSERT_NE(shown("loginScreen"), nullptr) << app->router()->location().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return scope->users().value().size() == 1; }));
+    QApplication::processEvents();
+    EXPECT_FALSE(scope->session().value().has_value());
+    EXPECT_EQ(app->findChild<PosScreen*>(), nullptr);
+    EXPECT_EQ(app->router()->location().toStdString(), "/login");
+    EXPECT_TRUE(cart().isEmpty());
+
+    signInAsAmina();
+    EXPECT_TRUE(cart().isEmpty());
+    EXPECT_EQ(scope->session().value()->name, QStringLiteral("Amina"));
+}
+
+// A backup restored from the Data panel while Amina sells: she is signed out (the restored rows may
+// hold another PIN, other rights, another catalogue), the notice says the data was restored, and
+// the till asks for a PIN again, its cart empty. Before, she stayed signed in with her sale.
+TEST_F(StoreReplacedTest, ARestoreFromThePanelSignsOutAndTheSaleGoes) {
+    userWithPin(QStringLiteral("Amina"), QStringLiteral("owner"), kAminaPin);
+    setSetting(QStringLiteral("lang"), QStringLiteral("en"));
+    setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));
+    db::ProductsCompanion milk = db::ProductsCompanion::insert(QStringLiteral("Milk"));
+    milk.price = 12000;
+    milk.barcode = kMilkBarcode;
+    await(scope->shopService().saveProduct(milk, 50000));
+    const QString backup = dir.filePath(QStringLiteral("backup.json"));
+    await(BackupService(*db).exportBackupTo(backup));
+    platform.files->openAnswer = backup;
+    showTheFrame();
+    signInAsAmina();
+    scanMilk();
+
+    auto* confirm = fromTheDataSettings("backupRestore", "confirmDialog");
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+
+    ASSERT_NE(shown("loginScreen"), nullptr) << app->router()->location().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); })) << toastText().toStdString();
+    EXPECT_FALSE(scope->session().value().has_value());
+    EXPECT_TRUE(cart().isEmpty());
+    signInAsAmina();
+    EXPECT_TRUE(cart().isEmpty());
+}
+
+// Every door that replaces or empties the data, taken by its service alone (no screen left to
+// follow it up): the session ends and the till's sale goes with its customer, discount and
+// voucher. Before, only the panel's own step after the work signed the user out, when its
+// screen was still there, and the till's state survived them all.
+TEST_F(StoreReplacedTest, EveryDoorThatReplacesTheDataEndsTheSessionAndTheSale) {
+    const db::User owner = userWithPin(QStringLiteral("Amina"), QStringLiteral("owner"), kAminaPin);
+    db::ProductsCompanion milk = db::ProductsCompanion::insert(QStringLiteral("Milk"));
+    milk.price = 12000;
+    const QString milkId = await(scope->shopService().saveProduct(milk, 50000));
+    const db::Product product = *await(db->run([&](db::Session& s) { return s.products().byId(milkId); }));
+    const db::Party karim =
+        await(db->table<db::PartiesTable>().insertReturning(db::PartiesCompanion::insert(db::partyKinds::customer, QStringLiteral("Karim"))));
+    const db::Voucher credit = await(scope->voucherService().sell(5000));
+    const QString backup = dir.filePath(QStringLiteral("backup.json"));
+    await(BackupService(*db).exportBackupTo(backup));
+    const QString copy = dir.filePath(QStringLiteral("copy/frame.sqlite"));
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    await(db->run([&](db::Session& s) { s.saveCopy(copy); }));
+
+    const struct {
+        const char* door;
+        std::function<QFuture<void>()> replace;
+    } doors[] = {
+        {"Start fresh", [&] { return BackupService(*db).wipe(); }},
+        {"a restore", [&] { return QFuture<void>(BackupService(*db, dir.path()).restoreFile(backup)); }},
+        {"a join put in place", [&] { return db->run([&](db::Session& s) { s.replaceContents(copy); }); }},
+    };
+    for (const auto& d : doors) {
+        SCOPED_TRACE(d.door);
+        scope->signIn(owner);
+        ASSERT_TRUE(cart().add(product, 2000));
+        tillState().cartCustomer().set(karim);
+        tillState().cartDiscount().set(1000);
+        tillState().cartVoucher().set(credit);
+        await(d.replace(), 30000);
+        ASSERT_TRUE(waitUntil([&] { return !scope->session().value().has_value(); }));
+        EXPECT_TRUE(cart().isEmpty());
+        EXPECT_FALSE(tillState().cartCustomer().value().has_value());
+        EXPECT_EQ(tillState().cartDiscount().value(), 0);
+        EXPECT_FALSE(tillState().cartVoucher().value().has_value());
+        // The restore and the join bring the owner back: she signs in again with her PIN.
+    }
+}
+
+// A work that replaces nothing (a failed restore) signs nobody out and keeps the sale.
+TEST_F(StoreReplacedTest, ARestoreThatFailsKeepsTheSessionAndTheSale) {
+    const db::User owner = userWithPin(QStringLiteral("Amina"), QStringLiteral("owner"), kAminaPin);
+    db::ProductsCompanion milk = db::ProductsCompanion::insert(QStringLiteral("Milk"));
+    const QString milkId = await(scope->shopService().saveProduct(milk, 50000));
+    const db::Product product = *await(db->run([&](db::Session& s) { return s.products().byId(milkId); }));
+    scope->signIn(owner);
+    ASSERT_TRUE(cart().add(product, 1000));
+    EXPECT_ANY_THROW(await(BackupService(*db, dir.path()).restore(QByteArrayLiteral("{\"not\":\"a backup\"}"))));
+    drain(*db);
+    QApplication::processEvents();
+    EXPECT_TRUE(scope->session().value().has_value());
+    EXPECT_EQ(cart().lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vantrel::test
