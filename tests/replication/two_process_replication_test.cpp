@@ -33,12 +33,6 @@ namespace {
 // The store every new installation opens, named by StoreRegistry::defaultStoreId.
 const QString kStoreId = QStringLiteral("vantrel");
 
-quint16 freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-    return probe.serverPort();
-}
-
 int64_t sqliteNumber(const QString& file, const QString& sql) {
     bool ok = false;
     const int64_t n = sqliteTool(file, sql).toLongLong(&ok);

@@ -31,12 +31,8 @@ TEST(Startup, TheMainPcListensWhileOpenAndQuittingFreesThePort) {
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-    }
+    const quint16 port = freePort();
+    ASSERT_NE(port, 0);
     qputenv("VANTREL_SYNC_PORT", QByteArray::number(port));
 
     FakePlatformServices platform;

@@ -3,7 +3,9 @@
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
+#include <QTcpServer>
 #include <QThread>
 
 #include <algorithm>
@@ -72,6 +74,18 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
         QThread::usleep(200);
     }
     return true;
+}
+
+quint16 freePort() {
+    // Linux hands out 32768 and up to outgoing connections; the ports below them that a program
+    // names on purpose are few, and a random one is rarely what another test program chose.
+    constexpr quint16 first = 20000, last = 32000;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto port = static_cast<quint16>(QRandomGenerator::global()->bounded(first, last));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::AnyIPv4, port)) return port;
+    }
+    return 0;
 }
 
 }  // namespace vantrel::test

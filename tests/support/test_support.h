@@ -88,6 +88,12 @@ void dropStoredBoundGuard(db::AppDatabase& db);
 // Runs the event loop until pred() holds or the timeout passes; returns pred().
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = kOutcomeMs);
 
+// A TCP port nothing listens on right now, on any address, for a server a test starts. Taken below
+// the range the system hands out to outgoing connections: a probed port of that range can become
+// another test program's connection's own port before the server listens on it, and the server then
+// never starts.
+quint16 freePort();
+
 // Waits for a future while still delivering queued events to this thread
 // (continuations and live-query signals land here).
 template <class T>

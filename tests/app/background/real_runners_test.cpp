@@ -32,13 +32,6 @@
 namespace vantrel::test {
 namespace {
 
-// A port nothing listens on right now.
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 bool portIsFree(quint16 port) {
     QTcpServer probe;
     return probe.listen(QHostAddress::AnyIPv4, port);

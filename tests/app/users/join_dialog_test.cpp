@@ -58,13 +58,6 @@ struct CountingReplicator : Replicator {
 // writes it out (as text a failure shows line by line).
 std::string dumpOf(const QString& file) { return sqliteTool(file, QStringLiteral(".dump")).toStdString(); }
 
-// A port nothing listens on right now.
-quint16 freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-    return probe.serverPort();
-}
-
 // Samir's main PC: his shop, its owner and `products` products, the change log set up as its
 // server does before it listens.
 struct MainPc {
@@ -377,12 +370,8 @@ TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesA
     await(ShopService(samir, QStringLiteral("samir-pc"))
               .setup(QStringLiteral("Épicerie Samir"), QStringLiteral("fr"), QStringLiteral("Samir"), QStringLiteral("1357"),
                      QStringLiteral("shop")));
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
+    const quint16 port = freePort();
+    ASSERT_NE(port, 0);
     const QString address = QStringLiteral("127.0.0.1:") + QString::number(port);
     const QString code = QStringLiteral("K7M2P9QX");
 
