@@ -67,6 +67,20 @@ protected:
         waitUntil([&] { return (found = shown("creditNoteQuestion")) != nullptr; });
         return found;
     }
+    // The return of `pieces` milk of `sale` confirmed, and the question it asks (null when none).
+    struct Asked {
+        std::unique_ptr<ReturnDialog> dialog;
+        QDialog* question = nullptr;
+    };
+    Asked returnAndAsk(const db::Document& sale, int pieces) {
+        Asked out{openReturn(sale.number)};
+        EXPECT_TRUE(out.dialog->sale().has_value());
+        if (out.dialog->lineRows().empty()) return out;
+        for (int i = 0; i < pieces; ++i) QTest::mouseClick(out.dialog->lineRows()[0].plus, Qt::LeftButton);
+        QTest::mouseClick(out.dialog->confirmButton(), Qt::LeftButton);
+        out.question = question();
+        return out;
+    }
     static void press(QDialog* asked, const char* button) {
         QTest::mouseClick(asked->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     }
@@ -98,11 +112,7 @@ protected:
 TEST_F(SeveralCreditNotes, NoneOfThemIsAnsweredInOneQuestionAndTheReturnIsPaidOnce) {
     signInAs(QStringLiteral("owner"));
     const db::Document sale = salesAndOldCreditNotes(1, 3);
-    auto d = openReturn(sale.number);
-    ASSERT_TRUE(d->sale().has_value());
-    QTest::mouseClick(d->lineRows().at(0).plus, Qt::LeftButton);
-    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
-    QDialog* asked = question();
+    auto [d, asked] = returnAndAsk(sale, 1);
     ASSERT_NE(asked, nullptr);
     auto* list = asked->findChild<CreditNoteQuestionList*>();
     ASSERT_NE(list, nullptr);
@@ -140,12 +150,7 @@ TEST_F(SeveralCreditNotes, NoneOfThemIsAnsweredInOneQuestionAndTheReturnIsPaidOn
 TEST_F(SeveralCreditNotes, ATieOfOneShowsWhatIsLeftAndTheNextConfirmAsksAboutTheRest) {
     signInAs(QStringLiteral("owner"));
     const db::Document sale = salesAndOldCreditNotes(2, 2);
-    auto d = openReturn(sale.number);
-    ASSERT_TRUE(d->sale().has_value());
-    QTest::mouseClick(d->lineRows().at(0).plus, Qt::LeftButton);
-    QTest::mouseClick(d->lineRows().at(0).plus, Qt::LeftButton);
-    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
-    QDialog* asked = question();
+    auto [d, asked] = returnAndAsk(sale, 2);
     ASSERT_NE(asked, nullptr);
     auto* list = asked->findChild<CreditNoteQuestionList*>();
     ASSERT_NE(list, nullptr);
@@ -181,11 +186,7 @@ TEST_F(SeveralCreditNotes, AnswersApprovedByAManagerAreRecordedAsHis) {
     const db::User ali = userWithPin(QStringLiteral("Ali"), QStringLiteral("cashier"), QStringLiteral("2222"));
     scope->signIn(ali);
     const db::Document sale = salesAndOldCreditNotes(1, 2);
-    auto d = openReturn(sale.number);
-    ASSERT_TRUE(d->sale().has_value());
-    QTest::mouseClick(d->lineRows().at(0).plus, Qt::LeftButton);
-    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
-    QDialog* asked = question();
+    auto [d, asked] = returnAndAsk(sale, 1);
     ASSERT_NE(asked, nullptr);
     press(asked, "creditNoteMadeForAnotherSale");
     QDialog* approval = nullptr;
