@@ -18,10 +18,13 @@
 // walk-in sales' returns on customers and staples sold in tens of thousands of walk-in sales (see
 // old_stores.h). BM_ReturnLookup/<credit notes>/<schema>: what the till reads to show what is
 // left to return of one sale that had a credit note; its time should not grow with the store's
-// credit notes. BM_NoticesOfReturns: what the notices read after every sale. The template files are
-// made once, outside the timing.
+// credit notes. BM_QuestionOfAStaplesReturn: a staple's sale that hundreds of old credit notes may
+// belong to, returned whole: the question read and shown. BM_NoticesOfReturns: what the notices read
+// after every sale. The template files are made once, outside the timing.
 #include <benchmark/benchmark.h>
 
+#include "app/sales/credit_note_question_dialog.h"
+#include "bench_screen_main.h"
 #include "bench_support.h"
 #include "core/db/app_database.h"
 #include "core/db/return_links.h"
@@ -32,7 +35,10 @@
 #include "core/services/return_conflicts.h"
 #include "old_stores.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <map>
 #include <memory>
@@ -146,10 +152,10 @@ void BM_ReturnLookup(benchmark::State& state) {
 // credit notes naming no sale that it could hold (the question it asks). BM_GuardOfOneSale/0: a sale
 // of the middle of the year that a listed credit note may belong to; /1: the newest sale, made
 // after every old credit note (every sale the till makes once the store is upgraded).
-void BM_GuardOfOneSale(benchmark::State& state) {
-    db::AppDatabase& store = upgraded(5000, 14);
-    const bool newest = state.range(0) != 0;
-    const db::Document sale = store.run([newest](db::Session& s) {
+// The sale of the middle of the year that a listed credit note may belong to (a staple's walk-in
+// sale, which hundreds of them may be), or with `newest` the newest sale.
+db::Document guardedSale(db::AppDatabase& store, bool newest = false) {
+    return store.run([newest](db::Session& s) {
         if (newest)
             return *s.documents().selectOne(QStringLiteral(
                 "id = (SELECT id FROM documents WHERE kind IN ('receipt', 'invoice') ORDER BY created_at DESC LIMIT 1)"));
@@ -159,6 +165,12 @@ void BM_GuardOfOneSale(benchmark::State& state) {
                                     {listed, listed});
         return *s.documents().byId(row->text(QStringLiteral("sale")));
     }).result();
+}
+
+void BM_GuardOfOneSale(benchmark::State& state) {
+    db::AppDatabase& store = upgraded(5000, 14);
+    const bool newest = state.range(0) != 0;
+    const db::Document sale = guardedSale(store, newest);
     double cpu = 0, asked = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(store);
@@ -171,6 +183,56 @@ void BM_GuardOfOneSale(benchmark::State& state) {
     }
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["asked"] = benchmark::Counter(asked, benchmark::Counter::kAvgIterations);
+}
+
+// The till's return of every piece of that staple's sale, on the schema-14 store once upgraded: from
+// the Confirm's call (the credit notes that may be the sale's read, weighed against what the sale
+// would have left, named with their goods, the transaction undone) to the question naming all of
+// them painted over a window of 1280 × 720. Counted: the credit notes it names, the milliseconds of
+// the service's part, and those of the dialog's.
+void BM_QuestionOfAStaplesReturn(benchmark::State& state) {
+    db::AppDatabase& store = upgraded(5000, 14);
+    const db::Document sale = guardedSale(store);
+    DocumentService docs(store, QStringLiteral("pc-a"));
+    QtyByLine chosen;
+    for (const db::DocumentLine& l : docs.linesOf(sale.id).result()) chosen.insert(l.id, l.qty);
+    QWidget window;
+    window.resize(1280, 720);
+    window.show();
+    double asked = 0, serviceMs = 0, dialogMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QDialog* dialog = nullptr;
+        try {
+            docs.creditNoteForReturn(sale.id, chosen, QStringLiteral("cash"), std::nullopt).result();
+            state.SkipWithError("the return asked nothing");
+            break;
+        } catch (const CreditNoteQuestionException& question) {
+            serviceMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            asked += static_cast<double>(question.creditNotes().size());
+            const qint64 shown = timer.nsecsElapsed();
+            (void)askCreditNoteQuestion(&window, question);
+            bench::waitFor([&] {
+                dialog = window.findChild<QDialog*>(QStringLiteral("creditNoteQuestion"));
+                return dialog != nullptr && dialog->isVisible();
+            });
+            if (dialog) dialog->repaint();
+            dialogMs += static_cast<double>(timer.nsecsElapsed() - shown) / 1e6;
+        }
+        state.PauseTiming();
+        if (!dialog) {
+            state.SkipWithError("the question never showed");
+            break;
+        }
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["asked"] = benchmark::Counter(asked, benchmark::Counter::kAvgIterations);
+    state.counters["service_ms"] = benchmark::Counter(serviceMs, benchmark::Counter::kAvgIterations);
+    state.counters["dialog_ms"] = benchmark::Counter(dialogMs, benchmark::Counter::kAvgIterations);
 }
 
 // What the notices read after every sale, on the schema-14 store once upgraded: the returns of the
@@ -210,10 +272,11 @@ BENCHMARK(BM_GuardOfOneSale)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_QuestionOfAStaplesReturn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_NoticesOfReturns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    return bench::benchMain(argc, argv, [] {
+    return bench::screenBenchMain(argc, argv, [] {
         bench::schema13Template(5000);
         bench::schema13Template(5000, false);
         bench::schema13Template(500);

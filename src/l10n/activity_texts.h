@@ -19,5 +19,9 @@ inline constexpr Text auditWrongPin{"رمز خاطئ", "Wrong PIN", "Code incorr
 inline constexpr Text auditLocked{"قفل بعد أخطاء", "Locked after wrong PINs", "Bloqué après erreurs"};
 inline constexpr Text auditApproval{"موافقة", "Approval given", "Accord donné"};
 inline constexpr Text auditCartRemove{"حذف مادة من السلة", "Item removed from cart", "Article retiré du panier"};
+// A user's answer about an old credit note that named no sale: tied to a sale, or not made for it.
+inline constexpr Text auditCreditNoteLinked{"ربط مرتجع ببيع", "Credit note tied to a sale", "Avoir lié à une vente"};
+inline constexpr Text auditCreditNoteNotForSale{"مرتجع لم يصدر لهذا البيع", "Credit note not made for this sale",
+                                                "Avoir non fait pour cette vente"};
 
 }  // namespace vantrel::texts

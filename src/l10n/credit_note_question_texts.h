@@ -3,7 +3,10 @@
 // names no sale and may belong to the sale (credit_note_question.h), and of a cancelled sale's
 // return.
 
+#include "l10n/credit_note_list_texts.h"
 #include "l10n/l10n.h"
+
+#include <cstdint>
 
 namespace vantrel::texts {
 
@@ -43,6 +46,48 @@ inline QString creditNoteMadeForAnotherSale(const L& l) {
     return l.pick(QStringLiteral("صدر لبيع آخر"), QStringLiteral("It was made for another sale"),
                   QStringLiteral("Il a été fait pour une autre vente"));
 }
+
+// The question about several credit notes at once: its title, its sentence, and the answers: "The
+// selected one was made for TK-2026-0004", "None of them was made for this sale".
+inline constexpr Text creditNotesQuestionTitle{"قد يعود أحد هذه المرتجعات إلى هذا البيع",
+                                               "One of these credit notes may belong to this sale",
+                                               "Un de ces avoirs peut appartenir à cette vente"};
+inline QString creditNotesQuestion(const L& l, const QString& sale) {
+    const QString s = isolate(sale);
+    return l.pick(QStringLiteral("هذه المرتجعات لا تذكر أي بيع، وقد يكون كلٌّ منها صدر للبيع %1: إن صدر أحدها له فقد "
+                                 "عادت سلعه من قبل، وإرجاعها مرة أخرى يردّ ثمنها مرتين. اختر المرتجع الذي صدر لهذا "
+                                 "البيع، أو قل إنه لم يصدر أي منها له.")
+                      .arg(s),
+                  QStringLiteral("These credit notes name no sale, and each may have been made for sale %1: if one "
+                                 "was, its goods already came back, and giving them back again would pay them twice. "
+                                 "Select the one made for this sale, or say that none of them was.")
+                      .arg(s),
+                  QStringLiteral("Ces avoirs ne nomment aucune vente, et chacun a pu être fait pour la vente %1 : si "
+                                 "l'un l'a été, ses articles sont déjà revenus, et les rendre encore les rembourserait "
+                                 "deux fois. Choisissez celui qui a été fait pour cette vente, ou dites qu'aucun ne "
+                                 "l'a été.")
+                      .arg(s));
+}
+inline QString selectedCreditNoteMadeFor(const L& l, const QString& sale) {
+    const QString s = isolate(sale);
+    return l.pick(QStringLiteral("المرتجع المحدد صدر للبيع %1").arg(s), QStringLiteral("The selected one was made for %1").arg(s),
+                  QStringLiteral("L'avoir choisi a été fait pour %1").arg(s));
+}
+inline constexpr Text noneOfThemMadeForThisSale{"لم يصدر أي منها لهذا البيع", "None of them was made for this sale",
+                                                "Aucun n'a été fait pour cette vente"};
+
+// Above the list: "751 credit notes".
+inline QString creditNotesCounted(const L& l, int64_t n) {
+    if (n == 1) return l.pick(QStringLiteral("مرتجع واحد"), QStringLiteral("1 credit note"), QStringLiteral("1 avoir"));
+    if (n == 2 && l.lang() == Lang::Ar) return QStringLiteral("مرتجعان");
+    const QString c = cases::count(n);
+    return l.pick(QStringLiteral("%1 %2").arg(c, cases::arabicCounted(n, QStringLiteral("مرتجع"), QStringLiteral("مرتجعًا"),
+                                                                      QStringLiteral("مرتجعات"))),
+                  QStringLiteral("%1 credit notes").arg(c), QStringLiteral("%1 avoirs").arg(c));
+}
+inline constexpr Text creditNoteSearchHint{"ابحث برقم المرتجع أو باسم الزبون أو المنتج",
+                                           "Search by credit note number, customer or product",
+                                           "Rechercher par n° d'avoir, client ou produit"};
 
 // The return dialog of a cancelled sale: "Sale TK-2026-0002 was cancelled: nothing is left to return."
 inline QString returnOfCancelledSaleShown(const L& l, const QString& sale) {

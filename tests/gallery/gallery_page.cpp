@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "app/assist/return_case_list.h"
 #include "app/assist/return_case_model.h"
 #include "app/router/module_table.h"
+#include "app/sales/credit_note_question_list.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_fonts.h"
@@ -215,6 +217,36 @@ Section* creditNotesSection(const L& l) {
     return s;
 }
 
+// The old credit notes a sale's return may be the sale of, as its question lists them: a
+// customer's with two goods, a walk-in's, one whose goods need two lines.
+Section* creditNoteQuestionSection(const L& l) {
+    auto* s = new Section(l.pick("مرتجعات قد تعود إلى البيع", "Credit notes that may be the sale's",
+                                 "Avoirs qui peuvent être ceux de la vente"));
+    auto* list = new CreditNoteQuestionList;
+    std::vector<UndecidedCreditNote> notes;
+    const QString coffee = l.pick("قهوة 250 غ", "Coffee 250 g", "Café 250 g");
+    const QString rice = l.pick("أرز", "Rice", "Riz");
+    const QString jam = l.pick("مربى المشمش الممتاز 450 غ", "Extra apricot jam 450 g", "Confiture d'abricot extra 450 g");
+    for (int k = 0; k < 3; ++k) {
+        UndecidedCreditNote n;
+        n.id = QStringLiteral("q%1").arg(k);
+        n.number = QStringLiteral("AV-2026-%1").arg(12 + k * 9, 4, 10, QLatin1Char('0'));
+        n.date = QDateTime(QDate(2026, 3, 2 + k), QTime(10, 15), Qt::UTC);
+        if (k != 1) n.partyName = l.pick("نادية بن علي", "Nadia Benali", "Nadia Benali");
+        n.goods = k == 0   ? std::vector<UndecidedCreditNote::Goods>{{coffee, 1000, 48000}, {rice, 2000, 9000}}
+                  : k == 1 ? std::vector<UndecidedCreditNote::Goods>{{coffee, 1000, 48000}}
+                           : std::vector<UndecidedCreditNote::Goods>{{coffee, 1000, 48000}, {jam, 3000, 26000},
+                                                                     {rice, 5000, 9000}, {jam, 1000, 25000}};
+        for (const UndecidedCreditNote::Goods& g : n.goods) n.total += g.qty / 1000 * g.unitPrice;
+        notes.push_back(std::move(n));
+    }
+    list->noteModel()->setCreditNotes(std::move(notes));
+    list->selectionModel()->select(list->noteModel()->index(1), QItemSelectionModel::ClearAndSelect);
+    list->setMinimumHeight(180);
+    s->contentLayout()->addWidget(list);
+    return s;
+}
+
 }  // namespace
 
 void applyLook(Lang lang, Brightness brightness) {
@@ -245,7 +277,8 @@ QWidget* buildGalleryWindow() {
     grid->addWidget(buttonsSection(l), 0, 2);
     grid->addWidget(picturesSection(l), 1, 2);
     grid->addWidget(emptySection(l), 2, 0);
-    grid->addWidget(creditNotesSection(l), 2, 1, 1, 2);
+    grid->addWidget(creditNotesSection(l), 2, 1);
+    grid->addWidget(creditNoteQuestionSection(l), 2, 2);
     page->addLayout(grid, 1);
     return window;
 }

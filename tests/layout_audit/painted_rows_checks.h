@@ -1,9 +1,10 @@
 #pragma once
 // What the widget checks of layout_checks.h cannot see: the rows a list paints itself (the cases
-// of returns, a card per case with its texts and buttons). In each shown list of `window`, the
-// rows in view lie apart and each holds what it draws; each text stands inside its row, on one
-// line as wide as it needs or on as many lines as its box is high; each button is as wide as its
-// text, inside the list's width, clear of the texts and of the other buttons.
+// of returns, a card per case with its texts and buttons; the old credit notes a sale's question
+// lists, a card per credit note with its texts). In each shown list of `window`, the rows in view
+// lie apart and each holds what it draws; each text stands inside its row, on one line as wide as
+// it needs or on as many lines as its box is high; each button is as wide as its text, inside the
+// list's width, clear of the texts and of the other buttons.
 
 #include <QStringList>
 

@@ -44,6 +44,7 @@
 #include "app/background/sync_status.h"
 #include "app/root/store_app.h"
 #include "app/router/router.h"
+#include "app/sales/credit_note_question_dialog.h"
 #include "app/sales/payment_dialog.h"
 #include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
@@ -155,6 +156,28 @@ struct Data {
     QString orderId;  // the restaurant's open order at the first table
 };
 
+// `n` old credit notes that name no sale, of the store's first receipt's goods, on its customers
+// and walk-in customers, in the store's language: the question a return of that receipt asks.
+CreditNoteQuestionException oldCreditNotesQuestion(const Data& d, int n) {
+    const bool ar = currentL().rightToLeft();
+    const QString customers[] = {d.customer.name, ar ? QStringLiteral("فاطمة الزهراء بن عبد الله") : QStringLiteral("Samia Cherif")};
+    std::vector<UndecidedCreditNote> notes;
+    for (int i = 1; i <= n; ++i) {
+        UndecidedCreditNote c;
+        c.id = QStringLiteral("old-%1").arg(i);
+        c.number = QStringLiteral("AV-2024-%1").arg(i, 4, 10, QLatin1Char('0'));
+        c.date = QDateTime(QDate(2024, 11, 1), QTime(9, 0), Qt::UTC).addDays(i);
+        if (i % 3 != 0) c.partyName = customers[i % 2];
+        c.goods.push_back({d.product.name, 1000 * (1 + i % 2), d.product.price});
+        if (i % 4 == 1)
+            c.goods.push_back({ar ? QStringLiteral("مربى المشمش الممتاز 450 غ") : QStringLiteral("Confiture d'abricot extra 450 g"),
+                               2000, 26000});
+        for (const UndecidedCreditNote::Goods& g : c.goods) c.total += g.qty / 1000 * g.unitPrice;
+        notes.push_back(std::move(c));
+    }
+    return CreditNoteQuestionException(QStringLiteral("audit-sale"), d.receiptNumber, std::move(notes));
+}
+
 struct DialogCase {
     const char* name;
     const char* profile;  // "" for every profile, else only in this one
@@ -225,6 +248,12 @@ const std::vector<DialogCase>& dialogCases() {
              dialog->open();
          }},
         {"change my PIN", "", [](QWidget* c, AppScope* s, const Data&) { changeMyPin(c, s); }},
+        // A return or a cancel of a sale that old credit notes of no sale may belong to: one of
+        // them, and sixty (a staple's sale), the list then scrolling.
+        {"credit note question", "",
+         [](QWidget* c, AppScope*, const Data& d) { askCreditNoteQuestion(c, oldCreditNotesQuestion(d, 1)); }},
+        {"credit notes question", "",
+         [](QWidget* c, AppScope*, const Data& d) { askCreditNoteQuestion(c, oldCreditNotesQuestion(d, 60)); }},
     };
     return cases;
 }

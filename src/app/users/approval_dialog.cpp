@@ -27,8 +27,10 @@ ApprovalDialog::ApprovalDialog(AppScope* scope, Permission permission, std::vect
       scope_(scope),
       permission_(permission),
       candidates_(std::move(candidates)),
-      promise_(std::make_shared<QPromise<bool>>()) {
+      promise_(std::make_shared<QPromise<bool>>()),
+      approver_promise_(std::make_shared<QPromise<std::optional<QString>>>()) {
     promise_->start();
+    approver_promise_->start();
     setObjectName(QStringLiteral("approvalDialog"));
     followLanguage(this, [this] { setWindowTitle(currentL()(texts::approvalTitle)); });
     setWindowIcon(materialIcon(QStringLiteral("admin_panel_settings")));
@@ -81,12 +83,21 @@ ApprovalDialog::~ApprovalDialog() {
         promise_->addResult(false);
         promise_->finish();
     }
+    if (!approver_promise_->future().isFinished()) {
+        approver_promise_->addResult(std::nullopt);
+        approver_promise_->finish();
+    }
 }
 
 void ApprovalDialog::done(int r) {
+    const bool accepted = r == QDialog::Accepted;
     if (!promise_->future().isFinished()) {
-        promise_->addResult(r == QDialog::Accepted);
+        promise_->addResult(accepted);
         promise_->finish();
+    }
+    if (!approver_promise_->future().isFinished()) {
+        approver_promise_->addResult(accepted ? approvedId_ : std::nullopt);
+        approver_promise_->finish();
     }
     QDialog::done(r);
 }
@@ -104,6 +115,7 @@ void ApprovalDialog::check() {
                 const QString details = permissionName(permission_) + QStringLiteral(" \u00B7 ") +
                                         (session ? session->name : QString());
                 scope_->userService().log(db::auditActions::approval, QString(), approver.id, details);
+                approvedId_ = approver.id;
                 accept();
                 return;
             }

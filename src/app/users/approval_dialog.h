@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/auth/permission.h"
@@ -33,6 +34,8 @@ public:
 
     // True once an approver was accepted; false on Cancel or any other close.
     QFuture<bool> result() const { return promise_->future(); }
+    // The same answer, saying who approved: his user id; none on Cancel or any other close.
+    QFuture<std::optional<QString>> approvedBy() const { return approver_promise_->future(); }
 
     void done(int r) override;
 
@@ -49,6 +52,8 @@ private:
     // The last refusal, to be worded again in a new language.
     std::function<QString(const L&)> errorText_;
     std::shared_ptr<QPromise<bool>> promise_;
+    std::optional<QString> approvedId_;  // set as an approver is accepted
+    std::shared_ptr<QPromise<std::optional<QString>>> approver_promise_;
 };
 
 }  // namespace vantrel

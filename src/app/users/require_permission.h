@@ -6,6 +6,9 @@
 #include "core/auth/permission.h"
 
 #include <QFuture>
+#include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -14,5 +17,9 @@ namespace vantrel {
 class AppScope;
 
 QFuture<bool> requirePermission(QWidget* context, AppScope* scope, Permission permission);
+
+// The same gate, saying who let the action through, for a record that names him: the signed-in
+// user when he holds the right, else the user who approved with his PIN; none when refused.
+QFuture<std::optional<QString>> requirePermissionBy(QWidget* context, AppScope* scope, Permission permission);
 
 }  // namespace vantrel

@@ -722,6 +722,55 @@ bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& cre
     return holds(s, saleId, linesOf(s, creditNoteId, false), std::nullopt);
 }
 
+QStringList creditNotesBeyondRoomIn(Session& s, const QString& saleId, const QHash<QString, int64_t>& taking,
+                                    const QStringList& creditNoteIds) {
+    if (creditNoteIds.isEmpty()) return {};
+    const std::vector<Line> sold = linesOf(s, saleId, false);
+    if (sold.empty()) return {};
+    // The sale's goods: each sold line counted in the first line of the same goods, with the room
+    // left of it once its final credit notes and `taking` came back.
+    const QHash<QString, int64_t> taken = takenOf(s, saleId);
+    std::vector<std::size_t> goodsOf(sold.size());
+    std::vector<int64_t> room(sold.size(), 0);
+    std::vector<bool> touched(sold.size(), false);
+    for (std::size_t i = 0; i < sold.size(); ++i) {
+        std::size_t g = 0;
+        while (g < i && !sameGoods(sold[i], sold[g])) ++g;
+        goodsOf[i] = g;
+        const int64_t given = taking.value(sold[i].id, 0);
+        room[g] += std::max<int64_t>(0, sold[i].qty - taken.value(sold[i].id, 0) - given);
+        if (given > 0) touched[g] = true;
+    }
+    // What the credit notes would bring back of each of those goods, all of them counted against
+    // this sale; their lines in one read.
+    QHash<QString, std::vector<std::size_t>> goodsOfNote;
+    std::vector<int64_t> wanted(sold.size(), 0);
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT document_id, id, product_id, label, unit_price, qty FROM document_lines WHERE "
+                            "document_id IN (SELECT value FROM json_each(?)) AND deleted_at IS NULL"),
+             {jsonList(creditNoteIds)})) {
+        const Line back{r.text(QStringLiteral("id")),
+                        r.isNull(QStringLiteral("product_id")) ? QString() : r.text(QStringLiteral("product_id")),
+                        r.text(QStringLiteral("label")), r.integer(QStringLiteral("unit_price")),
+                        r.integer(QStringLiteral("qty"))};
+        const auto match = std::find_if(sold.begin(), sold.end(), [&](const Line& l) { return sameGoods(back, l); });
+        if (match == sold.end()) continue;
+        const std::size_t g = goodsOf[static_cast<std::size_t>(match - sold.begin())];
+        wanted[g] += back.qty;
+        goodsOfNote[r.text(QStringLiteral("document_id"))].push_back(g);
+    }
+    // Only the goods this return gives back can come back twice through it; of those, the ones
+    // whose room the credit notes together overrun.
+    std::vector<bool> overrun(sold.size(), false);
+    for (std::size_t g = 0; g < sold.size(); ++g) overrun[g] = touched[g] && wanted[g] > room[g];
+    QStringList out;
+    for (const QString& id : creditNoteIds) {
+        const std::vector<std::size_t>& goods = goodsOfNote.value(id);
+        if (std::any_of(goods.begin(), goods.end(), [&](std::size_t g) { return overrun[g]; })) out << id;
+    }
+    return out;
+}
+
 namespace {
 
 void auditCreditNote(Session& s, const QString& creditNoteId, const QString& action, const QString& saleId,

@@ -33,9 +33,11 @@
 // owner made stamped the credit note after it was made (and, from this version on, left an audit
 // row); a link by guess did neither.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -115,6 +117,15 @@ void recordNotMadeForIn(Session& s, const QString& creditNoteId, const QString& 
 // Whether the sale `saleId` still holds every line of the credit note (as the links match them)
 // with room for its quantity. The caller has checked that it is a final, live receipt or invoice.
 bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& creditNoteId);
+
+// Of the credit notes `creditNoteIds` (among those that could be the sale's), those whose goods the
+// sale `saleId` would lack room for, were they all counted against it, once `taking` (sold line id →
+// thousandths) came back as well: the same goods as the links match them (product, or label for a
+// free-text line, and unit price), what is left of the sale's lines of those goods after its final
+// credit notes and `taking`, against what those credit notes bring back of them together. Only the
+// goods `taking` gives back are weighed (others lost no room to it). In the order given.
+QStringList creditNotesBeyondRoomIn(Session& s, const QString& saleId, const QHash<QString, int64_t>& taking,
+                                    const QStringList& creditNoteIds);
 
 // Links the credit note to the sale (its sale id, and its lines to the sold lines), stamping the
 // rows it changes with `now` (seconds) so that the other PCs take the change, records the choice in

@@ -2,19 +2,30 @@
 
 #include "core/db/return_links.h"
 #include "core/db/session.h"
-#include "core/db/table_sql.h"
+#include "core/services/credit_note_goods.h"
 #include "core/services/return_conflicts.h"
 
+#include <algorithm>
 
 namespace vantrel {
 
 using namespace vantrel::db;
 
+namespace {
+
+// The numbers a question's message names before it counts the rest (a staple's sale may be asked
+// about hundreds).
+constexpr std::size_t kNumbersNamed = 10;
+
+}  // namespace
+
 CreditNoteQuestionException::CreditNoteQuestionException(QString saleId, QString saleNumber,
                                                          std::vector<UndecidedCreditNote> creditNotes)
     : std::invalid_argument([&] {
           QStringList numbers;
-          for (const UndecidedCreditNote& c : creditNotes) numbers << c.number;
+          for (std::size_t i = 0; i < creditNotes.size() && i < kNumbersNamed; ++i) numbers << creditNotes[i].number;
+          if (creditNotes.size() > kNumbersNamed)
+              numbers << QStringLiteral("%1 more").arg(creditNotes.size() - kNumbersNamed);
           return (QStringLiteral("a credit note that names no sale may belong to ") + saleNumber +
                   QStringLiteral(": ") + numbers.join(QStringLiteral(", ")))
               .toStdString();
@@ -23,28 +34,43 @@ CreditNoteQuestionException::CreditNoteQuestionException(QString saleId, QString
       saleNumber_(std::move(saleNumber)),
       creditNotes_(std::move(creditNotes)) {}
 
-std::vector<UndecidedCreditNote> creditNotesGuardingSaleIn(Session& s, const Document& sale) {
-    const QStringList ids = creditNotesGuardingIn(s, sale.id);
+std::vector<UndecidedCreditNote> undecidedCreditNotesIn(Session& s, const QStringList& ids) {
     std::vector<UndecidedCreditNote> out;
-    if (ids.isEmpty()) return out;
-    for (const ResultRow& r : s.query(
-             QStringLiteral("SELECT d.id AS id, d.number AS number, d.date AS date, d.total AS total, p.name AS party "
-                            "FROM documents d LEFT JOIN parties p ON p.id = d.party_id WHERE d.id IN (SELECT value "
-                            "FROM json_each(?)) ORDER BY d.created_at, d.id"),
-             {jsonList(ids)})) {
+    for (CreditNoteGoods& g : creditNoteGoodsIn(s, ids)) {
         UndecidedCreditNote c;
-        c.id = r.text(QStringLiteral("id"));
-        c.number = r.text(QStringLiteral("number"));
-        c.date = QDateTime::fromSecsSinceEpoch(r.integer(QStringLiteral("date")), Qt::UTC);
-        if (!r.isNull(QStringLiteral("party"))) c.partyName = r.text(QStringLiteral("party"));
-        c.total = r.integer(QStringLiteral("total"));
-        for (const ResultRow& l : s.query(QStringLiteral("SELECT label, qty, unit_price FROM document_lines WHERE "
-                                                         "document_id = ? AND deleted_at IS NULL ORDER BY position, id"),
-                                          {c.id}))
-            c.goods.push_back({l.text(QStringLiteral("label")), l.integer(QStringLiteral("qty")),
-                               l.integer(QStringLiteral("unit_price"))});
+        c.id = std::move(g.id);
+        c.number = std::move(g.number);
+        c.date = QDateTime::fromSecsSinceEpoch(g.date, Qt::UTC);
+        c.partyName = std::move(g.partyName);
+        c.total = g.total;
+        c.goods.reserve(g.lines.size());
+        for (CreditNoteGoods::Line& l : g.lines) c.goods.push_back({std::move(l.name), l.qty, l.unitPrice});
         out.push_back(std::move(c));
     }
+    return out;
+}
+
+std::vector<UndecidedCreditNote> creditNotesGuardingSaleIn(Session& s, const Document& sale) {
+    return undecidedCreditNotesIn(s, creditNotesGuardingIn(s, sale.id));
+}
+
+AppliedCreditNoteAnswers applyCreditNoteAnswersIn(Session& s, const Document& sale, const CreditNoteAnswers& answers,
+                                                  const std::optional<QString>& userId, const QString& deviceId) {
+    AppliedCreditNoteAnswers out;
+    out.unanswered = creditNotesGuardingIn(s, sale.id);
+    if (answers.isEmpty() || out.unanswered.isEmpty()) return out;
+    out.unanswered.removeIf([&](const QString& id) {
+        const auto answer = answers.constFind(id);
+        if (answer == answers.constEnd()) return false;
+        if (*answer == CreditNoteAnswer::madeForThisSale) {
+            linkCreditNoteToSaleIn(s, id, sale.id, userId, deviceId);
+            ++out.tied;
+        } else {
+            recordNotMadeForIn(s, id, sale.id, userId, deviceId);
+        }
+        return true;
+    });
+    s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
     return out;
 }
 
@@ -52,22 +78,17 @@ int settleCreditNoteQuestionsIn(Session& s, const Document& sale, const CreditNo
                                 const std::optional<QString>& userId, const QString& deviceId) {
     // Only a final, live sale gives anything back; the door's own rule refuses the others.
     if (sale.status != documentStatuses::final || sale.deletedAt) return 0;
-    std::vector<UndecidedCreditNote> asked = creditNotesGuardingSaleIn(s, sale);
-    int tied = 0;
-    std::erase_if(asked, [&](const UndecidedCreditNote& c) {
-        const auto answer = answers.constFind(c.id);
-        if (answer == answers.constEnd()) return false;
-        if (*answer == CreditNoteAnswer::madeForThisSale) {
-            linkCreditNoteToSaleIn(s, c.id, sale.id, userId, deviceId);
-            ++tied;
-        } else {
-            recordNotMadeForIn(s, c.id, sale.id, userId, deviceId);
-        }
-        return true;
-    });
-    if (!answers.isEmpty()) s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
-    if (!asked.empty()) throw CreditNoteQuestionException(sale.id, sale.number, std::move(asked));
-    return tied;
+    const AppliedCreditNoteAnswers applied = applyCreditNoteAnswersIn(s, sale, answers, userId, deviceId);
+    if (!applied.unanswered.isEmpty())
+        throw CreditNoteQuestionException(sale.id, sale.number, undecidedCreditNotesIn(s, applied.unanswered));
+    return applied.tied;
+}
+
+void askCreditNotesBeyondReturnIn(Session& s, const Document& sale, const QStringList& unanswered,
+                                  const QHash<QString, int64_t>& chosen) {
+    if (unanswered.isEmpty()) return;
+    const QStringList beyond = creditNotesBeyondRoomIn(s, sale.id, chosen, unanswered);
+    if (!beyond.isEmpty()) throw CreditNoteQuestionException(sale.id, sale.number, undecidedCreditNotesIn(s, beyond));
 }
 
 }  // namespace vantrel

@@ -1,12 +1,16 @@
 #pragma once
 // A credit note of an earlier version that names no sale, and that the links could not tie to one
 // (db::creditNotesToLinkIn), may have brought back the goods of any sale that could hold it. Such a
-// sale's return or cancel would give those goods and their money back a second time; so every door
-// that gives back what a sale brought in (the return rule, the cancel) asks first: the service
-// refuses with CreditNoteQuestionException, naming the credit notes and their goods, unless the
-// caller passes the user's answer for each one. "Made for this sale" ties it to the sale (what is
-// left to return then follows from it, in the same transaction); "made for another sale" is kept
-// in the audit log, which every PC and backup carries, so that no door asks again for that sale.
+// sale's return or cancel could give those goods and their money back a second time; so the doors
+// that give back what a sale brought in ask first: the service refuses with
+// CreditNoteQuestionException, naming the credit notes and their goods, unless the caller passes
+// the user's answers. A cancel gives everything back: it asks about every credit note that could be
+// the sale's. A return asks only about those the sale could no longer hold once its goods come back
+// (were they all the sale's, the same goods would come back twice); a return of other goods, or of
+// a part that leaves room for them, asks nothing. "Made for this sale" ties a credit note to the
+// sale (what is left to return then follows from it, in the same transaction); "made for another
+// sale" is kept in the audit log, which every PC and backup carries, so that no door asks again
+// for that sale.
 
 #include "core/db/tables/documents.h"
 
@@ -65,14 +69,33 @@ private:
     std::vector<UndecidedCreditNote> creditNotes_;
 };
 
+// The credit notes of `ids`, as the question names them, in the order given (one read for them all).
+std::vector<UndecidedCreditNote> undecidedCreditNotesIn(db::Session& s, const QStringList& ids);
+
 // The credit notes guarding the sale (db::creditNotesGuardingIn), as the question names them.
 std::vector<UndecidedCreditNote> creditNotesGuardingSaleIn(db::Session& s, const db::Document& sale);
 
-// What a door that gives back what the sale brought in does first, in its transaction: the answers
-// for the credit notes guarding the sale are applied (a tie through the owner's link, with its
-// refusals; "another sale" as an audit row), answers about other credit notes are passed over, and
-// CreditNoteQuestionException names those left unanswered. Returns how many were tied to the sale.
+// The user's answers for the credit notes guarding the sale, applied in the caller's transaction: a
+// tie through the owner's link, with its refusals; "another sale" as an audit row. Answers about
+// other credit notes are passed over. `userId`: who answered.
+struct AppliedCreditNoteAnswers {
+    int tied = 0;
+    QStringList unanswered;  // the credit notes still guarding the sale, the earliest first
+};
+AppliedCreditNoteAnswers applyCreditNoteAnswersIn(db::Session& s, const db::Document& sale,
+                                                  const CreditNoteAnswers& answers,
+                                                  const std::optional<QString>& userId, const QString& deviceId);
+
+// What a cancel does first, in its transaction: the answers applied, then CreditNoteQuestionException
+// naming every credit note left unanswered. Returns how many were tied to the sale. A sale that is
+// not final and live is left to the cancel's own rule.
 int settleCreditNoteQuestionsIn(db::Session& s, const db::Document& sale, const CreditNoteAnswers& answers,
                                 const std::optional<QString>& userId, const QString& deviceId);
+
+// What a return does once the answers are applied and its own rule has let it through: of the
+// credit notes left unanswered, those the sale could no longer hold once `chosen` comes back
+// (db::creditNotesBeyondRoomIn) are asked about (CreditNoteQuestionException); none: nothing.
+void askCreditNotesBeyondReturnIn(db::Session& s, const db::Document& sale, const QStringList& unanswered,
+                                  const QHash<QString, int64_t>& chosen);
 
 }  // namespace vantrel

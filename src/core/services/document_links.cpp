@@ -72,27 +72,18 @@ void requireWithinWhatIsLeft(const std::vector<DocumentLine>& sold, const std::v
 
 CreditNote DocumentService::creditNoteForReturnIn(Session& outer, const QString& saleId, const QtyByLine& chosen,
                                                   const QString& method, const std::optional<QString>& userId,
-                                                  bool asStoreCredit, const CreditNoteAnswers& answers) {
+                                                  bool asStoreCredit, const CreditNoteAnswers& answers,
+                                                  const std::optional<QString>& answeredBy) {
     return outer.transaction([&](Session& s) {
         // Everything is reckoned here, not from what a screen read earlier: a return or a cancel
         // made meanwhile on another till counts, so no piece comes back twice and nothing is paid
         // back on a sale that no longer stands.
         const Document sale = documentIn(s, saleId);
         if (!isReturnable(sale)) throw RefusedException(Refusal::SaleNotFinal);
-        // A credit note of no sale that may belong to it: the user says where it was made, and a
+        // The user's answers about credit notes of no sale that may belong to it come first: a
         // tie counts in what is left below.
-        try {
-            settleCreditNoteQuestionsIn(s, sale, answers, userId, deviceId_);
-        } catch (const CreditNoteQuestionException&) {
-            // A return refused whatever the answer (more than is left even now) is refused as such.
-            const std::vector<DocumentLine> sold = linesOfIn(s, sale.id);
-            try {
-                requireWithinWhatIsLeft(sold, returnedOfLines(sold, returnHistoryIn(s, sale)), chosen);
-            } catch (const std::overflow_error&) {
-                throw RefusedException(Refusal::AmountTooLarge);
-            }
-            throw;
-        }
+        const AppliedCreditNoteAnswers answered =
+            applyCreditNoteAnswersIn(s, sale, answers, answeredBy ? answeredBy : userId, deviceId_);
         const std::vector<DocumentLine> sold = linesOfIn(s, sale.id);
         const ReturnHistory before = returnHistoryIn(s, sale);
         std::vector<DocLine> lines;
@@ -104,6 +95,9 @@ CreditNote DocumentService::creditNoteForReturnIn(Session& outer, const QString&
         } catch (const std::overflow_error&) {
             throw RefusedException(Refusal::AmountTooLarge);
         }
+        // Then those left that the sale could no longer hold once these goods come back: were one
+        // of them made for it, they would come back twice. A refusal undoes the answers too.
+        askCreditNotesBeyondReturnIn(s, sale, answered.unanswered, chosen);
         CreditNote out;
         SaveOptions options;
         options.saleId = sale.id;
@@ -121,11 +115,11 @@ CreditNote DocumentService::creditNoteForReturnIn(Session& outer, const QString&
 
 QFuture<CreditNote> DocumentService::creditNoteForReturn(QString saleId, QtyByLine chosen, QString method,
                                                          std::optional<QString> userId, bool asStoreCredit,
-                                                         CreditNoteAnswers answers) {
+                                                         CreditNoteAnswers answers, std::optional<QString> answeredBy) {
     return db_.transaction([self = *this, saleId = std::move(saleId), chosen = std::move(chosen),
                             method = std::move(method), userId = std::move(userId), asStoreCredit,
-                            answers = std::move(answers)](Session& s) mutable {
-        return self.creditNoteForReturnIn(s, saleId, chosen, method, userId, asStoreCredit, answers);
+                            answers = std::move(answers), answeredBy = std::move(answeredBy)](Session& s) mutable {
+        return self.creditNoteForReturnIn(s, saleId, chosen, method, userId, asStoreCredit, answers, answeredBy);
     });
 }
 

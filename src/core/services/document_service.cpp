@@ -270,7 +270,7 @@ void DocumentService::audit(Session& s, const QString& documentId, const QString
 // --- cancelling and reading ---
 
 void DocumentService::cancelIn(Session& outer, const QString& documentId, const std::optional<QString>& userId,
-                               const CreditNoteAnswers& answers) {
+                               const CreditNoteAnswers& answers, const std::optional<QString>& answeredBy) {
     outer.transaction([&](Session& s) {
         // Cancelling a document that is not there would audit an event that never happened.
         const Document doc = documentIn(s, documentId);
@@ -301,7 +301,7 @@ void DocumentService::cancelIn(Session& outer, const QString& documentId, const 
             };
             refuseReturns();
             if ((doc.kind == documentKinds::receipt || doc.kind == documentKinds::invoice) &&
-                settleCreditNoteQuestionsIn(s, doc, answers, userId, deviceId_) > 0)
+                settleCreditNoteQuestionsIn(s, doc, answers, answeredBy ? answeredBy : userId, deviceId_) > 0)
                 refuseReturns();
         }
 
@@ -327,10 +327,11 @@ std::vector<Voucher> DocumentService::storeCreditsOfIn(Session& s, const Documen
         {voucherKinds::credit, creditNote.number, creditNote.deviceId}, QStringLiteral("\"id\""));
 }
 
-QFuture<void> DocumentService::cancel(QString documentId, std::optional<QString> userId, CreditNoteAnswers answers) {
+QFuture<void> DocumentService::cancel(QString documentId, std::optional<QString> userId, CreditNoteAnswers answers,
+                                      std::optional<QString> answeredBy) {
     return db_.transaction([self = *this, documentId = std::move(documentId), userId = std::move(userId),
-                            answers = std::move(answers)](Session& s) mutable {
-        self.cancelIn(s, documentId, userId, answers);
+                            answers = std::move(answers), answeredBy = std::move(answeredBy)](Session& s) mutable {
+        self.cancelIn(s, documentId, userId, answers, answeredBy);
     });
 }
 
@@ -340,11 +341,8 @@ QFuture<void> DocumentService::answerCreditNoteQuestions(QString saleId, CreditN
                             userId = std::move(userId)](Session& s) mutable {
         const Document sale = self.documentIn(s, saleId);
         if (!isReturnable(sale)) throw RefusedException(Refusal::SaleNotFinal);
-        try {
-            settleCreditNoteQuestionsIn(s, sale, answers, userId, self.deviceId_);
-        } catch (const CreditNoteQuestionException&) {
-            // Those left unanswered are asked by the door that gives something back.
-        }
+        // Those left unanswered are asked by the door that gives something back.
+        applyCreditNoteAnswersIn(s, sale, answers, userId, self.deviceId_);
     });
 }
 

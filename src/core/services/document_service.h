@@ -109,15 +109,17 @@ public:
     // notes (their goods and refunds would stay counted against a sale that no longer is);
     // CreditNoteQuestionException for a sale that a credit note of no sale may belong to, unless
     // `answers` says for each where it was made (credit_note_question.h; a tie makes the sale one
-    // with a return, refused as such). An unknown id is a StateException.
-    QFuture<void> cancel(QString documentId, std::optional<QString> userId, CreditNoteAnswers answers = {});
+    // with a return, refused as such); the answers are recorded as given by `answeredBy` (a manager
+    // who approved them), else by `userId`. An unknown id is a StateException.
+    QFuture<void> cancel(QString documentId, std::optional<QString> userId, CreditNoteAnswers answers = {},
+                         std::optional<QString> answeredBy = std::nullopt);
     void cancelIn(db::Session& s, const QString& documentId, const std::optional<QString>& userId,
-                  const CreditNoteAnswers& answers = {});
+                  const CreditNoteAnswers& answers = {}, const std::optional<QString>& answeredBy = std::nullopt);
 
     // The user's answers about the credit notes of no sale that the sale may belong to, on their
     // own (a screen that ties one to the sale, then shows what is left of it): applied in one
-    // transaction, with the refusals of the owner's link; the credit notes left unanswered stay as
-    // they are (no question is asked here).
+    // transaction, with the refusals of the owner's link, as given by `userId`; the credit notes
+    // left unanswered stay as they are (no question is asked here).
     QFuture<void> answerCreditNoteQuestions(QString saleId, CreditNoteAnswers answers, std::optional<QString> userId);
 
     // The document's live lines by position.
@@ -141,15 +143,19 @@ public:
     // credit). Refusals, each writing nothing: "the sale is no longer final" (not a final, live
     // receipt or invoice: cancelled meanwhile on another PC), "more than is left to return" (a
     // quantity below zero or beyond what is left of its line), a line not of the sale is a
-    // StateException, "no lines" when nothing is chosen; then those of save. Before all of these,
-    // CreditNoteQuestionException when a credit note of no sale may belong to the sale, unless
-    // `answers` says for each where it was made: tied to the sale, it is counted in what is left.
+    // StateException, "no lines" when nothing is chosen; then those of save. Before these, the
+    // `answers` about credit notes of no sale that may belong to the sale are applied (as given by
+    // `answeredBy`, else by `userId`): tied to the sale, one counts in what is left. After them,
+    // CreditNoteQuestionException names the credit notes left unanswered that the sale could no
+    // longer hold once the chosen goods come back (credit_note_question.h); nothing is written.
     QFuture<CreditNote> creditNoteForReturn(QString saleId, QtyByLine chosen, QString method,
                                             std::optional<QString> userId, bool asStoreCredit = false,
-                                            CreditNoteAnswers answers = {});
+                                            CreditNoteAnswers answers = {},
+                                            std::optional<QString> answeredBy = std::nullopt);
     CreditNote creditNoteForReturnIn(db::Session& s, const QString& saleId, const QtyByLine& chosen,
                                      const QString& method, const std::optional<QString>& userId,
-                                     bool asStoreCredit = false, const CreditNoteAnswers& answers = {});
+                                     bool asStoreCredit = false, const CreditNoteAnswers& answers = {},
+                                     const std::optional<QString>& answeredBy = std::nullopt);
 
     // What final credit notes of the sale already took back, per product (returnHistoryIn).
     QFuture<QtyByProduct> returnedQty(db::Document sale);

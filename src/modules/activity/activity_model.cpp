@@ -29,6 +29,8 @@ QString activityLabel(const L& l, const db::AuditLogData& row) {
     if (row.action == a::locked) return l(texts::auditLocked);
     if (row.action == a::approval) return l(texts::auditApproval);
     if (row.action == a::remove && row.entity == e::cart) return l(texts::auditCartRemove);
+    if (row.action == a::creditNoteLinked) return l(texts::auditCreditNoteLinked);
+    if (row.action == a::creditNoteNotForSale) return l(texts::auditCreditNoteNotForSale);
     return row.action;
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/sales/credit_note_question_dialog.h"
 #include "app/scope/app_scope.h"
@@ -49,30 +50,33 @@ std::optional<QString> signedInUserId(AppScope* scope) {
     return std::nullopt;
 }
 
-// Cancels the document; where a credit note of no sale may belong to it, asks the user where that
-// credit note was made and cancels again with the answers given so far. Nothing is shown once it
-// is done; a refusal (paid by voucher, store credit spent, returns to cancel first) says why.
+// Cancels the document; where credit notes of no sale may belong to it, asks the user where they
+// were made (all of them in one question) and cancels again with the answers given so far, recorded
+// as `answeredBy`'s (who let the cancel through). Nothing is shown once it is done; a refusal (paid
+// by voucher, store credit spent, returns to cancel first) says why.
 void cancelAnswering(QPointer<QWidget> under, AppScope* scope, const db::Document& sale,
-                     const std::optional<QString>& userId, CreditNoteAnswers answers) {
+                     const std::optional<QString>& userId, const std::optional<QString>& answeredBy,
+                     CreditNoteAnswers answers) {
     QObject* context = under ? static_cast<QObject*>(under.data()) : scope;
-    continueOn(context, scope->documentService().cancel(sale.id, userId, answers))
-        .onFailed([under, scope, sale, userId, answers](const CreditNoteQuestionException& question) {
+    continueOn(context, scope->documentService().cancel(sale.id, userId, answers, answeredBy))
+        .onFailed([under, scope, sale, userId, answeredBy, answers](const CreditNoteQuestionException& question) {
             if (!under) return;
             continueOn(under.data(), askCreditNoteQuestion(under, question))
-                .then([under, scope, sale, userId, answers, number = question.saleNumber()](
-                          const std::optional<std::pair<QString, CreditNoteAnswer>>& answer) mutable {
-                    if (!answer || !under) return;  // not answered: nothing is cancelled
-                    if (answer->second == CreditNoteAnswer::madeForAnotherSale) {
-                        answers.insert(answer->first, answer->second);
-                        cancelAnswering(under, scope, sale, userId, answers);
+                .then([under, scope, sale, userId, answeredBy, answers](const std::optional<CreditNoteAnswers>& given) mutable {
+                    if (!given || !under) return;  // not answered: nothing is cancelled
+                    CreditNoteAnswers ties;
+                    for (auto it = given->cbegin(); it != given->cend(); ++it)
+                        if (*it == CreditNoteAnswer::madeForThisSale) ties.insert(it.key(), *it);
+                    if (ties.isEmpty()) {
+                        answers.insert(*given);
+                        cancelAnswering(under, scope, sale, userId, answeredBy, answers);
                         return;
                     }
                     // Made for this sale: tied to it on its own, so that the sale now shows the
                     // return, and the cancel says its returns go first.
-                    continueOn(under.data(), scope->documentService().answerCreditNoteQuestions(
-                                                 sale.id, {{answer->first, answer->second}}, userId))
-                        .then([under, scope, sale, userId, answers] {
-                            cancelAnswering(under, scope, sale, userId, answers);
+                    continueOn(under.data(), scope->documentService().answerCreditNoteQuestions(sale.id, ties, answeredBy))
+                        .then([under, scope, sale, userId, answeredBy, answers] {
+                            cancelAnswering(under, scope, sale, userId, answeredBy, answers);
                         })
                         .onFailed([under] { failureToast(under, std::current_exception(), "credit note link"); });
                 });
@@ -417,19 +421,23 @@ void DocumentView::startCreditNoteFromView() {
 void DocumentView::cancelDocument() {
     if (busy_ || !actionButton(DocAction::cancel)) return;
     setBusy(true);
-    continueOn(this, requirePermission(this, scope_, Permission::cancelSales))
-        .then([this](bool granted) -> QFuture<bool> {
-            if (!granted) return QtFuture::makeReadyFuture(false);
+    // Who let the cancel through (the signed-in user, or the manager who approved it) answers for
+    // the old credit notes it may ask about.
+    auto grantedBy = std::make_shared<std::optional<QString>>();
+    continueOn(this, requirePermissionBy(this, scope_, Permission::cancelSales))
+        .then([this, grantedBy](const std::optional<QString>& by) -> QFuture<bool> {
+            if (!by) return QtFuture::makeReadyFuture(false);
+            *grantedBy = by;
             return confirmDialog(this, currentL()(texts::docCancelQuestion));
         })
-        .then([this](bool confirmed) {
+        .then([this, grantedBy](bool confirmed) {
             setBusy(false);
             const std::optional<QString> userId = signedInUserId(scope_);
             if (!confirmed || !userId) return;  // declined: the view stays as it was
             QPointer<QWidget> under(host());
             const db::Document sale = document_;
             close();
-            cancelAnswering(under, scope_, sale, userId, {});
+            cancelAnswering(under, scope_, sale, userId, *grantedBy, {});
         })
         .onFailed([this] {
             setBusy(false);

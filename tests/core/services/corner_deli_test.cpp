@@ -223,6 +223,28 @@ TEST_F(CornerDeliAnswers, CancellingTheWalkInSaleOfTheMilkWaitsForWhereItsCredit
     EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0004"), {{QStringLiteral("Milk"), 1}}), QStringLiteral("pays back 12000"));
 }
 
+// Tom's TK-2026-0004 (2 Jam 260 + Milk 120), which AV-2026-0005 (a Milk 120, made for walk-in
+// TK-2026-0008, put on Tom) may belong to. Its cancel asks, since it gives the milk back too; its
+// jam comes back without a word, 260 DA a jar, since no credit note could have brought jam back;
+// its milk waits for the answer, then 120 DA. Fault: a jar of jam asked about the milk's credit note.
+TEST_F(CornerDeliAnswers, TomsJamComesBackUnaskedAndHisMilkWaitsForTheAnswer) {
+    const QString tom = QStringLiteral("TK-2026-0004");
+    const QString milk = QStringLiteral("asks about AV-2026-0005 (1 Milk 12000)");
+    EXPECT_EQ(cancel(tom), milk);
+    EXPECT_EQ(giveBack(tom, {{QStringLiteral("Jam"), 1}}), QStringLiteral("pays back 26000"));
+    EXPECT_EQ(giveBack(tom, {{QStringLiteral("Milk"), 1}}), milk);
+    EXPECT_EQ(giveBack(tom, {{QStringLiteral("Jam"), 1}, {QStringLiteral("Milk"), 1}}), milk);
+    EXPECT_EQ(giveBack(tom, {{QStringLiteral("Jam"), 1}}), QStringLiteral("pays back 26000"));
+    EXPECT_EQ(giveBack(tom, {{QStringLiteral("Milk"), 1}}, {{QStringLiteral("AV-2026-0005"), CreditNoteAnswer::madeForAnotherSale}}),
+              QStringLiteral("pays back 12000"));
+    EXPECT_EQ(leftToReturn(tom), (QStringList{QStringLiteral("Jam 0/2"), QStringLiteral("Milk 0/1")}));
+    // Each jar and the milk paid back once.
+    EXPECT_EQ(expectedInDrawer(), 357000 - 2 * 26000 - 12000);
+    EXPECT_EQ(stockOf(QStringLiteral("Jam")), 30);
+    EXPECT_EQ(stockOf(QStringLiteral("Milk")), 29);
+    EXPECT_EQ(standing(QStringLiteral("AV-2026-0005")), QStringLiteral("TK-2026-0008,TK-2026-0006"));
+}
+
 TEST_F(CornerDeliAnswers, ToldItWasMadeForAnotherSaleTheWalkInSaleCancelsAndIsOfferedNoMore) {
     EXPECT_EQ(cancel(QStringLiteral("TK-2026-0008"), {{QStringLiteral("AV-2026-0005"), CreditNoteAnswer::madeForAnotherSale}}),
               QStringLiteral("cancelled"));

@@ -5,13 +5,19 @@
 // came back a second time.
 #include "view_fixture.h"
 
+#include "app/sales/credit_note_question_list.h"
+#include "core/auth/pin_hash.h"
+#include "core/db/return_links.h"
 #include "core/services/cash_service.h"
 #include "core/services/credit_note_question.h"
 #include "modules/documents/document_actions.h"
 #include "support/old_shop.h"
+#include "support/older_credit_note.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +101,64 @@ TEST_F(CornerDeliCancel, ToldTheCreditNoteWasMadeForThisSaleTheCancelNamesItsRet
     EXPECT_EQ(byNumber(QStringLiteral("AV-2026-0005")).saleId, sale.id);
     EXPECT_EQ(drawer(), 357000);
     EXPECT_EQ(stockOf(QStringLiteral("Milk")), 28);
+}
+
+// A second old credit note of a coffee at 480, on Lina, its note empty: TK-2026-0002 may be the sale
+// of it or of AV-2026-0003. A cashier cancels, a manager approves with his PIN: one question lists
+// both; "None of them was made for this sale" cancels the sale, its coffee and 480 DA come back once,
+// and both answers are the manager's. Faults: a question per credit note, one after another, and
+// the answers recorded as the cashier's.
+TEST_F(CornerDeliCancel, TwoCreditNotesAreAskedInOneQuestionAndAnsweredAsTheApprovers) {
+    db::UsersCompanion role;
+    role.role = QStringLiteral("manager");
+    const db::User omar =
+        await(db->table<db::UsersTable>().insertReturning(db::UsersCompanion::insert("Omar", hashPin("1111"), role)));
+    const db::Document walkIn = byNumber(QStringLiteral("TK-2026-0002"));
+    const db::Document lina = byNumber(QStringLiteral("TK-2026-0005"));  // her sale: her party
+    const std::vector<DocLine> coffee = await(db->run([&](db::Session& s) {
+        DocumentService docs = scope->documentService();
+        return docs.linesForIn(s, walkIn.id);
+    }));
+    const db::Document second = olderCreditNote(scope->documentService(), coffee, 0, std::nullopt, lina.partyId, false);
+    await(db->run([&](db::Session& s) {
+        // Made the day after the shop's sales, as the old button made them.
+        s.execute(QStringLiteral("UPDATE documents SET created_at = ?, date = ? WHERE id = ?"),
+                  {walkIn.createdAt.toSecsSinceEpoch() + 86400, walkIn.createdAt.toSecsSinceEpoch() + 86400, second.id});
+        db::linkCreditNotes(s);
+    }));
+    signInAs(QStringLiteral("cashier"));
+    const int64_t before = drawer();
+    const int64_t shelf = stockOf(QStringLiteral("Coffee"));
+
+    QPointer<DocumentView> view(open(walkIn));
+    QTest::mouseClick(view->actionButton(DocAction::cancel), Qt::LeftButton);
+    QDialog* approval = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (approval = host->findChild<QDialog*>(QStringLiteral("approvalDialog"))) != nullptr; }));
+    auto* approver = approval->findChild<QComboBox*>(QStringLiteral("approvalApprover"));
+    approver->setCurrentIndex(approver->findText(QStringLiteral("Omar")));
+    auto* pin = approval->findChild<QLineEdit*>(QStringLiteral("approvalPin"));
+    QTest::keyClicks(pin, QStringLiteral("1111"));
+    QTest::keyClick(pin, Qt::Key_Return);
+    QDialog* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = view->findChild<QDialog*>(QStringLiteral("confirmDialog"))) != nullptr; }));
+    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+    QDialog* asked = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (asked = host->findChild<QDialog*>(QStringLiteral("creditNoteQuestion"))) != nullptr; }));
+    auto* list = asked->findChild<CreditNoteQuestionList*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->noteModel()->rowCount(), 2);
+    EXPECT_TRUE(list->noteModel()->index(0).data().toString().startsWith(QStringLiteral("AV-2026-0003 · 05/03/2026 · Nadia")));
+    EXPECT_TRUE(list->noteModel()->index(1).data().toString().startsWith(second.number + QStringLiteral(" · 06/03/2026 · Lina")));
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("creditNoteMadeForAnotherSale")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reread(walkIn.id).status == db::documentStatuses::cancelled; }));
+    for (QDialog* d : host->findChildren<QDialog*>(QStringLiteral("creditNoteQuestion")))
+        EXPECT_FALSE(d->isVisible()) << "one question for both";
+    EXPECT_EQ(drawer(), before - 48000);
+    EXPECT_EQ(stockOf(QStringLiteral("Coffee")), shelf + 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM audit_log WHERE action = 'credit_note_not_for_sale' AND "
+                                   "details = '%1' AND user_id = '%2'")
+                        .arg(walkIn.id, omar.id)),
+              2);
 }
 
 // Closing the question cancels nothing.

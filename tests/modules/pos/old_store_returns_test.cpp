@@ -197,6 +197,39 @@ TEST_F(CornerDeliTill, ToldTheCreditNoteWasMadeForThisSaleTheDialogShowsWhatIsLe
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM documents WHERE kind = 'credit_note'")), 6);
 }
 
+// Tom's TK-2026-0004 (2 Jam 260 + Milk 120), which AV-2026-0005 (a Milk 120, its note empty) may
+// belong to: a jar of jam comes back at once, 260 DA paid out, with no question, since no credit
+// note could have brought jam back; his milk asks about AV-2026-0005 first. Fault: the jam's return
+// asked about the milk's credit note.
+TEST_F(CornerDeliTill, TomsJamComesBackWithoutAQuestionAndHisMilkAsksFirst) {
+    const QString tom = QStringLiteral("TK-2026-0004");
+    auto d = openReturn(tom);
+    ASSERT_TRUE(d->sale().has_value());
+    ASSERT_EQ(d->lineRows().size(), 2u);
+    QTest::mouseClick(d->lineRows()[0].plus, Qt::LeftButton);  // a jar of jam
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT total || ' paid ' || (SELECT SUM(amount) FROM payments p WHERE p.document_id = "
+                                    "d.id AND p.direction = 'out') FROM documents d WHERE kind = 'credit_note' AND note = '%1'")
+                         .arg(tom))
+                  .trimmed(),
+              QStringLiteral("26000 paid 26000"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM audit_log WHERE action LIKE 'credit_note_%'")), 0);
+
+    Toast::current()->dismiss();  // "Return recorded…"
+    d = openReturn(tom);
+    ASSERT_TRUE(d->sale().has_value());
+    QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);  // the milk
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    QDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    const QString said = asked->findChild<QLabel*>(QStringLiteral("creditNoteQuestionText"))->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("AV-2026-0005")) && said.contains(QStringLiteral("1 × Milk")) &&
+                said.contains(QStringLiteral("Tom")) && said.contains(tom))
+        << said.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM documents WHERE kind = 'credit_note'")), 7);
+}
+
 // The return dialog of a cancelled sale says so, and stays so (it was blank after a passing notice).
 TEST_F(CornerDeliTill, ACancelledSalesReturnDialogSaysItWasCancelled) {
     const QString saleId = await(scope->documentService().findByNumber(QStringLiteral("TK-2026-0006")))->id;

@@ -83,6 +83,28 @@ TEST_F(ActivityTest, LabelsChipsUsersAndTimes) {
     ASSERT_TRUE(waitUntil([&] { return m->subtitleAt(0) == "Entry mistake"; }));
 }
 
+// The answers about old credit notes that named no sale read in words, under "Sales", in every
+// language (they showed their keys).
+TEST_F(ActivityTest, TheAnswersAboutOldCreditNotesReadInWords) {
+    const db::User manager = signInAs("manager", "Omar");
+    audit("document", "credit_note_linked", manager.id, {}, 900);
+    audit("document", "credit_note_not_for_sale", manager.id, {}, 800);
+    auto* a = open(new ActivityScreen(scope.get()));
+    ASSERT_TRUE(waitUntil([&] { return a->model()->rowCount() == 2; }));
+    QTest::mouseClick(a->chips()->chip(2), Qt::LeftButton);  // Sales
+    EXPECT_EQ(titles(a), QStringList({"Credit note tied to a sale", "Credit note not made for this sale"}));
+    const struct {
+        Lang lang;
+        QStringList words;
+    } langs[] = {{Lang::Ar, {"ربط مرتجع ببيع", "مرتجع لم يصدر لهذا البيع"}},
+                 {Lang::Fr, {"Avoir lié à une vente", "Avoir non fait pour cette vente"}}};
+    for (const auto& [lang, words] : langs) {
+        QStringList said;
+        for (int r = 0; r < a->model()->rowCount(); ++r) said << activityLabel(L(lang), a->model()->rowAt(r));
+        EXPECT_EQ(said, words);
+    }
+}
+
 TEST_F(ActivityTest, NoRowsShowTheEmptyStateUnderEveryChip) {
     auto* a = open(new ActivityScreen(scope.get()));
     for (int chip = 0; chip < 4; ++chip) {

@@ -43,7 +43,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace vantrel {
 
@@ -275,12 +277,22 @@ void ReturnDialog::showChoices(const std::vector<db::Document>& choices) {
 
 void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines,
                             ReturnHistory before) {
-    if (!sale || !sale_ || sale->id != sale_->id) answers_.clear();
+    const bool same = sale && sale_ && sale->id == sale_->id;
+    if (!same) {
+        answers_.clear();
+        answeredBy_.reset();
+    }
     sale_ = std::move(sale);
     lines_ = std::move(lines);
     before_ = std::move(before);
     returned_ = returnedOfLines(lines_, before_);
     chosen_.clear();
+    // Shown again after a tie: what was chosen stays, as far as it can still come back.
+    const QtyByLine kept = same ? std::exchange(keepChosen_, {}) : QtyByLine();
+    keepChosen_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (const int64_t q = std::min(kept.value(lines_[i].id, 0), std::max<int64_t>(available(i), 0)); q > 0)
+            chosen_.insert(lines_[i].id, q);
     unreadable_.clear();
     typingEnded_.clear();
     for (const LineRow& row : rows_) delete row.qty->parentWidget();
@@ -458,7 +470,7 @@ void ReturnDialog::confirm() {
     // the refund is reckoned there again, against the returns saved by then.
     QFuture<CreditNote> written = scope_->documentService().creditNoteForReturn(
         sale_->id, chosen_, refund == Refund::cash ? QStringLiteral("cash") : QStringLiteral("voucher"), userId,
-        refund != Refund::cash, answers_);
+        refund != Refund::cash, answers_, answeredBy_);
     continueOn(this, std::move(written)).then([this, refund](QFuture<CreditNote> f) {
         try {
             finish(f.result(), refund);
@@ -479,28 +491,34 @@ void ReturnDialog::askAboutCreditNotes(const CreditNoteQuestionException& questi
     busy_ = true;
     refresh();
     // Where an old credit note was made decides what the sale can still give back: a right of
-    // those who may cancel sales, as the owner's link is.
+    // those who may cancel sales, as the owner's link is; the answer is recorded as his.
+    auto given = std::make_shared<CreditNoteAnswers>();
     continueOn(this, askCreditNoteQuestion(this, question))
-        .then([this](const std::optional<std::pair<QString, CreditNoteAnswer>>& answer) -> QFuture<bool> {
-            if (!answer) return QtFuture::makeReadyFuture(false);
-            answers_.insert(answer->first, answer->second);
-            return requirePermission(this, scope_, Permission::cancelSales);
+        .then([this, given](const std::optional<CreditNoteAnswers>& answer) -> QFuture<std::optional<QString>> {
+            if (!answer) return QtFuture::makeReadyFuture(std::optional<QString>());
+            *given = *answer;
+            return requirePermissionBy(this, scope_, Permission::cancelSales);
         })
-        .then([this, saleId](bool allowed) -> QFuture<bool> {
-            if (!allowed || !sale_ || sale_->id != saleId) {
+        .then([this, saleId, given](const std::optional<QString>& answeredBy) -> QFuture<bool> {
+            if (!answeredBy || !sale_ || sale_->id != saleId) {
                 answers_.clear();
+                answeredBy_.reset();
                 return QtFuture::makeReadyFuture(false);
             }
-            // Tied to this sale: recorded now, and the sale shown again with what is left of it.
-            QStringList tied;
-            for (auto it = answers_.cbegin(); it != answers_.cend(); ++it)
-                if (*it == CreditNoteAnswer::madeForThisSale) tied << it.key();
-            if (tied.isEmpty()) return QtFuture::makeReadyFuture(true);
-            std::optional<QString> userId;
-            if (const auto& user = scope_->session().value()) userId = user->id;
             CreditNoteAnswers ties;
-            for (const QString& id : tied) ties.insert(id, CreditNoteAnswer::madeForThisSale);
-            return continueOn(this, scope_->documentService().answerCreditNoteQuestions(saleId, ties, userId))
+            for (auto it = given->cbegin(); it != given->cend(); ++it)
+                if (*it == CreditNoteAnswer::madeForThisSale) ties.insert(it.key(), *it);
+            if (ties.isEmpty()) {
+                // Made for other sales: the return goes on with the answers.
+                answers_.insert(*given);
+                answeredBy_ = answeredBy;
+                return QtFuture::makeReadyFuture(true);
+            }
+            // Tied to this sale: recorded now, and the sale shown again with what is left of it,
+            // the quantities chosen kept where they still can come back. Confirm asks again about
+            // the credit notes the sale may still be the sale of.
+            keepChosen_ = chosen_;
+            return continueOn(this, scope_->documentService().answerCreditNoteQuestions(saleId, ties, answeredBy))
                 .then([this, saleId] {
                     take(lookupReturnById(scope_->documentService(), saleId));
                     return false;
@@ -509,11 +527,13 @@ void ReturnDialog::askAboutCreditNotes(const CreditNoteQuestionException& questi
         .then([this](bool again) {
             busy_ = false;
             refresh();
-            if (again) confirm();  // made for another sale: the return goes on
+            if (again) confirm();
         })
         .onFailed([this] {
             busy_ = false;
             answers_.clear();
+            answeredBy_.reset();
+            keepChosen_.clear();
             refresh();
             failureToast(this, std::current_exception(), "credit note question");
         });

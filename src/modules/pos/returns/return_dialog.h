@@ -117,6 +117,8 @@ private:
     std::vector<int64_t> returned_;  // per line of the sale, what came back before
     QtyByLine chosen_;
     CreditNoteAnswers answers_;  // given for the sale shown, sent with each confirmation
+    std::optional<QString> answeredBy_;  // who gave them (the manager who approved them)
+    QtyByLine keepChosen_;  // chosen before a tie, kept when the sale is shown again
     QSet<QString> unreadable_;  // lines whose typed quantity is not one that can come back
     QSet<QString> typingEnded_;  // of those, the lines whose typing ended (Enter, the field left)
 

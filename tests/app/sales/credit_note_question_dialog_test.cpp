@@ -1,0 +1,170 @@
+// The question about the old credit notes a sale may be the sale of, with a thousand of them (a
+// staple's sale on an upgraded store): one dialog, one scrolling list, searched key by key; the
+// answer for the one chosen, for none of them, or no answer at all; laid out from the right in
+// Arabic.
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/sales/credit_note_question_dialog.h"
+#include "app/sales/credit_note_question_list.h"
+#include "support/test_support.h"
+#include "support/ui_setup.h"
+
+namespace vantrel::test {
+namespace {
+
+constexpr int kNotes = 1000;
+
+CreditNoteQuestionException thousandCreditNotes() {
+    const QStringList customers{QStringLiteral("Nadia Benali"), QStringLiteral("Tom"), QStringLiteral("نادية")};
+    std::vector<UndecidedCreditNote> notes;
+    for (int i = 1; i <= kNotes; ++i) {
+        UndecidedCreditNote n;
+        n.id = QStringLiteral("c%1").arg(i);
+        n.number = QStringLiteral("AV-2026-%1").arg(i, 4, 10, QLatin1Char('0'));
+        n.date = QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC).addSecs(i * 60);
+        if (i % 4 != 0) n.partyName = customers[i % 3];  // every fourth a walk-in's
+        n.goods = {{QStringLiteral("Milk"), 1000, 12000}};
+        if (i % 5 == 0) n.goods.push_back({QStringLiteral("Confiture d'abricot extra 450 g"), 2000, 26000});
+        n.total = 0;
+        for (const auto& g : n.goods) n.total += g.qty / 1000 * g.unitPrice;
+        notes.push_back(std::move(n));
+    }
+    return CreditNoteQuestionException(QStringLiteral("s42"), QStringLiteral("TK-2026-0042"), std::move(notes));
+}
+
+class CreditNoteQuestionDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useLook(Lang::En);
+        host = std::make_unique<QWidget>();
+        host->resize(1280, 720);
+        host->show();
+    }
+    void TearDown() override {
+        host.reset();
+        useLook(Lang::En);
+    }
+
+    // Asks, and returns the dialog shown.
+    QDialog* ask() {
+        answer = askCreditNoteQuestion(host.get(), thousandCreditNotes());
+        QDialog* d = nullptr;
+        waitUntil([&] { return (d = host->findChild<QDialog*>(QStringLiteral("creditNoteQuestion"))) && d->isVisible(); });
+        return d;
+    }
+    // A click on the row, once the list has laid it out.
+    static void clickRow(CreditNoteQuestionList* list, int row) {
+        const QModelIndex index = list->noteModel()->index(row);
+        ASSERT_TRUE(waitUntil([&] { return list->visualRect(index).isValid() && !list->visualRect(index).isEmpty(); }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+    std::optional<CreditNoteAnswers> answered() {
+        EXPECT_TRUE(waitUntil([&] { return answer.isFinished(); }));
+        return answer.isFinished() ? answer.result() : std::nullopt;
+    }
+
+    std::unique_ptr<QWidget> host;
+    QFuture<std::optional<CreditNoteAnswers>> answer;
+};
+
+// A thousand in one list; the search keeps AV-2026-0512 alone, chosen, and tied.
+TEST_F(CreditNoteQuestionDialogTest, OneOfAThousandIsFoundKeyByKeyAndTied) {
+    QDialog* d = ask();
+    ASSERT_NE(d, nullptr);
+    auto* list = d->findChild<CreditNoteQuestionList*>();
+    auto* count = d->findChild<QLabel*>(QStringLiteral("creditNoteQuestionCount"));
+    auto* search = d->findChild<QLineEdit*>(QStringLiteral("creditNoteQuestionSearch"));
+    auto* tie = d->findChild<QPushButton*>(QStringLiteral("creditNoteMadeForThisSale"));
+    ASSERT_TRUE(list && count && search && tie);
+    EXPECT_EQ(list->noteModel()->rowCount(), kNotes);
+    EXPECT_EQ(count->text(), isolate(QStringLiteral("1\u00A0000")) + QStringLiteral(" credit notes"));
+    EXPECT_FALSE(tie->isEnabled());
+    // The dialog stands whole in its window, the list scrolling.
+    EXPECT_LE(d->height(), d->screen()->availableGeometry().height());
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTest::keyClicks(search, QStringLiteral("av-2026-0512"));
+    ASSERT_EQ(list->noteModel()->rowCount(), 1);
+    EXPECT_EQ(list->noteModel()->noteAt(0).number, QStringLiteral("AV-2026-0512"));
+    EXPECT_EQ(count->text(), isolate(QStringLiteral("1")) + QStringLiteral(" of ") + isolate(QStringLiteral("1\u00A0000")));
+    clickRow(list, 0);
+    ASSERT_TRUE(tie->isEnabled());
+    EXPECT_EQ(tie->text(), QStringLiteral("The selected one was made for ") + isolate(QStringLiteral("TK-2026-0042")));
+    // Typed on, nothing matches: nothing is chosen, and it says so.
+    QTest::keyClicks(search, QStringLiteral("x"));
+    EXPECT_EQ(list->noteModel()->rowCount(), 0);
+    EXPECT_FALSE(tie->isEnabled());
+    EXPECT_EQ(count->text(), QStringLiteral("Nothing matches “") + isolate(QStringLiteral("av-2026-0512x")) +
+                                 QStringLiteral("”."));
+    QTest::keyClick(search, Qt::Key_Backspace);
+    clickRow(list, 0);
+    QTest::mouseClick(tie, Qt::LeftButton);
+    const std::optional<CreditNoteAnswers> given = answered();
+    ASSERT_TRUE(given.has_value());
+    EXPECT_EQ(*given, (CreditNoteAnswers{{QStringLiteral("c512"), CreditNoteAnswer::madeForThisSale}}));
+}
+
+// "None of them was made for this sale" answers for every one; Cancel, and Escape, for none.
+TEST_F(CreditNoteQuestionDialogTest, NoneOfThemAnswersForEveryOneAndCancelForNone) {
+    QDialog* d = ask();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("creditNoteMadeForAnotherSale")), Qt::LeftButton);
+    const std::optional<CreditNoteAnswers> all = answered();
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->size(), kNotes);
+    EXPECT_EQ(all->value(QStringLiteral("c1000")), CreditNoteAnswer::madeForAnotherSale);
+    EXPECT_EQ(all->keys(CreditNoteAnswer::madeForThisSale).size(), 0);
+
+    for (const bool escape : {false, true}) {
+        d = ask();
+        ASSERT_NE(d, nullptr);
+        if (escape) QTest::keyClick(d, Qt::Key_Escape);
+        else QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("creditNoteQuestionCancel")), Qt::LeftButton);
+        EXPECT_FALSE(answered().has_value());
+    }
+}
+
+// The list's last row is reached and drawn; in Arabic each row's number stands at its right, its
+// total at its left, and in French the other way.
+TEST_F(CreditNoteQuestionDialogTest, RowsReadFromTheStartSideOfTheLanguage) {
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        QDialog* d = ask();
+        ASSERT_NE(d, nullptr);
+        auto* list = d->findChild<CreditNoteQuestionList*>();
+        list->setFocus();
+        const QModelIndex last = list->noteModel()->index(kNotes - 1);
+        // A long list is laid out a batch at a time: Ctrl+End again until the last row stands in view.
+        ASSERT_TRUE(waitUntil([&] {
+            QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+            QApplication::processEvents();
+            return list->viewport()->rect().contains(list->visualRect(last));
+        }));
+        const QRect row = list->visualRect(last);
+        const CreditNoteRowLayout& layout = list->noteDelegate()->layoutOf(last.row(), list->viewport()->width(), list->font());
+        QRect number, total;
+        for (const CreditNoteRowText& t : layout.texts) {
+            if (t.part == CreditNoteRowText::Part::Number) number = CreditNoteQuestionDelegate::placed(row, t.box, list->layoutDirection());
+            if (t.part == CreditNoteRowText::Part::Total) total = CreditNoteQuestionDelegate::placed(row, t.box, list->layoutDirection());
+        }
+        ASSERT_TRUE(number.isValid() && total.isValid());
+        if (lang == Lang::Ar) EXPECT_GT(number.left(), total.right());
+        else EXPECT_LT(number.right(), total.left());
+        d->reject();
+        answered();
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::test
