@@ -2,6 +2,7 @@
 
 #include "app/widgets/keep_on_screen.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
@@ -56,6 +57,15 @@ void GrowingRows::bringIntoView(QWidget* row) {
     QTimer::singleShot(0, this, [this] {
         if (shownRow_) ensureWidgetVisible(shownRow_, 0, 0);
     });
+}
+
+void GrowingRows::settleNow() {
+    if (QLayout* layout = widget()->layout()) layout->activate();
+    fit();
+    // What the scroll area does at its next layout request: the list takes the viewport's size, or
+    // its own least when that is more.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
 }
 
 int GrowingRows::wholeHeight() const { return widget()->sizeHint().height() + 2 * frameWidth(); }

@@ -21,6 +21,10 @@ public:
     // Shows `row` (one of the rows) once the list has made room for it: a row just added stands in
     // view even when the list scrolls.
     void bringIntoView(QWidget* row);
+    // Makes room for rows just added or grown now rather than at the next turn of the event loop:
+    // the list, and its window as far as the screen lets it, take their new height before a click
+    // or a screenshot can land on rows still squeezed into the old one.
+    void settleNow();
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;

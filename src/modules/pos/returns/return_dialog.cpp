@@ -336,6 +336,9 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
             connect(r.qty, &QLineEdit::editingFinished, this, [this, i] { typingEnded(i); });
             linesBox_->addWidget(row);
             row->show();
+            // Its own layout active now, so that the row lays its buttons out the moment the
+            // dialog's layouts below place it, not one posted event later.
+            box->activate();
             rows_.push_back(r);
         }
     }
@@ -345,6 +348,7 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
     // (and where a click on them lands) from the moment the sale is shown.
     for (QWidget* w : {saleBox_, saleBox_->parentWidget(), scroll_->widget(), static_cast<QWidget*>(this)})
         w->layout()->activate();
+    scroll_->settleNow();
 }
 
 void ReturnDialog::typed(std::size_t i, const QString& text) {
