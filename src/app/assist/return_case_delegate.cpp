@@ -148,13 +148,7 @@ void ReturnCaseDelegate::setHandleable(bool handleable) {
     forget({});
 }
 
-void ReturnCaseDelegate::forget(const QStringList& keys) {
-    if (keys.isEmpty()) {
-        layouts_.clear();
-        return;
-    }
-    for (const QString& k : keys) layouts_.remove(k);
-}
+void ReturnCaseDelegate::forget(const QStringList& keys) { layouts_.forget(keys); }
 
 void ReturnCaseDelegate::setHovered(int row, int button) {
     hoveredRow_ = row;
@@ -162,22 +156,11 @@ void ReturnCaseDelegate::setHovered(int row, int button) {
 }
 
 QRect ReturnCaseDelegate::placed(const QRect& rowRect, const QRect& rect, Qt::LayoutDirection direction) {
-    return QStyle::visualRect(direction, rowRect, rect.translated(rowRect.topLeft()));
+    return placedInRow(rowRect, rect, direction);
 }
 
 const ReturnCaseLayout& ReturnCaseDelegate::layoutOf(int row, int width, const QFont& font) const {
-    const QString lang = currentL().code();
-    const QString fontKey = font.key();
-    if (width != layoutWidth_ || lang != layoutLang_ || fontKey != layoutFont_) {
-        layouts_.clear();
-        layoutWidth_ = width;
-        layoutLang_ = lang;
-        layoutFont_ = fontKey;
-    }
-    const QString key = model_->keyAt(row);
-    auto it = layouts_.find(key);
-    if (it == layouts_.end()) it = layouts_.insert(key, make(row, width, font));
-    return *it;
+    return layouts_.get(model_->keyAt(row), width, font, [&] { return make(row, width, font); });
 }
 
 ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font) const {

@@ -15,6 +15,8 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include "app/lists/row_layouts.h"
+
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
@@ -92,10 +94,7 @@ private:
     bool handleable_ = false;
     int hoveredRow_ = -1;
     int hoveredButton_ = -1;
-    mutable QHash<QString, ReturnCaseLayout> layouts_;  // by the case's key
-    mutable int layoutWidth_ = -1;
-    mutable QString layoutFont_;
-    mutable QString layoutLang_;
+    mutable RowLayouts<ReturnCaseLayout> layouts_;  // by the case's key
 };
 
 }  // namespace vantrel

@@ -1,5 +1,7 @@
 #include "app/assist/return_case_list.h"
 
+#include "app/lists/painted_rows_view.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,20 +36,13 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     setObjectName(QStringLiteral("returnCaseList"));
     setModel(model_);
     setItemDelegate(delegate_);
-    setMouseTracking(true);
+    setUpPaintedRows(this);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
     // Thousands of rows are measured a batch at a time: the first rows show at once.
     setLayoutMode(QListView::Batched);
     setBatchSize(60);
-    viewport()->setAttribute(Qt::WA_Hover);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"));
     connect(model_, &ReturnCaseModel::rowsResized, this, [this](const QStringList& keys) {
         delegate_->forget(keys);
         scheduleDelayedItemsLayout();

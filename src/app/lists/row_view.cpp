@@ -1,5 +1,7 @@
 #include "app/lists/row_view.h"
 
+#include "app/lists/painted_rows_view.h"
+
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -20,15 +22,8 @@ MoneyRowList::MoneyRowList(bool cards, bool fitsContent, QWidget* parent)
       fits_(fitsContent), hold_(new QTimer(this)) {
     setModel(model_);
     setItemDelegate(delegate_);
-    setMouseTracking(true);
+    setUpPaintedRows(this);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAttribute(Qt::WA_Hover);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"));
     hold_->setSingleShot(true);
     hold_->setInterval(kHoldMs);
     connect(hold_, &QTimer::timeout, this, [this] {

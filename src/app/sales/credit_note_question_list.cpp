@@ -1,5 +1,7 @@
 #include "app/sales/credit_note_question_list.h"
 
+#include "app/lists/painted_rows_view.h"
+
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -157,22 +159,11 @@ CreditNoteQuestionDelegate::CreditNoteQuestionDelegate(CreditNoteQuestionModel* 
     : QStyledItemDelegate(parent), model_(model), view_(view) {}
 
 QRect CreditNoteQuestionDelegate::placed(const QRect& rowRect, const QRect& box, Qt::LayoutDirection direction) {
-    return QStyle::visualRect(direction, rowRect, box.translated(rowRect.topLeft()));
+    return placedInRow(rowRect, box, direction);
 }
 
 const CreditNoteRowLayout& CreditNoteQuestionDelegate::layoutOf(int row, int width, const QFont& font) const {
-    const QString lang = currentL().code();
-    const QString fontKey = font.key();
-    if (width != layoutWidth_ || lang != layoutLang_ || fontKey != layoutFont_) {
-        layouts_.clear();
-        layoutWidth_ = width;
-        layoutLang_ = lang;
-        layoutFont_ = fontKey;
-    }
-    const QString& key = model_->noteAt(row).id;
-    auto it = layouts_.find(key);
-    if (it == layouts_.end()) it = layouts_.insert(key, make(row, width, font));
-    return *it;
+    return layouts_.get(model_->noteAt(row).id, width, font, [&] { return make(row, width, font); });
 }
 
 CreditNoteRowLayout CreditNoteQuestionDelegate::make(int row, int width, const QFont& font) const {
@@ -260,20 +251,13 @@ CreditNoteQuestionList::CreditNoteQuestionList(QWidget* parent)
     setObjectName(QStringLiteral("creditNoteQuestionList"));
     setModel(model_);
     setItemDelegate(delegate_);
+    setUpPaintedRows(this);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
     // Hundreds of rows are measured a batch at a time: the first rows show at once.
     setLayoutMode(QListView::Batched);
     setBatchSize(60);
-    setMouseTracking(true);
-    viewport()->setAttribute(Qt::WA_Hover);
-    viewport()->setAutoFillBackground(false);
-    setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"));
     connect(model_, &QAbstractItemModel::modelReset, this, &CreditNoteQuestionList::chosenChanged);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CreditNoteQuestionList::chosenChanged);
     // Another language: other words, other heights.

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QListView>
 #include <QRect>
+#include "app/lists/row_layouts.h"
+
 #include <QStyledItemDelegate>
 
 #include <vector>
@@ -74,7 +76,7 @@ public:
     const CreditNoteRowLayout& layoutOf(int row, int width, const QFont& font) const;
     // Where a box of a row's layout stands in `rowRect` (the item's rectangle) in `direction`.
     static QRect placed(const QRect& rowRect, const QRect& box, Qt::LayoutDirection direction);
-    void forget() const { layouts_.clear(); }
+    void forget() const { layouts_.forget(); }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -84,10 +86,7 @@ private:
 
     CreditNoteQuestionModel* model_;
     QAbstractItemView* view_;
-    mutable QHash<QString, CreditNoteRowLayout> layouts_;  // by credit note id
-    mutable int layoutWidth_ = -1;
-    mutable QString layoutFont_;
-    mutable QString layoutLang_;
+    mutable RowLayouts<CreditNoteRowLayout> layouts_;  // by credit note id
 };
 
 class CreditNoteQuestionList : public QListView {
