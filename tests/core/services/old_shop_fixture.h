@@ -3,9 +3,13 @@
 // the store file upgraded at opening, a backup restored into a new shop (plain or protected), or
 // its rows sent by a PC still running that version. What a cashier then sees of each sale: what is
 // left to return, what a return pays back, whether the sale cancels.
+#include "core/db/app_database.h"
+#include "core/money/money_text.h"
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_service.h"
+#include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
+#include "core/services/service_errors.h"
 #include "core/services/shop_service.h"
 #include "core/sync/sync_service.h"
 #include "support/old_shop.h"
