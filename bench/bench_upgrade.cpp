@@ -33,6 +33,7 @@
 #include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
 #include "core/services/return_conflicts.h"
+#include "core/services/shop_service.h"
 #include "old_stores.h"
 
 #include <QCoreApplication>
@@ -235,8 +236,10 @@ void BM_QuestionOfAStaplesReturn(benchmark::State& state) {
     state.counters["dialog_ms"] = benchmark::Counter(dialogMs, benchmark::Counter::kAvgIterations);
 }
 
-// What the notices read after every sale, on the schema-14 store once upgraded: the returns of the
-// last 30 days, and the credit notes listed for the owner with the sales that can still hold each.
+// What the notices read in full, on the schema-14 store once upgraded: the returns of the last 30
+// days, and the credit notes listed for the owner with the sales that can still hold each. They read
+// so after a write that can change those credit notes (a return, a cancel, a link, an answer, rows
+// of another PC, a restore); after a sale, see BM_SaleWithNotices.
 void BM_NoticesOfReturns(benchmark::State& state) {
     db::AppDatabase& store = upgraded(5000, 14);
     const QDateTime since = QDateTime::fromSecsSinceEpoch(bench::kOldShopNow - 30 * 86400, Qt::UTC);
@@ -248,6 +251,43 @@ void BM_NoticesOfReturns(benchmark::State& state) {
         cpu += bench::workerCpuMs(store) - before;
         told += static_cast<double>(found.size());
         benchmark::DoNotOptimize(found);
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["told"] = benchmark::Counter(told, benchmark::Counter::kAvgIterations);
+}
+
+// What one sale costs the store's worker on the schema-14 store once upgraded, with the notices of
+// returns following the store (/1) or not (/0): the checkout of one walk-in sale (goods no old
+// credit note holds), and with the notices the read of the returns that follows it, until its
+// result is in. The difference is what the notices cost the till after every sale.
+void BM_SaleWithNotices(benchmark::State& state) {
+    db::AppDatabase& store = upgraded(5000, 14);
+    const bool following = state.range(0) != 0;
+    const db::Product product = store.run([](db::Session& s) {
+        return *s.products().selectOne(QStringLiteral("\"id\" = (SELECT MAX(id) FROM products)"));
+    }).result();
+    ShopService shop(store, QStringLiteral("pc-a"));
+    std::unique_ptr<db::LiveQuery<std::vector<ReturnConflict>>> notices;
+    int reads = 0;
+    if (following) {
+        // The notices look back from the old shop's last day.
+        notices.reset(watchReturnConflicts(
+            store, [] { return QDateTime::fromSecsSinceEpoch(bench::kOldShopNow, Qt::UTC); }, nullptr));
+        QObject::connect(notices.get(), &db::LiveQueryBase::changed, [&reads] { ++reads; });
+        if (!bench::waitFor([&] { return reads > 0; })) state.SkipWithError("the notices never read the returns");
+    }
+    double cpu = 0, told = 0;
+    for (auto _ : state) {
+        const int before = reads;
+        const double start = bench::workerCpuMs(store);
+        Sale sale;
+        sale.cart = {CartLine{product, 1000, product.price, 0}};
+        sale.allowWithoutStock = true;
+        shop.checkout(sale).result();
+        if (following && !bench::waitFor([&] { return reads > before; }))
+            state.SkipWithError("the notices did not read the returns again");
+        cpu += bench::workerCpuMs(store) - start;
+        if (following) told += static_cast<double>(notices->value().size());
     }
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["told"] = benchmark::Counter(told, benchmark::Counter::kAvgIterations);
@@ -274,6 +314,14 @@ BENCHMARK(BM_GuardOfOneSale)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_QuestionOfAStaplesReturn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_NoticesOfReturns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaleWithNotices)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     return bench::screenBenchMain(argc, argv, [] {

@@ -376,6 +376,39 @@ Candidates candidatesOf(Session& s, SalesOfPartyGoods& known, const ResultRow& c
     return c;
 }
 
+// The sales among `sales` that a final credit note brought something back from (a line of it names
+// one of their lines): only they can have lost the room an undecided credit note needs. Read from
+// whichever side holds fewer rows: each sale's lines and the lines naming each, or every line
+// that names a sold line (the store's returns), counted up to the sales' number.
+QSet<QString> returnedFromOf(Session& s, const QSet<QString>& sales) {
+    QSet<QString> out;
+    if (sales.isEmpty()) return out;
+    const auto returnLines = s.queryOne(
+        QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT 1 FROM document_lines WHERE source_line_id IS NOT NULL LIMIT ?)"),
+        {int64_t{sales.size()}});
+    const auto take = [&](const ResultRow& r) {
+        const QString sale = r.text(QStringLiteral("sale"));
+        if (sales.contains(sale)) out.insert(sale);
+        return true;
+    };
+    if (returnLines && returnLines->integer(QStringLiteral("n")) < sales.size()) {
+        // The returns through the index of the lines that name a sold line (only those), each line's
+        // credit note and sold line by their keys.
+        s.forEach(QStringLiteral("SELECT DISTINCT sl.document_id AS sale FROM document_lines l CROSS JOIN documents d ON "
+                                 "d.id = l.document_id CROSS JOIN document_lines sl ON sl.id = l.source_line_id WHERE "
+                                 "l.source_line_id IS NOT NULL AND l.deleted_at IS NULL AND d.kind = 'credit_note' AND "
+                                 "d.status = 'final' AND d.deleted_at IS NULL"),
+                  {}, take);
+        return out;
+    }
+    s.forEach(QStringLiteral("SELECT DISTINCT sl.document_id AS sale FROM document_lines sl CROSS JOIN document_lines l "
+                             "ON l.source_line_id = sl.id CROSS JOIN documents d ON d.id = l.document_id WHERE "
+                             "sl.document_id IN (SELECT value FROM json_each(?)) AND d.kind = 'credit_note' AND "
+                             "d.status = 'final' AND d.deleted_at IS NULL AND l.deleted_at IS NULL"),
+              {jsonList(QStringList(sales.cbegin(), sales.cend()))}, take);
+    return out;
+}
+
 // The list of credit notes to link, as stored.
 struct Listed {
     QString id;
@@ -563,45 +596,45 @@ int linkCreditNotes(Session& s, const QStringList& documentIds, const QStringLis
     return linkAll(s, creditNotes, guessed);
 }
 
-std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s) {
+std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s, CreditNotesToLinkRead* read) {
+    if (read) *read = {};
     const std::vector<Listed> listed = storedToLink(s);
     if (listed.empty()) return {};
-    QStringList ids, notes;
+    QSet<QString> named;
+    QStringList notes;
     for (const Listed& c : listed) {
-        ids << c.id << c.sales;
+        named.insert(c.id);
+        for (const QString& sale : c.sales) named.insert(sale);
         notes << c.id;
     }
     // Which of them still stand: the credit notes final, live and of no sale, the sales live and
-    // final or cancelled. Read by their ids: through the index of kind and status, as the planner
-    // chose, this read every sale of the store after every sale.
+    // final or cancelled; with their numbers. Read by their ids: through the index of kind and
+    // status, as the planner chose, this read every sale of the store after every sale.
     struct Standing {
         int64_t at = 0;
         bool cancelled = false;
         int64_t changedAt = 0;
     };
     QHash<QString, Standing> standing;
-    for (const ResultRow& r : s.query(
-             QStringLiteral("SELECT id, created_at, status, updated_at FROM documents WHERE id IN (SELECT value FROM "
-                            "json_each(?)) AND deleted_at IS NULL AND ((+status IN ('final', 'cancelled') AND +kind IN "
-                            "('receipt', 'invoice')) OR (+status = 'final' AND +kind = 'credit_note' AND sale_id IS "
-                            "NULL))"),
-             {jsonList(ids)}))
-        standing.insert(r.text(QStringLiteral("id")), {r.integer(QStringLiteral("created_at")),
-                                                       r.text(QStringLiteral("status")) == QLatin1String("cancelled"),
-                                                       r.integer(QStringLiteral("updated_at"))});
-    // The sales something came back from: only they can have lost the room a credit note needs
-    // (each held it when it was listed), so only they are weighed again. The notices read this
-    // after every sale.
-    QStringList sales;
-    for (const Listed& c : listed) sales << c.sales;
-    QSet<QString> returnedFrom;
-    for (const ResultRow& r : s.query(
-             QStringLiteral("SELECT DISTINCT sl.document_id AS sale FROM document_lines sl CROSS JOIN document_lines l "
-                            "ON l.source_line_id = sl.id CROSS JOIN documents d ON d.id = l.document_id WHERE "
-                            "sl.document_id IN (SELECT value FROM json_each(?)) AND d.kind = 'credit_note' AND "
-                            "d.status = 'final' AND d.deleted_at IS NULL AND l.deleted_at IS NULL"),
-             {jsonList(sales)}))
-        returnedFrom.insert(r.text(QStringLiteral("sale")));
+    standing.reserve(named.size());
+    s.forEach(QStringLiteral("SELECT id, created_at, status, updated_at, number FROM documents WHERE id IN (SELECT value "
+                             "FROM json_each(?)) AND deleted_at IS NULL AND ((+status IN ('final', 'cancelled') AND "
+                             "+kind IN ('receipt', 'invoice')) OR (+status = 'final' AND +kind = 'credit_note' AND "
+                             "sale_id IS NULL))"),
+              {jsonList(QStringList(named.cbegin(), named.cend()))}, [&](const ResultRow& r) {
+                  const QString id = r.text(QStringLiteral("id"));
+                  standing.insert(id, {r.integer(QStringLiteral("created_at")),
+                                       r.text(QStringLiteral("status")) == QLatin1String("cancelled"),
+                                       r.integer(QStringLiteral("updated_at"))});
+                  if (read) read->numbers.insert(id, r.text(QStringLiteral("number")));
+                  return true;
+              });
+    if (read) read->named = named;
+    QSet<QString> sales;
+    for (const Listed& c : listed)
+        for (const QString& sale : c.sales)
+            if (const auto it = standing.constFind(sale); it != standing.constEnd() && !it->cancelled) sales.insert(sale);
+    const QSet<QString> returnedFrom = returnedFromOf(s, sales);
     const QHash<QString, QSet<QString>> notFor = notMadeForOf(s, notes);
     std::vector<CreditNoteToLink> out;
     QSet<QString> seen;

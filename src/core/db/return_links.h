@@ -34,6 +34,7 @@
 // row); a link by guess did neither.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -93,10 +94,19 @@ struct CreditNoteToLink {
     bool operator==(const CreditNoteToLink&) const = default;
 };
 
+// What creditNotesToLinkIn read on its way, for a caller that names the list's documents: the
+// number of each credit note and sale it names that still stands, and every document it names,
+// standing or not (the answer is made of their rows, their lines and the lines naming those, the
+// list itself and the users' answers about its credit notes).
+struct CreditNotesToLinkRead {
+    QHash<QString, QString> numbers;
+    QSet<QString> named;
+};
+
 // The listed credit notes that still name no sale and stand (final, live), in the order they were
 // made, each with its kept sales sorted as above (a sale a user said it was not made for is left
-// out).
-std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s);
+// out). With `read`, what it read of the documents it names too.
+std::vector<CreditNoteToLink> creditNotesToLinkIn(Session& s, CreditNotesToLinkRead* read = nullptr);
 
 // The credit notes of that list that the sale `saleId` could hold: made after it, every one of
 // their lines among its lines (product, or label, and unit price, with the quantity, whatever came

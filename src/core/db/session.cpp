@@ -128,6 +128,32 @@ const TouchTrigger kTouchTriggers[] = {
     {"vt_bit_d", "bill_items", "DELETE", "order", "OLD.order_id"},
     {"vt_doc_o", "documents", "UPDATE", "order",
      "(SELECT order_id FROM bill_items WHERE document_id = NEW.id AND order_id IS NOT NULL LIMIT 1)", "bill_items"},
+    // What the credit notes left to link are made of: "*" for a write that may change any of them
+    // (a credit note, a line that names a sold line, a user's answer about a credit note, the list
+    // itself), else the document written, which counts only when the list names it. A NULL key
+    // (another audit row, another setting) touches nothing.
+    {"vt_rcd_i", "documents", "INSERT", "returnCase", "CASE WHEN NEW.kind = 'credit_note' THEN '*' ELSE NEW.id END"},
+    {"vt_rcd_u", "documents", "UPDATE", "returnCase",
+     "CASE WHEN 'credit_note' IN (OLD.kind, NEW.kind) THEN '*' ELSE NEW.id END|OLD.id"},
+    {"vt_rcd_d", "documents", "DELETE", "returnCase", "CASE WHEN OLD.kind = 'credit_note' THEN '*' ELSE OLD.id END"},
+    {"vt_rcl_i", "document_lines", "INSERT", "returnCase",
+     "CASE WHEN NEW.source_line_id IS NOT NULL THEN '*' ELSE NEW.document_id END"},
+    {"vt_rcl_u", "document_lines", "UPDATE", "returnCase",
+     "CASE WHEN OLD.source_line_id IS NOT NULL OR NEW.source_line_id IS NOT NULL THEN '*' ELSE NEW.document_id "
+     "END|OLD.document_id"},
+    {"vt_rcl_d", "document_lines", "DELETE", "returnCase",
+     "CASE WHEN OLD.source_line_id IS NOT NULL THEN '*' ELSE OLD.document_id END"},
+    {"vt_rca_i", "audit_log", "INSERT", "returnCase",
+     "CASE WHEN NEW.action IN ('credit_note_linked', 'credit_note_not_for_sale') THEN '*' END"},
+    {"vt_rca_u", "audit_log", "UPDATE", "returnCase",
+     "CASE WHEN OLD.action IN ('credit_note_linked', 'credit_note_not_for_sale') OR NEW.action IN "
+     "('credit_note_linked', 'credit_note_not_for_sale') THEN '*' END"},
+    {"vt_rca_d", "audit_log", "DELETE", "returnCase",
+     "CASE WHEN OLD.action IN ('credit_note_linked', 'credit_note_not_for_sale') THEN '*' END"},
+    {"vt_rcs_i", "settings", "INSERT", "returnCase", "CASE WHEN NEW.key = 'credit_notes_to_link' THEN '*' END"},
+    {"vt_rcs_u", "settings", "UPDATE", "returnCase",
+     "CASE WHEN 'credit_notes_to_link' IN (OLD.key, NEW.key) THEN '*' END"},
+    {"vt_rcs_d", "settings", "DELETE", "returnCase", "CASE WHEN OLD.key = 'credit_notes_to_link' THEN '*' END"},
 };
 
 // A prepared statement kept for reuse, with the column names of its results: a result's names

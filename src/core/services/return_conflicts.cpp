@@ -17,7 +17,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
+#include <utility>
 
 namespace vantrel {
 
@@ -78,17 +80,13 @@ std::vector<SaleReturns> saleReturnsIn(Session& s, const std::optional<QDateTime
 namespace {
 
 // The credit notes of an earlier version left to link, each with the sales it could belong to.
-std::vector<ReturnConflict> creditNotesOfNoSaleIn(Session& s) {
-    const std::vector<CreditNoteToLink> listed = creditNotesToLinkIn(s);
+std::vector<ReturnConflict> creditNotesOfNoSaleIn(Session& s, CreditNotesToLinkRead& read) {
+    const std::vector<CreditNoteToLink> listed = creditNotesToLinkIn(s, &read);
     if (listed.empty()) return {};
-    QStringList ids;
-    for (const CreditNoteToLink& c : listed) ids << c.creditNoteId << c.saleIds << c.spentSaleIds << c.cancelledSaleIds;
-    QHash<QString, QString> numbers;
-    for (const Document& d : s.documents().selectColumns({QStringLiteral("number")},
-                                                         QStringLiteral("\"id\" IN (SELECT value FROM json_each(?))"),
-                                                         {jsonList(ids)}))
-        numbers.insert(d.id, d.number);
+    // Every document named stands, so its number was read with it.
+    const QHash<QString, QString>& numbers = read.numbers;
     std::vector<ReturnConflict> out;
+    out.reserve(listed.size());
     for (const CreditNoteToLink& c : listed) {
         ReturnConflict one;
         one.kind = ReturnConflict::Kind::SaleUnknown;
@@ -130,12 +128,11 @@ bool onSeveralPcs(const std::vector<SaleReturns::Note>& notes, const QStringList
     return devices.size() > 1;
 }
 
-}  // namespace
-
-std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QDateTime>& since) {
-    std::vector<ReturnConflict> unknown = creditNotesOfNoSaleIn(s);
+// The cases of sales' returns (a cancelled sale, a line returned twice, a refund beyond the sale),
+// in the order of the sales' numbers.
+std::vector<ReturnConflict> casesOfSalesIn(Session& s, const std::optional<QDateTime>& since) {
     const std::vector<SaleReturns> found = saleReturnsIn(s, since);
-    if (found.empty()) return unknown;
+    if (found.empty()) return {};
     // The sales and their lines, each read once for all of them, with only what the cases are
     // made of (what a sale can pay back is its lines' values less its discount, within its total).
     QStringList ids;
@@ -202,6 +199,15 @@ std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QD
     std::sort(out.begin(), out.end(), [](const ReturnConflict& x, const ReturnConflict& y) {
         return std::tie(x.saleNumber, x.saleId) < std::tie(y.saleNumber, y.saleId);
     });
+    return out;
+}
+
+}  // namespace
+
+std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QDateTime>& since) {
+    std::vector<ReturnConflict> out = casesOfSalesIn(s, since);
+    CreditNotesToLinkRead read;
+    std::vector<ReturnConflict> unknown = creditNotesOfNoSaleIn(s, read);
     out.insert(out.end(), std::make_move_iterator(unknown.begin()), std::make_move_iterator(unknown.end()));
     return out;
 }
@@ -275,11 +281,71 @@ void markReturnConflictHandledIn(Session& s, const ReturnConflict& c, const std:
     markNoticeHandledIn(s, QString::fromLatin1(returnConflictsHandledKey), returnConflictKey(c), still);
 }
 
+namespace {
+
+// The change tracking's topic of the writes the credit notes left to link are made of: "*" for one
+// that may change any of them, else the document written.
+const QString kUndecidedTopic = QStringLiteral("returnCase");
+const QString kAnyOfThem = QStringLiteral("*");
+
+}  // namespace
+
+ReturnConflictsFeed::ReturnConflictsFeed(Clock clock) : clock_(std::move(clock)) {}
+
+bool ReturnConflictsFeed::read(Session& s) {
+    std::vector<ReturnConflict> recent = casesOfSalesIn(s, noticeWindow(clock_));
+    if (s.inTransaction()) {
+        // A rollback undoes writes the change tracking already told of and that this read may see:
+        // what is read here is not kept for a later read, which reads everything again.
+        undecided_.reset();
+        named_.clear();
+        recent_.clear();
+        CreditNotesToLinkRead read;
+        std::vector<ReturnConflict> undecided = creditNotesOfNoSaleIn(s, read);
+        recent.insert(recent.end(), std::make_move_iterator(undecided.begin()), std::make_move_iterator(undecided.end()));
+        ++fullReads_;
+        const bool changed = recent != cases_;
+        cases_ = std::move(recent);
+        return changed;
+    }
+    const bool retracked = s.ensureTouchTriggers();
+    // Followed before it is read: on one connection no write falls between the two.
+    if (!touched_) touched_ = s.followTouches(kUndecidedTopic);
+    const QSet<QString> touched = std::exchange(touched_->keys, {});
+    const bool everything = std::exchange(touched_->all, false);
+    bool undecidedChanged = false;
+    if (retracked || everything || !undecided_ || touched.contains(kAnyOfThem) ||
+        std::any_of(touched.cbegin(), touched.cend(), [this](const QString& id) { return named_.contains(id); })) {
+        // Forgotten first: a read that fails leaves the next one to read everything again.
+        std::optional<std::vector<ReturnConflict>> before = std::exchange(undecided_, std::nullopt);
+        CreditNotesToLinkRead read;
+        std::vector<ReturnConflict> undecided = creditNotesOfNoSaleIn(s, read);
+        ++fullReads_;
+        named_ = std::move(read.named);
+        undecidedChanged = !before || undecided != *before;
+        undecided_ = std::move(undecided);
+    }
+    if (!undecidedChanged && recent == recent_) return false;
+    recent_ = std::move(recent);
+    cases_ = recent_;
+    cases_.insert(cases_.end(), undecided_->cbegin(), undecided_->cend());
+    return true;
+}
+
 LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(AppDatabase& db, Clock clock, QObject* parent) {
-    // The audit log holds the users' answers about credit notes of no sale, from any PC.
-    return db.watch<std::vector<ReturnConflict>>(
-        {QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")},
-        [clock = std::move(clock)](Session& s) { return returnConflictsIn(s, noticeWindow(clock)); }, parent);
+    using Cases = std::vector<ReturnConflict>;
+    // The audit log holds the users' answers about credit notes of no sale, from any PC; the
+    // settings the list of credit notes to link.
+    return db.watchByUpdates<Cases>(
+        {QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log"),
+         QStringLiteral("settings")},
+        [feed = std::make_shared<ReturnConflictsFeed>(std::move(clock))](Session& s) -> LiveQuery<Cases>::Update {
+            // The cases on the UI thread are left as they are when none changed (the first read
+            // always brings them).
+            if (!feed->read(s)) return [](std::optional<Cases>&) {};
+            return [cases = feed->cases()](std::optional<Cases>& value) { value = cases; };
+        },
+        parent);
 }
 
 QFuture<void> markReturnConflictHandled(AppDatabase& db, Clock clock, ReturnConflict handled) {

@@ -15,7 +15,11 @@
 #include <QStringList>
 
 #include <QFuture>
+#include <QSet>
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,6 +31,7 @@ namespace vantrel {
 namespace db {
 class AppDatabase;
 class Session;
+struct TouchedKeys;
 template <class T>
 class LiveQuery;
 }  // namespace db
@@ -130,8 +135,41 @@ std::vector<ReturnConflict> unhandledReturnConflicts(std::vector<ReturnConflict>
 // Marks the case handled on this PC; keeps of the earlier marks those still in `listed`.
 void markReturnConflictHandledIn(db::Session& s, const ReturnConflict& c, const std::vector<ReturnConflict>& listed);
 
+// The cases as the notices follow them, kept on the store's worker from one read to the next: the
+// returns whose credit notes are at most returnConflictDays old on the clock, and every credit note
+// left to link (what returnConflictsIn gives for that window). The credit notes left to link are
+// most of the work (each with the sales that can still hold it), and they change only with a write
+// of what they are made of: a credit note (a return, a cancel of one, a link), a line that names a
+// sold line, a row of a document the list names (a cancel, a number), a user's answer about a
+// credit note, the list itself, or the rows of a restore. The connection's change tracking tells of
+// those, wherever they come from (this PC, another PC's rows, a restore); after any other write (a
+// sale of anything, the very goods of a credit note included) they are kept as last read, and only
+// the recent returns are read again.
+class ReturnConflictsFeed {
+public:
+    explicit ReturnConflictsFeed(Clock clock);
+    // Reads the cases again; true when they differ from the previous read's (always the first time).
+    // Inside a transaction, whose writes may still be rolled back without a word, everything is read
+    // and nothing kept.
+    bool read(db::Session& s);
+    const std::vector<ReturnConflict>& cases() const { return cases_; }
+    // How many reads went through the credit notes left to link; read from any thread.
+    int64_t fullReads() const { return fullReads_.load(); }
+
+private:
+    Clock clock_;
+    std::shared_ptr<db::TouchedKeys> touched_;
+    // The credit notes left to link as last read, and every document their list names.
+    std::optional<std::vector<ReturnConflict>> undecided_;
+    QSet<QString> named_;
+    std::vector<ReturnConflict> recent_;
+    std::vector<ReturnConflict> cases_;
+    std::atomic<int64_t> fullReads_{0};
+};
+
 // Live: the cases whose credit notes are at most returnConflictDays old on `clock` (those marked
-// handled included: see unhandledReturnConflicts).
+// handled included: see unhandledReturnConflicts), through a feed of its own. A run that finds them
+// as they were leaves the value as it is (and still emits `changed`).
 db::LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(db::AppDatabase& db, Clock clock, QObject* parent);
 QFuture<void> markReturnConflictHandled(db::AppDatabase& db, Clock clock, ReturnConflict handled);
 

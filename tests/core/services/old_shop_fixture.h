@@ -8,6 +8,7 @@
 #include "core/money/money_text.h"
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_service.h"
+#include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
 #include "core/services/service_errors.h"
 #include "core/services/shop_service.h"
