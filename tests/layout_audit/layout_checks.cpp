@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QtMath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -28,9 +29,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "app/widgets/elided_text.h"
 #include "app/widgets/pill.h"
+#include "support/painted_text.h"
 
 namespace vantrel::test {
 
@@ -118,6 +121,36 @@ bool cutBy(const Visible& v) {
            v.shown.top() > v.rect.top() + kSlack || v.shown.bottom() < v.rect.bottom() - kSlack;
 }
 
+// Each line of a wrapped paragraph inside its label's room where the label paints it, and, in a
+// label aligned to a side, starting at that side: a line standing past the room's edge loses its
+// last letters there (a word longer than the room), and lines standing ragged at their start read
+// as indented (a line placed a space's width off in right-to-left text, which also cuts one that
+// fills its room).
+void checkWrappedLines(const QLabel* label, const QRect& room, std::vector<LayoutFinding>& out) {
+    PaintedTextDevice device(label->size());
+    const_cast<QLabel*>(label)->render(&device);
+    const Qt::Alignment side = QStyle::visualAlignment(label->text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
+                                                       label->alignment()) &
+                               (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
+    // (a label of a class of its own may paint its lines its own way: only their room is checked)
+    const bool atSide = typeid(*label) == typeid(QLabel) && label->indent() <= 0 &&
+                        (side == Qt::AlignLeft || side == Qt::AlignRight);
+    for (const PaintedLine& line : paintedLines(device.pieces())) {
+        const qreal past = std::max(room.left() - line.left, line.right - (room.right() + 1));
+        const qreal in = side == Qt::AlignLeft ? line.left - room.left() : room.right() + 1 - line.right;
+        if (past > kSlack) {
+            out.push_back({describe(label, label->text()),
+                           QStringLiteral("a wrapped line stands %1 px past its room").arg(qCeil(past))});
+            return;
+        }
+        if (atSide && in > kSlack) {
+            out.push_back({describe(label, label->text()),
+                           QStringLiteral("a wrapped line starts %1 px inside its room").arg(qCeil(in))});
+            return;
+        }
+    }
+}
+
 void checkLabel(const QLabel* label, std::vector<LayoutFinding>& out) {
     const QString text = label->text();
     if (text.isEmpty() || isRichLabel(label) || elidedOnPurpose(text)) return;
@@ -132,6 +165,7 @@ void checkLabel(const QLabel* label, std::vector<LayoutFinding>& out) {
         if (needed > label->height() + kSlack)
             out.push_back({describe(label, text), QStringLiteral("wrapped text needs %1 px of height, has %2")
                                                       .arg(needed).arg(label->height())});
+        checkWrappedLines(label, room, out);
         return;
     }
     const int indent = std::max(0, label->indent());

@@ -709,6 +709,33 @@ TEST_F(ScreenLayoutAudit, TheChecksFindCutTextAndWidgetsOutsideTheirWindow) {
     useLook(Lang::En);
 }
 
+// A wrapped line standing past its label's room is found where the label paints it (a number
+// longer than the room overflows it, cut at the edge); a paragraph whose lines all stand inside,
+// in Arabic with Latin runs, is not.
+TEST_F(ScreenLayoutAudit, TheChecksFindAWrappedLinePastItsRoom) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.resize(500, 300);
+    auto* column = new QVBoxLayout(&window);
+    auto* paragraph = new QLabel(QStringLiteral("المرتجع AV-2026-0005 (05/03/2026، Tom) أعاد \u20661 × Milk\u2069 وردّ 120 DA. "
+                                                "لا يذكر أي بيع وقد يكون صدر للبيع TK-2026-0008."),
+                                 &window);
+    auto* number = new QLabel(QStringLiteral("TK-2026-0008-0001-0002-0003"), &window);
+    for (QLabel* l : {paragraph, number}) {
+        l->setWordWrap(true);
+        column->addWidget(l);
+    }
+    number->setFixedWidth(90);
+    window.show();
+    QCoreApplication::processEvents();
+    QStringList found;
+    for (const LayoutFinding& f : auditLayout(&window)) found << f.text();
+    const QString all = found.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("\"TK-2026-0008-0001-0002-0003\": a wrapped line stands"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Milk"))) << all.toStdString();
+    useLook(Lang::En);
+}
+
 // Enter in a field that presses a button before the confirming one (a picture picker) is found,
 // and the button is not run; the same dialog with its confirming button marked default passes.
 TEST_F(ScreenLayoutAudit, TheChecksFindAnEnterThatPressesAnotherButton) {

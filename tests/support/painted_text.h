@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextItem>
 
+#include <algorithm>
 #include <vector>
 
 namespace vantrel::test {
@@ -16,7 +17,32 @@ namespace vantrel::test {
 struct PaintedText {
     QPointF at;  // the baseline start of the piece, in device pixels
     QString text;
+    qreal width = 0;  // its advance
 };
+
+// A line of painted pieces (those on one baseline): from the left edge of its leftmost piece to the
+// right edge of its rightmost.
+struct PaintedLine {
+    qreal baseline = 0;
+    qreal left = 0;
+    qreal right = 0;
+};
+
+// The lines of `pieces`, from the top.
+inline std::vector<PaintedLine> paintedLines(const std::vector<PaintedText>& pieces) {
+    std::vector<PaintedLine> lines;
+    for (const PaintedText& p : pieces) {
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const PaintedLine& l) { return qAbs(l.baseline - p.at.y()) < 0.5; });
+        if (line == lines.end()) {
+            lines.push_back({p.at.y(), p.at.x(), p.at.x() + p.width});
+            continue;
+        }
+        line->left = std::min(line->left, p.at.x());
+        line->right = std::max(line->right, p.at.x() + p.width);
+    }
+    std::sort(lines.begin(), lines.end(), [](const PaintedLine& a, const PaintedLine& b) { return a.baseline < b.baseline; });
+    return lines;
+}
 
 class PaintedTextDevice : public QPaintDevice {
 public:
@@ -66,7 +92,7 @@ private:
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
-            pieces.push_back({transform.map(p), item.text()});
+            pieces.push_back({transform.map(p), item.text(), item.width() * transform.m11()});
         }
         Type type() const override { return User; }
         QTransform transform;

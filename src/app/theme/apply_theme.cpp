@@ -11,6 +11,7 @@
 #include "app/widgets/ink_room.h"
 #include "app/widgets/keep_on_screen.h"
 #include "app/widgets/wheel_guard.h"
+#include "app/widgets/wrapped_lines_style.h"
 #include "core/window/system_window.h"
 
 namespace vantrel {
@@ -43,7 +44,7 @@ void applyTheme(const Theme& theme, double textScale) {
     // Once: setting a style again would rebuild every widget's look twice.
     static bool fusion = false;
     if (!fusion) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(new WrappedLinesStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
         installWheelGuard(*app);
         installFieldDirection(*app);
         installInkRoom(*app);

@@ -11,8 +11,9 @@
 
 namespace vantrel {
 
-// Applies `theme` to the running QApplication: the Fusion style, the palette, the body font and the
-// style sheet, with every font size multiplied by `textScale` (non-positive counts as 1).
+// Applies `theme` to the running QApplication: the Fusion style (its wrapped right-to-left lines
+// placed by WrappedLinesStyle), the palette, the body font and the style sheet, with every font
+// size multiplied by `textScale` (non-positive counts as 1).
 void applyTheme(const Theme& theme, double textScale = 1.0);
 
 // Builds and applies the theme of a store's settings map for the language `lang`: the appearance

@@ -6,6 +6,7 @@
 #include "modules/pos/returns/return_dialog.h"
 #include "pos_fixture.h"
 #include "support/old_shop.h"
+#include "support/painted_text.h"
 
 #include "app/widgets/money_text.h"
 #include "core/services/backup_service.h"
@@ -228,6 +229,33 @@ TEST_F(CornerDeliTill, TomsJamComesBackWithoutAQuestionAndHisMilkAsksFirst) {
                 said.contains(QStringLiteral("Tom")) && said.contains(tom))
         << said.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) AS n FROM documents WHERE kind = 'credit_note'")), 7);
+}
+
+// In Arabic the question about AV-2026-0005 stands whole in its paragraph at the size the dialog
+// takes: every line inside the label, each starting at its right edge. Fault: each line that broke
+// at a space stood a space's width to the left, and the first, "… أعاد Milk × 1", lost the flag of
+// its "1" past the label's left edge (read "Milk × I").
+TEST_F(CornerDeliTill, InArabicTheQuestionsLinesStandWholeInsideItsParagraph) {
+    useLook(Lang::Ar);
+    auto d = openReturn(QStringLiteral("TK-2026-0008"));
+    ASSERT_TRUE(d->sale().has_value());
+    returnOne(*d);
+    QDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(asked));
+    QLabel* text = asked->findChild<QLabel*>(QStringLiteral("creditNoteQuestionText"));
+    ASSERT_TRUE(text->text().contains(QStringLiteral("1 × Milk")) && text->wordWrap()) << text->text().toStdString();
+    PaintedTextDevice device(text->size());
+    text->render(&device);
+    const std::vector<PaintedLine> lines = paintedLines(device.pieces());
+    ASSERT_GE(lines.size(), 3u);
+    const QRect room = text->contentsRect();
+    for (const PaintedLine& line : lines) {
+        EXPECT_GE(line.left, room.left() - 0.5) << line.left << " to " << line.right << " in " << room.width() << " px";
+        EXPECT_NEAR(line.right, room.right() + 1, 0.5) << line.left << " to " << line.right << " in " << room.width() << " px";
+    }
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("creditNoteQuestionCancel")), Qt::LeftButton);
+    useLook(Lang::En);
 }
 
 // The return dialog of a cancelled sale says so, and stays so (it was blank after a passing notice).
