@@ -1,6 +1,6 @@
 #include "app/assist/return_case_list.h"
 
-#include "app/lists/painted_rows_view.h"
+#include "app/widgets/row_list.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

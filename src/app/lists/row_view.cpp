@@ -1,6 +1,6 @@
 #include "app/lists/row_view.h"
 
-#include "app/lists/painted_rows_view.h"
+#include "app/widgets/row_list.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

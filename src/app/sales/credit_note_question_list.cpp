@@ -1,6 +1,6 @@
 #include "app/sales/credit_note_question_list.h"
 
-#include "app/lists/painted_rows_view.h"
+#include "app/widgets/row_list.h"
 
 #include <QFontMetrics>
 #include <QItemSelectionModel>
