@@ -168,6 +168,9 @@ TEST_F(PartySheetTest, ALastPurchaseOpensItsDocumentView) {
         SCOPED_TRACE(c.number.toStdString());
         QWidget* row = sheet->history()->documentRow(c.row);
         ASSERT_NE(row, nullptr);
+        // Clicked where the user sees it: the sheet makes room for its history a turn after it
+        // arrives, and on a busy PC that turn may come after the test's next step.
+        ASSERT_TRUE(waitUntil([&] { return row->visibleRegion().contains(row->rect().center()); }));
         if (c.byKey) {
             row->setFocus();
             QTest::keyClick(row, Qt::Key_Return);
