@@ -11,6 +11,7 @@
 #include "app/assist/return_case_model.h"
 #include "app/dates/date_texts.h"
 #include "app/lists/row_paint.h"
+#include "app/lists/row_paragraphs.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -53,47 +54,6 @@ QFont buttonFont(const QFont& base) {
     return f;
 }
 
-QTextOption paragraphOption(Qt::LayoutDirection dir, bool wrap) {
-    // Alignments are physical here: the start of a line is the right side in right-to-left text.
-    QTextOption option((dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
-    option.setTextDirection(dir);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    return option;
-}
-
-// Lays `text` out in lines of `width` (one line when `wrap` is false); returns its height and,
-// through `lines`, how many lines it took.
-int layParagraph(QTextLayout& layout, int width, Qt::LayoutDirection dir, bool wrap, int* lines = nullptr) {
-    layout.setTextOption(paragraphOption(dir, wrap));
-    layout.beginLayout();
-    qreal y = 0;
-    int n = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        ++n;
-        if (!wrap) break;
-    }
-    layout.endLayout();
-    if (lines) *lines = n;
-    return static_cast<int>(std::ceil(y));
-}
-
-int paragraphHeight(const QString& text, const QFont& font, int width, Qt::LayoutDirection dir, int* lines = nullptr) {
-    QTextLayout layout(text, font);
-    return std::max(layParagraph(layout, width, dir, true, lines), QFontMetrics(font).height());
-}
-
-// `text` in `box` (on screen), on as many lines as it takes, from the start side of `dir`.
-void drawParagraph(QPainter* p, const QRect& box, const QString& text, const QFont& font, Qt::LayoutDirection dir,
-                   bool wrap = true) {
-    QTextLayout layout(text, font, p->device());
-    const int h = layParagraph(layout, box.width(), dir, wrap);
-    const int top = wrap ? box.top() : box.top() + (box.height() - h) / 2;
-    layout.draw(p, QPointF(box.left(), top));
-}
-
 // The goods of a credit note on at most kGoodsLines lines: the lines that fit, then "… (+n)"; with
 // the height they take in `height`.
 QString goodsText(const L& l, const CreditNoteGoods& g, const QFont& font, int width, Qt::LayoutDirection dir,
@@ -101,23 +61,7 @@ QString goodsText(const L& l, const CreditNoteGoods& g, const QFont& font, int w
     QStringList items;
     for (const CreditNoteGoods::Line& line : g.lines)
         items << texts::goodsLine(l, isolateName(line.name), qtyInText(line.qty), moneyInText(line.unitPrice));
-    const QString dot = QStringLiteral(" · ");
-    const auto fits = [&](const QString& text) {
-        int lines = 0;
-        *height = paragraphHeight(text, font, width, dir, &lines);
-        return lines <= kGoodsLines;
-    };
-    QString all = items.join(dot);
-    if (fits(all)) return all;
-    for (qsizetype k = items.size() - 1; k >= 1; --k) {
-        const QString some = QStringList(items.mid(0, k)).join(dot) + dot + QStringLiteral("… (+%1)").arg(items.size() - k);
-        if (fits(some)) return some;
-    }
-    // One line longer than the room: cut at its end.
-    const QString cut =
-        QFontMetrics(font).elidedText(all, Qt::ElideRight, width * kGoodsLines - QFontMetrics(font).averageCharWidth() * 4);
-    fits(cut);
-    return cut;
+    return itemsInLines(items, font, width, dir, kGoodsLines, height);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "app/dates/date_texts.h"
 #include "app/lists/row_paint.h"
+#include "app/lists/row_paragraphs.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/elided_text.h"
@@ -39,28 +40,6 @@ QFont boldOf(const QFont& base) {
 
 QFont smallOf(const QFont& base) { return scaledFont(base, 0.92); }
 
-// `text` broken into lines of `width` in `dir` (one line when `wrap` is false); its height, and
-// through `lines` how many lines it took.
-int layText(QTextLayout& layout, int width, Qt::LayoutDirection dir, bool wrap, int* lines = nullptr) {
-    // Alignments are physical here: the start of a line is the right side in right-to-left text.
-    QTextOption option((dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
-    option.setTextDirection(dir);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal y = 0;
-    int n = 0;
-    for (QTextLine line = layout.createLine(); line.isValid() && (wrap || n == 0); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        ++n;
-    }
-    layout.endLayout();
-    if (lines) *lines = n;
-    return static_cast<int>(std::ceil(y));
-}
-
 // The goods of a credit note on at most kGoodsLines lines of `width`: all of them when they fit,
 // else the first ones that do and "… (+n)"; its height in `height`.
 QString goodsText(const L& l, const UndecidedCreditNote& note, const QFont& font, int width, Qt::LayoutDirection dir,
@@ -68,24 +47,7 @@ QString goodsText(const L& l, const UndecidedCreditNote& note, const QFont& font
     QStringList items;
     for (const UndecidedCreditNote::Goods& g : note.goods)
         items << texts::goodsLine(l, isolateName(g.label), qtyInText(g.qty), moneyInText(g.unitPrice));
-    const QString dot = QStringLiteral(" · ");
-    const auto fits = [&](const QString& text) {
-        QTextLayout layout(text, font);
-        int lines = 0;
-        *height = std::max(layText(layout, width, dir, true, &lines), QFontMetrics(font).height());
-        return lines <= kGoodsLines;
-    };
-    const QString all = items.join(dot);
-    if (fits(all)) return all;
-    for (qsizetype k = items.size() - 1; k >= 1; --k) {
-        const QString some = QStringList(items.mid(0, k)).join(dot) + dot + QStringLiteral("… (+%1)").arg(items.size() - k);
-        if (fits(some)) return some;
-    }
-    // One line longer than the room: cut at its end.
-    const QFontMetrics fm(font);
-    const QString cut = fm.elidedText(all, Qt::ElideRight, width * kGoodsLines - fm.averageCharWidth() * 4);
-    fits(cut);
-    return cut;
+    return itemsInLines(items, font, width, dir, kGoodsLines, height);
 }
 
 // The row in words, for the search and for accessibility.
@@ -235,9 +197,7 @@ void CreditNoteQuestionDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
         using Part = CreditNoteRowText::Part;
         p->setPen(t.part == Part::Detail || t.part == Part::Goods ? scheme.onSurfaceVariant : scheme.onSurface);
         const QRect box = placed(option.rect, t.box, dir);
-        QTextLayout text(t.text, t.font, p->device());
-        const int h = layText(text, box.width(), dir, t.wraps);
-        text.draw(p, QPointF(box.left(), t.wraps ? box.top() : box.top() + (box.height() - h) / 2));
+        drawParagraph(p, box, t.text, t.font, dir, t.wraps);
     }
     p->restore();
 }
