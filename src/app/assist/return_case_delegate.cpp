@@ -10,6 +10,7 @@
 
 #include "app/assist/return_case_model.h"
 #include "app/dates/date_texts.h"
+#include "app/lists/goods_lines.h"
 #include "app/lists/row_paint.h"
 #include "app/lists/row_paragraphs.h"
 #include "app/theme/apply_theme.h"
@@ -52,16 +53,6 @@ QFont buttonFont(const QFont& base) {
     QFont f = scaledFont(base, 0.92);
     f.setWeight(QFont::DemiBold);
     return f;
-}
-
-// The goods of a credit note on at most kGoodsLines lines: the lines that fit, then "… (+n)"; with
-// the height they take in `height`.
-QString goodsText(const L& l, const CreditNoteGoods& g, const QFont& font, int width, Qt::LayoutDirection dir,
-                  int* height) {
-    QStringList items;
-    for (const CreditNoteGoods::Line& line : g.lines)
-        items << texts::goodsLine(l, isolateName(line.name), qtyInText(line.qty), moneyInText(line.unitPrice));
-    return itemsInLines(items, font, width, dir, kGoodsLines, height);
 }
 
 }  // namespace
@@ -158,7 +149,7 @@ ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font)
                 y += titleHeight + 2;
                 if (!g->lines.empty()) {
                     int h = 0;
-                    const QString goods = goodsText(l, *g, small, contentWidth, dir, &h);
+                    const QString goods = goodsInLines(l, g->lines, small, contentWidth, dir, kGoodsLines, &h);
                     text(ReturnCaseText::Part::Goods, goods, small, QRect(left, y, contentWidth, h), true);
                     y += h;
                 }

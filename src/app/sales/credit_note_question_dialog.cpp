@@ -38,7 +38,7 @@ QString creditNoteQuestionText(const UndecidedCreditNote& note, const QString& s
     const L l = currentL();
     QStringList goods;
     // Each piece whole, in its own direction: "1 × Coffee" does not break around the sign.
-    for (const UndecidedCreditNote::Goods& g : note.goods) goods << isolate(formatQty(g.qty) + QStringLiteral(" × ") + g.label);
+    for (const UndecidedCreditNote::Goods& g : note.goods) goods << isolate(formatQty(g.qty) + QStringLiteral(" × ") + g.name);
     return texts::creditNoteQuestion(l, note.number, note.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")),
                                      note.partyName.value_or(l(texts::walkInCustomer)),
                                      goods.join(l.pick(QStringLiteral("، "), QStringLiteral(", "), QStringLiteral(", "))),

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/dates/date_texts.h"
+#include "app/lists/goods_lines.h"
 #include "app/lists/row_paint.h"
 #include "app/lists/row_paragraphs.h"
 #include "app/theme/apply_theme.h"
@@ -40,21 +41,11 @@ QFont boldOf(const QFont& base) {
 
 QFont smallOf(const QFont& base) { return scaledFont(base, 0.92); }
 
-// The goods of a credit note on at most kGoodsLines lines of `width`: all of them when they fit,
-// else the first ones that do and "… (+n)"; its height in `height`.
-QString goodsText(const L& l, const UndecidedCreditNote& note, const QFont& font, int width, Qt::LayoutDirection dir,
-                  int* height) {
-    QStringList items;
-    for (const UndecidedCreditNote::Goods& g : note.goods)
-        items << texts::goodsLine(l, isolateName(g.label), qtyInText(g.qty), moneyInText(g.unitPrice));
-    return itemsInLines(items, font, width, dir, kGoodsLines, height);
-}
-
 // The row in words, for the search and for accessibility.
 QString rowWords(const L& l, const UndecidedCreditNote& note) {
     QStringList goods;
     for (const UndecidedCreditNote::Goods& g : note.goods)
-        goods << texts::goodsLine(l, g.label, formatQty(g.qty), formatMoney(g.unitPrice));
+        goods << texts::goodsLine(l, g.name, formatQty(g.qty), formatMoney(g.unitPrice));
     return QStringList{note.number, dayText(note.date), note.partyName.value_or(l(texts::walkInCustomer)),
                        formatMoney(note.total), goods.join(QStringLiteral(", "))}
         .join(QStringLiteral(" · "));
@@ -164,7 +155,7 @@ CreditNoteRowLayout CreditNoteQuestionDelegate::make(int row, int width, const Q
     if (!note.goods.empty()) {
         y += kLineGap;
         int h = 0;
-        const QString goods = goodsText(l, note, small, contentWidth, dir, &h);
+        const QString goods = goodsInLines(l, note.goods, small, contentWidth, dir, kGoodsLines, &h);
         out.texts.push_back({CreditNoteRowText::Part::Goods, goods, small, QRect(left, y, contentWidth, h), true});
         y += h;
     }

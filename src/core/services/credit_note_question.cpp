@@ -43,8 +43,7 @@ std::vector<UndecidedCreditNote> undecidedCreditNotesIn(Session& s, const QStrin
         c.date = QDateTime::fromSecsSinceEpoch(g.date, Qt::UTC);
         c.partyName = std::move(g.partyName);
         c.total = g.total;
-        c.goods.reserve(g.lines.size());
-        for (CreditNoteGoods::Line& l : g.lines) c.goods.push_back({std::move(l.name), l.qty, l.unitPrice});
+        c.goods = std::move(g.lines);
         out.push_back(std::move(c));
     }
     return out;

@@ -13,6 +13,7 @@
 // for that sale.
 
 #include "core/db/tables/documents.h"
+#include "core/services/credit_note_goods.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -44,12 +45,7 @@ struct UndecidedCreditNote {
     QDateTime date;
     std::optional<QString> partyName;  // none: a walk-in credit note
     int64_t total = 0;                 // hundredths
-    struct Goods {
-        QString label;
-        int64_t qty = 0;        // thousandths
-        int64_t unitPrice = 0;  // hundredths
-        bool operator==(const Goods&) const = default;
-    };
+    using Goods = CreditNoteGoods::Line;  // the name as written, quantity and unit price
     std::vector<Goods> goods;
     bool operator==(const UndecidedCreditNote&) const = default;
 };

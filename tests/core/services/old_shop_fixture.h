@@ -202,7 +202,7 @@ protected:
         for (const UndecidedCreditNote& c : e.creditNotes()) {
             QStringList goods;
             for (const UndecidedCreditNote::Goods& g : c.goods)
-                goods << QStringLiteral("%1 %2 %3").arg(g.qty / 1000).arg(g.label).arg(g.unitPrice);
+                goods << QStringLiteral("%1 %2 %3").arg(g.qty / 1000).arg(g.name).arg(g.unitPrice);
             notes << c.number + QStringLiteral(" (") + goods.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
         return QStringLiteral("asks about ") + notes.join(QStringLiteral(", "));
