@@ -533,6 +533,17 @@ TEST_F(DocumentEditorTest, ThePickerFiltersAndTheSameProductAddsOnePiece) {
     pick(QStringLiteral("cola"));
     EXPECT_EQ(row->qtyField()->text(), "2,5");
     EXPECT_EQ(row->totalText()->text(), da("375"));
+    // A quantity that reads as none is kept as typed, with its words, when the product is picked
+    // again: it used to count as 0 and become "1" without a word.
+    for (const QString typed : {QStringLiteral("2-"), QStringLiteral("1-2")}) {
+        type(row->qtyField(), typed);
+        pick(QStringLiteral("cola"));
+        EXPECT_EQ(row->qtyField()->text(), typed);
+        EXPECT_EQ(row->quantityField()->errorText(), QStringLiteral("Enter a valid number"));
+    }
+    type(row->qtyField(), QStringLiteral("1,5"));
+    pick(QStringLiteral("cola"));
+    EXPECT_EQ(row->qtyField()->text(), "2,5");
     pick(QStringLiteral("zzz"), 0);  // closed without a choice: nothing added
     pick(QStringLiteral("lait"));
     ASSERT_EQ(editor->rows().size(), 2u);

@@ -406,6 +406,14 @@ void DocumentEditor::addProduct() {
 void DocumentEditor::addPicked(const ListedProduct& product) {
     for (EditorRow* row : rows_) {
         if (row->line().productId != product.id) continue;
+        QuantityField* qty = row->quantityField();
+        if (!qty->text().trimmed().isEmpty() && !qty->amount()) {
+            // What was typed is no quantity ("2-"): it stays as typed, with its words, rather than
+            // turn into the one piece picked.
+            qty->validate();
+            qty->edit()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         row->sync();
         row->qtyField()->setText(formatQty(row->line().qty + 1000));
         return;
