@@ -191,6 +191,71 @@ TEST_F(MoneyFormBoundTest, AnAmountThatCannotBeReadOrKeptIsRefusedAtSaveAndTheDi
     EXPECT_EQ(sqlite("SELECT delivery_fee FROM orders"), "100000");
 }
 
+// The employee's form shows one pay at a time (the monthly salary, or the rate of "hour" and
+// "day") and checks only the one shown when it is saved. A pay that cannot be read keeps its kind
+// chosen when another is clicked, so it is never hidden behind the other pay and saved as 0: the
+// text stays in view with its words, Save leaves the form open and writes nothing; put right, both
+// pays are saved as typed.
+TEST_F(MoneyFormBoundTest, APayThatCannotBeReadIsNotHiddenBehindTheOtherKind) {
+    const struct Case {
+        const char* from;  // the kind the bad pay is typed under
+        const char* to;    // the kind clicked next
+        const char* label;
+        const char* stored;  // pay_type|salary|rate once put right and saved under `to`
+    } cases[] = {
+        {"month", "hour", "Monthly salary", "hour|100000|200000"},
+        {"hour", "month", "Pay per hour", "month|200000|100000"},
+        {"day", "month", "Pay per day", "month|200000|100000"},
+    };
+    const std::pair<const char*, const char*> texts[] = {
+        {"1-2", "Enter a valid number"},
+        {"-5", "The amount cannot be negative."},
+    };
+    signInAs(QStringLiteral("owner"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        std::unique_ptr<QWidget> host;
+        QTest::mouseClick(money(host, 3)->staff()->newButton(), Qt::LeftButton);
+        QWidget* d = waitForModal("employeeForm");
+        ASSERT_TRUE(d);
+        const auto kind = [d](const char* key) {
+            return d->findChild<QPushButton*>(QStringLiteral("payType_") + QString::fromLatin1(key));
+        };
+        typeInto(d->findChild<QLineEdit*>(QStringLiteral("employeeName")), QString::fromLatin1(c.from));
+        QTest::mouseClick(kind(c.from), Qt::LeftButton);
+        auto* pay = d->findChild<MoneyField*>(QStringLiteral("employeePay"));
+        const QString before = sqlite("SELECT COUNT(*) FROM employees");
+        for (const auto& [typed, said] : texts) {
+            SCOPED_TRACE(typed);
+            pay->edit()->clear();
+            typeInto(pay->edit(), QString::fromLatin1(typed));
+            QTest::mouseClick(kind(c.to), Qt::LeftButton);
+            EXPECT_TRUE(kind(c.from)->isChecked());
+            EXPECT_FALSE(kind(c.to)->isChecked());
+            EXPECT_EQ(pay->findChild<QLabel*>()->text(), QString::fromLatin1(c.label));
+            EXPECT_EQ(pay->text(), QString::fromLatin1(typed));
+            EXPECT_EQ(withoutBidiMarks(pay->errorText()), QString::fromLatin1(said));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+            QTest::qWait(50);
+            ASSERT_EQ(QApplication::activeModalWidget(), d);
+            EXPECT_EQ(withoutBidiMarks(pay->errorText()), QString::fromLatin1(said));
+            EXPECT_EQ(sqlite("SELECT COUNT(*) FROM employees"), before);
+        }
+        pay->edit()->clear();
+        typeInto(pay->edit(), QStringLiteral("1 000"));
+        QTest::mouseClick(kind(c.to), Qt::LeftButton);
+        ASSERT_TRUE(kind(c.to)->isChecked());
+        EXPECT_EQ(pay->text(), "");
+        typeInto(pay->edit(), QStringLiteral("2 000"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+        const QString row = QStringLiteral("SELECT pay_type || '|' || salary || '|' || rate FROM employees WHERE name = '%1'")
+                                .arg(QString::fromLatin1(c.from));
+        EXPECT_TRUE(waitUntil([&] { return sqlite(row) == QString::fromLatin1(c.stored); })) << sqlite(row).toStdString();
+        host.reset();
+        QApplication::processEvents();
+    }
+}
+
 // The refusal names the field in the view's language, the bound written left to right inside it.
 TEST_F(MoneyFormBoundTest, TheRefusalNamesTheFieldInArabicAndFrench) {
     signInAs(QStringLiteral("owner"));
