@@ -10,6 +10,7 @@
 //
 // VANTREL_SCREENSHOT_DIR=<folder> also saves a picture of each.
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -236,6 +237,9 @@ protected:
         const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
         if (folder.isEmpty()) return;
         QDir().mkpath(folder);
+        // A chart still growing is shot as it ends.
+        for (QAbstractAnimation* a : window->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running && a->totalDuration() > 0) a->setCurrentTime(a->totalDuration());
         QString name = QStringLiteral("figures-%1-%2-%3x%4-%5")
                            .arg(profile_, langCode(lang_)).arg(size_.width()).arg(size_.height()).arg(place);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
