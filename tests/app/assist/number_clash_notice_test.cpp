@@ -8,9 +8,11 @@
 #include "../frame/frame_fixture.h"
 #include "app/assist/notices_model.h"
 #include "app/assist/notices_sheet.h"
+#include "app/widgets/toast.h"
 #include "core/money/money_text.h"
 #include "core/sync/sync_service.h"
 #include "support/test_support.h"
+#include "support/unwritable_store.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -198,3 +200,49 @@ TEST_F(NumberClashNoticeTest, TheNoticeSaysHowManyDocumentsCarryTheNumberInEachL
 }
 
 }  // namespace
+
+// Fault: "Handled" on a store that could not be written (its disk full, or mounted read-only) did
+// nothing and said nothing. Now it says why in the user's language, the failure is logged, and the
+// notice stays listed, as the store still holds it.
+TEST(NumberClashNoticeUnwritable, HandledOnAStoreThatCannotBeWrittenSaysWhyAndKeepsTheNotice) {
+    const struct {
+        UnwritableStore::Way way;
+        Lang lang;
+        const char* said;
+    } cases[] = {
+        {UnwritableStore::Full, Lang::Fr, "Une erreur est survenue : le disque est plein. Rien n'a été enregistré."},
+        {UnwritableStore::ReadOnly, Lang::Ar,
+         "حدث خطأ: الوصول غير مسموح به (لا توجد صلاحية، أو القرص أو الملف للقراءة فقط). لم يُحفظ شيء."},
+        {UnwritableStore::Full, Lang::En, "Something went wrong: the disk is full. Nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(langCode(c.lang).toStdString());
+        UnwritableStore store;
+        const bool opened = store.open(c.lang, c.way, [](db::AppDatabase& made) {
+            sync::SyncService replication(made);
+            await(replication.ensureSetup());
+            await(replication.apply({receiptRecord(QStringLiteral("r-c3"), QStringLiteral("c3"), 11000, 1765792800),
+                                     receiptRecord(QStringLiteral("r-c4"), QStringLiteral("c4"), 11100, 1765792801)},
+                                    false));
+        });
+        if (!opened) GTEST_SKIP() << store.why().toStdString();
+        store.scope->signIn(*store.owner());
+        auto& model = NoticesModel::of(store.scope.get());
+        const auto clashes = [&] {
+            int n = 0;
+            for (const Notice& notice : model.notices().value()) n += notice.key.startsWith(QLatin1String("numberClash:"));
+            return n;
+        };
+        ASSERT_TRUE(waitUntil([&] { return clashes() == 1; }));
+        auto* sheet = showNotices(store.scope.get(), nullptr);
+        auto* handled = sheet->findChild<QPushButton*>(QStringLiteral("noticeHandled"));
+        ASSERT_NE(handled, nullptr);
+        QTest::mouseClick(handled, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->message() == QString::fromUtf8(c.said); }))
+            << (Toast::current() ? Toast::current()->message().toStdString() : "(nothing said)");
+        EXPECT_TRUE(store.logged(QStringLiteral("marking a notice handled"))) << store.log().toStdString();
+        EXPECT_EQ(clashes(), 1);
+        if (Toast* t = Toast::current()) t->dismiss();
+        delete sheet;  // before the store it shows
+    }
+}
