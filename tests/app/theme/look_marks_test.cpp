@@ -11,7 +11,6 @@
 
 #include "app/theme/theme.h"
 #include "support/small_file_system.h"
-#include "support/ui_setup.h"
 
 namespace vantrel {
 namespace {
@@ -32,7 +31,7 @@ int pixelsNear(const QImage& image, const QRect& area, const QColor& colour) {
 // Fault: with the temporary folder full the marks were written there as empty files, and every
 // check box lost its tick (and lists their chevrons) for as long as the program ran.
 TEST(LookMarksOnAFullTemporaryFolder, EveryMarkIsWholeAndACheckedBoxShowsItsTick) {
-    test::useLook(Lang::En);
+    // Nothing of the look is drawn before the temporary folder is full: a program meets it full.
     test::SmallFileSystem tmp(256);
     if (!tmp.mounted()) GTEST_SKIP() << tmp.why().toStdString();
     tmp.fill();
