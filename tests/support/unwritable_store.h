@@ -17,8 +17,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/scope/app_scope.h"
+#include "app/widgets/toast.h"
 #include "core/db/app_database.h"
 #include "core/db/tables/users.h"
 #include "core/services/shop_service.h"
@@ -34,6 +37,45 @@ namespace vantrel::test {
 class UnwritableStore {
 public:
     enum Way { Full, ReadOnly };
+    struct Case {
+        Way way;
+        Lang lang;
+    };
+
+    // The stores a test goes through: each language once, both ways.
+    static std::vector<Case> cases() { return {{Full, Lang::Fr}, {ReadOnly, Lang::Ar}, {Full, Lang::En}}; }
+    static std::string name(const Case& c) {
+        return std::string(c.way == Full ? "full " : "read-only ") + langCode(c.lang).toStdString();
+    }
+
+    // What the program says, in `lang`, of a write such a store refused.
+    static QString notSaved(Way way, Lang lang) {
+        const bool full = way == Full;
+        switch (lang) {
+        case Lang::Ar:
+            return full ? QStringLiteral("حدث خطأ: القرص ممتلئ. لم يُحفظ شيء.")
+                        : QStringLiteral("حدث خطأ: الوصول غير مسموح به (لا توجد صلاحية، أو القرص أو الملف للقراءة فقط). "
+                                         "لم يُحفظ شيء.");
+        case Lang::Fr:
+            return full ? QStringLiteral("Une erreur est survenue : le disque est plein. Rien n'a été enregistré.")
+                        : QStringLiteral("Une erreur est survenue : l'accès n'est pas autorisé (pas de permission, ou "
+                                         "disque ou fichier en lecture seule). Rien n'a été enregistré.");
+        case Lang::En: break;
+        }
+        return full ? QStringLiteral("Something went wrong: the disk is full. Nothing was saved.")
+                    : QStringLiteral("Something went wrong: access is not allowed (no permission, or a read-only disk "
+                                     "or file). Nothing was saved.");
+    }
+
+    // Dismisses the notice on screen, runs `click`, and waits for the error notice `expected`;
+    // gives the notice then shown ("(nothing said)" without one).
+    static QString noticeAfter(const std::function<void()>& click, const QString& expected) {
+        if (Toast* shown = Toast::current()) shown->dismiss();
+        click();
+        waitUntil([&] { return Toast::current() && Toast::current()->message() == expected; });
+        if (!Toast::current()) return QStringLiteral("(nothing said)");
+        return Toast::current()->isError() ? Toast::current()->message() : QStringLiteral("(not an error notice)");
+    }
 
     UnwritableStore() { previous() = qInstallMessageHandler(&UnwritableStore::keep); }
     ~UnwritableStore() {
@@ -76,6 +118,13 @@ public:
         }
         if (way == Full) disk_->fill();
         kept().clear();
+        return true;
+    }
+
+    // The store of `c`, opened as above, with its owner signed in.
+    bool openAsOwner(const Case& c) {
+        if (!open(c.lang, c.way)) return false;
+        scope->signIn(*owner());
         return true;
     }
 

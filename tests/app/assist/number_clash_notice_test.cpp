@@ -205,18 +205,8 @@ TEST_F(NumberClashNoticeTest, TheNoticeSaysHowManyDocumentsCarryTheNumberInEachL
 // nothing and said nothing. Now it says why in the user's language, the failure is logged, and the
 // notice stays listed, as the store still holds it.
 TEST(NumberClashNoticeUnwritable, HandledOnAStoreThatCannotBeWrittenSaysWhyAndKeepsTheNotice) {
-    const struct {
-        UnwritableStore::Way way;
-        Lang lang;
-        const char* said;
-    } cases[] = {
-        {UnwritableStore::Full, Lang::Fr, "Une erreur est survenue : le disque est plein. Rien n'a été enregistré."},
-        {UnwritableStore::ReadOnly, Lang::Ar,
-         "حدث خطأ: الوصول غير مسموح به (لا توجد صلاحية، أو القرص أو الملف للقراءة فقط). لم يُحفظ شيء."},
-        {UnwritableStore::Full, Lang::En, "Something went wrong: the disk is full. Nothing was saved."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(langCode(c.lang).toStdString());
+    for (const UnwritableStore::Case& c : UnwritableStore::cases()) {
+        SCOPED_TRACE(UnwritableStore::name(c));
         UnwritableStore store;
         const bool opened = store.open(c.lang, c.way, [](db::AppDatabase& made) {
             sync::SyncService replication(made);
@@ -237,9 +227,8 @@ TEST(NumberClashNoticeUnwritable, HandledOnAStoreThatCannotBeWrittenSaysWhyAndKe
         auto* sheet = showNotices(store.scope.get(), nullptr);
         auto* handled = sheet->findChild<QPushButton*>(QStringLiteral("noticeHandled"));
         ASSERT_NE(handled, nullptr);
-        QTest::mouseClick(handled, Qt::LeftButton);
-        EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->message() == QString::fromUtf8(c.said); }))
-            << (Toast::current() ? Toast::current()->message().toStdString() : "(nothing said)");
+        const QString said = UnwritableStore::notSaved(c.way, c.lang);
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { QTest::mouseClick(handled, Qt::LeftButton); }, said), said);
         EXPECT_TRUE(store.logged(QStringLiteral("marking a notice handled"))) << store.log().toStdString();
         EXPECT_EQ(clashes(), 1);
         if (Toast* t = Toast::current()) t->dismiss();

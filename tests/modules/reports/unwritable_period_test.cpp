@@ -20,28 +20,18 @@ namespace {
 // the next opening came back to the old period unexplained.
 TEST(UnwritableReportPeriod, APeriodTheStoreCannotKeepIsShownAndSaidNotKept) {
     setAssetDir(sourceAssetsDir());
-    const struct {
-        UnwritableStore::Way way;
-        Lang lang;
-        const char* said;
-    } cases[] = {
-        {UnwritableStore::ReadOnly, Lang::En,
-         "Something went wrong: access is not allowed (no permission, or a read-only disk or file). Nothing was saved."},
-        {UnwritableStore::Full, Lang::Ar, "حدث خطأ: القرص ممتلئ. لم يُحفظ شيء."},
-        {UnwritableStore::Full, Lang::Fr, "Une erreur est survenue : le disque est plein. Rien n'a été enregistré."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(langCode(c.lang).toStdString());
+    for (const UnwritableStore::Case& c : UnwritableStore::cases()) {
+        SCOPED_TRACE(UnwritableStore::name(c));
         UnwritableStore store;
-        if (!store.open(c.lang, c.way)) GTEST_SKIP() << store.why().toStdString();
-        store.scope->signIn(*store.owner());
+        if (!store.openAsOwner(c)) GTEST_SKIP() << store.why().toStdString();
         auto screen = std::make_unique<ReportsScreen>(store.scope.get());
         screen->resize(1280, 720);
         screen->show();
         ASSERT_TRUE(waitUntil([&] { return screen->loaded() && !screen->computing(); }));
-        QTest::mouseClick(screen->periodButton(Period::lastMonth), Qt::LeftButton);
-        EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->message() == QString::fromUtf8(c.said); }))
-            << (Toast::current() ? Toast::current()->message().toStdString() : "(nothing said)");
+        const QString said = UnwritableStore::notSaved(c.way, c.lang);
+        EXPECT_EQ(UnwritableStore::noticeAfter(
+                      [&] { QTest::mouseClick(screen->periodButton(Period::lastMonth), Qt::LeftButton); }, said),
+                  said);
         EXPECT_TRUE(screen->periodButton(Period::lastMonth)->isChecked());
         EXPECT_EQ(store.stored(QStringLiteral("report_period")), QStringLiteral("(absent)"));
         EXPECT_TRUE(store.logged(QStringLiteral("writing the setting report_period"))) << store.log().toStdString();

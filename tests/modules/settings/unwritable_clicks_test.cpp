@@ -25,25 +25,6 @@ namespace {
 
 using Way = UnwritableStore::Way;
 
-// What a store that cannot take a write says, by cause and language.
-QString notSaved(Way way, Lang lang) {
-    const bool full = way == Way::Full;
-    switch (lang) {
-    case Lang::Ar:
-        return full ? QStringLiteral("حدث خطأ: القرص ممتلئ. لم يُحفظ شيء.")
-                    : QStringLiteral("حدث خطأ: الوصول غير مسموح به (لا توجد صلاحية، أو القرص أو الملف للقراءة فقط). لم "
-                                     "يُحفظ شيء.");
-    case Lang::Fr:
-        return full ? QStringLiteral("Une erreur est survenue : le disque est plein. Rien n'a été enregistré.")
-                    : QStringLiteral("Une erreur est survenue : l'accès n'est pas autorisé (pas de permission, ou disque "
-                                     "ou fichier en lecture seule). Rien n'a été enregistré.");
-    case Lang::En: break;
-    }
-    return full ? QStringLiteral("Something went wrong: the disk is full. Nothing was saved.")
-                : QStringLiteral("Something went wrong: access is not allowed (no permission, or a read-only disk or "
-                                 "file). Nothing was saved.");
-}
-
 const char* wayName(Way way) { return way == Way::Full ? "full" : "read-only"; }
 
 class UnwritableClicksTest : public ::testing::Test {
@@ -57,15 +38,6 @@ protected:
         settings.reset();
         app.reset();
         store.close();
-    }
-
-    // The error notice shown since the last one was dismissed, once it reads `expected`.
-    QString noticeAfter(const std::function<void()>& click, const QString& expected) {
-        if (Toast* shown = Toast::current()) shown->dismiss();
-        click();
-        waitUntil([&] { return Toast::current() && Toast::current()->message() == expected; });
-        if (!Toast::current()) return QStringLiteral("(nothing said)");
-        return Toast::current()->isError() ? Toast::current()->message() : QStringLiteral("(not an error notice)");
     }
 
     // The language segment that is chosen, by its object name.
@@ -133,8 +105,8 @@ TEST_F(UnwritableClicksTest, ALanguageTheStoreCannotTakeIsRefusedWithItsCause) {
 
         auto* pressed = page->findChild<QPushButton*>(QString::fromLatin1(c.pressed));
         ASSERT_NE(pressed, nullptr);
-        EXPECT_EQ(noticeAfter([&] { QTest::mouseClick(pressed, Qt::LeftButton); }, notSaved(c.way, c.page)).toStdString(),
-                  notSaved(c.way, c.page).toStdString());
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { QTest::mouseClick(pressed, Qt::LeftButton); }, UnwritableStore::notSaved(c.way, c.page)).toStdString(),
+                  UnwritableStore::notSaved(c.way, c.page).toStdString());
         EXPECT_TRUE(waitUntil([&] { return chosenLanguage(page) == own; })) << chosenLanguage(page).toStdString();
         EXPECT_EQ(currentL().code(), langCode(c.page));
         EXPECT_EQ(store.scope->locale().value(), c.page);
@@ -148,20 +120,15 @@ TEST_F(UnwritableClicksTest, ALanguageTheStoreCannotTakeIsRefusedWithItsCause) {
 // back to what is stored. The sound switch and the choices already went back; the volume stayed
 // where it was dragged, and resetting the shortcuts said nothing.
 TEST_F(UnwritableClicksTest, EveryClickTheStoreCannotTakeSaysWhyAndShowsWhatIsStored) {
-    const struct {
-        Way way;
-        Lang lang;
-    } cases[] = {{Way::Full, Lang::Fr}, {Way::ReadOnly, Lang::Ar}, {Way::Full, Lang::En}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(wayName(c.way)) + " " + langCode(c.lang).toStdString());
-        if (!store.open(c.lang, c.way)) GTEST_SKIP() << store.why().toStdString();
-        store.scope->signIn(*store.owner());
+    for (const UnwritableStore::Case& c : UnwritableStore::cases()) {
+        SCOPED_TRACE(UnwritableStore::name(c));
+        if (!store.openAsOwner(c)) GTEST_SKIP() << store.why().toStdString();
         openSettings();
-        const QString said = notSaved(c.way, c.lang);
+        const QString said = UnwritableStore::notSaved(c.way, c.lang);
 
         auto* sound = control<QCheckBox>("sound_on");
         ASSERT_TRUE(sound && sound->isChecked());
-        EXPECT_EQ(noticeAfter([&] { sound->click(); }, said).toStdString(), said.toStdString());
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { sound->click(); }, said).toStdString(), said.toStdString());
         EXPECT_TRUE(waitUntil([&] { return sound->isChecked(); }));
         EXPECT_TRUE(store.logged(QStringLiteral("writing the setting sound_on")));
 
@@ -170,7 +137,7 @@ TEST_F(UnwritableClicksTest, EveryClickTheStoreCannotTakeSaysWhyAndShowsWhatIsSt
         auto* volumeText = control<QLabel>("soundVolumeText");
         ASSERT_TRUE(volume && volumeText);
         ASSERT_EQ(volume->value(), 7);
-        EXPECT_EQ(noticeAfter([&] { volume->setValue(3); }, said).toStdString(), said.toStdString());
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { volume->setValue(3); }, said).toStdString(), said.toStdString());
         EXPECT_TRUE(waitUntil([&] { return volume->value() == 7; })) << volume->value();
         EXPECT_TRUE(volumeText->text().contains(QStringLiteral("70"))) << volumeText->text().toStdString();
         EXPECT_EQ(store.stored(QStringLiteral("sound_volume")), QStringLiteral("(absent)"));
@@ -188,7 +155,7 @@ TEST_F(UnwritableClicksTest, EveryClickTheStoreCannotTakeSaysWhyAndShowsWhatIsSt
         };
         const QString before = chosen();
         ColourSwatch* other = swatches.front()->isChosen() ? swatches.back() : swatches.front();
-        EXPECT_EQ(noticeAfter([&] { QTest::mouseClick(other, Qt::LeftButton); }, said).toStdString(), said.toStdString());
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { QTest::mouseClick(other, Qt::LeftButton); }, said).toStdString(), said.toStdString());
         QTest::qWait(50);
         EXPECT_EQ(chosen(), before);
 
@@ -197,13 +164,13 @@ TEST_F(UnwritableClicksTest, EveryClickTheStoreCannotTakeSaysWhyAndShowsWhatIsSt
         ASSERT_NE(lock, nullptr);
         const int lockBefore = lock->currentIndex();
         lock->setFocus();
-        EXPECT_EQ(noticeAfter([&] { QTest::keyClick(lock, Qt::Key_Down); }, said).toStdString(), said.toStdString());
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { QTest::keyClick(lock, Qt::Key_Down); }, said).toStdString(), said.toStdString());
         EXPECT_TRUE(waitUntil([&] { return lock->currentIndex() == lockBefore; }));
         EXPECT_EQ(store.stored(QStringLiteral("auto_lock_minutes")), QStringLiteral("(absent)"));
 
         auto* reset = control<QPushButton>("shortcutsReset");
         ASSERT_NE(reset, nullptr);
-        EXPECT_EQ(noticeAfter([&] { QTest::mouseClick(reset, Qt::LeftButton); }, said).toStdString(), said.toStdString());
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { QTest::mouseClick(reset, Qt::LeftButton); }, said).toStdString(), said.toStdString());
         EXPECT_TRUE(store.logged(QStringLiteral("resetting the shortcuts"))) << store.log().toStdString();
         TearDown();
     }

@@ -28,29 +28,15 @@ QString tickedStyle(QToolButton* boxes) {
 // look ticked in the menu while the till kept the stored one. Now the menu ticks the stored look.
 TEST(UnwritableTillOptions, TheBoxesLookAndTheCalculatorSayWhyAndShowWhatIsStored) {
     setAssetDir(sourceAssetsDir());
-    const struct {
-        UnwritableStore::Way way;
-        Lang lang;
-        const char* said;
-    } cases[] = {
-        {UnwritableStore::Full, Lang::Ar, "حدث خطأ: القرص ممتلئ. لم يُحفظ شيء."},
-        {UnwritableStore::ReadOnly, Lang::Fr,
-         "Une erreur est survenue : l'accès n'est pas autorisé (pas de permission, ou disque ou fichier en lecture "
-         "seule). Rien n'a été enregistré."},
-        {UnwritableStore::Full, Lang::En, "Something went wrong: the disk is full. Nothing was saved."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(langCode(c.lang).toStdString());
+    for (const UnwritableStore::Case& c : UnwritableStore::cases()) {
+        SCOPED_TRACE(UnwritableStore::name(c));
         UnwritableStore store;
-        if (!store.open(c.lang, c.way)) GTEST_SKIP() << store.why().toStdString();
-        store.scope->signIn(*store.owner());
+        if (!store.openAsOwner(c)) GTEST_SKIP() << store.why().toStdString();
         auto till = std::make_unique<PosScreen>(store.scope.get());
         till->resize(1280, 720);
         till->show();
         QApplication::processEvents();
-        const auto said = [&] {
-            return waitUntil([&] { return Toast::current() && Toast::current()->message() == QString::fromUtf8(c.said); });
-        };
+        const QString said = UnwritableStore::notSaved(c.way, c.lang);
 
         auto* boxes = till->findChild<QToolButton*>(QStringLiteral("productBoxesButton"));
         ASSERT_NE(boxes, nullptr);
@@ -60,18 +46,16 @@ TEST(UnwritableTillOptions, TheBoxesLookAndTheCalculatorSayWhyAndShowWhatIsStore
         for (QAction* a : boxes->menu()->actions())
             if (a->isCheckable() && a->data().toString() != stored) other = a;
         ASSERT_NE(other, nullptr);
-        other->trigger();  // as the menu does when the entry is clicked
-        EXPECT_TRUE(said()) << (Toast::current() ? Toast::current()->message().toStdString() : "(nothing said)");
+        // As the menu does when the entry is clicked.
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { other->trigger(); }, said), said);
         EXPECT_TRUE(waitUntil([&] { return tickedStyle(boxes) == stored; })) << tickedStyle(boxes).toStdString();
         EXPECT_EQ(store.stored(QStringLiteral("pos_tile_style")), QStringLiteral("(absent)"));
         EXPECT_TRUE(store.logged(QStringLiteral("writing the setting pos_tile_style"))) << store.log().toStdString();
 
         // The calculator shown beside the cart is hidden with its button: not kept, so still shown.
-        Toast::current()->dismiss();
         QToolButton* calc = till->calculatorButton();
         ASSERT_TRUE(calc->isChecked());
-        till->toggleCalculator();
-        EXPECT_TRUE(said()) << (Toast::current() ? Toast::current()->message().toStdString() : "(nothing said)");
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { till->toggleCalculator(); }, said), said);
         EXPECT_TRUE(calc->isChecked());
         EXPECT_EQ(store.stored(QStringLiteral("pos_calc_hidden")), QStringLiteral("(absent)"));
         EXPECT_TRUE(store.logged(QStringLiteral("writing the setting pos_calc_hidden")));
