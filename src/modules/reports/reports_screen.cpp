@@ -18,6 +18,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/click_write.h"
 #include "app/widgets/figure_card.h"
 #include "app/widgets/figure_grid.h"
 #include "app/widgets/labels.h"
@@ -193,8 +194,9 @@ void ReportsScreen::pick(Period p) {
     periods_->button(int(p))->setChecked(true);
     if (p == period_) return;
     period_ = p;
-    // Written without waiting: the screen does not depend on the write.
-    continueOn(this, scope_->db().setSetting(QStringLiteral("report_period"), periodKey(p))).then([] {}).onFailed([] {});
+    // Written without waiting: the screen does not depend on the write. One the store cannot take
+    // is said (the period is shown all the same, only not remembered).
+    writeSetting(this, scope_, QStringLiteral("report_period"), periodKey(p));
     ++generation_;
     requestCompute();
 }
