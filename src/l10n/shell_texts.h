@@ -31,6 +31,13 @@ inline constexpr Text storeOpenFailedHelp{
     "Rien n'a été écrit dans ce fichier. Vérifiez la place libre sur le disque, restaurez une "
     "sauvegarde, ou mettez le programme à jour si le fichier vient d'une version plus récente."};
 inline constexpr Text storeFileLabel{"الملف:", "File:", "Fichier :"};
+// What the user can do from there.
+inline constexpr Text storeOpenRetry{"إعادة المحاولة", "Try again", "Réessayer"};
+inline constexpr Text storeStillNotOpened{"ما زال فتح المتجر متعذرًا.", "The store still cannot be opened.",
+                                          "Le magasin ne peut toujours pas être ouvert."};
+inline constexpr Text storeOpenOthers{"المحلات الأخرى", "Other stores", "Autres magasins"};
+inline constexpr Text storeOpenFile{"فتح ملف محل…", "Open a store file…", "Ouvrir un fichier de magasin…"};
+inline constexpr Text storeFiles{"ملفات المحلات", "Store files", "Fichiers de magasin"};
 
 // A store being brought up to this version when it opens (an upgrade, sums counted again).
 inline constexpr Text storeUpdating{"جارٍ تحديث المتجر…", "Updating the store…", "Mise à jour du magasin…"};
