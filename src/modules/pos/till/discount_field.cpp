@@ -4,7 +4,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "core/money/money_math.h"
@@ -18,6 +21,8 @@ DiscountField::DiscountField(std::function<int64_t()> base, bool autofocus, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     field_ = new MoneyField(currentL()(texts::discount), this);
     field_->setObjectName(QStringLiteral("discountField"));
+    // A discount comes off what it applies to, never more.
+    field_->setBound([base] { return base ? std::max<int64_t>(base(), 0) : 0; });
     field_->setSelectAllOnFocus(false);
     field_->setAutoFocus(autofocus);
     layout->addWidget(field_);
