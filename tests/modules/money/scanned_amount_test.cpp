@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/widgets/money_field.h"
+#include "core/services/cash_service.h"
 #include "core/services/money_service.h"
 #include "modules/cash/cash_dialogs.h"
 #include "modules/cash/cash_screen.h"
@@ -165,6 +166,33 @@ TEST_F(ScannedAmountTest, AScanOrAnImplausibleAmountIsRefusedAndAPersonsAmountIs
     EXPECT_EQ(sqlite("SELECT group_concat(amount, ' ') FROM cash_movements WHERE kind IN ('in', 'out')"), "25000 12000");
     EXPECT_EQ(sqlite("SELECT opening_float || '|' || counted_cash FROM cash_sessions"), "500000|513000");
     EXPECT_EQ(sqlite("SELECT group_concat(amount, ' ') FROM money_transfers"), "25000 20000");
+}
+
+// The words in Arabic and French, under the field of the cash in.
+TEST_F(ScannedAmountTest, AScanIsSaidInArabicAndFrench) {
+    signInAs(QStringLiteral("owner"));
+    await(CashService(*db, QString()).open(100000, std::nullopt));
+    const std::pair<Lang, const char*> cases[] = {
+        {Lang::Ar, "يبدو هذا رمزًا شريطيًا ممسوحًا وليس مبلغًا. اكتب المبلغ."},
+        {Lang::Fr, "Ceci ressemble à un code-barres scanné, pas à un montant. Tapez le montant."},
+    };
+    for (const auto& [lang, words] : cases) {
+        useLook(lang);
+        std::unique_ptr<QWidget> host;
+        QTest::mouseClick(openCash(host)->cashInButton(), Qt::LeftButton);
+        QWidget* d = waitForModal("cashInDialog");
+        ASSERT_TRUE(d);
+        auto* field = d->findChild<MoneyField*>(QStringLiteral("moveAmount"));
+        field->edit()->setFocus();
+        typeAsScanner(field->edit(), QStringLiteral("6130000000024"));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), d);
+        EXPECT_EQ(field->errorText(), QString::fromUtf8(words));
+        screenshot(d, QStringLiteral("cash_in_scanned_%1").arg(langCode(lang)));
+        d->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM cash_movements"), "0");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "modules/stock/stock_value_tab.h"
 #include "modules/stock/stock_views.h"
 #include "back_office_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel {
 namespace {
@@ -162,6 +163,43 @@ TEST_F(StockScreenTest, ACountThatCannotBeKeptIsRefusedWithItsProductAndNothingI
     count->applyButton()->click();
     ASSERT_TRUE(waitUntil([&] { return toastText() == "2 differences recorded"; })) << toastText().toStdString();
     EXPECT_EQ(movements("note = 'count'"), 2);
+}
+
+// Fault: a code scanned into a count's field was counted: the stock of one product became
+// 6 130 000 000 024 pieces at the next "Apply". The scan is said at once, with the product's name,
+// and the count is refused until the field is typed again; a count beyond what a shop holds is
+// refused the same way; a count typed by hand is applied.
+TEST_F(StockScreenTest, AScannedOrImplausibleCountIsNeverApplied) {
+    signInAs("owner");
+    const db::Product vis = addProduct({.name = "Vis", .stock = 2000});
+    StockScreen* s = openStock();
+    StockCountTab* count = s->countTab();
+    typeCount(s, vis.id, QString());
+    auto* edit = count->view()->viewport()->findChild<QLineEdit*>("countedField");
+    ASSERT_TRUE(edit);
+    typeAsScanner(edit, "6130000000024");
+    const QString words = "Vis: This looks like a scanned barcode, not a quantity. Type the quantity.";
+    ASSERT_TRUE(waitUntil([&] { return withoutBidiMarks(toastText()) == words; })) << toastText().toStdString();
+    if (Toast* t = Toast::current()) t->dismiss();
+    count->applyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(withoutBidiMarks(toastText()), words);
+    drain(*db);
+    EXPECT_EQ(movements("note = 'count'"), 0);
+    if (Toast* t = Toast::current()) t->dismiss();
+    edit->selectAll();
+    typeAsPerson(edit, "2000000");
+    count->applyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(withoutBidiMarks(toastText()), "Value too large for “Vis”: at most 1 000 000.");
+    drain(*db);
+    EXPECT_EQ(movements("note = 'count'"), 0);
+    if (Toast* t = Toast::current()) t->dismiss();
+    edit->selectAll();
+    typeAsPerson(edit, "4");
+    count->applyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "1 differences recorded"; })) << toastText().toStdString();
+    EXPECT_EQ(sqlite("SELECT qty FROM stock_movements WHERE note = 'count'"), "2000");
 }
 
 TEST_F(StockScreenTest, NotSellingCountsWholeDaysFromThePlatformClockAndSkipsEmptyStock) {
