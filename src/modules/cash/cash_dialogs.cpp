@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/theme/apply_theme.h"
@@ -108,7 +109,9 @@ CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidge
 
     counted_ = moneyField(texts::countedCash, this);
     counted_->setObjectName(QStringLiteral("countedCash"));
-    counted_->setBound(fieldBounds::drawerCash);
+    // What a drawer holds, and at least what the register expects in it: a count equal to it is
+    // always taken.
+    counted_->setBound([this] { return std::max(fieldBounds::drawerCash, expected_); });
     counted_->setAutoFocus(true);
     layout->addWidget(counted_);
 

@@ -432,6 +432,7 @@ TEST_F(PaymentDialogTest, AScanNeverConfirmsASale) {
         PayDialog in = sale(60000);
         in.credit = c.credit;
         in.customerId = ali.id;
+        const int64_t before = receipts();
         auto d = open(in);
         MoneyField* field = d->receivedField();
         if (c.method) {
@@ -457,7 +458,7 @@ TEST_F(PaymentDialogTest, AScanNeverConfirmsASale) {
             EXPECT_FALSE(d->isBusy());
             EXPECT_FALSE(d->recorded().has_value());
             EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(receipts(), 0);
+            EXPECT_EQ(receipts(), before);
         }
         field->edit()->selectAll();
         typeAsPerson(field->edit(), QString::fromLatin1(c.typed));

@@ -89,16 +89,7 @@ TEST_F(ScannedAmountTest, AScanOrAnImplausibleAmountIsRefusedAndAPersonsAmountIs
          "ownerWithdrawalDialog", "transferAmount",
          "SELECT COUNT(*) || '|' || COALESCE(SUM(amount), 0) FROM money_transfers", "200", "2 000 000 000", business},
         {"staff pay",
-         [&](std::unique_ptr<QWidget>& host) {
-             MoneyRowList* list = money(host, 3)->staff()->list();
-             int row = -1;
-             ASSERT_TRUE(waitUntil([&] {
-                 for (int i = 0; i < list->rowModel()->rowCount(); ++i)
-                     if (list->rowModel()->rowAt(i).title == "Karim") row = i;
-                 return row >= 0;
-             }));
-             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->actionCenter(row, 1));
-         },
+         [&](std::unique_ptr<QWidget>& host) { clickPayOf(host, QStringLiteral("Karim")); },
          "payDialog", "payAmount", "SELECT COUNT(*) || '|' || COALESCE(SUM(amount), 0) FROM expenses", "1800",
          "2 000 000 000", business},
         {"starting balance",
@@ -134,6 +125,8 @@ TEST_F(ScannedAmountTest, AScanOrAnImplausibleAmountIsRefusedAndAPersonsAmountIs
         // A short code first (within every bound: refused for being a scan), then an EAN-13.
         for (const char* code : {"20000417", "6130000000024"}) {
             SCOPED_TRACE(code);
+            field->edit()->setFocus();
+            field->edit()->selectAll();
             typeAsScanner(field->edit(), QString::fromLatin1(code));
             QApplication::processEvents();
             EXPECT_EQ(QApplication::activeModalWidget(), d);
@@ -163,7 +156,7 @@ TEST_F(ScannedAmountTest, AScanOrAnImplausibleAmountIsRefusedAndAPersonsAmountIs
         host.reset();
         QApplication::processEvents();
     }
-    EXPECT_EQ(sqlite("SELECT group_concat(amount, ' ') FROM cash_movements WHERE kind IN ('in', 'out')"), "25000 12000");
+    EXPECT_EQ(sqlite("SELECT group_concat(amount, ' ') FROM cash_movements WHERE kind <> 'expense'"), "25000 12000");
     EXPECT_EQ(sqlite("SELECT opening_float || '|' || counted_cash FROM cash_sessions"), "500000|513000");
     EXPECT_EQ(sqlite("SELECT group_concat(amount, ' ') FROM money_transfers"), "25000 20000");
 }

@@ -175,6 +175,11 @@ TEST_F(ExpiryScreenTest, AScannedOrImplausibleBatchQuantityIsNeverReceived) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(withoutBidiMarks(dialog->quantityError()->text()), "Value too large for “Quantity”: at most 1 000 000.");
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM batches"), "0");
+    QTest::mouseClick(dialog->expiryField(), Qt::LeftButton);
+    QDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = shownDialog("expiryDatePicker")) != nullptr; }));
+    picker->findChild<QPushButton*>("dialogOk")->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->expiryField()->text() == "01/03/2026"; }));
     dialog->quantityField()->selectAll();
     typeAsPerson(dialog->quantityField(), "12");
     dialog->saveButton()->click();

@@ -123,7 +123,7 @@ TEST_F(StockScreenTest, ACountThatCannotBeKeptIsRefusedWithItsProductAndNothingI
         const char* typed;
         const char* message;
     } cases[] = {
-        {"10000000000000", "Value too large for “Hammer”: at most 9 999 999 999 999,999."},
+        {"10000000000000", "Value too large for “Hammer”: at most 1 000 000."},
         {"1,2,3", "Hammer: Enter a valid number"},
     };
     StockScreen* s = nullptr;
@@ -174,8 +174,16 @@ TEST_F(StockScreenTest, AScannedOrImplausibleCountIsNeverApplied) {
     const db::Product vis = addProduct({.name = "Vis", .stock = 2000});
     StockScreen* s = openStock();
     StockCountTab* count = s->countTab();
+    // The row's field as it stands now (a refused count opens it again).
+    const auto field = [&] {
+        QLineEdit* open = count->view()->viewport()->findChild<QLineEdit*>("countedField");
+        if (open && open->isVisible()) return open;
+        count->view()->edit(count->model()->index(count->model()->rowOf(vis.id)));
+        QApplication::processEvents();
+        return count->view()->viewport()->findChild<QLineEdit*>("countedField");
+    };
     typeCount(s, vis.id, QString());
-    auto* edit = count->view()->viewport()->findChild<QLineEdit*>("countedField");
+    QLineEdit* edit = field();
     ASSERT_TRUE(edit);
     typeAsScanner(edit, "6130000000024");
     const QString words = "Vis: This looks like a scanned barcode, not a quantity. Type the quantity.";
@@ -187,6 +195,8 @@ TEST_F(StockScreenTest, AScannedOrImplausibleCountIsNeverApplied) {
     drain(*db);
     EXPECT_EQ(movements("note = 'count'"), 0);
     if (Toast* t = Toast::current()) t->dismiss();
+    edit = field();
+    ASSERT_TRUE(edit);
     edit->selectAll();
     typeAsPerson(edit, "2000000");
     count->applyButton()->click();
@@ -195,6 +205,8 @@ TEST_F(StockScreenTest, AScannedOrImplausibleCountIsNeverApplied) {
     drain(*db);
     EXPECT_EQ(movements("note = 'count'"), 0);
     if (Toast* t = Toast::current()) t->dismiss();
+    edit = field();
+    ASSERT_TRUE(edit);
     edit->selectAll();
     typeAsPerson(edit, "4");
     count->applyButton()->click();

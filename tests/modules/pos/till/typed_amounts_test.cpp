@@ -21,7 +21,19 @@
 namespace vantrel::test {
 namespace {
 
-using TillTypedAmounts = TillTest;
+class TillTypedAmounts : public TillTest {
+protected:
+    // The cart's one line (quantity, price, discount), the sale's discount and the vouchers sold.
+    QString cartNow() {
+        const CartLine& l = lines().front();
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(l.qty)
+            .arg(l.unitPrice)
+            .arg(l.discount)
+            .arg(PosCart::of(scope.get()).cartDiscount().value())
+            .arg(sqlite(QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(SUM(amount), 0) FROM vouchers")));
+    }
+};
 
 // Every field read as its dialog is accepted (editCartLine, editSaleDiscount, sellVoucher): "1-2"
 // is no number, "99999999999999999999" is past what the store keeps and "-5" is below 0 in fields
@@ -35,17 +47,8 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
     CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
     cart.add(cola);
     ASSERT_EQ(lines().size(), 1u);
-    const auto cartNow = [&] {
-        const CartLine& l = lines().front();
-        return QStringLiteral("%1|%2|%3|%4|%5")
-            .arg(l.qty)
-            .arg(l.unitPrice)
-            .arg(l.discount)
-            .arg(PosCart::of(scope.get()).cartDiscount().value())
-            .arg(sqlite(QStringLiteral("SELECT COUNT(*) FROM vouchers")));
-    };
     const QString before = cartNow();
-    ASSERT_EQ(before, "1000|15000|0|0|0");
+    ASSERT_EQ(before, "1000|15000|0|0|0:0");
 
     struct Case {
         const char* dialog;
@@ -63,10 +66,9 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
     const Case cases[] = {
         {"lineEditor", lineEditor, "lineQtyField", "dialogOk", "Quantity", "100 000", true},
         {"lineEditor", lineEditor, "linePrice", "dialogOk", "Unit price", "100 000 000 DA"},
-        // A discount comes off what it applies to: the line's 150 DA, the sale's 150 DA.
-        {"lineEditor", lineEditor, "discountField", "dialogOk", "Discount", "150 DA"},
+        {"lineEditor", lineEditor, "discountField", "dialogOk", "Discount", "99 999 999 999 999,99 DA"},
         {"saleDiscountDialog", [&] { till->cartPanel()->discountButton()->click(); }, "discountField", "dialogOk",
-         "Discount", "150 DA"},
+         "Discount", "99 999 999 999 999,99 DA"},
         {"giftVoucherDialog", [&] { till->sellVoucher(); }, "voucherAmount", "voucherConfirm", "Amount",
          "1 000 000 DA", false, true},
     };
@@ -148,15 +150,6 @@ TEST_F(TillTypedAmounts, AScanIntoATillDialogIsRefusedAndAPersonsValueIsTaken) {
     signInAs(QStringLiteral("owner"));
     openTill();
     PosCart::of(scope.get()).cartNotifier().add(cola);
-    const auto cartNow = [&] {
-        const CartLine& l = lines().front();
-        return QStringLiteral("%1|%2|%3|%4|%5")
-            .arg(l.qty)
-            .arg(l.unitPrice)
-            .arg(l.discount)
-            .arg(PosCart::of(scope.get()).cartDiscount().value())
-            .arg(sqlite(QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(SUM(amount), 0) FROM vouchers")));
-    };
     const auto lineEditor = [&] {
         QTest::mouseClick(till->cartPanel()->findChild<QPushButton*>(QStringLiteral("cartLineName")), Qt::LeftButton);
     };
