@@ -257,6 +257,10 @@ void MoneyField::showError(const std::optional<QString>& error) {
 void MoneyField::makeRoomForError() {
     QWidget* w = window();
     if (w == this || !w->isVisible() || !w->layout()) return;
+    // Words that changed while shown (one line to two) leave the layouts above with the height they
+    // cached for the field: they forget it first.
+    this->layout()->invalidate();
+    for (QWidget* p = this; p != nullptr && p != w; p = p->parentWidget()) p->updateGeometry();
     QLayout* layout = w->layout();
     layout->activate();
     const int need = layout->hasHeightForWidth() ? layout->totalHeightForWidth(w->width()) : layout->totalSizeHint().height();

@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -486,6 +487,12 @@ TEST_F(PaymentDialogTest, AScanIsSaidInArabicAndFrench) {
         EXPECT_EQ(d->receivedField()->errorText(), QString::fromUtf8(words));
         EXPECT_FALSE(d->confirmButton()->isEnabled());
         EXPECT_TRUE(d->isVisible());
+        // Its lines fit under the field: the dialog grew, nothing is drawn over the field.
+        auto* error = d->receivedField()->findChild<QLabel*>(QStringLiteral("fieldError"));
+        EXPECT_TRUE(waitUntil([&] {
+            return error->height() >= error->heightForWidth(error->width()) &&
+                   error->y() >= d->receivedField()->edit()->geometry().bottom();
+        }));
         if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR"); !dir.isEmpty())
             d->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/payment_scanned_%1.png").arg(langCode(lang)));
     }

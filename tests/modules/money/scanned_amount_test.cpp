@@ -4,6 +4,7 @@
 // words under the field say why, the dialog stays open and sqlite3 reads the store as it was. The
 // same amount typed key by key by a person, then Enter, is saved.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -181,6 +182,12 @@ TEST_F(ScannedAmountTest, AScanIsSaidInArabicAndFrench) {
         QApplication::processEvents();
         EXPECT_EQ(QApplication::activeModalWidget(), d);
         EXPECT_EQ(field->errorText(), QString::fromUtf8(words));
+        // Its lines fit under the field: the dialog grew, nothing is drawn over the field.
+        auto* error = field->findChild<QLabel*>(QStringLiteral("fieldError"));
+        EXPECT_TRUE(waitUntil([&] {
+            return error->height() >= error->heightForWidth(error->width()) &&
+                   error->y() >= field->edit()->geometry().bottom();
+        }));
         screenshot(d, QStringLiteral("cash_in_scanned_%1").arg(langCode(lang)));
         d->close();
         QApplication::processEvents();

@@ -10,7 +10,6 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
-#include "app/widgets/field_bounds.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
@@ -74,7 +73,6 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
     // document is saved, never read as 0 and its line dropped.
     qty_ = new QuantityField(QString(), this);
     qty_->setObjectName(QStringLiteral("rowQtyField"));
-    qty_->setBound(fieldBounds::lineQuantity);
     qty_->edit()->setObjectName(QStringLiteral("rowQty"));
     qty_->setText(formatQty(line_.qty));
     qty_->setFixedWidth(kQtyWidth);
@@ -83,7 +81,6 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
     bottom->addLayout(qtyColumn);
     price_ = new MoneyField(QString(), this);
     price_->setObjectName(QStringLiteral("rowPrice"));
-    price_->setBound(fieldBounds::unitPrice);
     price_->setText(formatMoney(line_.unitPrice, false));
     price_->setMaximumWidth(180);
     bottom->addWidget(price_, 0, Qt::AlignBottom);
