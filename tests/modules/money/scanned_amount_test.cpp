@@ -130,12 +130,12 @@ TEST_F(ScannedAmountTest, AScanOrAnImplausibleAmountIsRefusedAndAPersonsAmountIs
             field->edit()->selectAll();
             typeAsScanner(field->edit(), QString::fromLatin1(code));
             QApplication::processEvents();
-            EXPECT_EQ(QApplication::activeModalWidget(), d);
+            ASSERT_EQ(QApplication::activeModalWidget(), d) << "the scan closed the dialog";
             EXPECT_EQ(field->errorText(), "This looks like a scanned barcode, not an amount. Type the amount.");
             EXPECT_EQ(field->text(), QString::fromLatin1(code));
             QTest::mouseClick(save, Qt::LeftButton);
             drain(*db);
-            EXPECT_EQ(QApplication::activeModalWidget(), d);
+            ASSERT_EQ(QApplication::activeModalWidget(), d);
             EXPECT_EQ(field->errorText(), "This looks like a scanned barcode, not an amount. Type the amount.");
             EXPECT_EQ(sqlite(QString::fromLatin1(door.stored)), before);
         }
