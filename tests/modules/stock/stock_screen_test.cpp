@@ -188,29 +188,27 @@ TEST_F(StockScreenTest, AScannedOrImplausibleCountIsNeverApplied) {
     typeAsScanner(edit, "6130000000024");
     const QString words = "Vis: This looks like a scanned barcode, not a quantity. Type the quantity.";
     ASSERT_TRUE(waitUntil([&] { return withoutBidiMarks(toastText()) == words; })) << toastText().toStdString();
-    if (Toast* t = Toast::current()) t->dismiss();
-    count->applyButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
-    EXPECT_EQ(withoutBidiMarks(toastText()), words);
-    drain(*db);
-    EXPECT_EQ(movements("note = 'count'"), 0);
-    if (Toast* t = Toast::current()) t->dismiss();
-    edit = field();
-    ASSERT_TRUE(edit);
-    edit->selectAll();
-    typeAsPerson(edit, "2000000");
-    count->applyButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError(); }));
-    EXPECT_EQ(withoutBidiMarks(toastText()), "Value too large for “Vis”: at most 1 000 000.");
-    drain(*db);
-    EXPECT_EQ(movements("note = 'count'"), 0);
-    if (Toast* t = Toast::current()) t->dismiss();
-    edit = field();
-    ASSERT_TRUE(edit);
-    edit->selectAll();
-    typeAsPerson(edit, "4");
-    count->applyButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "1 differences recorded"; })) << toastText().toStdString();
+    // Apply, and what it says; nothing counted while it refuses.
+    const auto apply = [&](bool refused) {
+        if (Toast* t = Toast::current()) t->dismiss();
+        count->applyButton()->click();
+        EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError() == refused; }));
+        drain(*db);
+        if (refused) EXPECT_EQ(movements("note = 'count'"), 0);
+        return withoutBidiMarks(toastText());
+    };
+    const auto byHand = [&](const char* typed) {
+        if (Toast* t = Toast::current()) t->dismiss();
+        QLineEdit* open = field();
+        ASSERT_TRUE(open);
+        open->selectAll();
+        typeAsPerson(open, QString::fromLatin1(typed));
+    };
+    EXPECT_EQ(apply(true), words);
+    byHand("2000000");
+    EXPECT_EQ(apply(true), "Value too large for “Vis”: at most 1 000 000.");
+    byHand("4");
+    EXPECT_EQ(apply(false), "1 differences recorded");
     EXPECT_EQ(sqlite("SELECT qty FROM stock_movements WHERE note = 'count'"), "2000");
 }
 
