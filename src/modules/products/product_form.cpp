@@ -21,6 +21,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/field_check.h"
@@ -220,6 +221,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     price_ = new MoneyField(l(texts::prodPrice), body);
     followLanguage(price_, [f = price_] { f->setLabel(currentL()(texts::prodPrice)); });
     price_->setObjectName(QStringLiteral("productPrice"));
+    price_->setBound(fieldBounds::unitPrice);
     price_->setValidator([](std::optional<int64_t> amount) -> std::optional<QString> {
         if (!amount) return currentL()(texts::prodRequired);
         return std::nullopt;
@@ -227,6 +229,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     cost_ = new MoneyField(l(texts::prodCost), body);
     followLanguage(cost_, [f = cost_] { f->setLabel(currentL()(texts::prodCost)); });
     cost_->setObjectName(QStringLiteral("productCost"));
+    cost_->setBound(fieldBounds::unitPrice);
     if (edit) {
         price_->setText(formatMoney(p.price, false));
         cost_->setText(formatMoney(p.cost, false));
@@ -238,9 +241,11 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     price2_ = new MoneyField(l(texts::prodPrice2), body);
     followLanguage(price2_, [f = price2_] { f->setLabel(currentL()(texts::prodPrice2)); });
     price2_->setObjectName(QStringLiteral("productPrice2"));
+    price2_->setBound(fieldBounds::unitPrice);
     price3_ = new MoneyField(l(texts::prodPrice3), body);
     followLanguage(price3_, [f = price3_] { f->setLabel(currentL()(texts::prodPrice3)); });
     price3_->setObjectName(QStringLiteral("productPrice3"));
+    price3_->setBound(fieldBounds::unitPrice);
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
     auto* levelRow = new QHBoxLayout;
@@ -287,6 +292,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     stockH->setContentsMargins(0, 0, 0, 0);
     opening_ = quantityField(texts::prodOpening, stockRow_);
     opening_->setObjectName(QStringLiteral("productOpening"));
+    opening_->setBound(fieldBounds::stockQuantity);
     // The stock there is as the product is made, as a count and an import set it: it may be below
     // 0 when more was sold than recorded. A threshold takes no sign.
     opening_->setSigned(true);
@@ -294,6 +300,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     openingBox_->setVisible(!edit);
     min_ = quantityField(texts::prodMinStock, stockRow_);
     min_->setObjectName(QStringLiteral("productMin"));
+    min_->setBound(fieldBounds::stockQuantity);
     if (edit) min_->setText(formatQty(p.minStock));
     stockH->addWidget(openingBox_, 1, Qt::AlignTop);
     stockH->addWidget(min_, 1, Qt::AlignTop);

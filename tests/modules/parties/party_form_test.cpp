@@ -16,6 +16,7 @@
 #include "modules/parties/parties_screen.h"
 #include "modules/parties/party_form.h"
 #include "parties_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel {
 namespace {
@@ -118,9 +119,10 @@ TEST_F(PartyFormTest, RefusalsShowUnderTheFieldsAndStoreNothing) {
         {"   ", "", "This field is required", ""},
         {QString(121, QLatin1Char('x')), "", "The name is too long (120 characters at most)", ""},
         {"Ali", ",", "", "Enter a valid number"},
-        // Past the bound it is no typing slip: said as too large, not as unreadable.
+        // Past the bound it is no typing slip: said as too large, not as unreadable. A balance's
+        // bound is a small business's dealings.
         {"Ali", "100000000000000", "",
-         QStringLiteral("Value too large for “Previous debt”: at most\u00A0") + moneyInText(kMaxStoredMagnitude) +
+         QStringLiteral("Value too large for “Previous debt”: at most\u00A0") + moneyInText(100'000'000'000) +
              QLatin1Char('.')},
     };
     for (const Case& c : cases) {
@@ -157,7 +159,7 @@ TEST_F(PartyFormTest, AnAmountThatCannotBeReadOrKeptIsSaidAndTheCustomerKept) {
     ASSERT_NE(form, nullptr);
     const QString stored = QStringLiteral("SELECT name || '|' || opening_balance || '|' || credit_limit FROM parties");
     ASSERT_EQ(sqlite(stored), "Ali|120000|500000");
-    const QString bound = QStringLiteral("Value too large for “%1”: at most\u00A0") + moneyInText(kMaxStoredMagnitude) +
+    const QString bound = QStringLiteral("Value too large for “%1”: at most\u00A0") + moneyInText(100'000'000'000) +
                           QLatin1Char('.');
     const struct Field {
         MoneyField* field;
@@ -182,7 +184,12 @@ TEST_F(PartyFormTest, AnAmountThatCannotBeReadOrKeptIsSaidAndTheCustomerKept) {
             QTest::keyClicks(f.field->edit(), QString::fromLatin1(typed));
             const std::pair<const char*, std::function<void()>> doors[] = {
                 {"Save", [&] { QTest::mouseClick(form->saveButton(), Qt::LeftButton); }},
-                {"Enter in the field", [&] { QTest::keyClick(f.field->edit(), Qt::Key_Return); }},
+                // A person's Enter, after a pause: at once, it would end a scanner's burst.
+                {"Enter in the field",
+                 [&] {
+                     QTest::qWait(kPersonsPauseMs);
+                     QTest::keyClick(f.field->edit(), Qt::Key_Return);
+                 }},
                 {"Enter in the name", [&] { QTest::keyClick(form->nameField(), Qt::Key_Return); }},
             };
             for (const auto& [door, use] : doors) {

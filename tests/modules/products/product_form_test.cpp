@@ -15,6 +15,7 @@
 #include "modules/pos/till/till_product_model.h"
 #include "modules/pos/till/till_fixture.h"
 #include "modules/products/products_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -718,8 +719,9 @@ TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) 
                   {id});
     }));
     const db::Product stored = await(db->run([id = hammer.id](db::Session& s) { return *s.products().byId(id); }));
-    const QString amountLimit = QStringLiteral("99 999 999 999 999,99 DA");
-    const QString qtyLimit = QStringLiteral("9 999 999 999 999,999");
+    // Each field's own bound: the dearest piece a shop sells, the most it holds of one product.
+    const QString amountLimit = QStringLiteral("100 000 000 DA");
+    const QString qtyLimit = QStringLiteral("1 000 000");
     struct Case {
         const char* field;
         const char* typed;
@@ -769,7 +771,8 @@ TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) 
             QTest::keyClicks(field->edit(), text);
             for (const bool enter : {false, true}) {
                 SCOPED_TRACE(enter ? "Enter in the field" : "Save");
-                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                // A person's Enter, after a pause: at once, it would end a scanner's burst.
+                if (enter) QTest::qWait(kPersonsPauseMs), QTest::keyClick(field->edit(), Qt::Key_Return);
                 else f->saveButton()->click();
                 QTest::qWait(100);
                 ASSERT_EQ(openForm(), f);

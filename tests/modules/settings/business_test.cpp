@@ -14,6 +14,7 @@
 #include "app/theme/ui_language.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/business_sections.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -99,10 +100,12 @@ TEST_F(SettingsTest, AStampRateNoRateFieldTakesIsSaidUnderTheFieldAndNothingIsWr
         for (const bool enter : {false, true}) {
             field->clear();
             QTest::keyClicks(field, QString::fromLatin1(c.typed));
-            if (enter)
+            if (enter) {
+                QTest::qWait(kPersonsPauseMs);  // a person's Enter: at once, it would end a scanner's burst
                 QTest::keyClick(field, Qt::Key_Return);
-            else
+            } else {
                 save->click();
+            }
             drain(*db);
             QTest::qWait(50);
             ASSERT_NE(toastText(), currentL()(texts::settingsSaved));

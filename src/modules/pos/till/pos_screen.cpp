@@ -24,6 +24,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/click_write.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
@@ -584,6 +585,7 @@ void PosScreen::sellVoucher() {
     layout->addWidget(plainLabel(l(texts::sellGiftVoucher), TextStyle::Title, dialog));
     auto* amount = new MoneyField(l(texts::amount), dialog);
     amount->setObjectName(QStringLiteral("voucherAmount"));
+    amount->setBound(fieldBounds::giftVoucher);
     amount->setAutoFocus(true);
     layout->addWidget(amount);
     QPushButton* confirm = addDialogButtons(dialog, layout, texts::confirm);

@@ -360,10 +360,17 @@ TEST_F(TillTest, ADiscountAboveTheAmountSaysSo) {
     till->cartPanel()->discountButton()->click();
     ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
     QWidget* d = QApplication::activeModalWidget();
-    d->findChild<MoneyField*>("discountField")->setText("11");
+    auto* field = d->findChild<MoneyField*>("discountField");
+    field->setText("11");
     d->findChild<QPushButton*>("dialogOk")->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "The discount is larger than the amount."; }));
+    // Said under the field, the dialog left open to put it right.
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), d);
+    EXPECT_EQ(field->errorText(), "The discount is larger than the amount.");
     EXPECT_EQ(PosCart::of(scope.get()).cartDiscount().value(), 0);
+    field->setText("10");
+    d->findChild<QPushButton*>("dialogOk")->click();
+    ASSERT_TRUE(waitUntil([&] { return PosCart::of(scope.get()).cartDiscount().value() == 1000; }));
 }
 
 TEST_F(TillTest, AGiftVoucherIsSoldOnlyForAnAmountAboveZero) {
