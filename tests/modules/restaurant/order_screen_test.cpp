@@ -213,6 +213,38 @@ TEST_F(OrderScreenTest, TheMovesListOtherTablesAndTakeAwayAndACancelClosesTheScr
     EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + orderId + "'"), "cancelled");
 }
 
+// Fault: "Cancel order" asked its question with Enter on Confirm: a scan's Enter (or a person's)
+// cancelled the order and dropped its lines. Enter now keeps the order, whether the keys before it
+// come at once (a scanner) or one by one; only a click on Confirm cancels.
+TEST_F(OrderScreenTest, EnterInTheCancelQuestionKeepsTheOrder) {
+    auto screen = openScreen(QStringLiteral("T1"));
+    for (const bool scanner : {false, true}) {
+        SCOPED_TRACE(scanner ? "scanned" : "key by key");
+        screen->actionsMenu()->actions().back()->trigger();
+        QWidget* ask = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            ask = QApplication::activeModalWidget();
+            return ask && ask->objectName() == "confirmDialog";
+        }));
+        QWidget* focused = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (focused = QApplication::focusWidget()) && focused->window() == ask; }));
+        if (scanner) {
+            QTest::keyClicks(focused, QStringLiteral("6130000000024"));
+        } else {
+            for (const QChar c : QStringLiteral("6130000000024")) {
+                QTest::keyClicks(focused, QString(c));
+                QTest::qWait(120);
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        drain(*db);
+        QTest::qWait(100);
+        EXPECT_EQ(closes, 0);
+        EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + orderId + "'"), "open");
+    }
+}
+
 TEST_F(OrderScreenTest, AnOrderPaidOnAnotherPcClosesTheScreen) {
     auto screen = openScreen(QStringLiteral("T1"));
     await(service().cancelOrder(orderId));

@@ -261,6 +261,45 @@ TEST_F(TillTest, HoldsAreNumberedAndKeptByteExact) {
     EXPECT_TRUE(bar->chips()[1]->text().startsWith("Customer 3 · "));
 }
 
+// Fault: "Delete this item?" over a held sale took Enter as Confirm, so the next scan at the till
+// (its code and Enter) deleted the held customer's cart. Enter there now keeps it, whether the code
+// comes at once (a scanner) or key by key; only a click on Confirm deletes.
+TEST_F(TillTest, AScanWhileDeletingAHeldSaleIsAskedKeepsIt) {
+    const db::Product cola = product("Cola", 15000);
+    openTill();
+    CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
+    HeldBar* bar = till->cartPanel()->heldBar();
+    cart.add(cola, 2000);
+    till->holdCart();
+    ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 1; }));
+    const QString held = sqlite("SELECT value FROM settings WHERE key = 'held_sales'");
+    for (const bool scanner : {false, true}) {
+        SCOPED_TRACE(scanner ? "scanned" : "key by key");
+        bar->deleteMarks()[0]->click();
+        QWidget* ask = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            ask = QApplication::activeModalWidget();
+            return ask && ask->objectName() == "confirmDialog";
+        }));
+        QWidget* focused = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (focused = QApplication::focusWidget()) && focused->window() == ask; }));
+        if (scanner) {
+            QTest::keyClicks(focused, QStringLiteral("6130000000024"));
+        } else {
+            for (const QChar c : QStringLiteral("6130000000024")) {
+                QTest::keyClicks(focused, QString(c));
+                QTest::qWait(120);
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        drain(*db);
+        QTest::qWait(100);
+        EXPECT_EQ(bar->chips().size(), 1);
+        EXPECT_EQ(sqlite("SELECT value FROM settings WHERE key = 'held_sales'"), held);
+    }
+}
+
 // A bad element hides only itself, and the next write keeps the unreadable value aside.
 TEST_F(TillTest, AnUnreadableHeldSaleIsKeptAsideBeforeItIsReplaced) {
     const db::Product cola = product("Cola", 15000);
