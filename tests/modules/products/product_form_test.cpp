@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -948,10 +949,14 @@ TEST_F(ProductFormTest, PicturesOfHiddenFieldsAndTheTakenBarcodeInArabicAndFrenc
         ASSERT_TRUE(f);
         f->nameField()->setText(lang == Lang::Ar ? QStringLiteral("سكر ١ كغ") : QStringLiteral("Sucre 1 kg"));
         f->priceField()->setText(QStringLiteral("95"));
+        // Scrolled to the stock, as the user who types there sees it.
+        auto* scroll = f->findChild<QScrollArea*>();
+        scroll->ensureWidgetVisible(f->findChild<MoneyField*>("productOpening"), 0, 120);
         typeKeys(f->openingField(), QStringLiteral("1-2"), false);
         QTest::keyClick(f->openingField(), Qt::Key_Return);
         shoot(QStringLiteral("product_hidden_1_words") + suffix);
         f->trackBox()->click();
+        scroll->ensureWidgetVisible(f->trackBox(), 0, 120);
         shoot(QStringLiteral("product_hidden_2_untracked") + suffix);
         QTest::keyClick(f->nameField(), Qt::Key_Return);
         ASSERT_TRUE(formClosed());

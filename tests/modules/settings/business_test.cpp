@@ -226,6 +226,9 @@ TEST_F(SettingsTest, PictureOfEnterInTheCompanyFormInArabicAndFrench) {
         auto* form = in<CompanyForm>("business", "companyForm");
         ASSERT_TRUE(form);
         QLineEdit* phone = form->field(QStringLiteral("company_phone"));
+        // Scrolled to the form, as the user who types there sees it.
+        for (QScrollArea* area : screen->findChildren<QScrollArea*>())
+            if (area->isAncestorOf(phone)) area->ensureWidgetVisible(phone, 0, 260);
         phone->setFocus();
         phone->selectAll();
         QTest::keyClicks(phone, QStringLiteral("0550 12 34 56"));
