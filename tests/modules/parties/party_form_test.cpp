@@ -16,6 +16,7 @@
 #include "modules/parties/parties_screen.h"
 #include "modules/parties/party_form.h"
 #include "parties_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel {
 namespace {
@@ -318,17 +319,7 @@ TEST_F(PartyFormTest, EnterInTheDeleteQuestionKeepsThePartyAndWhatWasTyped) {
         QDialog* ask = waitDialog(QStringLiteral("confirmDialog"));
         ASSERT_NE(ask, nullptr);
         ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == ask; }));
-        QWidget* focused = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (focused = QApplication::focusWidget()) && focused->window() == ask; }));
-        if (scanner) {
-            QTest::keyClicks(focused, QStringLiteral("6130000000024"));
-        } else {
-            for (const QChar c : QStringLiteral("6130000000024")) {
-                QTest::keyClicks(focused, QString(c));
-                QTest::qWait(120);
-            }
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(scanInto(ask, QStringLiteral("6130000000024"), scanner));
         ASSERT_TRUE(waitUntil([&] { return dialogNamed(QStringLiteral("confirmDialog")) == nullptr; }));
         drain(*db);
         QTest::qWait(100);

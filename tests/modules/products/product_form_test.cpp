@@ -18,6 +18,7 @@
 #include "modules/pos/till/till_product_model.h"
 #include "modules/pos/till/till_fixture.h"
 #include "modules/products/products_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -789,20 +790,6 @@ TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) 
     EXPECT_EQ(sqlite(row), "100000|60000|90000|80000|2000");
 }
 
-// Types `text` into the focused `field` as a person does, a pause between keys, or as a scanner
-// does, every key at once.
-void typeKeys(QWidget* field, const QString& text, bool scanner) {
-    field->setFocus();
-    if (scanner) {
-        QTest::keyClicks(field, text);
-        return;
-    }
-    for (const QChar c : text) {
-        QTest::keyClicks(field, QString(c));
-        QTest::qWait(120);
-    }
-}
-
 // Fault: a field the form had hidden still decided what it did. "1-2" in Opening stock and Enter
 // showed "Enter a valid number"; once "Track stock" was unticked, Save and Enter did nothing and
 // said nothing (the words were under the hidden field). "5" typed there and then untracked was
@@ -912,10 +899,7 @@ TEST_F(ProductFormTest, AScanWhileTheFormAsksKeepsWhatWasTyped) {
             QDialog* ask = nullptr;
             ASSERT_TRUE(waitUntil([&] { return (ask = dialogNamed(c.question)) != nullptr; }));
             ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == ask; }));
-            QWidget* focused = nullptr;
-            ASSERT_TRUE(waitUntil([&] { return (focused = QApplication::focusWidget()) && focused->window() == ask; }));
-            typeKeys(focused, QStringLiteral("6130000000024"), scanner);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(scanInto(ask, QStringLiteral("6130000000024"), scanner));
             ASSERT_TRUE(waitUntil([&] { return dialogNamed(c.question) == nullptr; }));
             QTest::qWait(100);
             ASSERT_EQ(openForm(), f);
@@ -970,8 +954,7 @@ TEST_F(ProductFormTest, PicturesOfHiddenFieldsAndTheTakenBarcodeInArabicAndFrenc
         QTest::keyClick(f->barcodeField(), Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return dialogNamed("barcodeTakenDialog") != nullptr; }));
         shoot(QStringLiteral("product_barcode_1_taken") + suffix);
-        typeKeys(QApplication::focusWidget(), QStringLiteral("6130000000024"), true);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(scanInto(dialogNamed("barcodeTakenDialog"), QStringLiteral("6130000000024"), true));
         ASSERT_TRUE(waitUntil([&] { return dialogNamed("barcodeTakenDialog") == nullptr; }));
         shoot(QStringLiteral("product_barcode_2_kept") + suffix);
         closeAllDialogs();

@@ -18,6 +18,7 @@
 #include "modules/restaurant/menu_model.h"
 #include "modules/restaurant/order_panel.h"
 #include "modules/restaurant/order_screen.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -221,22 +222,8 @@ TEST_F(OrderScreenTest, EnterInTheCancelQuestionKeepsTheOrder) {
     for (const bool scanner : {false, true}) {
         SCOPED_TRACE(scanner ? "scanned" : "key by key");
         screen->actionsMenu()->actions().back()->trigger();
-        QWidget* ask = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            ask = QApplication::activeModalWidget();
-            return ask && ask->objectName() == "confirmDialog";
-        }));
-        QWidget* focused = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (focused = QApplication::focusWidget()) && focused->window() == ask; }));
-        if (scanner) {
-            QTest::keyClicks(focused, QStringLiteral("6130000000024"));
-        } else {
-            for (const QChar c : QStringLiteral("6130000000024")) {
-                QTest::keyClicks(focused, QString(c));
-                QTest::qWait(120);
-            }
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* ask = waitForQuestion(QStringLiteral("confirmDialog"));
+        ASSERT_TRUE(ask && scanInto(ask, QStringLiteral("6130000000024"), scanner));
         ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
         drain(*db);
         QTest::qWait(100);

@@ -16,6 +16,7 @@
 #include "app/theme/ui_language.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/business_sections.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -193,17 +194,9 @@ TEST_F(SettingsTest, EnterInAnyCompanyFieldSavesTheForm) {
             other->setFocus();
             other->selectAll();
             QTest::keyClicks(other, otherText);
-            field->setFocus();
             field->selectAll();
             const QString typed = QString::fromUtf8(c.typed) + (scanner ? QStringLiteral(" ") : QString());
-            if (scanner) {
-                QTest::keyClicks(field, typed);
-            } else {
-                for (const QChar ch : typed) {
-                    QTest::keyClicks(field, QString(ch));
-                    QTest::qWait(60);
-                }
-            }
+            typeKeys(field, typed, scanner);
             QTest::keyClick(field, Qt::Key_Return);
             ASSERT_TRUE(waitUntil([&] { return stored(key) == typed.trimmed(); })) << stored(key).toStdString();
             EXPECT_EQ(stored(other->objectName()), otherText);

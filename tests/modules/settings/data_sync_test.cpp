@@ -36,6 +36,7 @@
 #include "settings_fixture.h"
 #include "support/small_file_system.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -365,15 +366,7 @@ TEST_F(DataSyncTest, EnterInTheClientsFieldsConnectsAsTheButtonDoes) {
             auto* field = screen->findChild<QLineEdit*>(QString::fromLatin1(name));
             ASSERT_TRUE(field);
             field->clear();
-            field->setFocus();
-            if (c.atOnce) {
-                QTest::keyClicks(field, QString::fromLatin1(text));
-            } else {
-                for (const char ch : std::string(text)) {
-                    QTest::keyClicks(field, QString(QLatin1Char(ch)));
-                    QTest::qWait(60);
-                }
-            }
+            typeKeys(field, QString::fromLatin1(text), c.atOnce);
             if (QLatin1String(name) == QLatin1String(c.field)) enterIn = field;
         }
         QTest::keyClick(enterIn, Qt::Key_Return);
