@@ -5,7 +5,15 @@
 
 namespace vantrel {
 
-bool shownOnForm(const QWidget* field, const QWidget* form) { return field == form || field->isVisibleTo(form); }
+bool shownOnForm(const QWidget* field, const QWidget* form) {
+    // Hidden by the form's own choice only: a widget just made or moved to another column is
+    // hidden too until its parent's layout shows it a moment later, and that one the user sees.
+    for (const QWidget* w = field; w != nullptr && w != form; w = w->parentWidget()) {
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
+        if (w->isWindow()) break;
+    }
+    return true;
+}
 
 bool validateForm(QWidget* form) {
     bool allValid = true;

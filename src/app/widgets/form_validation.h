@@ -16,7 +16,8 @@ namespace vantrel {
 bool validateForm(QWidget* form);
 
 // Whether `field` shows on `form` as far as the form decides: neither it nor a widget between
-// them is hidden (the form itself may not be on screen yet).
+// them was hidden (hide(), setVisible(false)). The form itself may not be on screen yet, and a
+// field just added waits for its layout to show it: both count as shown.
 bool shownOnForm(const QWidget* field, const QWidget* form);
 
 }  // namespace vantrel
