@@ -346,7 +346,7 @@ void PartyForm::remove() {
     continueOn(this, requirePermission(this, scope_, Permission::deleteRecords))
         .then([this](bool allowed) {
             if (!allowed) return QtFuture::makeReadyFuture(false);
-            return confirmDialog(this, currentL()(texts::partyDeleteAsk));
+            return confirmDialog(this, currentL()(texts::partyDeleteAsk), EnterAnswers::cancel);
         })
         .then([this, id, scope](bool confirmed) {
             if (!confirmed) return QtFuture::makeReadyFuture(false);

@@ -341,6 +341,8 @@ _DevicePanel::_DevicePanel(AppScope* scope, QWidget* parent) : QWidget(parent), 
     column->addLayout(statusRow(scope_, button_, this));
 
     connect(button_, &QPushButton::clicked, this, &_DevicePanel::_connect);
+    // Enter in the address, the code or the letter writes them and connects, as the button does.
+    for (QLineEdit* f : {host_, code_, letter_}) connect(f, &QLineEdit::returnPressed, this, &_DevicePanel::_connect);
     connect(&scope_->syncStatus(), &ObservableBase::changed, this, &_DevicePanel::showStatus);
     // The fields keep what the user types; but a letter replaced because another PC of the shop
     // uses it is shown, or the next "Sync now" would write the taken letter back.

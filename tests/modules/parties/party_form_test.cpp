@@ -310,6 +310,32 @@ TEST_F(PartyFormTest, DeleteAsksThenUndoBringsThePartyBackWithItsBalance) {
     ASSERT_TRUE(waitUntil([&] { return scope->balances().value().value(ali.id) == 150000; }));
 }
 
+// Fault: "Delete this item?" asked from the form took Enter as Confirm: a scan's Enter (or a
+// person's) deleted the party and dropped what was typed in its form. Enter now keeps both; only a
+// click on Confirm deletes. Typed key by key and as a scanner does (all keys at once).
+TEST_F(PartyFormTest, EnterInTheDeleteQuestionKeepsThePartyAndWhatWasTyped) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"));
+    PartyForm* form = openForm(db::partyKinds::customer, ali);
+    ASSERT_NE(form, nullptr);
+    for (const bool scanner : {false, true}) {
+        SCOPED_TRACE(scanner ? "scanned" : "key by key");
+        form->phoneField()->clear();
+        QTest::keyClicks(form->phoneField(), QStringLiteral("0550 11 22 33"));
+        QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
+        QDialog* ask = waitDialog(QStringLiteral("confirmDialog"));
+        ASSERT_NE(ask, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == ask; }));
+        ASSERT_TRUE(scanInto(ask, QStringLiteral("6130000000024"), scanner));
+        ASSERT_TRUE(waitUntil([&] { return dialogNamed(QStringLiteral("confirmDialog")) == nullptr; }));
+        drain(*db);
+        QTest::qWait(100);
+        EXPECT_FALSE(result.isFinished());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->phoneField()->text(), "0550 11 22 33");
+        EXPECT_EQ(sqlite("SELECT deleted_at IS NULL FROM parties"), "1");
+    }
+}
+
 TEST_F(PartyFormTest, AClerkWithoutTheRightSeesThePartyButCannotSaveOrDeleteIt) {
     const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"));
     signInAs(QStringLiteral("clerk"));

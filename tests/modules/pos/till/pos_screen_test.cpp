@@ -18,6 +18,7 @@
 #include "modules/pos/till/till_fixture.h"
 #include "modules/pos/till/till_product_model.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -259,6 +260,31 @@ TEST_F(TillTest, HoldsAreNumberedAndKeptByteExact) {
     till->holdCart();
     ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 2; }));
     EXPECT_TRUE(bar->chips()[1]->text().startsWith("Customer 3 · "));
+}
+
+// Fault: "Delete this item?" over a held sale took Enter as Confirm, so the next scan at the till
+// (its code and Enter) deleted the held customer's cart. Enter there now keeps it, whether the code
+// comes at once (a scanner) or key by key; only a click on Confirm deletes.
+TEST_F(TillTest, AScanWhileDeletingAHeldSaleIsAskedKeepsIt) {
+    const db::Product cola = product("Cola", 15000);
+    openTill();
+    CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
+    HeldBar* bar = till->cartPanel()->heldBar();
+    cart.add(cola, 2000);
+    till->holdCart();
+    ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 1; }));
+    const QString held = sqlite("SELECT value FROM settings WHERE key = 'held_sales'");
+    for (const bool scanner : {false, true}) {
+        SCOPED_TRACE(scanner ? "scanned" : "key by key");
+        bar->deleteMarks()[0]->click();
+        QWidget* ask = waitForQuestion(QStringLiteral("confirmDialog"));
+        ASSERT_TRUE(ask && scanInto(ask, QStringLiteral("6130000000024"), scanner));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        drain(*db);
+        QTest::qWait(100);
+        EXPECT_EQ(bar->chips().size(), 1);
+        EXPECT_EQ(sqlite("SELECT value FROM settings WHERE key = 'held_sales'"), held);
+    }
 }
 
 // A bad element hides only itself, and the next write keeps the unreadable value aside.
