@@ -615,7 +615,7 @@ TEST(StartUp, TryAgainOpensAStoreOnceTheUserMayReadItAgain) {
     }
     QFile::setPermissions(annexeFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->title.toStdString(), "تعذر فتح المتجر");
+    EXPECT_EQ(first->title.toStdString(), "تعذر فتح المحل");
     EXPECT_EQ(first->direction, Qt::RightToLeft);
     EXPECT_TRUE(first->programLook);
     EXPECT_EQ(first->store.toStdString(), "Annexe");
@@ -624,7 +624,7 @@ TEST(StartUp, TryAgainOpensAStoreOnceTheUserMayReadItAgain) {
     EXPECT_EQ(first->otherStores.join(u'|').toStdString(), "Épicerie Amina");
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->reason.toStdString(), first->reason.toStdString());
-    EXPECT_EQ(told.toStdString(), "ما زال فتح المتجر متعذرًا.");
+    EXPECT_EQ(told.toStdString(), "ما زال فتح المحل متعذرًا.");
     EXPECT_EQ(opened.toStdString(), "store_0badf00d");
     EXPECT_EQ(TwoStores::startsWith().toStdString(), "store_0badf00d");
 }

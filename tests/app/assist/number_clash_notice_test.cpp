@@ -160,9 +160,11 @@ TEST_F(NumberClashNoticeTest, TheNoticeSaysHowManyDocumentsCarryTheNumberInEachL
     QJsonArray rows;
     int64_t at = 1765792800;
     for (const Number& n : numbers)
-        for (const Issued& d : n.documents)
-            rows.append(receiptRecord(QStringLiteral("r-%1").arg(at), QString::fromLatin1(d.device), d.total, at++,
+        for (const Issued& d : n.documents) {
+            const int64_t stamp = at++;
+            rows.append(receiptRecord(QStringLiteral("r-%1").arg(stamp), QString::fromLatin1(d.device), d.total, stamp,
                                       QString::fromLatin1(n.number)));
+        }
     await(replication.apply(rows, false));
     ASSERT_TRUE(waitUntil([&] { return model.notices().value().size() == 3; }));
 
