@@ -2,6 +2,8 @@
 // Work that leaves the calling thread for the global thread pool (key derivations, long file
 // reads) and comes back as a QFuture.
 
+#include "core/async/thread_crypto.h"
+
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
@@ -32,6 +34,8 @@ auto offThread(F f) -> QFuture<std::invoke_result_t<F&>> {
         } catch (...) {
             promise->setException(std::current_exception());
         }
+        // A pool thread may end at any time after its last task; it ends holding nothing of OpenSSL's.
+        releaseThreadCrypto();
         promise->finish();
     });
     return future;

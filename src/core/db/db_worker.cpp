@@ -1,5 +1,6 @@
 #include "core/db/db_worker.h"
 
+#include "core/async/thread_crypto.h"
 #include "core/db/db_errors.h"
 #include "core/db/live_query.h"
 
@@ -203,6 +204,7 @@ void DbWorker::run() {
         if (stop_ && queue_.empty()) break;
     }
     session_ = nullptr;
+    releaseThreadCrypto();  // work on this store may have drawn random bytes through OpenSSL
 }
 
 }  // namespace vantrel::db
