@@ -28,10 +28,11 @@
 #include "bench_screen_main.h"
 #include "bench_support.h"
 #include "core/db/app_database.h"
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/session.h"
 #include "core/services/backup_service.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "old_stores.h"
 
 using namespace vantrel;
@@ -44,7 +45,7 @@ const QString kStore = QStringLiteral("undecided");
 int64_t listedIn(db::Session& s) {
     return s.queryOne(QStringLiteral("SELECT COALESCE((SELECT json_array_length(value) FROM settings WHERE key = ?), 0) "
                                      "AS v"),
-                      {QString::fromLatin1(db::creditNotesToLinkKey)})
+                      {QString::fromLatin1(db::undecidedCreditNotesKey)})
         ->integer(QStringLiteral("v"));
 }
 
@@ -56,7 +57,7 @@ void makeStore() {
                                     s.execute(QStringLiteral("UPDATE settings SET value = (SELECT json_group_array(json(value)) "
                                                              "FROM (SELECT value FROM json_each(settings.value) ORDER BY key "
                                                              "LIMIT ?)) WHERE key = ?"),
-                                              {kUndecided, QString::fromLatin1(db::creditNotesToLinkKey)});
+                                              {kUndecided, QString::fromLatin1(db::undecidedCreditNotesKey)});
                                     return listedIn(s);
                                 })
                                .result();
@@ -78,7 +79,7 @@ struct OpenStore {
     }
     int64_t undecided() {
         int64_t n = 0;
-        for (const ReturnConflict& c : NoticesModel::of(&scope).returnCases().value())
+        for (const ReturnCase& c : NoticesModel::of(&scope).returnCases().value())
             n += inReturnCaseGroup(c, ReturnCaseGroup::Undecided) ? 1 : 0;
         return n;
     }
@@ -106,12 +107,12 @@ void closeList(ReturnCasesDialog* list) {
 
 void BM_NoticesReadOfReturnCases(benchmark::State& state) {
     OpenStore& store = openStore();
-    const QDateTime since = QDateTime::fromSecsSinceEpoch(bench::kOldShopNow - returnConflictDays * 86400, Qt::UTC);
+    const QDateTime since = QDateTime::fromSecsSinceEpoch(bench::kOldShopNow - returnCaseDays * 86400, Qt::UTC);
     double cpu = 0, told = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(store.db);
-        const std::vector<ReturnConflict> found =
-            store.db.run([since](db::Session& s) { return returnConflictsIn(s, since); }).result();
+        const std::vector<ReturnCase> found =
+            store.db.run([since](db::Session& s) { return returnCasesIn(s, since); }).result();
         cpu += bench::workerCpuMs(store.db) - before;
         told += static_cast<double>(found.size());
         benchmark::DoNotOptimize(found);
@@ -213,11 +214,11 @@ void BM_CheckTheData(benchmark::State& state) {
         const HealthReport report = store.db.run([](db::Session& s) { return BackupService::checkIn(s); }).result();
         ReturnCasePanel panel(&store.scope);
         panel.resize(900, 560);
-        panel.setCases(report.returnConflicts);
+        panel.setCases(report.returnCases);
         panel.show();
         if (!bench::waitFor([&] { return panel.isLoaded(); })) state.SkipWithError("the cases never showed");
         panel.repaint();
-        cases += static_cast<double>(report.returnConflicts.size());
+        cases += static_cast<double>(report.returnCases.size());
     }
     state.counters["cases"] = benchmark::Counter(cases, benchmark::Counter::kAvgIterations);
 }

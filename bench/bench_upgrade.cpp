@@ -27,12 +27,13 @@
 #include "bench_screen_main.h"
 #include "bench_support.h"
 #include "core/db/app_database.h"
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/schema.h"
 #include "core/db/session.h"
 #include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "core/services/shop_service.h"
 #include "old_stores.h"
 
@@ -160,7 +161,7 @@ db::Document guardedSale(db::AppDatabase& store, bool newest = false) {
         if (newest)
             return *s.documents().selectOne(QStringLiteral(
                 "id = (SELECT id FROM documents WHERE kind IN ('receipt', 'invoice') ORDER BY created_at DESC LIMIT 1)"));
-        const QString listed = s.setting(QString::fromLatin1(db::creditNotesToLinkKey)).value_or(QString());
+        const QString listed = s.setting(QString::fromLatin1(db::undecidedCreditNotesKey)).value_or(QString());
         const auto row = s.queryOne(QStringLiteral("SELECT json_extract(value, '$.sales[0]') AS sale FROM json_each(?) "
                                                    "LIMIT 1 OFFSET (json_array_length(?) / 2)"),
                                     {listed, listed});
@@ -175,7 +176,7 @@ void BM_GuardOfOneSale(benchmark::State& state) {
     double cpu = 0, asked = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(store);
-        const std::vector<UndecidedCreditNote> found =
+        const std::vector<CreditNoteGoods> found =
             store.run([sale](db::Session& s) { return creditNotesGuardingSaleIn(s, sale); }).result();
         cpu += bench::workerCpuMs(store) - before;
         asked += static_cast<double>(found.size());
@@ -246,8 +247,8 @@ void BM_NoticesOfReturns(benchmark::State& state) {
     double cpu = 0, told = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(store);
-        const std::vector<ReturnConflict> found =
-            store.run([since](db::Session& s) { return returnConflictsIn(s, since); }).result();
+        const std::vector<ReturnCase> found =
+            store.run([since](db::Session& s) { return returnCasesIn(s, since); }).result();
         cpu += bench::workerCpuMs(store) - before;
         told += static_cast<double>(found.size());
         benchmark::DoNotOptimize(found);
@@ -267,11 +268,11 @@ void BM_SaleWithNotices(benchmark::State& state) {
         return *s.products().selectOne(QStringLiteral("\"id\" = (SELECT MAX(id) FROM products)"));
     }).result();
     ShopService shop(store, QStringLiteral("pc-a"));
-    std::unique_ptr<db::LiveQuery<std::vector<ReturnConflict>>> notices;
+    std::unique_ptr<db::LiveQuery<std::vector<ReturnCase>>> notices;
     int reads = 0;
     if (following) {
         // The notices look back from the old shop's last day.
-        notices.reset(watchReturnConflicts(
+        notices.reset(watchReturnCases(
             store, [] { return QDateTime::fromSecsSinceEpoch(bench::kOldShopNow, Qt::UTC); }, nullptr));
         QObject::connect(notices.get(), &db::LiveQueryBase::changed, [&reads] { ++reads; });
         if (!bench::waitFor([&] { return reads > 0; })) state.SkipWithError("the notices never read the returns");

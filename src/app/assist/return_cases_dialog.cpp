@@ -15,14 +15,15 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
+#include "core/services/undecided_credit_notes.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
 #include "l10n/common_texts.h"
 #include "l10n/credit_note_list_texts.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 
 namespace vantrel {
 
@@ -47,9 +48,9 @@ ReturnCasesDialog::ReturnCasesDialog(AppScope* scope, ReturnCaseGroup group, QWi
     column->addLayout(footer);
     if (group == ReturnCaseGroup::Undecided) addTieEachToOwnCustomersSale(scope);
     // The cases of the group as the notices have them now, and each new list while open.
-    NoticesModel::of(scope).returnCases().follow(this, [this, group](const std::vector<ReturnConflict>& all) {
-        std::vector<ReturnConflict> mine;
-        for (const ReturnConflict& c : all)
+    NoticesModel::of(scope).returnCases().follow(this, [this, group](const std::vector<ReturnCase>& all) {
+        std::vector<ReturnCase> mine;
+        for (const ReturnCase& c : all)
             if (inReturnCaseGroup(c, group)) mine.push_back(c);
         panel_->setCases(std::move(mine));
     });

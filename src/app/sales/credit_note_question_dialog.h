@@ -24,6 +24,6 @@ QFuture<std::optional<CreditNoteAnswers>> askCreditNoteQuestion(QWidget* context
                                                                 const CreditNoteQuestionException& question);
 
 // The question's sentence about one credit note, in the user's language.
-QString creditNoteQuestionText(const UndecidedCreditNote& note, const QString& saleNumber);
+QString creditNoteQuestionText(const CreditNoteGoods& note, const QString& saleNumber);
 
 }  // namespace vantrel

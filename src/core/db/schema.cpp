@@ -4,11 +4,11 @@
 #include "core/db/db_errors.h"
 #include "core/db/large_cache.h"
 #include "core/db/report_sums.h"
-#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/db/stored_bound_guard.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/all_tables.h"
+#include "core/db/upgrade_steps.h"
 
 #include <QString>
 
@@ -182,9 +182,12 @@ void upgrade(Session& s, int from, bool rows) {
         case Op::DomainIndexes:
             domainIndexes(s);
             break;
-        case Op::LinkReturns:
-            linkCreditNotes(s);
+        case Op::LinkReturns: {
+            const auto& link = upgradeSteps().linkOlderCreditNotes;
+            if (!link) throw StateException(QStringLiteral("the shop's upgrade steps were not handed in"));
+            link(s);
             break;
+        }
         }
     }
 }

@@ -553,10 +553,10 @@ void _DataCare::_check() {
             column->addWidget(scroll);
             // The cases of returns, however many, as the rows of one list: each credit note with its
             // goods, what to do, and its sales as whole buttons; the list scrolls and searches.
-            const bool cases = !report.returnConflicts.empty();
+            const bool cases = !report.returnCases.empty();
             if (cases) {
                 auto* panel = new ReturnCasePanel(scope_, dialog);
-                panel->setCases(report.returnConflicts);
+                panel->setCases(report.returnCases);
                 column->addWidget(panel, 1);
                 // The other findings above it, as tall as their lines up to a few of them.
                 scroll->setVisible(said > 0);

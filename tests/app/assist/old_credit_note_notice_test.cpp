@@ -20,7 +20,7 @@
 #include "core/db/session.h"
 #include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 #include "support/old_shop.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"

@@ -26,17 +26,17 @@ constexpr int kNotes = 1000;
 
 CreditNoteQuestionException thousandCreditNotes() {
     const QStringList customers{QStringLiteral("Nadia Benali"), QStringLiteral("Tom"), QStringLiteral("نادية")};
-    std::vector<UndecidedCreditNote> notes;
+    std::vector<CreditNoteGoods> notes;
     for (int i = 1; i <= kNotes; ++i) {
-        UndecidedCreditNote n;
+        CreditNoteGoods n;
         n.id = QStringLiteral("c%1").arg(i);
         n.number = QStringLiteral("AV-2026-%1").arg(i, 4, 10, QLatin1Char('0'));
-        n.date = QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC).addSecs(i * 60);
+        n.date = QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC).addSecs(i * 60).toSecsSinceEpoch();
         if (i % 4 != 0) n.partyName = customers[i % 3];  // every fourth a walk-in's
-        n.goods = {{QStringLiteral("Milk"), 1000, 12000}};
-        if (i % 5 == 0) n.goods.push_back({QStringLiteral("Confiture d'abricot extra 450 g"), 2000, 26000});
+        n.lines = {{QStringLiteral("Milk"), 1000, 12000}};
+        if (i % 5 == 0) n.lines.push_back({QStringLiteral("Confiture d'abricot extra 450 g"), 2000, 26000});
         n.total = 0;
-        for (const auto& g : n.goods) n.total += g.qty / 1000 * g.unitPrice;
+        for (const auto& g : n.lines) n.total += g.qty / 1000 * g.unitPrice;
         notes.push_back(std::move(n));
     }
     return CreditNoteQuestionException(QStringLiteral("s42"), QStringLiteral("TK-2026-0042"), std::move(notes));

@@ -199,9 +199,9 @@ protected:
     // "asks about AV-2026-0003 (1 Coffee 48000)": the credit notes a question names, with their goods.
     static QString asked(const CreditNoteQuestionException& e) {
         QStringList notes;
-        for (const UndecidedCreditNote& c : e.creditNotes()) {
+        for (const CreditNoteGoods& c : e.creditNotes()) {
             QStringList goods;
-            for (const UndecidedCreditNote::Goods& g : c.goods)
+            for (const CreditNoteGoods::Line& g : c.lines)
                 goods << QStringLiteral("%1 %2 %3").arg(g.qty / 1000).arg(g.name).arg(g.unitPrice);
             notes << c.number + QStringLiteral(" (") + goods.join(QStringLiteral(", ")) + QLatin1Char(')');
         }

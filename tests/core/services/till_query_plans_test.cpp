@@ -4,12 +4,13 @@
 // really run are recorded and handed to EXPLAIN QUERY PLAN on a store with every query index, so
 // an index added later that takes over one of them (as one led by `deleted_at` once did for scale
 // codes) fails here instead of at the till.
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/schema.h"
 #include "core/services/document_service.h"
 #include "core/services/global_search.h"
 #include "core/services/listed_products.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "core/services/till_catalog.h"
 #include "shop_fixture.h"
 
@@ -272,11 +273,11 @@ TEST_F(TillQueryPlans, ReturnsCheckFindsEachSalesCreditNotesThroughTheSale) {
                                  "'Article', 1000, 1000, 1000, 0, sale_id || '-0' FROM documents "
                                  "WHERE kind = 'credit_note'"));
     });
-    std::vector<ReturnConflict> found;
-    const QDateTime since = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).addDays(-returnConflictDays);
-    const auto plans = plansOf([&] { found = sync([since](db::Session& s) { return returnConflictsIn(s, since); }); });
+    std::vector<ReturnCase> found;
+    const QDateTime since = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).addDays(-returnCaseDays);
+    const auto plans = plansOf([&] { found = sync([since](db::Session& s) { return returnCasesIn(s, since); }); });
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].kind, ReturnConflict::Kind::ReturnedTwice);
+    EXPECT_EQ(found[0].kind, ReturnCase::Kind::ReturnedTwice);
     EXPECT_EQ(found[0].creditNotes, (QStringList{QStringLiteral("AV-0001"), QStringLiteral("AVB-1")}));
     EXPECT_TRUE(anyUses(plans, QStringLiteral("idx_doc_sale_live"))) << texts(plans);
     for (const Plan& p : plans) {
@@ -328,7 +329,7 @@ TEST_F(TillQueryPlans, ReturnLookupsReadOnlyTheSalesOwnCreditNotes) {
     });
 
     // The older credit notes found their sale and its line.
-    const auto linking = plansOf([&] { sync([](db::Session& s) { db::linkCreditNotes(s); }); });
+    const auto linking = plansOf([&] { sync([](db::Session& s) { linkOlderCreditNotesIn(s); }); });
     EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("id LIKE 'c%' AND sale_id = 's' || substr(id, 2)")), 400);
     EXPECT_EQ(count(QStringLiteral("document_lines"), QStringLiteral("id = 'c0599-0' AND source_line_id = 's0599-0'")), 1);
     for (const Plan& p : plansMatching(linking, QStringLiteral("SUM\\(l.qty\\)"))) {

@@ -7,7 +7,7 @@
 
 #include "report_lines.h"
 #include "core/db/session.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 #include "painted_rows_checks.h"
 #include "settings_fixture.h"
 #include "support/test_support.h"

@@ -1,0 +1,319 @@
+#include "core/services/undecided_credit_notes.h"
+
+#include "core/db/app_database.h"
+#include "core/db/clocked_database_calls.h"
+#include "core/db/session.h"
+#include "core/db/table_sql.h"
+#include "core/db/tables/audit_log.h"
+#include "core/db/tables/documents.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/service_errors.h"
+#include "core/services/undecided_credit_note_match.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+using namespace vantrel::undecided;
+using db::AppDatabase;
+using db::ClockedDatabase;
+using db::Document;
+namespace documentKinds = db::documentKinds;
+namespace documentStatuses = db::documentStatuses;
+using db::jsonList;
+
+std::vector<UndecidedCreditNote> undecidedCreditNotesIn(Session& s, UndecidedCreditNotesRead* read) {
+    if (read) *read = {};
+    const std::vector<db::UndecidedListEntry> listed = db::undecidedListIn(s);
+    if (listed.empty()) return {};
+    QSet<QString> named;
+    QStringList notes;
+    for (const db::UndecidedListEntry& c : listed) {
+        named.insert(c.id);
+        for (const QString& sale : c.sales) named.insert(sale);
+        notes << c.id;
+    }
+    // Which of them still stand: the credit notes final, live and of no sale, the sales live and
+    // final or cancelled; with their numbers. Read by their ids: through the index of kind and
+    // status, as the planner chose, this read every sale of the store after every sale.
+    struct Standing {
+        int64_t at = 0;
+        bool cancelled = false;
+        int64_t changedAt = 0;
+    };
+    QHash<QString, Standing> standing;
+    standing.reserve(named.size());
+    s.forEach(QStringLiteral("SELECT id, created_at, status, updated_at, number FROM documents WHERE id IN (SELECT value "
+                             "FROM json_each(?)) AND deleted_at IS NULL AND ((+status IN ('final', 'cancelled') AND "
+                             "+kind IN ('receipt', 'invoice')) OR (+status = 'final' AND +kind = 'credit_note' AND "
+                             "sale_id IS NULL))"),
+              {jsonList(QStringList(named.cbegin(), named.cend()))}, [&](const ResultRow& r) {
+                  const QString id = r.text(QStringLiteral("id"));
+                  standing.insert(id, {r.integer(QStringLiteral("created_at")),
+                                       r.text(QStringLiteral("status")) == QLatin1String("cancelled"),
+                                       r.integer(QStringLiteral("updated_at"))});
+                  if (read) read->numbers.insert(id, r.text(QStringLiteral("number")));
+                  return true;
+              });
+    if (read) read->named = named;
+    QSet<QString> sales;
+    for (const db::UndecidedListEntry& c : listed)
+        for (const QString& sale : c.sales)
+            if (const auto it = standing.constFind(sale); it != standing.constEnd() && !it->cancelled) sales.insert(sale);
+    const QSet<QString> returnedFrom = returnedFromOf(s, sales);
+    const QHash<QString, QSet<QString>> notFor = notMadeForOf(s, notes);
+    std::vector<UndecidedCreditNote> out;
+    QSet<QString> seen;
+    for (const db::UndecidedListEntry& c : listed) {
+        const auto note = standing.constFind(c.id);
+        if (note == standing.constEnd() || note->cancelled || seen.contains(c.id)) continue;
+        seen.insert(c.id);
+        const QSet<QString> said = notFor.value(c.id);
+        UndecidedCreditNote one;
+        one.creditNoteId = c.id;
+        std::optional<std::vector<Line>> back;
+        int saidOff = 0;
+        for (const QString& sale : c.sales) {
+            if (said.contains(sale)) {
+                ++saidOff;
+                continue;
+            }
+            const auto found = standing.constFind(sale);
+            if (found == standing.constEnd()) continue;  // gone
+            if (found->cancelled) {
+                // Cancelled before the credit note was made: it could not bring it back.
+                if (found->changedAt > note->at) one.cancelledSaleIds << sale;
+                continue;
+            }
+            if (returnedFrom.contains(sale)) {
+                if (!back) back = linesOf(s, c.id, false);
+                if (!holds(s, sale, *back, std::nullopt)) {
+                    one.spentSaleIds << sale;
+                    continue;
+                }
+            }
+            one.saleIds << sale;
+        }
+        // Every kept sale answered for: nothing is left to decide, and it counts against no sale.
+        if (one.saleIds.isEmpty() && one.spentSaleIds.isEmpty() && one.cancelledSaleIds.isEmpty() &&
+            std::all_of(c.sales.cbegin(), c.sales.cend(), [&said](const QString& sale) { return said.contains(sale); }))
+            continue;
+        // Of the sales not kept, those a user answered for count off too.
+        saidOff += static_cast<int>(std::count_if(said.cbegin(), said.cend(),
+                                                  [&c](const QString& sale) { return !c.sales.contains(sale); }));
+        one.salesTotal = std::max<int>(static_cast<int>(one.saleIds.size() + one.spentSaleIds.size() +
+                                                        one.cancelledSaleIds.size()),
+                                       c.total - saidOff);
+        out.push_back(std::move(one));
+    }
+    std::stable_sort(out.begin(), out.end(), [&](const UndecidedCreditNote& a, const UndecidedCreditNote& b) {
+        const int64_t ta = standing.value(a.creditNoteId).at, tb = standing.value(b.creditNoteId).at;
+        return ta != tb ? ta < tb : a.creditNoteId < b.creditNoteId;
+    });
+    return out;
+}
+
+QStringList creditNotesGuardingIn(Session& s, const QString& saleId) {
+    const auto sale = s.queryOne(QStringLiteral("SELECT created_at FROM documents WHERE id = ?"), {saleId});
+    if (!sale) return {};
+    const std::vector<Line> sold = linesOf(s, saleId, false);
+    if (sold.empty()) return {};
+    QStringList prices;
+    for (const Line& l : sold) prices << QString::number(l.unitPrice);
+    // The credit notes naming no sale made since the sale (idx_doc_unlinked_credit, which holds only
+    // them: left to choose, the planner read every final credit note through idx_doc_invoice_due),
+    // holding a line at one of its prices; then each one's lines, all in one read, weighed whole. A
+    // sale made after every such credit note (the till's every sale, once a store is upgraded)
+    // reads nothing.
+    QStringList found;
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT DISTINCT c.id AS id, c.created_at AS at FROM documents c INDEXED BY "
+                            "idx_doc_unlinked_credit CROSS JOIN document_lines l ON l.document_id = c.id WHERE c.kind = "
+                            "'credit_note' AND c.sale_id IS NULL AND c.created_at >= ? AND c.status = 'final' AND "
+                            "c.deleted_at IS NULL AND l.deleted_at IS NULL AND l.unit_price IN (SELECT CAST(value AS "
+                            "INTEGER) FROM json_each(?)) ORDER BY at, id"),
+             {sale->integer(QStringLiteral("created_at")), jsonList(prices)}))
+        found << r.text(QStringLiteral("id"));
+    if (found.isEmpty()) return found;
+    QHash<QString, std::vector<Line>> back;
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT document_id, id, product_id, label, unit_price, qty FROM document_lines WHERE "
+                            "document_id IN (SELECT value FROM json_each(?)) AND deleted_at IS NULL ORDER BY "
+                            "document_id, position, id"),
+             {jsonList(found)}))
+        back[r.text(QStringLiteral("document_id"))].push_back(
+            {r.text(QStringLiteral("id")),
+             r.isNull(QStringLiteral("product_id")) ? QString() : r.text(QStringLiteral("product_id")),
+             r.text(QStringLiteral("label")), r.integer(QStringLiteral("unit_price")), r.integer(QStringLiteral("qty"))});
+    found.removeIf([&](const QString& id) { return !everHeld(sold, back.value(id)); });
+    if (found.isEmpty()) return found;
+    // Only those the links left undecided (a credit note a user made in the editor for no sale, as a
+    // goodwill credit, guards nothing), and not answered for this sale.
+    const QSet<QString> listed = db::undecidedListIdsIn(s);
+    const QHash<QString, QSet<QString>> notFor = notMadeForOf(s, found);
+    found.removeIf([&](const QString& id) { return !listed.contains(id) || notFor.value(id).contains(saleId); });
+    return found;
+}
+
+namespace {
+
+// The sales of the credit note's own party (none for a walk-in credit note) that could hold it,
+// final and able to hold it now, the earliest first: what "tie each to its own customer's sale"
+// weighs.
+QStringList ownPartySalesHoldingIn(Session& s, const QString& creditNoteId) {
+    const auto note =
+        s.queryOne(QStringLiteral("SELECT party_id, created_at FROM documents WHERE id = ?"), {creditNoteId});
+    if (!note || note->isNull(QStringLiteral("party_id"))) return {};
+    const std::vector<Line> back = linesOf(s, creditNoteId, false);
+    SalesOfPartyGoods known;
+    const MadeAt made{note->integer(QStringLiteral("created_at")), creditNoteId};
+    QStringList out = ownPartySales(s, known, note->value(QStringLiteral("party_id")), back, made,
+                                    notMadeForOf(s, {creditNoteId}).value(creditNoteId));
+    out.removeIf([&](const QString& sale) {
+        return !s.queryOne(QStringLiteral("SELECT 1 AS one FROM documents WHERE id = ? AND status = 'final' AND "
+                                          "deleted_at IS NULL"),
+                           {sale}) ||
+               !holds(s, sale, back, std::nullopt);
+    });
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& creditNoteId) {
+    return holds(s, saleId, linesOf(s, creditNoteId, false), std::nullopt);
+}
+
+QStringList creditNotesBeyondRoomIn(Session& s, const QString& saleId, const QHash<QString, int64_t>& taking,
+                                    const QStringList& creditNoteIds) {
+    if (creditNoteIds.isEmpty()) return {};
+    const std::vector<Line> sold = linesOf(s, saleId, false);
+    if (sold.empty()) return {};
+    // The sale's goods: each sold line counted in the first line of the same goods, with the room
+    // left of it once its final credit notes and `taking` came back.
+    const QHash<QString, int64_t> taken = takenOf(s, saleId);
+    std::vector<std::size_t> goodsOf(sold.size());
+    std::vector<int64_t> room(sold.size(), 0);
+    std::vector<bool> touched(sold.size(), false);
+    for (std::size_t i = 0; i < sold.size(); ++i) {
+        std::size_t g = 0;
+        while (g < i && !sameGoods(sold[i], sold[g])) ++g;
+        goodsOf[i] = g;
+        const int64_t given = taking.value(sold[i].id, 0);
+        room[g] += std::max<int64_t>(0, sold[i].qty - taken.value(sold[i].id, 0) - given);
+        if (given > 0) touched[g] = true;
+    }
+    // What the credit notes would bring back of each of those goods, all of them counted against
+    // this sale; their lines in one read.
+    QHash<QString, std::vector<std::size_t>> goodsOfNote;
+    std::vector<int64_t> wanted(sold.size(), 0);
+    for (const ResultRow& r : s.query(
+             QStringLiteral("SELECT document_id, id, product_id, label, unit_price, qty FROM document_lines WHERE "
+                            "document_id IN (SELECT value FROM json_each(?)) AND deleted_at IS NULL"),
+             {jsonList(creditNoteIds)})) {
+        const Line back{r.text(QStringLiteral("id")),
+                        r.isNull(QStringLiteral("product_id")) ? QString() : r.text(QStringLiteral("product_id")),
+                        r.text(QStringLiteral("label")), r.integer(QStringLiteral("unit_price")),
+                        r.integer(QStringLiteral("qty"))};
+        const auto match = std::find_if(sold.begin(), sold.end(), [&](const Line& l) { return sameGoods(back, l); });
+        if (match == sold.end()) continue;
+        const std::size_t g = goodsOf[static_cast<std::size_t>(match - sold.begin())];
+        wanted[g] += back.qty;
+        goodsOfNote[r.text(QStringLiteral("document_id"))].push_back(g);
+    }
+    // Only the goods this return gives back can come back twice through it; of those, the ones
+    // whose room the credit notes together overrun.
+    std::vector<bool> overrun(sold.size(), false);
+    for (std::size_t g = 0; g < sold.size(); ++g) overrun[g] = touched[g] && wanted[g] > room[g];
+    QStringList out;
+    for (const QString& id : creditNoteIds) {
+        const std::vector<std::size_t>& goods = goodsOfNote.value(id);
+        if (std::any_of(goods.begin(), goods.end(), [&](std::size_t g) { return overrun[g]; })) out << id;
+    }
+    return out;
+}
+
+namespace {
+
+void auditCreditNote(Session& s, const QString& creditNoteId, const QString& action, const QString& saleId,
+                     const std::optional<QString>& userId, const QString& deviceId) {
+    db::AuditLogCompanion row = db::AuditLogCompanion::insert(db::auditEntities::document, creditNoteId, action);
+    row.details = std::optional<QString>(saleId);
+    row.userId = userId;
+    row.deviceId = deviceId.isEmpty() ? s.setting(QStringLiteral("device_id")).value_or(QString()) : deviceId;
+    s.auditLog().insert(row);
+}
+
+// Links the credit note to the sale (its sale id, and its lines to the sold lines), stamping the
+// rows it changes with `now` (seconds) so that the other PCs take the change, and records the
+// choice in the audit log. The caller checks that the link is the right one, and takes it off the
+// list of credit notes to link.
+void linkCreditNoteToIn(Session& s, const QString& creditNoteId, const QString& saleId, int64_t now,
+                        const std::optional<QString>& userId, const QString& deviceId) {
+    s.execute(QStringLiteral("UPDATE documents SET sale_id = ?, updated_at = ? WHERE id = ?"), {saleId, now, creditNoteId});
+    linkLines(s, creditNoteId, saleId, std::nullopt, now);
+    auditCreditNote(s, creditNoteId, db::auditActions::creditNoteLinked, saleId, userId, deviceId);
+}
+
+}  // namespace
+
+void recordNotMadeForIn(Session& s, const QString& creditNoteId, const QString& saleId,
+                        const std::optional<QString>& userId, const QString& deviceId) {
+    auditCreditNote(s, creditNoteId, db::auditActions::creditNoteNotForSale, saleId, userId, deviceId);
+}
+
+void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const QString& saleId,
+                            const std::optional<QString>& userId, const QString& deviceId) {
+    outer.transaction([&](Session& s) {
+        // Judged here, not from what a screen showed: a return, a cancel or the same choice made
+        // meanwhile on this PC or arrived from another counts.
+        const std::optional<Document> note = s.documents().byId(creditNoteId);
+        if (!note || note->kind != documentKinds::creditNote || note->status != documentStatuses::final ||
+            note->deletedAt || (note->saleId && !note->saleId->isEmpty()))
+            throw StateException(QStringLiteral("not a credit note of no sale"));
+        const std::optional<Document> sale = s.documents().byId(saleId);
+        if (!sale || (sale->kind != documentKinds::receipt && sale->kind != documentKinds::invoice) ||
+            sale->status != documentStatuses::final || sale->deletedAt)
+            throw RefusedException(Refusal::SaleNotFinal);
+        if (!saleHoldsCreditNoteIn(s, saleId, creditNoteId)) throw RefusedException(Refusal::MoreThanLeftToReturn);
+        linkCreditNoteToIn(s, creditNoteId, saleId, s.now().toSecsSinceEpoch(), userId, deviceId);
+        db::unlistUndecidedIn(s, {creditNoteId});
+        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
+    });
+}
+
+int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>& userId, const QString& deviceId) {
+    return outer.transaction([&](Session& s) {
+        QStringList tied;
+        // Weighed one by one in the order they were made, each against what its sale holds after
+        // the ties made before it.
+        for (const UndecidedCreditNote& c : undecidedCreditNotesIn(s)) {
+            const QStringList own = ownPartySalesHoldingIn(s, c.creditNoteId);
+            if (own.size() != 1) continue;
+            linkCreditNoteToIn(s, c.creditNoteId, own.front(), s.now().toSecsSinceEpoch(), userId, deviceId);
+            tied << c.creditNoteId;
+        }
+        if (tied.isEmpty()) return 0;
+        db::unlistUndecidedIn(s, tied);
+        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
+        return static_cast<int>(tied.size());
+    });
+}
+
+QFuture<int> tieEachToItsOwnCustomersSale(AppDatabase& db, Clock clock, std::optional<QString> userId,
+                                          QString deviceId) {
+    return ClockedDatabase(db, std::move(clock))
+        .transaction([userId = std::move(userId), deviceId = std::move(deviceId)](Session& s) {
+            return tieEachToItsOwnCustomersSaleIn(s, userId, deviceId);
+        });
+}
+
+QFuture<void> linkCreditNoteToSale(AppDatabase& db, Clock clock, QString creditNoteId, QString saleId) {
+    return ClockedDatabase(db, std::move(clock))
+        .transaction([creditNoteId = std::move(creditNoteId), saleId = std::move(saleId)](Session& s) {
+            linkCreditNoteToSaleIn(s, creditNoteId, saleId);
+        });
+}
+
+}  // namespace vantrel
