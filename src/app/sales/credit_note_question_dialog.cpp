@@ -103,6 +103,19 @@ QFuture<std::optional<CreditNoteAnswers>> askCreditNoteQuestion(QWidget* context
         layout->addWidget(list, 1);
     }
 
+    // The last sale that can still hold some of them says so before the answers: were one not made
+    // for it, its goods and money came back twice.
+    QStringList lastOf;
+    for (const CreditNoteGoods& n : notes)
+        if (question.lastSaleOf().contains(n.id)) lastOf << n.number;
+    if (!lastOf.isEmpty()) {
+        QLabel* last = plainLabel(texts::lastSaleThatCanHold(l, sale, lastOf), TextStyle::BodyLarge, dialog);
+        last->setObjectName(QStringLiteral("creditNoteLastSale"));
+        last->setWordWrap(true);
+        last->setMinimumWidth(several ? kListWidth : 420);
+        layout->addWidget(last);
+    }
+
     // The answers one under the other: each says it whole, in any language.
     QPushButton* here = makeButton(several ? texts::selectedCreditNoteMadeFor(l, sale) : texts::creditNoteMadeForThisSale(l, sale),
                                    ButtonVariant::Outlined, dialog);

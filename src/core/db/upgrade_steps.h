@@ -16,6 +16,9 @@ struct UpgradeSteps {
     // In the upgrade's transaction, once the file has this version's tables and indexes: links the
     // credit notes that earlier versions left naming no sale or tied to a sale by a guess.
     std::function<void(Session& s)> linkOlderCreditNotes;
+    // The same, once the file has this version's tables and indexes: looks again at the links a PC
+    // of schema 16 made on its own after users' answers about such credit notes.
+    std::function<void(Session& s)> lookAgainAtTiesAfterAnswers;
 };
 
 // Replaces the steps; called at start-up, before any store is opened.

@@ -235,8 +235,10 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
         restartReplication(s);
         // A backup of an earlier version may hold credit notes that name their sale by number only
         // or by none (the sale's id on a credit note came with schema 14), or that its version tied
-        // by a guess (14 and 15): linked, and looked at again, as an upgraded store's are.
+        // by a guess (14 and 15), or after users' answers (16): linked, and looked at again, as an
+        // upgraded store's are.
         if (checked.result().schema < 16) linkOlderCreditNotesIn(s);
+        else if (checked.result().schema < 17) lookAgainAtTiesAfterAnswersIn(s);
         db::ensureReportSums(s);
         s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit

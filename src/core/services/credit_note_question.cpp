@@ -18,8 +18,18 @@ constexpr std::size_t kNumbersNamed = 10;
 
 }  // namespace
 
+namespace {
+
+// The question about the credit notes `ids` at the sale's door, with those it is the last sale of.
+[[noreturn]] void ask(Session& s, const Document& sale, const QStringList& ids) {
+    throw CreditNoteQuestionException(sale.id, sale.number, creditNoteGoodsIn(s, ids), lastSaleOfIn(s, sale.id, ids));
+}
+
+}  // namespace
+
 CreditNoteQuestionException::CreditNoteQuestionException(QString saleId, QString saleNumber,
-                                                         std::vector<CreditNoteGoods> creditNotes)
+                                                         std::vector<CreditNoteGoods> creditNotes,
+                                                         QSet<QString> lastSaleOf)
     : std::invalid_argument([&] {
           QStringList numbers;
           for (std::size_t i = 0; i < creditNotes.size() && i < kNumbersNamed; ++i) numbers << creditNotes[i].number;
@@ -31,7 +41,8 @@ CreditNoteQuestionException::CreditNoteQuestionException(QString saleId, QString
       }()),
       saleId_(std::move(saleId)),
       saleNumber_(std::move(saleNumber)),
-      creditNotes_(std::move(creditNotes)) {}
+      creditNotes_(std::move(creditNotes)),
+      lastSaleOf_(std::move(lastSaleOf)) {}
 
 std::vector<CreditNoteGoods> creditNotesGuardingSaleIn(Session& s, const Document& sale) {
     return creditNoteGoodsIn(s, creditNotesGuardingIn(s, sale.id));
@@ -62,8 +73,7 @@ int settleCreditNoteQuestionsIn(Session& s, const Document& sale, const CreditNo
     // Only a final, live sale gives anything back; the door's own rule refuses the others.
     if (sale.status != documentStatuses::final || sale.deletedAt) return 0;
     const AppliedCreditNoteAnswers applied = applyCreditNoteAnswersIn(s, sale, answers, userId, deviceId);
-    if (!applied.unanswered.isEmpty())
-        throw CreditNoteQuestionException(sale.id, sale.number, creditNoteGoodsIn(s, applied.unanswered));
+    if (!applied.unanswered.isEmpty()) ask(s, sale, applied.unanswered);
     return applied.tied;
 }
 
@@ -71,7 +81,7 @@ void askCreditNotesBeyondReturnIn(Session& s, const Document& sale, const QStrin
                                   const QHash<QString, int64_t>& chosen) {
     if (unanswered.isEmpty()) return;
     const QStringList beyond = creditNotesBeyondRoomIn(s, sale.id, chosen, unanswered);
-    if (!beyond.isEmpty()) throw CreditNoteQuestionException(sale.id, sale.number, creditNoteGoodsIn(s, beyond));
+    if (!beyond.isEmpty()) ask(s, sale, beyond);
 }
 
 }  // namespace vantrel

@@ -16,6 +16,7 @@
 #include "core/services/credit_note_goods.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -40,16 +41,21 @@ using CreditNoteAnswers = QHash<QString, CreditNoteAnswer>;
 // The sale's return or cancel waits for the user's answer about these credit notes.
 class CreditNoteQuestionException : public std::invalid_argument {
 public:
-    CreditNoteQuestionException(QString saleId, QString saleNumber, std::vector<CreditNoteGoods> creditNotes);
+    CreditNoteQuestionException(QString saleId, QString saleNumber, std::vector<CreditNoteGoods> creditNotes,
+                                QSet<QString> lastSaleOf = {});
     const QString& saleId() const { return saleId_; }
     const QString& saleNumber() const { return saleNumber_; }
     // What each credit note brought back and paid out, the earliest first.
     const std::vector<CreditNoteGoods>& creditNotes() const { return creditNotes_; }
+    // The credit notes (ids) of which this sale is the last that can still hold them (lastSaleOfIn):
+    // were one not made for it, its goods and money came back twice.
+    const QSet<QString>& lastSaleOf() const { return lastSaleOf_; }
 
 private:
     QString saleId_;
     QString saleNumber_;
     std::vector<CreditNoteGoods> creditNotes_;
+    QSet<QString> lastSaleOf_;
 };
 
 // The credit notes guarding the sale (creditNotesGuardingIn), as the question names them.
@@ -67,7 +73,7 @@ AppliedCreditNoteAnswers applyCreditNoteAnswersIn(db::Session& s, const db::Docu
                                                   const std::optional<QString>& userId, const QString& deviceId);
 
 // What a cancel does first, in its transaction: the answers applied, then CreditNoteQuestionException
-// naming every credit note left unanswered. Returns how many were tied to the sale. A sale that is
+// naming every credit note left unanswered, and those it is the last sale of. Returns how many were tied to the sale. A sale that is
 // not final and live is left to the cancel's own rule.
 int settleCreditNoteQuestionsIn(db::Session& s, const db::Document& sale, const CreditNoteAnswers& answers,
                                 const std::optional<QString>& userId, const QString& deviceId);

@@ -28,6 +28,8 @@ QStringList returnCaseArgs(const ReturnCase& r) {
                r.spentSales + QStringList{kGroup} + r.cancelledSales +
                QStringList{kGroup, QString::number(r.candidateSalesTotal)};
     case ReturnCase::Kind::PaidBackTwice:
+        if (!r.answeredSales.isEmpty())
+            return QStringList{QStringLiteral("answered"), r.creditNotes.value(0)} + r.answeredSales;
         return QStringList{QStringLiteral("second"), r.creditNotes.value(0), r.saleNumber,
                            r.cancelledSales.isEmpty() ? QString() : QStringLiteral("cancelled")} +
                r.earlierCreditNotes;
@@ -59,6 +61,12 @@ std::optional<ReturnCase> returnCaseOfArgs(const QStringList& args) {
         if (groups.size() > 1) told.spentSales = groups[1];
         if (groups.size() > 2) told.cancelledSales = groups[2];
         told.candidateSalesTotal = groups.size() > 3 ? groups[3].value(0).toInt() : 0;
+        return told;
+    }
+    if (kind == QLatin1String("answered")) {
+        told.kind = ReturnCase::Kind::PaidBackTwice;
+        told.creditNotes = QStringList{args[1]};
+        told.answeredSales = args.mid(2);
         return told;
     }
     if (kind == QLatin1String("second")) {

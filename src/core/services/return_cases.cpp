@@ -116,6 +116,14 @@ std::vector<ReturnCase> creditNotesOfNoSaleIn(Session& s, UndecidedCreditNotesRe
                                               {one.saleId}))
                 one.earlierCreditNotes << r.text(QStringLiteral("number"));
         }
+        // Users said it was made for none of the sales that could hold it.
+        if (!c.answeredSaleIds.isEmpty()) {
+            one.kind = ReturnCase::Kind::PaidBackTwice;
+            for (const QString& sale : c.answeredSaleIds) {
+                one.answeredSales << numbers.value(sale);
+                one.answeredSaleIds << sale;
+            }
+        }
         out.push_back(std::move(one));
     }
     return out;
@@ -238,6 +246,8 @@ QString returnCaseSentence(const ReturnCase& c, const L& l) {
         return said;
     }
     case ReturnCase::Kind::PaidBackTwice:
+        if (!c.answeredSales.isEmpty())
+            return texts::secondCreditNoteByAnswers(l, c.creditNotes.value(0), c.answeredSales);
         return texts::secondCreditNoteForGoodsPaidBack(l, c.creditNotes.value(0), c.saleNumber, c.earlierCreditNotes,
                                                        !c.cancelledSales.isEmpty());
     case ReturnCase::Kind::RefundedTooMuch:

@@ -53,7 +53,8 @@ struct ReturnCase {
         // A credit note of an earlier version that names no sale, whose goods only one sale ever
         // held, and that sale had already given them back (a second credit note for goods already
         // paid back), or was cancelled since: that sale, the one credit note, and the credit notes
-        // that brought the sale's goods back (earlierCreditNotes).
+        // that brought the sale's goods back (earlierCreditNotes). Or one that users said was made
+        // for none of the sales that could hold it (answeredSales): no sale, the one credit note.
         PaidBackTwice,
     };
     Kind kind = Kind::SaleCancelled;
@@ -79,6 +80,10 @@ struct ReturnCase {
     QStringList cancelledSaleIds;
     // PaidBackTwice: the numbers of the credit notes that brought the sale's goods back.
     QStringList earlierCreditNotes;
+    // PaidBackTwice: the sales users said, one by one, the credit note was not made for, when they
+    // were every sale that could hold it. Numbers, and ids in the same order.
+    QStringList answeredSales;
+    QStringList answeredSaleIds;
     // ReturnedTwice, RefundedTooMuch: the credit notes were made on more than one PC.
     bool onSeveralPcs = false;
     bool operator==(const ReturnCase&) const = default;

@@ -23,6 +23,7 @@ void registerShopSteps() {
 
     db::UpgradeSteps upgrade;
     upgrade.linkOlderCreditNotes = [](db::Session& s) { linkOlderCreditNotesIn(s); };
+    upgrade.lookAgainAtTiesAfterAnswers = [](db::Session& s) { lookAgainAtTiesAfterAnswersIn(s); };
     db::setUpgradeSteps(std::move(upgrade));
 }
 

@@ -27,21 +27,25 @@ void unlink(Session& s, const QString& creditNoteId) {
 
 // The credit notes to look at, in the order they were made (so that earlier returns take their
 // lines first, the same on every PC). Those of `guessed` are linked by a guess, looked at again.
+//
+// The users' answers take no part here: "made for another sale" takes that sale away from the
+// credit note and gives it to no other. A tie that followed from answers would be made by whichever
+// PC ran the links after the answers reached it (rows received in one batch or in several, a join,
+// a restore), unstamped and unrecorded, and not by the PC that answered: the same rows would then
+// be decided two ways. The sales that answers leave are asked about at their own door instead.
 int linkAll(Session& s, const std::vector<ResultRow>& creditNotes, const QSet<QString>& guessed = {}) {
     int linked = 0;
     QSet<QString> looked;
     std::vector<UndecidedListEntry> listed;
     SalesOfPartyGoods known;
-    QStringList ids;
-    for (const ResultRow& cn : creditNotes) ids << cn.text(QStringLiteral("id"));
-    const QHash<QString, QSet<QString>> notFor = notMadeForOf(s, ids);
+    const QSet<QString> noAnswers;
     for (const ResultRow& cn : creditNotes) {
         const QString id = cn.text(QStringLiteral("id"));
         const MadeAt made{cn.integer(QStringLiteral("created_at")), id};
         QString saleId = cn.isNull(QStringLiteral("sale_id")) ? QString() : cn.text(QStringLiteral("sale_id"));
         if (guessed.contains(id)) {
             // Kept where that sale is the only one that could hold it; else undone and weighed anew.
-            const Candidates c = candidatesOf(s, known, cn, linesOf(s, id, false), made, notFor.value(id));
+            const Candidates c = candidatesOf(s, known, cn, linesOf(s, id, false), made, noAnswers);
             if (std::all_of(c.sales.cbegin(), c.sales.cend(), [&saleId](const QString& sale) { return sale == saleId; })) {
                 linkLines(s, id, saleId, made);
                 continue;
@@ -65,7 +69,7 @@ int linkAll(Session& s, const std::vector<ResultRow>& creditNotes, const QSet<QS
             // when that sale still had room for it; listed for the owner otherwise.
             if (saleId.isEmpty() && cn.text(QStringLiteral("status")) == QLatin1String("final")) {
                 const std::vector<Line> back = linesOf(s, id, false);
-                const Candidates c = candidatesOf(s, known, cn, back, made, notFor.value(id));
+                const Candidates c = candidatesOf(s, known, cn, back, made, noAnswers);
                 const bool one = c.sales.size() == 1;
                 if (one && holds(s, c.sales.front(), back, made) &&
                     s.queryOne(QStringLiteral("SELECT 1 AS one FROM documents WHERE id = ? AND status = 'final'"),
@@ -155,6 +159,23 @@ int linkOlderCreditNotesIn(Session& s, const QStringList& documentIds, const QSt
         }
     sortMade(creditNotes);
     return linkAll(s, creditNotes, guessed);
+}
+
+int lookAgainAtTiesAfterAnswersIn(Session& s) {
+    // Through the users' answers (a partial index holds only them), then each credit note by its key.
+    const std::vector<ResultRow> creditNotes = s.query(
+        kColumns + QStringLiteral("WHERE d.id IN (SELECT entity_id FROM audit_log WHERE action = "
+                                  "'credit_note_not_for_sale') AND +d.kind = 'credit_note' AND ") +
+        kGuessed + kOrder);
+    if (creditNotes.empty()) return 0;
+    QSet<QString> guessed;
+    for (const ResultRow& r : creditNotes) guessed.insert(r.text(QStringLiteral("id")));
+    linkAll(s, creditNotes, guessed);
+    int undone = 0;
+    for (const QString& id : guessed)
+        if (!s.queryOne(QStringLiteral("SELECT 1 AS one FROM documents WHERE id = ? AND sale_id IS NOT NULL"), {id}))
+            ++undone;
+    return undone;
 }
 
 }  // namespace vantrel

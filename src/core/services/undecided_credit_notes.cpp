@@ -22,94 +22,185 @@ namespace documentKinds = db::documentKinds;
 namespace documentStatuses = db::documentStatuses;
 using db::jsonList;
 
-std::vector<UndecidedCreditNote> undecidedCreditNotesIn(Session& s, UndecidedCreditNotesRead* read) {
-    if (read) *read = {};
-    const std::vector<db::UndecidedListEntry> listed = db::undecidedListIn(s);
-    if (listed.empty()) return {};
-    QSet<QString> named;
-    QStringList notes;
-    for (const db::UndecidedListEntry& c : listed) {
-        named.insert(c.id);
-        for (const QString& sale : c.sales) named.insert(sale);
-        notes << c.id;
-    }
-    // Which of them still stand: the credit notes final, live and of no sale, the sales live and
-    // final or cancelled; with their numbers. Read by their ids: through the index of kind and
-    // status, as the planner chose, this read every sale of the store after every sale.
-    struct Standing {
-        int64_t at = 0;
-        bool cancelled = false;
-        int64_t changedAt = 0;
-    };
-    QHash<QString, Standing> standing;
-    standing.reserve(named.size());
+namespace {
+
+// A credit note or a sale as the list weighs it: when it was made, whether it was cancelled and
+// when it last changed (a cancelled sale's cancel), its number.
+struct Standing {
+    int64_t at = 0;
+    bool cancelled = false;
+    int64_t changedAt = 0;
+    QString number;
+};
+
+// The documents of `ids` that still stand: the credit notes final, live and of no sale, the sales
+// live and final or cancelled. Read by their ids: through the index of kind and status, as the
+// planner chose, this read every sale of the store after every sale.
+void readStanding(Session& s, const QStringList& ids, QHash<QString, Standing>& standing) {
+    if (ids.isEmpty()) return;
     s.forEach(QStringLiteral("SELECT id, created_at, status, updated_at, number FROM documents WHERE id IN (SELECT value "
                              "FROM json_each(?)) AND deleted_at IS NULL AND ((+status IN ('final', 'cancelled') AND "
                              "+kind IN ('receipt', 'invoice')) OR (+status = 'final' AND +kind = 'credit_note' AND "
                              "sale_id IS NULL))"),
-              {jsonList(QStringList(named.cbegin(), named.cend()))}, [&](const ResultRow& r) {
-                  const QString id = r.text(QStringLiteral("id"));
-                  standing.insert(id, {r.integer(QStringLiteral("created_at")),
-                                       r.text(QStringLiteral("status")) == QLatin1String("cancelled"),
-                                       r.integer(QStringLiteral("updated_at"))});
-                  if (read) read->numbers.insert(id, r.text(QStringLiteral("number")));
+              {jsonList(ids)}, [&](const ResultRow& r) {
+                  standing.insert(r.text(QStringLiteral("id")),
+                                  {r.integer(QStringLiteral("created_at")),
+                                   r.text(QStringLiteral("status")) == QLatin1String("cancelled"),
+                                   r.integer(QStringLiteral("updated_at")), r.text(QStringLiteral("number"))});
                   return true;
               });
-    if (read) read->named = named;
+}
+
+// What weighing the list reads once for all its entries.
+struct Weighing {
+    QHash<QString, Standing> standing;
+    QSet<QString> returnedFrom;                    // the standing sales a final credit note brought goods back from
+    QHash<QString, QSet<QString>> notFor;          // by credit note: the sales users said it was not made for
+    QSet<QString> named;                           // every document the answer is made of
+    SalesOfPartyGoods known;
+};
+
+// Where the sales `sales` stand for the credit note `c` made at `madeAt`: those that can still hold
+// it, those whose goods came back, those cancelled since it was made, each in the order given.
+void sortSales(Session& s, const QString& creditNoteId, int64_t madeAt, const QStringList& sales, Weighing& w,
+               UndecidedCreditNote& one) {
+    std::optional<std::vector<Line>> back;
+    for (const QString& sale : sales) {
+        const auto found = w.standing.constFind(sale);
+        if (found == w.standing.constEnd()) continue;  // gone
+        if (found->cancelled) {
+            // Cancelled before the credit note was made: it could not bring it back.
+            if (found->changedAt > madeAt) one.cancelledSaleIds << sale;
+            continue;
+        }
+        if (w.returnedFrom.contains(sale)) {
+            if (!back) back = linesOf(s, creditNoteId, false);
+            if (!holds(s, sale, *back, std::nullopt)) {
+                one.spentSaleIds << sale;
+                continue;
+            }
+        }
+        one.saleIds << sale;
+    }
+}
+
+// The sales that could hold the credit note but those of `said`, looked for again (the list keeps a
+// few; users answered for some of them): at most undecidedSalesKept, and how many were counted.
+Candidates salesLookedAgain(Session& s, const QString& creditNoteId, const QSet<QString>& said, Weighing& w) {
+    const auto note = s.queryOne(QStringLiteral("SELECT party_id, created_at FROM documents WHERE id = ?"), {creditNoteId});
+    if (!note) return {};
+    const MadeAt made{note->integer(QStringLiteral("created_at")), creditNoteId};
+    Candidates c = candidatesOf(s, w.known, *note, linesOf(s, creditNoteId, false), made, said);
+    c.sales = c.sales.mid(0, undecidedSalesKept);
+    // Where they stand, read for those not read yet.
+    QStringList unread;
+    for (const QString& sale : c.sales)
+        if (!w.standing.contains(sale)) unread << sale;
+    readStanding(s, unread, w.standing);
+    QSet<QString> standingUnread;
+    for (const QString& sale : unread)
+        if (const auto it = w.standing.constFind(sale); it != w.standing.constEnd() && !it->cancelled)
+            standingUnread.insert(sale);
+    w.returnedFrom.unite(returnedFromOf(s, standingUnread));
+    for (const QString& sale : c.sales) w.named.insert(sale);
+    return c;
+}
+
+// One entry of the list weighed against the store as it is now; none when the credit note no
+// longer stands as one of no sale.
+std::optional<UndecidedCreditNote> weigh(Session& s, const db::UndecidedListEntry& c, Weighing& w) {
+    const auto note = w.standing.constFind(c.id);
+    if (note == w.standing.constEnd() || note->cancelled) return std::nullopt;
+    const QSet<QString> said = w.notFor.value(c.id);
+    UndecidedCreditNote one;
+    one.creditNoteId = c.id;
+    QStringList kept;
+    for (const QString& sale : c.sales)
+        if (!said.contains(sale)) kept << sale;
+    int counted = c.total;
+    // Users answered for some of the sales kept, and the list kept fewer than could hold it: the
+    // others are looked for again, so that every sale that can still hold it is offered, kept or
+    // not (a staple's credit note that twelve sales could hold, ten of them answered for).
+    const bool answeredKept = std::any_of(c.sales.cbegin(), c.sales.cend(), [&said](const QString& sale) {
+        return said.contains(sale);
+    });
+    if (answeredKept && (c.total > c.sales.size() || c.total >= undecidedSalesCounted)) {
+        const Candidates again = salesLookedAgain(s, c.id, said, w);
+        kept = again.sales;
+        counted = again.counted + static_cast<int>(said.size());
+    }
+    sortSales(s, c.id, note->at, kept, w, one);
+    const int left = static_cast<int>(one.saleIds.size() + one.spentSaleIds.size() + one.cancelledSaleIds.size());
+    // Of the sales that could hold it, those a user answered for count off.
+    one.salesTotal = std::max(left, counted - static_cast<int>(said.size()));
+    // Every sale that could hold it answered for: it was made for none of them, so its goods and
+    // money came back twice (or it was a goodwill credit); it stays told as such.
+    if (left == 0 && !said.isEmpty()) {
+        QStringList answered(said.cbegin(), said.cend());
+        QStringList unread;
+        for (const QString& sale : answered)
+            if (!w.standing.contains(sale)) unread << sale;
+        readStanding(s, unread, w.standing);
+        answered.removeIf([&w](const QString& sale) { return !w.standing.contains(sale); });
+        std::sort(answered.begin(), answered.end(), [&w](const QString& x, const QString& y) {
+            const int64_t tx = w.standing.value(x).at, ty = w.standing.value(y).at;
+            return tx != ty ? tx < ty : x < y;
+        });
+        one.answeredSaleIds = answered;
+        for (const QString& sale : answered) w.named.insert(sale);
+    }
+    return one;
+}
+
+// The entries `listed` weighed, in the order their credit notes were made.
+std::vector<UndecidedCreditNote> weighAll(Session& s, const std::vector<db::UndecidedListEntry>& listed,
+                                          UndecidedCreditNotesRead* read) {
+    if (read) *read = {};
+    if (listed.empty()) return {};
+    Weighing w;
+    QStringList notes;
+    for (const db::UndecidedListEntry& c : listed) {
+        w.named.insert(c.id);
+        for (const QString& sale : c.sales) w.named.insert(sale);
+        notes << c.id;
+    }
+    readStanding(s, QStringList(w.named.cbegin(), w.named.cend()), w.standing);
     QSet<QString> sales;
     for (const db::UndecidedListEntry& c : listed)
         for (const QString& sale : c.sales)
-            if (const auto it = standing.constFind(sale); it != standing.constEnd() && !it->cancelled) sales.insert(sale);
-    const QSet<QString> returnedFrom = returnedFromOf(s, sales);
-    const QHash<QString, QSet<QString>> notFor = notMadeForOf(s, notes);
+            if (const auto it = w.standing.constFind(sale); it != w.standing.constEnd() && !it->cancelled)
+                sales.insert(sale);
+    w.returnedFrom = returnedFromOf(s, sales);
+    w.notFor = notMadeForOf(s, notes);
     std::vector<UndecidedCreditNote> out;
     QSet<QString> seen;
     for (const db::UndecidedListEntry& c : listed) {
-        const auto note = standing.constFind(c.id);
-        if (note == standing.constEnd() || note->cancelled || seen.contains(c.id)) continue;
+        if (seen.contains(c.id)) continue;
         seen.insert(c.id);
-        const QSet<QString> said = notFor.value(c.id);
-        UndecidedCreditNote one;
-        one.creditNoteId = c.id;
-        std::optional<std::vector<Line>> back;
-        int saidOff = 0;
-        for (const QString& sale : c.sales) {
-            if (said.contains(sale)) {
-                ++saidOff;
-                continue;
-            }
-            const auto found = standing.constFind(sale);
-            if (found == standing.constEnd()) continue;  // gone
-            if (found->cancelled) {
-                // Cancelled before the credit note was made: it could not bring it back.
-                if (found->changedAt > note->at) one.cancelledSaleIds << sale;
-                continue;
-            }
-            if (returnedFrom.contains(sale)) {
-                if (!back) back = linesOf(s, c.id, false);
-                if (!holds(s, sale, *back, std::nullopt)) {
-                    one.spentSaleIds << sale;
-                    continue;
-                }
-            }
-            one.saleIds << sale;
-        }
-        // Every kept sale answered for: nothing is left to decide, and it counts against no sale.
-        if (one.saleIds.isEmpty() && one.spentSaleIds.isEmpty() && one.cancelledSaleIds.isEmpty() &&
-            std::all_of(c.sales.cbegin(), c.sales.cend(), [&said](const QString& sale) { return said.contains(sale); }))
-            continue;
-        // Of the sales not kept, those a user answered for count off too.
-        saidOff += static_cast<int>(std::count_if(said.cbegin(), said.cend(),
-                                                  [&c](const QString& sale) { return !c.sales.contains(sale); }));
-        one.salesTotal = std::max<int>(static_cast<int>(one.saleIds.size() + one.spentSaleIds.size() +
-                                                        one.cancelledSaleIds.size()),
-                                       c.total - saidOff);
-        out.push_back(std::move(one));
+        if (std::optional<UndecidedCreditNote> one = weigh(s, c, w)) out.push_back(std::move(*one));
     }
     std::stable_sort(out.begin(), out.end(), [&](const UndecidedCreditNote& a, const UndecidedCreditNote& b) {
-        const int64_t ta = standing.value(a.creditNoteId).at, tb = standing.value(b.creditNoteId).at;
+        const int64_t ta = w.standing.value(a.creditNoteId).at, tb = w.standing.value(b.creditNoteId).at;
         return ta != tb ? ta < tb : a.creditNoteId < b.creditNoteId;
     });
+    if (read) {
+        for (auto it = w.standing.cbegin(); it != w.standing.cend(); ++it) read->numbers.insert(it.key(), it->number);
+        read->named = std::move(w.named);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<UndecidedCreditNote> undecidedCreditNotesIn(Session& s, UndecidedCreditNotesRead* read) {
+    return weighAll(s, db::undecidedListIn(s), read);
+}
+
+QSet<QString> lastSaleOfIn(Session& s, const QString& saleId, const QStringList& creditNoteIds) {
+    QSet<QString> out;
+    for (const UndecidedCreditNote& c : weighAll(s, db::undecidedListIn(s, creditNoteIds), nullptr))
+        if (std::all_of(c.saleIds.cbegin(), c.saleIds.cend(), [&saleId](const QString& sale) { return sale == saleId; }))
+            out.insert(c.creditNoteId);
     return out;
 }
 
@@ -309,10 +400,12 @@ QFuture<int> tieEachToItsOwnCustomersSale(AppDatabase& db, Clock clock, std::opt
         });
 }
 
-QFuture<void> linkCreditNoteToSale(AppDatabase& db, Clock clock, QString creditNoteId, QString saleId) {
+QFuture<void> linkCreditNoteToSale(AppDatabase& db, Clock clock, QString creditNoteId, QString saleId,
+                                   std::optional<QString> userId, QString deviceId) {
     return ClockedDatabase(db, std::move(clock))
-        .transaction([creditNoteId = std::move(creditNoteId), saleId = std::move(saleId)](Session& s) {
-            linkCreditNoteToSaleIn(s, creditNoteId, saleId);
+        .transaction([creditNoteId = std::move(creditNoteId), saleId = std::move(saleId), userId = std::move(userId),
+                      deviceId = std::move(deviceId)](Session& s) {
+            linkCreditNoteToSaleIn(s, creditNoteId, saleId, userId, deviceId);
         });
 }
 

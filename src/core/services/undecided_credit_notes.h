@@ -17,8 +17,9 @@
 // tied only where the evidence points to one sale alone: exactly one sale made before it, of any
 // party and walk-in included, ever held every one of its lines (product, or label for a free-text
 // line, and unit price, with the quantity), counting the sales whose goods came back since and
-// those cancelled after it was made, and leaving out those a user said it was not made for; and
-// that sale still had room for it when it was made. The credit note's own customer is no evidence:
+// those cancelled after it was made, whatever users answered about it at a sale's door (an answer
+// takes a sale away and ties the credit note to no other, so every PC decides the same from the
+// same rows); and that sale still had room for it when it was made. The credit note's own customer is no evidence:
 // a walk-in sale's return was saved on whichever customer the cashier picked. Otherwise, when
 // several sales could hold it, it is undecided, and when the one sale that held its goods had
 // already given them back, it is a second credit note for goods already paid back: both are kept
@@ -80,6 +81,10 @@ struct UndecidedCreditNote {
     // How many sales could hold it when it was looked at (up to undecidedSalesCounted), less those
     // a user said it was not made for.
     int salesTotal = 0;
+    // When users said, sale by sale, that it was made for none of the sales that could hold it
+    // (none of the lists above is left): those sales, the earliest first. Its goods and money then
+    // came back twice, unless it was a goodwill credit.
+    QStringList answeredSaleIds;
     bool operator==(const UndecidedCreditNote&) const = default;
 };
 
@@ -91,6 +96,13 @@ struct UndecidedCreditNotesRead {
     QHash<QString, QString> numbers;
     QSet<QString> named;
 };
+
+// Looks again at the links a PC of schema 16 made on its own after users' answers: a credit note
+// left naming no sale, received where an answer had taken one of its sales away, was tied to the one
+// sale the answers left (unstamped, with no audit row). Each such link the rule would not make is
+// undone, and its credit note listed again. Links a user made are kept. Used when a store of schema
+// 16 is upgraded and when its backup is restored. Returns how many were undone.
+int lookAgainAtTiesAfterAnswersIn(db::Session& s);
 
 // Looks again at every credit note linked by a guess and undoes the links the rule would not make,
 // then links every credit note that names no sale yet (and the lines of linked credit notes that
@@ -105,8 +117,15 @@ int linkOlderCreditNotesIn(db::Session& s, const QStringList& documentIds, const
 
 // The listed credit notes that still name no sale and stand (final, live), in the order they were
 // made, each with its kept sales sorted as above (a sale a user said it was not made for is left
-// out). With `read`, what it read of the documents it names too.
+// out). A credit note stays listed while any sale can still hold it, among the sales the list keeps
+// or not: where users answered for kept ones, the others are looked for again. With `read`, what it
+// read of the documents it names too.
 std::vector<UndecidedCreditNote> undecidedCreditNotesIn(db::Session& s, UndecidedCreditNotesRead* read = nullptr);
+
+// Of the listed credit notes `creditNoteIds`, those the sale `saleId` is the last sale that can still
+// hold: no other sale, final and with room for its goods, was left by the users' answers. Were one
+// of them not made for this sale, giving its goods back again pays them twice.
+QSet<QString> lastSaleOfIn(db::Session& s, const QString& saleId, const QStringList& creditNoteIds);
 
 // The listed credit notes that the sale `saleId` could hold: made after it, every one of their
 // lines among its lines (product, or label, and unit price, with the quantity, whatever came back
@@ -133,19 +152,22 @@ void recordNotMadeForIn(db::Session& s, const QString& creditNoteId, const QStri
                         const std::optional<QString>& userId, const QString& deviceId);
 
 // The owner's choice for a credit note that names no sale: counted against `saleId` from now on,
-// its lines linked to the sale's lines, in one transaction stamped by `clock`, with its audit row.
+// its lines linked to the sale's lines, in one transaction stamped by `clock`, with its audit row
+// naming `userId` (who approved it) and `deviceId`.
 // Refused ("the sale is no longer final") when the sale is not a final, live receipt or invoice, and
 // ("more than is left to return") when it no longer holds every line of the credit note; a
 // StateException when the credit note is not a final, live credit note of no sale (cancelled or
 // linked meanwhile).
 void linkCreditNoteToSaleIn(db::Session& s, const QString& creditNoteId, const QString& saleId,
                             const std::optional<QString>& userId = std::nullopt, const QString& deviceId = {});
-QFuture<void> linkCreditNoteToSale(db::AppDatabase& db, Clock clock, QString creditNoteId, QString saleId);
+QFuture<void> linkCreditNoteToSale(db::AppDatabase& db, Clock clock, QString creditNoteId, QString saleId,
+                                   std::optional<QString> userId = std::nullopt, QString deviceId = {});
 
 // The owner's choice for many credit notes at once: each listed credit note whose own customer has
 // exactly one sale that could hold it (final, with room for its goods now) is tied to that sale,
-// in one transaction stamped by `clock`, each with its audit row. Walk-in credit notes, and those
-// of a customer with none or several such sales, stay as they are. Returns how many were tied.
+// in one transaction stamped by `clock`, each with its audit row naming `userId` (who approved it).
+// Walk-in credit notes, and those of a customer with none or several such sales, stay as they are.
+// Returns how many were tied.
 int tieEachToItsOwnCustomersSaleIn(db::Session& s, const std::optional<QString>& userId, const QString& deviceId);
 QFuture<int> tieEachToItsOwnCustomersSale(db::AppDatabase& db, Clock clock, std::optional<QString> userId,
                                           QString deviceId);

@@ -331,6 +331,69 @@ TEST_F(CornerDeliAnswers, ASecondCreditNoteForGoodsPaidBackIsToldInItsOwnWords) 
         }
 }
 
+// The afternoon at the deli: TK-2026-0008's milk is said to be AV-2026-0005's; TK-2026-0002
+// is cancelled, AV-2026-0003 said to be made for another sale; TK-2026-0001 gives back its rice, then
+// its coffee. TK-2026-0001 is then the last sale that can still hold AV-2026-0003, and its question
+// says so before the answer. Answered "another sale" there too, its coffee is paid back (three
+// coffees back of two sold): AV-2026-0003 stays told, in the words of a second credit note.
+// Fault: the question said nothing of it, AV-2026-0003 left the list, the notices said "All good"
+// and the check "Everything is consistent".
+TEST_F(CornerDeliAnswers, TheLastSaleThatCanHoldACreditNoteSaysSoAndItsRefundIsNeverAllGood) {
+    const QString coffee = QStringLiteral("AV-2026-0003");
+    const auto another = [&coffee] { return QHash<QString, CreditNoteAnswer>{{coffee, CreditNoteAnswer::madeForAnotherSale}}; };
+    EXPECT_EQ(expectedInDrawer(), 357000);
+    EXPECT_EQ(stockOf(QStringLiteral("Coffee")), 29);
+    await(docs->answerCreditNoteQuestions(sale(QStringLiteral("TK-2026-0008")).id,
+                                          {{creditNoteId(QStringLiteral("AV-2026-0005")), CreditNoteAnswer::madeForThisSale}},
+                                          std::nullopt));
+    EXPECT_EQ(leftToReturn(QStringLiteral("TK-2026-0008")), QStringList{QStringLiteral("Milk 0/1")});
+    EXPECT_EQ(expectedInDrawer(), 357000);
+
+    // TK-2026-0001 can still hold it: TK-2026-0002 is not its last sale.
+    EXPECT_EQ(lastSaleOf(QStringLiteral("TK-2026-0002")), QStringList{});
+    EXPECT_EQ(cancel(QStringLiteral("TK-2026-0002"), another()), QStringLiteral("cancelled"));
+    EXPECT_EQ(expectedInDrawer(), 357000 - 48000);
+    EXPECT_EQ(standing(coffee), QStringLiteral("TK-2026-0001"));
+    EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0001"), {{QStringLiteral("Rice"), 1}}), QStringLiteral("pays back 18000"));
+    EXPECT_EQ(expectedInDrawer(), 357000 - 48000 - 18000);
+
+    EXPECT_EQ(lastSaleOf(QStringLiteral("TK-2026-0001"), {{QStringLiteral("Coffee"), 1}}), QStringList{coffee});
+    EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0001"), {{QStringLiteral("Coffee"), 1}}, another()),
+              QStringLiteral("pays back 48000"));
+    EXPECT_EQ(expectedInDrawer(), 357000 - 48000 - 18000 - 48000);
+    EXPECT_EQ(stockOf(QStringLiteral("Coffee")), 31);
+
+    // Told as a second credit note for goods already paid back, in the check and the notices.
+    const HealthReport report = await(BackupService(*store, dir.path()).check());
+    EXPECT_FALSE(report.ok());
+    const std::optional<ReturnCase> told = caseOf(coffee);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->kind, ReturnCase::Kind::PaidBackTwice);
+    EXPECT_EQ(told->answeredSales, (QStringList{QStringLiteral("TK-2026-0001"), QStringLiteral("TK-2026-0002")}));
+    const QString said = QStringLiteral("Credit note ") + isolate(coffee) +
+                         QStringLiteral(" names no sale, and it was made for none of the sales that held its goods, as "
+                                        "was answered for ") +
+                         isolate(QStringLiteral("TK-2026-0001")) + QStringLiteral(" and ") +
+                         isolate(QStringLiteral("TK-2026-0002")) +
+                         QStringLiteral(": it is a second credit note for goods already paid back. It counts against no "
+                                        "sale. Unless it was a goodwill credit, cancel it and take back from the customer "
+                                        "what it paid out.");
+    EXPECT_EQ(returnCaseSentence(*told, L(Lang::En)), said);
+    std::vector<ReturnCase> recent = await(store->run([this](db::Session& s) {
+        return returnCasesIn(s, clock()().addDays(-returnCaseDays));
+    }));
+    std::erase_if(recent, [&coffee](const ReturnCase& c) { return !c.creditNotes.contains(coffee); });
+    const std::vector<Notice> notices = buildNotices({QStringLiteral("sales")}, NoticeCounts{.returnCases = recent});
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(noticeSentence(notices[0], L(Lang::En)), said);
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        const QString other = noticeSentence(notices[0], L(lang));
+        EXPECT_TRUE(other.contains(isolate(coffee)) && other.contains(isolate(QStringLiteral("TK-2026-0002"))) &&
+                    other != said)
+            << other.toStdString();
+    }
+}
+
 // The owner's explicit choice for all at once: each credit note tied to the one sale of its own
 // customer that can hold it. Tom's milk goes to TK-2026-0004; Lina's oil and sugar (her one sale
 // gave them back already) and Nadia's coffee (she has no sale) stay as they are.
