@@ -264,16 +264,17 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
         self->model()->setProblem(key, why);
         toast(self->window(), why, true);
     };
-    // It decides what a sale can still give back: a right of those who may cancel sales.
-    continueOn(this, requirePermission(window(), scope_, Permission::cancelSales))
-        .then([this, key, noteId, saleId](bool allowed) -> QFuture<bool> {
-            if (!allowed) {
+    // It decides what a sale can still give back: a right of those who may cancel sales; the link is
+    // recorded as the choice of who let it through.
+    continueOn(this, requirePermissionBy(window(), scope_, Permission::cancelSales))
+        .then([this, key, noteId, saleId](const std::optional<QString>& approver) -> QFuture<bool> {
+            if (!approver) {
                 model()->setBusy(key, false);
                 return QtFuture::makeReadyFuture(false);
             }
-            return continueOn(this, linkCreditNoteToSale(scope_->db(), scope_->clock(), noteId, saleId)).then([] {
-                return true;
-            });
+            return continueOn(this, linkCreditNoteToSale(scope_->db(), scope_->clock(), noteId, saleId, approver,
+                                                         scope_->deviceId()))
+                .then([] { return true; });
         })
         .then([this, key, note, noteId, saleNumber, saleId](bool done) {
             if (!done) return;

@@ -70,16 +70,15 @@ void ReturnCasesDialog::addTieEachToOwnCustomersSale(AppScope* scope) {
     connect(tie, &QPushButton::clicked, this, [this, scope, tie] {
         tie->setEnabled(false);
         continueOn(this, confirmDialog(this, texts::tieEachToOwnCustomersSaleHint(currentL())))
-            .then([this, scope](bool go) -> QFuture<bool> {
-                if (!go) return QtFuture::makeReadyFuture(false);
-                // It decides what sales can still give back: a right of those who may cancel sales.
-                return requirePermission(this, scope, Permission::cancelSales);
+            .then([this, scope](bool go) -> QFuture<std::optional<QString>> {
+                if (!go) return QtFuture::makeReadyFuture(std::optional<QString>());
+                // It decides what sales can still give back: a right of those who may cancel sales;
+                // the ties are recorded as the choice of who let them through.
+                return requirePermissionBy(this, scope, Permission::cancelSales);
             })
-            .then([this, scope](bool allowed) -> QFuture<std::optional<int>> {
-                if (!allowed) return QtFuture::makeReadyFuture(std::optional<int>());
-                std::optional<QString> userId;
-                if (const auto& user = scope->session().value()) userId = user->id;
-                return continueOn(this, tieEachToItsOwnCustomersSale(scope->db(), scope->clock(), userId,
+            .then([this, scope](const std::optional<QString>& approver) -> QFuture<std::optional<int>> {
+                if (!approver) return QtFuture::makeReadyFuture(std::optional<int>());
+                return continueOn(this, tieEachToItsOwnCustomersSale(scope->db(), scope->clock(), approver,
                                                                      scope->deviceId()))
                     .then([](int tied) { return std::optional<int>(tied); });
             })

@@ -28,13 +28,17 @@ std::vector<Line> linesOf(Session& s, const QString& documentId, bool unlinkedOn
 
 namespace {
 
+// Whether two lines' texts name the same goods: the same words, whatever the case and the spaces
+// around them.
+bool sameText(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
 // How well a credit-note line fits a sold line: a line of another product never does; then the
 // same product, the same label and the same unit price each add, in that weight.
 int fit(const Line& back, const Line& sold) {
     if (!back.productId.isEmpty() && !sold.productId.isEmpty() && back.productId != sold.productId) return 0;
     int score = 0;
     if (!back.productId.isEmpty() && back.productId == sold.productId) score += 4;
-    if (back.label.trimmed().compare(sold.label.trimmed(), Qt::CaseInsensitive) == 0) score += 2;
+    if (sameText(back.label, sold.label)) score += 2;
     if (back.unitPrice == sold.unitPrice) score += 1;
     return score;
 }
@@ -86,7 +90,7 @@ void linkLines(Session& s, const QString& creditNoteId, const QString& saleId, c
 
 bool sameGoods(const Line& back, const Line& sold) {
     if (back.unitPrice != sold.unitPrice || back.productId != sold.productId) return false;
-    return !back.productId.isEmpty() || back.label.trimmed().compare(sold.label.trimmed(), Qt::CaseInsensitive) == 0;
+    return !back.productId.isEmpty() || sameText(back.label, sold.label);
 }
 
 namespace {
@@ -184,31 +188,50 @@ Anchor anchorOf(const std::vector<Line>& back) {
 
 const std::vector<PartySale>& salesOfPartyGoods(Session& s, SalesOfPartyGoods& known, const SqlValue& party,
                                                 const Line& goods) {
+    const bool freeText = goods.productId.isEmpty();
     const QString key = sqlValueText(party) + QLatin1Char('|') + goods.productId + QLatin1Char('|') +
-                        QString::number(goods.unitPrice);
+                        QString::number(goods.unitPrice) +
+                        (freeText ? QLatin1Char('|') + goods.label.trimmed().toCaseFolded() : QString());
     if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+    std::vector<PartySale> sales;
+    if (freeText) {
+        // A line of no product is its text and its price, as the links weigh it: the party's
+        // documents and each one's lines of no product at the price, the texts compared here.
+        s.forEach(QStringLiteral("SELECT d.id AS sale, d.created_at AS at, d.status AS status, d.updated_at AS changed, "
+                                 "l.label AS label, l.qty AS qty FROM documents d CROSS JOIN document_lines l ON "
+                                 "l.document_id = d.id WHERE d.party_id = ? AND d.status IN ('final', 'cancelled') AND "
+                                 "d.kind IN ('receipt', 'invoice') AND d.deleted_at IS NULL AND +l.product_id IS NULL "
+                                 "AND l.unit_price = ? AND l.deleted_at IS NULL ORDER BY d.created_at, d.id"),
+                  {party, goods.unitPrice}, [&](const ResultRow& r) {
+                      if (!sameText(r.text(QStringLiteral("label")), goods.label)) return true;
+                      const QString sale = r.text(QStringLiteral("sale"));
+                      if (sales.empty() || sales.back().sold.sale != sale)
+                          sales.push_back({{sale, r.integer(QStringLiteral("at")), 0},
+                                           r.text(QStringLiteral("status")) == QLatin1String("cancelled"),
+                                           r.integer(QStringLiteral("changed"))});
+                      sales.back().sold.qty += r.integer(QStringLiteral("qty"));
+                      return true;
+                  });
+        return *known.insert(key, std::move(sales));
+    }
     // Through the party's documents and each one's lines, or through the product's lines at the
     // price and each one's document, whichever reads fewer rows: a regular customer may hold
     // thousands of documents, a staple product tens of thousands of lines. Each side is counted
     // only up to a bound, so choosing costs little however large both are.
-    const bool byProduct = !goods.productId.isEmpty() &&
-                           rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"), {party}) > linesAtPrice(s, goods);
+    const bool byProduct =
+        rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"), {party}) > linesAtPrice(s, goods);
     // The plan is held to the chosen order: the other side's index is kept out of it.
     const QString from = byProduct ? QStringLiteral("document_lines l CROSS JOIN documents d ON d.id = l.document_id")
                                    : QStringLiteral("documents d CROSS JOIN document_lines l ON l.document_id = d.id");
     const QString product = byProduct ? QStringLiteral("l.product_id") : QStringLiteral("+l.product_id");
-    std::vector<SqlValue> binds{party};
-    if (!goods.productId.isEmpty()) binds.emplace_back(goods.productId);
-    binds.emplace_back(goods.unitPrice);
-    std::vector<PartySale> sales;
     for (const ResultRow& r : s.query(
              QStringLiteral("SELECT d.id AS sale, d.created_at AS at, d.status AS status, d.updated_at AS changed, "
                             "SUM(l.qty) AS qty FROM ") + from +
                  QStringLiteral(" WHERE d.party_id = ? AND d.status IN ('final', 'cancelled') AND d.kind IN ('receipt', "
                                 "'invoice') AND d.deleted_at IS NULL AND ") +
-                 product + (goods.productId.isEmpty() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?")) +
-                 QStringLiteral(" AND l.unit_price = ? AND l.deleted_at IS NULL GROUP BY d.id ORDER BY at, d.id"),
-             binds))
+                 product +
+                 QStringLiteral(" = ? AND l.unit_price = ? AND l.deleted_at IS NULL GROUP BY d.id ORDER BY at, d.id"),
+             {party, goods.productId, goods.unitPrice}))
         sales.push_back({{r.text(QStringLiteral("sale")), r.integer(QStringLiteral("at")), r.integer(QStringLiteral("qty"))},
                          r.text(QStringLiteral("status")) == QLatin1String("cancelled"),
                          r.integer(QStringLiteral("changed"))});
@@ -251,8 +274,7 @@ namespace {
 QStringList otherSales(Session& s, const SqlValue& party, const std::vector<Line>& back, const MadeAt& made,
                        const QSet<QString>& notFor) {
     const Anchor anchor = anchorOf(back);
-    // Free-text lines only: no index leads to the sales that hold them.
-    if (!anchor.line || anchor.line->productId.isEmpty()) return {};
+    if (!anchor.line) return {};
     const Line& first = *anchor.line;
     const bool anyParty = isNull(party);
     QStringList out;
@@ -266,6 +288,39 @@ QStringList otherSales(Session& s, const SqlValue& party, const std::vector<Line
         "(d.status = 'final' OR (d.status = 'cancelled' AND d.updated_at > ?)) AND d.kind IN ('receipt', 'invoice') "
         "AND d.deleted_at IS NULL");
     const QString others = anyParty ? QStringLiteral("1") : QStringLiteral("(d.party_id IS NULL OR d.party_id <> ?)");
+    if (first.productId.isEmpty()) {
+        // Free-text lines only: the lines of no product at the price (idx_lines_product_price holds
+        // them under no product), the nearest sale first, each sale's lines of the same text added
+        // up as the links weigh them.
+        std::vector<SqlValue> binds{first.unitPrice, made.at, made.at};
+        if (!anyParty) binds.push_back(party);
+        QString current;
+        int64_t held = 0;
+        bool enough = false;
+        const auto weighCurrent = [&] {
+            if (current.isEmpty() || held < anchor.qty || notFor.contains(current)) return;
+            if (couldHold(s, current, back)) out << current;
+            enough = out.size() >= undecidedSalesCounted;
+        };
+        s.forEach(QStringLiteral("SELECT d.id AS sale, l.label AS label, l.qty AS qty FROM document_lines l CROSS JOIN "
+                                 "documents d ON d.id = l.document_id WHERE l.product_id IS NULL AND l.unit_price = ? AND "
+                                 "l.deleted_at IS NULL AND d.created_at <= ? AND ") +
+                      standing + QStringLiteral(" AND ") + others +
+                      QStringLiteral(" ORDER BY d.created_at DESC, d.id DESC"),
+                  binds, [&](const ResultRow& r) {
+                      const QString sale = r.text(QStringLiteral("sale"));
+                      if (sale != current) {
+                          weighCurrent();
+                          if (enough) return false;
+                          current = sale;
+                          held = 0;
+                      }
+                      if (sameText(r.text(QStringLiteral("label")), first.label)) held += r.integer(QStringLiteral("qty"));
+                      return true;
+                  });
+        if (!enough) weighCurrent();
+        return out;
+    }
     const auto byProduct = [&] {
         out.clear();
         std::vector<SqlValue> binds{first.productId, first.unitPrice, made.at, made.at};

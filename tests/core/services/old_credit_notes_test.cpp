@@ -169,7 +169,7 @@ protected:
 
 struct NoSaleCase {
     const char* name;
-    enum Other { None, Also, Later, OtherCustomer, OtherPrice, AlreadyBack, Cancelled } other;
+    enum Other { None, Also, Later, OtherCustomer, OtherPrice, OtherText, AlreadyBack, Cancelled } other;
     bool freeText = false;
     bool walkIn = false;
     bool secondLineOnlyInOther = false;
@@ -192,6 +192,10 @@ TEST_F(CreditNoteOfNoSale, ItIsTiedOnlyToTheOneSaleThatCouldHoldIt) {
         {"the other sale was cancelled before it", NoSaleCase::Cancelled, false, false, false, "=A"},
         {"a line of no product, by its label and price", NoSaleCase::None, true, false, false, "=A"},
         {"a line of no product two sales hold", NoSaleCase::Also, true, false, false, "B,A"},
+        {"a line of no product another customer's sale holds", NoSaleCase::OtherCustomer, true, false, false, "A,B"},
+        {"another text at the same price is other goods", NoSaleCase::OtherText, true, false, false, "=A"},
+        {"a walk-in credit note of a line of no product", NoSaleCase::None, true, true, false, "=A"},
+        {"a walk-in credit note of a line of no product two sales hold", NoSaleCase::Also, true, true, false, "B,A"},
         {"a walk-in credit note of a walk-in sale", NoSaleCase::None, false, true, false, "=A"},
         {"no sale holds every line", NoSaleCase::OtherPrice, false, false, true, ""},
     };
@@ -214,6 +218,9 @@ TEST_F(CreditNoteOfNoSale, ItIsTiedOnlyToTheOneSaleThatCouldHoldIt) {
         case NoSaleCase::Later: break;
         case NoSaleCase::Also: b = sell(karim, {goods(16000)}); break;
         case NoSaleCase::OtherCustomer: b = sell(party(QStringLiteral("customer"), QStringLiteral("Lina")), {goods(16000)}); break;
+        case NoSaleCase::OtherText:
+            b = sell(karim, {freeLine(QStringLiteral("Livraison %1").arg(round), 1000, 16000)});
+            break;
         case NoSaleCase::OtherPrice:
             b = sell(karim, c.secondLineOnlyInOther ? std::vector<DocLine>{goods(15000), line(oil, 1000, 65000)}
                                                     : std::vector<DocLine>{goods(15000)});
@@ -237,6 +244,30 @@ TEST_F(CreditNoteOfNoSale, ItIsTiedOnlyToTheOneSaleThatCouldHoldIt) {
 
         const auto named = [&](const QString& id) { return id == a.id ? QStringLiteral("A") : QStringLiteral("B"); };
         EXPECT_EQ(outcomeOf(note.id, named), QString::fromLatin1(c.expected));
+    }
+}
+
+// Goods of free text count by their text and unit price, as a product's do: invoices for P and Q
+// each hold "Installation" at 2 000 DA, and an old credit note of that line, on P or on no one, may
+// belong to either; each invoice's cancel asks about it. Fault: P's credit note was tied to P's
+// invoice without a word and Q's cancel asked nothing; the walk-in one was never listed and
+// guarded no sale.
+TEST_F(CreditNoteOfNoSale, GoodsOfFreeTextAreWeighedByTheirTextAndPriceAsAProductsAre) {
+    for (const bool onP : {true, false}) {
+        SCOPED_TRACE(onP ? "the credit note on P" : "a walk-in credit note");
+        const QString p = party(QStringLiteral("customer"), QStringLiteral("P"));
+        const QString q = party(QStringLiteral("customer"), QStringLiteral("Q"));
+        const QString text = onP ? QStringLiteral("Installation") : QStringLiteral("Pose climatiseur");
+        const db::Document forP = sell(p, {freeLine(text, 1000, 200000)});
+        const db::Document forQ = sell(q, {freeLine(text.toUpper() + QLatin1Char(' '), 1000, 200000)});
+        const db::Document note = olderCreditNote(*docs, {freeLine(text, 1000, 200000)}, 200000, std::nullopt,
+                                                  onP ? std::optional<QString>(p) : std::nullopt);
+        later();
+        const auto named = [&](const QString& id) { return id == forP.id ? QStringLiteral("P") : QStringLiteral("Q"); };
+        EXPECT_EQ(outcomeOf(note.id, named), onP ? QStringLiteral("P,Q") : QStringLiteral("Q,P"));
+        const QString asks = QStringLiteral("a credit note that names no sale may belong to %1: ") + note.number;
+        EXPECT_EQ(failure([&] { await(docs->cancel(forQ.id, std::nullopt)); }), asks.arg(forQ.number));
+        EXPECT_EQ(failure([&] { await(docs->cancel(forP.id, std::nullopt)); }), asks.arg(forP.number));
     }
 }
 

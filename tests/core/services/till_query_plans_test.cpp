@@ -303,25 +303,26 @@ TEST_F(TillQueryPlans, ReturnLookupsReadOnlyTheSalesOwnCreditNotes) {
         s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
                                  "unit_price, line_total, position) SELECT d.id || '-' || k.k, 1, 1, d.id, 'Article', "
                                  "1000, 1000, 1000, k.k FROM documents d, (SELECT 0 AS k UNION ALL SELECT 1) k"));
-        // One sale in three had its first line brought back through the till (linked); one in
-        // three by a credit note of an older version (the sale's number as its note, no link).
+        // One sale in three had its first line brought back through the till (linked, the sale's
+        // number as its note, as the till writes it); one in three by a credit note of an older
+        // version (the sale's number as its note, no link).
         s.execute(QStringLiteral(
             "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, "
             "sale_id, note) SELECT 'c' || substr(id, 2), date + 1000, date + 1000, 'credit_note', "
             "'AV-' || substr(id, 2), date + 1000, 'final', 1000, 1000, "
-            "CASE WHEN CAST(substr(id, 2) AS INTEGER) % 3 = 1 THEN id END, "
-            "CASE WHEN CAST(substr(id, 2) AS INTEGER) % 3 = 2 THEN number END FROM documents "
+            "CASE WHEN CAST(substr(id, 2) AS INTEGER) % 3 = 1 THEN id END, number FROM documents "
             "WHERE CAST(substr(id, 2) AS INTEGER) % 3 <> 0"));
         s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
                                  "unit_price, line_total, position, source_line_id) SELECT id || '-0', 1, 1, id, "
                                  "'Article', 1000, 1000, 1000, 0, sale_id || '-0' FROM documents "
                                  "WHERE kind = 'credit_note'"));
         // Lines naming a line of TK-0001 and of TK-0007 on credit notes that name no sale, or
-        // another one.
+        // another one (by its number: not a guess of an earlier version, which the links would
+        // look at again).
         s.execute(QStringLiteral(
-            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, sale_id) "
-            "VALUES ('y1', 2000, 2000, 'credit_note', 'AVX-1', 2000, 'final', 1000, 1000, NULL), "
-            "('y2', 2000, 2000, 'credit_note', 'AVX-2', 2000, 'final', 1000, 1000, 's0004')"));
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, sale_id, "
+            "note) VALUES ('y1', 2000, 2000, 'credit_note', 'AVX-1', 2000, 'final', 1000, 1000, NULL, NULL), "
+            "('y2', 2000, 2000, 'credit_note', 'AVX-2', 2000, 'final', 1000, 1000, 's0004', 'TK-0004')"));
         s.execute(QStringLiteral(
             "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, "
             "line_total, position, source_line_id) VALUES ('y1-0', 1, 1, 'y1', 'Article', 1000, 1000, 1000, 0, "
