@@ -19,7 +19,8 @@
 // old_stores.h). BM_ReturnLookup/<credit notes>/<schema>: what the till reads to show what is
 // left to return of one sale that had a credit note; its time should not grow with the store's
 // credit notes. BM_QuestionOfAStaplesReturn: a staple's sale that hundreds of old credit notes may
-// belong to, returned whole: the question read and shown. BM_NoticesOfReturns: what the notices read
+// belong to, returned whole: the question read and shown. BM_NoneOfThemWasMadeForThisSale: that
+// sale cancelled, every one of them answered as made for another sale. BM_NoticesOfReturns: what the notices read
 // after every sale. The template files are made once, outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -237,6 +238,40 @@ void BM_QuestionOfAStaplesReturn(benchmark::State& state) {
     state.counters["dialog_ms"] = benchmark::Counter(dialogMs, benchmark::Counter::kAvgIterations);
 }
 
+// Thrown at the end of a measured transaction, so that it is undone and the next run finds the
+// store as it was.
+struct Undone {
+    int done = 0;
+};
+
+// "None of them was made for this sale" at that staple's sale: its cancel with every old credit note
+// that may be its own (hundreds) answered as made for another sale, in one transaction undone after
+// each run: what it costs the store's worker. Counted: the credit notes answered for.
+void BM_NoneOfThemWasMadeForThisSale(benchmark::State& state) {
+    db::AppDatabase& store = upgraded(5000, 14);
+    const db::Document sale = guardedSale(store);
+    CreditNoteAnswers answers;
+    for (const QString& id : store.run([sale](db::Session& s) { return creditNotesGuardingIn(s, sale.id); }).result())
+        answers.insert(id, CreditNoteAnswer::madeForAnotherSale);
+    DocumentService docs(store, QStringLiteral("pc-a"));
+    double cpu = 0, answered = 0;
+    for (auto _ : state) {
+        const double before = bench::workerCpuMs(store);
+        try {
+            store.transaction([docs, sale, answers](db::Session& s) mutable -> int {
+                     docs.cancelIn(s, sale.id, std::nullopt, answers, std::nullopt);
+                     throw Undone{static_cast<int>(answers.size())};
+                 })
+                .waitForFinished();
+        } catch (const Undone& undone) {
+            answered += undone.done;
+        }
+        cpu += bench::workerCpuMs(store) - before;
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["answered"] = benchmark::Counter(answered, benchmark::Counter::kAvgIterations);
+}
+
 // What the notices read in full, on the schema-14 store once upgraded: the returns of the last 30
 // days, and the credit notes listed for the owner with the sales that can still hold each. They read
 // so after a write that can change those credit notes (a return, a cancel, a link, an answer, rows
@@ -314,6 +349,8 @@ BENCHMARK(BM_GuardOfOneSale)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_QuestionOfAStaplesReturn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NoneOfThemWasMadeForThisSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_NoticesOfReturns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaleWithNotices)
     ->Arg(0)

@@ -12,17 +12,41 @@ using db::isNull;
 using db::jsonList;
 using db::sqlValueText;
 
+namespace {
+
+Line lineOf(const ResultRow& r) {
+    return {r.text(QStringLiteral("id")),
+            r.isNull(QStringLiteral("product_id")) ? QString() : r.text(QStringLiteral("product_id")),
+            r.text(QStringLiteral("label")),
+            r.integer(QStringLiteral("unit_price")),
+            r.integer(QStringLiteral("qty")),
+            r.integer(QStringLiteral("linked")) != 0};
+}
+
+}  // namespace
+
 std::vector<Line> linesOf(Session& s, const QString& documentId, bool unlinkedOnly) {
     std::vector<Line> out;
     for (const ResultRow& r : s.query(
-             QStringLiteral("SELECT id, product_id, label, unit_price, qty FROM document_lines "
-                            "WHERE document_id = ? AND deleted_at IS NULL") +
+             QStringLiteral("SELECT id, product_id, label, unit_price, qty, source_line_id IS NOT NULL AS linked FROM "
+                            "document_lines WHERE document_id = ? AND deleted_at IS NULL") +
                  (unlinkedOnly ? QStringLiteral(" AND source_line_id IS NULL") : QString()) +
                  QStringLiteral(" ORDER BY position, id"),
              {documentId}))
-        out.push_back({r.text(QStringLiteral("id")), r.isNull(QStringLiteral("product_id")) ? QString() : r.text(QStringLiteral("product_id")),
-                       r.text(QStringLiteral("label")), r.integer(QStringLiteral("unit_price")),
-                       r.integer(QStringLiteral("qty"))});
+        out.push_back(lineOf(r));
+    return out;
+}
+
+QHash<QString, std::vector<Line>> linesOfEach(Session& s, const QStringList& documentIds) {
+    QHash<QString, std::vector<Line>> out;
+    if (documentIds.isEmpty()) return out;
+    s.forEach(QStringLiteral("SELECT document_id, id, product_id, label, unit_price, qty, source_line_id IS NOT NULL AS "
+                             "linked FROM document_lines WHERE document_id IN (SELECT value FROM json_each(?)) AND "
+                             "deleted_at IS NULL ORDER BY document_id, position, id"),
+              {jsonList(documentIds)}, [&out](const ResultRow& r) {
+                  out[r.text(QStringLiteral("document_id"))].push_back(lineOf(r));
+                  return true;
+              });
     return out;
 }
 
@@ -56,13 +80,22 @@ QHash<QString, int64_t> takenOf(Session& s, const QString& saleId, const std::op
     return taken;
 }
 
+SaleRoom roomOf(Session& s, const QString& saleId, const std::optional<MadeAt>& before) {
+    return {saleId, linesOf(s, saleId, false), takenOf(s, saleId, before)};
+}
+
 void linkLines(Session& s, const QString& creditNoteId, const QString& saleId, const std::optional<MadeAt>& before,
                std::optional<int64_t> stamp) {
     const std::vector<Line> back = linesOf(s, creditNoteId, true);
     if (back.empty()) return;
-    const std::vector<Line> sold = linesOf(s, saleId, false);
+    SaleRoom room = roomOf(s, saleId, before);
+    linkLinesTo(s, back, room, stamp);
+}
+
+void linkLinesTo(Session& s, const std::vector<Line>& back, SaleRoom& room, std::optional<int64_t> stamp) {
+    const std::vector<Line>& sold = room.sold;
     if (sold.empty()) return;
-    QHash<QString, int64_t> taken = takenOf(s, saleId, before);
+    QHash<QString, int64_t>& taken = room.taken;
     for (const Line& line : back) {
         // The best fit that still has room for the whole line, else the best with some room, else
         // the best at all: a line returned once too often stays counted against its sold line.
@@ -81,9 +114,11 @@ void linkLines(Session& s, const QString& creditNoteId, const QString& saleId, c
             }
         }
         if (!best) continue;
-        s.execute(QStringLiteral("UPDATE document_lines SET source_line_id = ? WHERE id = ?"), {sold[*best].id, line.id});
         if (stamp)
-            s.execute(QStringLiteral("UPDATE document_lines SET updated_at = ? WHERE id = ?"), {*stamp, line.id});
+            s.execute(QStringLiteral("UPDATE document_lines SET source_line_id = ?, updated_at = ? WHERE id = ?"),
+                      {sold[*best].id, *stamp, line.id});
+        else
+            s.execute(QStringLiteral("UPDATE document_lines SET source_line_id = ? WHERE id = ?"), {sold[*best].id, line.id});
         taken[sold[*best].id] += line.qty;
     }
 }
@@ -116,12 +151,15 @@ bool fitsIn(const std::vector<Line>& sold, std::vector<int64_t> room, const std:
 
 bool holds(Session& s, const QString& saleId, const std::vector<Line>& back, const std::optional<MadeAt>& before) {
     if (back.empty()) return false;
-    const std::vector<Line> sold = linesOf(s, saleId, false);
-    const QHash<QString, int64_t> taken = takenOf(s, saleId, before);
+    return holds(roomOf(s, saleId, before), back);
+}
+
+bool holds(const SaleRoom& sale, const std::vector<Line>& back) {
+    if (back.empty()) return false;
     std::vector<int64_t> room;
-    room.reserve(sold.size());
-    for (const Line& line : sold) room.push_back(std::max<int64_t>(0, line.qty - taken.value(line.id, 0)));
-    return fitsIn(sold, std::move(room), back);
+    room.reserve(sale.sold.size());
+    for (const Line& line : sale.sold) room.push_back(std::max<int64_t>(0, line.qty - sale.taken.value(line.id, 0)));
+    return fitsIn(sale.sold, std::move(room), back);
 }
 
 bool everHeld(const std::vector<Line>& sold, const std::vector<Line>& back) {
@@ -158,8 +196,8 @@ namespace {
 // How many rows `fromWhere` ("table WHERE column = ? …") holds, counted up to a bound through the
 // columns' index.
 constexpr int64_t kRowsBound = 2000;
-int64_t rowsUpTo(Session& s, const QString& fromWhere, std::vector<SqlValue> binds) {
-    binds.emplace_back(kRowsBound);
+int64_t rowsUpTo(Session& s, const QString& fromWhere, std::vector<SqlValue> binds, int64_t bound = kRowsBound) {
+    binds.emplace_back(bound);
     const auto row = s.queryOne(
         QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT 1 FROM ") + fromWhere + QStringLiteral(" LIMIT ?)"), binds);
     return row ? row->integer(QStringLiteral("n")) : 0;
@@ -218,8 +256,10 @@ const std::vector<PartySale>& salesOfPartyGoods(Session& s, SalesOfPartyGoods& k
     // price and each one's document, whichever reads fewer rows: a regular customer may hold
     // thousands of documents, a staple product tens of thousands of lines. Each side is counted
     // only up to a bound, so choosing costs little however large both are.
-    const bool byProduct =
-        rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"), {party}) > linesAtPrice(s, goods);
+    // The party's side counted only as far as it takes to tell: a product of few lines at the price
+    // (most goods of an old credit note) wins at once over a regular customer's thousands.
+    const int64_t atPrice = linesAtPrice(s, goods);
+    const bool byProduct = rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"), {party}, atPrice + 1) > atPrice;
     // The plan is held to the chosen order: the other side's index is kept out of it.
     const QString from = byProduct ? QStringLiteral("document_lines l CROSS JOIN documents d ON d.id = l.document_id")
                                    : QStringLiteral("documents d CROSS JOIN document_lines l ON l.document_id = d.id");
@@ -247,7 +287,7 @@ bool couldHold(Session& s, const QString& sale, const std::vector<Line>& back) {
 }  // namespace
 
 QStringList ownPartySales(Session& s, SalesOfPartyGoods& known, const SqlValue& party, const std::vector<Line>& back,
-                          const MadeAt& made, const QSet<QString>& notFor) {
+                          const MadeAt& made, const QSet<QString>& notFor, bool finalOnly) {
     const Anchor anchor = anchorOf(back);
     if (!anchor.line) return {};
     const std::vector<PartySale>& all = salesOfPartyGoods(s, known, party, *anchor.line);
@@ -256,7 +296,7 @@ QStringList ownPartySales(Session& s, SalesOfPartyGoods& known, const SqlValue& 
         const PartySale& p = *it;
         if (p.sold.at > made.at || p.sold.qty < anchor.qty || notFor.contains(p.sold.sale)) continue;
         // A sale cancelled before the credit note was made could not be brought back by it.
-        if (p.cancelled && p.changedAt <= made.at) continue;
+        if (p.cancelled && (finalOnly || p.changedAt <= made.at)) continue;
         if (couldHold(s, p.sold.sale, back)) out << p.sold.sale;
     }
     return out;

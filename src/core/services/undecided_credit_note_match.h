@@ -27,10 +27,13 @@ struct Line {
     QString label;
     int64_t unitPrice = 0;
     int64_t qty = 0;
+    bool linked = false;  // it names a sold line
 };
 
 // The document's live lines in its order; with `unlinkedOnly`, only those that name no sold line.
 std::vector<Line> linesOf(Session& s, const QString& documentId, bool unlinkedOnly = false);
+// The live lines of each of the documents `documentIds`, each in its order: one read for them all.
+QHash<QString, std::vector<Line>> linesOfEach(Session& s, const QStringList& documentIds);
 
 // A credit note's place in the order the links are made in: when it was made, then its id.
 struct MadeAt {
@@ -45,10 +48,22 @@ struct MadeAt {
 // which the checks then say.
 QHash<QString, int64_t> takenOf(Session& s, const QString& saleId, const std::optional<MadeAt>& before = std::nullopt);
 
+// A sale's lines and what its final credit notes brought back of each (all of them, or those made
+// before `before`): the room a credit note is weighed against.
+struct SaleRoom {
+    QString sale;
+    std::vector<Line> sold;
+    QHash<QString, int64_t> taken;
+};
+SaleRoom roomOf(Session& s, const QString& saleId, const std::optional<MadeAt>& before = std::nullopt);
+
 // Links the credit note's lines that name no sold line to the sale's lines, weighing the room
 // left by the returns made before it when given; with `stamp`, each line linked is stamped with it.
 void linkLines(Session& s, const QString& creditNoteId, const QString& saleId, const std::optional<MadeAt>& before,
                std::optional<int64_t> stamp = std::nullopt);
+// The same for the lines `back` (those that name no sold line) and the sale's room as read, which
+// takes what they bring back.
+void linkLinesTo(Session& s, const std::vector<Line>& back, SaleRoom& room, std::optional<int64_t> stamp);
 
 // Whether a credit-note line and a sold line are the same goods at the same price: the same
 // product, or for a line of no product the same label, and the same unit price.
@@ -57,6 +72,7 @@ bool sameGoods(const Line& back, const Line& sold);
 // Whether the sale holds every line of `back` with room for its quantity, after what its final
 // credit notes brought back (those made before `before` only, when given).
 bool holds(Session& s, const QString& saleId, const std::vector<Line>& back, const std::optional<MadeAt>& before);
+bool holds(const SaleRoom& sale, const std::vector<Line>& back);
 
 // Whether the sale's lines ever held every line of `back`, whatever came back of them since: the
 // sales a credit note could have been made for.
@@ -96,9 +112,10 @@ struct Candidates {
 // `back`, made at `made`, but those of `notFor`.
 Candidates candidatesOf(Session& s, SalesOfPartyGoods& known, const ResultRow& creditNote,
                         const std::vector<Line>& back, const MadeAt& made, const QSet<QString>& notFor);
-// The sales of the credit note's party that could hold it, the nearest first.
+// The sales of the credit note's party that could hold it, the nearest first; with `finalOnly`, those
+// cancelled since it was made left out too.
 QStringList ownPartySales(Session& s, SalesOfPartyGoods& known, const SqlValue& party, const std::vector<Line>& back,
-                          const MadeAt& made, const QSet<QString>& notFor);
+                          const MadeAt& made, const QSet<QString>& notFor, bool finalOnly = false);
 
 // The sales among `sales` that a final credit note brought something back from (a line of it names
 // one of their lines): only they can have lost the room an undecided credit note needs.

@@ -11,6 +11,7 @@
 #include "core/services/undecided_credit_note_match.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vantrel {
 
@@ -226,16 +227,7 @@ QStringList creditNotesGuardingIn(Session& s, const QString& saleId) {
              {sale->integer(QStringLiteral("created_at")), jsonList(prices)}))
         found << r.text(QStringLiteral("id"));
     if (found.isEmpty()) return found;
-    QHash<QString, std::vector<Line>> back;
-    for (const ResultRow& r : s.query(
-             QStringLiteral("SELECT document_id, id, product_id, label, unit_price, qty FROM document_lines WHERE "
-                            "document_id IN (SELECT value FROM json_each(?)) AND deleted_at IS NULL ORDER BY "
-                            "document_id, position, id"),
-             {jsonList(found)}))
-        back[r.text(QStringLiteral("document_id"))].push_back(
-            {r.text(QStringLiteral("id")),
-             r.isNull(QStringLiteral("product_id")) ? QString() : r.text(QStringLiteral("product_id")),
-             r.text(QStringLiteral("label")), r.integer(QStringLiteral("unit_price")), r.integer(QStringLiteral("qty"))});
+    const QHash<QString, std::vector<Line>> back = linesOfEach(s, found);
     found.removeIf([&](const QString& id) { return !everHeld(sold, back.value(id)); });
     if (found.isEmpty()) return found;
     // Only those the links left undecided (a credit note a user made in the editor for no sale, as a
@@ -246,31 +238,6 @@ QStringList creditNotesGuardingIn(Session& s, const QString& saleId) {
     return found;
 }
 
-namespace {
-
-// The sales of the credit note's own party (none for a walk-in credit note) that could hold it,
-// final and able to hold it now, the earliest first: what "tie each to its own customer's sale"
-// weighs.
-QStringList ownPartySalesHoldingIn(Session& s, const QString& creditNoteId) {
-    const auto note =
-        s.queryOne(QStringLiteral("SELECT party_id, created_at FROM documents WHERE id = ?"), {creditNoteId});
-    if (!note || note->isNull(QStringLiteral("party_id"))) return {};
-    const std::vector<Line> back = linesOf(s, creditNoteId, false);
-    SalesOfPartyGoods known;
-    const MadeAt made{note->integer(QStringLiteral("created_at")), creditNoteId};
-    QStringList out = ownPartySales(s, known, note->value(QStringLiteral("party_id")), back, made,
-                                    notMadeForOf(s, {creditNoteId}).value(creditNoteId));
-    out.removeIf([&](const QString& sale) {
-        return !s.queryOne(QStringLiteral("SELECT 1 AS one FROM documents WHERE id = ? AND status = 'final' AND "
-                                          "deleted_at IS NULL"),
-                           {sale}) ||
-               !holds(s, sale, back, std::nullopt);
-    });
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
-}  // namespace
 
 bool saleHoldsCreditNoteIn(Session& s, const QString& saleId, const QString& creditNoteId) {
     return holds(s, saleId, linesOf(s, creditNoteId, false), std::nullopt);
@@ -299,20 +266,15 @@ QStringList creditNotesBeyondRoomIn(Session& s, const QString& saleId, const QHa
     // this sale; their lines in one read.
     QHash<QString, std::vector<std::size_t>> goodsOfNote;
     std::vector<int64_t> wanted(sold.size(), 0);
-    for (const ResultRow& r : s.query(
-             QStringLiteral("SELECT document_id, id, product_id, label, unit_price, qty FROM document_lines WHERE "
-                            "document_id IN (SELECT value FROM json_each(?)) AND deleted_at IS NULL"),
-             {jsonList(creditNoteIds)})) {
-        const Line back{r.text(QStringLiteral("id")),
-                        r.isNull(QStringLiteral("product_id")) ? QString() : r.text(QStringLiteral("product_id")),
-                        r.text(QStringLiteral("label")), r.integer(QStringLiteral("unit_price")),
-                        r.integer(QStringLiteral("qty"))};
-        const auto match = std::find_if(sold.begin(), sold.end(), [&](const Line& l) { return sameGoods(back, l); });
-        if (match == sold.end()) continue;
-        const std::size_t g = goodsOf[static_cast<std::size_t>(match - sold.begin())];
-        wanted[g] += back.qty;
-        goodsOfNote[r.text(QStringLiteral("document_id"))].push_back(g);
-    }
+    const QHash<QString, std::vector<Line>> linesOfNotes = linesOfEach(s, creditNoteIds);
+    for (auto it = linesOfNotes.cbegin(); it != linesOfNotes.cend(); ++it)
+        for (const Line& back : it.value()) {
+            const auto match = std::find_if(sold.begin(), sold.end(), [&](const Line& l) { return sameGoods(back, l); });
+            if (match == sold.end()) continue;
+            const std::size_t g = goodsOf[static_cast<std::size_t>(match - sold.begin())];
+            wanted[g] += back.qty;
+            goodsOfNote[it.key()].push_back(g);
+        }
     // Only the goods this return gives back can come back twice through it; of those, the ones
     // whose room the credit notes together overrun.
     std::vector<bool> overrun(sold.size(), false);
@@ -336,14 +298,12 @@ void auditCreditNote(Session& s, const QString& creditNoteId, const QString& act
     s.auditLog().insert(row);
 }
 
-// Links the credit note to the sale (its sale id, and its lines to the sold lines), stamping the
-// rows it changes with `now` (seconds) so that the other PCs take the change, and records the
-// choice in the audit log. The caller checks that the link is the right one, and takes it off the
-// list of credit notes to link.
-void linkCreditNoteToIn(Session& s, const QString& creditNoteId, const QString& saleId, int64_t now,
-                        const std::optional<QString>& userId, const QString& deviceId) {
+// Ties the credit note to the sale (its sale id; its lines are the caller's), stamping it with `now`
+// (seconds) so that the other PCs take the change, and records the choice in the audit log. The
+// caller checks that the link is the right one, and takes it off the list of credit notes to link.
+void tieIn(Session& s, const QString& creditNoteId, const QString& saleId, int64_t now,
+           const std::optional<QString>& userId, const QString& deviceId) {
     s.execute(QStringLiteral("UPDATE documents SET sale_id = ?, updated_at = ? WHERE id = ?"), {saleId, now, creditNoteId});
-    linkLines(s, creditNoteId, saleId, std::nullopt, now);
     auditCreditNote(s, creditNoteId, db::auditActions::creditNoteLinked, saleId, userId, deviceId);
 }
 
@@ -368,7 +328,9 @@ void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const Q
             sale->status != documentStatuses::final || sale->deletedAt)
             throw RefusedException(Refusal::SaleNotFinal);
         if (!saleHoldsCreditNoteIn(s, saleId, creditNoteId)) throw RefusedException(Refusal::MoreThanLeftToReturn);
-        linkCreditNoteToIn(s, creditNoteId, saleId, s.now().toSecsSinceEpoch(), userId, deviceId);
+        const int64_t now = s.now().toSecsSinceEpoch();
+        tieIn(s, creditNoteId, saleId, now, userId, deviceId);
+        linkLines(s, creditNoteId, saleId, std::nullopt, now);
         db::unlistUndecidedIn(s, {creditNoteId});
         s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
     });
@@ -376,13 +338,45 @@ void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const Q
 
 int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>& userId, const QString& deviceId) {
     return outer.transaction([&](Session& s) {
+        const std::vector<UndecidedCreditNote> listed = undecidedCreditNotesIn(s);
+        if (listed.empty()) return 0;
+        // What each credit note is (its party, when it was made, its lines) and the users' answers
+        // about it, read once for them all: the owner's button weighs thousands at once.
+        QStringList ids;
+        for (const UndecidedCreditNote& c : listed) ids << c.creditNoteId;
+        QHash<QString, std::pair<SqlValue, MadeAt>> ofParty;
+        s.forEach(QStringLiteral("SELECT id, party_id, created_at FROM documents WHERE id IN (SELECT value FROM "
+                                 "json_each(?)) AND party_id IS NOT NULL"),
+                  {jsonList(ids)}, [&ofParty](const ResultRow& r) {
+                      const QString id = r.text(QStringLiteral("id"));
+                      ofParty.insert(id, {r.value(QStringLiteral("party_id")), MadeAt{r.integer(QStringLiteral("created_at")), id}});
+                      return true;
+                  });
+        const QHash<QString, std::vector<Line>> lines = linesOfEach(s, QStringList(ofParty.keyBegin(), ofParty.keyEnd()));
+        const QHash<QString, QSet<QString>> notFor = notMadeForOf(s, ids);
+        SalesOfPartyGoods known;
+        const int64_t now = s.now().toSecsSinceEpoch();
         QStringList tied;
         // Weighed one by one in the order they were made, each against what its sale holds after
         // the ties made before it.
-        for (const UndecidedCreditNote& c : undecidedCreditNotesIn(s)) {
-            const QStringList own = ownPartySalesHoldingIn(s, c.creditNoteId);
-            if (own.size() != 1) continue;
-            linkCreditNoteToIn(s, c.creditNoteId, own.front(), s.now().toSecsSinceEpoch(), userId, deviceId);
+        for (const UndecidedCreditNote& c : listed) {
+            const auto note = ofParty.constFind(c.creditNoteId);
+            if (note == ofParty.constEnd()) continue;  // a walk-in credit note
+            const std::vector<Line>& back = lines.value(c.creditNoteId);
+            std::optional<SaleRoom> only;
+            int holding = 0;
+            for (const QString& sale : ownPartySales(s, known, note->first, back, note->second,
+                                                     notFor.value(c.creditNoteId), true)) {
+                SaleRoom room = roomOf(s, sale);
+                if (!holds(room, back)) continue;
+                if (++holding > 1) break;
+                only = std::move(room);
+            }
+            if (holding != 1) continue;
+            tieIn(s, c.creditNoteId, only->sale, now, userId, deviceId);
+            std::vector<Line> unlinked;
+            std::copy_if(back.begin(), back.end(), std::back_inserter(unlinked), [](const Line& l) { return !l.linked; });
+            linkLinesTo(s, unlinked, *only, now);
             tied << c.creditNoteId;
         }
         if (tied.isEmpty()) return 0;
