@@ -14,8 +14,9 @@
 // Ctrl+End in the open list until its last row is painted; BM_MeasureEveryRow: the part of it that
 // lays every row out (its height at the list's width). BM_SearchKeystroke: a customer's name typed
 // into the search until the rows left are painted. BM_CheckTheData: from the click on "Check the
-// data" to the rows of its cases painted: the whole check read on the worker, its window made, the
-// goods read, the rows painted.
+// data" to the rows of its cases painted: its window made with the cases the notices know, their goods
+// read on the worker, the rows painted (whole_check_ms: from the click until the whole check, read on
+// the worker after them, filled the report).
 //
 // The owner's buttons, on the same shop with 5 000 other credit notes listed in its place, each held
 // by one invoice of its own customer and one walk-in sale (a price of its own): what each costs the
@@ -346,27 +347,38 @@ void BM_CheckTheData(benchmark::State& state) {
     care.resize(900, 200);
     care.show();
     auto* check = care.findChild<QPushButton*>(QStringLiteral("dataCheck"));
-    double cases = 0, cpu = 0;
+    double cases = 0, cpu = 0, whole = 0;
     for (auto _ : state) {
         RowsPainted painted;
         const double before = bench::workerCpuMs(store.db);
+        QElapsedTimer clicked;
+        clicked.start();
         check->click();
         const bool shown = bench::waitFor([&] { return painted.seen; });
         state.PauseTiming();
-        cpu += bench::workerCpuMs(store.db) - before;
-        auto* report = care.findChild<QDialog*>(QStringLiteral("dataCheckDialog"));
+        QDialog* report = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("dataCheckDialog")) report = qobject_cast<QDialog*>(w);
         auto* list = report ? report->findChild<ReturnCaseList*>() : nullptr;
         if (!shown || list == nullptr) {
             state.SkipWithError("the check never painted its cases");
             break;
         }
         cases += list->model()->rowCount();
+        // The whole check in, before the next click (its read would otherwise hold the next one's).
+        if (!bench::waitFor([&] { return report->property("checked").toBool(); })) {
+            state.SkipWithError("the whole check never came in");
+            break;
+        }
+        whole += static_cast<double>(clicked.elapsed());
+        cpu += bench::workerCpuMs(store.db) - before;
         report->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["cases"] = benchmark::Counter(cases, benchmark::Counter::kAvgIterations);
+    state.counters["whole_check_ms"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
@@ -411,8 +423,8 @@ struct Program {
     }
     ~Program() {
         window->close();
-        window.reset();
-        delete root;
+        window.reset();  // the program's root with it: the window's central widget
+        root = nullptr;
         QCoreApplication::processEvents();
     }
     AppShell* shell() const { return root->app() ? root->app()->shell() : nullptr; }
@@ -487,7 +499,7 @@ void BM_CheckTheDataInTheProgram(benchmark::State& state) {
         });
         return check;
     };
-    double cases = 0;
+    double cases = 0, whole = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QPushButton* check = checkButton();
@@ -496,7 +508,9 @@ void BM_CheckTheDataInTheProgram(benchmark::State& state) {
             break;
         }
         RowsPainted painted;
+        QElapsedTimer clicked;
         state.ResumeTiming();
+        clicked.start();
         check->click();
         const bool shown = bench::waitFor([&] { return painted.seen; });
         state.PauseTiming();
@@ -509,12 +523,18 @@ void BM_CheckTheDataInTheProgram(benchmark::State& state) {
             break;
         }
         cases += list->model()->rowCount();
+        if (!bench::waitFor([&] { return report->property("checked").toBool(); })) {
+            state.SkipWithError("the whole check never came in");
+            break;
+        }
+        whole += static_cast<double>(clicked.elapsed());
         report->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["cases"] = benchmark::Counter(cases, benchmark::Counter::kAvgIterations);
+    state.counters["whole_check_ms"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
     p.root->app()->router()->go(QStringLiteral("/pos"));
 }
 
