@@ -69,6 +69,9 @@ inline constexpr Text refusedMoreThanLeftToReturn{
     "الكمية المرجعة تتجاوز ما تبقى من البيع. ابحث عن البيع من جديد.",
     "That is more than is left of the sale to return. Look the sale up again.",
     "C'est plus que ce qui reste à retourner de la vente. Recherchez la vente à nouveau."};
+inline constexpr Text refusedWholeUnitsOnly{"لا تُرجَع إلا وحدات كاملة: 1 أو 2 أو 3…، لا 1,5.",
+                                            "Only whole units come back: 1, 2, 3…, not 1,5.",
+                                            "Seules des unités entières reviennent : 1, 2, 3…, pas 1,5."};
 // `numbers`: the credit notes of the sale, comma-separated ("AV-2026-0007").
 inline QString refusedSaleHasReturns(const L& l, const QString& numbers) {
     if (numbers.isEmpty())

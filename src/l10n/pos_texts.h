@@ -78,6 +78,13 @@ inline QString returnQtyAboveLeft(const L& l, const QString& line, const QString
                   QStringLiteral("At most %2 of “%1” is left to return.").arg(n, q),
                   QStringLiteral("Il reste au plus %2 de « %1 » à retourner.").arg(n, q));
 }
+// A return quantity that is no whole number of units ("1,5").
+inline QString returnQtyWholeUnits(const L& l, const QString& line) {
+    const QString n = isolate(line);
+    return l.pick(QStringLiteral("«%1»: لا تُرجَع إلا وحدات كاملة (1، 2، 3…).").arg(n),
+                  QStringLiteral("“%1”: only whole units come back (1, 2, 3…).").arg(n),
+                  QStringLiteral("« %1 » : seules des unités entières reviennent (1, 2, 3…).").arg(n));
+}
 inline constexpr Text returnExchange{"إرجاع / استبدال", "Return / exchange", "Retour / échange"};
 inline constexpr Text receiptNumberOrScan{"رقم الوصل (أو امسح رمز QR)", "Receipt number (or scan its QR code)",
                                           "N° du ticket (ou scannez son QR code)"};

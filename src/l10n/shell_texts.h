@@ -21,7 +21,7 @@ inline constexpr Text setupPageTitle{"الإعداد الأول", "First-run set
 inline constexpr Text loginPageTitle{"تسجيل الدخول", "Sign in", "Connexion"};
 
 // A store whose file cannot be opened.
-inline constexpr Text storeOpenFailedTitle{"تعذر فتح المتجر", "The store could not be opened",
+inline constexpr Text storeOpenFailedTitle{"تعذر فتح المحل", "The store could not be opened",
                                            "Impossible d'ouvrir le magasin"};
 inline constexpr Text storeOpenFailedHelp{
     "لم يتم تغيير أي شيء في هذا الملف. تحقق من المساحة المتوفرة على القرص، أو استرجع نسخة احتياطية، أو "
@@ -31,11 +31,18 @@ inline constexpr Text storeOpenFailedHelp{
     "Rien n'a été écrit dans ce fichier. Vérifiez la place libre sur le disque, restaurez une "
     "sauvegarde, ou mettez le programme à jour si le fichier vient d'une version plus récente."};
 inline constexpr Text storeFileLabel{"الملف:", "File:", "Fichier :"};
+// What the user can do from there.
+inline constexpr Text storeOpenRetry{"إعادة المحاولة", "Try again", "Réessayer"};
+inline constexpr Text storeStillNotOpened{"ما زال فتح المحل متعذرًا.", "The store still cannot be opened.",
+                                          "Le magasin ne peut toujours pas être ouvert."};
+inline constexpr Text storeOpenOthers{"المحلات الأخرى", "Other stores", "Autres magasins"};
+inline constexpr Text storeOpenFile{"فتح ملف محل…", "Open a store file…", "Ouvrir un fichier de magasin…"};
+inline constexpr Text storeFiles{"ملفات المحلات", "Store files", "Fichiers de magasin"};
 
 // A store being brought up to this version when it opens (an upgrade, sums counted again).
-inline constexpr Text storeUpdating{"جارٍ تحديث المتجر…", "Updating the store…", "Mise à jour du magasin…"};
+inline constexpr Text storeUpdating{"جارٍ تحديث المحل…", "Updating the store…", "Mise à jour du magasin…"};
 inline constexpr Text storeUpdatingHelp{
-    "قد يستغرق ذلك بعض الوقت في متجر كبير. لا تغلق البرنامج.",
+    "قد يستغرق ذلك بعض الوقت في محل كبير. لا تغلق البرنامج.",
     "This can take a while on a large store. Do not close the program.",
     "Cela peut prendre un moment sur un grand magasin. Ne fermez pas le programme."};
 

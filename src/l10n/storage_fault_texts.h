@@ -74,6 +74,15 @@ inline QString signInNotRecorded(const L& l, StorageFault fault) {
                   QStringLiteral("Connexion impossible%1. Personne n'a été connecté.").arg(why));
 }
 
+// A store file the user chose to open that could not be copied in as a store (not a store file,
+// unreadable): the list of stores is as it was.
+inline QString storeFileNotAdded(const L& l, StorageFault fault) {
+    const QString why = becauseOf(l, fault);
+    return l.pick(QStringLiteral("تعذّر فتح ملف المحل%1. لم يُضَف شيء.").arg(why),
+                  QStringLiteral("The store file could not be opened%1. Nothing was added.").arg(why),
+                  QStringLiteral("Le fichier de magasin n'a pas pu être ouvert%1. Rien n'a été ajouté.").arg(why));
+}
+
 // Under "The store could not be opened", when the cause is known.
 inline QString storeOpenCause(const L& l, StorageFault fault) {
     const QString words = storageFaultWords(l, fault);

@@ -146,6 +146,15 @@ inline QString rowValueUnreadable(const L& l, const QString& name) {
                   QStringLiteral("%1 : entrez un nombre valide").arg(n));
 }
 
+// "{name}: This looks like a scanned barcode, not a quantity. Type the quantity.", a list's row
+// (a stock count, an order received) holding what a scanner typed.
+inline QString rowQuantityScanned(const L& l, const QString& name) {
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("%1: يبدو هذا رمزًا شريطيًا ممسوحًا وليس كمية. اكتب الكمية.").arg(n),
+                  QStringLiteral("%1: This looks like a scanned barcode, not a quantity. Type the quantity.").arg(n),
+                  QStringLiteral("%1 : ceci ressemble à un code-barres scanné, pas à une quantité. Tapez la quantité.").arg(n));
+}
+
 // The till's refusal of a quantity whose line the store could not keep.
 inline constexpr Text quantityTooLarge{"الكمية كبيرة جدًا", "Quantity too large", "Quantité trop grande"};
 

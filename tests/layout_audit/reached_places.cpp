@@ -43,6 +43,7 @@
 #include "modules/settings/settings_group.h"
 #include "modules/settings/settings_screen.h"
 #include "modules/workshop/new_job_dialog.h"
+#include "audited_window.h"
 #include "look_checks.h"
 #include "order_checks.h"
 #include "popup_checks.h"
@@ -54,23 +55,9 @@ namespace vantrel::test {
 
 namespace reached {
 
-std::set<QDialog*> dialogsShown() {
-    std::set<QDialog*> out;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isWindow()) out.insert(d);
-    return out;
-}
-
 // The dialog that `act` opens, once it shows and its layout settled.
 QDialog* dialogOpenedBy(const std::function<void()>& act) {
-    const std::set<QDialog*> before = dialogsShown();
-    act();
-    QDialog* opened = nullptr;
-    waitUntil([&] {
-        for (QDialog* d : dialogsShown())
-            if (!before.count(d)) opened = d;
-        return opened != nullptr;
-    });
+    QDialog* opened = dialogShownBy(act);
     QApplication::processEvents();
     QTest::qWait(20);
     return opened;

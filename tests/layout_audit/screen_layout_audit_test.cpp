@@ -15,6 +15,7 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -67,7 +68,9 @@
 #include "core/services/shop_service.h"
 #include "core/services/workshop_service.h"
 #include "core/sync/sync_errors.h"
+#include "audited_window.h"
 #include "enter_checks.h"
+#include "figure_checks.h"
 #include "layout_checks.h"
 #include "look_checks.h"
 #include "order_checks.h"
@@ -302,25 +305,11 @@ protected:
     // At 1280 × 720; under a window manager, maximised on its 1280 × 720 screen as the program
     // shows itself there.
     void showMainWindow() {
+        ASSERT_TRUE(showAsTheProgram(app.get(), QSize(1280, 720)));
         if (underWindowManager()) {
-            // Maximised by the manager, in its own time: its frame then fills the screen's free area.
-            // (Now and then it maps the window at its own size: asked again, it maximises it.)
-            const auto fills = [&] {
-                const std::optional<OnScreen> at = placedByWindowManager(app.get());
-                return at && at->frame == app->screen()->availableGeometry();
-            };
-            app->showMaximized();
-            for (int asked = 0; asked < 3 && !fills(); ++asked) {
-                app->setWindowState(Qt::WindowNoState);
-                app->setWindowState(Qt::WindowMaximized);
-            }
-            ASSERT_TRUE(fills());
             // Active, as the user's window is: its shortcuts (F12) reach it.
             app->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
-        } else {
-            app->resize(1280, 720);
-            app->show();
         }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
     }
@@ -495,44 +484,11 @@ protected:
         closeAll();
     }
 
-    // Lets the store's work and the screens' reactions land, and the layouts settle.
-    void settle() {
-        drain(*db);
-        QApplication::processEvents();
-        QTest::qWait(20);
-        drain(*db);
-        QApplication::processEvents();
-    }
+    void settle() { test::settle(*db); }
 
-    void closeAll() {
-        if (Toast* t = Toast::current()) t->dismiss();
-        for (int round = 0; round < 3; ++round) {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-            QApplication::processEvents();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void closeAll() { closeShownDialogs(); }
 
-    static std::set<QDialog*> shownDialogs() {
-        std::set<QDialog*> out;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isWindow()) out.insert(d);
-        return out;
-    }
-
-    // The dialog that `open` shows (waiting for it to appear), or nullptr when none does.
-    static QDialog* dialogOpenedBy(const std::function<void()>& open) {
-        const std::set<QDialog*> before = shownDialogs();
-        open();
-        QDialog* dialog = nullptr;
-        waitUntil([&] {
-            for (QDialog* d : shownDialogs())
-                if (!before.count(d)) dialog = d;
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
+    static QDialog* dialogOpenedBy(const std::function<void()>& open) { return dialogShownBy(open); }
 
     void shoot(QWidget* w, const QString& name) {
         const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
@@ -559,6 +515,8 @@ protected:
         for (const LayoutFinding& f : auditReach(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
         for (const LayoutFinding& f : auditPaintedRows(window))
+            if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
+        for (const LayoutFinding& f : auditFigures(window))
             if (!known(place, f)) problems << place + QStringLiteral(" → ") + f.text();
     }
 

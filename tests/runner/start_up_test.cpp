@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,8 @@
 
 #include "app/root/frame_pages.h"
 #include "app/root/store_app.h"
+#include "app/root/store_error_page.h"
+#include "app/widgets/toast.h"
 #include "app/theme/ui_language.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
@@ -30,6 +33,7 @@
 #include "l10n/shell_texts.h"
 #include "runner/main_window.h"
 #include "runner/start_up.h"
+#include "support/fake_platform_services.h"
 #include "support/sqlite_tool.h"
 #include "support/temporary_home.h"
 #include "support/without_file_rights.h"
@@ -438,6 +442,251 @@ TEST(StartUp, AStoreTheUserMayNotReadSaysAccessIsNotAllowed) {
     QFile::setPermissions(defaultStoreFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(reason.toStdString(), "السبب: الوصول غير مسموح به (لا توجد صلاحية، أو القرص أو الملف للقراءة فقط).");
     for (const QString& text : shown) EXPECT_FALSE(text.contains(QStringLiteral("SQLite"))) << text.toStdString();
+}
+
+// A shop with two stores in the Documents folder: "Épicerie Amina" (the default store, in French)
+// and "Annexe", whose file is written by `annexe` (damaged, or a store later made unreadable).
+struct TwoStores {
+    static inline const QString annexe = QStringLiteral("store_0badf00d");
+    TwoStores(const QString& current, const std::function<void(const QString& file)>& makeAnnexe) {
+        // The names the program gives itself, under which it finds its list.
+        QApplication::setApplicationName(QStringLiteral("Vantrel"));
+        QApplication::setOrganizationName(QStringLiteral("Vantrel"));
+        documents = QFileInfo(defaultStoreFile()).absolutePath();
+        {
+            db::AppDatabase amina(StoreRegistry::defaultStoreId, documents);
+            test::await(amina.setSetting(QStringLiteral("company_name"), QStringLiteral("Épicerie Amina")));
+            test::await(amina.setSetting(QStringLiteral("lang"), QStringLiteral("fr")));
+            test::await(amina.close());
+        }
+        makeAnnexe(QDir(documents).filePath(annexe + QStringLiteral(".sqlite")));
+        StoreRegistry list;
+        list.stores = {{StoreRegistry::defaultStoreId, QStringLiteral("Épicerie Amina")}, {annexe, QStringLiteral("Annexe")}};
+        list.current = current;
+        list.file = StoreRegistry::defaultFile();
+        list.save();
+    }
+    // The store the next start opens, as the list says.
+    static QString startsWith() { return StoreRegistry::load().current; }
+    QString documents;
+};
+
+void damaged(const QString& file) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(QByteArray(8192, 'v')), 8192);
+}
+
+// A shown T of the window, other than `before` (one replaced, still waiting for its deletion).
+template <class T>
+T* shownIn(QWidget& window, const T* before = nullptr) {
+    T* found = nullptr;
+    test::waitUntil([&] {
+        for (T* w : window.findChildren<T*>())
+            if (w->isVisible() && w != before) found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// What the page of a store that cannot be opened shows, for the checks.
+struct PageSeen {
+    QString title, store, reason, retry, others, openFile;
+    QStringList otherStores;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool programLook = false;
+};
+PageSeen seen(StoreErrorPage& page) {
+    PageSeen s;
+    const auto text = [&page](const char* name) {
+        auto* w = page.findChild<QWidget*>(QString::fromLatin1(name));
+        if (auto* label = qobject_cast<QLabel*>(w)) return label->isVisible() ? label->text() : QString();
+        if (auto* button = qobject_cast<QPushButton*>(w)) return button->isVisible() ? button->text() : QString();
+        return QString();
+    };
+    s.title = text("storeErrorTitle");
+    s.store = text("storeErrorStore");
+    s.reason = text("storeErrorReason");
+    s.retry = text("storeErrorRetry");
+    s.others = text("storeErrorOthers");
+    s.openFile = text("storeErrorOpenFile");
+    for (QPushButton* b : page.findChildren<QPushButton*>(QStringLiteral("storeErrorOpenStore"))) s.otherStores << b->text();
+    s.direction = page.layoutDirection();
+    s.programLook = !qApp->styleSheet().isEmpty();
+    return s;
+}
+
+// Fault: a store that could not be opened stayed the current store of the list, so every start
+// landed on its page, which offered nothing but its file's path. Now the page offers "Try again"
+// and the other stores, and the next start opens the last store that did open. The page speaks
+// the language last shown on this PC (French here), in the program's look.
+TEST(StartUp, AStoreThatCannotBeOpenedIsNeverTheOneTheNextStartOpens) {
+    TemporaryHome home;
+    TwoStores shop(StoreRegistry::defaultStoreId, damaged);
+    std::optional<PageSeen> page;
+    StartUpHooks hooks;
+    hooks.started = [&](MainWindow& window, StoreHost& host) {
+        // The shop opens in French; the owner opens the annex from the store list.
+        if (!shownIn<VantrelApp>(window)) {
+            window.close();
+            return;
+        }
+        host.switchTo(TwoStores::annexe);
+        if (auto* shown = shownIn<StoreErrorPage>(window)) page = seen(*shown);
+        window.close();
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->title.toStdString(), "Impossible d'ouvrir le magasin");
+    EXPECT_EQ(page->direction, Qt::LeftToRight);
+    EXPECT_EQ(page->store.toStdString(), "Annexe");
+    EXPECT_EQ(page->reason.toStdString(), "Cause : le disque ou le fichier est endommagé ou illisible.");
+    EXPECT_EQ(page->retry.toStdString(), "Réessayer");
+    EXPECT_EQ(page->others.toStdString(), "Autres magasins");
+    EXPECT_EQ(page->otherStores.join(u'|').toStdString(), "Épicerie Amina");
+    EXPECT_EQ(page->openFile.toStdString(), "Ouvrir un fichier de magasin…");
+    EXPECT_EQ(TwoStores::startsWith().toStdString(), "vantrel");
+
+    // The next start opens the shop; from there the annex's page again, and the shop from its list.
+    QString landedOn, openedFromThePage;
+    hooks.started = [&](MainWindow& window, StoreHost& host) {
+        VantrelApp* first = shownIn<VantrelApp>(window);
+        if (first) landedOn = host.registry().current;
+        host.switchTo(TwoStores::annexe);
+        auto* shown = shownIn<StoreErrorPage>(window);
+        auto* other = shown ? shown->findChild<QPushButton*>(QStringLiteral("storeErrorOpenStore")) : nullptr;
+        if (other) {
+            QTest::mouseClick(other, Qt::LeftButton);
+            if (shownIn<VantrelApp>(window, first)) openedFromThePage = host.registry().current;
+        }
+        window.close();
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    EXPECT_EQ(landedOn.toStdString(), "vantrel");
+    EXPECT_EQ(openedFromThePage.toStdString(), "vantrel");
+    EXPECT_EQ(TwoStores::startsWith().toStdString(), "vantrel");
+}
+
+// A store the user may not read, which the list names as the one to open (left so by an earlier
+// version): the page speaks the system's language (Arabic here, from right to left) in the
+// program's look, "Try again" says the same while the file stays unreadable, and opens the store
+// once the user may read it again; the next start opens it.
+TEST(StartUp, TryAgainOpensAStoreOnceTheUserMayReadItAgain) {
+    TemporaryHome home;
+    QString annexeFile;
+    TwoStores shop(TwoStores::annexe, [&](const QString& file) {
+        annexeFile = file;
+        db::AppDatabase annexe(TwoStores::annexe, QFileInfo(file).absolutePath());
+        test::await(annexe.setSetting(QStringLiteral("company_name"), QStringLiteral("Annexe")));
+        test::await(annexe.close());
+    });
+    ASSERT_TRUE(QFile::setPermissions(annexeFile, QFileDevice::Permissions()));
+    qApp->setStyleSheet(QString());  // no look of an earlier test
+    std::optional<PageSeen> first, again;
+    QString opened, told;
+    {
+        const test::WithoutFileRights asAShopsUser;
+        if (QFile unreadable(annexeFile); unreadable.open(QIODevice::ReadOnly)) {
+            QFile::setPermissions(annexeFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            GTEST_SKIP() << "a file taken away from its owner can still be read here";
+        }
+        StartUpHooks hooks;
+        hooks.started = [&](MainWindow& window, StoreHost& host) {
+            StoreErrorPage* shown = shownIn<StoreErrorPage>(window);
+            if (!shown) {
+                window.close();
+                return;
+            }
+            first = seen(*shown);
+            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("storeErrorRetry")), Qt::LeftButton);
+            shown = shownIn<StoreErrorPage>(window, shown);  // a page of the new try
+            if (!shown) {
+                window.close();
+                return;
+            }
+            again = seen(*shown);
+            if (test::waitUntil([] { return Toast::current() != nullptr; })) told = Toast::current()->message();
+            QFile::setPermissions(annexeFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("storeErrorRetry")), Qt::LeftButton);
+            if (shownIn<VantrelApp>(window)) opened = host.registry().current;
+            window.close();
+        };
+        EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    }
+    QFile::setPermissions(annexeFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->title.toStdString(), "تعذر فتح المحل");
+    EXPECT_EQ(first->direction, Qt::RightToLeft);
+    EXPECT_TRUE(first->programLook);
+    EXPECT_EQ(first->store.toStdString(), "Annexe");
+    EXPECT_EQ(first->reason.toStdString(), "السبب: الوصول غير مسموح به (لا توجد صلاحية، أو القرص أو الملف للقراءة فقط).");
+    EXPECT_EQ(first->retry.toStdString(), "إعادة المحاولة");
+    EXPECT_EQ(first->otherStores.join(u'|').toStdString(), "Épicerie Amina");
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->reason.toStdString(), first->reason.toStdString());
+    EXPECT_EQ(told.toStdString(), "ما زال فتح المحل متعذرًا.");
+    EXPECT_EQ(opened.toStdString(), "store_0badf00d");
+    EXPECT_EQ(TwoStores::startsWith().toStdString(), "store_0badf00d");
+}
+
+// "Open a store file…" on the page: a file that is no store says so and adds nothing; a store file
+// (brought on a stick) is added to the list under its business's name and opened, the file itself
+// left as it was.
+TEST(StartUp, AStoreFileOpenedFromThePageIsAddedAndOpened) {
+    TemporaryHome home;
+    TwoStores shop(TwoStores::annexe, damaged);
+    QTemporaryDir stick;
+    const QString notAStore = stick.filePath(QStringLiteral("notes.sqlite"));
+    {
+        QFile f(notAStore);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("shopping list");
+    }
+    const QString brought = stick.filePath(QStringLiteral("depot.sqlite"));
+    {
+        db::AppDatabase depot(QStringLiteral("depot"), stick.path());
+        test::await(depot.setSetting(QStringLiteral("company_name"), QStringLiteral("Dépôt Nord")));
+        test::await(depot.close());
+    }
+    const QString broughtDump = test::sqliteTool(brought, QStringLiteral(".dump"));
+    test::FakePlatformServices platform;
+    QString refused, opened, openedName;
+    std::size_t storesAfterRefusal = 0;
+    StartUpHooks hooks;
+    hooks.platform = &platform;
+    hooks.started = [&](MainWindow& window, StoreHost& host) {
+        auto* shown = shownIn<StoreErrorPage>(window);
+        if (!shown) {
+            window.close();
+            return;
+        }
+        platform.files->openAnswer = notAStore;
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("storeErrorOpenFile")), Qt::LeftButton);
+        if (test::waitUntil([&] { return Toast::current() != nullptr; })) refused = Toast::current()->message();
+        storesAfterRefusal = host.registry().stores.size();
+        if (Toast::current()) Toast::current()->dismiss();
+        platform.files->openAnswer = brought;
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("storeErrorOpenFile")), Qt::LeftButton);
+        if (shownIn<VantrelApp>(window)) {
+            opened = host.registry().current;
+            openedName = host.current().name;
+        }
+        window.close();
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    EXPECT_EQ(refused.toStdString(),
+              "تعذّر فتح ملف المحل: القرص أو الملف تالف أو تتعذر قراءته. لم يُضَف شيء.");
+    EXPECT_EQ(storesAfterRefusal, 2u);
+    EXPECT_TRUE(opened.startsWith(QStringLiteral("store_"))) << opened.toStdString();
+    EXPECT_EQ(openedName.toStdString(), "Dépôt Nord");
+    const StoreRegistry list = StoreRegistry::load();
+    ASSERT_EQ(list.stores.size(), 3u);
+    EXPECT_EQ(list.stores.back().name.toStdString(), "Dépôt Nord");
+    EXPECT_EQ(list.current.toStdString(), opened.toStdString());
+    EXPECT_EQ(test::sqliteTool(QDir(shop.documents).filePath(opened + QStringLiteral(".sqlite")),
+                               QStringLiteral("SELECT value FROM settings WHERE key = 'company_name'")),
+              QStringLiteral("Dépôt Nord"));
+    EXPECT_EQ(test::sqliteTool(brought, QStringLiteral(".dump")), broughtDump);  // the brought file is as it was
 }
 
 TEST(StartUp, AFailureBeforeTheWindowExistsGivesOneAndTheReason) {

@@ -143,17 +143,15 @@ void NoticesModel::setAutoBackupSaved() {
     recompute();
 }
 
-void NoticesModel::markHandled(const Notice& notice) {
-    if (const QString clash = QStringLiteral("numberClash:"); notice.key.startsWith(clash)) {
-        markNumberClashHandled(scope_->db(), notice.key.mid(clash.size()));
-        return;
-    }
+QFuture<void> NoticesModel::markHandled(const Notice& notice) {
+    if (const QString clash = QStringLiteral("numberClash:"); notice.key.startsWith(clash))
+        return markNumberClashHandled(scope_->db(), notice.key.mid(clash.size()));
     for (const PaidTwice& p : paidTwice_) {
         if (notice.key != QStringLiteral("paidTwice:") + p.receipts.join(QLatin1Char(','))) continue;
-        scope_->restaurantService().markPaidTwiceHandled(p);
-        return;
+        return scope_->restaurantService().markPaidTwiceHandled(p);
     }
-    if (const auto r = returnCaseOf(notice)) markReturnCaseHandled(scope_->db(), scope_->clock(), *r);
+    if (const auto r = returnCaseOf(notice)) return markReturnCaseHandled(scope_->db(), scope_->clock(), *r);
+    return QtFuture::makeReadyFuture();
 }
 
 std::optional<ReturnCase> NoticesModel::returnCaseOf(const Notice& notice) const {

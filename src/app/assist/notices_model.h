@@ -13,6 +13,7 @@
 // registers with setHeldSalesSource() (the till keeps them; the frame does not know the till).
 // The update notice appears once the update check hands its result to setUpdateVersion().
 
+#include <QFuture>
 #include <QObject>
 
 #include <functional>
@@ -61,8 +62,9 @@ public:
     // a run that went through takes it away.
     void setAutoBackupRefused(const BackupRefusal& place);
     void setAutoBackupSaved();
-    // Marks a handleable notice handled on this PC; it leaves the list once the store says so.
-    void markHandled(const Notice& notice);
+    // Marks a handleable notice handled on this PC; it leaves the list once the store says so. The
+    // write, for the caller to look at (a store that cannot take it keeps the notice listed).
+    QFuture<void> markHandled(const Notice& notice);
     // The return case a notice tells of, as the store found it; none for any other notice.
     std::optional<ReturnCase> returnCaseOf(const Notice& notice) const;
     // The cases of returns the notices tell of, but those marked handled on this PC, as the store

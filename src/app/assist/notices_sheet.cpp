@@ -14,6 +14,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/click_write.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "l10n/assist_texts.h"
@@ -187,7 +188,9 @@ void NoticesSheet::rebuild() {
             handled->setObjectName(QStringLiteral("noticeHandled"));
             handled->setProperty("variant", QStringLiteral("text"));  // fits the row's height
             handled->setCursor(Qt::PointingHandCursor);
-            connect(handled, &QPushButton::clicked, this, [this, n] { NoticesModel::of(scope_).markHandled(n); });
+            connect(handled, &QPushButton::clicked, this, [this, n] {
+                watchClickWrite(this, scope_, NoticesModel::of(scope_).markHandled(n), {}, "marking a notice handled");
+            });
             h->addWidget(handled);
         }
         h->addWidget(chevron);

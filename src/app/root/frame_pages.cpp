@@ -1,6 +1,5 @@
 #include "app/root/frame_pages.h"
 
-#include <QDebug>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -8,9 +7,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "core/db/app_database.h"
-#include "core/storage/storage_fault.h"
 #include "l10n/shell_texts.h"
-#include "l10n/storage_fault_texts.h"
 
 namespace vantrel {
 
@@ -65,54 +62,6 @@ QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent) {
     QObject::connect(&db, &db::AppDatabase::updateStarted, notice, show);
     // Begun before this page was made (the signal already went by).
     if (db.updating()) show();
-    return page;
-}
-
-namespace {
-
-// The failure, for the log: its own words (SQLite's, the system's) are never shown to the user.
-void logOpenFailure(const QString& filePath, const std::exception_ptr& error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "the store" << filePath << "could not be opened:" << e.what();
-    } catch (...) {
-        qWarning().noquote() << "the store" << filePath << "could not be opened";
-    }
-}
-
-}  // namespace
-
-QWidget* makeStoreErrorPage(const QString& filePath, const std::exception_ptr& error, QWidget* parent) {
-    const L l = currentL();
-    logOpenFailure(filePath, error);
-    // The cause in the user's words; one that cannot be told is left out (the help says what to try).
-    const StorageFault fault = storageFaultOf(error);
-    const QString reason = fault != StorageFault::Unknown ? texts::storeOpenCause(l, fault) : QString();
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("storeErrorPage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(48, 48, 48, 48);
-    column->setSpacing(12);
-    column->addStretch(1);
-    column->addWidget(plainLabel(l(texts::storeOpenFailedTitle), TextStyle::PageTitle, page));
-    auto* help = plainLabel(l(texts::storeOpenFailedHelp), page);
-    help->setWordWrap(true);
-    column->addWidget(help);
-    column->addWidget(plainLabel(l(texts::storeFileLabel), TextStyle::FieldLabel, page));
-    auto* path = plainLabel(filePath, page);
-    path->setObjectName(QStringLiteral("storeErrorPath"));
-    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    path->setLayoutDirection(Qt::LeftToRight);  // a path reads left to right in every language
-    path->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    column->addWidget(path);
-    auto* why = plainLabel(reason, TextStyle::BodySmall, page);
-    why->setObjectName(QStringLiteral("storeErrorReason"));
-    why->setWordWrap(true);
-    why->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    why->setVisible(!reason.isEmpty());
-    column->addWidget(why);
-    column->addStretch(2);
     return page;
 }
 

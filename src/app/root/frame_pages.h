@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <exception>
 #include <functional>
 
 class QWidget;
@@ -33,9 +32,5 @@ QWidget* makeLoadingPage(QWidget* parent);
 // store (an upgrade of an older file), it says "Updating the store…" and not to close the program,
 // in the store's own language (the one the program will start in), each line whole.
 QWidget* makeOpeningPage(db::AppDatabase& db, QWidget* parent);
-// What the window shows when the store's file cannot be opened (`error`): the file, what to do,
-// and the cause in the user's words when it is one of those a user can act on (a full disk…);
-// another failure is shown in its own words, on a line of its own, for whoever helps.
-QWidget* makeStoreErrorPage(const QString& filePath, const std::exception_ptr& error, QWidget* parent);
 
 }  // namespace vantrel

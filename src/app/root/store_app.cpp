@@ -1,5 +1,6 @@
 #include "app/root/store_app.h"
 
+#include <QDebug>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -7,6 +8,7 @@
 #include "app/background/sync_runner.h"
 #include "app/idle/idle_lock.h"
 #include "app/root/frame_pages.h"
+#include "app/root/store_error_page.h"
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
 #include "app/shell/app_shell.h"
@@ -15,6 +17,7 @@
 #include "app/theme/theme_settings.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/placeholder_screen.h"
+#include "app/widgets/failure_toast.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
@@ -74,6 +77,8 @@ void VantrelApp::applySettings() {
                                                     ? std::optional(map.value(QStringLiteral("currency")))
                                                     : std::nullopt));
     const Lang lang = scope_->locale().value();
+    // The language this PC was last shown in, for the pages before a store is open.
+    if (scope_->settings().isLoaded() && scope_->storeHost()) scope_->storeHost()->setLastLanguage(langCode(lang));
     const ThemeSettings look = ThemeSettings::fromSettings(map);
     // Applying restyles every widget: only when the language or the look really changed.
     const QString key = langCode(lang) + QLatin1Char('|') + QString::number(int(look.mode)) + QLatin1Char('|') +
@@ -173,6 +178,7 @@ void StoreApp::rebuild() {
     if (key == scopeKey_) return;
     scopeKey_ = key;
     const int generation = ++generation_;
+    const bool retried = std::exchange(retrying_, false);
     db::AppDatabase& db = host_.db();
     if (scope_) {
         app_ = nullptr;
@@ -190,11 +196,34 @@ void StoreApp::rebuild() {
             app_ = new VantrelApp(scope_, this);
             showWidget(app_);
             emit scopeReady(scope_);
+            // The store opened: the next start opens it.
+            try {
+                host_.storeOpened();
+            } catch (...) {
+                failureToast(app_, std::current_exception(), "keep the store a start opens");
+            }
         })
-        .onFailed([this, generation, &db] {
+        .onFailed([this, generation, retried] {
             if (generation != generation_) return;
-            showWidget(makeStoreErrorPage(db.filePath(), std::current_exception(), this));
+            const std::exception_ptr error = std::current_exception();
+            // A store that cannot be opened never becomes the one every start lands on.
+            try {
+                host_.storeNotOpened();
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "the store list could not be saved:" << e.what();
+            }
+            auto* page = new StoreErrorPage(host_, platform_, error, this);
+            connect(page, &StoreErrorPage::retryAsked, this, &StoreApp::retry);
+            showWidget(page);
+            // The page looks as it did: that it was tried again is said.
+            if (retried) toast(page, currentL()(texts::storeStillNotOpened), true);
         });
+}
+
+void StoreApp::retry() {
+    retrying_ = true;
+    scopeKey_.clear();  // the same store, built afresh
+    host_.reopen();
 }
 
 }  // namespace vantrel

@@ -71,6 +71,8 @@ signals:
 
 private:
     void rebuild();
+    // "Try again" on the page of a store that could not be opened.
+    void retry();
     void showWidget(QWidget* w);
 
     StoreHost& host_;
@@ -80,6 +82,7 @@ private:
     AppScope* scope_ = nullptr;
     VantrelApp* app_ = nullptr;
     int generation_ = 0;
+    bool retrying_ = false;  // the store in use is being opened again ("Try again")
 };
 
 }  // namespace vantrel

@@ -9,6 +9,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
@@ -174,6 +175,8 @@ void PaymentDialog::buildEntry(QWidget* page) {
     // amount received: the field takes no sign.
     received_->setText(amountText(std::max<int64_t>(total_, 0)));
     received_->setSelectAllOnFocus(true);
+    // What a customer hands over: what is due and the change a drawer can give back.
+    received_->setBound([this] { return std::max<int64_t>(due(), 0) + fieldBounds::changeBeyondDue; });
     received_->setAutoFocus(true);
     QFont large = received_->edit()->font();
     large.setBold(true);
@@ -326,6 +329,14 @@ int64_t PaymentDialog::rounding() const {
 
 bool PaymentDialog::canConfirm() const {
     if (busy_) return false;
+    // An amount the dialog refuses (no number, beyond its bound, a scanner's code) keeps Confirm
+    // off in every method, "On credit" or not, whatever it would be read as.
+    if (isSplit()) {
+        for (const SplitRow& row : splits_)
+            if (row.amount->refusal()) return false;
+    } else if (received_->refusal()) {
+        return false;
+    }
     if (isSplit()) return (isCredit() || splitSum() == total_) && splitSum() <= total_;
     return isCredit() || method() != kCash || paid() >= due();
 }
@@ -389,6 +400,8 @@ QWidget* PaymentDialog::addSplitRow(const QString& methodKey, const QString& amo
     box->addLayout(column, 1);
     auto* amount = moneyField(texts::amount, row);
     amount->setText(amountText);
+    // No one method pays more than the whole sale.
+    amount->setBound([this] { return std::max<int64_t>(total_, 0); });
     box->addWidget(amount, 1);
     splitRows_->rows()->addWidget(row);
     splits_.push_back({method, amount});

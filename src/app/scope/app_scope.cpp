@@ -92,6 +92,10 @@ void AppScope::onContentsReplaced() {
     // The user row, the PIN and the rights the session was opened with may be gone or changed:
     // whoever sells next signs in against the new data.
     signOut();
+    ++contentsReplacements_;
+    SyncStatus status = syncStatus_.value();
+    status.lastSync.reset();
+    syncStatus_.set(status);
     emit dataReplaced();
 }
 
@@ -280,6 +284,7 @@ QFuture<std::optional<QString>> AppScope::syncNow() {
     // sync asked right after writing a new address would otherwise go to the old one. Busy from
     // now on, so that a second call and the panels' buttons wait for it.
     const SyncStatus before = syncStatus_.value();
+    const quint64 replacements = contentsReplacements_;
     syncStatus_.set(SyncStatus{before.lastSync, std::nullopt, true});
     struct Target {
         bool cloud = false;
@@ -312,16 +317,24 @@ QFuture<std::optional<QString>> AppScope::syncNow() {
             return t->cloud ? (*replicator)->syncOnline(t->shop, t->deviceId)
                             : (*replicator)->syncWith(t->host, t->code, t->deviceId);
         })
-        .then([this, before, replicator](QFuture<int> done) -> Result {
+        .then([this, before, replacements, replicator](QFuture<int> done) -> Result {
+            const std::optional<QDateTime> kept = lastSyncKept(before, replacements);
             try {
                 done.waitForFinished();  // finished already; rethrows its failure
             } catch (...) {
                 const QString text = replicationFailureText(std::current_exception());
-                syncStatus_.set(SyncStatus{before.lastSync, text, false});
+                syncStatus_.set(SyncStatus{kept, text, false});
                 return text;
             }
             if (!*replicator) {
-                syncStatus_.set(before);  // nothing to replicate: the status is as it was
+                // Nothing to replicate: the status is as it was.
+                syncStatus_.set(SyncStatus{kept, before.error, false});
+                return std::nullopt;
+            }
+            if (replacements != contentsReplacements_) {
+                // The store was emptied or replaced while the exchange ran: what it exchanged is
+                // not in the store (its answer was dropped), so no sync of it is shown.
+                syncStatus_.set(SyncStatus{kept, std::nullopt, false});
                 return std::nullopt;
             }
             syncStatus_.set(SyncStatus{platform_.now().toLocalTime(), std::nullopt, false});

@@ -167,7 +167,16 @@ public:
     std::function<void(QWidget* context, const QString& saleId)> returnOpener;
 
     // --- replication status ---
+    // The last sync goes when the store's data is replaced or emptied as a whole (a restore, Start
+    // fresh, a join put in place): the store holds no rows of that exchange any more. An exchange
+    // under way then, whenever it ends, stamps none on it; only a sync begun afterwards does.
     Observable<SyncStatus>& syncStatus() { return syncStatus_; }
+    // The last sync to show once a try begun with `before` has ended without one of its own:
+    // `before`'s, unless the store's data was replaced since the try began (`replacementsAtStart`).
+    std::optional<QDateTime> lastSyncKept(const SyncStatus& before, quint64 replacementsAtStart) const {
+        return replacementsAtStart == contentsReplacements_ ? before.lastSync : syncStatus_.value().lastSync;
+    }
+    quint64 contentsReplacements() const { return contentsReplacements_; }
     // One client replication now, unless one is running or the settings name none. Resolves
     // with none on success or when nothing was done, else the status text.
     QFuture<std::optional<QString>> syncNow();
@@ -221,6 +230,9 @@ private:
     Observable<std::vector<const VantrelModule*>> activeModules_{nullptr};
     Observable<SyncStatus> syncStatus_{nullptr};
     int replicationHolds_ = 0;
+    // How many times the store's data was replaced or emptied as a whole: an exchange begun before
+    // the last of them says nothing of the store as it is now.
+    quint64 contentsReplacements_ = 0;
 
     Observable<ListedProducts>* products_ = nullptr;
     Observable<std::vector<db::ProductCategory>>* categories_ = nullptr;

@@ -16,6 +16,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/click_write.h"
 #include "app/widgets/labels.h"
 #include "l10n/assist_texts.h"
 
@@ -68,7 +69,8 @@ ShortcutsEditor::ShortcutsEditor(AppScope* scope, QWidget* parent) : QWidget(par
     foot->addStretch(1);
     reset_ = makeButton(QString(), ButtonVariant::Text, this);
     reset_->setObjectName(QStringLiteral("shortcutsReset"));
-    connect(reset_, &QPushButton::clicked, this, [this] { resetShortcuts(scope_); });
+    connect(reset_, &QPushButton::clicked, this,
+            [this] { watchClickWrite(this, scope_, resetShortcuts(scope_), [this] { refresh(); }, "resetting the shortcuts"); });
     foot->addWidget(reset_);
     column->addLayout(foot);
     retranslate();
@@ -82,7 +84,8 @@ void ShortcutsEditor::capture(AppAction action) {
     auto* dialog = new ShortcutCaptureDialog(action, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog, action](int) {
-        if (const auto& combo = dialog->result()) setShortcut(scope_, action, *combo);
+        if (const auto& combo = dialog->result())
+            watchClickWrite(this, scope_, setShortcut(scope_, action, *combo), [this] { refresh(); }, "setting a shortcut");
     });
     dialog->open();
 }

@@ -36,7 +36,15 @@ JoinAttempt::~JoinAttempt() {
     replicator_.reset();
     copy_.reset();  // closed once the work queued on it has run
     // Given up half-way (the dialog or the program closing): the background sync may run again.
-    if (running_ && scope_) scope_->syncStatus().set(before_);
+    // Once the copy is in place the PC has joined, whatever closed: the status shows that sync (the
+    // first-run screen, and the dialog with it, go as soon as the shop's users arrive).
+    if (running_ && scope_) scope_->syncStatus().set(joinedAt_ ? SyncStatus{joinedAt_, std::nullopt, false} : asBefore());
+}
+
+SyncStatus JoinAttempt::asBefore() const {
+    SyncStatus status = before_;
+    if (scope_) status.lastSync = scope_->lastSyncKept(before_, replacementsAtStart_);
+    return status;
 }
 
 void JoinAttempt::finish(const SyncStatus& status) {
@@ -51,7 +59,11 @@ void JoinAttempt::dropCopy() {
 }
 
 QFuture<void> JoinAttempt::settingsShown() {
-    const auto shown = [this, settings = target_.settings()] {
+    // The letter is left out: the main PC may have given another than the one asked (it is taken),
+    // which the copy holds instead.
+    auto settings = target_.settings();
+    std::erase_if(settings, [](const auto& kv) { return kv.first == QLatin1String("number_suffix"); });
+    const auto shown = [this, settings] {
         return std::all_of(settings.begin(), settings.end(),
                            [this](const auto& kv) { return scope_->setting(kv.first) == kv.second; });
     };
@@ -81,6 +93,7 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
     using Result = std::optional<QString>;
     db::AppDatabase& store = scope_->db();
     before_ = scope_->syncStatus().value();
+    replacementsAtStart_ = scope_->contentsReplacements();
     running_ = true;
     scope_->syncStatus().set(SyncStatus{before_.lastSync, std::nullopt, true});
 
@@ -88,7 +101,7 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
         folder_ = std::make_shared<JoinCopyFolder>(QFileInfo(store.filePath()).absolutePath(), store.storeId());
     } catch (...) {
         // The folder cannot be had (another running program joins in it): the store is as it was.
-        finish(before_);
+        finish(asBefore());
         return QtFuture::makeExceptionalFuture<Result>(std::current_exception());
     }
     // The lock says "in use" to a later try only while this one lives: it is kept fresh meanwhile.
@@ -123,7 +136,7 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
                 // Whatever the exchange brought stayed in the copy, which goes.
                 const QString text = replicationFailureText(std::current_exception());
                 dropCopy();
-                finish(SyncStatus{before_.lastSync, text, false});
+                finish(SyncStatus{asBefore().lastSync, text, false});
                 return QtFuture::makeReadyFuture(Result(text));
             }
             const bool replicated = exchanged.result() >= 0;
@@ -134,7 +147,8 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
                     return scope_->db().run(
                         [copyPath, folder = folder_](db::Session& s) { s.replaceContents(copyPath); });
                 })
-                .then([this] {
+                .then([this, replicated] {
+                    if (replicated) joinedAt_ = scope_->platform().now().toLocalTime();
                     dropCopy();
                     // Busy until the scope shows the join: the background sync, started again by
                     // the new settings, does not repeat at once the exchange just made.
@@ -142,8 +156,7 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
                 })
                 .then([this, replicated]() -> Result {
                     joined_ = true;
-                    finish(replicated ? SyncStatus{scope_->platform().now().toLocalTime(), std::nullopt, false}
-                                      : before_);
+                    finish(replicated ? SyncStatus{joinedAt_, std::nullopt, false} : asBefore());
                     return std::nullopt;
                 });
         })
@@ -151,7 +164,7 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
             // The store refused the copy or its putting in place: it is as it was, and so is the status.
             if (running_) {
                 dropCopy();
-                finish(before_);
+                finish(asBefore());
             }
             outcome.waitForFinished();  // rethrows that failure
             return outcome.result();

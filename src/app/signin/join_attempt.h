@@ -62,6 +62,9 @@ private:
     // The exchange on the copy; -1 at once in a build without replication.
     QFuture<int> exchange(const QString& deviceId);
     void finish(const SyncStatus& status);
+    // The status as it was when the try began, without its last sync if the store's data was
+    // replaced since (another door emptied it, or this try's own copy went in place).
+    SyncStatus asBefore() const;
     // The copy, its replicator and its folder go (the folder once the store's worker lets it go).
     void dropCopy();
     // Resolves once the scope's settings show the join's (a change of the store reaches them a
@@ -72,6 +75,8 @@ private:
     QPointer<AppScope> scope_;
     JoinTarget target_;
     SyncStatus before_;  // the scope's sync status when the try began
+    quint64 replacementsAtStart_ = 0;
+    std::optional<QDateTime> joinedAt_;  // when the copy went in place after an exchange
     bool running_ = false;
     bool joined_ = false;
     // Taken away once neither the try nor the store's worker, putting the copy in place, holds it.

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "app/scope/app_scope.h"
+#include "app/widgets/click_write.h"
 #include "app/widgets/labels.h"
-#include "core/db/app_database.h"
 
 namespace vantrel {
 
@@ -30,14 +30,18 @@ LanguageSwitch::LanguageSwitch(AppScope* scope, QWidget* parent) : QWidget(paren
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(button);
     }
-    scope_->locale().follow(this, [this](Lang lang) {
-        if (auto* b = group_->button(int(lang))) b->setChecked(true);
-    });
+    scope_->locale().follow(this, [this](Lang) { showInUse(); });
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         const Lang chosen = Lang(id);
         if (chosen == scope_->locale().value()) return;
-        scope_->db().setSetting(QStringLiteral("lang"), langCode(chosen));
+        // A store that cannot take the choice (a full or read-only disk) says why, and the language
+        // the page is really in stays chosen.
+        writeSetting(this, scope_, QStringLiteral("lang"), langCode(chosen), [this] { showInUse(); });
     });
+}
+
+void LanguageSwitch::showInUse() {
+    if (auto* b = group_->button(int(scope_->locale().value()))) b->setChecked(true);
 }
 
 }  // namespace vantrel

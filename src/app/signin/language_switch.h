@@ -1,6 +1,7 @@
 #pragma once
 // Three segments "عربي", "FR", "EN": the open store's language, written to the setting "lang"
-// when another is chosen (every screen follows the setting).
+// when another is chosen (every screen follows the setting). The segment of the language in use
+// stays chosen while the store cannot take another.
 
 #include <QWidget>
 
@@ -16,6 +17,8 @@ public:
     explicit LanguageSwitch(AppScope* scope, QWidget* parent = nullptr);
 
 private:
+    void showInUse();
+
     AppScope* scope_;
     QButtonGroup* group_;
 };

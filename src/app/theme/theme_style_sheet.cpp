@@ -1,15 +1,14 @@
 // The style sheet of a theme: the parts of the view that the palette alone cannot shape.
-#include <QDir>
-#include <QFile>
+#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/theme/images_in_memory.h"
 #include "app/theme/theme.h"
 
 namespace vantrel {
@@ -151,46 +150,47 @@ QString px(double v) { return QString::number(v, 'g', 6); }
 
 enum class ArrowGlyph { Down, Up, Check, Dot };
 
-// Style sheets take small marks only as image files: chevrons, the check mark and the radio dot in
-// the theme's colours, drawn once per colour into a folder that lives as long as the program (at
-// 1× and 2× for high-density screens).
-QString glyphImage(ArrowGlyph glyph, const QColor& color) {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vantrel-theme-XXXXXX"));
-    if (!dir.isValid()) return QString();
-    const QString base =
-        dir.filePath(QStringLiteral("%1-%2").arg(static_cast<int>(glyph)).arg(color.rgba(), 8, 16, QLatin1Char('0')));
-    if (!QFile::exists(base + QStringLiteral(".png"))) {
-        for (int scale : {1, 2}) {
-            QImage image(12 * scale, 12 * scale, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(scale, scale);
-            p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            const QPointF down[] = {{2.5, 4.5}, {6, 8}, {9.5, 4.5}};
-            const QPointF up[] = {{2.5, 7.5}, {6, 4}, {9.5, 7.5}};
-            const QPointF check[] = {{2, 6.5}, {4.8, 9.2}, {10, 3.2}};
-            switch (glyph) {
-            case ArrowGlyph::Down:
-                p.drawPolyline(down, 3);
-                break;
-            case ArrowGlyph::Up:
-                p.drawPolyline(up, 3);
-                break;
-            case ArrowGlyph::Check:
-                p.drawPolyline(check, 3);
-                break;
-            case ArrowGlyph::Dot:
-                p.setPen(Qt::NoPen);
-                p.setBrush(color);
-                p.drawEllipse(QPointF(6, 6), 3.5, 3.5);
-                break;
-            }
-            p.end();
-            image.save(base + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
-        }
+// Style sheets take small marks only as pictures named by a path: chevrons, the check mark and the
+// radio dot in the theme's colours, drawn once per colour at 1× and 2× (for high-density screens)
+// and kept in memory. Written to the temporary folder they came out empty when it was full, and
+// every check box lost its tick.
+QByteArray glyphPng(ArrowGlyph glyph, const QColor& color, int scale) {
+    QImage image(12 * scale, 12 * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF down[] = {{2.5, 4.5}, {6, 8}, {9.5, 4.5}};
+    const QPointF up[] = {{2.5, 7.5}, {6, 4}, {9.5, 7.5}};
+    const QPointF check[] = {{2, 6.5}, {4.8, 9.2}, {10, 3.2}};
+    switch (glyph) {
+    case ArrowGlyph::Down:
+        p.drawPolyline(down, 3);
+        break;
+    case ArrowGlyph::Up:
+        p.drawPolyline(up, 3);
+        break;
+    case ArrowGlyph::Check:
+        p.drawPolyline(check, 3);
+        break;
+    case ArrowGlyph::Dot:
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(6, 6), 3.5, 3.5);
+        break;
     }
-    return base + QStringLiteral(".png");
+    p.end();
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    return png;
+}
+
+QString glyphImage(ArrowGlyph glyph, const QColor& color) {
+    const QString name = QStringLiteral("%1-%2").arg(static_cast<int>(glyph)).arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    return keepImageInMemory(name, [glyph, color](int scale) { return glyphPng(glyph, color, scale); });
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/pin_field.h"
 #include "app/users/sign_in_messages.h"
+#include "app/widgets/click_write.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
@@ -114,7 +115,10 @@ void ApprovalDialog::check() {
                 const auto& session = scope_->session().value();
                 const QString details = permissionName(permission_) + QStringLiteral(" \u00B7 ") +
                                         (session ? session->name : QString());
-                scope_->userService().log(db::auditActions::approval, QString(), approver.id, details);
+                // A record the store cannot take is said on the window the approval was for.
+                watchClickWrite(parentWidget(), scope_,
+                                scope_->userService().log(db::auditActions::approval, QString(), approver.id, details),
+                                {}, "recording an approval");
                 approvedId_ = approver.id;
                 accept();
                 return;

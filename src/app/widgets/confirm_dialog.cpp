@@ -17,7 +17,16 @@
 
 namespace vantrel {
 
-QFuture<bool> confirmDialog(QWidget* context, const QString& message) {
+void enterKeeps(QPushButton* keep, QPushButton* drop) {
+    drop->setDefault(false);
+    drop->setAutoDefault(false);
+    keep->setAutoDefault(true);
+    keep->setDefault(true);
+    // The focus starts there too: a focused button takes Enter whatever the default.
+    keep->setFocus(Qt::OtherFocusReason);
+}
+
+QFuture<bool> confirmDialog(QWidget* context, const QString& message, EnterAnswers enter) {
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     QFuture<bool> answer = promise->future();
@@ -44,6 +53,7 @@ QFuture<bool> confirmDialog(QWidget* context, const QString& message) {
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
+    if (enter == EnterAnswers::cancel) enterKeeps(cancel, confirm);
 
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);

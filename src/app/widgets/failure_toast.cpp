@@ -66,6 +66,7 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::StoreCreditSpent: return l(texts::refusedStoreCreditSpent);
     case Refusal::SaleNotFinal: return l(texts::refusedSaleNotFinal);
     case Refusal::MoreThanLeftToReturn: return l(texts::refusedMoreThanLeftToReturn);
+    case Refusal::WholeUnitsOnly: return l(texts::refusedWholeUnitsOnly);
     case Refusal::SaleHasReturns: return texts::refusedSaleHasReturns(l, QString());
     case Refusal::SheetMalformed: return l(texts::refusedSheetMalformed);
     case Refusal::SheetTooLarge: return l(texts::refusedSheetTooLarge);

@@ -5,6 +5,7 @@
 
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/scan_guard.h"
 #include "core/money/money_text.h"
 #include "l10n/common_texts.h"
 #include "l10n/failure_texts.h"
@@ -24,10 +25,12 @@ FieldCheck::FieldCheck(QLineEdit* field, Rule rule, QWidget* parent)
     connect(field, &QLineEdit::textChanged, this, [this] {
         if (!isHidden()) showError(std::nullopt);
     });
+    connect(guardAgainstScans(field), &ScanGuard::scanned, this, [this] { showError(scanErrorForNumber(field_)); });
 }
 
 bool FieldCheck::validate() {
-    const std::optional<QString> error = rule_(field_->text());
+    std::optional<QString> error = scanErrorForNumber(field_);
+    if (!error) error = rule_(field_->text());
     showError(error);
     return !error;
 }

@@ -5,7 +5,7 @@
 // dialog of makeDialog as it accepts, which then stays open) and the next key takes the words away.
 //
 // The same rule as a MoneyField's, for fields whose text is read another way (a rate's "%", a
-// whole number of seats).
+// whole number of seats): a scanner's code ended by Enter is refused too (ScanGuard), at its Enter.
 
 #include <QLabel>
 

@@ -7,53 +7,28 @@
 
 namespace vantrel {
 
-FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent), gap_(spacing) {
+FlowLayout::FlowLayout(QWidget* parent, int spacing) : ItemListLayout(parent), gap_(spacing) {
     setContentsMargins(0, 0, 0, 0);
 }
-
-FlowLayout::~FlowLayout() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
-
-void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
-
-QLayoutItem* FlowLayout::itemAt(int index) const {
-    return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
-}
-
-QLayoutItem* FlowLayout::takeAt(int index) {
-    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
-}
-
-int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
 
 // The widest single item at its smallest: what the layout needs at the least, as every other item
 // can move down (a widget's own minimum, not the one its size policy would make of its hint).
 QSize FlowLayout::minimumSize() const {
     QSize size;
-    for (QLayoutItem* item : items_) {
-        const QWidget* w = item->widget();
-        size = size.expandedTo(w != nullptr ? w->minimumSizeHint().expandedTo(w->minimumSize()) : item->minimumSize());
-    }
+    for (QLayoutItem* item : items()) size = size.expandedTo(leastSize(item));
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 QSize FlowLayout::sizeHint() const { return minimumSize(); }
 
-void FlowLayout::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
 int FlowLayout::arrange(const QRect& rect, bool apply) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    const QWidget* owner = parentWidget();
-    const Qt::LayoutDirection dir = owner != nullptr ? owner->layoutDirection() : Qt::LeftToRight;
+    const Qt::LayoutDirection dir = direction();
     int x = area.x();
     int y = area.y();
     int lineHeight = 0;
-    for (QLayoutItem* item : items_) {
+    for (QLayoutItem* item : items()) {
         if (item->isEmpty()) continue;
         QSize size = item->sizeHint();
         size.setWidth(std::min(size.width(), std::max(0, area.width())));

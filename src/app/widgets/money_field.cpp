@@ -8,10 +8,13 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/theme/ui_language.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
+#include "app/widgets/scan_guard.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "l10n/common_texts.h"
@@ -55,11 +58,22 @@ constexpr int kSuffixGap = 12;
 
 }  // namespace
 
-std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, const QString& field) {
+std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, const QString& field,
+                                     std::optional<int64_t> most) {
     const bool quantity = measure == FieldMeasure::Quantity;
-    if (!(quantity ? qtyBeyondBound(text) : moneyBeyondBound(text))) return std::nullopt;
-    const QString limit = quantity ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
-    return texts::fieldValueTooLarge(currentL(), field, limit);
+    const auto said = [&](int64_t limit) {
+        return texts::fieldValueTooLarge(currentL(), field, quantity ? isolate(formatQty(limit)) : moneyInText(limit));
+    };
+    if (quantity ? qtyBeyondBound(text) : moneyBeyondBound(text))
+        return said(most ? std::min(*most, kMaxStoredMagnitude) : kMaxStoredMagnitude);
+    if (!most || *most >= kMaxStoredMagnitude) return std::nullopt;
+    // Its size: a signed field's bound holds below 0 too, and a minus the field refuses is said
+    // as such.
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-'))) t = t.mid(1);
+    const std::optional<int64_t> value = quantity ? parseQty(t) : parseMoney(t);
+    if (!value || *value <= *most) return std::nullopt;
+    return said(*most);
 }
 
 std::optional<QString> negativeError(const QString& text, FieldMeasure measure) {
@@ -101,6 +115,7 @@ MoneyField::MoneyField(const QString& label, QWidget* parent, FieldMeasure measu
     edit_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     keepLeftToRight(edit_);
     edit_->installEventFilter(this);
+    connect(guardAgainstScans(edit_), &ScanGuard::scanned, this, &MoneyField::onScanned);
     layout->addWidget(edit_);
     suffix_ = plainLabel(measure == FieldMeasure::Quantity ? QString() : currencySymbol(), edit_);
     suffix_->setObjectName(QStringLiteral("currencySuffix"));
@@ -127,14 +142,33 @@ QString MoneyField::text() const { return edit_->text(); }
 void MoneyField::setText(const QString& text) { edit_->setText(text); }
 
 std::optional<int64_t> MoneyField::read(const QString& trimmed) const {
-    if (trimmed.isEmpty() || negative(trimmed)) return std::nullopt;
+    if (trimmed.isEmpty() || negative(trimmed) || tooLarge(trimmed) || holdsScan()) return std::nullopt;
     return measure_ == FieldMeasure::Quantity ? parseQty(trimmed) : parseMoney(trimmed);
 }
 
 std::optional<int64_t> MoneyField::amount() const { return read(edit_->text().trimmed()); }
 
 std::optional<QString> MoneyField::tooLarge(const QString& text) const {
-    return tooLargeError(text, measure_, label_->text());
+    return tooLargeError(text, measure_, label_->text(), bound_ ? std::optional<int64_t>(bound_()) : std::nullopt);
+}
+
+void MoneyField::setBound(int64_t most) {
+    bound_ = [most] { return most; };
+}
+
+bool MoneyField::holdsScan() const {
+    const ScanGuard* guard = ScanGuard::of(edit_);
+    return guard && guard->holdsScan();
+}
+
+// The Enter of a scanner's burst: said now, whatever the text reads as.
+void MoneyField::onScanned() {
+    shown_ = Shown::Scan;
+    validated_ = true;
+    showError(scanError(edit_, measure_));
+    emit scanRefused();
+    // The text reads as none from now on: whoever follows it (a button's state, a total) hears so.
+    emit textChanged(edit_->text());
 }
 
 std::optional<QString> MoneyField::negative(const QString& text) const {
@@ -159,7 +193,7 @@ void MoneyField::typed(const QString& text) {
         shown_ = Shown::Unreadable;
         validated_ = true;
         showError(unreadable);
-    } else if (shown_ == Shown::Bound || shown_ == Shown::Sign || shown_ == Shown::Unreadable ||
+    } else if (shown_ == Shown::Bound || shown_ == Shown::Sign || shown_ == Shown::Unreadable || shown_ == Shown::Scan ||
                (shown_ == Shown::Required && read(t).value_or(0) > 0)) {
         shown_ = Shown::Other;
         showError(std::nullopt);
@@ -169,6 +203,7 @@ void MoneyField::typed(const QString& text) {
 // Enter, or the field left: a text that is no number is said now, kept as it was typed.
 void MoneyField::typingEnded() {
     const QString t = edit_->text().trimmed();
+    if (holdsScan()) return;  // said at its Enter already
     if (tooLarge(t) || negative(t)) return;  // said at their key already
     if (const std::optional<QString> unreadable = unreadableError(t, measure_, true)) {
         shown_ = Shown::Unreadable;
@@ -182,33 +217,30 @@ void MoneyField::setLabel(const QString& label) {
     label_->setVisible(!label.isEmpty());
 }
 
+std::pair<std::optional<QString>, MoneyField::Shown> MoneyField::check() const {
+    const QString t = edit_->text().trimmed();
+    if (const std::optional<QString> scan = scanError(edit_, measure_)) return {scan, Shown::Scan};
+    if (const std::optional<QString> beyond = tooLarge(t)) return {beyond, Shown::Bound};
+    if (const std::optional<QString> sign = negative(t)) return {sign, Shown::Sign};
+    const std::optional<int64_t> value = read(t);
+    if (!t.isEmpty() && !value) return {currentL()(texts::enterValidNumber), Shown::Unreadable};
+    if (required_ && value.value_or(0) <= 0)
+        return {currentL()(measure_ == FieldMeasure::Quantity ? texts::refusedQuantityNotPositive
+                                                              : texts::refusedAmountNotPositive),
+                Shown::Required};
+    if (validator_) return {validator_(value), Shown::Other};
+    return {std::nullopt, Shown::Other};
+}
+
 bool MoneyField::validate() {
     validated_ = true;
-    const QString t = edit_->text().trimmed();
-    const std::optional<int64_t> value = read(t);
-    std::optional<QString> error;
-    const std::optional<QString> beyond = tooLarge(t);
-    shown_ = Shown::Other;
-    const std::optional<QString> sign = negative(t);
-    if (beyond) {
-        error = beyond;
-        shown_ = Shown::Bound;
-    } else if (sign) {
-        error = sign;
-        shown_ = Shown::Sign;
-    } else if (!t.isEmpty() && !value) {
-        error = currentL()(texts::enterValidNumber);
-        shown_ = Shown::Unreadable;
-    } else if (required_ && value.value_or(0) <= 0) {
-        error = currentL()(measure_ == FieldMeasure::Quantity ? texts::refusedQuantityNotPositive
-                                                              : texts::refusedAmountNotPositive);
-        shown_ = Shown::Required;
-    } else if (validator_) {
-        error = validator_(value);
-    }
+    const auto [error, shown] = check();
+    shown_ = shown;
     showError(error);
     return !error.has_value();
 }
+
+std::optional<QString> MoneyField::refusal() const { return check().first; }
 
 QString MoneyField::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
 
@@ -225,6 +257,10 @@ void MoneyField::showError(const std::optional<QString>& error) {
 void MoneyField::makeRoomForError() {
     QWidget* w = window();
     if (w == this || !w->isVisible() || !w->layout()) return;
+    // Words that changed while shown (one line to two) leave the layouts above with the height they
+    // cached for the field: they forget it first.
+    this->layout()->invalidate();
+    for (QWidget* p = this; p != nullptr && p != w; p = p->parentWidget()) p->updateGeometry();
     QLayout* layout = w->layout();
     layout->activate();
     const int need = layout->hasHeightForWidth() ? layout->totalHeightForWidth(w->width()) : layout->totalSizeHint().height();

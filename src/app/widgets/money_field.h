@@ -13,6 +13,13 @@
 // negative."), so "-3" is never read as 3. A minus anywhere else ("1-2") is no sign: the text is no
 // number, "Enter a valid number", as in every field.
 //
+// A field may have a bound of its own, the largest value its purpose makes plausible (a drawer's
+// cash, a line's quantity): a value beyond it is refused the same way, "Value too large for
+// “Cash in”: at most 10 000 000,00 DA.", and reads as none. A burst of keys a barcode scanner
+// typed, ended by Enter, is never read as the value (ScanGuard, app/widgets/scan_guard.h): its Enter
+// reaches neither the field nor its form, and the field says "This looks like a scanned barcode,
+// not an amount. Type the amount." until its text changes.
+//
 // Every such field holds one rule: a value the store could not keep (beyond
 // ±99 999 999 999 999,99, or 9 999 999 999 999,999 for a quantity) is refused under the field as
 // it is typed and again when the form is checked, "Value too large for “Purchase cost”: at most
@@ -29,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -43,7 +51,9 @@ enum class FieldMeasure { Amount, Quantity };
 // The refusal of a typed `text` that reads as a value beyond the stored bound, naming `field`
 // (none when blank): "Value too large for “{field}”: at most {limit}.". None for any other text.
 // The one rule of every form, for fields that are not a MoneyField too (a list's typed quantity).
-std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, const QString& field = QString());
+// With `most`, a value whose size is beyond it is refused too, with that bound in the words.
+std::optional<QString> tooLargeError(const QString& text, FieldMeasure measure, const QString& field = QString(),
+                                     std::optional<int64_t> most = std::nullopt);
 // The refusal of a typed `text` that starts with a minus sign where no sign is taken: "The quantity
 // cannot be negative." or "The amount cannot be negative.". None for a text without one, and for a
 // minus that is no sign ("1-2", "-1-2": no number, which the caller says as such). For the lists'
@@ -69,7 +79,7 @@ public:
     QString text() const;
     void setText(const QString& text);
     // The amount in hundredths (a quantity field: the quantity in thousandths); none when blank,
-    // unreadable, beyond the bound or signed in a field that takes no sign.
+    // unreadable, beyond a bound, a scanner's code, or signed in a field that takes no sign.
     std::optional<int64_t> amount() const;
     FieldMeasure measure() const { return measure_; }
 
@@ -80,6 +90,10 @@ public:
     // error away.
     void setRequired(bool on) { required_ = on; }
     bool isRequired() const { return required_; }
+    // The largest value (its size, in a signed field) the field's purpose makes plausible, asked at
+    // each check (a discount's bound follows the amount it comes off); the stored bound beyond it.
+    void setBound(int64_t most);
+    void setBound(std::function<int64_t()> most) { bound_ = std::move(most); }
     // Takes a value below 0 (a counted stock, a balance); otherwise a minus sign is refused.
     void setSigned(bool on) { signed_ = on; }
     bool isSigned() const { return signed_; }
@@ -96,11 +110,17 @@ public:
     // validator. Shows the error under the field (or clears it) and returns
     // whether the field is valid.
     Q_INVOKABLE bool validate();
+    // What validate() would say, without saying it: none when the field checks.
+    std::optional<QString> refusal() const;
     QString errorText() const;
+    // The field holds the code a scanner typed, untouched since.
+    bool holdsScan() const;
 
 signals:
-    void textChanged(const QString& text);  // the raw text, on every change
+    // The raw text, on every change, and again when a scan makes it read as none.
+    void textChanged(const QString& text);
     void submitted(const QString& text);    // the raw text, when Enter is pressed
+    void scanRefused();                     // a scanner's code ended by Enter, refused
 
 protected:
     MoneyField(const QString& label, QWidget* parent, FieldMeasure measure);
@@ -117,6 +137,9 @@ private:
     std::optional<QString> negative(const QString& text) const;
     void typed(const QString& text);
     void typingEnded();
+    void onScanned();
+    enum class Shown { Other, Bound, Required, Sign, Unreadable, Scan };
+    std::pair<std::optional<QString>, Shown> check() const;
 
     QLabel* label_;
     QLineEdit* edit_;
@@ -130,9 +153,9 @@ private:
     // The error shown is one the typing itself can take away: the bound's, as soon as the text is
     // back within it; the required field's, as soon as it reads above 0; the sign's, as soon as
     // the minus is gone; the unreadable text's, as soon as a key makes it a number again (or one on
-    // the way to it).
-    enum class Shown { Other, Bound, Required, Sign, Unreadable };
+    // the way to it); the scan's, at the first key.
     Shown shown_ = Shown::Other;
+    std::function<int64_t()> bound_;
     bool required_ = false;
     bool signed_ = false;
     FieldMeasure measure_ = FieldMeasure::Amount;

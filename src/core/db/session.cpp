@@ -7,6 +7,7 @@
 #include "core/db/stored_bound_guard.h"
 #include "core/db/sum_sql.h"
 #include "core/money/stored_bound.h"
+#include "core/storage/storage_fault.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,7 +203,62 @@ void copyPages(sqlite3* from, sqlite3* to) {
     if (rc != SQLITE_OK) throw SqliteException(rc, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
+// A store file opened for reading only: nothing of it is ever written (a hot journal is not rolled
+// back, its reading fails instead).
+Connection openForReading(const QString& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) throwSqlite(db.get(), rc);
+    sqlite3_extended_result_codes(db.get(), 1);
+    return db;
+}
+
+// The text of the first column of `sql`'s first row, or none.
+std::optional<QString> firstText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StatementPtr st(raw);
+    if (rc != SQLITE_OK) throwSqlite(db, rc);
+    const int stepped = sqlite3_step(st.get());
+    if (stepped == SQLITE_ROW) {
+        if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) return std::nullopt;
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                                 sqlite3_column_bytes(st.get(), 0));
+    }
+    if (stepped != SQLITE_DONE) throwSqlite(db, stepped);
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<QString> copyStoreFile(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to)) throw FileFaultException(to, StorageFault::InUse, QStringLiteral("%1 is taken").arg(to));
+    const Connection source = openForReading(from);
+    // Every version of the store has its settings; another program's SQLite file has none.
+    if (!firstText(source.get(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'"))
+        throw FileFaultException(from, StorageFault::Damaged, QStringLiteral("%1 is no store file").arg(from));
+    const std::optional<QString> name =
+        firstText(source.get(), "SELECT value FROM settings WHERE key = 'company_name'");
+    const QString part = to + QStringLiteral(".part");
+    const auto removePart = [&part] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(part + QLatin1String(suffix));
+    };
+    removePart();
+    try {
+        {
+            const Connection copy = openConnection(part);
+            copyPages(source.get(), copy.get());
+        }
+        if (!QFile::rename(part, to))
+            throw FileFaultException(to, StorageFault::Unknown, QStringLiteral("%1 could not be put at %2").arg(part, to));
+    } catch (...) {
+        removePart();
+        throw;
+    }
+    return name;
+}
 
 struct Session::Impl {
     Connection db;

@@ -179,6 +179,14 @@ auto Session::transaction(F&& f) -> std::invoke_result_t<F&, Session&> {
     }
 }
 
+// A whole copy of the store file `from`, made page for page at `to`, a path where nothing is yet:
+// the copy of a store file the user brings (from a stick, another PC) as a store of this
+// installation. `from` is opened for reading only and never changed; `to` appears whole or not
+// at all. Returns the business name the copy holds, if any. Throws SqliteException with SQLite's
+// cause (no permission, a damaged file…), or FileFaultException when `from` is no store file
+// (StorageFault::Damaged) or `to` is taken.
+std::optional<QString> copyStoreFile(const QString& from, const QString& to);
+
 }  // namespace vantrel::db
 
 #include "core/db/table_handle.h"

@@ -56,8 +56,9 @@ QFuture<Document> DocumentService::convertQuote(QString documentId, std::optiona
 
 namespace {
 
-// Each chosen quantity within what is left of its sold line; a line of another document is no
-// line of this sale.
+// Each chosen quantity a whole number of units within what is left of its sold line; a line of
+// another document is no line of this sale. Goods come back in whole units: of 1,750 kg at most
+// 1 kg, and nothing of a line with less than one unit left, whichever screen or import asks.
 void requireWithinWhatIsLeft(const std::vector<DocumentLine>& sold, const std::vector<int64_t>& returned,
                              const QtyByLine& chosen) {
     for (auto it = chosen.cbegin(); it != chosen.cend(); ++it) {
@@ -65,6 +66,7 @@ void requireWithinWhatIsLeft(const std::vector<DocumentLine>& sold, const std::v
         if (line == sold.end()) throw StateException(QStringLiteral("line not of this sale"));
         const int64_t left = checkedSub(line->qty, returned[static_cast<std::size_t>(line - sold.begin())]);
         if (it.value() < 0 || it.value() > std::max<int64_t>(left, 0)) throw RefusedException(Refusal::MoreThanLeftToReturn);
+        if (it.value() % kWholeUnit != 0) throw RefusedException(Refusal::WholeUnitsOnly);
     }
 }
 

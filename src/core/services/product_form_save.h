@@ -36,7 +36,7 @@ struct ProductFormSave {
     db::ProductsCompanion values;   // with the id when an existing product is saved
     QStringList extraBarcodes;      // the other codes, as typed (trimmed, empty and repeated dropped)
     QStringList variants;           // new products only: one product per variant, without barcodes
-    int64_t openingStock = 0;       // new products only (each variant gets it)
+    int64_t openingStock = 0;       // new products that track their stock only (each variant gets it)
     std::optional<QString> userId;
     // An existing product: the row and the other codes as the form read them. When the store holds
     // something else by now (a restore, a replicated change), StaleFormException and nothing written.

@@ -33,6 +33,7 @@ QString refusalText(Refusal code) {
     case Refusal::StoreCreditSpent: return QStringLiteral("store credit already spent");
     case Refusal::SaleNotFinal: return QStringLiteral("the sale is no longer final");
     case Refusal::MoreThanLeftToReturn: return QStringLiteral("more than is left to return");
+    case Refusal::WholeUnitsOnly: return QStringLiteral("returns move whole units");
     case Refusal::SaleHasReturns: return QStringLiteral("cancel its returns first");
     // import
     case Refusal::SheetMalformed: return QStringLiteral("the sheet is malformed");

@@ -44,6 +44,7 @@ enum class Refusal {
     StoreCreditSpent,      // "store credit already spent"
     SaleNotFinal,          // "the sale is no longer final" (a return on a cancelled sale)
     MoreThanLeftToReturn,  // "more than is left to return"
+    WholeUnitsOnly,        // "returns move whole units"
     SaleHasReturns,        // "cancel its returns first" + their numbers (names())
     // import
     SheetMalformed,        // "the sheet is malformed" + what is wrong with it

@@ -73,7 +73,7 @@ QString ShopService::saveProductIn(Session& outer, const ProductsCompanion& chan
         ProductsCompanion write = changes;
         write.deviceId = deviceId_;
         const Product p = s.products().insertReturning(write);
-        if (openingStock != 0) {
+        if (openingStock != 0 && p.trackStock) {
             StockMovementsCompanion move = StockMovementsCompanion::insert(p.id, openingStock, movementKinds::opening);
             move.deviceId = deviceId_;
             s.stockMovements().insert(move);

@@ -59,6 +59,9 @@ public:
     int64_t balanceOfIn(db::Session& s, const QString& partyId);
 
     // --- products and stock ---
+    // Writes a new product (no id) or changes an existing one (with its id). A new product's
+    // `openingStock` is its first stock movement ("opening"), written only when the product
+    // tracks its stock: an untracked product has no stock to open, whatever door asks.
     QFuture<QString> saveProduct(db::ProductsCompanion changes, int64_t openingStock = 0,
                                  std::optional<QString> userId = std::nullopt);
     QString saveProductIn(db::Session& s, const db::ProductsCompanion& changes, int64_t openingStock = 0,

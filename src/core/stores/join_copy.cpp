@@ -10,7 +10,17 @@
 #include <QLockFile>
 #include <QSysInfo>
 
+#include <QCoreApplication>
+#include <QSet>
+
 #include <cerrno>
+#include <mutex>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace vantrel {
 namespace {
@@ -45,27 +55,106 @@ std::unique_ptr<QLockFile> lockOf(const QString& folder) {
     return lock;
 }
 
-// Whether the program a lock names can be looked for here: a lock of this machine names a process
-// that is running or not. One that cannot be read (empty, cut short) or that names another machine
-// (a folder copied from another PC, a share another PC joins in) tells nothing of the kind.
-bool ownerCanBeChecked(const QLockFile& lock) {
-    qint64 pid = 0;
-    QString host, app;
-    if (!lock.getLockInfo(&pid, &host, &app)) return false;
-    return host.isEmpty() || host == QSysInfo::machineHostName();
+// Whether a live process holds the lock file's OS lock. Every holder of a QLockFile keeps one on
+// the file for as long as it holds it (Qt takes it right after making the file, before writing
+// who holds it), and the system lets it go when the process ends, however it ends: so a lock
+// whose file names its owner and that nobody holds is left by a program that is gone, whatever
+// process id it names (one the system has since given to this very program, or to another).
+enum class OsLock { Held, Free, Unknown };
+
+OsLock osLockOf(const QString& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? OsLock::Free : OsLock::Unknown;
+    const int taken = ::flock(fd, LOCK_SH | LOCK_NB);
+    const int error = errno;
+    ::close(fd);  // lets go of the look at once
+    if (taken == 0) return OsLock::Free;
+    return error == EWOULDBLOCK ? OsLock::Held : OsLock::Unknown;
+#else
+    Q_UNUSED(path);
+    return OsLock::Unknown;  // Qt's own check of the process it names is all there is
+#endif
 }
 
-// Takes `lock` without waiting. Only a running program (this one or another) keeps it: Qt takes
-// over a lock whose program it knows is gone, and a lock whose owner cannot be checked from here is
-// taken once it has not been refreshed for JoinCopyFolder::kUncheckedLockLifeMs, unless a program of
-// this machine still holds it open.
-bool takeLock(QLockFile& lock, const QString& path) {
+// Who a lock file names, as QLockFile writes it: process id, program, host name, machine id, boot id.
+struct LockOwner {
+    bool readable = false;  // false: empty or cut short
+    qint64 pid = 0;
+    QString host;
+    QByteArray machine;
+
+    // This machine's own: the same host name and, where both are known, the same machine id
+    // (a reinstalled PC, or another one, may carry the same name).
+    bool onThisMachine() const {
+        if (!readable || !(host.isEmpty() || host == QSysInfo::machineHostName())) return false;
+        const QByteArray ours = QSysInfo::machineUniqueId();
+        return machine.isEmpty() || ours.isEmpty() || machine == ours;
+    }
+};
+
+LockOwner lockOwnerOf(const QString& path) {
+    LockOwner owner;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return owner;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    bool ok = false;
+    owner.pid = lines.value(0).toLongLong(&ok);
+    owner.readable = ok && owner.pid > 0 && lines.size() >= 3;
+    owner.host = QString::fromUtf8(lines.value(2));
+    owner.machine = lines.value(3).trimmed();
+    return owner;
+}
+
+// The join locks this run holds (their absolute paths): where the system gives no OS lock to look
+// at, a lock naming this process's id and not among them was left by an earlier run of the same id.
+QSet<QString>& locksOfThisRun() {
+    static QSet<QString> held;
+    return held;
+}
+std::mutex& locksOfThisRunMutex() {
+    static std::mutex m;
+    return m;
+}
+bool heldByThisRun(const QString& path) {
+    const std::lock_guard guard(locksOfThisRunMutex());
+    return locksOfThisRun().contains(QFileInfo(path).absoluteFilePath());
+}
+
+// Takes `lock` without waiting. It stays with its holder only while that is a live process:
+// - Qt takes over a lock whose program it knows is gone;
+// - a lock of this machine that no live process holds is taken at once (its program is gone,
+//   though the system gave its process id to a running program since, this one included);
+// - a lock whose holder cannot be looked for from here (empty or cut short, or of another machine:
+//   a folder copied from another PC, a share another PC joins in) is taken once it has not been
+//   refreshed for JoinCopyFolder::kUncheckedLockLifeMs and no process here holds it.
+// When it is not taken, `holder` says who keeps it (for the log).
+bool takeLock(QLockFile& lock, const QString& path, QString* holder = nullptr) {
     if (lock.tryLock(0)) return true;
-    if (lock.error() != QLockFile::LockFailedError || ownerCanBeChecked(lock)) return false;
-    const QDateTime touched = QFileInfo(path).lastModified();
-    if (!touched.isValid()) return false;
-    const qint64 age = touched.msecsTo(QDateTime::currentDateTimeUtc());
-    if (age >= 0 && age < JoinCopyFolder::kUncheckedLockLifeMs) return false;  // a clock set back counts as old
+    if (lock.error() != QLockFile::LockFailedError) return false;
+    const auto keptBy = [holder](const QString& who) {
+        if (holder) *holder = who;
+        return false;
+    };
+    const OsLock os = osLockOf(path);
+    const LockOwner owner = lockOwnerOf(path);
+    if (os == OsLock::Held)
+        return keptBy(owner.readable ? QStringLiteral("a running program holds it (it names process %1 on %2)")
+                                           .arg(QString::number(owner.pid), owner.host)
+                                     : QStringLiteral("a running program holds it"));
+    if (owner.onThisMachine()) {
+        const bool earlierRun = owner.pid == QCoreApplication::applicationPid() && !heldByThisRun(path);
+        if (os == OsLock::Unknown && !earlierRun)
+            return keptBy(QStringLiteral("the running process %1 of this PC holds it").arg(owner.pid));
+    } else {
+        const QDateTime touched = QFileInfo(path).lastModified();
+        if (!touched.isValid()) return keptBy(QStringLiteral("its time cannot be read"));
+        const qint64 age = touched.msecsTo(QDateTime::currentDateTimeUtc());
+        if (age >= 0 && age < JoinCopyFolder::kUncheckedLockLifeMs)  // a clock set back counts as old
+            return keptBy(owner.readable
+                              ? QStringLiteral("a join of the machine %1 refreshed it %2 s ago").arg(owner.host).arg(age / 1000)
+                              : QStringLiteral("a lock whose holder cannot be read was refreshed %1 s ago").arg(age / 1000));
+    }
     return lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
@@ -101,16 +190,27 @@ JoinCopyFolder::JoinCopyFolder(const QString& storesFolder, const QString& store
                                  QStringLiteral("the folder %1 cannot be made: %2").arg(path_, qt_error_string(error)));
     }
     lock_ = lockOf(path_);
-    if (!takeLock(*lock_, QDir(path_).filePath(kLockName))) {
+    const QString lockPath = QDir(path_).filePath(kLockName);
+    QString holder;
+    if (!takeLock(*lock_, lockPath, &holder)) {
         const bool held = lock_->error() == QLockFile::LockFailedError;
         throw FileFaultException(path_, held ? StorageFault::InUse : StorageFault::NotAllowed,
-                                 held ? QStringLiteral("another running program joins in %1").arg(path_)
+                                 held ? QStringLiteral("the join's lock in %1 is kept: %2").arg(path_, holder)
                                       : QStringLiteral("the folder %1 cannot be locked").arg(path_));
+    }
+    {
+        const std::lock_guard guard(locksOfThisRunMutex());
+        locksOfThisRun().insert(QFileInfo(lockPath).absoluteFilePath());
     }
     removeCopy(path_, storeId_);  // one a program that died left here: the copy starts afresh
 }
 
-JoinCopyFolder::~JoinCopyFolder() { removeFolder(path_, storeId_, std::move(lock_)); }
+JoinCopyFolder::~JoinCopyFolder() {
+    const QString lockPath = QFileInfo(QDir(path_).filePath(kLockName)).absoluteFilePath();
+    removeFolder(path_, storeId_, std::move(lock_));
+    const std::lock_guard guard(locksOfThisRunMutex());
+    locksOfThisRun().remove(lockPath);
+}
 
 void JoinCopyFolder::keepFresh() const {
     QFile lock(QDir(path_).filePath(kLockName));

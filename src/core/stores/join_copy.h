@@ -21,8 +21,10 @@ namespace vantrel {
 // The folder of one join try, for as long as the object lives: made (a copy a dead program left
 // there goes first), locked, and taken away with its copy when the object goes. Throws
 // FileFaultException when it cannot be made, or when another running program joins in it
-// (StorageFault::InUse): its lock names a running program of this machine, or cannot be checked
-// and was refreshed within kUncheckedLockLifeMs.
+// (StorageFault::InUse): a live process holds its lock, or the lock's holder cannot be looked for
+// from here (another machine's, or one that cannot be read) and it was refreshed within
+// kUncheckedLockLifeMs. A lock of this machine that no live process holds is taken at once, even
+// when the process id it names now belongs to a running program (this one included).
 class JoinCopyFolder {
 public:
     JoinCopyFolder(const QString& storesFolder, const QString& storeId);
@@ -31,7 +33,7 @@ public:
     JoinCopyFolder& operator=(const JoinCopyFolder&) = delete;
 
     // A lock whose owner cannot be checked from here (empty or unreadable, or naming another
-    // machine) keeps a join's folder this long after it was last refreshed, then it is taken over,
+    // machine: another host name, or this one with another machine id) keeps a join's folder this long after it was last refreshed, then it is taken over,
     // so a lock left that way never keeps this PC from joining for good.
     static constexpr qint64 kUncheckedLockLifeMs = 10 * 60 * 1000;
     // How often a running join refreshes its lock, well within that life.

@@ -1,20 +1,26 @@
 #include "core/stores/store_host.h"
 
 #include "core/async/continue_on.h"
+#include "core/async/off_thread.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/db/app_database.h"
+#include "core/db/session.h"
+#include "core/print/file_dialogs.h"
 
 namespace vantrel {
 
 StoreHost::StoreHost(StoreRegistry registry, QString folder, QObject* parent)
-    : QObject(parent), registry_(std::move(registry)), folder_(std::move(folder)) {
+    : QObject(parent), registry_(std::move(registry)), opened_(registry_.current), folder_(std::move(folder)) {
     if (folder_.isEmpty()) folder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     db_ = open(registry_.current);
 }
@@ -49,11 +55,87 @@ void StoreHost::switchTo(const QString& id) {
                                    [&](const StoreEntry& e) { return e.id == id; });
     if (!known) return;
     registry_.current = id;
+    registry_.startsWith = id;
     std::unique_ptr<db::AppDatabase> next = open(id);
     std::unique_ptr<db::AppDatabase> old = std::exchange(db_, std::move(next));
     retire(std::move(old));
     emit changed();
     registry_.save();
+}
+
+void StoreHost::storeOpened() {
+    opened_ = registry_.current;
+    if (registry_.startsWith == opened_) return;
+    registry_.startsWith = opened_;
+    registry_.save();
+}
+
+void StoreHost::storeNotOpened() {
+    if (registry_.startsWith == opened_) return;
+    registry_.startsWith = opened_;
+    registry_.save();
+}
+
+void StoreHost::reopen() {
+    std::unique_ptr<db::AppDatabase> old = std::exchange(db_, open(registry_.current));
+    retire(std::move(old));
+    emit changed();
+}
+
+QFuture<void> StoreHost::addFromFile(const QString& file) {
+    if (folder_.isEmpty())
+        return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("no folder for the stores")));
+    const QString id = StoreRegistry::newStoreId();
+    const QString target = QDir(folder_).filePath(id + QStringLiteral(".sqlite"));
+    return continueOn(this, offThread([file, target] { return db::copyStoreFile(file, target); }))
+        .then([this, id, file, target](const std::optional<QString>& business) {
+            // Listed only once its file is whole; a list that cannot be saved keeps nothing of it.
+            const QString name = business.value_or(QString()).trimmed();
+            registry_.stores.push_back(StoreEntry{id, name.isEmpty() ? QFileInfo(file).completeBaseName().trimmed() : name});
+            try {
+                registry_.save();
+            } catch (...) {
+                registry_.stores.pop_back();
+                QFile::remove(target);
+                throw;
+            }
+            switchTo(id);
+        })
+        .future();
+}
+
+std::optional<QString> StoreHost::languageFile() const {
+    if (!registry_.file) return std::nullopt;
+    return QFileInfo(*registry_.file).dir().filePath(QStringLiteral("language"));
+}
+
+std::optional<QString> StoreHost::lastLanguage() const {
+    if (!lastLanguage_) {
+        lastLanguage_ = std::optional<QString>();
+        if (const std::optional<QString> path = languageFile()) {
+            QFile f(*path);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QString code = QString::fromLatin1(f.read(8)).trimmed();
+                if (code == QLatin1String("ar") || code == QLatin1String("fr") || code == QLatin1String("en"))
+                    lastLanguage_ = std::optional(code);
+            }
+        }
+    }
+    return *lastLanguage_;
+}
+
+void StoreHost::setLastLanguage(const QString& code) {
+    if (lastLanguage() == code) return;
+    lastLanguage_ = std::optional(code);
+    const std::optional<QString> path = languageFile();
+    if (!path) return;
+    try {
+        QDir().mkpath(QFileInfo(*path).absolutePath());
+        writeWholeFile(*path, code.toLatin1());
+    } catch (const std::exception& e) {
+        // Only the page of a store that cannot be opened reads it, in the system's language then.
+        qWarning().noquote() << "the language last shown could not be kept:" << e.what();
+    }
 }
 
 void StoreHost::addAndSwitch(const QString& name) {

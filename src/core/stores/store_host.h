@@ -2,10 +2,12 @@
 // The open store: the store list and the database of the current store, for the whole run.
 // Listeners (the root view, the store screens) hear `changed` after a switch, a rename or a removal.
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/stores/store_registry.h"
@@ -39,6 +41,29 @@ public:
     // a file are not reported. (The store list's own word for this is "delete", a C++ keyword.)
     void deleteStore(const QString& id);
 
+    // The next start opens the last store that did open: a store that cannot be opened never becomes
+    // the one every start lands on. The view tells the host how the opening went.
+    // The store in use opened: the next start opens it (the list is saved when that changes it;
+    // a failed save throws std::runtime_error).
+    void storeOpened();
+    // The store in use could not be opened: the next start opens the last store that did in this run
+    // or, when none did, the one the list named at start (its page offers the others). Saves the list
+    // when that changes it; a failed save throws std::runtime_error.
+    void storeNotOpened();
+    // Opens the store in use again, on a fresh database (Try again, after its file was mended);
+    // listeners are told as after a switch.
+    void reopen();
+    // Adds a store made from a copy of the store file `file` (never changed itself; the copy is made
+    // off the UI thread), named after the business it holds or else after the file, and opens it.
+    // Fails with what db::copyStoreFile throws, or what saving the list throws, with nothing added.
+    QFuture<void> addFromFile(const QString& file);
+
+    // The language last shown on this PC ("ar", "fr" or "en"), kept beside the store list for the
+    // pages shown before a store is open; none when not known (or the list has no file).
+    std::optional<QString> lastLanguage() const;
+    // Keeps `code` as that language (written only when it changes; a failed write is logged).
+    void setLastLanguage(const QString& code);
+
     // How long the replaced database stays open after a switch, for work still under way.
     static constexpr int kCloseDelayMs = 2000;
 
@@ -47,10 +72,14 @@ signals:
 
 private:
     std::unique_ptr<db::AppDatabase> open(const QString& id) const;
+    // The file beside the store list that keeps the last language; none without a list file.
+    std::optional<QString> languageFile() const;
     void retire(std::unique_ptr<db::AppDatabase> old);
 
     StoreRegistry registry_;
+    QString opened_;  // the last store that opened: at start, the one the list named
     QString folder_;
+    mutable std::optional<std::optional<QString>> lastLanguage_;  // read once
     std::unique_ptr<db::AppDatabase> db_;
     std::vector<std::unique_ptr<db::AppDatabase>> retired_;
 };

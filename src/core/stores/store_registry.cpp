@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/db/app_database.h"
@@ -28,6 +29,7 @@ StoreRegistry defaults(const std::optional<QString>& file) {
     StoreRegistry r;
     r.stores.push_back(StoreEntry{StoreRegistry::defaultStoreId, QString()});
     r.current = StoreRegistry::defaultStoreId;
+    r.startsWith = r.current;
     r.file = file;
     return r;
 }
@@ -92,11 +94,13 @@ StoreRegistry StoreRegistry::load(const std::optional<QString>& file) {
     for (const StoreEntry& e : r.stores) {
         if (e.id == current.toString()) r.current = e.id;
     }
+    r.startsWith = r.current;
     return r;
 }
 
 QByteArray StoreRegistry::toJsonText() const {
-    QByteArray out = "{\n  \"current\": " + jsonString(current) + ",\n  \"stores\": [";
+    const bool listed = std::any_of(stores.begin(), stores.end(), [this](const StoreEntry& e) { return e.id == startsWith; });
+    QByteArray out = "{\n  \"current\": " + jsonString(listed ? startsWith : current) + ",\n  \"stores\": [";
     bool first = true;
     for (const StoreEntry& e : stores) {
         out += first ? "\n" : ",\n";
@@ -122,9 +126,13 @@ void StoreRegistry::save() {
     writeWholeFile(*file, toJsonText());
 }
 
-StoreEntry StoreRegistry::add(const QString& name) {
+QString StoreRegistry::newStoreId() {
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-    StoreEntry e{QStringLiteral("store_") + uuid.left(8), name.trimmed()};
+    return QStringLiteral("store_") + uuid.left(8);
+}
+
+StoreEntry StoreRegistry::add(const QString& name) {
+    StoreEntry e{newStoreId(), name.trimmed()};
     stores.push_back(e);
     return e;
 }

@@ -37,8 +37,10 @@ public:
     // the list in memory keeps the change.
     void save();
 
-    // Appends a new store with a fresh id ("store_" + 8 hex digits) and the trimmed name; not saved.
+    // Appends a new store with a fresh id and the trimmed name; not saved.
     StoreEntry add(const QString& name);
+    // A fresh store id: "store_" + 8 hex digits.
+    static QString newStoreId();
 
     // The file's text as save() writes it.
     QByteArray toJsonText() const;
@@ -46,6 +48,10 @@ public:
     std::vector<StoreEntry> stores;
     QString current;
     std::optional<QString> file;
+    // The store the next start opens, which the file names as "current": the store in use, unless
+    // it could not be opened (StoreHost keeps the last store that did). Empty, or naming no store of
+    // the list: `current`.
+    QString startsWith;
 
 private:
     bool damaged_ = false;  // the file existed but could not be read

@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -34,6 +36,7 @@ QFuture<std::optional<int64_t>> askOpeningFloat(QWidget* context) {
     QVBoxLayout* layout = titledDialogLayout(dialog, texts::openTheRegister, 10);
     auto* field = moneyField(texts::floatAtOpening, dialog);
     field->setObjectName(QStringLiteral("openingFloat"));
+    field->setBound(fieldBounds::drawerCash);
     field->setAutoFocus(true);
     layout->addWidget(field);
     addDialogButtons(dialog, layout, texts::openTheRegister);
@@ -54,6 +57,7 @@ QFuture<std::optional<CashMove>> askCashMove(QWidget* context, bool in) {
     QVBoxLayout* layout = titledDialogLayout(dialog, in ? texts::cashIn : texts::cashOut, 10);
     auto* amount = moneyField(texts::cashAmount, dialog);
     amount->setObjectName(QStringLiteral("moveAmount"));
+    amount->setBound(fieldBounds::drawerCash);
     amount->setAutoFocus(true);
     amount->setRequired(true);
     layout->addWidget(amount);
@@ -105,6 +109,9 @@ CloseRegisterDialog::CloseRegisterDialog(int heldSales, int64_t expected, QWidge
 
     counted_ = moneyField(texts::countedCash, this);
     counted_->setObjectName(QStringLiteral("countedCash"));
+    // What a drawer holds, and at least what the register expects in it: a count equal to it is
+    // always taken.
+    counted_->setBound([this] { return std::max(fieldBounds::drawerCash, expected_); });
     counted_->setAutoFocus(true);
     layout->addWidget(counted_);
 

@@ -17,6 +17,8 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/figure_card.h"
+#include "app/widgets/figure_grid.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
 #include "core/async/continue_on.h"
@@ -25,7 +27,6 @@
 #include "core/module/vantrel_module.h"
 #include "core/money/money_text.h"
 #include "l10n/dashboard_texts.h"
-#include "modules/dashboard/kpi_card.h"
 
 namespace vantrel {
 
@@ -104,16 +105,25 @@ DashboardScreen::DashboardScreen(AppScope* scope, QWidget* parent)
     bar->addWidget(checkout_);
     layout->addLayout(bar);
 
-    kpiGrid_ = new QGridLayout;
-    kpiGrid_->setSpacing(kKpiGap);
-    kpis_[0] = new KpiCard(QStringLiteral("trending_up"), true, page);
-    kpis_[1] = new KpiCard(QStringLiteral("receipt_long"), false, page);
-    kpis_[2] = new KpiCard(QStringLiteral("account_balance_wallet"), true, page);
-    kpis_[3] = new KpiCard(QStringLiteral("warning"), false, page);
-    kpis_[2]->setColor(appColors().warning);
-    const char* kpiNames[] = {"kpiTodaysSales", "kpiSalesToday", "kpiCustomerDebts", "kpiLowStock"};
-    for (int i = 0; i < 4; ++i) kpis_[i]->setObjectName(QString::fromLatin1(kpiNames[i]));
+    // Four to a row on a wide page, two on a narrow one, fewer where a figure would not stand whole.
+    kpiGrid_ = new FigureGrid({4, 2, 1}, nullptr, kKpiGap);
+    kpiGrid_->setMostColumns([this](int) { return width() > kWideAbove ? 4 : 2; });
     layout->addLayout(kpiGrid_);
+    const struct {
+        const char* name;
+        const char* icon;
+        FigureCard::Kind kind;
+    } kpis[] = {{"kpiTodaysSales", "trending_up", FigureCard::Kind::Amount},
+                {"kpiSalesToday", "receipt_long", FigureCard::Kind::Count},
+                {"kpiCustomerDebts", "account_balance_wallet", FigureCard::Kind::Amount},
+                {"kpiLowStock", "warning", FigureCard::Kind::Count}};
+    for (int i = 0; i < 4; ++i) {
+        kpis_[i] = new FigureCard(kpis[i].kind, page);
+        kpis_[i]->setObjectName(QString::fromLatin1(kpis[i].name));
+        kpis_[i]->setIcon(QString::fromLatin1(kpis[i].icon));
+        kpiGrid_->addWidget(kpis_[i]);
+    }
+    kpis_[2]->setColor(appColors().warning);
 
     sections_ = new QBoxLayout(QBoxLayout::TopToBottom);
     sections_->setSpacing(kSectionGap);
@@ -301,6 +311,8 @@ void DashboardScreen::showModules() {
     placeAll();
 }
 
+int DashboardScreen::kpiColumns() const { return kpiGrid_->columns(); }
+
 bool DashboardScreen::sectionsSideBySide() const { return sections_->direction() != QBoxLayout::TopToBottom; }
 
 void DashboardScreen::placeAll() {
@@ -308,10 +320,7 @@ void DashboardScreen::placeAll() {
     if (placed_ && wide == wide_) return;
     wide_ = wide;
     placed_ = true;
-    const int kpiCols = kpiColumns();
-    for (int i = 0; i < 4; ++i) kpiGrid_->removeWidget(kpis_[i]);
-    for (int i = 0; i < 4; ++i) kpiGrid_->addWidget(kpis_[i], i / kpiCols, i % kpiCols);
-    for (int c = 0; c < 4; ++c) kpiGrid_->setColumnStretch(c, c < kpiCols ? 1 : 0);
+    kpiGrid_->invalidate();
 
     sections_->setDirection(wide_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     sections_->setStretch(0, wide_ ? 3 : 0);

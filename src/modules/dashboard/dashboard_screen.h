@@ -24,7 +24,8 @@ class QScrollArea;
 namespace vantrel {
 
 class AppScope;
-class KpiCard;
+class FigureCard;
+class FigureGrid;
 class LocalDayTimer;
 class Section;
 struct VantrelModule;
@@ -43,10 +44,10 @@ public:
 
     QLabel* titleLabel() const { return title_; }
     QPushButton* checkoutButton() const { return checkout_; }
-    KpiCard* salesTotalCard() const { return kpis_[0]; }
-    KpiCard* salesCountCard() const { return kpis_[1]; }
-    KpiCard* debtsCard() const { return kpis_[2]; }
-    KpiCard* lowStockCard() const { return kpis_[3]; }
+    FigureCard* salesTotalCard() const { return kpis_[0]; }
+    FigureCard* salesCountCard() const { return kpis_[1]; }
+    FigureCard* debtsCard() const { return kpis_[2]; }
+    FigureCard* lowStockCard() const { return kpis_[3]; }
     Section* recentSection() const { return recent_; }
     Section* lowStockSection() const { return low_; }
     QListView* recentView() const { return recentView_; }
@@ -54,9 +55,10 @@ public:
     QLabel* noSalesLabel() const { return noSales_; }
     const std::vector<QWidget*>& tiles() const { return tiles_; }
 
-    // The layout in use: 4 KPI columns and sections side by side when wide, else 2 and stacked.
+    // The layout in use: sections side by side when wide, else stacked; the figures 4 to a row
+    // when wide, else 2, and fewer where a figure would not stand whole.
     bool isWide() const { return wide_; }
-    int kpiColumns() const { return wide_ ? 4 : 2; }
+    int kpiColumns() const;
     bool sectionsSideBySide() const;
     int tileColumns() const { return wide_ ? 2 : 1; }
 
@@ -89,8 +91,8 @@ private:
     QScrollArea* scroll_;
     QLabel* title_;
     QPushButton* checkout_;
-    KpiCard* kpis_[4];
-    QGridLayout* kpiGrid_;
+    FigureCard* kpis_[4];
+    FigureGrid* kpiGrid_;
     QBoxLayout* sections_;
     Section* recent_;
     Section* low_;

@@ -13,6 +13,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/sheet_dialog.h"
@@ -23,6 +24,7 @@
 #include "core/services/purchase_orders.h"
 #include "l10n/common_texts.h"
 #include "l10n/document_view_texts.h"
+#include "l10n/stored_value_texts.h"
 #include "modules/documents/order_reception.h"
 #include "modules/documents/reception_lines.h"
 
@@ -123,8 +125,12 @@ void ReceiveOrderDialog::done(int result) {
         // is said with its line, and the dialog stays open on it: it is never read as nothing
         // received.
         for (int i = 0; i < model_->rowCount(); ++i) {
-            std::optional<QString> error =
-                tooLargeError(model_->typed(i), FieldMeasure::Quantity, model_->line(i).label);
+            std::optional<QString> error;
+            if (model_->holdsScan(i))
+                error = texts::rowQuantityScanned(currentL(), model_->line(i).label);
+            if (!error)
+                error = tooLargeError(model_->typed(i), FieldMeasure::Quantity, model_->line(i).label,
+                                      fieldBounds::stockQuantity);
             if (!error) error = negativeError(model_->typed(i), FieldMeasure::Quantity);
             if (!error && !receivedQtyReadable(model_->typed(i))) error = currentL()(texts::enterValidNumber);
             if (!error) continue;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -12,8 +13,11 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/elided_text.h"
+#include "app/widgets/scan_guard.h"
+#include "app/widgets/toast.h"
 #include "core/money/money_text.h"
 #include "l10n/document_view_texts.h"
+#include "l10n/stored_value_texts.h"
 #include "modules/documents/order_reception.h"
 
 namespace vantrel {
@@ -69,7 +73,17 @@ QVariant ReceptionLinesModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+bool ReceptionLinesModel::holdsScan(int row) const {
+    const Row& r = rows_[size_t(row)];
+    return r.scanned && *r.scanned == r.typed;
+}
+
 bool ReceptionLinesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role == ScannedRole && index.isValid() && index.row() < rowCount()) {
+        Row& row = rows_[size_t(index.row())];
+        row.scanned = value.toBool() ? std::optional<QString>(row.typed) : std::nullopt;
+        return true;
+    }
     if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) return false;
     QString& typed = rows_[size_t(index.row())].typed;
     const QString text = value.toString();
@@ -147,7 +161,7 @@ void ReceptionLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     p->restore();
 }
 
-QWidget* ReceptionLineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* ReceptionLineDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QStringLiteral("receptionField"));
     field->setAlignment(Qt::AlignCenter);
@@ -156,6 +170,12 @@ QWidget* ReceptionLineDelegate::createEditor(QWidget* parent, const QStyleOption
     // What is typed reaches the model at once: confirming never loses the last keystrokes.
     auto* self = const_cast<ReceptionLineDelegate*>(this);
     connect(field, &QLineEdit::textChanged, self, [self, field] { emit self->commitData(field); });
+    // A code scanned into the field is no quantity received: held as such, and said at once.
+    connect(guardAgainstScans(field), &ScanGuard::scanned, field, [row = QPersistentModelIndex(index), field] {
+        if (!row.isValid()) return;
+        const_cast<QAbstractItemModel*>(row.model())->setData(row, true, ReceptionLinesModel::ScannedRole);
+        toast(field, texts::rowQuantityScanned(currentL(), row.data(Qt::DisplayRole).toString()), true);
+    });
     return field;
 }
 

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/db/tables/document_lines.h"
@@ -18,7 +19,8 @@ namespace vantrel {
 class ReceptionLinesModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { ReceivedTextRole = Qt::UserRole + 1 };
+    // ScannedRole, written true: the field's text is a code a scanner typed, refused until it changes.
+    enum Role { ReceivedTextRole = Qt::UserRole + 1, ScannedRole };
 
     // Each line starts at what it still awaits.
     ReceptionLinesModel(std::vector<db::DocumentLine> lines, const QtyByProduct& received, QObject* parent = nullptr);
@@ -32,12 +34,15 @@ public:
 
     const db::DocumentLine& line(int row) const { return rows_[size_t(row)].line; }
     QString typed(int row) const { return rows_[size_t(row)].typed; }
+    // The row's text is still the code a scanner typed into it.
+    bool holdsScan(int row) const;
 
 private:
     struct Row {
         db::DocumentLine line;
         int64_t soFar = 0;
         QString typed;
+        std::optional<QString> scanned;
     };
     std::vector<Row> rows_;
 };

@@ -11,6 +11,7 @@
 #include "app/sales/pay_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/expense_label.h"
 #include "app/widgets/failure_toast.h"
@@ -60,6 +61,7 @@ QFuture<void> showExpenseForm(QWidget* context, AppScope* scope) {
 
     auto* amount = new MoneyField(l(texts::expenseAmount), dialog);
     amount->setObjectName(QStringLiteral("expenseAmount"));
+    amount->setBound(fieldBounds::businessAmount);
     amount->setAutoFocus(true);
     amount->setRequired(true);
     followLanguage(amount, [amount] { amount->setLabel(currentL()(texts::expenseAmount)); });

@@ -17,6 +17,8 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
+#include "app/widgets/scan_guard.h"
 #include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
@@ -144,6 +146,8 @@ ReceiveBatchDialog::ReceiveBatchDialog(AppScope* scope, QWidget* context)
     fields->addWidget(qty_);
     qtyError_ = errorLabel(form);
     fields->addWidget(qtyError_);
+    connect(guardAgainstScans(qty_), &ScanGuard::scanned, this,
+            [this] { showError(qtyError_, qty_, scanError(qty_, FieldMeasure::Quantity)); });
     fields->addSpacing(6);
 
     addStock_ = new QCheckBox(l(texts::expiryAddToStock), form);
@@ -235,12 +239,15 @@ bool ReceiveBatchDialog::validateFields() {
     const bool batchOk = !batchNo_->text().trimmed().isEmpty();
     showError(batchError_, batchNo_, batchOk ? std::nullopt : std::optional(l(texts::fieldRequired)));
     const std::optional<int64_t> qty = parseQty(qty_->text());
-    const bool qtyOk = qty && *qty > 0;
-    // A quantity the store could not keep is said as every form says it, not as unreadable.
-    std::optional<QString> qtyError;
-    if (!qtyOk) qtyError = tooLargeError(qty_->text(), FieldMeasure::Quantity, l(texts::expiryBatchQuantity));
-    if (!qtyOk && !qtyError) qtyError = negativeError(qty_->text(), FieldMeasure::Quantity);
-    if (!qtyOk && !qtyError) qtyError = l(texts::enterValidNumber);
+    // A code a scanner typed, or a quantity beyond what a batch can hold, is said as every form
+    // says it, not as unreadable.
+    std::optional<QString> qtyError = scanError(qty_, FieldMeasure::Quantity);
+    if (!qtyError)
+        qtyError = tooLargeError(qty_->text(), FieldMeasure::Quantity, l(texts::expiryBatchQuantity),
+                                 fieldBounds::stockQuantity);
+    if (!qtyError && !(qty && *qty > 0)) qtyError = negativeError(qty_->text(), FieldMeasure::Quantity);
+    if (!qtyError && !(qty && *qty > 0)) qtyError = l(texts::enterValidNumber);
+    const bool qtyOk = !qtyError;
     showError(qtyError_, qty_, qtyError);
     if (!batchOk) batchNo_->setFocus();
     else if (!qtyOk) qty_->setFocus();

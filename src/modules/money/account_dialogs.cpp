@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -73,6 +74,7 @@ QFuture<std::optional<TransferAsked>> askTransfer(QWidget* context, const std::v
     }
     auto* amount = moneyField(texts::moneyAmount, dialog);
     amount->setObjectName(QStringLiteral("transferAmount"));
+    amount->setBound(fieldBounds::businessAmount);
     amount->setAutoFocus(true);
     amount->setRequired(true);
     layout->addWidget(amount);
@@ -110,6 +112,7 @@ QFuture<std::optional<int64_t>> askStartingBalance(QWidget* context, const db::M
     QVBoxLayout* layout = titledDialogLayout(dialog, [name = account.name](const L&) { return name; });
     auto* field = moneyField(texts::startingBalance, dialog);
     field->setObjectName(QStringLiteral("startingBalance"));
+    field->setBound(fieldBounds::businessAmount);
     // An account may start below 0 (a bank account overdrawn): the field takes the sign, and a
     // stored balance below 0 shows as it is instead of losing its minus.
     field->setSigned(true);

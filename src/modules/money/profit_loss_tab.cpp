@@ -17,6 +17,7 @@
 #include "app/scope/live_while_shown.h"
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/figure_text.h"
 #include "core/db/session_clock.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
@@ -54,8 +55,10 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
         const QRect room = opt.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
         painter->save();
-        painter->setFont(opt.font);
-        const QString shown = QFontMetrics(opt.font).elidedText(text, opt.textElideMode, room.width());
+        // An amount is never cut or elided: in a narrow column it is set smaller.
+        const bool amount = index.column() != MonthCol;
+        painter->setFont(amount ? FigureText::fittedFont(opt.font, text, room.width()) : opt.font);
+        const QString shown = amount ? text : QFontMetrics(opt.font).elidedText(text, opt.textElideMode, room.width());
         const int alignment = int(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
         style->drawItemText(painter, room, alignment, opt.palette, true, shown, QPalette::Text);
         painter->restore();

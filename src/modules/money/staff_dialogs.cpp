@@ -14,6 +14,7 @@
 
 #include "app/sales/pay_dialog.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -77,6 +78,7 @@ QFuture<std::optional<EmployeeAsked>> askEmployee(QWidget* context, const std::o
                                               types->checkedButton()->property("key").toString()});
     auto* field = new MoneyField(QString(), dialog);
     field->setObjectName(QStringLiteral("employeePay"));
+    field->setBound(fieldBounds::businessAmount);
     layout->addWidget(field);
     // The label names the pay of the chosen kind in the view's language, now and after a change.
     const auto label = [held, field] {
@@ -137,6 +139,7 @@ QFuture<std::optional<PayAsked>> askPay(QWidget* context, const db::Employee& em
     });
     auto* amount = moneyField(texts::moneyAmount, dialog);
     amount->setObjectName(QStringLiteral("payAmount"));
+    amount->setBound(fieldBounds::businessAmount);
     amount->setAutoFocus(true);
     amount->setRequired(true);
     if (suggested >= 1) amount->setText(formatMoney(suggested, false));

@@ -19,6 +19,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/form_validation.h"
@@ -140,12 +141,14 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     money->setSpacing(12);
     opening_ = new MoneyField(l(texts::partyPreviousDebt), body);
     opening_->setObjectName(QStringLiteral("partyOpening"));
+    opening_->setBound(fieldBounds::businessAmount);
     // A balance may be below 0 (what the shop owed the party before): the field takes the sign.
     opening_->setSigned(true);
     showOpening(party_ ? party_->openingBalance : 0);
     money->addWidget(opening_, 1, Qt::AlignTop);
     limit_ = new MoneyField(l(texts::partyCreditLimit), body);
     limit_->setObjectName(QStringLiteral("partyCreditLimit"));
+    limit_->setBound(fieldBounds::businessAmount);
     limit_->setText(party_ ? amountText(party_->creditLimit) : QString());
     followLanguage(opening_, [this] {
         opening_->setLabel(currentL()(texts::partyPreviousDebt));
@@ -343,7 +346,7 @@ void PartyForm::remove() {
     continueOn(this, requirePermission(this, scope_, Permission::deleteRecords))
         .then([this](bool allowed) {
             if (!allowed) return QtFuture::makeReadyFuture(false);
-            return confirmDialog(this, currentL()(texts::partyDeleteAsk));
+            return confirmDialog(this, currentL()(texts::partyDeleteAsk), EnterAnswers::cancel);
         })
         .then([this, id, scope](bool confirmed) {
             if (!confirmed) return QtFuture::makeReadyFuture(false);

@@ -15,6 +15,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
@@ -65,6 +66,7 @@ RecordPaymentDialog::RecordPaymentDialog(AppScope* scope, db::Party party, std::
     amount_ = new MoneyField(QString(), this);
     followLanguage(amount_, [f = amount_] { f->setLabel(currentL()(texts::partyAmount)); });
     amount_->setObjectName(QStringLiteral("paymentAmount"));
+    amount_->setBound(fieldBounds::businessAmount);
     amount_->setAutoFocus(true);
     amount_->setRequired(true);
     // Grouped as formatMoney groups, with the plain blank the field accepts.

@@ -16,6 +16,7 @@
 
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
@@ -149,6 +150,7 @@ QFuture<void> showRecordLoss(QWidget* context, AppScope* scope, const db::Produc
     // keeps the dialog open: a loss takes stock out, never puts it back.
     auto* qtyField = new QuantityField(l(texts::prodQuantity), dialog);
     qtyField->setRequired(true);
+    qtyField->setBound(fieldBounds::stockQuantity);
     QLineEdit* qty = qtyField->edit();
     qty->setObjectName(QStringLiteral("lossQty"));
     v->addWidget(qtyField);

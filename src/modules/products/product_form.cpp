@@ -1,5 +1,6 @@
 #include "modules/products/product_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/field_check.h"
@@ -76,6 +78,14 @@ std::optional<QString> trimmedOrNone(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
     return t;
+}
+
+// Before `part` hides: a field of it that has the focus hands it to `switcher`, the switch that
+// hides it. Left to Qt, the focus would go to the next widget that takes it, the picture button
+// below, and the next Enter would open "Choose a picture" instead of saving.
+void keepFocusOut(QWidget* part, QWidget* switcher) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && part->isAncestorOf(focused)) switcher->setFocus(Qt::OtherFocusReason);
 }
 
 QString variantsMessage(const L& l, int n) {
@@ -220,6 +230,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     price_ = new MoneyField(l(texts::prodPrice), body);
     followLanguage(price_, [f = price_] { f->setLabel(currentL()(texts::prodPrice)); });
     price_->setObjectName(QStringLiteral("productPrice"));
+    price_->setBound(fieldBounds::unitPrice);
     price_->setValidator([](std::optional<int64_t> amount) -> std::optional<QString> {
         if (!amount) return currentL()(texts::prodRequired);
         return std::nullopt;
@@ -227,6 +238,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     cost_ = new MoneyField(l(texts::prodCost), body);
     followLanguage(cost_, [f = cost_] { f->setLabel(currentL()(texts::prodCost)); });
     cost_->setObjectName(QStringLiteral("productCost"));
+    cost_->setBound(fieldBounds::unitPrice);
     if (edit) {
         price_->setText(formatMoney(p.price, false));
         cost_->setText(formatMoney(p.cost, false));
@@ -238,9 +250,11 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     price2_ = new MoneyField(l(texts::prodPrice2), body);
     followLanguage(price2_, [f = price2_] { f->setLabel(currentL()(texts::prodPrice2)); });
     price2_->setObjectName(QStringLiteral("productPrice2"));
+    price2_->setBound(fieldBounds::unitPrice);
     price3_ = new MoneyField(l(texts::prodPrice3), body);
     followLanguage(price3_, [f = price3_] { f->setLabel(currentL()(texts::prodPrice3)); });
     price3_->setObjectName(QStringLiteral("productPrice3"));
+    price3_->setBound(fieldBounds::unitPrice);
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
     auto* levelRow = new QHBoxLayout;
@@ -287,6 +301,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     stockH->setContentsMargins(0, 0, 0, 0);
     opening_ = quantityField(texts::prodOpening, stockRow_);
     opening_->setObjectName(QStringLiteral("productOpening"));
+    opening_->setBound(fieldBounds::stockQuantity);
     // The stock there is as the product is made, as a count and an import set it: it may be below
     // 0 when more was sold than recorded. A threshold takes no sign.
     opening_->setSigned(true);
@@ -294,6 +309,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     openingBox_->setVisible(!edit);
     min_ = quantityField(texts::prodMinStock, stockRow_);
     min_->setObjectName(QStringLiteral("productMin"));
+    min_->setBound(fieldBounds::stockQuantity);
     if (edit) min_->setText(formatQty(p.minStock));
     stockH->addWidget(openingBox_, 1, Qt::AlignTop);
     stockH->addWidget(min_, 1, Qt::AlignTop);
@@ -318,6 +334,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
         vb->addWidget(labelled(texts::prodColours, colours_, variantsBody_));
         const bool open = profile && profile->id == QLatin1String("clothing");
         auto showOpen = [this](bool on) {
+            if (!on) keepFocusOut(variantsBody_, variantsToggle_);
             variantsBody_->setVisible(on);
             variantsToggle_->setIcon(materialIcon(on ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
                                                   currentTheme().iconColor));
@@ -588,6 +605,7 @@ void ProductForm::followRights() {
 
 void ProductForm::followTrack() {
     const bool on = track_->isChecked();
+    if (!on) keepFocusOut(stockRow_, track_);
     stockRow_->setVisible(on);
     if (loss_) loss_->setVisible(on && mayChange());  // a loss is a stock change
 }
@@ -644,8 +662,12 @@ void ProductForm::save() {
         return;
     }
 
+    // What the form saves is what it shows: a field hidden by a switch (the stock once "Track
+    // stock" is off, the folded variants, a cost the user may not see) was not checked above and
+    // gives nothing here; the store keeps what it holds.
+    const auto shown = [this](const QWidget* field) { return shownOnForm(field, this); };
     QStringList variants;
-    if (!editing() && sizes_ && colours_) {
+    if (!editing() && sizes_ && colours_ && shown(variantsBody_)) {
         try {
             variants = expandVariants(sizes_->text(), colours_->text());
         } catch (...) {
@@ -673,9 +695,9 @@ void ProductForm::save() {
     c.price = price_->amount().value_or(0);
     c.price2 = price2_->amount().value_or(0);
     c.price3 = price3_->amount().value_or(0);
-    c.cost = cost_->amount().value_or(0);
+    if (shown(cost_)) c.cost = cost_->amount().value_or(0);
     c.taxRate = rate_->text().trimmed().isEmpty() ? 0 : parseRate(rate_->text()).value_or(0);  // checked above
-    c.minStock = min_->amount().value_or(0);
+    if (shown(min_)) c.minStock = min_->amount().value_or(0);
     c.trackStock = track_->isChecked();
     c.quick = quick_->isChecked();
     c.note = trimmedOrNone(note_->toPlainText());
@@ -687,7 +709,7 @@ void ProductForm::save() {
     request.variants = variants;
     // Until the stored codes have arrived the field does not hold them: they are left as they are.
     request.extraBarcodes = splitExtraBarcodes(extra_->text());
-    request.openingStock = editing() ? 0 : opening_->amount().value_or(0);
+    request.openingStock = !editing() && shown(opening_) ? opening_->amount().value_or(0) : 0;
     if (const auto& u = scope_->session().value()) request.userId = u->id;
     const bool keepStoredExtras = editing() && !extrasLoaded_;
     if (keepStoredExtras) request.extraBarcodes.clear();
@@ -762,6 +784,9 @@ void ProductForm::askOpenOther(const db::Product& other) {
     v->addWidget(name);
     QPushButton* open = addDialogButtons(dialog, v, texts::prodOpenThat);
     open->setObjectName(QStringLiteral("openOtherProduct"));
+    // Opening the other product closes this form and drops what was typed in it: Enter (a
+    // scanner's, ending the next code) goes back to the form instead.
+    enterKeeps(dialog->findChild<QPushButton*>(QStringLiteral("dialogCancel")), open);
     QPointer<ProductForm> self(this);
     AppScope* scope = scope_;
     continueOn(this, openDialog(dialog)).then([self, scope, other](int result) {
@@ -781,7 +806,7 @@ void ProductForm::removeProduct() {
     continueOn(this, requirePermission(this, scope_, Permission::deleteRecords))
         .then([self](bool allowed) -> QFuture<bool> {
             if (!self || !allowed) return QtFuture::makeReadyFuture(false);
-            return confirmDialog(self, currentL()(texts::prodDeleteAsk));
+            return confirmDialog(self, currentL()(texts::prodDeleteAsk), EnterAnswers::cancel);
         })
         .then([self, scope, id](bool confirmed) -> QFuture<bool> {
             if (!self || !confirmed) return QtFuture::makeReadyFuture(false);

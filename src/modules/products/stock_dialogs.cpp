@@ -14,6 +14,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/field_check.h"
 #include "app/widgets/labels.h"
@@ -75,6 +76,7 @@ QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedPro
     // count may be below 0: a shop sells what it has not recorded as received yet.
     auto* qtyField = new QuantityField(l(texts::prodActualQty), dialog);
     qtyField->setSigned(true);
+    qtyField->setBound(fieldBounds::stockQuantity);
     QLineEdit* field = qtyField->edit();
     field->setObjectName(QStringLiteral("countedQty"));
     field->setText(formatQty(level));

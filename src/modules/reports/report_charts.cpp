@@ -12,10 +12,12 @@
 #include <QVariantAnimation>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <functional>
 
+#include "app/widgets/figure_text.h"
 #include "core/money/money_text.h"
 #include "l10n/reports_texts.h"
 #include "app/theme/ui_language.h"
@@ -264,10 +266,13 @@ void DayChart::paintEvent(QPaintEvent*) {
         if (int(i) == best) {
             QFont bold = small;
             bold.setBold(true);
-            p.setFont(bold);
             const QString amount = formatMoney(days_[i].total, false);
-            // From the column's left edge, free to run past it.
-            p.drawText(QPointF(x, bar.top() - 4), amount);
+            // From the column's left edge, free to run past it but not past the chart's end (the
+            // last days of a month stand there): the amount is shown whole.
+            bold = FigureText::fittedFont(bold, amount, width());
+            p.setFont(bold);
+            const qreal amountWidth = QFontMetricsF(bold).horizontalAdvance(amount);
+            p.drawText(QPointF(std::clamp<qreal>(x, 0, std::max<qreal>(0, width() - amountWidth)), bar.top() - 4), amount);
         }
     }
 }

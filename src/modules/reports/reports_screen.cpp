@@ -18,6 +18,9 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/click_write.h"
+#include "app/widgets/figure_card.h"
+#include "app/widgets/figure_grid.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/reading_side.h"
 #include "app/widgets/payment_method_name.h"
@@ -38,66 +41,18 @@ namespace {
 
 constexpr int kGap = 12;
 constexpr int kPanelGap = 16;
-constexpr int kTileHeight = 96;
 const QColor kNetSalesColour(0xFF5B8BFF);
 
 int tilesPerRowFor(int width) { return width > 1100 ? 5 : width > 700 ? 3 : 2; }
 
-// The key figures, n per row by the width they are given.
-class TileGrid : public QWidget {
-public:
-    explicit TileGrid(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
-    std::vector<QWidget*> tiles;
-    int perRow() const { return tilesPerRowFor(width()); }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override {
-        const int n = tilesPerRowFor(w);
-        const int rows = (int(tiles.size()) + n - 1) / n;
-        return rows * kTileHeight + std::max(0, rows - 1) * kGap;
-    }
-    QSize sizeHint() const override { return {600, heightForWidth(width() > 0 ? width() : 600)}; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        const int n = perRow();
-        const int w = (width() - (n * kGap - kGap)) / n;
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        for (size_t i = 0; i < tiles.size(); ++i) {
-            const int col = int(i) % n;
-            const int row = int(i) / n;
-            const int x = col * (w + kGap);
-            tiles[i]->setGeometry(rtl ? width() - x - w : x, row * (kTileHeight + kGap), w, kTileHeight);
-        }
-        setFixedHeight(heightForWidth(width()));
-    }
-};
-
-QFrame* tile(const QString& label, int64_t value, const QColor& colour, const QString& line, QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("reportTile"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto* v = new QVBoxLayout(frame);
-    v->setContentsMargins(12, 10, 12, 10);
-    v->setSpacing(2);
-    auto* l = plainLabel(label, TextStyle::BodySmall, frame);
-    l->setObjectName(QStringLiteral("tileLabel"));
-    v->addWidget(l);
-    auto* number = new QLabel(formatMoney(value), frame);
-    number->setObjectName(QStringLiteral("tileValue"));
-    QFont f = number->font();
-    f.setPointSize(22);
-    f.setWeight(QFont::ExtraBold);
-    number->setFont(f);
-    QPalette p = number->palette();
-    p.setColor(QPalette::WindowText, colour.isValid() ? colour : number->palette().color(QPalette::WindowText));
-    number->setPalette(p);
-    v->addWidget(number);
-    auto* sub = plainLabel(line, TextStyle::BodySmall, frame);
-    sub->setObjectName(QStringLiteral("tileLine"));
-    sub->setVisible(!line.isEmpty());
-    v->addWidget(sub);
-    v->addStretch();
-    return frame;
+FigureCard* tile(const QString& label, int64_t value, const QColor& colour, const QString& line, QWidget* parent) {
+    auto* card = new FigureCard(FigureCard::Kind::Amount, parent);
+    card->setObjectName(QStringLiteral("reportTile"));
+    card->setLabel(label);
+    card->setValue(value);
+    card->setFigureColor(colour);
+    card->setLine(line);
+    return card;
 }
 
 // A percentage inside a sentence: isolated in Arabic, so its sign and "%" stay beside its digits.
@@ -239,8 +194,9 @@ void ReportsScreen::pick(Period p) {
     periods_->button(int(p))->setChecked(true);
     if (p == period_) return;
     period_ = p;
-    // Written without waiting: the screen does not depend on the write.
-    continueOn(this, scope_->db().setSetting(QStringLiteral("report_period"), periodKey(p))).then([] {}).onFailed([] {});
+    // Written without waiting: the screen does not depend on the write. One the store cannot take
+    // is said (the period is shown all the same, only not remembered).
+    writeSetting(this, scope_, QStringLiteral("report_period"), periodKey(p));
     ++generation_;
     requestCompute();
 }
@@ -294,20 +250,17 @@ void ReportsScreen::compute() {
         });
 }
 
-int ReportsScreen::tilesPerRow() const { return tiles_ ? tilesPerRowFor(tiles_->width()) : 0; }
+int ReportsScreen::tilesPerRow() const { return tileGrid_ ? tileGrid_->columns() : 0; }
 
 QStringList ReportsScreen::tileLabels() const {
     QStringList out;
-    for (QWidget* t : tileWidgets_) out << t->findChild<QLabel*>(QStringLiteral("tileLabel"))->text();
+    for (FigureCard* t : tileWidgets_) out << t->label();
     return out;
 }
 
 QStringList ReportsScreen::tileLines() const {
     QStringList out;
-    for (QWidget* t : tileWidgets_) {
-        auto* l = t->findChild<QLabel*>(QStringLiteral("tileLine"));
-        out << (l->isVisibleTo(t) ? l->text() : QString());
-    }
+    for (FigureCard* t : tileWidgets_) out << t->line();
     return out;
 }
 
@@ -327,24 +280,27 @@ QWidget* ReportsScreen::buildTiles() {
     const ReportSummary& s = report_->summary;
     const bool costs = scope_->can(Permission::viewCosts);
     const AppColors& c = appColors();
-    auto* grid = new TileGrid(content_);
+    auto* tiles = new QWidget(content_);
+    // Five to a row on a wide page, three or two on narrower ones, fewer where a figure would
+    // not stand whole.
+    tileGrid_ = new FigureGrid({5, 3, 2, 1}, tiles, kGap);
+    tileGrid_->setMostColumns(tilesPerRowFor);
     const int64_t net = s.revenue - s.returns;
-    grid->tiles.push_back(tile(l(texts::repNetSales), net, kNetSalesColour, l.items(s.sales), grid));
+    tileWidgets_.push_back(tile(l(texts::repNetSales), net, kNetSalesColour, l.items(s.sales), tiles));
     if (costs) {
-        grid->tiles.push_back(tile(l(texts::repGrossMargin), s.margin(), c.ok,
-                                   l(texts::repMarginRate) + QStringLiteral(": ") + numberInText(l, fractionPercentText(l, s.marginRate())),
-                                   grid));
+        tileWidgets_.push_back(tile(l(texts::repGrossMargin), s.margin(), c.ok,
+                                    l(texts::repMarginRate) + QStringLiteral(": ") + numberInText(l, fractionPercentText(l, s.marginRate())),
+                                    tiles));
         const int64_t profit = s.margin() - report_->expenses;
-        grid->tiles.push_back(tile(l(texts::repNetProfit), profit, profit < 0 ? c.danger : c.ok,
-                                   l(texts::repExpenses) + QStringLiteral(": ") + moneyInText(report_->expenses), grid));
+        tileWidgets_.push_back(tile(l(texts::repNetProfit), profit, profit < 0 ? c.danger : c.ok,
+                                    l(texts::repExpenses) + QStringLiteral(": ") + moneyInText(report_->expenses), tiles));
     }
-    grid->tiles.push_back(tile(l(texts::repVatCollected), s.vat, QColor(), QString(), grid));
-    grid->tiles.push_back(tile(l(texts::repReturns), s.returns, c.warning,
-                               costs ? l(texts::repCostOfGoods) + QStringLiteral(": ") + moneyInText(s.cost) : QString(),
-                               grid));
-    tileWidgets_ = grid->tiles;
-    tiles_ = grid;
-    return grid;
+    tileWidgets_.push_back(tile(l(texts::repVatCollected), s.vat, QColor(), QString(), tiles));
+    tileWidgets_.push_back(tile(l(texts::repReturns), s.returns, c.warning,
+                                costs ? l(texts::repCostOfGoods) + QStringLiteral(": ") + moneyInText(s.cost) : QString(),
+                                tiles));
+    for (FigureCard* t : tileWidgets_) tileGrid_->addWidget(t);
+    return tiles;
 }
 
 QWidget* ReportsScreen::buildSalesPanels() {

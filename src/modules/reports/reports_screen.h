@@ -29,6 +29,8 @@ namespace vantrel {
 
 class AppScope;
 class DayChart;
+class FigureCard;
+class FigureGrid;
 class HourChart;
 class LiveWhileShown;
 class MidnightTimer;
@@ -103,8 +105,8 @@ private:
     bool pending_ = false;
 
     // The shown pieces, rebuilt with each report.
-    QWidget* tiles_ = nullptr;
-    std::vector<QWidget*> tileWidgets_;
+    FigureGrid* tileGrid_ = nullptr;
+    std::vector<FigureCard*> tileWidgets_;
     DayChart* dayChart_ = nullptr;
     std::vector<DayTotal> dayChartDays_;
     HourChart* hourChart_ = nullptr;

@@ -15,6 +15,7 @@
 #include "app/printing/print_failure.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/ink_room.h"
@@ -95,6 +96,7 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
     box->addWidget(address);
     auto* fee = new MoneyField(QString(), dialog);
     fee->setObjectName(QStringLiteral("deliveryFee"));
+    fee->setBound(fieldBounds::deliveryFee);
     followLanguage(fee, [fee] { fee->setLabel(currentL()(texts::rest::deliveryFee)); });
     fee->setText(formatMoney(order ? order->deliveryFee : proposedDeliveryFee(scope), false));
     box->addWidget(fee);

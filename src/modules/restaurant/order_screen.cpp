@@ -405,7 +405,8 @@ void OrderScreen::split(const OpenOrder& shown) {
 void OrderScreen::cancel() {
     if (isBusy()) return;
     setBusy(true);
-    continueOn(this, confirmDialog(this, currentL()(texts::rest::cancelOrder)))
+    // The order's lines are the waiter's typing: Enter keeps them, only a click cancels.
+    continueOn(this, confirmDialog(this, currentL()(texts::rest::cancelOrder), EnterAnswers::cancel))
         .then([this](bool yes) -> QFuture<bool> {
             if (!yes) return QtFuture::makeReadyFuture(false);
             closing_ = true;

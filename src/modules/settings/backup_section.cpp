@@ -18,6 +18,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/click_write.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
@@ -411,15 +412,12 @@ _AutoBackup::_AutoBackup(AppScope* scope, QWidget* parent) : QWidget(parent), sc
         continueOn(this, scope_->platform().fileDialogs()->chooseFolder(currentL()(texts::autoBackupChoose)))
             .then([this](const QString& folder) {
                 if (folder.isEmpty()) return;
-                continueOn(this, scope_->db().setSetting(QStringLiteral("auto_backup_dir"), folder))
-                    .onFailed([this] { failureToast(this, std::current_exception(), "auto backup folder"); });
+                writeSetting(this, scope_, QStringLiteral("auto_backup_dir"), folder);
             });
     });
     connect(now_, &QPushButton::clicked, this, &_AutoBackup::backUpNow);
     connect(off_, &QPushButton::clicked, this, [this] {
-        continueOn(this, AutoBackup::turnOff(scope_->db())).onFailed([this] {
-            failureToast(this, std::current_exception(), "auto backup off");
-        });
+        watchClickWrite(this, scope_, AutoBackup::turnOff(scope_->db()), {}, "turning automatic backups off");
     });
     scope_->settings().follow(this, [this](const SettingsMap&) { showSettings(); });
     connect(&scope_->locale(), &ObservableBase::changed, this, &_AutoBackup::showSettings);

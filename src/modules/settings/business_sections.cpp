@@ -105,6 +105,8 @@ CompanyForm::CompanyForm(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     setLiveText(save_, texts::settingsSave);
     column->addWidget(save_, 0, Qt::AlignTrailing);
     connect(save_, &QPushButton::clicked, this, &CompanyForm::save);
+    // Enter in any of the fields does what Save does, as in every form.
+    for (QLineEdit* f : fields_) connect(f, &QLineEdit::returnPressed, this, &CompanyForm::save);
     QStringList keys;
     for (const char* key : kKeys) keys << QString::fromLatin1(key);
     stored_ = new StoredFormValues(
@@ -122,6 +124,7 @@ QLineEdit* CompanyForm::field(const QString& key) const {
 }
 
 void CompanyForm::save() {
+    if (!save_->isEnabled()) return;  // the last Save is still being written
     std::vector<std::pair<QString, QString>> values;
     QHash<QString, QString> written;
     for (size_t i = 0; i < kKeys.size(); ++i) {
@@ -192,6 +195,7 @@ StampField::StampField(AppScope* scope, QWidget* parent) : QWidget(parent), scop
 }
 
 void StampField::save() {
+    if (!save_->isEnabled()) return;  // the last Save is still being written
     if (!check_->validate()) {
         field_->setFocus();
         return;

@@ -28,8 +28,9 @@ std::optional<qint64> stampBpFromText(const QString& typed);
 
 // Name, phone, address, NIF, NIS and RC. The fields start from the settings at creation and keep
 // what the user types; when the stored values change under the form (another PC) the fields the
-// user has not typed in show them, and after a restore every field does. Save writes all six keys, trimmed, in one transaction, and only while
-// the store still holds what the form read (else the stored values are shown and nothing written).
+// user has not typed in show them, and after a restore every field does. Save (or Enter in any of
+// the fields) writes all six keys, trimmed, in one transaction, and only while the store still
+// holds what the form read (else the stored values are shown and nothing written).
 class CompanyForm : public QWidget {
     Q_OBJECT
 public:

@@ -21,14 +21,6 @@
 
 namespace vantrel {
 
-void writeSetting(QWidget* context, AppScope* scope, const QString& key, const QString& value,
-                  std::function<void()> restore) {
-    continueOn(context, scope->db().setSetting(key, value)).onFailed([context, restore = std::move(restore)] {
-        failureToast(context, std::current_exception(), "writing a setting");
-        if (restore) restore();
-    });
-}
-
 SettingSwitch::SettingSwitch(AppScope* scope, QString key, bool onWhenAbsent, const Text& label, QWidget* parent)
     : QCheckBox(parent), scope_(scope), key_(std::move(key)), onWhenAbsent_(onWhenAbsent) {
     setObjectName(key_);

@@ -22,6 +22,7 @@ class QPlainTextEdit;
 #include <functional>
 #include <optional>
 
+#include "app/widgets/click_write.h"  // writeSetting, which every control here writes through
 #include "app/widgets/reading_side.h"
 #include "l10n/l10n.h"
 
@@ -31,12 +32,6 @@ namespace vantrel {
 class AppScope;
 class FieldCheck;
 class StoredFormValues;
-
-// Writes one setting through the store. A failed write shows the failure notice on `context`'s
-// window (nothing when `context` is gone by then), then runs `restore` (a control showing the
-// stored value again).
-void writeSetting(QWidget* context, AppScope* scope, const QString& key, const QString& value,
-                  std::function<void()> restore = {});
 
 // A switch for a "1" / "0" key. `onWhenAbsent`: the key's default; a stored value other than "1"
 // and "0" reads as that default too ("on unless 0" or "off unless 1").

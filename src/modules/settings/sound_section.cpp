@@ -67,7 +67,7 @@ SoundSection::SoundSection(AppScope* scope, QWidget* parent) : QWidget(parent), 
     scope_->settings().follow(this, [this](const SettingsMap&) { showSettings(); });
     connect(slider_, &QSlider::valueChanged, this, [this](int step) {
         value_->setText(isolate(QString::number(step * 10) + QStringLiteral(" %")));
-        writeSetting(this, scope_, QStringLiteral("sound_volume"), QString::number(step * 10));
+        writeSetting(this, scope_, QStringLiteral("sound_volume"), QString::number(step * 10), [this] { showSettings(); });
     });
     connect(test_, &QPushButton::clicked, this,
             [this] { scope_->platform().playSound(AppSound::pay, scope_->settingsMap()); });

@@ -19,7 +19,6 @@
 #include "app/theme/ui_language.h"
 #include "app/users/screen_parts.h"
 #include "app/widgets/confirm_dialog.h"
-#include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/qr_view.h"
@@ -43,20 +42,18 @@ using Writes = std::vector<std::pair<QString, QString>>;
 
 // Writes the settings in their order in one transaction (after `first`, a step of the same
 // transaction), then runs `then` (while the scope lives: the panel may be replaced meanwhile). A
-// failed write shows the failure notice.
+// failed write is said as every click's is, then `notWritten` runs while `context` lives.
 void writeSettings(QWidget* context, AppScope* scope, Writes writes, std::function<void()> then = {},
-                   std::function<void(db::Session&)> first = {}) {
+                   std::function<void(db::Session&)> first = {}, std::function<void()> notWritten = {}) {
     if (writes.empty()) return;
     QFuture<void> written = scope->db().transaction([writes = std::move(writes), first = std::move(first)](db::Session& s) {
         if (first) first(s);
         for (const auto& [key, value] : writes) s.setSetting(key, value);
     });
-    QPointer<QWidget> guard(context);
-    continueOn(scope, std::move(written))
-        .then([then] {
-            if (then) then();
-        })
-        .onFailed([guard] { failureToast(guard, std::current_exception(), "sync settings"); });
+    watchClickWrite(context, scope, continueOn(scope, std::move(written)).then([then] {
+        if (then) then();
+    }),
+                    std::move(notWritten), "sync settings");
 }
 
 QLabel* wrapped(const Text& text, QWidget* parent, TextStyle style = TextStyle::Body) {
@@ -344,6 +341,8 @@ _DevicePanel::_DevicePanel(AppScope* scope, QWidget* parent) : QWidget(parent), 
     column->addLayout(statusRow(scope_, button_, this));
 
     connect(button_, &QPushButton::clicked, this, &_DevicePanel::_connect);
+    // Enter in the address, the code or the letter writes them and connects, as the button does.
+    for (QLineEdit* f : {host_, code_, letter_}) connect(f, &QLineEdit::returnPressed, this, &_DevicePanel::_connect);
     connect(&scope_->syncStatus(), &ObservableBase::changed, this, &_DevicePanel::showStatus);
     // The fields keep what the user types; but a letter replaced because another PC of the shop
     // uses it is shown, or the next "Sync now" would write the taken letter back.
@@ -383,8 +382,13 @@ void _DevicePanel::_connect() {
                           self->writing_ = false;
                           self->showStatus();
                       }
+                  },
+                  {},
+                  [this] {
+                      writing_ = false;  // not written: the button is usable again at once
+                      showStatus();
                   });
-    // A failed write leaves the button usable again.
+    // A write that never ends leaves the button usable again too.
     QTimer::singleShot(5000, this, [this] {
         if (!writing_) return;
         writing_ = false;

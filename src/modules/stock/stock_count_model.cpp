@@ -1,6 +1,7 @@
 #include "modules/stock/stock_count_model.h"
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/money_field.h"
 #include "core/money/money_text.h"
 #include "l10n/pos_texts.h"
@@ -52,6 +53,7 @@ int StockCountModel::rowOf(const QString& productId) const {
 
 std::optional<int64_t> StockCountModel::differenceAt(int row) const {
     const std::optional<int64_t> counted = parseQty(countedText(row));
+    if (holdsScan(lineAt(row).product.id)) return std::nullopt;
     const int64_t stock = lineAt(row).stock;
     if (!counted || *counted == stock) return std::nullopt;
     return *counted - stock;
@@ -131,18 +133,55 @@ StockCounts StockCountModel::counts() const {
     return out;
 }
 
+namespace {
+
+// The count of `line` that reads as `text`: a code scanned into it, a quantity beyond what a shop
+// holds of one product, or a text that is no quantity; none when it can be applied.
+std::optional<QString> countRefusal(const StockLine& line, const QString& text, bool scanned) {
+    const QString& name = line.product.name;
+    if (scanned) return texts::rowQuantityScanned(currentL(), name);
+    if (const std::optional<QString> tooLarge =
+            tooLargeError(text, FieldMeasure::Quantity, name, fieldBounds::stockQuantity))
+        return tooLarge;
+    if (text.trimmed().isEmpty() || parseQty(text)) return std::nullopt;
+    return texts::rowValueUnreadable(currentL(), name);
+}
+
+}  // namespace
+
+bool StockCountModel::holdsScan(const QString& productId) const {
+    const auto it = scanned_.constFind(productId);
+    return it != scanned_.constEnd() && *it == counted_.value(productId);
+}
+
 std::optional<StockCountModel::Refused> StockCountModel::refusedCount() const {
     for (const StockLine& line : lines_) {
         const auto it = counted_.constFind(line.product.id);
-        if (it == counted_.constEnd() || it->trimmed().isEmpty() || parseQty(*it)) continue;
-        const std::optional<QString> tooLarge = tooLargeError(*it, FieldMeasure::Quantity, line.product.name);
-        return Refused{line.product.id, tooLarge.value_or(texts::rowValueUnreadable(currentL(), line.product.name))};
+        if (it == counted_.constEnd()) continue;
+        if (const std::optional<QString> error = countRefusal(line, *it, holdsScan(line.product.id)))
+            return Refused{line.product.id, *error};
     }
     return std::nullopt;
 }
 
+std::optional<StockCountModel::Refused> StockCountModel::refusedAt(int row) const {
+    if (row < 0 || row >= rowCount()) return std::nullopt;
+    const StockLine& line = lineAt(row);
+    if (const std::optional<QString> error =
+            countRefusal(line, counted_.value(line.product.id), holdsScan(line.product.id)))
+        return Refused{line.product.id, *error};
+    return std::nullopt;
+}
+
+void StockCountModel::setScanned(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    const QString& id = lineAt(row).product.id;
+    scanned_.insert(id, counted_.value(id));
+}
+
 void StockCountModel::clearCounted() {
     counted_.clear();
+    scanned_.clear();
     if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
 }
 

@@ -47,6 +47,11 @@ public:
         QString error;
     };
     std::optional<Refused> refusedCount() const;
+    // The refusal of the count of one shown row, as refusedCount says it.
+    std::optional<Refused> refusedAt(int row) const;
+    // The counted text of a shown row is a code a scanner typed: refused until it changes.
+    void setScanned(int row);
+    bool holdsScan(const QString& productId) const;
     // Empties every counted text.
     void clearCounted();
 
@@ -58,6 +63,7 @@ private:
     std::vector<QString> names_, barcodes_, places_;
     std::vector<size_t> shown_;
     QHash<QString, QString> counted_;
+    QHash<QString, QString> scanned_;  // product id → the code scanned into its count
     QString query_;
 };
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/row_list.h"
+#include "app/widgets/scan_guard.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
@@ -45,9 +47,9 @@ ListCard countCard(const StockCountModel* model, int row) {
 class CountDelegate : public ListCardDelegate {
 public:
     CountDelegate(StockCountModel* model, QObject* parent)
-        : ListCardDelegate([model](int row) { return countCard(model, row); }, Look::Card, parent) {}
+        : ListCardDelegate([model](int row) { return countCard(model, row); }, Look::Card, parent), model_(model) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("countedField"));
         edit->setLayoutDirection(Qt::LeftToRight);
@@ -57,6 +59,14 @@ public:
         edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 2px 6px; }"));
         auto* self = const_cast<CountDelegate*>(this);
         connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
+        // A code scanned into a count is held as no count, and said at once.
+        connect(guardAgainstScans(edit), &ScanGuard::scanned, edit,
+                [model = model_, row = QPersistentModelIndex(index), edit] {
+                    if (!row.isValid()) return;
+                    model->setScanned(row.row());
+                    if (const std::optional<StockCountModel::Refused> refused = model->refusedAt(row.row()))
+                        toast(edit, refused->error, true);
+                });
         return edit;
     }
 
@@ -69,6 +79,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
     }
+
+private:
+    StockCountModel* model_;
 };
 
 }  // namespace

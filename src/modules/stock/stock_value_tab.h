@@ -9,11 +9,9 @@
 #include "core/services/stock_service.h"
 #include "modules/stock/stock_views.h"
 
-class QLabel;
-
 namespace vantrel {
 
-class MoneyText;
+class FigureCard;
 
 class StockValueTab : public QWidget {
     Q_OBJECT
@@ -24,23 +22,18 @@ public:
     void setShowsCosts(bool shows);
 
     const StockValue& value() const { return value_; }
-    QWidget* costCard() const { return costCard_; }
-    MoneyText* costAmount() const { return cost_; }
-    MoneyText* priceAmount() const { return price_; }
+    FigureCard* costCard() const { return cost_; }
+    FigureCard* priceCard() const { return price_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QWidget* kpi(QLabel** label, MoneyText** amount, const QColor& color);
     void retranslate();
 
     StockValue value_;
-    QWidget* costCard_;
-    QLabel* costLabel_;
-    MoneyText* cost_;
-    QLabel* priceLabel_;
-    MoneyText* price_;
+    FigureCard* cost_;
+    FigureCard* price_;
 };
 
 }  // namespace vantrel

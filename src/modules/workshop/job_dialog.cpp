@@ -18,6 +18,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
@@ -161,6 +162,7 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     estimate_ = new MoneyField(QString(), form);
     followLanguage(estimate_, [f = estimate_] { f->setLabel(currentL()(texts::wsEstimate)); });
     estimate_->setObjectName(QStringLiteral("jobEstimate"));
+    estimate_->setBound(fieldBounds::repairAmount);
     // The technician's label and field stand as the amount's do inside its field: both labels on
     // one line, both fields on the next, whatever height the row takes.
     auto* techBox = new QVBoxLayout;

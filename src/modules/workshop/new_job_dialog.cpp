@@ -24,6 +24,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/follow_language.h"
@@ -182,8 +183,10 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     auto* money = new QHBoxLayout;
     estimate_ = moneyField(wsEstimate, form);
     estimate_->setObjectName(QStringLiteral("jobEstimate"));
+    estimate_->setBound(fieldBounds::repairAmount);
     deposit_ = moneyField(wsDeposit, form);
     deposit_->setObjectName(QStringLiteral("jobDeposit"));
+    deposit_->setBound(fieldBounds::repairAmount);
     money->addWidget(estimate_, 1);
     money->addWidget(deposit_, 1);
     layout->addLayout(money);

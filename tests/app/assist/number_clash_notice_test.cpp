@@ -8,9 +8,11 @@
 #include "../frame/frame_fixture.h"
 #include "app/assist/notices_model.h"
 #include "app/assist/notices_sheet.h"
+#include "app/widgets/toast.h"
 #include "core/money/money_text.h"
 #include "core/sync/sync_service.h"
 #include "support/test_support.h"
+#include "support/unwritable_store.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -158,9 +160,11 @@ TEST_F(NumberClashNoticeTest, TheNoticeSaysHowManyDocumentsCarryTheNumberInEachL
     QJsonArray rows;
     int64_t at = 1765792800;
     for (const Number& n : numbers)
-        for (const Issued& d : n.documents)
-            rows.append(receiptRecord(QStringLiteral("r-%1").arg(at), QString::fromLatin1(d.device), d.total, at++,
+        for (const Issued& d : n.documents) {
+            const int64_t stamp = at++;
+            rows.append(receiptRecord(QStringLiteral("r-%1").arg(stamp), QString::fromLatin1(d.device), d.total, stamp,
                                       QString::fromLatin1(n.number)));
+        }
     await(replication.apply(rows, false));
     ASSERT_TRUE(waitUntil([&] { return model.notices().value().size() == 3; }));
 
@@ -198,3 +202,38 @@ TEST_F(NumberClashNoticeTest, TheNoticeSaysHowManyDocumentsCarryTheNumberInEachL
 }
 
 }  // namespace
+
+// Fault: "Handled" on a store that could not be written (its disk full, or mounted read-only) did
+// nothing and said nothing. Now it says why in the user's language, the failure is logged, and the
+// notice stays listed, as the store still holds it.
+TEST(NumberClashNoticeUnwritable, HandledOnAStoreThatCannotBeWrittenSaysWhyAndKeepsTheNotice) {
+    for (const UnwritableStore::Case& c : UnwritableStore::cases()) {
+        SCOPED_TRACE(UnwritableStore::name(c));
+        UnwritableStore store;
+        const bool opened = store.open(c.lang, c.way, [](db::AppDatabase& made) {
+            sync::SyncService replication(made);
+            await(replication.ensureSetup());
+            await(replication.apply({receiptRecord(QStringLiteral("r-c3"), QStringLiteral("c3"), 11000, 1765792800),
+                                     receiptRecord(QStringLiteral("r-c4"), QStringLiteral("c4"), 11100, 1765792801)},
+                                    false));
+        });
+        if (!opened) GTEST_SKIP() << store.why().toStdString();
+        store.scope->signIn(*store.owner());
+        auto& model = NoticesModel::of(store.scope.get());
+        const auto clashes = [&] {
+            int n = 0;
+            for (const Notice& notice : model.notices().value()) n += notice.key.startsWith(QLatin1String("numberClash:"));
+            return n;
+        };
+        ASSERT_TRUE(waitUntil([&] { return clashes() == 1; }));
+        auto* sheet = showNotices(store.scope.get(), nullptr);
+        auto* handled = sheet->findChild<QPushButton*>(QStringLiteral("noticeHandled"));
+        ASSERT_NE(handled, nullptr);
+        const QString said = UnwritableStore::notSaved(c.way, c.lang);
+        EXPECT_EQ(UnwritableStore::noticeAfter([&] { QTest::mouseClick(handled, Qt::LeftButton); }, said), said);
+        EXPECT_TRUE(store.logged(QStringLiteral("marking a notice handled"))) << store.log().toStdString();
+        EXPECT_EQ(clashes(), 1);
+        if (Toast* t = Toast::current()) t->dismiss();
+        delete sheet;  // before the store it shows
+    }
+}

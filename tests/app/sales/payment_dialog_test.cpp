@@ -1,6 +1,7 @@
 // The payment dialog driven as a cashier would: rounding, change, split rows, credit, vouchers,
 // the discount limit, failures, and a recorded sale that always reaches the till.
 #include "app/sales/payment_dialog.h"
+#include "support/typing.h"
 #include "modules/pos/pos_fixture.h"
 
 #include "app/widgets/money_field.h"
@@ -13,6 +14,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -408,6 +410,95 @@ TEST_F(PaymentDialogTest, ALongCustomerNameIsCutAtItsEnd) {
     EXPECT_EQ(d->customerBox()->itemData(row, Qt::ToolTipRole).toString(), name);
 }
 
+// Fault: F12, a scan of 6130000000024 into "Amount received" confirmed the sale and showed "Change
+// to give 6 129 999 999 424 DA"; by card or on credit a refused amount left Confirm on. A scan is
+// refused in every method and in the split rows: the words say it looks like a barcode, Confirm
+// stays off, Enter and a click record nothing; the amount typed by hand then confirms.
+TEST_F(PaymentDialogTest, AScanNeverConfirmsASale) {
+    signInAs(QStringLiteral("owner"));
+    const db::Party ali = addCustomer(QStringLiteral("Ali"), 0);
+    const struct Case {
+        const char* name;
+        bool credit;
+        const char* method;  // the single method; none for a split row
+        const char* typed;   // what the cashier then types by hand
+    } cases[] = {
+        {"in cash", false, "cash", "1000"},
+        {"by card", false, "card", "600"},
+        {"on credit", true, "cash", "0"},
+        {"in a split row", false, nullptr, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayDialog in = sale(60000);
+        in.credit = c.credit;
+        in.customerId = ali.id;
+        const int64_t before = receipts();
+        auto d = open(in);
+        MoneyField* field = d->receivedField();
+        if (c.method) {
+            d->methodBox()->setCurrentIndex(d->methodBox()->findData(QString::fromLatin1(c.method)));
+            ASSERT_EQ(d->methodBox()->currentData().toString(), QString::fromLatin1(c.method));
+        } else {
+            QTest::mouseClick(d->severalButton(), Qt::LeftButton);
+            ASSERT_EQ(d->splitRows().size(), 2u);
+            field = d->splitRows()[1].amount;
+        }
+        field->edit()->setFocus();
+        for (const char* code : {"20000417", "6130000000024"}) {
+            SCOPED_TRACE(code);
+            field->edit()->selectAll();
+            typeAsScanner(field->edit(), QString::fromLatin1(code));
+            QTest::qWait(50);
+            EXPECT_EQ(field->errorText(), "This looks like a scanned barcode, not an amount. Type the amount.");
+            EXPECT_FALSE(d->confirmButton()->isEnabled());
+            QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+            QTest::qWait(kPersonsPauseMs);
+            QTest::keyClick(field->edit(), Qt::Key_Return);
+            QTest::qWait(50);
+            EXPECT_FALSE(d->isBusy());
+            EXPECT_FALSE(d->recorded().has_value());
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(receipts(), before);
+        }
+        field->edit()->selectAll();
+        typeAsPerson(field->edit(), QString::fromLatin1(c.typed));
+        ASSERT_TRUE(recorded(*d));
+        EXPECT_EQ(d->recorded()->total, 60000);
+    }
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(total, ' ') FROM documents WHERE kind = 'receipt'")),
+              "60000 60000 60000 60000");
+}
+
+// The words in Arabic and French under "Amount received"; a picture of the dialog is saved under
+// VANTREL_SCREENSHOT_DIR when it is set.
+TEST_F(PaymentDialogTest, AScanIsSaidInArabicAndFrench) {
+    const std::pair<Lang, const char*> cases[] = {
+        {Lang::Ar, "يبدو هذا رمزًا شريطيًا ممسوحًا وليس مبلغًا. اكتب المبلغ."},
+        {Lang::Fr, "Ceci ressemble à un code-barres scanné, pas à un montant. Tapez le montant."},
+    };
+    for (const auto& [lang, words] : cases) {
+        useLook(lang);
+        auto d = open(sale(60000));
+        d->receivedField()->edit()->setFocus();
+        d->receivedField()->edit()->selectAll();
+        typeAsScanner(d->receivedField()->edit(), QStringLiteral("6130000000024"));
+        QTest::qWait(50);
+        EXPECT_EQ(d->receivedField()->errorText(), QString::fromUtf8(words));
+        EXPECT_FALSE(d->confirmButton()->isEnabled());
+        EXPECT_TRUE(d->isVisible());
+        // Its lines fit under the field: the dialog grew, nothing is drawn over the field.
+        auto* error = d->receivedField()->findChild<QLabel*>(QStringLiteral("fieldError"));
+        EXPECT_TRUE(waitUntil([&] {
+            return error->height() >= error->heightForWidth(error->width()) &&
+                   error->y() >= d->receivedField()->edit()->geometry().bottom();
+        }));
+        if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOT_DIR"); !dir.isEmpty())
+            d->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/payment_scanned_%1.png").arg(langCode(lang)));
+    }
+    EXPECT_EQ(receipts(), 0);
+}
+
 }  // namespace
 
 // Fault: on credit, a received amount or a split row past the bound (or not a number) was read as
@@ -424,7 +515,7 @@ TEST_F(PaymentDialogTest, AnAmountTheStoreCannotKeepIsSaidAtConfirm) {
         const char* name;
         bool credit;
         const char* method;  // the single method; none for the split rows
-        bool cashShort;      // Confirm off while what is typed reads below what is due
+        bool cashShort;      // what is typed reads below what is due
     } cases[] = {
         {"received on credit", true, "cash", false},
         {"received by ccp", false, "ccp", false},
@@ -460,10 +551,12 @@ TEST_F(PaymentDialogTest, AnAmountTheStoreCannotKeepIsSaidAtConfirm) {
         for (const Typed& t : texts) {
             SCOPED_TRACE(t.text);
             type(field, QString::fromLatin1(t.text));
-            EXPECT_EQ(d->confirmButton()->isEnabled(), !c.cashShort);
+            // Off while the amount is refused, in every method, on credit or not.
+            EXPECT_FALSE(d->confirmButton()->isEnabled());
             for (const bool enter : {false, true}) {
                 SCOPED_TRACE(enter ? "Enter in the field" : "Confirm");
-                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                // A person's Enter, after a pause (at once, it would end a scanner's burst).
+                if (enter) QTest::qWait(kPersonsPauseMs), QTest::keyClick(field->edit(), Qt::Key_Return);
                 else QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
                 QTest::qWait(50);
                 const QString said = QString::fromUtf8(c.cashShort ? t.atTheKey : t.said);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QRadioButton>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -583,14 +584,23 @@ TEST_F(JoinDialogTest, AJoinRunningInAnotherProgramKeepsItsCopyAndConnectSaysSo)
 }
 
 // A lock left in the copy folder whose owner cannot be looked for from here: empty (a lock cut
-// short) or naming another machine (a Documents folder brought over from another PC). Fault: it
-// was kept for good, and every Connect said the file was in use by another program while none ran.
-// Now such a lock is taken over once it has not been refreshed for a while (a running join
-// refreshes its own), and Connect joins; a fresh one is still taken for a join under way.
+// short) or naming another machine (a Documents folder brought over from another PC, or brought
+// back onto this PC reinstalled under the same name, with another machine id). Fault: it was kept
+// for good, and every Connect said the file was in use by another program while none ran. Now such
+// a lock is taken over once it has not been refreshed for a while (a running join refreshes its
+// own), and Connect joins; a fresh one is still taken for a join under way. A lock naming this
+// very program's process id, left by an earlier run the system gave the same id, kept the whole
+// run out the same way; nobody holds it, so Connect joins at once.
 TEST_F(JoinDialogTest, ALockWhoseOwnerCannotBeCheckedKeepsTheCopyOnlyForAWhile) {
     const QString inUse = QStringLiteral("The shop's data could not be saved on this PC: the file is locked or in use by "
                                          "another program. Nothing was changed; try again.");
     const QByteArray otherMachine = QByteArrayLiteral("4242\nvantrel\nother-shop-pc\n");
+    const QByteArray thisName = QSysInfo::machineHostName().toUtf8();
+    const QByteArray reinstalled = "4242\nvantrel\n" + thisName + "\n0123456789abcdef0123456789abcdef\n" +
+                                   QSysInfo::bootUniqueId() + "\n";
+    const QByteArray earlierRun = QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+                                  QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n" +
+                                  thisName + "\n" + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n";
     const struct {
         const char* what;
         QByteArray lock;
@@ -601,6 +611,8 @@ TEST_F(JoinDialogTest, ALockWhoseOwnerCannotBeCheckedKeepsTheCopyOnlyForAWhile) 
         {"another machine's lock of a minute ago", otherMachine, 60, false},
         {"an empty lock of an hour ago", QByteArray(), 3600, true},
         {"another machine's lock of an hour ago", otherMachine, 3600, true},
+        {"this PC's name with another machine id, 3 hours ago", reinstalled, 3 * 3600, true},
+        {"this program's own process id from an earlier run, 2 hours ago", earlierRun, 2 * 3600, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

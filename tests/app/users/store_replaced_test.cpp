@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/background/replication.h"
+#include "app/background/sync_status_line.h"
 #include "app/background/service_factories.h"
 #include "app/root/store_app.h"
 #include "app/router/router.h"
@@ -24,6 +25,7 @@
 #include "modules/pos/till/till_product_model.h"
 #include "modules/settings/settings_group.h"
 #include "modules/settings/settings_screen.h"
+#include "l10n/data_settings_texts.h"
 
 namespace vantrel::test {
 namespace {
@@ -164,6 +166,8 @@ protected:
     // An exchange of this PC with the main PC under way: the main PC has its request and answers
     // once released.
     void exchangeHeldAtTheMainPc() {
+        // A background sync under way would make syncNow start nothing: it ends first.
+        ASSERT_TRUE(waitUntil([&] { return !scope->syncStatus().value().busy; }));
         hold = std::make_unique<WorkerHold>(*mainPc->db);
         (void)scope->syncNow();
         ASSERT_TRUE(waitUntil([&] { return mainPc->server->connectionCount() > 0; }));
@@ -174,6 +178,9 @@ protected:
     void joinFromTheFirstRun() {
         auto* dialog = clickFor("setupJoin", "joinDialog");
         ASSERT_NE(dialog, nullptr);
+        connectIn(dialog);
+    }
+    void connectIn(QDialog* dialog) {
         QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("joinByWifi")), Qt::LeftButton);
         for (const auto& [name, text] : {std::pair{"joinHost", mainPc->address()}, std::pair{"joinPairing", kSyncCode}}) {
             auto* field = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -224,6 +231,55 @@ TEST_F(StoreReplacedTest, AJoinAfterStartingFreshDuringAnExchangeAsksWhoSignsIn)
     signInAsAmina();
     EXPECT_TRUE(cart().isEmpty());
     EXPECT_EQ(scope->session().value()->name, QStringLiteral("Amina"));
+}
+
+// Fault: after Start fresh, the join dialog showed a green "Last sync: 03:59:04" on the emptied
+// store, from a sync made before the wipe, or from the exchange that was under way when it ran
+// (its rows were rightly dropped). Now an emptied store shows no last sync, whether that exchange
+// ended before the store was emptied or after, until the store syncs again (here by the join).
+TEST_F(StoreReplacedTest, AnEmptiedStoreShowsNoLastSyncUntilItSyncsAgain) {
+    joinAminasShop();
+    showTheFrame();
+    signInAsAmina();
+    ASSERT_TRUE(scope->syncStatus().value().lastSync.has_value());  // the join's sync
+    const QString lastSync = currentL()(texts::statusLastSync);
+    const struct {
+        const char* what;
+        bool exchangeUnderWay;
+        bool byTheScreen;  // else by the service alone, which waits for no exchange
+    } cases[] = {
+        {"Start fresh with no exchange under way", false, true},
+        {"Start fresh while an exchange waits for the main PC's answer (Start fresh waits for it)", true, true},
+        {"the store emptied while an exchange waits for the main PC's answer, which comes after", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.exchangeUnderWay) exchangeHeldAtTheMainPc();
+        if (c.byTheScreen)
+            startFresh();
+        else
+            await(BackupService(*db).wipe());
+        drain(*db);
+        if (hold) hold->release();
+        ASSERT_NE(shown("setupScreen"), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !scope->syncStatus().value().busy; }));
+        drain(*mainPc->db);
+        QApplication::processEvents();
+        EXPECT_FALSE(scope->syncStatus().value().lastSync.has_value());
+
+        QDialog* dialog = clickFor("setupJoin", "joinDialog");
+        ASSERT_NE(dialog, nullptr);
+        auto* line = dialog->findChild<SyncStatusLine*>(QStringLiteral("syncStatusLine"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_FALSE(line->isVisible() && line->text().contains(lastSync)) << line->text().toStdString();
+
+        // Joined again, the store has synced: its last sync shows.
+        connectIn(dialog);
+        ASSERT_NE(shown("loginScreen"), nullptr) << app->router()->location().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return scope->syncStatus().value().lastSync.has_value(); }));
+        hold.reset();
+        signInAsAmina();
+    }
 }
 
 // A backup restored from the Data panel while Amina sells: she is signed out (the restored rows may

@@ -13,6 +13,7 @@
 #include "app/widgets/money_text.h"
 #include "app/widgets/sheet_dialog.h"
 #include "core/money/money_text.h"
+#include "support/typing.h"
 #include "widgets_fixture.h"
 
 namespace vantrel {
@@ -352,8 +353,13 @@ TEST_F(WidgetsTest, ATextThatIsNoNumberIsSaidAtItsKeyOrWhenTheTypingEndsAndStays
             c.field->edit()->clear();
             QTest::keyClicks(c.field->edit(), QString::fromLatin1(c.typed));
             EXPECT_EQ(c.field->errorText(), c.atTheKey ? none : QString());
-            if (end == End::Enter) QTest::keyClick(c.field->edit(), Qt::Key_Return);
-            else other->setFocus();
+            // A person's Enter, after a pause: keys and Enter at once would be a scanner's.
+            if (end == End::Enter) {
+                QTest::qWait(test::kPersonsPauseMs);
+                QTest::keyClick(c.field->edit(), Qt::Key_Return);
+            } else {
+                other->setFocus();
+            }
             QApplication::processEvents();
             EXPECT_EQ(c.field->text(), QString::fromLatin1(c.typed));
             EXPECT_EQ(c.field->errorText(), c.atTheEnd ? none : QString());

@@ -2,18 +2,21 @@
 // language: the common causes, whatever told them (SQLite's result code, the system's error number,
 // a failed allocation), and a plain sentence for any other cause. Never SQLite's or the system's
 // English inside a French or Arabic sentence.
-#include "app/root/frame_pages.h"
+#include "app/root/store_error_page.h"
 #include "app/widgets/failure_toast.h"
 #include "core/db/db_errors.h"
 #include "core/storage/storage_fault.h"
+#include "core/stores/store_host.h"
 #include "l10n/storage_fault_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QWidget>
 
+#include "support/fake_platform_services.h"
 #include "support/ui_setup.h"
 
 #include <sqlite3.h>
@@ -136,7 +139,7 @@ TEST(StorageFaultWords, TheStorePageShowsNoneOfSQLitesWords) {
     const struct {
         const char* what;
         std::exception_ptr error;
-        const char* reason;  // in Arabic, the language the program starts in; "" left out
+        const char* reason;  // in Arabic, the language last shown on this PC; "" left out
     } cases[] = {
         {"no permission",
          std::make_exception_ptr(db::SqliteException(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"), EACCES)),
@@ -147,7 +150,11 @@ TEST(StorageFaultWords, TheStorePageShowsNoneOfSQLitesWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::useLook(Lang::Ar);
-        std::unique_ptr<QWidget> page(makeStoreErrorPage(QStringLiteral("/home/amina/Documents/vantrel.sqlite"), c.error, nullptr));
+        QTemporaryDir documents;
+        StoreHost host(StoreRegistry::load(std::nullopt), documents.path());
+        host.setLastLanguage(QStringLiteral("ar"));
+        test::FakePlatformServices platform;
+        std::unique_ptr<QWidget> page(new StoreErrorPage(host, platform, c.error));
         page->resize(1024, 768);
         page->show();
         if (const QString shots = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty()) {

@@ -1,6 +1,7 @@
 // Products: saving with price history and opening stock, adjustments, scanning and barcodes.
 #include "shop_fixture.h"
 
+#include "core/services/product_form_save.h"
 #include "core/services/service_errors.h"
 
 #include <functional>
@@ -77,6 +78,50 @@ TEST_F(Products, OpeningStockAndAdjustments) {
     EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("entity = 'stock' AND action = 'adjust -2'")), 1);
     await(shop->adjustStock(p.id, 4500, std::nullopt));
     EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'adjust 1,5'")), 1);
+}
+
+// Fault: a new product saved with "Track stock" off still got an opening movement of the stock
+// typed before the switch hid its field, so an untracked product showed a stock. An untracked
+// product has no stock to open, whichever door saves it (the product form alone or as variants,
+// or the service itself); a tracked one opens its stock as before.
+TEST_F(Products, AnUntrackedProductGetsNoOpeningStockWhateverDoorSavesIt) {
+    const struct Case {
+        const char* door;
+        bool track;
+        std::function<QStringList(db::ProductsCompanion)> save;  // the ids written
+    } cases[] = {
+        {"service", false, [&](db::ProductsCompanion c) { return QStringList{await(shop->saveProduct(c, 5000))}; }},
+        {"service", true, [&](db::ProductsCompanion c) { return QStringList{await(shop->saveProduct(c, 5000))}; }},
+        {"form", false, [&](db::ProductsCompanion c) {
+             ProductFormSave request;
+             request.values = c;
+             request.openingStock = 5000;
+             const std::vector<QString> ids = await(ProductFormStore(*db, QStringLiteral("dev-1")).save(request)).ids;
+             return QStringList(ids.begin(), ids.end());
+         }},
+        {"variants", false, [&](db::ProductsCompanion c) {
+             ProductFormSave request;
+             request.values = c;
+             request.variants = {QStringLiteral("S"), QStringLiteral("M")};
+             request.openingStock = 5000;
+             const std::vector<QString> ids = await(ProductFormStore(*db, QStringLiteral("dev-1")).save(request)).ids;
+             return QStringList(ids.begin(), ids.end());
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.door) + (c.track ? " tracked" : " untracked"));
+        db::ProductsCompanion write = db::ProductsCompanion::insert(QStringLiteral("P%1").arg(++n));
+        write.price = 1000;
+        write.trackStock = c.track;
+        const QStringList ids = c.save(write);
+        ASSERT_FALSE(ids.isEmpty());
+        for (const QString& id : ids) {
+            EXPECT_EQ(stock(id), c.track ? 5000 : 0);
+            EXPECT_EQ(count(QStringLiteral("stock_movements"), QStringLiteral("product_id = '%1'").arg(id)), c.track ? 1 : 0);
+            EXPECT_EQ(count(QStringLiteral("products"), QStringLiteral("id = '%1' AND track_stock = %2").arg(id).arg(int(c.track))), 1);
+        }
+    }
 }
 
 TEST_F(Products, RatesOutOfRangeNegativePricesAndCostsAreRefusedAndNothingIsSaved) {

@@ -80,9 +80,10 @@ TEST_F(ReturnRefund, EachReturnPaysBackWhatThePiecesCost) {
         {"one piece then the rest", {{"Bowl", 3000, 10000}, {"Jug", 1000, 5000}}, 1000, 34000,
          {{{0, 1000}}, {{0, 2000}, {1, 1000}}}, {9714, 24286}},
         {"the whole receipt at once", grocery, 1063, 32000, {{{0, 1000}, {1, 1000}, {2, 1000}}}, {32000}},
-        // 1,750 kg worth 697,12 after its share: 1 kg is 398,35, the last 0,750 kg 298,77.
+        // 1,750 kg worth 697,12 after its share: 1 kg is 398,35; the last 0,750 kg, less than a
+        // unit, does not come back.
         {"a weighed line", {{"Oranges", 1750, 40000}, {"Bread", 2000, 1500}}, 300, 72700,
-         {{{0, 1000}}, {{0, 750}}, {{1, 2000}}}, {39835, 29877, 2988}},
+         {{{0, 1000}}, {{1, 2000}}}, {39835, 2988}},
         {"the shop's example", grocery, 1063, 32000, {{{1, 1000}}, {{0, 1000}, {2, 1000}}}, {8227, 23773}},
     };
     for (const Case& c : cases) {
@@ -178,7 +179,8 @@ TEST_F(ReturnRefund, EachSoldLineComesBackOnce) {
 }
 
 // The service checks what a screen read earlier: a sale cancelled meanwhile on another PC, a
-// quantity beyond what is left or below zero, a line of another sale; each writes nothing.
+// quantity beyond what is left or below zero, part of a unit, a line of another sale; each writes
+// nothing.
 TEST_F(ReturnRefund, AReturnBeyondWhatTheSaleStillHoldsIsRefused) {
     struct Case {
         const char* what;
@@ -194,6 +196,10 @@ TEST_F(ReturnRefund, AReturnBeyondWhatTheSaleStillHoldsIsRefused) {
         {"more than was sold", [](const db::Document&) {}, {{0, 2001}}, QStringLiteral("more than is left to return")},
         {"below zero", [](const db::Document&) {}, {{0, 1000}, {1, -1000}},
          QStringLiteral("more than is left to return")},
+        // Goods come back in whole units, whatever screen or import asks.
+        {"half a mug", [](const db::Document&) {}, {{0, 1500}}, QStringLiteral("returns move whole units")},
+        {"a mug and a thousandth", [](const db::Document&) {}, {{1, 1000}, {0, 1001}},
+         QStringLiteral("returns move whole units")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -139,3 +139,48 @@ TEST(StoreHost, RenameKeepsTheStoreOpen) {
     EXPECT_EQ(host.current().name, QStringLiteral("Main"));
     EXPECT_EQ(&host.db(), db);
 }
+
+// The list's "current" is the store the next start opens: a store the view could not open never
+// becomes it, and one that opens (at once, or on "Try again") does.
+TEST(StoreHost, TheNextStartOpensTheLastStoreThatOpened) {
+    StoresDir d;
+    const auto startsWith = [&d] { return StoreRegistry::load(d.file()).current.toStdString(); };
+    StoreHost host(StoreRegistry::load(d.file()), d.dir.path());
+    host.storeOpened();
+    host.addAndSwitch(QStringLiteral("Annexe"));
+    const std::string annexe = host.current().id.toStdString();
+    EXPECT_EQ(startsWith(), annexe);  // as soon as it is asked for
+    host.storeNotOpened();
+    EXPECT_EQ(startsWith(), "vantrel");
+    EXPECT_EQ(host.current().id.toStdString(), annexe);  // its page is shown meanwhile
+
+    int notices = 0;
+    QObject::connect(&host, &StoreHost::changed, [&] { ++notices; });
+    db::AppDatabase* failed = &host.db();
+    host.reopen();  // Try again
+    EXPECT_EQ(notices, 1);
+    EXPECT_NE(&host.db(), failed);
+    EXPECT_EQ(host.db().storeId().toStdString(), annexe);
+    EXPECT_EQ(startsWith(), "vantrel");
+    host.storeOpened();
+    EXPECT_EQ(startsWith(), annexe);
+
+    host.switchTo(QStringLiteral("vantrel"));
+    host.storeOpened();
+    host.switchTo(QString::fromStdString(annexe));
+    host.storeNotOpened();
+    EXPECT_EQ(startsWith(), "vantrel");
+
+    // A start whose store cannot be opened knows no other that opened: the list stays as it is,
+    // and the page offers the others.
+    StoreHost restarted(StoreRegistry::load(d.file()), d.dir.path());
+    restarted.switchTo(QString::fromStdString(annexe));
+    restarted.storeNotOpened();
+    EXPECT_EQ(startsWith(), "vantrel");
+    StoreRegistry list = StoreRegistry::load(d.file());
+    list.current = list.startsWith = QString::fromStdString(annexe);
+    list.save();
+    StoreHost onAnnexe(StoreRegistry::load(d.file()), d.dir.path());
+    onAnnexe.storeNotOpened();
+    EXPECT_EQ(startsWith(), annexe);
+}

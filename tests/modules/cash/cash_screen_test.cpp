@@ -17,6 +17,7 @@
 #include "modules/cash/cash_rows.h"
 #include "modules/cash/cash_screen.h"
 #include "modules/money/money_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -55,6 +56,7 @@ TEST_F(CashScreenTest, ADayOfTheDrawerFromOpeningToTheClosingReport) {
     ASSERT_TRUE(open);
     auto* floatField = open->findChild<MoneyField*>(QStringLiteral("openingFloat"));
     typeInto(floatField->edit(), QStringLiteral("10 000"));
+    QTest::qWait(kPersonsPauseMs);  // a person's Enter: at once, it would end a scanner's burst
     QTest::keyClick(floatField->edit(), Qt::Key_Return);  // Enter confirms
     ASSERT_TRUE(waitUntil([&] { return screen->openPanel()->isVisible(); }));
     EXPECT_TRUE(screen->openedAtLabel()->text().startsWith("Opened at: "));
@@ -339,15 +341,12 @@ TEST_F(CashScreenTest, ACountTheFieldRefusesNeverClosesTheRegister) {
 
 // Fault: a float and a cash-in each at the bound were both taken; the drawer's expected amount
 // then lay beyond what the count field reads, and "Close the register" stayed greyed with no reason.
+// (A float typed is now at most what a drawer holds: one at the bound comes from a store written
+// by an earlier version.)
 TEST_F(CashScreenTest, ACashInPastTheBoundIsRefusedAndTheRegisterStillCloses) {
     signInAs(QStringLiteral("owner"));
+    await(CashService(*db, QString()).open(kMaxStoredMagnitude, std::nullopt));
     openScreen();
-    QTest::mouseClick(screen->openButton(), Qt::LeftButton);
-    QWidget* open = waitForModal("openRegisterDialog");
-    ASSERT_TRUE(open);
-    auto* floatField = open->findChild<MoneyField*>(QStringLiteral("openingFloat"));
-    typeInto(floatField->edit(), QStringLiteral("99 999 999 999 999,99"));
-    QTest::keyClick(floatField->edit(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return screen->openPanel()->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] { return screen->expectedText()->amount() == 9999999999999999; }));
 

@@ -36,6 +36,7 @@
 #include "core/print/doc_kind.h"
 #include "support/painted_text.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 namespace vantrel {
 namespace {
@@ -235,7 +236,9 @@ TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStay
             field->selectAll();
             QTest::keyClicks(field, QString::fromUtf8(c.typed));
             if (enter) {
-                // Enter closes the line's field and keeps its text; it receives nothing.
+                // Enter closes the line's field and keeps its text; it receives nothing. A
+                // person's Enter, after a pause: at once, it would end a scanner's burst.
+                QTest::qWait(kPersonsPauseMs);
                 QTest::keyClick(field, Qt::Key_Return);
                 QTest::qWait(50);
                 EXPECT_EQ(dialog->fieldText(0), QString::fromUtf8(c.typed));
@@ -250,6 +253,28 @@ TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStay
             EXPECT_EQ(count(purchases), 0);
         }
     }
+    // A code scanned into the line is said at once with the line's name, and refused at Receive
+    // until the field is typed again; a quantity beyond what a shop receives is refused too.
+    const QString scanned = QStringLiteral("Flour: This looks like a scanned barcode, not a quantity. Type the quantity.");
+    if (Toast* t = Toast::current()) t->dismiss();
+    QLineEdit* scanField = dialog->openField(0);
+    ASSERT_NE(scanField, nullptr);
+    scanField->selectAll();
+    typeAsScanner(scanField, QStringLiteral("6130000000024"));
+    ASSERT_TRUE(waitUntil([&] { return withoutBidiMarks(toastText()) == scanned; })) << toastText().toStdString();
+    if (Toast* t = Toast::current()) t->dismiss();
+    QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(withoutBidiMarks(toastText()), scanned);
+    ASSERT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
+    EXPECT_EQ(count(purchases), 0);
+    scanField = dialog->openField(0);
+    scanField->selectAll();
+    typeAsPerson(scanField, QStringLiteral("2000000"));
+    QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(withoutBidiMarks(toastText()), "Value too large for “Flour”: at most 1 000 000.");
+    EXPECT_EQ(count(purchases), 0);
     QPointer<DocumentView> guard(view);
     QLineEdit* field = dialog->openField(0);
     field->selectAll();

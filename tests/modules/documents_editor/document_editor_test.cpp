@@ -43,6 +43,7 @@
 #include "support/sqlite_tool.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
+#include "support/typing.h"
 
 namespace vantrel {
 namespace {
@@ -387,7 +388,8 @@ TEST_F(DocumentEditorTest, AFigureThatCannotBeReadOrKeptIsSaidAndNothingIsSaved)
             }
             for (const bool enter : {false, true}) {
                 SCOPED_TRACE(enter ? "Enter in the field" : "Save");
-                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                // A person's Enter, after a pause: at once, it would end a scanner's burst.
+                if (enter) QTest::qWait(kPersonsPauseMs), QTest::keyClick(field->edit(), Qt::Key_Return);
                 else editor->saveButton()->click();
                 QTest::qWait(50);
                 ASSERT_FALSE(result.isFinished());

@@ -3,6 +3,7 @@
 // its tabs once that tab has loaded, and the cash screen of an open register.
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +43,18 @@ protected:
         if (tab == 0) EXPECT_TRUE(waitUntil([&] { return screen->accounts()->loaded(); }));
         else EXPECT_TRUE(waitUntil([&] { return screen->staff()->loaded(); }));
         return screen;
+    }
+
+    // The staff tab's "Pay" of the employee named `name`, clicked once the row is listed.
+    void clickPayOf(std::unique_ptr<QWidget>& host, const QString& name) {
+        MoneyRowList* list = money(host, 3)->staff()->list();
+        int row = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            for (int i = 0; i < list->rowModel()->rowCount(); ++i)
+                if (list->rowModel()->rowAt(i).title == name) row = i;
+            return row >= 0;
+        }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->actionCenter(row, 1));
     }
 };
 

@@ -60,16 +60,7 @@ TEST_F(RequiredAmountTest, ABlankOrZeroAmountIsRefusedUnderTheFieldAndTheDialogS
          },
          "ownerWithdrawalDialog", "transferAmount", "SELECT COUNT(*) FROM money_transfers"},
         {"staff pay, nothing suggested for a day-paid employee with no days",
-         [&](std::unique_ptr<QWidget>& host) {
-             MoneyRowList* list = money(host, 3)->staff()->list();
-             int row = -1;
-             ASSERT_TRUE(waitUntil([&] {
-                 for (int i = 0; i < list->rowModel()->rowCount(); ++i)
-                     if (list->rowModel()->rowAt(i).title == "Karim") row = i;
-                 return row >= 0;
-             }));
-             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->actionCenter(row, 1));
-         },
+         [&](std::unique_ptr<QWidget>& host) { clickPayOf(host, QStringLiteral("Karim")); },
          "payDialog", "payAmount", "SELECT COUNT(*) FROM expenses"},
         {"expense",
          [&](std::unique_ptr<QWidget>& host) {

@@ -16,6 +16,7 @@
 #include "modules/expenses/expenses_screen.h"
 #include "modules/money/money_forms_fixture.h"
 #include "modules/restaurant/delivery_form.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -132,7 +133,13 @@ TEST_F(MoneyFormBoundTest, AnAmountThatCannotBeReadOrKeptIsRefusedAtSaveAndTheDi
         {"1-2", [](const Case&) { return QStringLiteral("Enter a valid number"); }},
         {"99999999999999999999",
          [](const Case& c) {
-             return QStringLiteral("Value too large for “%1”: at most 99 999 999 999 999,99 DA.").arg(QString::fromLatin1(c.label));
+             // Each field's own bound: a drawer's cash, a delivery, a business's dealings.
+             const QByteArray dialog(c.dialog);
+             const QString most = dialog == "openRegisterDialog" || dialog == "cashInDialog" || dialog == "cashOutDialog"
+                                      ? QStringLiteral("10 000 000 DA")
+                                  : dialog == "deliveryForm" ? QStringLiteral("100 000 DA")
+                                                             : QStringLiteral("1 000 000 000 DA");
+             return QStringLiteral("Value too large for “%1”: at most %2.").arg(QString::fromLatin1(c.label), most);
          }},
         {"-5",
          [](const Case& c) { return c.takesSign ? QString() : QStringLiteral("The amount cannot be negative."); }},
@@ -163,7 +170,8 @@ TEST_F(MoneyFormBoundTest, AnAmountThatCannotBeReadOrKeptIsRefusedAtSaveAndTheDi
             }
             for (const bool enter : {false, true}) {
                 SCOPED_TRACE(enter ? "Enter in the field" : "Save");
-                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                // A person's Enter, after a pause: at once, it would end a scanner's burst.
+                if (enter) QTest::qWait(kPersonsPauseMs), QTest::keyClick(field->edit(), Qt::Key_Return);
                 else QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
                 QTest::qWait(50);
                 ASSERT_EQ(QApplication::activeModalWidget(), d);
@@ -260,8 +268,8 @@ TEST_F(MoneyFormBoundTest, APayThatCannotBeReadIsNotHiddenBehindTheOtherKind) {
 TEST_F(MoneyFormBoundTest, TheRefusalNamesTheFieldInArabicAndFrench) {
     signInAs(QStringLiteral("owner"));
     const std::pair<Lang, QString> cases[] = {
-        {Lang::Ar, QStringLiteral("قيمة كبيرة جدًا في «الرصيد الافتتاحي»: الحد الأقصى 99 999 999 999 999,99 DA.")},
-        {Lang::Fr, QStringLiteral("Valeur trop grande pour « Solde de départ » : au plus 99 999 999 999 999,99 DA.")},
+        {Lang::Ar, QStringLiteral("قيمة كبيرة جدًا في «الرصيد الافتتاحي»: الحد الأقصى 1 000 000 000 DA.")},
+        {Lang::Fr, QStringLiteral("Valeur trop grande pour « Solde de départ » : au plus 1 000 000 000 DA.")},
     };
     for (const auto& [lang, expected] : cases) {
         useLook(lang);

@@ -16,6 +16,7 @@
 #include "modules/parties/parties_screen.h"
 #include "modules/parties/party_form.h"
 #include "parties_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel {
 namespace {
@@ -118,9 +119,10 @@ TEST_F(PartyFormTest, RefusalsShowUnderTheFieldsAndStoreNothing) {
         {"   ", "", "This field is required", ""},
         {QString(121, QLatin1Char('x')), "", "The name is too long (120 characters at most)", ""},
         {"Ali", ",", "", "Enter a valid number"},
-        // Past the bound it is no typing slip: said as too large, not as unreadable.
+        // Past the bound it is no typing slip: said as too large, not as unreadable. A balance's
+        // bound is a small business's dealings.
         {"Ali", "100000000000000", "",
-         QStringLiteral("Value too large for “Previous debt”: at most\u00A0") + moneyInText(kMaxStoredMagnitude) +
+         QStringLiteral("Value too large for “Previous debt”: at most\u00A0") + moneyInText(100'000'000'000) +
              QLatin1Char('.')},
     };
     for (const Case& c : cases) {
@@ -157,7 +159,7 @@ TEST_F(PartyFormTest, AnAmountThatCannotBeReadOrKeptIsSaidAndTheCustomerKept) {
     ASSERT_NE(form, nullptr);
     const QString stored = QStringLiteral("SELECT name || '|' || opening_balance || '|' || credit_limit FROM parties");
     ASSERT_EQ(sqlite(stored), "Ali|120000|500000");
-    const QString bound = QStringLiteral("Value too large for “%1”: at most\u00A0") + moneyInText(kMaxStoredMagnitude) +
+    const QString bound = QStringLiteral("Value too large for “%1”: at most\u00A0") + moneyInText(100'000'000'000) +
                           QLatin1Char('.');
     const struct Field {
         MoneyField* field;
@@ -182,7 +184,12 @@ TEST_F(PartyFormTest, AnAmountThatCannotBeReadOrKeptIsSaidAndTheCustomerKept) {
             QTest::keyClicks(f.field->edit(), QString::fromLatin1(typed));
             const std::pair<const char*, std::function<void()>> doors[] = {
                 {"Save", [&] { QTest::mouseClick(form->saveButton(), Qt::LeftButton); }},
-                {"Enter in the field", [&] { QTest::keyClick(f.field->edit(), Qt::Key_Return); }},
+                // A person's Enter, after a pause: at once, it would end a scanner's burst.
+                {"Enter in the field",
+                 [&] {
+                     QTest::qWait(kPersonsPauseMs);
+                     QTest::keyClick(f.field->edit(), Qt::Key_Return);
+                 }},
                 {"Enter in the name", [&] { QTest::keyClick(form->nameField(), Qt::Key_Return); }},
             };
             for (const auto& [door, use] : doors) {
@@ -301,6 +308,32 @@ TEST_F(PartyFormTest, DeleteAsksThenUndoBringsThePartyBackWithItsBalance) {
     Toast::current()->actionButton()->click();
     ASSERT_TRUE(waitUntil([&] { return scope->parties(db::partyKinds::customer).value().size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return scope->balances().value().value(ali.id) == 150000; }));
+}
+
+// Fault: "Delete this item?" asked from the form took Enter as Confirm: a scan's Enter (or a
+// person's) deleted the party and dropped what was typed in its form. Enter now keeps both; only a
+// click on Confirm deletes. Typed key by key and as a scanner does (all keys at once).
+TEST_F(PartyFormTest, EnterInTheDeleteQuestionKeepsThePartyAndWhatWasTyped) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"));
+    PartyForm* form = openForm(db::partyKinds::customer, ali);
+    ASSERT_NE(form, nullptr);
+    for (const bool scanner : {false, true}) {
+        SCOPED_TRACE(scanner ? "scanned" : "key by key");
+        form->phoneField()->clear();
+        QTest::keyClicks(form->phoneField(), QStringLiteral("0550 11 22 33"));
+        QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
+        QDialog* ask = waitDialog(QStringLiteral("confirmDialog"));
+        ASSERT_NE(ask, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == ask; }));
+        ASSERT_TRUE(scanInto(ask, QStringLiteral("6130000000024"), scanner));
+        ASSERT_TRUE(waitUntil([&] { return dialogNamed(QStringLiteral("confirmDialog")) == nullptr; }));
+        drain(*db);
+        QTest::qWait(100);
+        EXPECT_FALSE(result.isFinished());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->phoneField()->text(), "0550 11 22 33");
+        EXPECT_EQ(sqlite("SELECT deleted_at IS NULL FROM parties"), "1");
+    }
 }
 
 TEST_F(PartyFormTest, AClerkWithoutTheRightSeesThePartyButCannotSaveOrDeleteIt) {

@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrlQuery>
@@ -20,6 +21,7 @@
 #include "modules/parties/record_payment_dialog.h"
 #include "parties_fixture.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 namespace vantrel {
 namespace {
@@ -231,6 +233,38 @@ TEST_F(PartySheetTest, AfterItsHistoryArrivesTheSheetStaysInsideTheWindowWithIts
             EXPECT_TRUE(sheetRect.contains(globalRect(chip))) << "a chip wider than the sheet";
         sheet->close();
     }
+}
+
+// Fault: a code scanned into a party's payment was recorded as a payment of 6 130 000 000 024 DA.
+// The scan now says it looks like a barcode and the dialog stays open; an amount beyond a small
+// business's dealings is refused too; the amount typed by hand is recorded.
+TEST_F(PartySheetTest, AScannedOrImplausiblePaymentIsNeverRecorded) {
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"), 150000);
+    openSheet(ali);
+    RecordPaymentDialog* d = openPayment();
+    ASSERT_NE(d, nullptr);
+    QLineEdit* edit = d->amountField()->edit();
+    edit->setFocus();
+    edit->selectAll();
+    typeAsScanner(edit, QStringLiteral("6130000000024"));
+    QTest::qWait(50);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->amountField()->errorText(), "This looks like a scanned barcode, not an amount. Type the amount.");
+    QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+    drain(*db);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM payments")), "0");
+    edit->selectAll();
+    typeAsPerson(edit, QStringLiteral("2000000000"));
+    drain(*db);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(withoutBidiMarks(d->amountField()->errorText()), "Value too large for “Amount”: at most 1 000 000 000 DA.");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM payments")), "0");
+    QPointer<RecordPaymentDialog> open(d);
+    edit->selectAll();
+    typeAsPerson(edit, QStringLiteral("500"));
+    ASSERT_TRUE(waitUntil([&] { return sqlite(QStringLiteral("SELECT amount FROM payments")) == "50000"; }));
+    EXPECT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }));
 }
 
 TEST_F(PartySheetTest, PaymentSuggestsTheBalanceAndChequesAreStoredPendingOrCashedByTheirDate) {

@@ -265,48 +265,83 @@ TEST_F(ReturnDialogTest, AFreeTextLineComesBackOnce) {
     EXPECT_EQ(sqlite(QStringLiteral("SELECT SUM(amount) FROM payments WHERE direction = 'out'")), "200000");
 }
 
-// Part of a weighed line is typed as the till takes a weight, up to what is left of it; a line
-// of less than one unit comes back too.
-TEST_F(ReturnDialogTest, PartOfAWeighedLineIsTyped) {
+// Fault: "1,5" of a piece, or the last 0,750 kg of a weighed line, came back; the shelf then
+// showed half pieces. Goods come back in whole units: of 1,750 kg at most 1 kg, nothing of a line
+// with less than one unit left; a part of a unit typed is said under the lines, Confirm stays off.
+TEST_F(ReturnDialogTest, WeighedLinesAndPiecesComeBackInWholeUnits) {
     const db::Product oranges = addProduct(QStringLiteral("Oranges"), 40000, 100000, db::units::kg);
     const db::Product lemons = addProduct(QStringLiteral("Lemons"), 30000, 100000, db::units::kg);
+    const db::Product tea = addProduct(QStringLiteral("Tea box"), 30000, 100000);
     Sale sale;
-    sale.cart = {CartLine{oranges, 1750, 40000, 0}, CartLine{lemons, 500, 30000, 0}};
+    sale.cart = {CartLine{oranges, 1750, 40000, 0}, CartLine{lemons, 500, 30000, 0}, CartLine{tea, 3000, 30000, 0}};
     const db::Document receipt = await(scope->shopService().checkout(sale));
-    ASSERT_EQ(receipt.total, 70000 + 15000);
+    ASSERT_EQ(receipt.total, 70000 + 15000 + 90000);
+    const QString before = sqlite(QStringLiteral("SELECT COUNT(*) FROM documents"));
 
     auto d = openReturn(receipt.number);
-    ASSERT_EQ(d->lineRows().size(), 2u);
+    ASSERT_EQ(d->lineRows().size(), 3u);
     const auto& orangeRow = d->lineRows()[0];
+    const auto& lemonRow = d->lineRows()[1];
+    const auto& teaRow = d->lineRows()[2];
     EXPECT_EQ(orangeRow.left->text(), "/ 1,75");
-    orangeRow.qty->selectAll();
-    QTest::keyClicks(orangeRow.qty, QStringLiteral("2"));  // more than was sold
-    EXPECT_FALSE(d->confirmButton()->isEnabled());
+    // Half a kilo of lemons is less than a unit: nothing of it can come back.
+    EXPECT_EQ(lemonRow.left->text(), "/ 0,5");
+    EXPECT_FALSE(lemonRow.qty->isEnabled());
+    EXPECT_FALSE(lemonRow.plus->isEnabled());
+    // The plus button stops at the whole units: 1 kg of 1,750.
+    QTest::mouseClick(orangeRow.plus, Qt::LeftButton);
+    EXPECT_EQ(orangeRow.qty->text(), "1");
+    EXPECT_FALSE(orangeRow.plus->isEnabled());
+    QTest::mouseClick(orangeRow.minus, Qt::LeftButton);
+    const struct Typed {
+        QLineEdit* field;
+        const char* text;
+        const char* words;
+    } refused[] = {
+        {teaRow.qty, "1,5", "“Tea box”: only whole units come back (1, 2, 3…)."},
+        {orangeRow.qty, "0,750", "“Oranges”: only whole units come back (1, 2, 3…)."},
+        {orangeRow.qty, "1,75", "At most 1 of “Oranges” is left to return."},
+    };
+    for (const Typed& t : refused) {
+        SCOPED_TRACE(t.text);
+        t.field->setFocus();
+        t.field->selectAll();
+        QTest::keyClicks(t.field, QString::fromLatin1(t.text));
+        EXPECT_EQ(withoutBidiMarks(d->qtyErrorLabel()->text()), QString::fromUtf8(t.words));
+        EXPECT_TRUE(d->qtyErrorLabel()->isVisible());
+        EXPECT_EQ(d->totalText()->amount(), 0);
+        EXPECT_FALSE(d->confirmButton()->isEnabled());
+        QTest::keyClick(t.field, Qt::Key_Return);
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+        drain(*db);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(t.field->text(), QString::fromLatin1(t.text));
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), before);
+        t.field->selectAll();
+        QTest::keyClicks(t.field, QStringLiteral("0"));
+    }
     orangeRow.qty->selectAll();
     QTest::keyClicks(orangeRow.qty, QStringLiteral("1"));
-    EXPECT_EQ(d->totalText()->amount(), 40000);
-    EXPECT_TRUE(d->confirmButton()->isEnabled());
+    teaRow.qty->selectAll();
+    QTest::keyClicks(teaRow.qty, QStringLiteral("2"));
+    EXPECT_FALSE(d->qtyErrorLabel()->isVisible());
+    EXPECT_EQ(d->totalText()->amount(), 40000 + 60000);
+    ASSERT_TRUE(d->confirmButton()->isEnabled());
     QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
     if (Toast* t = Toast::current()) t->dismiss();
 
+    // What is left of the oranges is less than a unit: nothing more comes back of them.
     auto rest = openReturn(receipt.number);
-    const auto& restRow = rest->lineRows()[0];
-    EXPECT_EQ(restRow.left->text(), "/ 0,75");
-    restRow.qty->selectAll();
-    QTest::keyClicks(restRow.qty, QStringLiteral("0,750"));
-    EXPECT_EQ(rest->totalText()->amount(), 30000);
-    // The lemons' half kilo is one step of the plus button.
-    QTest::mouseClick(rest->lineRows()[1].plus, Qt::LeftButton);
-    EXPECT_EQ(rest->lineRows()[1].qty->text(), "0,5");
-    EXPECT_EQ(rest->totalText()->amount(), 45000);
-    QTest::mouseClick(rest->confirmButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !rest->isVisible(); }));
+    EXPECT_EQ(rest->lineRows()[0].left->text(), "/ 0,75");
+    EXPECT_FALSE(rest->lineRows()[0].qty->isEnabled());
+    EXPECT_FALSE(rest->lineRows()[0].plus->isEnabled());
+    EXPECT_EQ(rest->lineRows()[2].left->text(), "/ 1");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(l.qty, '+') FROM document_lines l JOIN documents d ON "
                                     "d.id = l.document_id WHERE d.kind = 'credit_note'")),
-              "1000+750+500");
-    EXPECT_EQ(await(scope->shopService().stockOf(oranges.id)), 100000);
-    EXPECT_EQ(await(scope->shopService().stockOf(lemons.id)), 100000);
+              "1000+2000");
+    EXPECT_EQ(await(scope->shopService().stockOf(oranges.id)), 100000 - 750);
+    EXPECT_EQ(await(scope->shopService().stockOf(tea.id)), 100000 - 1000);
 }
 
 // Goods paid nothing for (a line given away) still come back to stock, for 0 DA.

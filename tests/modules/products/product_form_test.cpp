@@ -1,9 +1,12 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include "modules/pos/till/till_product_model.h"
 #include "modules/pos/till/till_fixture.h"
 #include "modules/products/products_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -718,8 +722,9 @@ TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) 
                   {id});
     }));
     const db::Product stored = await(db->run([id = hammer.id](db::Session& s) { return *s.products().byId(id); }));
-    const QString amountLimit = QStringLiteral("99 999 999 999 999,99 DA");
-    const QString qtyLimit = QStringLiteral("9 999 999 999 999,999");
+    // Each field's own bound: the dearest piece a shop sells, the most it holds of one product.
+    const QString amountLimit = QStringLiteral("100 000 000 DA");
+    const QString qtyLimit = QStringLiteral("1 000 000");
     struct Case {
         const char* field;
         const char* typed;
@@ -769,7 +774,8 @@ TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) 
             QTest::keyClicks(field->edit(), text);
             for (const bool enter : {false, true}) {
                 SCOPED_TRACE(enter ? "Enter in the field" : "Save");
-                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                // A person's Enter, after a pause: at once, it would end a scanner's burst.
+                if (enter) QTest::qWait(kPersonsPauseMs), QTest::keyClick(field->edit(), Qt::Key_Return);
                 else f->saveButton()->click();
                 QTest::qWait(100);
                 ASSERT_EQ(openForm(), f);
@@ -784,6 +790,179 @@ TEST_F(ProductFormTest, AValuePastTheBoundInAnyFieldIsRefusedAndTheProductKept) 
         ASSERT_TRUE(formClosed());
     }
     EXPECT_EQ(sqlite(row), "100000|60000|90000|80000|2000");
+}
+
+// Fault: a field the form had hidden still decided what it did. "1-2" in Opening stock and Enter
+// showed "Enter a valid number"; once "Track stock" was unticked, Save and Enter did nothing and
+// said nothing (the words were under the hidden field). "5" typed there and then untracked was
+// saved as an opening movement of 5 of an untracked product; a threshold changed and then hidden
+// was written; sizes typed and folded away still made one product per size. What the form saves
+// now is what it shows: a hidden field is neither checked nor saved, and the store keeps what it
+// held. Typed key by key and as a scanner does, saved by Save and by Enter.
+TEST_F(ProductFormTest, AFieldTheFormHidesIsNeitherCheckedNorSaved) {
+    const QString keptId = productWith("Kept", 1000, std::nullopt, 3000, true, 2000).id;
+    const struct Case {
+        const char* field;  // typed into, then hidden: the stock by "Track stock", the sizes by folding
+        const char* typed;
+        const char* words;  // under the field after Enter there, while it shows ("": not pressed)
+        bool edit;          // the stored product "Kept", else a new one
+        const char* stored;  // track_stock|min_stock|stock|products of that name
+    } cases[] = {
+        {"productOpening", "1-2", "Enter a valid number", false, "0|0|0|1"},
+        {"productOpening", "5", "", false, "0|0|0|1"},
+        {"productMin", "-1", "The quantity cannot be negative.", false, "0|0|0|1"},
+        {"productMin", "7", "", true, "0|2000|3000|1"},
+        {"productSizes", "S, M", "", false, "1|0|0|1"},
+    };
+    // The product of that name, or its variants should any have been made.
+    const QString row = QStringLiteral(
+        "SELECT max(track_stock) || '|' || max(min_stock) || '|' || ifnull((SELECT sum(qty) FROM stock_movements "
+        "WHERE product_id IN (SELECT id FROM products WHERE name LIKE '%1%')), 0) || '|' || count(*) "
+        "FROM products WHERE name LIKE '%1%'");
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const bool scanner : {false, true}) {
+            for (const bool enter : {false, true}) {
+                SCOPED_TRACE(std::string(c.field) + " " + c.typed + (scanner ? ", scanned" : ", key by key") +
+                             (enter ? ", Enter" : ", Save"));
+                std::optional<db::Product> edited;
+                if (c.edit) {
+                    edited = await(db->transaction([keptId](db::Session& s) {
+                        s.execute(QStringLiteral("UPDATE products SET track_stock = 1, min_stock = 2000 WHERE id = ?"),
+                                  {keptId});
+                        return *s.products().byId(keptId);
+                    }));
+                }
+                ProductForm* f = open(edited);
+                ASSERT_TRUE(f);
+                const QString name = c.edit ? QStringLiteral("Kept") : QStringLiteral("Case %1 item").arg(++n);
+                if (!c.edit) {
+                    f->nameField()->setText(name);
+                    f->priceField()->setText(QStringLiteral("10"));
+                }
+                const bool sizes = QLatin1String(c.field) == QLatin1String("productSizes");
+                if (sizes) f->variantsToggle()->click();
+                auto* money = f->findChild<MoneyField*>(QString::fromLatin1(c.field));
+                QLineEdit* field = money ? money->edit() : f->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+                ASSERT_TRUE(field && field->isVisible());
+                field->clear();
+                typeKeys(field, QString::fromLatin1(c.typed), scanner);
+                if (*c.words) {
+                    QTest::keyClick(field, Qt::Key_Return);
+                    QTest::qWait(50);
+                    ASSERT_EQ(openForm(), f);
+                    EXPECT_EQ(money->errorText(), c.words);
+                }
+                // The switch hides the field, clicked with the mouse.
+                QWidget* hider = sizes ? static_cast<QWidget*>(f->variantsToggle()) : f->trackBox();
+                const int middle = hider->height() / 2;
+                QTest::mouseClick(hider, Qt::LeftButton, {}, QPoint(middle, middle));
+                ASSERT_FALSE(field->isVisible());
+                // Enter where the focus is, as a user presses it: never the picture button.
+                if (enter)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                else
+                    QTest::mouseClick(f->saveButton(), Qt::LeftButton);
+                ASSERT_TRUE(formClosed());
+                EXPECT_TRUE(platform.files->opened.empty());
+                EXPECT_TRUE(waitUntil([&] { return toastText() == "Saved"; }));
+                EXPECT_EQ(sqlite(row.arg(name)), QString::fromLatin1(c.stored));
+                closeAllDialogs();
+            }
+        }
+    }
+}
+
+// Fault: while the form asked "This barcode already belongs to another product", Enter pressed
+// "Open that product": a second scan closed the new product being typed, without a word, and
+// opened the other one. The question "Delete this product?" took Enter as its Confirm too: the
+// edits typed were dropped with the product. Enter in such a question (a scan's, typed at once, or
+// a person's, key by key) now goes back to the form as typed; only a click drops it.
+TEST_F(ProductFormTest, AScanWhileTheFormAsksKeepsWhatWasTyped) {
+    const db::Product holder = productWith("Holder", 1000, QStringLiteral("6130000000017"));
+    const struct {
+        const char* question;
+        bool edit;  // "Holder" renamed, then Delete; else a new product with Holder's code
+    } cases[] = {{"barcodeTakenDialog", false}, {"confirmDialog", true}};
+    for (const auto& c : cases) {
+        for (const bool scanner : {false, true}) {
+            SCOPED_TRACE(std::string(c.question) + (scanner ? ", scanned" : ", key by key"));
+            ProductForm* f = open(c.edit ? std::optional(holder) : std::nullopt);
+            ASSERT_TRUE(f);
+            const QString name = c.edit ? QStringLiteral("Holder 1 kg") : QStringLiteral("Sugar");
+            typeKeys(f->nameField(), c.edit ? QStringLiteral(" 1 kg") : name, false);
+            if (c.edit) {
+                f->deleteButton()->click();
+            } else {
+                typeKeys(f->priceField()->edit(), QStringLiteral("95"), false);
+                typeKeys(f->barcodeField(), QStringLiteral("6130000000017"), true);
+                QTest::keyClick(f->barcodeField(), Qt::Key_Return);
+            }
+            QDialog* ask = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (ask = dialogNamed(c.question)) != nullptr; }));
+            ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == ask; }));
+            ASSERT_TRUE(scanInto(ask, QStringLiteral("6130000000024"), scanner));
+            ASSERT_TRUE(waitUntil([&] { return dialogNamed(c.question) == nullptr; }));
+            QTest::qWait(100);
+            ASSERT_EQ(openForm(), f);
+            EXPECT_EQ(f->editing(), c.edit);
+            EXPECT_EQ(f->nameField()->text(), name);
+            EXPECT_EQ(f->barcodeField()->text(), "6130000000017");
+            EXPECT_EQ(sqlite("SELECT group_concat(name || '|' || (deleted_at IS NULL)) FROM products"), "Holder|1");
+            closeAllDialogs();
+            ASSERT_TRUE(formClosed());
+        }
+    }
+}
+
+// With VANTREL_SCREENSHOT_DIR set (a run under a window manager), in Arabic and French: the words
+// under Opening stock, the form once "Track stock" hid them, the product saved; the question about
+// a taken barcode and the form kept after a scan's Enter. The whole screen, frames included.
+TEST_F(ProductFormTest, PicturesOfHiddenFieldsAndTheTakenBarcodeInArabicAndFrench) {
+    const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "pictures only when asked";
+    const auto shoot = [&](const QString& name) {
+        QTest::qWait(400);
+        QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (picture.isNull() && QApplication::activeWindow()) picture = QApplication::activeWindow()->grab();
+        picture.save(QString::fromUtf8(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    productWith("Holder", 1000, QStringLiteral("6130000000017"));
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        const QString suffix = QLatin1Char('_') + langCode(lang);
+        ProductForm* f = open();
+        ASSERT_TRUE(f);
+        f->nameField()->setText(lang == Lang::Ar ? QStringLiteral("سكر ١ كغ") : QStringLiteral("Sucre 1 kg"));
+        f->priceField()->setText(QStringLiteral("95"));
+        // Scrolled to the stock, as the user who types there sees it.
+        auto* scroll = f->findChild<QScrollArea*>();
+        scroll->ensureWidgetVisible(f->findChild<MoneyField*>("productOpening"), 0, 120);
+        typeKeys(f->openingField(), QStringLiteral("1-2"), false);
+        QTest::keyClick(f->openingField(), Qt::Key_Return);
+        shoot(QStringLiteral("product_hidden_1_words") + suffix);
+        f->trackBox()->click();
+        scroll->ensureWidgetVisible(f->trackBox(), 0, 120);
+        shoot(QStringLiteral("product_hidden_2_untracked") + suffix);
+        QTest::keyClick(f->nameField(), Qt::Key_Return);
+        ASSERT_TRUE(formClosed());
+        shoot(QStringLiteral("product_hidden_3_saved") + suffix);
+
+        f = open();
+        ASSERT_TRUE(f);
+        f->nameField()->setText(lang == Lang::Ar ? QStringLiteral("شاي") : QStringLiteral("Thé vert"));
+        f->priceField()->setText(QStringLiteral("120"));
+        typeKeys(f->barcodeField(), QStringLiteral("6130000000017"), true);
+        QTest::keyClick(f->barcodeField(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return dialogNamed("barcodeTakenDialog") != nullptr; }));
+        shoot(QStringLiteral("product_barcode_1_taken") + suffix);
+        ASSERT_TRUE(scanInto(dialogNamed("barcodeTakenDialog"), QStringLiteral("6130000000024"), true));
+        ASSERT_TRUE(waitUntil([&] { return dialogNamed("barcodeTakenDialog") == nullptr; }));
+        shoot(QStringLiteral("product_barcode_2_kept") + suffix);
+        closeAllDialogs();
+        ASSERT_TRUE(formClosed());
+    }
+    useLook(Lang::En);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "modules/products/products_screen.h"
 #include "l10n/pos_texts.h"
 #include "support/painted_text.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -184,6 +185,43 @@ TEST_F(ProductsScreenTest, ACountBelowZeroKeepsItsSign) {
     QTest::qWait(100);
     EXPECT_EQ(count("SELECT count(*) AS n FROM stock_movements WHERE kind = 'adjust'"), 1);
     EXPECT_EQ(await(scope->shopService().stockOf(screen->model()->productAt(0).id)), -3000);
+}
+
+// Fault: Products ▸ a row's "Adjust stock", the field selected, a scan of 6130000000024 said
+// "Stock adjusted": the store held an adjust movement of 6 130 000 000 018 000 and Sugar showed
+// "6 130 000 000 024 pcs". The scan now says it looks like a barcode and the dialog stays open; a
+// count typed by hand beyond what a shop holds is refused too; typed by hand, a count is saved.
+TEST_F(ProductsScreenTest, AScanIntoTheCountIsNeverSavedAsTheStock) {
+    signInAs("owner");
+    productWith("Sugar", 15000, std::nullopt, 6000);
+    ASSERT_TRUE(listed(1));
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->stockOf(screen->model()->productAt(0).id) == 6000; }));
+    clickRow("Sugar", true);
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("adjustStockDialog")) != nullptr; }));
+    auto* field = d->findChild<QLineEdit*>("countedQty");
+    auto* count = d->findChild<MoneyField*>();
+    field->setFocus();
+    field->selectAll();
+    typeAsScanner(field, "6130000000024");
+    QTest::qWait(50);
+    EXPECT_EQ(dialogNamed("adjustStockDialog"), d);
+    EXPECT_EQ(count->errorText(), "This looks like a scanned barcode, not a quantity. Type the quantity.");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    drain(*db);
+    EXPECT_EQ(dialogNamed("adjustStockDialog"), d);
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM stock_movements WHERE kind = 'adjust'"), "0");
+    field->selectAll();
+    typeAsPerson(field, "2000000");
+    drain(*db);
+    EXPECT_EQ(dialogNamed("adjustStockDialog"), d);
+    EXPECT_EQ(withoutBidiMarks(count->errorText()), "Value too large for “Actual quantity now”: at most 1 000 000.");
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM stock_movements WHERE kind = 'adjust'"), "0");
+    field->selectAll();
+    typeAsPerson(field, "25");
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Stock adjusted"; }));
+    EXPECT_EQ(sqlite("SELECT qty FROM stock_movements WHERE kind = 'adjust'"), "19000");
 }
 
 // Fault: in Arabic a stock below 0 showed "3- قطعة", the minus on the wrong side of its digits,

@@ -331,6 +331,34 @@ TEST_F(ReportsScreenTest, FiguresPanelsAndExtraSections) {
     EXPECT_FALSE(s->bestSellerLines()[0].contains(QStringLiteral("Gross margin")));
 }
 
+// In Arabic the key figures stood at the cards' left, far from their labels at the right. Each
+// figure now stands under its own label, at the start side of the language: the label's and the
+// figure's first letters line up, at the right in Arabic and at the left in French and English.
+TEST_F(ReportsScreenTest, EachKeyFigureStandsUnderItsOwnLabel) {
+    signInAs(QStringLiteral("owner"));
+    const QString tea = product(QStringLiteral("Tea"), 3000);
+    document(QStringLiteral("receipt"), 1278000, local(2025, 3, 10, 9, 15), {{tea, QStringLiteral("Tea"), 2000, 1278000, 1900}},
+             1357);
+    for (const Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
+        useLook(lang);
+        ReportsScreen* s = open(1280);
+        const QList<QWidget*> tiles = s->findChildren<QWidget*>(QStringLiteral("reportTile"));
+        ASSERT_EQ(tiles.size(), 5) << langCode(lang).toStdString();
+        for (QWidget* tile : tiles) {
+            PaintedTextDevice device(tile->size());
+            tile->render(&device);
+            // The label on the first line, the figure on the second.
+            const std::vector<PaintedLine> lines = paintedLines(device.pieces());
+            ASSERT_GE(lines.size(), 2u);
+            const qreal label = lang == Lang::Ar ? lines[0].right : lines[0].left;
+            const qreal figure = lang == Lang::Ar ? lines[1].right : lines[1].left;
+            EXPECT_LE(qAbs(label - figure), 4) << langCode(lang).toStdString() << ": the label's start at " << label
+                                               << ", its figure's at " << figure;
+        }
+        screen.reset();
+    }
+}
+
 // Percentages on screen take the language's decimal mark: "29,4 %" in French and Arabic (isolated
 // in the Arabic sentence), "29.4 %" in English; the workbook keeps its point.
 TEST_F(ReportsScreenTest, PercentagesUseTheLanguagesDecimalMark) {
@@ -396,7 +424,7 @@ TEST_F(ReportsScreenTest, AReceiptAtThe64BitEdgeShowsAtTheBound) {
     EXPECT_EQ(s->report()->summary.revenue, kMaxStoredMagnitude + 1000);
     EXPECT_EQ(s->report()->summary.returns, -kMaxStoredMagnitude);
     QStringList values;
-    for (QLabel* l : s->findChildren<QLabel*>(QStringLiteral("tileValue"))) values << l->text();
+    for (QLabel* l : s->findChildren<QLabel*>(QStringLiteral("figureValue"))) values << l->text();
     // Net sales: revenue less returns, both held within the figures' bound.
     EXPECT_TRUE(values.contains(formatMoney(2 * kMaxStoredMagnitude + 1000))) << values.join(u'|').toStdString();
     EXPECT_FALSE(s->dayChart()->empty());

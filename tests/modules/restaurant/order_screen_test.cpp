@@ -18,6 +18,7 @@
 #include "modules/restaurant/menu_model.h"
 #include "modules/restaurant/order_panel.h"
 #include "modules/restaurant/order_screen.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -211,6 +212,24 @@ TEST_F(OrderScreenTest, TheMovesListOtherTablesAndTakeAwayAndACancelClosesTheScr
     drain(*db);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + orderId + "'"), "cancelled");
+}
+
+// Fault: "Cancel order" asked its question with Enter on Confirm: a scan's Enter (or a person's)
+// cancelled the order and dropped its lines. Enter now keeps the order, whether the keys before it
+// come at once (a scanner) or one by one; only a click on Confirm cancels.
+TEST_F(OrderScreenTest, EnterInTheCancelQuestionKeepsTheOrder) {
+    auto screen = openScreen(QStringLiteral("T1"));
+    for (const bool scanner : {false, true}) {
+        SCOPED_TRACE(scanner ? "scanned" : "key by key");
+        screen->actionsMenu()->actions().back()->trigger();
+        QWidget* ask = waitForQuestion(QStringLiteral("confirmDialog"));
+        ASSERT_TRUE(ask && scanInto(ask, QStringLiteral("6130000000024"), scanner));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        drain(*db);
+        QTest::qWait(100);
+        EXPECT_EQ(closes, 0);
+        EXPECT_EQ(sqlite("SELECT status FROM orders WHERE id = '" + orderId + "'"), "open");
+    }
 }
 
 TEST_F(OrderScreenTest, AnOrderPaidOnAnotherPcClosesTheScreen) {

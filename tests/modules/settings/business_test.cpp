@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "app/theme/ui_language.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/business_sections.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -99,10 +102,12 @@ TEST_F(SettingsTest, AStampRateNoRateFieldTakesIsSaidUnderTheFieldAndNothingIsWr
         for (const bool enter : {false, true}) {
             field->clear();
             QTest::keyClicks(field, QString::fromLatin1(c.typed));
-            if (enter)
+            if (enter) {
+                QTest::qWait(kPersonsPauseMs);  // a person's Enter: at once, it would end a scanner's burst
                 QTest::keyClick(field, Qt::Key_Return);
-            else
+            } else {
                 save->click();
+            }
             drain(*db);
             QTest::qWait(50);
             ASSERT_NE(toastText(), currentL()(texts::settingsSaved));
@@ -154,6 +159,83 @@ TEST_F(SettingsTest, CompanyFormWritesAllSixTrimmedAndABlankNameStaysEmpty) {
     EXPECT_TRUE(waitUntil([&] { return scope->companyName().value().isEmpty(); })) << scope->companyName().value().toStdString();
     // The field keeps the blanks the user typed.
     EXPECT_EQ(form->field(QStringLiteral("company_name"))->text(), QStringLiteral("   "));
+}
+
+// Fault: Enter in the company's name, phone or address (or its NIF, NIS or RC) stored nothing and
+// said nothing, only the stamp duty took Enter, and leaving the page then dropped what was typed.
+// Enter there now does what Save does: every field of the form is stored, trimmed, and "Saved" is
+// said in the view's language. Typed key by key and as a scanner does (all keys at once).
+TEST_F(SettingsTest, EnterInAnyCompanyFieldSavesTheForm) {
+    signInAs(QStringLiteral("owner"));
+    open();
+    auto* form = in<CompanyForm>("business", "companyForm");
+    ASSERT_TRUE(form);
+    const struct {
+        const char* key;  // Enter is pressed there
+        const char* typed;
+        Lang lang;
+    } cases[] = {
+        {"company_name", "Épicerie Amel", Lang::Fr},
+        {"company_phone", "0550 12 34 56", Lang::En},
+        {"company_address", "12, rue Larbi Ben M'hidi, Oran", Lang::Ar},
+        {"company_nif", "000016001234567", Lang::Fr},
+        {"company_nis", "0016 1601 2345", Lang::En},
+        {"company_rc", "16/00-1234567 B 12", Lang::Ar},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        for (const bool scanner : {false, true}) {
+            const QString key = QString::fromLatin1(c.key);
+            SCOPED_TRACE(key.toStdString() + (scanner ? ", at once" : ", key by key"));
+            useLook(c.lang);
+            if (Toast::current()) Toast::current()->dismiss();
+            QLineEdit* field = form->field(key);
+            // The address too, typed in another field first: Enter saves the whole form.
+            QLineEdit* other = form->field(QString::fromLatin1(key == u"company_address" ? "company_phone" : "company_address"));
+            const QString otherText = QStringLiteral("Rue %1").arg(++round);
+            other->setFocus();
+            other->selectAll();
+            QTest::keyClicks(other, otherText);
+            field->selectAll();
+            const QString typed = QString::fromUtf8(c.typed) + (scanner ? QStringLiteral(" ") : QString());
+            typeKeys(field, typed, scanner);
+            QTest::keyClick(field, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return stored(key) == typed.trimmed(); })) << stored(key).toStdString();
+            EXPECT_EQ(stored(other->objectName()), otherText);
+            EXPECT_TRUE(waitUntil([&] { return toastText() == currentL()(texts::settingsSaved); }));
+            EXPECT_EQ(field->text(), typed);
+        }
+    }
+    useLook(Lang::En);
+}
+
+// With VANTREL_SCREENSHOT_DIR set (a run under a window manager), in Arabic and French: the
+// business group after Enter in the phone, "Saved" shown. The whole screen, frames included.
+TEST_F(SettingsTest, PictureOfEnterInTheCompanyFormInArabicAndFrench) {
+    const QByteArray shots = qgetenv("VANTREL_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "pictures only when asked";
+    signInAs(QStringLiteral("owner"));
+    for (const Lang lang : {Lang::Ar, Lang::Fr}) {
+        useLook(lang);
+        open();
+        auto* form = in<CompanyForm>("business", "companyForm");
+        ASSERT_TRUE(form);
+        QLineEdit* phone = form->field(QStringLiteral("company_phone"));
+        // Scrolled to the form, as the user who types there sees it.
+        for (QScrollArea* area : screen->findChildren<QScrollArea*>())
+            if (area->isAncestorOf(phone)) area->ensureWidgetVisible(phone, 0, 260);
+        phone->setFocus();
+        phone->selectAll();
+        QTest::keyClicks(phone, QStringLiteral("0550 12 34 56"));
+        QTest::keyClick(phone, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return toastText() == currentL()(texts::settingsSaved); }));
+        QTest::qWait(300);
+        QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (picture.isNull()) picture = screen->grab();
+        picture.save(QString::fromUtf8(shots) + QStringLiteral("/company_enter_%1.png").arg(langCode(lang)));
+        screen.reset();
+    }
+    useLook(Lang::En);
 }
 
 // A name pasted with a direction override and a NUL is kept without them, and the field shows it

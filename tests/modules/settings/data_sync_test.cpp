@@ -36,6 +36,7 @@
 #include "settings_fixture.h"
 #include "support/small_file_system.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -333,6 +334,47 @@ TEST_F(DataSyncTest, SyncNowGoesToTheAddressJustTypedAndTheStatusFollowsAtOnce) 
     EXPECT_TRUE(settledOn(QStringLiteral("Last sync: "))) << status->text().toStdString();
     EXPECT_EQ(asked.last(), QStringLiteral("192.168.1.10"));
     EXPECT_EQ(scope->syncStatus().value().error, std::nullopt);
+}
+
+// Fault: Enter in the client's address, pairing code or letter did nothing: what was typed stayed
+// unwritten until "Connect" was clicked. Enter there now does what the button does: the three are
+// written and the sync goes to the address typed. Typed key by key and all at once.
+TEST_F(DataSyncTest, EnterInTheClientsFieldsConnectsAsTheButtonDoes) {
+    QStringList asked;
+    backgroundServices().replicator = [&asked](db::AppDatabase&) -> std::unique_ptr<Replicator> {
+        return std::make_unique<OneAddressReplicator>(QStringLiteral("192.168.1.10"), &asked);
+    };
+    setSetting(QStringLiteral("sync_role"), QStringLiteral("device"));
+    syncSection();
+    const struct {
+        const char* field;  // Enter is pressed there
+        bool atOnce;
+        const char* host;
+        const char* code;
+        const char* letter;
+    } cases[] = {
+        {"deviceHost", false, "192.168.1.21", "ABCD2345", "C"},
+        {"deviceCode", true, "192.168.1.22", "EFGH6789", "D"},
+        {"deviceLetter", false, "192.168.1.23", "JKLM2345", "E"},
+        {"deviceHost", true, "192.168.1.10", "NPQR6789", "F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.atOnce ? ", at once" : ", key by key"));
+        ASSERT_TRUE(waitUntil([&] { return !scope->syncStatus().value().busy; }));
+        QLineEdit* enterIn = nullptr;
+        for (const auto& [name, text] : {std::pair{"deviceHost", c.host}, {"deviceCode", c.code}, {"deviceLetter", c.letter}}) {
+            auto* field = screen->findChild<QLineEdit*>(QString::fromLatin1(name));
+            ASSERT_TRUE(field);
+            field->clear();
+            typeKeys(field, QString::fromLatin1(text), c.atOnce);
+            if (QLatin1String(name) == QLatin1String(c.field)) enterIn = field;
+        }
+        QTest::keyClick(enterIn, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty() && asked.last() == QLatin1String(c.host); }));
+        EXPECT_EQ(stored(QStringLiteral("sync_host")), QString::fromLatin1(c.host));
+        EXPECT_EQ(stored(QStringLiteral("sync_code")), QString::fromLatin1(c.code));
+        EXPECT_EQ(stored(QStringLiteral("number_suffix")), QString::fromLatin1(c.letter));
+    }
 }
 
 TEST_F(DataSyncTest, ALetterTakenByAnotherPcIsReplacedInThePanelAndNotWrittenBack) {

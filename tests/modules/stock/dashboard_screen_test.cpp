@@ -6,13 +6,16 @@
 #include <QPushButton>
 
 #include "app/router/module_table.h"
+#include "app/router/router.h"
+#include "app/shell/app_shell.h"
 #include "app/theme/apply_theme.h"
+#include "app/widgets/figure_card.h"
 #include "back_office_fixture.h"
 #include "core/money/money_text.h"
 #include "core/services/pharmacy_service.h"
 #include "modules/dashboard/dashboard_screen.h"
-#include "modules/dashboard/kpi_card.h"
 #include "modules/expiry/expiry_tile.h"
+#include "support/shown_text.h"
 
 namespace vantrel {
 namespace {
@@ -121,6 +124,76 @@ TEST_F(DashboardTest, NineHundredPixelsIsNarrow) {
     EXPECT_EQ(d->debtsCard()->y(), d->salesTotalCard()->y());
     EXPECT_EQ(d->lowStockSection()->y(), d->recentSection()->y());
     EXPECT_GT(d->recentSection()->width(), d->lowStockSection()->width());
+}
+
+// The cards as the user reads them in the program's view beside the rail. In Arabic at 1024 × 768
+// the rail is narrower, the page passed 900 px and the cards stood four to a row of about 205 px:
+// 12 780 DA of today's sales read "780 DA" and 1 500 DA "500 DA", with no ellipsis; at 1280 × 720
+// 9 876 543 DA of debts was cut the same way, and in French and English 1 234 567 DA. Each card
+// now reads its whole figure, up to 999 999 999,99 DA, in each language at both sizes.
+TEST_F(DashboardTest, EachCardReadsItsWholeFigureBesideTheRail) {
+    signInAs("owner");
+    const db::Product p = addProduct({.name = "Pain", .stock = 100000});
+    const db::Party karim = addCustomer("Karim");
+    addSale(p.id, 1000, platform.clock, "receipt", "final", {}, 100);
+    addBalance(karim.id, 100);
+    // Today's one sale and Karim's one invoice changed to the case's totals.
+    const auto totals = [&](int64_t sales, int64_t debts) {
+        await(db->run([sales, debts, id = karim.id](db::Session& s) {
+            s.execute(QStringLiteral("UPDATE documents SET total = ? WHERE kind = 'receipt'"), {sales});
+            s.execute(QStringLiteral("UPDATE documents SET total = ? WHERE party_id = ?"), {debts, id});
+            s.announce({QStringLiteral("documents")});
+            return 0;
+        }));
+    };
+    struct Case {
+        Lang lang;
+        QSize screen;
+        int64_t sales;
+        int64_t debts;
+    };
+    const Case cases[] = {
+        {Lang::Ar, {1024, 768}, 1278000, 150000},
+        {Lang::Ar, {1024, 768}, 150000, 1278000},
+        {Lang::Ar, {1280, 720}, 150000, 987654300},
+        {Lang::Fr, {1280, 720}, 123456700, 123456700},
+        {Lang::En, {1280, 720}, 123456700, 123456700},
+        {Lang::Fr, {1024, 768}, 123456700, 123456700},
+        {Lang::Ar, {1024, 768}, 99999999999, 99999999999},
+        {Lang::Ar, {1280, 720}, 99999999999, 98765432100},
+        {Lang::Fr, {1024, 768}, 99999999999, 99999999999},
+        {Lang::En, {1024, 768}, 99999999999, 99999999999},
+        {Lang::En, {1280, 720}, 99999999999, 99999999999},
+    };
+    Router router(scope.get());
+    for (const Case& c : cases) {
+        useLook(c.lang);
+        totals(c.sales, c.debts);
+        auto shell = std::make_unique<AppShell>(scope.get(), &router);
+        auto* d = new DashboardScreen(scope.get());
+        shell->setPage(QStringLiteral("/dashboard"), d);
+        shell->resize(c.screen);
+        shell->show();
+        const QString where = QStringLiteral("%1 at %2x%3").arg(langCode(c.lang)).arg(c.screen.width()).arg(c.screen.height());
+        ASSERT_TRUE(waitUntil([&] { return d->salesTotalCard()->value() == c.sales && d->debtsCard()->value() == c.debts &&
+                                           d->lowStockCard()->value() == 0;
+                                }))
+            << where.toStdString();
+        QApplication::processEvents();
+        const std::pair<FigureCard*, QString> figures[] = {{d->salesTotalCard(), formatMoney(c.sales)},
+                                                        {d->salesCountCard(), QStringLiteral("1")},
+                                                        {d->debtsCard(), formatMoney(c.debts)},
+                                                        {d->lowStockCard(), QStringLiteral("0")}};
+        for (const auto& [card, figure] : figures) {
+            const QStringList lines = shownText(card).split(QLatin1Char('\n'));
+            EXPECT_TRUE(lines.contains(figure)) << where.toStdString() << ", " << card->label().toStdString() << ": reads "
+                                                << lines.join(QStringLiteral(" / ")).toStdString() << ", not "
+                                                << figure.toStdString();
+        }
+        if (const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR"); !folder.isEmpty() && QDir().mkpath(folder))
+            shell->grab().save(folder + QStringLiteral("/dashboard-figures-%1-").arg(&c - cases) +
+                               QString(where).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".png"));
+    }
 }
 
 TEST_F(DashboardTest, CheckoutAndTilesFollowTheActiveModules) {

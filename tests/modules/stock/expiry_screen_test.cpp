@@ -21,6 +21,7 @@
 #include "modules/expiry/expiry_screen.h"
 #include "modules/expiry/expiry_tile.h"
 #include "modules/expiry/receive_batch_dialog.h"
+#include "support/typing.h"
 
 namespace vantrel {
 namespace {
@@ -146,6 +147,43 @@ TEST_F(ExpiryScreenTest, TheRemainingQuantityFollowsSalesReturnsAndCounts) {
     // Counted at nothing: no stock left for the batch, its card goes.
     await(StockService(*db, QString()).applyCount({{paracetamol.id, 0}}, std::nullopt));
     ASSERT_TRUE(waitUntil([&] { return s->model()->countFor(ExpiryFilter::all) == 0; }));
+}
+
+// Fault: a code scanned into a batch's quantity was received as 6 130 000 000 024 pieces. The
+// scan is said under the field and nothing is received; a quantity beyond what a shop holds is
+// refused too; typed by hand, the batch is received.
+TEST_F(ExpiryScreenTest, AScannedOrImplausibleBatchQuantityIsNeverReceived) {
+    addProduct({.name = "Amoxicilline", .stock = 5000});
+    ExpiryScreen* s = openExpiry(0);
+    QTest::mouseClick(s->receiveButton(), Qt::LeftButton);
+    auto* dialog = static_cast<ReceiveBatchDialog*>(shownDialog("receiveBatchDialog"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->productPicker()->count() > 0; }));
+    dialog->productPicker()->setCurrentIndex(0);
+    QTest::keyClicks(dialog->batchField(), "L-7");
+    dialog->quantityField()->setFocus();
+    typeAsScanner(dialog->quantityField(), "6130000000024");
+    EXPECT_EQ(dialog->quantityError()->text(), "This looks like a scanned barcode, not a quantity. Type the quantity.");
+    dialog->saveButton()->click();
+    drain(*db);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->quantityError()->text(), "This looks like a scanned barcode, not a quantity. Type the quantity.");
+    dialog->quantityField()->selectAll();
+    typeAsPerson(dialog->quantityField(), "2000000");
+    dialog->saveButton()->click();
+    drain(*db);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(withoutBidiMarks(dialog->quantityError()->text()), "Value too large for “Quantity”: at most 1 000 000.");
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM batches"), "0");
+    QTest::mouseClick(dialog->expiryField(), Qt::LeftButton);
+    QDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = shownDialog("expiryDatePicker")) != nullptr; }));
+    picker->findChild<QPushButton*>("dialogOk")->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->expiryField()->text() == "01/03/2026"; }));
+    dialog->quantityField()->selectAll();
+    typeAsPerson(dialog->quantityField(), "12");
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return sqlite("SELECT qty FROM batches") == "12000"; })) << sqlite("SELECT qty FROM batches").toStdString();
 }
 
 TEST_F(ExpiryScreenTest, ReceivingStoresThousandthsAndAddsStockOnlyWhenAsked) {

@@ -15,6 +15,7 @@
 #include "modules/stock/stock_value_tab.h"
 #include "modules/stock/stock_views.h"
 #include "back_office_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(StockScreenTest, ACountThatCannotBeKeptIsRefusedWithItsProductAndNothingI
         const char* typed;
         const char* message;
     } cases[] = {
-        {"10000000000000", "Value too large for “Hammer”: at most 9 999 999 999 999,999."},
+        {"10000000000000", "Value too large for “Hammer”: at most 1 000 000."},
         {"1,2,3", "Hammer: Enter a valid number"},
     };
     StockScreen* s = nullptr;
@@ -162,6 +163,53 @@ TEST_F(StockScreenTest, ACountThatCannotBeKeptIsRefusedWithItsProductAndNothingI
     count->applyButton()->click();
     ASSERT_TRUE(waitUntil([&] { return toastText() == "2 differences recorded"; })) << toastText().toStdString();
     EXPECT_EQ(movements("note = 'count'"), 2);
+}
+
+// Fault: a code scanned into a count's field was counted: the stock of one product became
+// 6 130 000 000 024 pieces at the next "Apply". The scan is said at once, with the product's name,
+// and the count is refused until the field is typed again; a count beyond what a shop holds is
+// refused the same way; a count typed by hand is applied.
+TEST_F(StockScreenTest, AScannedOrImplausibleCountIsNeverApplied) {
+    signInAs("owner");
+    const db::Product vis = addProduct({.name = "Vis", .stock = 2000});
+    StockScreen* s = openStock();
+    StockCountTab* count = s->countTab();
+    // The row's field as it stands now (a refused count opens it again).
+    const auto field = [&] {
+        QLineEdit* open = count->view()->viewport()->findChild<QLineEdit*>("countedField");
+        if (open && open->isVisible()) return open;
+        count->view()->edit(count->model()->index(count->model()->rowOf(vis.id)));
+        QApplication::processEvents();
+        return count->view()->viewport()->findChild<QLineEdit*>("countedField");
+    };
+    typeCount(s, vis.id, QString());
+    QLineEdit* edit = field();
+    ASSERT_TRUE(edit);
+    typeAsScanner(edit, "6130000000024");
+    const QString words = "Vis: This looks like a scanned barcode, not a quantity. Type the quantity.";
+    ASSERT_TRUE(waitUntil([&] { return withoutBidiMarks(toastText()) == words; })) << toastText().toStdString();
+    // Apply, and what it says; nothing counted while it refuses.
+    const auto apply = [&](bool refused) {
+        if (Toast* t = Toast::current()) t->dismiss();
+        count->applyButton()->click();
+        EXPECT_TRUE(waitUntil([&] { return Toast::current() && Toast::current()->isError() == refused; }));
+        drain(*db);
+        if (refused) EXPECT_EQ(movements("note = 'count'"), 0);
+        return withoutBidiMarks(toastText());
+    };
+    const auto byHand = [&](const char* typed) {
+        if (Toast* t = Toast::current()) t->dismiss();
+        QLineEdit* open = field();
+        ASSERT_TRUE(open);
+        open->selectAll();
+        typeAsPerson(open, QString::fromLatin1(typed));
+    };
+    EXPECT_EQ(apply(true), words);
+    byHand("2000000");
+    EXPECT_EQ(apply(true), "Value too large for “Vis”: at most 1 000 000.");
+    byHand("4");
+    EXPECT_EQ(apply(false), "1 differences recorded");
+    EXPECT_EQ(sqlite("SELECT qty FROM stock_movements WHERE note = 'count'"), "2000");
 }
 
 TEST_F(StockScreenTest, NotSellingCountsWholeDaysFromThePlatformClockAndSkipsEmptyStock) {

@@ -20,6 +20,7 @@
 #include "modules/workshop/invoice_job.h"
 #include "modules/workshop/job_dialog.h"
 #include "modules/workshop/workshop_fixture.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -174,6 +175,33 @@ TEST_F(JobDialogTest, EnterInAFieldSavesTheEditsAndPrintsNothing) {
         EXPECT_TRUE(platform.printer->asked.empty());
         if (sheet) sheet->close();
     }
+}
+
+// Fault: a code scanned into the repair's estimate was saved as the estimate. The scan now says it
+// looks like a barcode and the sheet stays open; an estimate beyond any repair is refused too;
+// the estimate typed by hand is saved.
+TEST_F(JobDialogTest, AScannedOrImplausibleEstimateIsNeverSaved) {
+    const QString ali = addCustomer(QStringLiteral("Ali"), QStringLiteral("0550 12 34 56"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("in_progress"));
+    JobDialog* d = open(job.id);
+    QPointer<JobDialog> sheet(d);
+    auto* estimate = d->findChild<MoneyField*>(QStringLiteral("jobEstimate"));
+    ASSERT_TRUE(estimate);
+    estimate->edit()->setFocus();
+    typeAsScanner(estimate->edit(), QStringLiteral("6130000000024"));
+    QTest::qWait(50);
+    EXPECT_TRUE(sheet && sheet->isVisible());
+    EXPECT_EQ(estimate->errorText(), "This looks like a scanned barcode, not an amount. Type the amount.");
+    estimate->edit()->selectAll();
+    typeAsPerson(estimate->edit(), QStringLiteral("20000000"));
+    QTest::qWait(50);
+    EXPECT_TRUE(sheet && sheet->isVisible());
+    EXPECT_EQ(withoutBidiMarks(estimate->errorText()), "Value too large for “Estimated price”: at most 10 000 000 DA.");
+    EXPECT_EQ(jobColumns(job.id, "ifnull(estimate, 0)"), "0");
+    estimate->edit()->selectAll();
+    typeAsPerson(estimate->edit(), QStringLiteral("1500"));
+    EXPECT_TRUE(waitUntil([&] { return jobColumns(job.id, "ifnull(estimate, 0)") == "150000"; }));
+    if (sheet) sheet->close();
 }
 
 // Open across a change of language: the rows of data (the device, the customer, each part) move to

@@ -21,6 +21,7 @@
 #include "modules/workshop/technician_report.h"
 #include "modules/workshop/workshop_fixture.h"
 #include "modules/workshop/workshop_tile.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -322,7 +323,7 @@ TEST_F(JobsScreenTest, ANewCustomerOwnsTheJobAndAFailedJobKeepsTheFormAndTheCust
 // The new job's estimate and deposit are checked at Save (validateFields) before they are read:
 // "1-2" (no number), a value past the bound and "-5" are said under their field, by Save and by
 // Enter in the field, and no job, customer or deposit is written; a letter never enters.
-TEST_F(JobsScreenTest, AnEstimateOrADepositThatCannotBeReadOrKeptIsSaidAtSave) {
+TEST_F(JobsScreenTest, AnEstimateOrADepositThatCannotBeReadOrKeptOrWasScannedIsSaidAtSave) {
     openScreen();
     NewJobDialog* dialog = openNewJobForNewCustomer();
     ASSERT_TRUE(dialog);
@@ -364,6 +365,16 @@ TEST_F(JobsScreenTest, AnEstimateOrADepositThatCannotBeReadOrKeptIsSaidAtSave) {
                 EXPECT_EQ(sqlite(stored), before);
             }
         }
+        // A code scanned into the field, its Enter with it: said as a barcode, never saved as the amount.
+        f.field->edit()->selectAll();
+        typeAsScanner(f.field->edit(), QStringLiteral("6130000000024"));
+        QTest::qWait(50);
+        ASSERT_EQ(QApplication::activeModalWidget(), dialog);
+        EXPECT_EQ(f.field->errorText(), "This looks like a scanned barcode, not an amount. Type the amount.");
+        click(dialog->saveButton());
+        QTest::qWait(50);
+        ASSERT_EQ(QApplication::activeModalWidget(), dialog);
+        EXPECT_EQ(sqlite(stored), before);
         f.field->edit()->clear();
     }
 }

@@ -22,6 +22,7 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/form_validation.h"
 #include "app/widgets/ink_room.h"
@@ -228,8 +229,10 @@ void DocumentEditor::buildRestBlock() {
     amounts->setSpacing(12);
     discount_ = new MoneyField(QString(), salesSection_);
     discount_->setObjectName(QStringLiteral("editorDiscount"));
+    discount_->setBound(fieldBounds::businessAmount);
     shipping_ = new MoneyField(QString(), salesSection_);
     shipping_->setObjectName(QStringLiteral("editorShipping"));
+    shipping_->setBound(fieldBounds::businessAmount);
     amounts->addWidget(discount_);
     amounts->addWidget(shipping_);
     salesSection_->contentLayout()->addLayout(amounts);
@@ -266,6 +269,7 @@ void DocumentEditor::buildRestBlock() {
     landingSection_->setObjectName(QStringLiteral("editorLanding"));
     landing_ = new MoneyField(QString(), landingSection_);
     landing_->setObjectName(QStringLiteral("editorLandingField"));
+    landing_->setBound(fieldBounds::businessAmount);
     landingSection_->setContent(landing_);
     landingSection_->setVisible(kind_.landing);
     layout->addWidget(landingSection_);
@@ -290,6 +294,7 @@ void DocumentEditor::buildRestBlock() {
     for (int i = 0; i < kSingleMethodCount; ++i) method_->addItem(QString(), paymentMethods()[i]);
     paid_ = new MoneyField(QString(), paymentSection_);
     paid_->setObjectName(QStringLiteral("editorPaid"));
+    paid_->setBound(fieldBounds::businessAmount);
     remainingRow_ = new QWidget(footer_);
     auto* remaining = new QHBoxLayout(remainingRow_);
     remaining->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,7 @@
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
+#include "app/widgets/scan_guard.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
@@ -50,8 +51,6 @@
 namespace vantrel {
 
 namespace {
-
-constexpr int64_t kUnit = 1000;
 
 // A typed quantity to return; an empty field is none.
 std::optional<int64_t> typedQty(const QString& text) {
@@ -319,21 +318,27 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
             box->addWidget(r.left);
             box->addWidget(r.plus);
             const QString id = line.id;
-            // A step of one unit; a weighed line's rest (0,750 kg of 1,750) is one step too.
+            // A step of one unit, up to the whole units left (of 1,750 kg, 1 kg).
             connect(r.minus, &QToolButton::clicked, this, [this, id] {
-                chosen_[id] = std::max<int64_t>(chosen_.value(id) - kUnit, 0);
+                chosen_[id] = std::max<int64_t>(chosen_.value(id) - kWholeUnit, 0);
                 unreadable_.remove(id);
                 typingEnded_.remove(id);
                 refresh();
             });
             connect(r.plus, &QToolButton::clicked, this, [this, id, i] {
-                chosen_[id] = std::min<int64_t>(chosen_.value(id) + kUnit, std::max<int64_t>(available(i), 0));
+                chosen_[id] = std::min<int64_t>(chosen_.value(id) + kWholeUnit, wholeUnitsOf(available(i)));
                 unreadable_.remove(id);
                 typingEnded_.remove(id);
                 refresh();
             });
             connect(r.qty, &QLineEdit::textEdited, this, [this, i](const QString& text) { typed(i, text); });
             connect(r.qty, &QLineEdit::editingFinished, this, [this, i] { typingEnded(i); });
+            // A code scanned into the quantity comes back as nothing, said under the lines.
+            connect(guardAgainstScans(r.qty), &ScanGuard::scanned, this, [this, id] {
+                unreadable_.insert(id);
+                chosen_[id] = 0;
+                refresh();
+            });
             linesBox_->addWidget(row);
             row->show();
             // Its own layout active now, so that the row lays its buttons out the moment the
@@ -356,7 +361,7 @@ void ReturnDialog::typed(std::size_t i, const QString& text) {
     const QString& id = lines_[i].id;
     typingEnded_.remove(id);
     const std::optional<int64_t> q = typedQty(text);
-    if (q && *q >= 0 && *q <= std::max<int64_t>(available(i), 0)) {
+    if (q && *q >= 0 && *q <= wholeUnitsOf(available(i)) && *q % kWholeUnit == 0) {
         chosen_[id] = *q;
         unreadable_.remove(id);
     } else {
@@ -379,9 +384,11 @@ void ReturnDialog::typingEnded(std::size_t i) {
 std::optional<QString> ReturnDialog::lineRefusal(std::size_t i) const {
     if (i >= rows_.size() || i >= lines_.size() || !unreadable_.contains(lines_[i].id)) return std::nullopt;
     const QString text = rows_[i].qty->text();
-    if (aboveLeft(i))
-        return texts::returnQtyAboveLeft(currentL(), lines_[i].label, formatQty(std::max<int64_t>(available(i), 0)));
+    if (const std::optional<QString> scan = scanError(rows_[i].qty, FieldMeasure::Quantity)) return scan;
+    if (aboveLeft(i)) return texts::returnQtyAboveLeft(currentL(), lines_[i].label, formatQty(wholeUnitsOf(available(i))));
     if (const std::optional<QString> sign = negativeError(text, FieldMeasure::Quantity)) return sign;
+    if (const std::optional<int64_t> q = typedQty(text); q && *q % kWholeUnit != 0)
+        return texts::returnQtyWholeUnits(currentL(), lines_[i].label);
     return unreadableError(text, FieldMeasure::Quantity, typingEnded_.contains(lines_[i].id));
 }
 
@@ -405,7 +412,7 @@ bool ReturnDialog::aboveLeft(std::size_t i) const {
     if (i >= rows_.size()) return false;
     const QString text = rows_[i].qty->text();
     const std::optional<int64_t> q = typedQty(text);
-    return (q && *q > std::max<int64_t>(available(i), 0)) || qtyBeyondBound(text);
+    return (q && *q > wholeUnitsOf(available(i))) || qtyBeyondBound(text);
 }
 
 int64_t ReturnDialog::available(std::size_t line) const {
@@ -430,16 +437,17 @@ void ReturnDialog::refresh() {
         const LineRow& row = rows_[i];
         const int64_t chosen = chosen_.value(line.id, 0);
         const int64_t left = std::max<int64_t>(available(i), 0);
+        const int64_t whole = wholeUnitsOf(left);
         pieces += chosen;
         const bool unreadable = unreadable_.contains(line.id);
         // The field is rewritten only when it does not already say the chosen quantity, so that
         // typing "0," on the way to "0,750" is left alone.
         if (!unreadable && typedQty(row.qty->text()) != std::optional<int64_t>(chosen))
             row.qty->setText(formatQty(chosen));
-        row.qty->setEnabled(!busy_ && left > 0);
+        row.qty->setEnabled(!busy_ && whole > 0);
         row.left->setText(QStringLiteral("/ ") + formatQty(left));
         row.minus->setEnabled(!busy_ && chosen > 0);
-        row.plus->setEnabled(!busy_ && chosen < left);
+        row.plus->setEnabled(!busy_ && chosen < whole);
     }
     // A quantity that cannot come back greys Confirm out with its reason.
     showQtyRefusal();

@@ -12,6 +12,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
@@ -70,11 +71,13 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
     // under it and the dialog stays open. Blank keeps the line's quantity; 0 takes the line away.
     auto* qty = new QuantityField(l(texts::quantity), dialog);
     qty->setObjectName(QStringLiteral("lineQtyField"));
+    qty->setBound(fieldBounds::lineQuantity);
     qty->edit()->setObjectName(QStringLiteral("lineQty"));
     qty->setText(formatQty(line.qty));
     layout->addWidget(qty);
     auto* price = new MoneyField(l(texts::unitPrice), dialog);
     price->setObjectName(QStringLiteral("linePrice"));
+    price->setBound(fieldBounds::unitPrice);
     price->setText(formatMoney(line.unitPrice, false));
     layout->addWidget(price);
     // A code scanned into the quantity (6 130 000 000 017 pieces) makes a line the store could not

@@ -18,15 +18,14 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/click_write.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/empty_state.h"
-#include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
-#include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "l10n/stored_value_texts.h"
 #include "l10n/till_texts.h"
@@ -218,10 +217,7 @@ void CartPanel::placeCalculator() {
         pad_ = new CalculatorPad(
             [self] {
                 if (!self) return;
-                QFuture<void> saved = self->scope_->db().setSetting(QStringLiteral("pos_calc_hidden"), QStringLiteral("1"));
-                continueOn(self.data(), std::move(saved)).onFailed([self] {
-                    failureToast(self, std::current_exception(), "hiding the calculator");
-                });
+                writeSetting(self, self->scope_, QStringLiteral("pos_calc_hidden"), QStringLiteral("1"));
             },
             this);
         pad_->setObjectName(QStringLiteral("cartCalculator"));

@@ -4,11 +4,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_field.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
+#include "l10n/failure_texts.h"
 #include "l10n/till_texts.h"
 
 namespace vantrel {
@@ -18,6 +21,11 @@ DiscountField::DiscountField(std::function<int64_t()> base, bool autofocus, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     field_ = new MoneyField(currentL()(texts::discount), this);
     field_->setObjectName(QStringLiteral("discountField"));
+    // A discount comes off what it applies to, never more: said under the field, the dialog open.
+    field_->setValidator([base](std::optional<int64_t> amount) -> std::optional<QString> {
+        if (amount && *amount > std::max<int64_t>(base ? base() : 0, 0)) return currentL()(texts::refusedDiscountTooLarge);
+        return std::nullopt;
+    });
     field_->setSelectAllOnFocus(false);
     field_->setAutoFocus(autofocus);
     layout->addWidget(field_);

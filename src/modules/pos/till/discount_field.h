@@ -1,6 +1,7 @@
 #pragma once
 // A discount amount with percentage chips (5, 10, 15, 20 %) under it. A chip writes
-// round(percentage × base() / 100) into the field; the amount is checked when the dialog saves.
+// round(percentage × base() / 100) into the field; the amount is checked when the dialog saves:
+// one above base() is refused under the field, "The discount is larger than the amount.".
 
 #include <QWidget>
 

@@ -75,7 +75,9 @@ void HeldBar::rebuild() {
             });
         });
         connect(remove, &QToolButton::clicked, this, [this, self, sale] {
-            continueOn(this, confirmDialog(this, currentL()(texts::deleteThisItem))).then([this, self, sale](bool yes) {
+            // The held cart is the cashier's typing: a scan's Enter at the till keeps it.
+            const QString ask = currentL()(texts::deleteThisItem);
+            continueOn(this, confirmDialog(this, ask, EnterAnswers::cancel)).then([this, self, sale](bool yes) {
                 if (!yes || !self) return;
                 continueOn(this, held_.dropHeld(sale)).onFailed([self] {
                     failureToast(self, std::current_exception(), "deleting a held sale");

@@ -23,6 +23,8 @@
 #include "app/shortcuts/shortcuts_editor.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/click_write.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/elided_text.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
@@ -314,11 +316,9 @@ void PosScreen::applySettings() {
         a->setData(e.key);
         group->addAction(a);
         const QString key = e.key;
-        connect(a, &QAction::triggered, this, [this, key] {
-            continueOn(this, scope_->db().setSetting(QStringLiteral("pos_tile_style"), key)).onFailed([this] {
-                failureToast(this, std::current_exception(), "choosing the tile style");
-            });
-        });
+        // The menu ticks the style the store holds again when it cannot take the choice.
+        connect(a, &QAction::triggered, this,
+                [this, key] { writeSetting(this, scope_, QStringLiteral("pos_tile_style"), key, [this] { applySettings(); }); });
     }
     const bool calcOn = s.value(QStringLiteral("pos_calculator")) != QLatin1String("0") &&
                         s.value(QStringLiteral("pos_calc_hidden")) != QLatin1String("1");
@@ -333,8 +333,7 @@ void PosScreen::toggleCalculator() {
     if (allowed && window()->width() >= kWideBody && window()->height() >= 720) {
         const bool hidden = s.value(QStringLiteral("pos_calc_hidden")) == QLatin1String("1");
         const QString next = hidden ? QStringLiteral("0") : QStringLiteral("1");
-        continueOn(this, scope_->db().setSetting(QStringLiteral("pos_calc_hidden"), next))
-            .onFailed([this] { failureToast(this, std::current_exception(), "showing the calculator"); });
+        writeSetting(this, scope_, QStringLiteral("pos_calc_hidden"), next);
     } else {
         showCalculator(this);
     }
@@ -586,6 +585,7 @@ void PosScreen::sellVoucher() {
     layout->addWidget(plainLabel(l(texts::sellGiftVoucher), TextStyle::Title, dialog));
     auto* amount = new MoneyField(l(texts::amount), dialog);
     amount->setObjectName(QStringLiteral("voucherAmount"));
+    amount->setBound(fieldBounds::giftVoucher);
     amount->setAutoFocus(true);
     layout->addWidget(amount);
     QPushButton* confirm = addDialogButtons(dialog, layout, texts::confirm);

@@ -1,5 +1,5 @@
-// A cart line's quantity typed in its editor: a code scanned into the field by mistake makes a
-// line the store could not keep, and is refused before the line changes.
+// A cart line's quantity typed in its editor: a code scanned into the field by mistake, or typed
+// beyond what a line holds, is refused before the line changes.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +16,7 @@
 #include "modules/pos/till/till_fixture.h"
 #include "modules/pos/till/till_product_model.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -32,10 +33,11 @@ protected:
         QWidget* editor = QApplication::activeModalWidget();
         return editor ? editor->findChild<QLineEdit*>(QStringLiteral("lineQty")) : nullptr;
     }
-    void typeQuantity(QLineEdit* field, const QString& text) {
+    // Typed by a person, key by key, then Enter; or read by a scanner.
+    void typeQuantity(QLineEdit* field, const QString& text, bool scanned = false) {
         field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
+        if (scanned) typeAsScanner(field, text);
+        else typeAsPerson(field, text);
     }
     QString shownQuantity() {
         auto* qty = till->cartPanel()->findChild<QLabel*>(QStringLiteral("cartLineQty"));
@@ -61,16 +63,19 @@ TEST_F(CartLineQuantity, AQuantityTheLineCannotTakeIsSaidInTheOpenEditor) {
     ASSERT_NE(quantity, nullptr);
     const struct Case {
         const char* typed;
+        bool scanned;
         const char* error;
     } cases[] = {
-        {"6130000000017", "Quantity too large"},
-        {"100000000000000", "Value too large for \u201CQuantity\u201D"},
-        {",", "Enter a valid number"},
-        {"-2", "The quantity cannot be negative."},  // once read as 2, its minus dropped
+        {"6130000000017", true, "This looks like a scanned barcode, not a quantity. Type the quantity."},
+        // By hand: beyond what one line of a sale holds.
+        {"6130000000017", false, "Value too large for \u201CQuantity\u201D: at most"},
+        {"100000000000000", false, "Value too large for \u201CQuantity\u201D"},
+        {",", false, "Enter a valid number"},
+        {"-2", false, "The quantity cannot be negative."},  // once read as 2, its minus dropped
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        typeQuantity(field, QString::fromUtf8(c.typed));
+        SCOPED_TRACE(std::string(c.typed) + (c.scanned ? " scanned" : " typed"));
+        typeQuantity(field, QString::fromUtf8(c.typed), c.scanned);
         QTest::qWait(50);
         ASSERT_EQ(QApplication::activeModalWidget(), editor);
         EXPECT_TRUE(quantity->errorText().startsWith(QString::fromUtf8(c.error))) << quantity->errorText().toStdString();

@@ -18,6 +18,7 @@
 #include "modules/pos/till/till_fixture.h"
 #include "modules/pos/till/till_product_model.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -261,6 +262,31 @@ TEST_F(TillTest, HoldsAreNumberedAndKeptByteExact) {
     EXPECT_TRUE(bar->chips()[1]->text().startsWith("Customer 3 · "));
 }
 
+// Fault: "Delete this item?" over a held sale took Enter as Confirm, so the next scan at the till
+// (its code and Enter) deleted the held customer's cart. Enter there now keeps it, whether the code
+// comes at once (a scanner) or key by key; only a click on Confirm deletes.
+TEST_F(TillTest, AScanWhileDeletingAHeldSaleIsAskedKeepsIt) {
+    const db::Product cola = product("Cola", 15000);
+    openTill();
+    CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
+    HeldBar* bar = till->cartPanel()->heldBar();
+    cart.add(cola, 2000);
+    till->holdCart();
+    ASSERT_TRUE(waitUntil([&] { return bar->chips().size() == 1; }));
+    const QString held = sqlite("SELECT value FROM settings WHERE key = 'held_sales'");
+    for (const bool scanner : {false, true}) {
+        SCOPED_TRACE(scanner ? "scanned" : "key by key");
+        bar->deleteMarks()[0]->click();
+        QWidget* ask = waitForQuestion(QStringLiteral("confirmDialog"));
+        ASSERT_TRUE(ask && scanInto(ask, QStringLiteral("6130000000024"), scanner));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        drain(*db);
+        QTest::qWait(100);
+        EXPECT_EQ(bar->chips().size(), 1);
+        EXPECT_EQ(sqlite("SELECT value FROM settings WHERE key = 'held_sales'"), held);
+    }
+}
+
 // A bad element hides only itself, and the next write keeps the unreadable value aside.
 TEST_F(TillTest, AnUnreadableHeldSaleIsKeptAsideBeforeItIsReplaced) {
     const db::Product cola = product("Cola", 15000);
@@ -360,10 +386,17 @@ TEST_F(TillTest, ADiscountAboveTheAmountSaysSo) {
     till->cartPanel()->discountButton()->click();
     ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
     QWidget* d = QApplication::activeModalWidget();
-    d->findChild<MoneyField*>("discountField")->setText("11");
+    auto* field = d->findChild<MoneyField*>("discountField");
+    field->setText("11");
     d->findChild<QPushButton*>("dialogOk")->click();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "The discount is larger than the amount."; }));
+    // Said under the field, the dialog left open to put it right.
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), d);
+    EXPECT_EQ(field->errorText(), "The discount is larger than the amount.");
     EXPECT_EQ(PosCart::of(scope.get()).cartDiscount().value(), 0);
+    field->setText("10");
+    d->findChild<QPushButton*>("dialogOk")->click();
+    ASSERT_TRUE(waitUntil([&] { return PosCart::of(scope.get()).cartDiscount().value() == 1000; }));
 }
 
 TEST_F(TillTest, AGiftVoucherIsSoldOnlyForAnAmountAboveZero) {

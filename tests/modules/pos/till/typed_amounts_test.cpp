@@ -5,20 +5,35 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "app/widgets/money_field.h"
+#include "app/widgets/toast.h"
 #include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/till_fixture.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
 
-using TillTypedAmounts = TillTest;
+class TillTypedAmounts : public TillTest {
+protected:
+    // The cart's one line (quantity, price, discount), the sale's discount and the vouchers sold.
+    QString cartNow() {
+        const CartLine& l = lines().front();
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(l.qty)
+            .arg(l.unitPrice)
+            .arg(l.discount)
+            .arg(PosCart::of(scope.get()).cartDiscount().value())
+            .arg(sqlite(QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(SUM(amount), 0) FROM vouchers")));
+    }
+};
 
 // Every field read as its dialog is accepted (editCartLine, editSaleDiscount, sellVoucher): "1-2"
 // is no number, "99999999999999999999" is past what the store keeps and "-5" is below 0 in fields
@@ -32,17 +47,8 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
     CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
     cart.add(cola);
     ASSERT_EQ(lines().size(), 1u);
-    const auto cartNow = [&] {
-        const CartLine& l = lines().front();
-        return QStringLiteral("%1|%2|%3|%4|%5")
-            .arg(l.qty)
-            .arg(l.unitPrice)
-            .arg(l.discount)
-            .arg(PosCart::of(scope.get()).cartDiscount().value())
-            .arg(sqlite(QStringLiteral("SELECT COUNT(*) FROM vouchers")));
-    };
     const QString before = cartNow();
-    ASSERT_EQ(before, "1000|15000|0|0|0");
+    ASSERT_EQ(before, "1000|15000|0|0|0:0");
 
     struct Case {
         const char* dialog;
@@ -50,6 +56,7 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
         const char* field;  // the MoneyField's object name
         const char* ok;     // the confirming button's
         const char* label;
+        const char* bound;  // the most the field takes, as its words say it
         bool quantity = false;
         bool confirmOffUnlessAnAmount = false;
     };
@@ -57,12 +64,13 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
         QTest::mouseClick(till->cartPanel()->findChild<QPushButton*>(QStringLiteral("cartLineName")), Qt::LeftButton);
     };
     const Case cases[] = {
-        {"lineEditor", lineEditor, "lineQtyField", "dialogOk", "Quantity", true},
-        {"lineEditor", lineEditor, "linePrice", "dialogOk", "Unit price"},
-        {"lineEditor", lineEditor, "discountField", "dialogOk", "Discount"},
+        {"lineEditor", lineEditor, "lineQtyField", "dialogOk", "Quantity", "100 000", true},
+        {"lineEditor", lineEditor, "linePrice", "dialogOk", "Unit price", "100 000 000 DA"},
+        {"lineEditor", lineEditor, "discountField", "dialogOk", "Discount", "99 999 999 999 999,99 DA"},
         {"saleDiscountDialog", [&] { till->cartPanel()->discountButton()->click(); }, "discountField", "dialogOk",
-         "Discount"},
-        {"giftVoucherDialog", [&] { till->sellVoucher(); }, "voucherAmount", "voucherConfirm", "Amount", false, true},
+         "Discount", "99 999 999 999 999,99 DA"},
+        {"giftVoucherDialog", [&] { till->sellVoucher(); }, "voucherAmount", "voucherConfirm", "Amount",
+         "1 000 000 DA", false, true},
     };
     const struct Typed {
         const char* text;
@@ -72,8 +80,7 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
         {"99999999999999999999",
          [](const Case& c) {
              return QStringLiteral("Value too large for “%1”: at most %2.")
-                 .arg(QString::fromLatin1(c.label),
-                      c.quantity ? QStringLiteral("9 999 999 999 999,999") : QStringLiteral("99 999 999 999 999,99 DA"));
+                 .arg(QString::fromLatin1(c.label), QString::fromLatin1(c.bound));
          }},
         {"-5",
          [](const Case& c) {
@@ -104,7 +111,8 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
             }
             for (const bool enter : {false, true}) {
                 SCOPED_TRACE(enter ? "Enter in the field" : "Save");
-                if (enter) QTest::keyClick(field->edit(), Qt::Key_Return);
+                // A person's Enter, after a pause: at once, it would end a scanner's burst.
+                if (enter) QTest::qWait(kPersonsPauseMs), QTest::keyClick(field->edit(), Qt::Key_Return);
                 else QTest::mouseClick(ok, Qt::LeftButton);
                 QTest::qWait(50);
                 ASSERT_EQ(QApplication::activeModalWidget(), d);
@@ -131,6 +139,75 @@ TEST_F(TillTypedAmounts, ATextTheTillCannotReadOrKeepIsSaidAndChangesNothing) {
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     EXPECT_EQ(cartNow(), before);
+}
+
+// Fault: a code scanned into the line's quantity was refused only because the line then
+// overflowed what the store keeps, and a scan into the price, a discount or a gift voucher's amount
+// was read as the amount (or refused only for passing the total). Each now says the text looks
+// like a barcode, the dialog stays open and nothing changes; the value typed by hand is taken.
+TEST_F(TillTypedAmounts, AScanIntoATillDialogIsRefusedAndAPersonsValueIsTaken) {
+    const db::Product cola = product(QStringLiteral("Cola"), 15000);
+    signInAs(QStringLiteral("owner"));
+    openTill();
+    PosCart::of(scope.get()).cartNotifier().add(cola);
+    const auto lineEditor = [&] {
+        QTest::mouseClick(till->cartPanel()->findChild<QPushButton*>(QStringLiteral("cartLineName")), Qt::LeftButton);
+    };
+    const struct Door {
+        const char* dialog;
+        std::function<void()> open;
+        const char* field;
+        bool quantity;
+        const char* typed;  // by hand, then Enter
+        const char* after;  // the cart and the vouchers then
+    } doors[] = {
+        {"lineEditor", lineEditor, "lineQtyField", true, "3", "3000|15000|0|0|0:0"},
+        {"lineEditor", lineEditor, "linePrice", false, "140", "3000|14000|0|0|0:0"},
+        {"lineEditor", lineEditor, "discountField", false, "20", "3000|14000|2000|0|0:0"},
+        {"saleDiscountDialog", [&] { till->cartPanel()->discountButton()->click(); }, "discountField", false, "10",
+         "3000|14000|2000|1000|0:0"},
+        {"giftVoucherDialog", [&] { till->sellVoucher(); }, "voucherAmount", false, "2000",
+         "3000|14000|2000|1000|1:200000"},
+    };
+    for (const Door& door : doors) {
+        SCOPED_TRACE(std::string(door.dialog) + " " + door.field);
+        const QString before = cartNow();
+        door.open();
+        ASSERT_TRUE(waitUntil([&] {
+            return QApplication::activeModalWidget() && QApplication::activeModalWidget()->objectName() == door.dialog;
+        }));
+        QPointer<QWidget> d = QApplication::activeModalWidget();
+        auto* field = d->findChild<MoneyField*>(QString::fromLatin1(door.field));
+        ASSERT_NE(field, nullptr);
+        field->edit()->setFocus();
+        for (const char* code : {"20000417", "6130000000024"}) {
+            SCOPED_TRACE(code);
+            field->edit()->selectAll();
+            typeAsScanner(field->edit(), QString::fromLatin1(code));
+            QTest::qWait(50);
+            ASSERT_EQ(QApplication::activeModalWidget(), d.data());
+            EXPECT_EQ(field->errorText(), door.quantity
+                                              ? "This looks like a scanned barcode, not a quantity. Type the quantity."
+                                              : "This looks like a scanned barcode, not an amount. Type the amount.");
+            for (QPushButton* ok : d->findChildren<QPushButton*>())
+                if (ok->objectName() == "dialogOk" || ok->objectName() == "voucherConfirm")
+                    QTest::mouseClick(ok, Qt::LeftButton);
+            QTest::qWait(50);
+            ASSERT_EQ(QApplication::activeModalWidget(), d.data());
+            EXPECT_EQ(cartNow(), before);
+        }
+        field->edit()->selectAll();
+        typeAsPerson(field->edit(), QString::fromLatin1(door.typed));
+        ASSERT_TRUE(waitUntil([&] { return d.isNull() || !d->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return cartNow() == QLatin1String(door.after); })) << cartNow().toStdString();
+        if (Toast* t = Toast::current()) t->dismiss();
+    }
+    // With no dialog open, a scan at the till still adds its product.
+    productWithBarcode(QStringLiteral("Perceuse"), 60000, QStringLiteral("6130000000017"));
+    openTill();
+    scanOnTile(QStringLiteral("6130000000017"));
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 2; }));
+    EXPECT_EQ(lines().back().product.name, "Perceuse");
 }
 
 }  // namespace

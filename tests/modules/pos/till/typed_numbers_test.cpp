@@ -25,6 +25,7 @@
 #include "modules/documents/document_view.h"
 #include "modules/pos/till/till_fixture.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 namespace vantrel::test {
 namespace {
@@ -286,6 +287,53 @@ TEST_F(TypedNumbers, AReturnOfOneOfTwoIsRecordedOnlyOnceItsQuantityIsOne) {
               "1 48000");
     EXPECT_EQ(sqlite(QStringLiteral("SELECT method || ' ' || amount FROM payments WHERE direction = 'out'")), "cash 48000");
     EXPECT_EQ(await(scope->shopService().stockOf(soap.id)), 100000 - 2000 + 1000);
+}
+
+// Fault: a code scanned into a return's quantity, "Amount received" or "Counted cash" was read as
+// the number (or refused only for being more than is left). At each door the scan now says it
+// looks like a barcode, the button that records stays off and the store stays as it was; typed
+// by hand, key by key, the number is recorded.
+TEST_F(TypedNumbers, AScanIsRefusedAtEveryDoorAndAPersonsNumberIsRecorded) {
+    const struct ByHand {
+        const char* door;
+        const char* typed;
+    } byHand[] = {{"return from the till's button", "1"},
+                  {"return from the sale's view", "1"},
+                  {"amount received", "500"},
+                  {"counted cash", "5000"}};
+    const std::vector<Door> doors = everyDoor();
+    ASSERT_EQ(doors.size(), std::size(byHand));
+    for (std::size_t i = 0; i < doors.size(); ++i) {
+        const Door& door = doors[i];
+        SCOPED_TRACE(door.name);
+        ASSERT_STREQ(door.name, byHand[i].door);
+        const TypedField f = (this->*door.open)();
+        ASSERT_NE(f.edit, nullptr);
+        const QString before = store();
+        f.edit->setFocus();
+        f.edit->selectAll();
+        typeAsScanner(f.edit, QStringLiteral("6130000000024"));
+        QApplication::processEvents();
+        EXPECT_EQ(f.said(), f.quantity ? "This looks like a scanned barcode, not a quantity. Type the quantity."
+                                       : "This looks like a scanned barcode, not an amount. Type the amount.");
+        EXPECT_EQ(f.edit->text(), "6130000000024");
+        EXPECT_FALSE(f.record->isEnabled());
+        const QPointer<QLineEdit> edit(f.edit);
+        QTest::mouseClick(f.record, Qt::LeftButton);
+        drain(*db);
+        EXPECT_EQ(store(), before);
+        ASSERT_TRUE(edit && edit->isVisible()) << "the dialog closed";
+        // By hand: recorded.
+        f.edit->selectAll();
+        typeAsPerson(f.edit, QString::fromLatin1(byHand[i].typed));
+        QApplication::processEvents();
+        if (edit && edit->isVisible() && f.record->isEnabled()) QTest::mouseClick(f.record, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return store() != before; })) << store().toStdString();
+        closeEverything();
+    }
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) || ' ' || SUM(total) FROM documents WHERE kind = 'credit_note'")),
+              "2 96000");
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT counted_cash FROM cash_sessions WHERE closed_at IS NOT NULL")), "500000");
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "figure_checks.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "core/money/money_text.h"
+#include "support/shown_text.h"
+
+namespace vantrel::test {
+
+namespace {
+
+const QChar kFigureEllipsis(0x2026);
+
+// `text` without the marks that only set its direction (isolates, LRM, RLM).
+QString withoutDirectionMarks(QString text) {
+    for (char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069', u'\u200E', u'\u200F', u'\u061C'}) text.remove(QChar(mark));
+    return text;
+}
+
+QString figureName(const QWidget* w, const QString& text) {
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) name += QLatin1Char('#') + w->objectName();
+    return name + QStringLiteral(" \"") + text + QLatin1Char('"');
+}
+
+// What is wrong with `shown` for a figure that should read `figure`.
+QString figureCut(const QString& figure, const QString& shown) {
+    if (figure.contains(kFigureEllipsis)) return QStringLiteral("elided: its digits are replaced by an ellipsis");
+    if (shown.isEmpty()) return QStringLiteral("cut: drawn past the part of it shown");
+    if (figure.endsWith(shown)) return QStringLiteral("cut at its start: reads \"%1\"").arg(shown);
+    if (figure.startsWith(shown)) return QStringLiteral("cut at its end: reads \"%1\"").arg(shown);
+    return QStringLiteral("cut: reads \"%1\"").arg(shown);
+}
+
+// Inside a list scrolled up or down, a row out of view is not read now.
+bool scrolledOutOfView(const QRect& part) { return part.bottom() < part.top(); }
+
+void checkFigureLabel(QLabel* label, std::vector<LayoutFinding>& out) {
+    const QString figure = withoutDirectionMarks(label->text());
+    if (!isFigure(figure)) return;
+    const QRect part = shownPartOf(label);
+    if (scrolledOutOfView(part)) return;
+    if (figure.contains(kFigureEllipsis)) {
+        out.push_back({figureName(label, figure), figureCut(figure, QString())});
+        return;
+    }
+    const QStringList lines = withoutDirectionMarks(shownText(label)).split(QLatin1Char('\n'));
+    if (lines.contains(figure)) return;
+    QString read;
+    for (const QString& line : lines)
+        if (line.size() > read.size()) read = line;
+    out.push_back({figureName(label, figure), figureCut(figure, read)});
+}
+
+// A run of pieces a list paints on one baseline, close together: one text of a row.
+struct FigureRun {
+    qreal left = 0;
+    qreal right = 0;
+    qreal baseline = 0;
+    QString text;
+};
+
+std::vector<FigureRun> figureRuns(std::vector<PaintedText> pieces) {
+    // Pieces nearer than this belong to one text (a figure drawn a digit at a time, its symbol).
+    constexpr qreal kJoin = 6;
+    std::stable_sort(pieces.begin(), pieces.end(), [](const PaintedText& a, const PaintedText& b) {
+        return qAbs(a.at.y() - b.at.y()) >= 0.5 ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    std::vector<FigureRun> runs;
+    for (const PaintedText& p : pieces) {
+        if (!runs.empty() && qAbs(runs.back().baseline - p.at.y()) < 0.5 && p.at.x() - runs.back().right <= kJoin) {
+            runs.back().right = std::max(runs.back().right, p.at.x() + p.width);
+            runs.back().text += p.text;
+            continue;
+        }
+        runs.push_back({p.at.x(), p.at.x() + p.width, p.at.y(), p.text});
+    }
+    return runs;
+}
+
+// The figures `painter` (a list's viewport, a chart) paints itself, each inside the part of it shown.
+void checkPaintedFigures(QWidget* painter, QWidget* named, std::vector<LayoutFinding>& out) {
+    const QRect part = shownPartOf(painter);
+    if (scrolledOutOfView(part) || part.right() < part.left()) return;
+    PaintedTextDevice device(painter->size());
+    // Its own painting only: the widgets inside it are read on their own.
+    painter->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (const FigureRun& run : figureRuns(device.pieces())) {
+        const QString figure = withoutDirectionMarks(run.text).trimmed();
+        if (!isFigure(figure) || run.baseline < part.top() || run.baseline > part.bottom() + 1) continue;
+        if (figure.contains(kFigureEllipsis)) {
+            out.push_back({figureName(named, figure), figureCut(figure, QString())});
+        } else if (run.left < part.left() - 0.5 || run.right > part.right() + 1.5) {
+            out.push_back({figureName(named, figure),
+                           QStringLiteral("cut at its %1: painted from %2 to %3 px, %4 to %5 shows")
+                               .arg(run.left < part.left() - 0.5 ? QStringLiteral("start") : QStringLiteral("end"))
+                               .arg(qRound(run.left)).arg(qRound(run.right)).arg(part.left()).arg(part.right() + 1)});
+        }
+    }
+}
+
+// A widget of the program's own that paints texts itself (a chart, a badge), not as a label.
+bool paintsItsOwnTexts(const QWidget* w) {
+    return QByteArray(w->metaObject()->className()).startsWith("vantrel::") && qobject_cast<const QLabel*>(w) == nullptr &&
+           qobject_cast<const QAbstractScrollArea*>(w) == nullptr;
+}
+
+}  // namespace
+
+bool isFigure(const QString& text) {
+    QString t = withoutDirectionMarks(text);
+    const QString symbol = currencySymbol();
+    if (!symbol.isEmpty()) t.remove(symbol);
+    static const QRegularExpression blanks(QStringLiteral("[ \\x{00A0}\\x{202F}\\x{2009}]"));
+    t.remove(blanks);
+    // Digits with their decimal mark and sign, possibly ending (or starting) in an ellipsis.
+    static const QRegularExpression figure(QStringLiteral("^(?:[-\\x{2212}+]?\\d[\\d.,]*\\x{2026}?|\\x{2026}[\\d.,]*\\d)$"));
+    return figure.match(t).hasMatch();
+}
+
+std::vector<LayoutFinding> auditFigures(QWidget* window) {
+    std::vector<LayoutFinding> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window || w->width() <= 0 || w->height() <= 0) continue;
+        // A drop-down's list, a spin box's field: read as fields, not as figures shown.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) checkFigureLabel(label, out);
+        else if (auto* view = qobject_cast<QAbstractItemView*>(w)) checkPaintedFigures(view->viewport(), view, out);
+        else if (paintsItsOwnTexts(w)) checkPaintedFigures(w, w, out);
+    }
+    return out;
+}
+
+}  // namespace vantrel::test
