@@ -20,7 +20,9 @@
 // left to return of one sale that had a credit note; its time should not grow with the store's
 // credit notes. BM_QuestionOfAStaplesReturn: a staple's sale that hundreds of old credit notes may
 // belong to, returned whole: the question read and shown. BM_NoneOfThemWasMadeForThisSale: that
-// sale cancelled, every one of them answered as made for another sale. BM_NoticesOfReturns: what the notices read
+// sale cancelled, every one of them answered as made for another sale. BM_OpenSchema16Store: the
+// same shop as a PC of schema 16 left it after tying those credit notes on its own, opened by this
+// program (its step to 17 looks at those ties again). BM_NoticesOfReturns: what the notices read
 // after every sale. The template files are made once, outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -272,6 +274,52 @@ void BM_NoneOfThemWasMadeForThisSale(benchmark::State& state) {
     state.counters["answered"] = benchmark::Counter(answered, benchmark::Counter::kAvgIterations);
 }
 
+// The schema-16 shop: the schema-14 store once upgraded, its staple's sale cancelled with every old
+// credit note that may be its own answered as made for another sale, and each of those then tied,
+// as a PC of 16 that took such rows tied it, on its own and unstamped, to a sale the answers left;
+// its version set back to 16 (17 adds no table nor column, only that look again). Made once.
+const QString& schema16Template() {
+    static const QString name = [] {
+        const QString made = QStringLiteral("schema16-template");
+        bench::copyOldStore(bench::schema14Template(), made);
+        db::AppDatabase store(made, bench::oldStoreDir());
+        const db::Document sale = guardedSale(store);
+        CreditNoteAnswers answers;
+        for (const QString& id : store.run([sale](db::Session& s) { return creditNotesGuardingIn(s, sale.id); }).result())
+            answers.insert(id, CreditNoteAnswer::madeForAnotherSale);
+        DocumentService docs(store, QStringLiteral("pc-a"));
+        store.transaction([docs, sale, answers](db::Session& s) mutable {
+                 docs.cancelIn(s, sale.id, std::nullopt, answers, std::nullopt);
+                 s.execute(QStringLiteral(
+                               "UPDATE documents SET sale_id = (SELECT json_extract(j.value, '$.sales[0]') FROM "
+                               "json_each((SELECT value FROM settings WHERE key = ?)) j WHERE json_extract(j.value, "
+                               "'$.id') = documents.id), updated_at = created_at WHERE id IN (SELECT entity_id FROM "
+                               "audit_log WHERE action = 'credit_note_not_for_sale')"),
+                           {QString::fromLatin1(db::undecidedCreditNotesKey)});
+                 s.execute(QStringLiteral("PRAGMA user_version = 16"));
+             })
+            .waitForFinished();
+        store.close().waitForFinished();
+        return bench::oldStoreDir() + QLatin1Char('/') + made + QStringLiteral(".sqlite");
+    }();
+    return name;
+}
+
+// That store opened by this program: the step from 16 to 17 looks again at the ties it made after
+// the answers. Counted: the credit notes tied then, and those listed for the owner after.
+void BM_OpenSchema16Store(benchmark::State& state) {
+    double cpu = 0, listed = 0, linked = 0;
+    for (auto _ : state) {
+        bench::copyOldStore(schema16Template(), QStringLiteral("opened16"));
+        const Opened opened = openTimed(state, QStringLiteral("opened16"), cpu);
+        linked += static_cast<double>(opened.linked);
+        listed += static_cast<double>(opened.listed);
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["linked"] = benchmark::Counter(linked, benchmark::Counter::kAvgIterations);
+    state.counters["listed"] = benchmark::Counter(listed, benchmark::Counter::kAvgIterations);
+}
+
 // What the notices read in full, on the schema-14 store once upgraded: the returns of the last 30
 // days, and the credit notes listed for the owner with the sales that can still hold each. They read
 // so after a write that can change those credit notes (a return, a cancel, a link, an answer, rows
@@ -351,6 +399,7 @@ BENCHMARK(BM_GuardOfOneSale)
 BENCHMARK(BM_QuestionOfAStaplesReturn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_NoneOfThemWasMadeForThisSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenSchema16Store)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_NoticesOfReturns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaleWithNotices)
     ->Arg(0)
