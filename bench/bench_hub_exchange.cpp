@@ -9,7 +9,7 @@
 #include "bench_support.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
-#include "core/services/shop_sync_steps.h"
+#include "core/services/shop_steps.h"
 #include "core/sync/sync_service.h"
 
 #include <QJsonArray>
@@ -102,7 +102,7 @@ BENCHMARK(BM_HubExchangeOfAClientHoldingItsLetter)
 
 int main(int argc, char** argv) {
     return bench::benchMain(argc, argv, [] {
-        registerShopSyncSteps();  // the main PC gives letters, as in the program
+        registerShopSteps();  // the main PC gives letters, as in the program
         store();
     });
 }

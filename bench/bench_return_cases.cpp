@@ -6,15 +6,28 @@
 //
 // BM_NoticesReadOfReturnCases: what the notices read after every sale (the returns of the last 30
 // days and every credit note to link, with the sales that can still hold it), on the store's
-// worker. BM_OpenTheList: from the click on the notice's "See the list" to the list's first paint:
-// the goods of the 5 000 credit notes read, the model filled, the first rows laid out and painted.
-// BM_ListToItsLastRow: Ctrl+End in the open list until its last row is painted; BM_MeasureEveryRow:
-// the part of it that lays every row out (its height at the list's width). BM_SearchKeystroke:
-// a customer's name typed into the search until the rows left are painted. BM_CheckTheData: "Check
-// the data" read from the store, its cases filled into their list and painted.
+// worker. BM_SeeTheList: from the click on the notice's "See the list" to its rows painted: the
+// notices' sheet closing, the list's window made and shown, the goods of the 5 000 credit notes
+// read on the worker, the model filled, the first rows laid out and painted. BM_SeeTheListInTheProgram
+// and BM_CheckTheDataInTheProgram: the same clicks in the whole program (its main window, the owner
+// signed in, the bell's sheet of notices, the settings' "Check the data"), as a user makes them. BM_ListToItsLastRow:
+// Ctrl+End in the open list until its last row is painted; BM_MeasureEveryRow: the part of it that
+// lays every row out (its height at the list's width). BM_SearchKeystroke: a customer's name typed
+// into the search until the rows left are painted. BM_CheckTheData: from the click on "Check the
+// data" to the rows of its cases painted: its window made with the cases the notices know, their goods
+// read on the worker, the rows painted (whole_check_ms: from the click until the whole check, read on
+// the worker after them, filled the report).
+//
+// The owner's buttons, on the same shop with 5 000 other credit notes listed in its place, each held
+// by one invoice of its own customer and one walk-in sale (a price of its own): what each costs the
+// store's worker, in one transaction undone after each run (so that every run finds the same list).
+// BM_TieEachToItsOwnCustomersSale: the 5 000 tied at once; BM_LinkOneInAListOf5000: one "Link to …".
 #include <QApplication>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
@@ -23,15 +36,26 @@
 #include "app/assist/return_case_list.h"
 #include "app/assist/return_case_model.h"
 #include "app/assist/return_cases_dialog.h"
+#include "app/assist/notices_sheet.h"
 #include "app/platform/platform_services.h"
+#include "app/root/store_app.h"
+#include "app/router/router.h"
 #include "app/scope/app_scope.h"
+#include "app/shell/app_shell.h"
+#include "core/stores/store_host.h"
+#include "runner/main_window.h"
+#include "runner/start_up.h"
 #include "bench_screen_main.h"
 #include "bench_support.h"
 #include "core/db/app_database.h"
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/session.h"
 #include "core/services/backup_service.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
+#include "modules/settings/backup_section.h"
+#include "modules/settings/settings_group.h"
+#include "modules/settings/settings_screen.h"
 #include "old_stores.h"
 
 using namespace vantrel;
@@ -44,7 +68,7 @@ const QString kStore = QStringLiteral("undecided");
 int64_t listedIn(db::Session& s) {
     return s.queryOne(QStringLiteral("SELECT COALESCE((SELECT json_array_length(value) FROM settings WHERE key = ?), 0) "
                                      "AS v"),
-                      {QString::fromLatin1(db::creditNotesToLinkKey)})
+                      {QString::fromLatin1(db::undecidedCreditNotesKey)})
         ->integer(QStringLiteral("v"));
 }
 
@@ -56,13 +80,82 @@ void makeStore() {
                                     s.execute(QStringLiteral("UPDATE settings SET value = (SELECT json_group_array(json(value)) "
                                                              "FROM (SELECT value FROM json_each(settings.value) ORDER BY key "
                                                              "LIMIT ?)) WHERE key = ?"),
-                                              {kUndecided, QString::fromLatin1(db::creditNotesToLinkKey)});
+                                              {kUndecided, QString::fromLatin1(db::undecidedCreditNotesKey)});
                                     return listedIn(s);
                                 })
                                .result();
     store.close().waitForFinished();
     std::fprintf(stderr, "credit notes to link: %lld\n", static_cast<long long>(listed));
 }
+
+// The owner's buttons' store: the same shop, 5 000 other credit notes in its list.
+const QString kTieStore = QStringLiteral("tie-each");
+constexpr int kTies = 5000;
+
+QString tieNote(int k) { return QStringLiteral("tc%1").arg(k, 5, 10, QLatin1Char('0')); }
+QString tieInvoice(int k) { return QStringLiteral("ti%1").arg(k, 5, 10, QLatin1Char('0')); }
+
+void makeTieStore() {
+    bench::copyOldStore(bench::schema14Template(8000, true), kTieStore);
+    db::AppDatabase store(kTieStore, bench::oldStoreDir());
+    const int64_t listed = store.transaction([](db::Session& s) {
+        // Case k, in the middle of the shop's year: an invoice of customer k % 50 ("ti…") and a walk-in
+        // receipt ("tr…"), each of one piece of product k % 2000 at a price no other sale has, then that
+        // customer's credit note of it ("tc…"), its note empty, as the old button left it.
+        const QString cases = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
+                                  .arg(kTies - 1);
+        const int64_t from = bench::kOldShopNow - 200 * 86400;
+        const struct {
+            const char* prefix;
+            const char* kind;
+            const char* number;
+            const char* party;
+            int offset;
+        } docs[] = {{"ti", "invoice", "FT-%05d", "printf('pa%02d', 1 + k % 50)", 0},
+                    {"tr", "receipt", "TT-%05d", "NULL", 1},
+                    {"tc", "credit_note", "AT-%05d", "printf('pa%02d', 1 + k % 50)", 2}};
+        // Put together by hand: the printf patterns' "%0…" would read as QString::arg's markers.
+        for (const auto& d : docs) {
+            const QString at = QStringLiteral("(%1 + k * 3 + %2)").arg(from).arg(d.offset);
+            const QString prefix = QLatin1String(d.prefix);
+            s.execute(cases + QStringLiteral("INSERT INTO documents (id, created_at, updated_at, device_id, kind, number, "
+                                             "party_id, date, status, subtotal, total) SELECT printf('") +
+                      prefix + QStringLiteral("%05d', k), ") + at + QStringLiteral(", ") + at +
+                      QStringLiteral(", 'pc-a', '") + QLatin1String(d.kind) + QStringLiteral("', printf('") +
+                      QLatin1String(d.number) + QStringLiteral("', k), ") + QLatin1String(d.party) + QStringLiteral(", ") +
+                      at + QStringLiteral(", 'final', 900000 + k, 900000 + k FROM n"));
+            s.execute(cases + QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, device_id, document_id, "
+                                             "product_id, label, qty, unit_price, line_total, position) SELECT printf('l") +
+                      prefix + QStringLiteral("%05d', k), ") + at + QStringLiteral(", ") + at +
+                      QStringLiteral(", 'pc-a', printf('") + prefix +
+                      QStringLiteral("%05d', k), printf('p%04d', k % 2000), 'Product ' || (k % 2000), 1000, 900000 + k, "
+                                     "900000 + k, 0 FROM n"));
+        }
+        QStringList notes;
+        for (int k = 0; k < kTies; ++k) notes << tieNote(k);
+        linkOlderCreditNotesIn(s, notes, {});
+        // Only those in the list.
+        s.execute(QStringLiteral("UPDATE settings SET value = (SELECT json_group_array(json(value)) FROM (SELECT value "
+                                 "FROM json_each(settings.value) WHERE json_extract(value, '$.id') LIKE 'tc%' ORDER BY key)) "
+                                 "WHERE key = ?"),
+                  {QString::fromLatin1(db::undecidedCreditNotesKey)});
+        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("settings")});
+        return listedIn(s);
+    }).result();
+    store.close().waitForFinished();
+    std::fprintf(stderr, "credit notes to tie: %lld\n", static_cast<long long>(listed));
+}
+
+db::AppDatabase& tieStore() {
+    static db::AppDatabase store(kTieStore, bench::oldStoreDir());
+    return store;
+}
+
+// Thrown at the end of a measured transaction, so that it is undone and the next run finds the
+// store as it was.
+struct Undone {
+    int done = 0;
+};
 
 // The store open with the program's shared state, its notices read.
 struct OpenStore {
@@ -78,7 +171,7 @@ struct OpenStore {
     }
     int64_t undecided() {
         int64_t n = 0;
-        for (const ReturnConflict& c : NoticesModel::of(&scope).returnCases().value())
+        for (const ReturnCase& c : NoticesModel::of(&scope).returnCases().value())
             n += inReturnCaseGroup(c, ReturnCaseGroup::Undecided) ? 1 : 0;
         return n;
     }
@@ -106,12 +199,12 @@ void closeList(ReturnCasesDialog* list) {
 
 void BM_NoticesReadOfReturnCases(benchmark::State& state) {
     OpenStore& store = openStore();
-    const QDateTime since = QDateTime::fromSecsSinceEpoch(bench::kOldShopNow - returnConflictDays * 86400, Qt::UTC);
+    const QDateTime since = QDateTime::fromSecsSinceEpoch(bench::kOldShopNow - returnCaseDays * 86400, Qt::UTC);
     double cpu = 0, told = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(store.db);
-        const std::vector<ReturnConflict> found =
-            store.db.run([since](db::Session& s) { return returnConflictsIn(s, since); }).result();
+        const std::vector<ReturnCase> found =
+            store.db.run([since](db::Session& s) { return returnCasesIn(s, since); }).result();
         cpu += bench::workerCpuMs(store.db) - before;
         told += static_cast<double>(found.size());
         benchmark::DoNotOptimize(found);
@@ -120,16 +213,58 @@ void BM_NoticesReadOfReturnCases(benchmark::State& state) {
     state.counters["told"] = benchmark::Counter(told, benchmark::Counter::kAvgIterations);
 }
 
-void BM_OpenTheList(benchmark::State& state) {
+// Set once a list of cases painted rows: the painting follows the event this sees, within the
+// same turn of the event loop.
+class RowsPainted : public QObject {
+public:
+    RowsPainted() { qApp->installEventFilter(this); }
+    ~RowsPainted() override { qApp->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!seen && event->type() == QEvent::Paint)
+            if (auto* list = qobject_cast<ReturnCaseList*>(watched->parent());
+                list && watched == list->viewport() && list->isVisible() && list->model()->rowCount() > 0)
+                seen = true;
+        return false;
+    }
+};
+
+ReturnCasesDialog* shownList() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<ReturnCasesDialog*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
+void BM_SeeTheList(benchmark::State& state) {
     OpenStore& store = openStore();
+    QWidget window;
+    window.resize(1280, 720);
+    window.show();
     double rows = 0;
     for (auto _ : state) {
-        ReturnCasesDialog* list = openList(store);
-        if (list == nullptr) {
-            state.SkipWithError("the list never showed its rows");
+        state.PauseTiming();
+        NoticesSheet* sheet = showNotices(&store.scope, &window);
+        QPushButton* open = nullptr;
+        bench::waitFor([&] {
+            open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+            return open != nullptr && open->isVisible();
+        });
+        if (open == nullptr) {
+            state.SkipWithError("the notice offers no list");
             break;
         }
+        RowsPainted painted;
+        state.ResumeTiming();
+        open->click();
+        const bool shown = bench::waitFor([&] { return painted.seen; });
         state.PauseTiming();
+        ReturnCasesDialog* list = shownList();
+        if (!shown || list == nullptr) {
+            state.SkipWithError("the list never painted its rows");
+            break;
+        }
         rows += list->panel()->model()->rowCount();
         closeList(list);
         state.ResumeTiming();
@@ -208,37 +343,270 @@ void BM_SearchKeystroke(benchmark::State& state) {
 
 void BM_CheckTheData(benchmark::State& state) {
     OpenStore& store = openStore();
-    double cases = 0;
+    _DataCare care(&store.scope);
+    care.resize(900, 200);
+    care.show();
+    auto* check = care.findChild<QPushButton*>(QStringLiteral("dataCheck"));
+    double cases = 0, cpu = 0, whole = 0;
     for (auto _ : state) {
-        const HealthReport report = store.db.run([](db::Session& s) { return BackupService::checkIn(s); }).result();
-        ReturnCasePanel panel(&store.scope);
-        panel.resize(900, 560);
-        panel.setCases(report.returnConflicts);
-        panel.show();
-        if (!bench::waitFor([&] { return panel.isLoaded(); })) state.SkipWithError("the cases never showed");
-        panel.repaint();
-        cases += static_cast<double>(report.returnConflicts.size());
+        RowsPainted painted;
+        const double before = bench::workerCpuMs(store.db);
+        QElapsedTimer clicked;
+        clicked.start();
+        check->click();
+        const bool shown = bench::waitFor([&] { return painted.seen; });
+        state.PauseTiming();
+        QDialog* report = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("dataCheckDialog")) report = qobject_cast<QDialog*>(w);
+        auto* list = report ? report->findChild<ReturnCaseList*>() : nullptr;
+        if (!shown || list == nullptr) {
+            state.SkipWithError("the check never painted its cases");
+            break;
+        }
+        cases += list->model()->rowCount();
+        // The whole check in, before the next click (its read would otherwise hold the next one's).
+        if (!bench::waitFor([&] { return report->property("checked").toBool(); })) {
+            state.SkipWithError("the whole check never came in");
+            break;
+        }
+        whole += static_cast<double>(clicked.elapsed());
+        cpu += bench::workerCpuMs(store.db) - before;
+        report->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     state.counters["cases"] = benchmark::Counter(cases, benchmark::Counter::kAvgIterations);
+    state.counters["whole_check_ms"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+// The whole program on a copy of the store, as a user has it: its main window at the screen's
+// size, the owner signed in, the home screen shown.
+struct Program {
+    QTemporaryDir folder;
+    std::unique_ptr<StoreHost> host;
+    StoreApp* root = nullptr;
+    std::unique_ptr<MainWindow> window;
+
+    Program() {
+        QFile::copy(QDir(bench::oldStoreDir()).filePath(kStore + QStringLiteral(".sqlite")),
+                    QDir(folder.path()).filePath(QStringLiteral("vantrel.sqlite")));
+        {
+            db::AppDatabase store(QStringLiteral("vantrel"), folder.path());
+            store.transaction([](db::Session& s) {
+                     db::UsersCompanion owner = db::UsersCompanion::insert(QStringLiteral("Owner"), QStringLiteral("x"));
+                     owner.role = QStringLiteral("owner");
+                     s.table<db::UsersTable>().insert(owner);
+                 })
+                .waitForFinished();
+            store.close().waitForFinished();
+        }
+        host = std::make_unique<StoreHost>(StoreRegistry::load(std::nullopt), folder.path());
+        root = new StoreApp(*host, systemPlatformServices());
+        const auto signIn = [](AppScope* scope) {
+            scope->users().follow(scope, [scope](const std::vector<db::User>& users) {
+                if (!scope->session().value() && !users.empty()) scope->signIn(users.front());
+            });
+        };
+        if (root->scope()) signIn(root->scope());
+        QObject::connect(root, &StoreApp::scopeReady, root, signIn);
+        window = std::make_unique<MainWindow>(root);
+        window->showMaximized();
+        bench::waitFor([&] {
+            if (!root->app() || !root->app()->shell() || !root->app()->shell()->isVisible()) return false;
+            for (const Notice& n : NoticesModel::of(root->scope()).notices().value())
+                if (n.key.startsWith(QLatin1String("returnCases:undecided:"))) return true;
+            return false;
+        });
+    }
+    ~Program() {
+        window->close();
+        window.reset();  // the program's root with it: the window's central widget
+        root = nullptr;
+        QCoreApplication::processEvents();
+    }
+    AppShell* shell() const { return root->app() ? root->app()->shell() : nullptr; }
+};
+
+std::unique_ptr<Program>& programHeld() {
+    static std::unique_ptr<Program> held;
+    return held;
+}
+
+Program& program() {
+    std::unique_ptr<Program>& held = programHeld();
+    if (!held) {
+        held = std::make_unique<Program>();
+        // Closed while the application still stands.
+        qAddPostRoutine([] { programHeld().reset(); });
+    }
+    return *held;
+}
+
+void BM_SeeTheListInTheProgram(benchmark::State& state) {
+    Program& p = program();
+    double rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QToolButton* bell = p.shell() ? p.shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
+        if (bell == nullptr) {
+            state.SkipWithError("the program's shell did not open");
+            break;
+        }
+        bell->click();
+        QPushButton* open = nullptr;
+        bench::waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* sheet = qobject_cast<NoticesSheet*>(w); sheet && sheet->isVisible())
+                    open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+            return open != nullptr && open->isVisible();
+        });
+        if (open == nullptr) {
+            state.SkipWithError("the notices offer no list");
+            break;
+        }
+        RowsPainted painted;
+        state.ResumeTiming();
+        open->click();
+        const bool shown = bench::waitFor([&] { return painted.seen; });
+        state.PauseTiming();
+        ReturnCasesDialog* list = shownList();
+        if (!shown || list == nullptr) {
+            state.SkipWithError("the list never painted its rows");
+            break;
+        }
+        rows += list->panel()->model()->rowCount();
+        closeList(list);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+}
+
+void BM_CheckTheDataInTheProgram(benchmark::State& state) {
+    Program& p = program();
+    p.root->app()->router()->go(QStringLiteral("/settings"));
+    // The button as the settings show it now (their page is made again as the store changes), the
+    // group "data" opened as a click on its title opens it.
+    const auto checkButton = [&p] {
+        QPushButton* check = nullptr;
+        bench::waitFor([&] {
+            if (auto* settings = p.window->findChild<SettingsScreen*>())
+                if (SettingsGroup* data = settings->group(QStringLiteral("data"))) data->setExpanded(true);
+            check = p.window->findChild<QPushButton*>(QStringLiteral("dataCheck"));
+            return check != nullptr && check->isVisible() && check->isEnabled();
+        });
+        return check;
+    };
+    double cases = 0, whole = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QPushButton* check = checkButton();
+        if (check == nullptr) {
+            state.SkipWithError("the settings show no data check");
+            break;
+        }
+        RowsPainted painted;
+        QElapsedTimer clicked;
+        state.ResumeTiming();
+        clicked.start();
+        check->click();
+        const bool shown = bench::waitFor([&] { return painted.seen; });
+        state.PauseTiming();
+        QDialog* report = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("dataCheckDialog")) report = qobject_cast<QDialog*>(w);
+        auto* list = report ? report->findChild<ReturnCaseList*>() : nullptr;
+        if (!shown || list == nullptr) {
+            state.SkipWithError("the check never painted its cases");
+            break;
+        }
+        cases += list->model()->rowCount();
+        if (!bench::waitFor([&] { return report->property("checked").toBool(); })) {
+            state.SkipWithError("the whole check never came in");
+            break;
+        }
+        whole += static_cast<double>(clicked.elapsed());
+        report->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cases"] = benchmark::Counter(cases, benchmark::Counter::kAvgIterations);
+    state.counters["whole_check_ms"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
+    p.root->app()->router()->go(QStringLiteral("/pos"));
+}
+
+void BM_TieEachToItsOwnCustomersSale(benchmark::State& state) {
+    db::AppDatabase& store = tieStore();
+    double cpu = 0, tied = 0;
+    for (auto _ : state) {
+        const double before = bench::workerCpuMs(store);
+        try {
+            store.transaction([](db::Session& s) -> int {
+                     throw Undone{tieEachToItsOwnCustomersSaleIn(s, std::nullopt, QStringLiteral("pc-a"))};
+                 })
+                .waitForFinished();
+        } catch (const Undone& undone) {
+            tied += undone.done;
+        }
+        cpu += bench::workerCpuMs(store) - before;
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["tied"] = benchmark::Counter(tied, benchmark::Counter::kAvgIterations);
+}
+
+void BM_LinkOneInAListOf5000(benchmark::State& state) {
+    db::AppDatabase& store = tieStore();
+    double cpu = 0, linked = 0;
+    int k = 0;
+    for (auto _ : state) {
+        const QString note = tieNote(k % kTies), sale = tieInvoice(k % kTies);
+        ++k;
+        const double before = bench::workerCpuMs(store);
+        try {
+            store.transaction([note, sale](db::Session& s) -> int {
+                     linkCreditNoteToSaleIn(s, note, sale, std::nullopt, QStringLiteral("pc-a"));
+                     throw Undone{1};
+                 })
+                .waitForFinished();
+        } catch (const Undone& undone) {
+            linked += undone.done;
+        }
+        cpu += bench::workerCpuMs(store) - before;
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["linked"] = benchmark::Counter(linked, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
 
 BENCHMARK(BM_NoticesReadOfReturnCases)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_OpenTheList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3)
+BENCHMARK(BM_SeeTheList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ListToItsLastRow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_MeasureEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SeeTheListInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CheckTheDataInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CheckTheData)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TieEachToItsOwnCustomersSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LinkOneInAListOf5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     return bench::screenBenchMain(argc, argv, [] {
+        installModules();  // the menu, the routes and the screens, as the program has them
         makeStore();
+        makeTieStore();
         std::fprintf(stderr, "undecided in the notices: %lld\n", static_cast<long long>(openStore().undecided()));
     });
 }

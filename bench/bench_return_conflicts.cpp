@@ -10,7 +10,7 @@
 #include "bench_support.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -122,13 +122,13 @@ Store& store() {
 }
 
 // The notices' read after a sale: the cases of which a credit note is at most 30 days old.
-void BM_ReturnConflictsRecent(benchmark::State& state) {
+void BM_ReturnCasesRecent(benchmark::State& state) {
     Store& st = store();
-    const QDateTime since = QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC).addDays(-returnConflictDays);
+    const QDateTime since = QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC).addDays(-returnCaseDays);
     double cpu = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(*st.db);
-        const auto found = st.db->run([since](db::Session& s) { return returnConflictsIn(s, since); }).result();
+        const auto found = st.db->run([since](db::Session& s) { return returnCasesIn(s, since); }).result();
         cpu += bench::workerCpuMs(*st.db) - before;
         if (found.size() != static_cast<size_t>(kRecentCases)) state.SkipWithError("wrong number of recent cases");
         benchmark::DoNotOptimize(found);
@@ -137,12 +137,12 @@ void BM_ReturnConflictsRecent(benchmark::State& state) {
 }
 
 // The data check's read: every case in the store.
-void BM_ReturnConflictsAll(benchmark::State& state) {
+void BM_ReturnCasesAll(benchmark::State& state) {
     Store& st = store();
     double cpu = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(*st.db);
-        const auto found = st.db->run([](db::Session& s) { return returnConflictsIn(s, std::nullopt); }).result();
+        const auto found = st.db->run([](db::Session& s) { return returnCasesIn(s, std::nullopt); }).result();
         cpu += bench::workerCpuMs(*st.db) - before;
         if (found.size() != static_cast<size_t>(kRecentCases + kOldCases))
             state.SkipWithError("wrong number of cases");
@@ -154,12 +154,12 @@ void BM_ReturnConflictsAll(benchmark::State& state) {
 }  // namespace
 
 // Wall time: what the store's worker spends before it can serve the next screen.
-BENCHMARK(BM_ReturnConflictsRecent)
+BENCHMARK(BM_ReturnCasesRecent)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReturnConflictsAll)
+BENCHMARK(BM_ReturnCasesAll)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

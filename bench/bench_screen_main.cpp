@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/theme/ui_fonts.h"
+#include "core/services/shop_steps.h"
 
 namespace vantrel::bench {
 
@@ -14,6 +15,7 @@ int screenBenchMain(int argc, char** argv, const std::function<void()>& prepare)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VANTREL_NO_SOUND", "1");
     QApplication app(argc, argv);
+    registerShopSteps();  // stores of earlier versions are upgraded as the program upgrades them
     loadUiFonts();
     const auto start = std::chrono::steady_clock::now();
     prepare();

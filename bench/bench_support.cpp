@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "core/db/app_database.h"
+#include "core/services/shop_steps.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -49,6 +50,7 @@ bool waitFor(const std::function<bool()>& pred, int timeoutMs) {
 
 int benchMain(int argc, char** argv, const std::function<void()>& build) {
     QCoreApplication app(argc, argv);
+    registerShopSteps();  // stores of earlier versions are upgraded as the program upgrades them
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const auto start = std::chrono::steady_clock::now();

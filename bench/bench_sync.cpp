@@ -1,7 +1,7 @@
 // Replication's bulk path: reading 10 000 logged product rows from one store and applying them,
 // recorded again, into another, empty one (what a new PC joining a shop goes through).
 #include "core/db/app_database.h"
-#include "core/services/shop_sync_steps.h"
+#include "core/services/shop_steps.h"
 #include "core/sync/sync_service.h"
 
 #include <QCoreApplication>
@@ -99,7 +99,7 @@ BENCHMARK(BM_ApplyIntoAnEmptyStore)->Unit(benchmark::kMillisecond)->MeasureProce
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    vantrel::registerShopSyncSteps();  // the apply runs the shop's steps, as in the program
+    vantrel::registerShopSteps();  // the apply runs the shop's steps, as in the program
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Store from(QStringLiteral("source"));
     fill(from);

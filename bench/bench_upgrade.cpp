@@ -19,7 +19,10 @@
 // old_stores.h). BM_ReturnLookup/<credit notes>/<schema>: what the till reads to show what is
 // left to return of one sale that had a credit note; its time should not grow with the store's
 // credit notes. BM_QuestionOfAStaplesReturn: a staple's sale that hundreds of old credit notes may
-// belong to, returned whole: the question read and shown. BM_NoticesOfReturns: what the notices read
+// belong to, returned whole: the question read and shown. BM_NoneOfThemWasMadeForThisSale: that
+// sale cancelled, every one of them answered as made for another sale. BM_OpenSchema16Store: the
+// same shop as a PC of schema 16 left it after tying those credit notes on its own, opened by this
+// program (its step to 17 looks at those ties again). BM_NoticesOfReturns: what the notices read
 // after every sale. The template files are made once, outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -27,12 +30,13 @@
 #include "bench_screen_main.h"
 #include "bench_support.h"
 #include "core/db/app_database.h"
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/schema.h"
 #include "core/db/session.h"
 #include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "core/services/shop_service.h"
 #include "old_stores.h"
 
@@ -160,7 +164,7 @@ db::Document guardedSale(db::AppDatabase& store, bool newest = false) {
         if (newest)
             return *s.documents().selectOne(QStringLiteral(
                 "id = (SELECT id FROM documents WHERE kind IN ('receipt', 'invoice') ORDER BY created_at DESC LIMIT 1)"));
-        const QString listed = s.setting(QString::fromLatin1(db::creditNotesToLinkKey)).value_or(QString());
+        const QString listed = s.setting(QString::fromLatin1(db::undecidedCreditNotesKey)).value_or(QString());
         const auto row = s.queryOne(QStringLiteral("SELECT json_extract(value, '$.sales[0]') AS sale FROM json_each(?) "
                                                    "LIMIT 1 OFFSET (json_array_length(?) / 2)"),
                                     {listed, listed});
@@ -175,7 +179,7 @@ void BM_GuardOfOneSale(benchmark::State& state) {
     double cpu = 0, asked = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(store);
-        const std::vector<UndecidedCreditNote> found =
+        const std::vector<CreditNoteGoods> found =
             store.run([sale](db::Session& s) { return creditNotesGuardingSaleIn(s, sale); }).result();
         cpu += bench::workerCpuMs(store) - before;
         asked += static_cast<double>(found.size());
@@ -236,6 +240,86 @@ void BM_QuestionOfAStaplesReturn(benchmark::State& state) {
     state.counters["dialog_ms"] = benchmark::Counter(dialogMs, benchmark::Counter::kAvgIterations);
 }
 
+// Thrown at the end of a measured transaction, so that it is undone and the next run finds the
+// store as it was.
+struct Undone {
+    int done = 0;
+};
+
+// "None of them was made for this sale" at that staple's sale: its cancel with every old credit note
+// that may be its own (hundreds) answered as made for another sale, in one transaction undone after
+// each run: what it costs the store's worker. Counted: the credit notes answered for.
+void BM_NoneOfThemWasMadeForThisSale(benchmark::State& state) {
+    db::AppDatabase& store = upgraded(5000, 14);
+    const db::Document sale = guardedSale(store);
+    CreditNoteAnswers answers;
+    for (const QString& id : store.run([sale](db::Session& s) { return creditNotesGuardingIn(s, sale.id); }).result())
+        answers.insert(id, CreditNoteAnswer::madeForAnotherSale);
+    DocumentService docs(store, QStringLiteral("pc-a"));
+    double cpu = 0, answered = 0;
+    for (auto _ : state) {
+        const double before = bench::workerCpuMs(store);
+        try {
+            store.transaction([docs, sale, answers](db::Session& s) mutable -> int {
+                     docs.cancelIn(s, sale.id, std::nullopt, answers, std::nullopt);
+                     throw Undone{static_cast<int>(answers.size())};
+                 })
+                .waitForFinished();
+        } catch (const Undone& undone) {
+            answered += undone.done;
+        }
+        cpu += bench::workerCpuMs(store) - before;
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["answered"] = benchmark::Counter(answered, benchmark::Counter::kAvgIterations);
+}
+
+// The schema-16 shop: the schema-14 store once upgraded, its staple's sale cancelled with every old
+// credit note that may be its own answered as made for another sale, and each of those then tied,
+// as a PC of 16 that took such rows tied it, on its own and unstamped, to a sale the answers left;
+// its version set back to 16 (17 adds no table nor column, only that look again). Made once.
+const QString& schema16Template() {
+    static const QString name = [] {
+        const QString made = QStringLiteral("schema16-template");
+        bench::copyOldStore(bench::schema14Template(), made);
+        db::AppDatabase store(made, bench::oldStoreDir());
+        const db::Document sale = guardedSale(store);
+        CreditNoteAnswers answers;
+        for (const QString& id : store.run([sale](db::Session& s) { return creditNotesGuardingIn(s, sale.id); }).result())
+            answers.insert(id, CreditNoteAnswer::madeForAnotherSale);
+        DocumentService docs(store, QStringLiteral("pc-a"));
+        store.transaction([docs, sale, answers](db::Session& s) mutable {
+                 docs.cancelIn(s, sale.id, std::nullopt, answers, std::nullopt);
+                 s.execute(QStringLiteral(
+                               "UPDATE documents SET sale_id = (SELECT json_extract(j.value, '$.sales[0]') FROM "
+                               "json_each((SELECT value FROM settings WHERE key = ?)) j WHERE json_extract(j.value, "
+                               "'$.id') = documents.id), updated_at = created_at WHERE id IN (SELECT entity_id FROM "
+                               "audit_log WHERE action = 'credit_note_not_for_sale')"),
+                           {QString::fromLatin1(db::undecidedCreditNotesKey)});
+                 s.execute(QStringLiteral("PRAGMA user_version = 16"));
+             })
+            .waitForFinished();
+        store.close().waitForFinished();
+        return bench::oldStoreDir() + QLatin1Char('/') + made + QStringLiteral(".sqlite");
+    }();
+    return name;
+}
+
+// That store opened by this program: the step from 16 to 17 looks again at the ties it made after
+// the answers. Counted: the credit notes tied then, and those listed for the owner after.
+void BM_OpenSchema16Store(benchmark::State& state) {
+    double cpu = 0, listed = 0, linked = 0;
+    for (auto _ : state) {
+        bench::copyOldStore(schema16Template(), QStringLiteral("opened16"));
+        const Opened opened = openTimed(state, QStringLiteral("opened16"), cpu);
+        linked += static_cast<double>(opened.linked);
+        listed += static_cast<double>(opened.listed);
+    }
+    state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["linked"] = benchmark::Counter(linked, benchmark::Counter::kAvgIterations);
+    state.counters["listed"] = benchmark::Counter(listed, benchmark::Counter::kAvgIterations);
+}
+
 // What the notices read in full, on the schema-14 store once upgraded: the returns of the last 30
 // days, and the credit notes listed for the owner with the sales that can still hold each. They read
 // so after a write that can change those credit notes (a return, a cancel, a link, an answer, rows
@@ -246,8 +330,8 @@ void BM_NoticesOfReturns(benchmark::State& state) {
     double cpu = 0, told = 0;
     for (auto _ : state) {
         const double before = bench::workerCpuMs(store);
-        const std::vector<ReturnConflict> found =
-            store.run([since](db::Session& s) { return returnConflictsIn(s, since); }).result();
+        const std::vector<ReturnCase> found =
+            store.run([since](db::Session& s) { return returnCasesIn(s, since); }).result();
         cpu += bench::workerCpuMs(store) - before;
         told += static_cast<double>(found.size());
         benchmark::DoNotOptimize(found);
@@ -267,11 +351,11 @@ void BM_SaleWithNotices(benchmark::State& state) {
         return *s.products().selectOne(QStringLiteral("\"id\" = (SELECT MAX(id) FROM products)"));
     }).result();
     ShopService shop(store, QStringLiteral("pc-a"));
-    std::unique_ptr<db::LiveQuery<std::vector<ReturnConflict>>> notices;
+    std::unique_ptr<db::LiveQuery<std::vector<ReturnCase>>> notices;
     int reads = 0;
     if (following) {
         // The notices look back from the old shop's last day.
-        notices.reset(watchReturnConflicts(
+        notices.reset(watchReturnCases(
             store, [] { return QDateTime::fromSecsSinceEpoch(bench::kOldShopNow, Qt::UTC); }, nullptr));
         QObject::connect(notices.get(), &db::LiveQueryBase::changed, [&reads] { ++reads; });
         if (!bench::waitFor([&] { return reads > 0; })) state.SkipWithError("the notices never read the returns");
@@ -313,6 +397,9 @@ BENCHMARK(BM_GuardOfOneSale)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_QuestionOfAStaplesReturn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NoneOfThemWasMadeForThisSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenSchema16Store)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_NoticesOfReturns)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaleWithNotices)
     ->Arg(0)

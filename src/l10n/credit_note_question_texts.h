@@ -36,6 +36,48 @@ inline QString creditNoteQuestion(const L& l, const QString& note, const QString
                       .arg(n, d, who, goods, p, s));
 }
 
+// Before the answers, when the sale asked about is the last one that can still hold the credit
+// notes named: "TK-2026-0001 is the last sale that can still hold AV-2026-0003: if it was not made
+// for this sale, its goods and money came back twice." Several: "… that can still hold AV-2026-0003
+// and AV-2026-0007: if one of them was not made for this sale, …".
+// Past five credit notes, the first five are named and the others counted ("… AV-2026-0005 and 7
+// more").
+inline QString lastSaleThatCanHold(const L& l, const QString& sale, const QStringList& notes) {
+    constexpr qsizetype kNamed = 5;
+    QStringList isolated;
+    for (qsizetype i = 0; i < notes.size() && i < kNamed; ++i) isolated << isolate(notes[i]);
+    const qsizetype more = notes.size() - isolated.size();
+    if (more > 0)
+        isolated << l.pick(QStringLiteral("%1 غيرها"), QStringLiteral("%1 more"), QStringLiteral("%1 autres"))
+                        .arg(isolate(QString::number(more)));
+    const QString s = isolate(sale);
+    const auto joined = [&isolated](const QString& comma, const QString& andWord) {
+        if (isolated.size() < 2) return isolated.value(0);
+        QStringList first = isolated;
+        const QString last = first.takeLast();
+        return first.join(comma) + andWord + last;
+    };
+    if (notes.size() < 2)
+        return l.pick(QStringLiteral("البيع %1 هو آخر بيع ما زال يتّسع للمرتجع %2: إن لم يكن قد صدر لهذا البيع فقد "
+                                     "عادت سلعه وماله مرتين.")
+                          .arg(s, isolated.value(0)),
+                      QStringLiteral("%1 is the last sale that can still hold %2: if it was not made for this sale, its "
+                                     "goods and money came back twice.")
+                          .arg(s, isolated.value(0)),
+                      QStringLiteral("%1 est la dernière vente qui puisse encore contenir %2 : s'il n'a pas été fait "
+                                     "pour cette vente, ses articles et son argent sont revenus deux fois.")
+                          .arg(s, isolated.value(0)));
+    return l.pick(QStringLiteral("البيع %1 هو آخر بيع ما زال يتّسع للمرتجعات %2: إن لم يكن أحدها قد صدر لهذا البيع "
+                                 "فقد عادت سلعه وماله مرتين.")
+                      .arg(s, joined(QStringLiteral("، "), QStringLiteral(" و"))),
+                  QStringLiteral("%1 is the last sale that can still hold %2: if one of them was not made for this "
+                                 "sale, its goods and money came back twice.")
+                      .arg(s, joined(QStringLiteral(", "), QStringLiteral(" and "))),
+                  QStringLiteral("%1 est la dernière vente qui puisse encore contenir %2 : si l'un d'eux n'a pas été "
+                                 "fait pour cette vente, ses articles et son argent sont revenus deux fois.")
+                      .arg(s, joined(QStringLiteral(", "), QStringLiteral(" et "))));
+}
+
 // The two answers: "It was made for TK-2026-0002", "It was made for another sale".
 inline QString creditNoteMadeForThisSale(const L& l, const QString& sale) {
     const QString s = isolate(sale);

@@ -207,6 +207,8 @@ inline constexpr Text dataBackupFirst{"أنجز نسخة احتياطية أول
 inline constexpr Text dataTypeDelete{"اكتب DELETE للتأكيد.", "Type DELETE to confirm.", "Tapez DELETE pour confirmer."};
 inline constexpr Text dataDelete{"حذف", "Delete", "Supprimer"};
 inline constexpr Text dataConsistent{"كل شيء سليم.", "Everything is consistent.", "Tout est cohérent."};
+// While the whole store is read, under the cases already known.
+inline constexpr Text dataChecking{"جارٍ فحص كل البيانات…", "Checking all the data…", "Vérification de toutes les données…"};
 inline constexpr Text dataOrphanLines{" سطر بدون وثيقته", " lines without their document", " lignes sans leur document"};
 inline constexpr Text dataNegativeStock{"مخزون سالب", "Negative stock", "Stock négatif"};
 inline constexpr Text dataNoParty{"وثائق بدون زبون / مورد", "Documents without their customer / supplier",

@@ -18,7 +18,7 @@
 #include "app/theme/ui_fonts.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
-#include "core/services/shop_sync_steps.h"
+#include "core/services/shop_steps.h"
 #include "core/stores/join_copy.h"
 #include "core/stores/store_host.h"
 #include "core/stores/store_registry.h"
@@ -62,7 +62,7 @@ void installProgramParts() {
     installModules();
     installSignInPages();
     installBackgroundServices();
-    registerShopSyncSteps();
+    registerShopSteps();
     NoticesModel::setHeldSalesSource([](AppScope* scope, QObject* context, std::function<void(int64_t)> count) {
         HeldSales& held = HeldSales::of(scope);
         const auto report = [&held, count] { count(int64_t(held.sales().size())); };

@@ -187,11 +187,11 @@ Section* creditNotesSection(const L& l) {
     auto* s = new Section(l.pick("مرتجعات لا تذكر أي بيع", "Credit notes that name no sale", "Avoirs sans vente"));
     auto* list = new ReturnCaseList;
     list->caseDelegate()->setHandleable(true);
-    std::vector<ReturnConflict> cases;
+    std::vector<ReturnCase> cases;
     std::vector<CreditNoteGoods> goods;
     for (int k = 0; k < 2; ++k) {
-        ReturnConflict c;
-        c.kind = ReturnConflict::Kind::SaleUnknown;
+        ReturnCase c;
+        c.kind = ReturnCase::Kind::UndecidedCreditNote;
         c.creditNotes << QStringLiteral("AV-2026-%1").arg(3 + k, 4, 10, QLatin1Char('0'));
         c.creditNoteIds << QStringLiteral("c%1").arg(k);
         for (int j = 0; j < (k == 0 ? 3 : 12); ++j) {
@@ -223,21 +223,21 @@ Section* creditNoteQuestionSection(const L& l) {
     auto* s = new Section(l.pick("مرتجعات قد تعود إلى البيع", "Credit notes that may be the sale's",
                                  "Avoirs qui peuvent être ceux de la vente"));
     auto* list = new CreditNoteQuestionList;
-    std::vector<UndecidedCreditNote> notes;
+    std::vector<CreditNoteGoods> notes;
     const QString coffee = l.pick("قهوة 250 غ", "Coffee 250 g", "Café 250 g");
     const QString rice = l.pick("أرز", "Rice", "Riz");
     const QString jam = l.pick("مربى المشمش الممتاز 450 غ", "Extra apricot jam 450 g", "Confiture d'abricot extra 450 g");
     for (int k = 0; k < 3; ++k) {
-        UndecidedCreditNote n;
+        CreditNoteGoods n;
         n.id = QStringLiteral("q%1").arg(k);
         n.number = QStringLiteral("AV-2026-%1").arg(12 + k * 9, 4, 10, QLatin1Char('0'));
-        n.date = QDateTime(QDate(2026, 3, 2 + k), QTime(10, 15), Qt::UTC);
+        n.date = QDateTime(QDate(2026, 3, 2 + k), QTime(10, 15), Qt::UTC).toSecsSinceEpoch();
         if (k != 1) n.partyName = l.pick("نادية بن علي", "Nadia Benali", "Nadia Benali");
-        n.goods = k == 0   ? std::vector<UndecidedCreditNote::Goods>{{coffee, 1000, 48000}, {rice, 2000, 9000}}
-                  : k == 1 ? std::vector<UndecidedCreditNote::Goods>{{coffee, 1000, 48000}}
-                           : std::vector<UndecidedCreditNote::Goods>{{coffee, 1000, 48000}, {jam, 3000, 26000},
+        n.lines = k == 0   ? std::vector<CreditNoteGoods::Line>{{coffee, 1000, 48000}, {rice, 2000, 9000}}
+                  : k == 1 ? std::vector<CreditNoteGoods::Line>{{coffee, 1000, 48000}}
+                           : std::vector<CreditNoteGoods::Line>{{coffee, 1000, 48000}, {jam, 3000, 26000},
                                                                      {rice, 5000, 9000}, {jam, 1000, 25000}};
-        for (const UndecidedCreditNote::Goods& g : n.goods) n.total += g.qty / 1000 * g.unitPrice;
+        for (const CreditNoteGoods::Line& g : n.lines) n.total += g.qty / 1000 * g.unitPrice;
         notes.push_back(std::move(n));
     }
     list->noteModel()->setCreditNotes(std::move(notes));

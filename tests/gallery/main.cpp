@@ -8,11 +8,13 @@
 #include <cstdio>
 
 #include "gallery_page.h"
+#include "core/services/shop_steps.h"
 #include "runner/start_up.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vantrel::installModules();  // the module rail names the program's modules
+    vantrel::registerShopSteps();
     QCommandLineParser args;
     args.addOptions({{"lang", "ar, en or fr", "code", "ar"},
                      {"theme", "light or dark", "mode", "light"},

@@ -3,8 +3,8 @@
 // app/ includes those and app/; a module (modules/<area>/) includes those, app/ and its own
 // folder; the runner, which plugs the modules into the frame at start-up, may include all. A piece
 // two modules use lives in app/; a module opens another module's page through an opener the
-// runner wires. Inside core, replication (core/sync) lies below the services and never includes
-// them. An include that breaks the rule fails here, with the file, the line and the include.
+// runner wires. Inside core, the store (core/db) and replication (core/sync) lie below the services
+// and never include them. An include that breaks the rule fails here, with the file, the line and the include.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -87,11 +87,12 @@ std::vector<Include> projectIncludes(const QString& path, const QString& source)
 }
 
 // Within core, folders that lie below another: replication (core/sync) carries rows and sealed
-// messages and knows nothing of the shop's rules; the services, above it, may use its sealed box
-// and hand it their steps at start-up, never the other way round.
+// messages, and the store (core/db) keeps rows, and neither knows the shop's rules; the services,
+// above them, may use them and hand them their steps at start-up, never the other way round.
 bool belowWithinCore(const QString& path, const QString& target) {
     static const std::vector<std::pair<QString, QString>> below = {
         {QStringLiteral("core/sync/"), QStringLiteral("core/services/")},
+        {QStringLiteral("core/db/"), QStringLiteral("core/services/")},
     };
     for (const auto& [lower, upper] : below)
         if (path.startsWith(lower) && target.startsWith(upper)) return true;
@@ -125,6 +126,10 @@ TEST(IncludeRules, TellsAllowedIncludesFromForbiddenOnes) {
          "#include \"core/db/app_database.h\"\n#include \"core/services/number_clash.h\"\n"
          "#include \"../services/device_letter.h\"\n#include \"core/sync/sync_steps.h\"\n",
          2},
+        {"the store reaching up to the services", "core/db/schema.cpp",
+         "#include \"core/db/session.h\"\n#include \"core/services/undecided_credit_notes.h\"\n"
+         "#include \"core/db/upgrade_steps.h\"\n",
+         1},
         {"the services using replication's sealed box", "core/services/backup_encrypted.cpp",
          "#include \"core/sync/sealed_box.h\"\n#include \"core/random/secure_random.h\"\n", 0},
         {"core reaching up to the frame", "core/display/product_image.cpp", "#include \"app/platform/platform_services.h\"\n", 1},

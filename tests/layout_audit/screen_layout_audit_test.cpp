@@ -164,18 +164,18 @@ struct Data {
 CreditNoteQuestionException oldCreditNotesQuestion(const Data& d, int n) {
     const bool ar = currentL().rightToLeft();
     const QString customers[] = {d.customer.name, ar ? QStringLiteral("فاطمة الزهراء بن عبد الله") : QStringLiteral("Samia Cherif")};
-    std::vector<UndecidedCreditNote> notes;
+    std::vector<CreditNoteGoods> notes;
     for (int i = 1; i <= n; ++i) {
-        UndecidedCreditNote c;
+        CreditNoteGoods c;
         c.id = QStringLiteral("old-%1").arg(i);
         c.number = QStringLiteral("AV-2024-%1").arg(i, 4, 10, QLatin1Char('0'));
-        c.date = QDateTime(QDate(2024, 11, 1), QTime(9, 0), Qt::UTC).addDays(i);
+        c.date = QDateTime(QDate(2024, 11, 1), QTime(9, 0), Qt::UTC).addDays(i).toSecsSinceEpoch();
         if (i % 3 != 0) c.partyName = customers[i % 2];
-        c.goods.push_back({d.product.name, 1000 * (1 + i % 2), d.product.price});
+        c.lines.push_back({d.product.name, 1000 * (1 + i % 2), d.product.price});
         if (i % 4 == 1)
-            c.goods.push_back({ar ? QStringLiteral("مربى المشمش الممتاز 450 غ") : QStringLiteral("Confiture d'abricot extra 450 g"),
+            c.lines.push_back({ar ? QStringLiteral("مربى المشمش الممتاز 450 غ") : QStringLiteral("Confiture d'abricot extra 450 g"),
                                2000, 26000});
-        for (const UndecidedCreditNote::Goods& g : c.goods) c.total += g.qty / 1000 * g.unitPrice;
+        for (const CreditNoteGoods::Line& g : c.lines) c.total += g.qty / 1000 * g.unitPrice;
         notes.push_back(std::move(c));
     }
     return CreditNoteQuestionException(QStringLiteral("audit-sale"), d.receiptNumber, std::move(notes));

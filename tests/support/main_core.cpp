@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include "core/services/shop_sync_steps.h"
+#include "core/services/shop_steps.h"
 #include "support/crash_report.h"
 #include "support/run_tests.h"
 
@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     vantrel::test::installCrashReport();
-    vantrel::registerShopSyncSteps();  // as the program does at start-up
+    vantrel::registerShopSteps();  // as the program does at start-up
     return vantrel::test::runTests();
 }

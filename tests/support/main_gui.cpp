@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/start_up.h"
-#include "core/services/shop_sync_steps.h"
+#include "core/services/shop_steps.h"
 #include "support/crash_report.h"
 #include "support/run_tests.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     vantrel::test::installCrashReport();
-    vantrel::registerShopSyncSteps();  // as the program does at start-up
+    vantrel::registerShopSteps();  // as the program does at start-up
     vantrel::installModules();
     return vantrel::test::runTests();
 }

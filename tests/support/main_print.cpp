@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include "core/services/shop_sync_steps.h"
+#include "core/services/shop_steps.h"
 #include "support/crash_report.h"
 #include "support/run_tests.h"
 #include "test_paths.h"
@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     vantrel::setAssetDir(QStringLiteral(VANTREL_SOURCE_ASSETS));
     ::testing::InitGoogleTest(&argc, argv);
     vantrel::test::installCrashReport();
-    vantrel::registerShopSyncSteps();  // as the program does at start-up
+    vantrel::registerShopSteps();  // as the program does at start-up
     return vantrel::test::runTests();
 }

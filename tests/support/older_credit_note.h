@@ -1,14 +1,15 @@
 #pragma once
 // A credit note as versions before the sale's id on credit notes wrote it: the sale's number as
 // its note (or what the cashier typed there) and lines that name no sold line. With `link`, then linked as an upgraded store links
-// the credit notes it finds (db::linkCreditNotes).
+// the credit notes it finds (linkOlderCreditNotesIn).
 
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
 
 #include "core/db/app_database.h"
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/session.h"
 #include "core/services/document_service.h"
 #include "test_support.h"
@@ -25,7 +26,7 @@ inline db::Document olderCreditNote(DocumentService docs, std::vector<DocLine> l
     const db::Document written = await(docs.save(db::documentKinds::creditNote, std::move(lines),
                                                  QStringLiteral("cash"), std::move(note), paid, std::move(partyId),
                                                  std::nullopt));
-    if (link) await(docs.database().run([](db::Session& s) { db::linkCreditNotes(s); }));
+    if (link) await(docs.database().run([](db::Session& s) { linkOlderCreditNotesIn(s); }));
     return written;
 }
 

@@ -12,6 +12,7 @@
 #include "core/db/table_sql.h"
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <initializer_list>
 #include <utility>
@@ -21,6 +22,9 @@ namespace vantrel::db {
 class AppDatabase;
 class Session;
 }
+
+// A text in a failed expectation as the text itself, not as its UTF-16 code units.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace vantrel::test {
 

@@ -4,12 +4,13 @@
 // at a price of its own, and `salesPerCase` earlier receipts of the same customer (TK-2025-000001 …)
 // each sold exactly that piece at that price, so nothing in the store tells which one it came from.
 // Written in one transaction, then linked as an upgraded store links the credit notes it finds
-// (db::linkCreditNotes), which lists them for the owner to decide.
+// (linkOlderCreditNotesIn), which lists them for the owner to decide.
 
 #include <QStringList>
 
 #include "core/db/app_database.h"
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/session.h"
 #include "test_support.h"
 
@@ -79,7 +80,7 @@ inline UndecidedCreditNotes addUndecidedCreditNotes(db::AppDatabase& db, int cou
                               "unit_price, line_total) SELECT 'lcu-' || k, %1, %1, 'cu-' || k, 'ppu-' || (k % 5), "
                               "(SELECT name FROM products WHERE id = 'ppu-' || (k % 5)), 1000, %2, %2 FROM k")
                               .arg(after, price));
-        db::linkCreditNotes(s);
+        linkOlderCreditNotesIn(s);
         s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("parties"),
                     QStringLiteral("products"), QStringLiteral("settings")});
     }));

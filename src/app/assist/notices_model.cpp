@@ -37,10 +37,10 @@ NoticesModel& NoticesModel::of(AppScope* scope) {
     return *model;
 }
 
-bool inReturnCaseGroup(const ReturnConflict& c, ReturnCaseGroup group) {
+bool inReturnCaseGroup(const ReturnCase& c, ReturnCaseGroup group) {
     // A credit note that names no sale, with or without sales left to choose from; any other case
     // that offers sales to choose from is one to decide too.
-    const bool undecided = c.kind == ReturnConflict::Kind::SaleUnknown || !c.candidateSaleIds.isEmpty();
+    const bool undecided = c.kind == ReturnCase::Kind::UndecidedCreditNote || !c.candidateSaleIds.isEmpty();
     return undecided == (group == ReturnCaseGroup::Undecided);
 }
 
@@ -97,10 +97,10 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
     watchPaidTwice();
     // Returns made on two PCs before they synced: whatever the modules, a sale and its returns exist
     // wherever documents do.
-    watchReturnConflicts(scope_->db(), scope_->clock(), this)
-        ->onValue(this, [this](const std::vector<ReturnConflict>& list) {
-            if (list == returnConflicts_) return;
-            returnConflicts_ = list;
+    watchReturnCases(scope_->db(), scope_->clock(), this)
+        ->onValue(this, [this](const std::vector<ReturnCase>& list) {
+            if (list == foundCases_) return;
+            foundCases_ = list;
             recompute();
         });
     if (const HeldSalesSource& held = heldSalesSource()) {
@@ -150,13 +150,13 @@ QFuture<void> NoticesModel::markHandled(const Notice& notice) {
         if (notice.key != QStringLiteral("paidTwice:") + p.receipts.join(QLatin1Char(','))) continue;
         return scope_->restaurantService().markPaidTwiceHandled(p);
     }
-    if (const auto r = returnConflictOf(notice)) return markReturnConflictHandled(scope_->db(), scope_->clock(), *r);
+    if (const auto r = returnCaseOf(notice)) return markReturnCaseHandled(scope_->db(), scope_->clock(), *r);
     return QtFuture::makeReadyFuture();
 }
 
-std::optional<ReturnConflict> NoticesModel::returnConflictOf(const Notice& notice) const {
-    for (const ReturnConflict& r : returnConflicts_)
-        if (notice.key == QStringLiteral("returnConflict:") + returnConflictKey(r)) return r;
+std::optional<ReturnCase> NoticesModel::returnCaseOf(const Notice& notice) const {
+    for (const ReturnCase& r : foundCases_)
+        if (notice.key == QStringLiteral("returnCase:") + returnCaseKey(r)) return r;
     return std::nullopt;
 }
 
@@ -219,17 +219,17 @@ void NoticesModel::recompute() {
         return it == settings.constEnd() ? std::nullopt : std::optional<QString>(*it);
     };
     if (paidTwiceWatch_) c.paidTwice = unhandledPaidTwice(paidTwice_, stored(paidTwiceHandledKey));
-    std::vector<ReturnConflict> cases = unhandledReturnConflicts(returnConflicts_, stored(returnConflictsHandledKey));
+    std::vector<ReturnCase> cases = unhandledReturnCases(foundCases_, stored(returnCasesHandledKey));
     // However many credit notes wait for their sale, and however many other cases there are, the
     // notices stay a short list: the cases go to the list their notice opens.
     int64_t undecided = 0, others = 0;
-    for (const ReturnConflict& r : cases) {
+    for (const ReturnCase& r : cases) {
         if (inReturnCaseGroup(r, ReturnCaseGroup::Undecided)) ++undecided;
         else ++others;
     }
     if (others <= ownReturnCaseNotices)
-        std::copy_if(cases.begin(), cases.end(), std::back_inserter(c.returnConflicts),
-                     [](const ReturnConflict& r) { return inReturnCaseGroup(r, ReturnCaseGroup::Others); });
+        std::copy_if(cases.begin(), cases.end(), std::back_inserter(c.returnCases),
+                     [](const ReturnCase& r) { return inReturnCaseGroup(r, ReturnCaseGroup::Others); });
     if (auto it = settings.constFind(QStringLiteral("number_clashes")); it != settings.constEnd())
         c.numberClashes = numberClashesFrom(*it);
     const QStringList modules = moduleIds(scope_->activeModules().value());
@@ -237,7 +237,7 @@ void NoticesModel::recompute() {
     // Beside the other notices of returns, after those of numbers and orders told twice.
     const auto first = std::find_if(list.begin(), list.end(), [](const Notice& n) {
         return !n.key.startsWith(QLatin1String("numberClash:")) && !n.key.startsWith(QLatin1String("paidTwice:")) &&
-               !n.key.startsWith(QLatin1String("returnConflict:"));
+               !n.key.startsWith(QLatin1String("returnCase:"));
     });
     const QString route = modules.contains(QLatin1String("sales")) ? QStringLiteral("/sales") : QStringLiteral("/pos");
     std::vector<Notice> gathered;

@@ -31,7 +31,7 @@ class AppScope;
 // many: one notice with their count, whose list the owner goes through), and the other cases (a
 // notice of their own each while they are few, else one notice with their count).
 enum class ReturnCaseGroup { Undecided, Others };
-bool inReturnCaseGroup(const ReturnConflict& c, ReturnCaseGroup group);
+bool inReturnCaseGroup(const ReturnCase& c, ReturnCaseGroup group);
 // The other cases told one notice each up to this many.
 inline constexpr int ownReturnCaseNotices = 3;
 
@@ -66,10 +66,10 @@ public:
     // write, for the caller to look at (a store that cannot take it keeps the notice listed).
     QFuture<void> markHandled(const Notice& notice);
     // The return case a notice tells of, as the store found it; none for any other notice.
-    std::optional<ReturnConflict> returnConflictOf(const Notice& notice) const;
+    std::optional<ReturnCase> returnCaseOf(const Notice& notice) const;
     // The cases of returns the notices tell of, but those marked handled on this PC, as the store
     // lists them (the credit notes left to link in the order they were made).
-    Observable<std::vector<ReturnConflict>>& returnCases() { return returnCases_; }
+    Observable<std::vector<ReturnCase>>& returnCases() { return returnCases_; }
 
 private:
     explicit NoticesModel(AppScope* scope);
@@ -79,11 +79,11 @@ private:
 
     AppScope* scope_;
     Observable<std::vector<Notice>> notices_;
-    Observable<std::vector<ReturnConflict>> returnCases_;
+    Observable<std::vector<ReturnCase>> returnCases_;
     QObject* batchWatch_ = nullptr;
     QObject* paidTwiceWatch_ = nullptr;
     std::vector<PaidTwice> paidTwice_;
-    std::vector<ReturnConflict> returnConflicts_;  // as the store found them, handled ones included
+    std::vector<ReturnCase> foundCases_;  // as the store found them, handled ones included
     int64_t expiring_ = 0;
     int64_t overdue_ = 0;
     int64_t cheques_ = 0;

@@ -19,11 +19,11 @@
 #include "app/widgets/elided_text.h"
 #include "app/widgets/scaled_font.h"
 #include "core/money/money_text.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "l10n/assist_texts.h"
 #include "l10n/credit_note_list_texts.h"
 #include "l10n/pos_texts.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 
 namespace vantrel {
 
@@ -57,13 +57,13 @@ QFont buttonFont(const QFont& base) {
 
 }  // namespace
 
-bool knownReturnCaseKind(const ReturnConflict& c) {
+bool knownReturnCaseKind(const ReturnCase& c) {
     switch (c.kind) {
-    case ReturnConflict::Kind::SaleCancelled:
-    case ReturnConflict::Kind::ReturnedTwice:
-    case ReturnConflict::Kind::RefundedTooMuch:
-    case ReturnConflict::Kind::SaleUnknown:
-    case ReturnConflict::Kind::PaidBackTwice:
+    case ReturnCase::Kind::SaleCancelled:
+    case ReturnCase::Kind::ReturnedTwice:
+    case ReturnCase::Kind::RefundedTooMuch:
+    case ReturnCase::Kind::UndecidedCreditNote:
+    case ReturnCase::Kind::PaidBackTwice:
         return true;
     default:
         return false;
@@ -101,7 +101,7 @@ const ReturnCaseLayout& ReturnCaseDelegate::layoutOf(int row, int width, const Q
 ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font) const {
     const L l = currentL();
     const Qt::LayoutDirection dir = l.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const ReturnConflict& c = model_->caseAt(row);
+    const ReturnCase& c = model_->caseAt(row);
     const bool known = knownReturnCaseKind(c);
     ReturnCaseLayout out;
     const QRect inner(kPadX, kPadY, std::max(1, width - 2 * kPadX), 0);
@@ -161,7 +161,7 @@ ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font)
     }
 
     // What the case is and what to do, whole.
-    paragraph(ReturnCaseText::Part::Sentence, returnConflictSentence(c, l), font);
+    paragraph(ReturnCaseText::Part::Sentence, returnCaseSentence(c, l), font);
 
     // A choice on its way, or why the last one was refused.
     const QString problem = model_->problemAt(row);

@@ -26,10 +26,10 @@ class QAbstractItemView;
 namespace vantrel {
 
 class ReturnCaseModel;
-struct ReturnConflict;
+struct ReturnCase;
 
 // Whether the list shows the goods and sales of a case of this kind (else its sentence only).
-bool knownReturnCaseKind(const ReturnConflict& c);
+bool knownReturnCaseKind(const ReturnCase& c);
 
 struct ReturnCaseButton {
     enum class Kind { Link, OtherSales, Handled };

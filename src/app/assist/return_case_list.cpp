@@ -24,8 +24,9 @@
 #include "core/auth/permission.h"
 #include "core/services/credit_note_goods.h"
 #include "core/services/service_errors.h"
+#include "core/services/undecided_credit_notes.h"
 #include "l10n/credit_note_list_texts.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 
 namespace vantrel {
 
@@ -151,7 +152,7 @@ ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(par
     });
     connect(list_, &ReturnCaseList::buttonClicked, this, &ReturnCasePanel::act);
     connect(list_, &ReturnCaseList::rowActivated, this, [this](int row) {
-        const ReturnConflict& c = model()->caseAt(row);
+        const ReturnCase& c = model()->caseAt(row);
         if (!model()->isBusy(row) && knownReturnCaseKind(c) && !c.creditNoteIds.isEmpty() && !c.candidateSaleIds.isEmpty())
             chooseSale(c);
     });
@@ -170,7 +171,7 @@ void ReturnCasePanel::setHandleable(bool handleable) {
     list_->reset();
 }
 
-void ReturnCasePanel::setCases(std::vector<ReturnConflict> cases) {
+void ReturnCasePanel::setCases(std::vector<ReturnCase> cases) {
     const int generation = ++generation_;
     const QStringList missing = model()->creditNotesWithoutGoods(cases);
     if (missing.isEmpty()) {
@@ -179,7 +180,7 @@ void ReturnCasePanel::setCases(std::vector<ReturnConflict> cases) {
     }
     // The goods of every credit note not yet read, in one read off this thread; the list shows the
     // cases once they are there (a newer list given meanwhile wins).
-    auto pending = std::make_shared<std::vector<ReturnConflict>>(std::move(cases));
+    auto pending = std::make_shared<std::vector<ReturnCase>>(std::move(cases));
     continueOn(this, readCreditNoteGoods(scope_->db(), missing))
         .then([this, generation, pending](const std::vector<CreditNoteGoods>& goods) {
             model()->addGoods(goods);
@@ -192,7 +193,7 @@ void ReturnCasePanel::setCases(std::vector<ReturnConflict> cases) {
         });
 }
 
-void ReturnCasePanel::fill(std::vector<ReturnConflict> cases) {
+void ReturnCasePanel::fill(std::vector<ReturnCase> cases) {
     model()->setCases(std::move(cases));
     loaded_ = true;
     showState();
@@ -219,7 +220,7 @@ void ReturnCasePanel::act(int row, int button) {
         list_->caseDelegate()->layoutOf(row, list_->viewport()->width(), list_->font());
     if (button < 0 || button >= static_cast<int>(layout.buttons.size())) return;
     const ReturnCaseButton b = layout.buttons[static_cast<size_t>(button)];
-    const ReturnConflict c = model()->caseAt(row);
+    const ReturnCase c = model()->caseAt(row);
     switch (b.kind) {
     case ReturnCaseButton::Kind::Link:
         link(c, b.sale);
@@ -233,16 +234,16 @@ void ReturnCasePanel::act(int row, int button) {
     }
 }
 
-void ReturnCasePanel::chooseSale(const ReturnConflict& c) {
+void ReturnCasePanel::chooseSale(const ReturnCase& c) {
     continueOn(this, chooseCreditNoteSale(this, scope_, c)).then([this, c](const std::optional<int>& sale) {
-        const QString key = returnConflictKey(c);
+        const QString key = returnCaseKey(c);
         if (sale && model()->rowOf(key) >= 0 && !model()->isBusy(model()->rowOf(key))) link(c, *sale);
     });
 }
 
-void ReturnCasePanel::link(const ReturnConflict& c, int sale) {
+void ReturnCasePanel::link(const ReturnCase& c, int sale) {
     if (c.creditNoteIds.isEmpty() || sale < 0 || sale >= c.candidateSaleIds.size()) return;
-    const QString key = returnConflictKey(c);
+    const QString key = returnCaseKey(c);
     const QString note = c.creditNotes.value(0), noteId = c.creditNoteIds.value(0);
     const QString saleNumber = c.candidateSales.value(sale), saleId = c.candidateSaleIds.value(sale);
     model()->setBusy(key, true);
@@ -263,16 +264,17 @@ void ReturnCasePanel::link(const ReturnConflict& c, int sale) {
         self->model()->setProblem(key, why);
         toast(self->window(), why, true);
     };
-    // It decides what a sale can still give back: a right of those who may cancel sales.
-    continueOn(this, requirePermission(window(), scope_, Permission::cancelSales))
-        .then([this, key, noteId, saleId](bool allowed) -> QFuture<bool> {
-            if (!allowed) {
+    // It decides what a sale can still give back: a right of those who may cancel sales; the link is
+    // recorded as the choice of who let it through.
+    continueOn(this, requirePermissionBy(window(), scope_, Permission::cancelSales))
+        .then([this, key, noteId, saleId](const std::optional<QString>& approver) -> QFuture<bool> {
+            if (!approver) {
                 model()->setBusy(key, false);
                 return QtFuture::makeReadyFuture(false);
             }
-            return continueOn(this, linkCreditNoteToSale(scope_->db(), scope_->clock(), noteId, saleId)).then([] {
-                return true;
-            });
+            return continueOn(this, linkCreditNoteToSale(scope_->db(), scope_->clock(), noteId, saleId, approver,
+                                                         scope_->deviceId()))
+                .then([] { return true; });
         })
         .then([this, key, note, noteId, saleNumber, saleId](bool done) {
             if (!done) return;
@@ -283,10 +285,10 @@ void ReturnCasePanel::link(const ReturnConflict& c, int sale) {
         .onFailed([refused] { refused(std::current_exception()); });
 }
 
-void ReturnCasePanel::markHandled(const ReturnConflict& c) {
-    const QString key = returnConflictKey(c);
+void ReturnCasePanel::markHandled(const ReturnCase& c) {
+    const QString key = returnCaseKey(c);
     model()->setBusy(key, true);
-    continueOn(this, markReturnConflictHandled(scope_->db(), scope_->clock(), c))
+    continueOn(this, markReturnCaseHandled(scope_->db(), scope_->clock(), c))
         .then([this, key] { model()->drop(key); })
         .onFailed([this, key] {
             model()->setBusy(key, false);

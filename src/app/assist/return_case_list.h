@@ -9,14 +9,14 @@
 // settled meanwhile stay gone.
 //
 //   auto* panel = new ReturnCasePanel(scope, this);
-//   panel->setCases(report.returnConflicts);
+//   panel->setCases(report.returnCases);
 
 #include <QListView>
 #include <QWidget>
 
 #include <vector>
 
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 
 class QLabel;
 class QLineEdit;
@@ -71,7 +71,7 @@ public:
     explicit ReturnCasePanel(AppScope* scope, QWidget* parent = nullptr);
 
     // The cases to show now; their rows appear once their goods are read.
-    void setCases(std::vector<ReturnConflict> cases);
+    void setCases(std::vector<ReturnCase> cases);
     // Whether the rows offer "Handled" (marks the case handled on this PC, as the notices do).
     void setHandleable(bool handleable);
 
@@ -86,12 +86,12 @@ signals:
     void linked(const QString& creditNoteId, const QString& saleId);
 
 private:
-    void fill(std::vector<ReturnConflict> cases);
+    void fill(std::vector<ReturnCase> cases);
     void showState();
     void act(int row, int button);
-    void link(const ReturnConflict& c, int sale);
-    void markHandled(const ReturnConflict& c);
-    void chooseSale(const ReturnConflict& c);
+    void link(const ReturnCase& c, int sale);
+    void markHandled(const ReturnCase& c);
+    void chooseSale(const ReturnCase& c);
 
     AppScope* scope_;
     QLineEdit* search_;

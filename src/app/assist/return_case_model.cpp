@@ -17,13 +17,13 @@ QVariant ReturnCaseModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return returnConflictSentence(caseAt(index.row()), currentL());
+        return returnCaseSentence(caseAt(index.row()), currentL());
     default:
         return {};
     }
 }
 
-const ReturnConflict& ReturnCaseModel::caseAt(int row) const {
+const ReturnCase& ReturnCaseModel::caseAt(int row) const {
     return all_[static_cast<size_t>(shown_[static_cast<size_t>(row)])].c;
 }
 
@@ -66,12 +66,12 @@ std::vector<int> ReturnCaseModel::shownOf(const std::vector<Entry>& all) const {
     return out;
 }
 
-void ReturnCaseModel::setCases(std::vector<ReturnConflict> cases) {
+void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
     std::vector<Entry> fresh;
     fresh.reserve(cases.size());
     QSet<QString> listed;
-    for (ReturnConflict& c : cases) {
-        QString key = returnConflictKey(c);
+    for (ReturnCase& c : cases) {
+        QString key = returnCaseKey(c);
         listed.insert(key);
         if (dropped_.contains(key)) continue;
         fresh.push_back({std::move(c), std::move(key), {}});
@@ -142,10 +142,10 @@ const CreditNoteGoods* ReturnCaseModel::goodsOf(const QString& documentId) const
     return it == goods_.constEnd() ? nullptr : &*it;
 }
 
-QStringList ReturnCaseModel::creditNotesWithoutGoods(const std::vector<ReturnConflict>& cases) const {
+QStringList ReturnCaseModel::creditNotesWithoutGoods(const std::vector<ReturnCase>& cases) const {
     QStringList out;
     QSet<QString> asked;
-    for (const ReturnConflict& c : cases)
+    for (const ReturnCase& c : cases)
         for (const QString& id : c.creditNoteIds)
             if (!goods_.contains(id) && !asked.contains(id)) {
                 asked.insert(id);

@@ -5,7 +5,7 @@
 // credit notes (number, date, party, total, lines), read once for all of them. A search keeps the
 // rows whose credit notes, sales, parties or goods hold the typed text.
 //
-// Rows are keyed by the case (returnConflictKey): a new list that only lacks some of the rows
+// Rows are keyed by the case (returnCaseKey): a new list that only lacks some of the rows
 // (linked, handled) takes those rows out in place, so the view keeps its place; a case the owner
 // settled here goes at once (drop), before the store's next list confirms it.
 
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/services/credit_note_goods.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 
 namespace vantrel {
 
@@ -28,12 +28,12 @@ public:
     explicit ReturnCaseModel(QObject* parent = nullptr);
 
     // The cases as the store has them now, in the order to show.
-    void setCases(std::vector<ReturnConflict> cases);
+    void setCases(std::vector<ReturnCase> cases);
     // What the credit notes (and sales) named by the cases hold; added to what is known.
     void addGoods(const std::vector<CreditNoteGoods>& goods);
     const CreditNoteGoods* goodsOf(const QString& documentId) const;
     // The credit notes of `cases` whose goods are not known yet.
-    QStringList creditNotesWithoutGoods(const std::vector<ReturnConflict>& cases) const;
+    QStringList creditNotesWithoutGoods(const std::vector<ReturnCase>& cases) const;
 
     // Keeps the rows that hold `text` (any case, any part), all of them when it is blank.
     void setFilter(const QString& text);
@@ -44,7 +44,7 @@ public:
     int caseCount() const { return static_cast<int>(all_.size()); }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    const ReturnConflict& caseAt(int row) const;
+    const ReturnCase& caseAt(int row) const;
     QString keyAt(int row) const;
     int rowOf(const QString& key) const;  // -1 when not shown
 
@@ -64,7 +64,7 @@ signals:
 
 private:
     struct Entry {
-        ReturnConflict c;
+        ReturnCase c;
         QString key;
         mutable QString haystack;  // lower-case text searched; made when first searched
     };

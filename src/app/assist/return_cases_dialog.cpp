@@ -15,14 +15,15 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
+#include "core/services/undecided_credit_notes.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/sheet_dialog.h"
 #include "l10n/common_texts.h"
 #include "l10n/credit_note_list_texts.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 
 namespace vantrel {
 
@@ -47,9 +48,9 @@ ReturnCasesDialog::ReturnCasesDialog(AppScope* scope, ReturnCaseGroup group, QWi
     column->addLayout(footer);
     if (group == ReturnCaseGroup::Undecided) addTieEachToOwnCustomersSale(scope);
     // The cases of the group as the notices have them now, and each new list while open.
-    NoticesModel::of(scope).returnCases().follow(this, [this, group](const std::vector<ReturnConflict>& all) {
-        std::vector<ReturnConflict> mine;
-        for (const ReturnConflict& c : all)
+    NoticesModel::of(scope).returnCases().follow(this, [this, group](const std::vector<ReturnCase>& all) {
+        std::vector<ReturnCase> mine;
+        for (const ReturnCase& c : all)
             if (inReturnCaseGroup(c, group)) mine.push_back(c);
         panel_->setCases(std::move(mine));
     });
@@ -69,16 +70,15 @@ void ReturnCasesDialog::addTieEachToOwnCustomersSale(AppScope* scope) {
     connect(tie, &QPushButton::clicked, this, [this, scope, tie] {
         tie->setEnabled(false);
         continueOn(this, confirmDialog(this, texts::tieEachToOwnCustomersSaleHint(currentL())))
-            .then([this, scope](bool go) -> QFuture<bool> {
-                if (!go) return QtFuture::makeReadyFuture(false);
-                // It decides what sales can still give back: a right of those who may cancel sales.
-                return requirePermission(this, scope, Permission::cancelSales);
+            .then([this, scope](bool go) -> QFuture<std::optional<QString>> {
+                if (!go) return QtFuture::makeReadyFuture(std::optional<QString>());
+                // It decides what sales can still give back: a right of those who may cancel sales;
+                // the ties are recorded as the choice of who let them through.
+                return requirePermissionBy(this, scope, Permission::cancelSales);
             })
-            .then([this, scope](bool allowed) -> QFuture<std::optional<int>> {
-                if (!allowed) return QtFuture::makeReadyFuture(std::optional<int>());
-                std::optional<QString> userId;
-                if (const auto& user = scope->session().value()) userId = user->id;
-                return continueOn(this, tieEachToItsOwnCustomersSale(scope->db(), scope->clock(), userId,
+            .then([this, scope](const std::optional<QString>& approver) -> QFuture<std::optional<int>> {
+                if (!approver) return QtFuture::makeReadyFuture(std::optional<int>());
+                return continueOn(this, tieEachToItsOwnCustomersSale(scope->db(), scope->clock(), approver,
                                                                      scope->deviceId()))
                     .then([](int tied) { return std::optional<int>(tied); });
             })

@@ -22,7 +22,7 @@
 #include "core/services/credit_note_goods.h"
 #include "l10n/credit_note_list_texts.h"
 #include "l10n/pos_texts.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 
 namespace vantrel {
 
@@ -41,7 +41,7 @@ QString saleText(const L& l, const QString& number, const CreditNoteGoods* g) {
 
 }  // namespace
 
-QFuture<std::optional<int>> chooseCreditNoteSale(QWidget* context, AppScope* scope, const ReturnConflict& c) {
+QFuture<std::optional<int>> chooseCreditNoteSale(QWidget* context, AppScope* scope, const ReturnCase& c) {
     const L l = currentL();
     QDialog* dialog = makeDialog(context, QStringLiteral("saleChoiceDialog"));
     const QString note = c.creditNotes.value(0);

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 
 class QWidget;
 
@@ -16,6 +16,6 @@ namespace vantrel {
 
 class AppScope;
 
-QFuture<std::optional<int>> chooseCreditNoteSale(QWidget* context, AppScope* scope, const ReturnConflict& c);
+QFuture<std::optional<int>> chooseCreditNoteSale(QWidget* context, AppScope* scope, const ReturnCase& c);
 
 }  // namespace vantrel

@@ -34,12 +34,13 @@ constexpr int kSearchFrom = 5;   // credit notes from which the list is searched
 
 }  // namespace
 
-QString creditNoteQuestionText(const UndecidedCreditNote& note, const QString& saleNumber) {
+QString creditNoteQuestionText(const CreditNoteGoods& note, const QString& saleNumber) {
     const L l = currentL();
     QStringList goods;
     // Each piece whole, in its own direction: "1 × Coffee" does not break around the sign.
-    for (const UndecidedCreditNote::Goods& g : note.goods) goods << isolate(formatQty(g.qty) + QStringLiteral(" × ") + g.name);
-    return texts::creditNoteQuestion(l, note.number, note.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")),
+    for (const CreditNoteGoods::Line& g : note.lines) goods << isolate(formatQty(g.qty) + QStringLiteral(" × ") + g.name);
+    const QString day = QDateTime::fromSecsSinceEpoch(note.date, Qt::LocalTime).toString(QStringLiteral("dd/MM/yyyy"));
+    return texts::creditNoteQuestion(l, note.number, day,
                                      note.partyName.value_or(l(texts::walkInCustomer)),
                                      goods.join(l.pick(QStringLiteral("، "), QStringLiteral(", "), QStringLiteral(", "))),
                                      formatMoney(note.total), saleNumber);
@@ -51,7 +52,7 @@ QFuture<std::optional<CreditNoteAnswers>> askCreditNoteQuestion(QWidget* context
     auto promise = std::make_shared<QPromise<Answer>>();
     promise->start();
     QFuture<Answer> answer = promise->future();
-    const std::vector<UndecidedCreditNote>& notes = question.creditNotes();
+    const std::vector<CreditNoteGoods>& notes = question.creditNotes();
     if (notes.empty()) {
         promise->addResult(Answer());
         promise->finish();
@@ -102,6 +103,19 @@ QFuture<std::optional<CreditNoteAnswers>> askCreditNoteQuestion(QWidget* context
         layout->addWidget(list, 1);
     }
 
+    // The last sale that can still hold some of them says so before the answers: were one not made
+    // for it, its goods and money came back twice.
+    QStringList lastOf;
+    for (const CreditNoteGoods& n : notes)
+        if (question.lastSaleOf().contains(n.id)) lastOf << n.number;
+    if (!lastOf.isEmpty()) {
+        QLabel* last = plainLabel(texts::lastSaleThatCanHold(l, sale, lastOf), TextStyle::BodyLarge, dialog);
+        last->setObjectName(QStringLiteral("creditNoteLastSale"));
+        last->setWordWrap(true);
+        last->setMinimumWidth(several ? kListWidth : 420);
+        layout->addWidget(last);
+    }
+
     // The answers one under the other: each says it whole, in any language.
     QPushButton* here = makeButton(several ? texts::selectedCreditNoteMadeFor(l, sale) : texts::creditNoteMadeForThisSale(l, sale),
                                    ButtonVariant::Outlined, dialog);
@@ -137,14 +151,14 @@ QFuture<std::optional<CreditNoteAnswers>> askCreditNoteQuestion(QWidget* context
         }
     }
     QObject::connect(here, &QPushButton::clicked, dialog, [dialog, chosen, list, id = notes.front().id] {
-        const UndecidedCreditNote* picked = list ? list->chosen() : nullptr;
+        const CreditNoteGoods* picked = list ? list->chosen() : nullptr;
         if (list && !picked) return;
         *chosen = CreditNoteAnswers{{picked ? picked->id : id, CreditNoteAnswer::madeForThisSale}};
         dialog->accept();
     });
     QObject::connect(elsewhere, &QPushButton::clicked, dialog, [dialog, chosen, notes] {
         CreditNoteAnswers all;
-        for (const UndecidedCreditNote& n : notes) all.insert(n.id, CreditNoteAnswer::madeForAnotherSale);
+        for (const CreditNoteGoods& n : notes) all.insert(n.id, CreditNoteAnswer::madeForAnotherSale);
         *chosen = std::move(all);
         dialog->accept();
     });

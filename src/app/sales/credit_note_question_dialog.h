@@ -5,6 +5,8 @@
 // for <this sale>" and "It was made for another sale". Several: the sentence, then the list of them
 // (credit_note_question_list.h: number, date, customer, total and goods, scrolling, searched when
 // long), "The selected one was made for <this sale>" and "None of them was made for this sale".
+// Where the sale is the last that can still hold some of them, words of their own say so before
+// the answers.
 // The return dialog and the sale view's cancel ask it, then call the service again with the
 // answers; a tie may leave others to ask about, which come as a question of their own.
 
@@ -24,6 +26,6 @@ QFuture<std::optional<CreditNoteAnswers>> askCreditNoteQuestion(QWidget* context
                                                                 const CreditNoteQuestionException& question);
 
 // The question's sentence about one credit note, in the user's language.
-QString creditNoteQuestionText(const UndecidedCreditNote& note, const QString& saleNumber);
+QString creditNoteQuestionText(const CreditNoteGoods& note, const QString& saleNumber);
 
 }  // namespace vantrel

@@ -42,11 +42,12 @@ QFont boldOf(const QFont& base) {
 QFont smallOf(const QFont& base) { return scaledFont(base, 0.92); }
 
 // The row in words, for the search and for accessibility.
-QString rowWords(const L& l, const UndecidedCreditNote& note) {
+QString rowWords(const L& l, const CreditNoteGoods& note) {
     QStringList goods;
-    for (const UndecidedCreditNote::Goods& g : note.goods)
+    for (const CreditNoteGoods::Line& g : note.lines)
         goods << texts::goodsLine(l, g.name, formatQty(g.qty), formatMoney(g.unitPrice));
-    return QStringList{note.number, dayText(note.date), note.partyName.value_or(l(texts::walkInCustomer)),
+    return QStringList{note.number, dayText(QDateTime::fromSecsSinceEpoch(note.date, Qt::LocalTime)),
+                       note.partyName.value_or(l(texts::walkInCustomer)),
                        formatMoney(note.total), goods.join(QStringLiteral(", "))}
         .join(QStringLiteral(" · "));
 }
@@ -57,7 +58,7 @@ QString rowWords(const L& l, const UndecidedCreditNote& note) {
 
 CreditNoteQuestionModel::CreditNoteQuestionModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void CreditNoteQuestionModel::setCreditNotes(std::vector<UndecidedCreditNote> notes) {
+void CreditNoteQuestionModel::setCreditNotes(std::vector<CreditNoteGoods> notes) {
     beginResetModel();
     all_ = std::move(notes);
     haystack_.clear();
@@ -78,7 +79,7 @@ void CreditNoteQuestionModel::refilter() {
     if (!wanted.isEmpty() && haystack_.size() != all_.size()) {
         haystack_.clear();
         haystack_.reserve(all_.size());
-        for (const UndecidedCreditNote& n : all_) haystack_.push_back(rowWords(currentL(), n).toLower());
+        for (const CreditNoteGoods& n : all_) haystack_.push_back(rowWords(currentL(), n).toLower());
     }
     shown_.clear();
     for (int i = 0; i < count(); ++i)
@@ -89,7 +90,7 @@ int CreditNoteQuestionModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
-const UndecidedCreditNote& CreditNoteQuestionModel::noteAt(int row) const {
+const CreditNoteGoods& CreditNoteQuestionModel::noteAt(int row) const {
     return all_[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])];
 }
 
@@ -122,7 +123,7 @@ const CreditNoteRowLayout& CreditNoteQuestionDelegate::layoutOf(int row, int wid
 CreditNoteRowLayout CreditNoteQuestionDelegate::make(int row, int width, const QFont& font) const {
     const L l = currentL();
     const Qt::LayoutDirection dir = l.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const UndecidedCreditNote& note = model_->noteAt(row);
+    const CreditNoteGoods& note = model_->noteAt(row);
     CreditNoteRowLayout out;
     const int left = kPadX;
     const int contentWidth = std::max(40, width - 2 * kPadX);
@@ -142,7 +143,8 @@ CreditNoteRowLayout CreditNoteQuestionDelegate::make(int row, int width, const Q
     if (totalBox.left() > left + numberWidth + 12)
         out.texts.push_back({CreditNoteRowText::Part::Total, total, bold, totalBox, false});
     const QRect detailBox(QPoint(left + numberWidth + 12, y), QPoint(totalBox.left() - 13, y + titleHeight - 1));
-    const QString detail = isolate(dayText(note.date)) + QStringLiteral(" · ") +
+    const QString day = dayText(QDateTime::fromSecsSinceEpoch(note.date, Qt::LocalTime));
+    const QString detail = isolate(day) + QStringLiteral(" · ") +
                            (note.partyName ? isolateName(*note.partyName) : l(texts::walkInCustomer));
     if (detailBox.width() > smallMetrics.averageCharWidth() * 4)
         out.texts.push_back({CreditNoteRowText::Part::Detail,
@@ -152,10 +154,10 @@ CreditNoteRowLayout CreditNoteQuestionDelegate::make(int row, int width, const Q
                              small, detailBox, false});
     y += titleHeight;
 
-    if (!note.goods.empty()) {
+    if (!note.lines.empty()) {
         y += kLineGap;
         int h = 0;
-        const QString goods = goodsInLines(l, note.goods, small, contentWidth, dir, kGoodsLines, &h);
+        const QString goods = goodsInLines(l, note.lines, small, contentWidth, dir, kGoodsLines, &h);
         out.texts.push_back({CreditNoteRowText::Part::Goods, goods, small, QRect(left, y, contentWidth, h), true});
         y += h;
     }
@@ -223,7 +225,7 @@ CreditNoteQuestionList::CreditNoteQuestionList(QWidget* parent)
     });
 }
 
-const UndecidedCreditNote* CreditNoteQuestionList::chosen() const {
+const CreditNoteGoods* CreditNoteQuestionList::chosen() const {
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     if (rows.isEmpty() || rows.front().row() >= model_->rowCount()) return nullptr;
     return &model_->noteAt(rows.front().row());

@@ -29,7 +29,7 @@ class CreditNoteQuestionModel : public QAbstractListModel {
 public:
     explicit CreditNoteQuestionModel(QObject* parent = nullptr);
 
-    void setCreditNotes(std::vector<UndecidedCreditNote> notes);
+    void setCreditNotes(std::vector<CreditNoteGoods> notes);
     // Keeps the rows that hold `text` (number, customer, goods), all of them when it is blank.
     void setFilter(const QString& text);
     const QString& filter() const { return filter_; }
@@ -39,13 +39,13 @@ public:
     int count() const { return static_cast<int>(all_.size()); }
     // Display and accessible text: the whole row in words.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    const UndecidedCreditNote& noteAt(int row) const;
+    const CreditNoteGoods& noteAt(int row) const;
     int rowOf(const QString& id) const;  // -1 when not shown
 
 private:
     void refilter();
 
-    std::vector<UndecidedCreditNote> all_;
+    std::vector<CreditNoteGoods> all_;
     std::vector<int> shown_;  // indices into all_
     mutable std::vector<QString> haystack_;  // lower-case text searched, made when first searched
     QString filter_;
@@ -97,7 +97,7 @@ public:
     CreditNoteQuestionModel* noteModel() const { return model_; }
     CreditNoteQuestionDelegate* noteDelegate() const { return delegate_; }
     // The credit note chosen (shown and selected); none when no row is.
-    const UndecidedCreditNote* chosen() const;
+    const CreditNoteGoods* chosen() const;
     // The height its first rows take at `width` (the viewport's), up to `most` pixels, the list's
     // frame included.
     int heightFor(int most, int width) const;

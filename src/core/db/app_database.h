@@ -69,7 +69,7 @@ public:
     AppDatabase(const QString& storeId, const QString& folder, Clock clock = systemClock());
     ~AppDatabase() override;  // closes (if not yet) and waits for the queued work
 
-    static constexpr int schemaVersion = 16;
+    static constexpr int schemaVersion = 17;
     static bool isValidStoreId(const QString& storeId);
 
     // Every table, in store order (users first, bill_items last).

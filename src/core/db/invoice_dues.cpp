@@ -1,7 +1,7 @@
 #include "core/db/invoice_dues.h"
 
 #include "core/db/derived_triggers.h"
-#include "core/db/return_links.h"
+#include "core/db/sale_returns_sql.h"
 #include "core/db/session.h"
 #include "core/db/sum_sql.h"
 

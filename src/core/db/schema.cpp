@@ -4,11 +4,11 @@
 #include "core/db/db_errors.h"
 #include "core/db/large_cache.h"
 #include "core/db/report_sums.h"
-#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/db/stored_bound_guard.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/all_tables.h"
+#include "core/db/upgrade_steps.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ namespace {
 // that high. The tables are always created in their current form, so a column that a file
 // gets with its table in the same upgrade must not be added again: that is what `onlyFrom`
 // expresses (expenses comes with step 3, jobs and orders with step 2, employees with step 9).
-enum class Op { Create, Add, DomainIndexes, LinkReturns };
+enum class Op { Create, Add, DomainIndexes, LinkReturns, LookAgainAfterAnswers };
 
 struct Action {
     int step;
@@ -99,6 +99,11 @@ constexpr Action kLadder[] = {
     // no sale to the one sale of its customer, or the one walk-in sale, with room for it, where
     // another sale could hold it too; those guesses are looked at again.
     {16, Op::LinkReturns},
+
+    // A PC of 16 that took rows where users had answered that such a credit note was not made for
+    // a sale tied it, on its own and unstamped, to the one sale the answers left; another PC did
+    // not. Those links are looked at again, once, at 17, as the guesses were at 16.
+    {17, Op::LookAgainAfterAnswers},
 };
 
 // Indexes every new file gets, and that only creation makes.
@@ -166,7 +171,14 @@ void createNewFile(Session& s) {
 // table, column and query index of this version, so that they read through the indexes: linking
 // a shop's thousands of older credit notes without them read every credit note and document line
 // once for each, minutes before the store opened.
-bool fillsRows(Op op) { return op == Op::LinkReturns; }
+bool fillsRows(Op op) { return op == Op::LinkReturns || op == Op::LookAgainAfterAnswers; }
+
+// A step of the shop's rules that the upgrade needs (UpgradeSteps): one no one handed in refuses
+// the upgrade rather than leave rows as an earlier version wrote them under this version's number.
+void runStep(Session& s, const std::function<void(Session&)>& step) {
+    if (!step) throw StateException(QStringLiteral("the shop's upgrade steps were not handed in"));
+    step(s);
+}
 
 // The ladder's actions from `from` on: those that shape the tables, or those that fill rows.
 void upgrade(Session& s, int from, bool rows) {
@@ -183,7 +195,10 @@ void upgrade(Session& s, int from, bool rows) {
             domainIndexes(s);
             break;
         case Op::LinkReturns:
-            linkCreditNotes(s);
+            runStep(s, upgradeSteps().linkOlderCreditNotes);
+            break;
+        case Op::LookAgainAfterAnswers:
+            runStep(s, upgradeSteps().lookAgainAtTiesAfterAnswers);
             break;
         }
     }

@@ -10,7 +10,7 @@ namespace vantrel::db {
 
 class Session;
 
-inline constexpr int kSchemaVersion = 16;
+inline constexpr int kSchemaVersion = 17;
 
 // Runs once per database object, before its first statement. Throws on failure,
 // leaving the file at the version it recorded. `longWorkAhead` is called first when the opening

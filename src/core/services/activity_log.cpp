@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/db/table_sql.h"
 #include "core/db/tables/users.h"
 
 namespace vantrel {
@@ -16,9 +17,25 @@ std::vector<AuditLogData> ActivityLog::newestIn(Session& s, int limit) {
     return s.table<AuditLogTable>().select(QString(), {}, QStringLiteral("created_at DESC, rowid DESC"), limit);
 }
 
-LiveQuery<std::vector<AuditLogData>>* ActivityLog::watchNewest(QObject* parent) {
-    return db_.watch<std::vector<AuditLogData>>({QStringLiteral("audit_log")},
-                                                [](Session& s) { return newestIn(s); }, parent);
+ActivityRows ActivityLog::newestNamedIn(Session& s, int limit) {
+    ActivityRows out;
+    out.rows = newestIn(s, limit);
+    QStringList named;
+    for (const AuditLogData& r : out.rows) {
+        if (r.action != auditActions::creditNoteLinked && r.action != auditActions::creditNoteNotForSale) continue;
+        named << r.entityId;
+        if (r.details) named << *r.details;
+    }
+    if (named.isEmpty()) return out;
+    for (const ResultRow& r : s.query(QStringLiteral("SELECT id, number FROM documents WHERE id IN (SELECT value FROM "
+                                                     "json_each(?))"),
+                                      {jsonList(named)}))
+        out.numbers.insert(r.text(QStringLiteral("id")), r.text(QStringLiteral("number")));
+    return out;
+}
+
+LiveQuery<ActivityRows>* ActivityLog::watchNewest(QObject* parent) {
+    return db_.watch<ActivityRows>({QStringLiteral("audit_log")}, [](Session& s) { return newestNamedIn(s); }, parent);
 }
 
 UserNames ActivityLog::userNamesIn(Session& s) {

@@ -21,6 +21,13 @@ namespace vantrel {
 
 using UserNames = QHash<QString, QString>;  // user id → name
 
+// The newest events, with the number of each document they name by id: an answer about a credit
+// note of no sale names the credit note (its entity) and the sale (its details).
+struct ActivityRows {
+    std::vector<db::AuditLogData> rows;
+    QHash<QString, QString> numbers;  // document id → number
+};
+
 class ActivityLog {
 public:
     static constexpr int kNewest = 500;
@@ -29,8 +36,10 @@ public:
 
     // The `limit` newest events, newest first (events of the same second: the later written first).
     static std::vector<db::AuditLogData> newestIn(db::Session& s, int limit = kNewest);
-    // The same list, computed again after every change of the audit log.
-    db::LiveQuery<std::vector<db::AuditLogData>>* watchNewest(QObject* parent);
+    // The same list with the numbers of the documents its answers about credit notes name,
+    // computed again after every change of the audit log.
+    static ActivityRows newestNamedIn(db::Session& s, int limit = kNewest);
+    db::LiveQuery<ActivityRows>* watchNewest(QObject* parent);
 
     // Every user not deleted, active or not.
     static UserNames userNamesIn(db::Session& s);

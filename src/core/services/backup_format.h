@@ -12,7 +12,7 @@ namespace vantrel::backup {
 inline constexpr char kBackupFormat[] = "vantrel-backup";
 inline constexpr char kEncryptedFormat[] = "vantrel-backup-encrypted";
 // The store's schema version, written into every backup; files of a higher one are refused.
-inline constexpr int64_t kBackupSchema = 16;
+inline constexpr int64_t kBackupSchema = 17;
 
 // Settings that describe this PC rather than the business: a restore keeps each of them as it
 // was here, present or absent, whatever the file holds, so that a backup taken on another PC

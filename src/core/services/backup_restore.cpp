@@ -5,7 +5,6 @@
 #include "core/db/number_counters.h"
 #include "core/db/report_sums.h"
 #include "core/db/sequence_counter.h"
-#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/services/backup_exception.h"
@@ -13,6 +12,7 @@
 #include "core/services/backup_row_pipe.h"
 #include "core/services/backup_service.h"
 #include "core/services/backup_tables.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/async/off_thread.h"
 #include "core/sync/cursor_generation.h"
 
@@ -235,8 +235,10 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
         restartReplication(s);
         // A backup of an earlier version may hold credit notes that name their sale by number only
         // or by none (the sale's id on a credit note came with schema 14), or that its version tied
-        // by a guess (14 and 15): linked, and looked at again, as an upgraded store's are.
-        if (checked.result().schema < 16) db::linkCreditNotes(s);
+        // by a guess (14 and 15), or after users' answers (16): linked, and looked at again, as an
+        // upgraded store's are.
+        if (checked.result().schema < 16) linkOlderCreditNotesIn(s);
+        else if (checked.result().schema < 17) lookAgainAtTiesAfterAnswersIn(s);
         db::ensureReportSums(s);
         s.ensureTouchTriggers();
         s.announce(backup::storeTableNames());  // delivered at commit

@@ -1,9 +1,8 @@
 #include "core/services/credit_note_question.h"
 
-#include "core/db/return_links.h"
 #include "core/db/session.h"
 #include "core/services/credit_note_goods.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/undecided_credit_notes.h"
 
 #include <algorithm>
 
@@ -19,8 +18,18 @@ constexpr std::size_t kNumbersNamed = 10;
 
 }  // namespace
 
+namespace {
+
+// The question about the credit notes `ids` at the sale's door, with those it is the last sale of.
+[[noreturn]] void ask(Session& s, const Document& sale, const QStringList& ids) {
+    throw CreditNoteQuestionException(sale.id, sale.number, creditNoteGoodsIn(s, ids), lastSaleOfIn(s, sale.id, ids));
+}
+
+}  // namespace
+
 CreditNoteQuestionException::CreditNoteQuestionException(QString saleId, QString saleNumber,
-                                                         std::vector<UndecidedCreditNote> creditNotes)
+                                                         std::vector<CreditNoteGoods> creditNotes,
+                                                         QSet<QString> lastSaleOf)
     : std::invalid_argument([&] {
           QStringList numbers;
           for (std::size_t i = 0; i < creditNotes.size() && i < kNumbersNamed; ++i) numbers << creditNotes[i].number;
@@ -32,25 +41,11 @@ CreditNoteQuestionException::CreditNoteQuestionException(QString saleId, QString
       }()),
       saleId_(std::move(saleId)),
       saleNumber_(std::move(saleNumber)),
-      creditNotes_(std::move(creditNotes)) {}
+      creditNotes_(std::move(creditNotes)),
+      lastSaleOf_(std::move(lastSaleOf)) {}
 
-std::vector<UndecidedCreditNote> undecidedCreditNotesIn(Session& s, const QStringList& ids) {
-    std::vector<UndecidedCreditNote> out;
-    for (CreditNoteGoods& g : creditNoteGoodsIn(s, ids)) {
-        UndecidedCreditNote c;
-        c.id = std::move(g.id);
-        c.number = std::move(g.number);
-        c.date = QDateTime::fromSecsSinceEpoch(g.date, Qt::UTC);
-        c.partyName = std::move(g.partyName);
-        c.total = g.total;
-        c.goods = std::move(g.lines);
-        out.push_back(std::move(c));
-    }
-    return out;
-}
-
-std::vector<UndecidedCreditNote> creditNotesGuardingSaleIn(Session& s, const Document& sale) {
-    return undecidedCreditNotesIn(s, creditNotesGuardingIn(s, sale.id));
+std::vector<CreditNoteGoods> creditNotesGuardingSaleIn(Session& s, const Document& sale) {
+    return creditNoteGoodsIn(s, creditNotesGuardingIn(s, sale.id));
 }
 
 AppliedCreditNoteAnswers applyCreditNoteAnswersIn(Session& s, const Document& sale, const CreditNoteAnswers& answers,
@@ -78,8 +73,7 @@ int settleCreditNoteQuestionsIn(Session& s, const Document& sale, const CreditNo
     // Only a final, live sale gives anything back; the door's own rule refuses the others.
     if (sale.status != documentStatuses::final || sale.deletedAt) return 0;
     const AppliedCreditNoteAnswers applied = applyCreditNoteAnswersIn(s, sale, answers, userId, deviceId);
-    if (!applied.unanswered.isEmpty())
-        throw CreditNoteQuestionException(sale.id, sale.number, undecidedCreditNotesIn(s, applied.unanswered));
+    if (!applied.unanswered.isEmpty()) ask(s, sale, applied.unanswered);
     return applied.tied;
 }
 
@@ -87,7 +81,7 @@ void askCreditNotesBeyondReturnIn(Session& s, const Document& sale, const QStrin
                                   const QHash<QString, int64_t>& chosen) {
     if (unanswered.isEmpty()) return;
     const QStringList beyond = creditNotesBeyondRoomIn(s, sale.id, chosen, unanswered);
-    if (!beyond.isEmpty()) throw CreditNoteQuestionException(sale.id, sale.number, undecidedCreditNotesIn(s, beyond));
+    if (!beyond.isEmpty()) ask(s, sale, beyond);
 }
 
 }  // namespace vantrel

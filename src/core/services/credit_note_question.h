@@ -1,6 +1,6 @@
 #pragma once
 // A credit note of an earlier version that names no sale, and that the links could not tie to one
-// (db::creditNotesToLinkIn), may have brought back the goods of any sale that could hold it. Such a
+// (undecided_credit_notes.h), may have brought back the goods of any sale that could hold it. Such a
 // sale's return or cancel could give those goods and their money back a second time; so the doors
 // that give back what a sale brought in ask first: the service refuses with
 // CreditNoteQuestionException, naming the credit notes and their goods, unless the caller passes
@@ -15,8 +15,8 @@
 #include "core/db/tables/documents.h"
 #include "core/services/credit_note_goods.h"
 
-#include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,38 +38,28 @@ enum class CreditNoteAnswer {
 // The user's answers, by credit note id.
 using CreditNoteAnswers = QHash<QString, CreditNoteAnswer>;
 
-// A credit note the question names: what it brought back and what it paid out.
-struct UndecidedCreditNote {
-    QString id;
-    QString number;
-    QDateTime date;
-    std::optional<QString> partyName;  // none: a walk-in credit note
-    int64_t total = 0;                 // hundredths
-    using Goods = CreditNoteGoods::Line;  // the name as written, quantity and unit price
-    std::vector<Goods> goods;
-    bool operator==(const UndecidedCreditNote&) const = default;
-};
-
 // The sale's return or cancel waits for the user's answer about these credit notes.
 class CreditNoteQuestionException : public std::invalid_argument {
 public:
-    CreditNoteQuestionException(QString saleId, QString saleNumber, std::vector<UndecidedCreditNote> creditNotes);
+    CreditNoteQuestionException(QString saleId, QString saleNumber, std::vector<CreditNoteGoods> creditNotes,
+                                QSet<QString> lastSaleOf = {});
     const QString& saleId() const { return saleId_; }
     const QString& saleNumber() const { return saleNumber_; }
-    // The earliest first.
-    const std::vector<UndecidedCreditNote>& creditNotes() const { return creditNotes_; }
+    // What each credit note brought back and paid out, the earliest first.
+    const std::vector<CreditNoteGoods>& creditNotes() const { return creditNotes_; }
+    // The credit notes (ids) of which this sale is the last that can still hold them (lastSaleOfIn):
+    // were one not made for it, its goods and money came back twice.
+    const QSet<QString>& lastSaleOf() const { return lastSaleOf_; }
 
 private:
     QString saleId_;
     QString saleNumber_;
-    std::vector<UndecidedCreditNote> creditNotes_;
+    std::vector<CreditNoteGoods> creditNotes_;
+    QSet<QString> lastSaleOf_;
 };
 
-// The credit notes of `ids`, as the question names them, in the order given (one read for them all).
-std::vector<UndecidedCreditNote> undecidedCreditNotesIn(db::Session& s, const QStringList& ids);
-
-// The credit notes guarding the sale (db::creditNotesGuardingIn), as the question names them.
-std::vector<UndecidedCreditNote> creditNotesGuardingSaleIn(db::Session& s, const db::Document& sale);
+// The credit notes guarding the sale (creditNotesGuardingIn), as the question names them.
+std::vector<CreditNoteGoods> creditNotesGuardingSaleIn(db::Session& s, const db::Document& sale);
 
 // The user's answers for the credit notes guarding the sale, applied in the caller's transaction: a
 // tie through the owner's link, with its refusals; "another sale" as an audit row. Answers about
@@ -83,14 +73,14 @@ AppliedCreditNoteAnswers applyCreditNoteAnswersIn(db::Session& s, const db::Docu
                                                   const std::optional<QString>& userId, const QString& deviceId);
 
 // What a cancel does first, in its transaction: the answers applied, then CreditNoteQuestionException
-// naming every credit note left unanswered. Returns how many were tied to the sale. A sale that is
+// naming every credit note left unanswered, and those it is the last sale of. Returns how many were tied to the sale. A sale that is
 // not final and live is left to the cancel's own rule.
 int settleCreditNoteQuestionsIn(db::Session& s, const db::Document& sale, const CreditNoteAnswers& answers,
                                 const std::optional<QString>& userId, const QString& deviceId);
 
 // What a return does once the answers are applied and its own rule has let it through: of the
 // credit notes left unanswered, those the sale could no longer hold once `chosen` comes back
-// (db::creditNotesBeyondRoomIn) are asked about (CreditNoteQuestionException); none: nothing.
+// (creditNotesBeyondRoomIn) are asked about (CreditNoteQuestionException); none: nothing.
 void askCreditNotesBeyondReturnIn(db::Session& s, const db::Document& sale, const QStringList& unanswered,
                                   const QHash<QString, int64_t>& chosen);
 

@@ -98,7 +98,7 @@ HealthReport BackupService::checkIn(db::Session& s) {
         r.totalMismatches = firstColumn(s, totalMismatchesSql);
         r.missingParty = firstColumn(s, missingPartySql);
         r.storedValues = storedValueFaults(s);
-        r.returnConflicts = returnConflictsIn(s, std::nullopt);
+        r.returnCases = returnCasesIn(s, std::nullopt);
         return r;
     });
 }

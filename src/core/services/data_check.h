@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 
 namespace vantrel {
 
@@ -31,11 +31,11 @@ struct HealthReport {
     // check them): a return from a cancelled sale, more of a line returned than was sold, more paid
     // back than the sale can; and the credit notes of an earlier version that name no sale and that
     // several sales could have brought back.
-    std::vector<ReturnConflict> returnConflicts;
+    std::vector<ReturnCase> returnCases;
 
     bool ok() const {
         return orphanLines == 0 && negativeStock.isEmpty() && totalMismatches.isEmpty() && missingParty.isEmpty() &&
-               storedValues.empty() && returnConflicts.empty();
+               storedValues.empty() && returnCases.empty();
     }
     bool operator==(const HealthReport&) const = default;
 };

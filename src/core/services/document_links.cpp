@@ -4,7 +4,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
-#include "core/db/return_links.h"
+#include "core/db/sale_returns_sql.h"
 #include "core/db/session.h"
 #include "core/money/money_math.h"
 #include "core/services/document_totals.h"

@@ -19,35 +19,37 @@ const QString kGroup = QStringLiteral("|");
 
 }  // namespace
 
-QStringList returnConflictArgs(const ReturnConflict& r) {
+QStringList returnCaseArgs(const ReturnCase& r) {
     switch (r.kind) {
-    case ReturnConflict::Kind::SaleUnknown:
+    case ReturnCase::Kind::UndecidedCreditNote:
         // Its number, the sales that can still hold it, then those that gave its goods back or
         // were cancelled under it, and how many could hold it in all.
         return QStringList{QStringLiteral("unknown"), r.creditNotes.value(0)} + r.candidateSales + QStringList{kGroup} +
                r.spentSales + QStringList{kGroup} + r.cancelledSales +
                QStringList{kGroup, QString::number(r.candidateSalesTotal)};
-    case ReturnConflict::Kind::PaidBackTwice:
+    case ReturnCase::Kind::PaidBackTwice:
+        if (!r.answeredSales.isEmpty())
+            return QStringList{QStringLiteral("answered"), r.creditNotes.value(0)} + r.answeredSales;
         return QStringList{QStringLiteral("second"), r.creditNotes.value(0), r.saleNumber,
                            r.cancelledSales.isEmpty() ? QString() : QStringLiteral("cancelled")} +
                r.earlierCreditNotes;
-    case ReturnConflict::Kind::SaleCancelled:
+    case ReturnCase::Kind::SaleCancelled:
         return QStringList{QStringLiteral("cancelled"), r.saleNumber} + r.creditNotes;
-    case ReturnConflict::Kind::ReturnedTwice:
+    case ReturnCase::Kind::ReturnedTwice:
         return QStringList{r.onSeveralPcs ? QStringLiteral("twice") : QStringLiteral("twiceOnePc"), r.saleNumber} +
                r.creditNotes;
-    case ReturnConflict::Kind::RefundedTooMuch:
+    case ReturnCase::Kind::RefundedTooMuch:
         break;
     }
     return QStringList{QStringLiteral("beyond"), r.saleNumber} + r.creditNotes;
 }
 
-std::optional<ReturnConflict> returnConflictOfArgs(const QStringList& args) {
+std::optional<ReturnCase> returnCaseOfArgs(const QStringList& args) {
     if (args.size() < 2) return std::nullopt;
     const QString& kind = args[0];
-    ReturnConflict told;
+    ReturnCase told;
     if (kind == QLatin1String("unknown")) {
-        told.kind = ReturnConflict::Kind::SaleUnknown;
+        told.kind = ReturnCase::Kind::UndecidedCreditNote;
         told.creditNotes = QStringList{args[1]};
         // The groups after the number; a notice of an earlier form holds the sales alone.
         std::vector<QStringList> groups(1);
@@ -61,9 +63,15 @@ std::optional<ReturnConflict> returnConflictOfArgs(const QStringList& args) {
         told.candidateSalesTotal = groups.size() > 3 ? groups[3].value(0).toInt() : 0;
         return told;
     }
+    if (kind == QLatin1String("answered")) {
+        told.kind = ReturnCase::Kind::PaidBackTwice;
+        told.creditNotes = QStringList{args[1]};
+        told.answeredSales = args.mid(2);
+        return told;
+    }
     if (kind == QLatin1String("second")) {
         if (args.size() < 4) return std::nullopt;
-        told.kind = ReturnConflict::Kind::PaidBackTwice;
+        told.kind = ReturnCase::Kind::PaidBackTwice;
         told.creditNotes = QStringList{args[1]};
         told.saleNumber = args[2];
         if (!args[3].isEmpty()) told.cancelledSales = QStringList{args[2]};
@@ -72,9 +80,10 @@ std::optional<ReturnConflict> returnConflictOfArgs(const QStringList& args) {
         return told;
     }
     if (args.size() < 3) return std::nullopt;
-    told.kind = kind == QLatin1String("cancelled")                                           ? ReturnConflict::Kind::SaleCancelled
-                : kind == QLatin1String("twice") || kind == QLatin1String("twiceOnePc") ? ReturnConflict::Kind::ReturnedTwice
-                                                                                          : ReturnConflict::Kind::RefundedTooMuch;
+    told.kind = kind == QLatin1String("cancelled") ? ReturnCase::Kind::SaleCancelled
+                : kind == QLatin1String("twice") || kind == QLatin1String("twiceOnePc")
+                    ? ReturnCase::Kind::ReturnedTwice
+                    : ReturnCase::Kind::RefundedTooMuch;
     told.onSeveralPcs = kind != QLatin1String("twiceOnePc");
     told.saleNumber = args[1];
     told.creditNotes = args.mid(2);
@@ -105,10 +114,10 @@ std::vector<Notice> buildNotices(const QStringList& activeModules, const NoticeC
                            route, true, QStringList{place, name} + p.receipts, true});
         }
     }
-    for (const ReturnConflict& r : c.returnConflicts) {
-        out.push_back({QStringLiteral("receipt_long"), QStringLiteral("returnConflict:") + returnConflictKey(r),
+    for (const ReturnCase& r : c.returnCases) {
+        out.push_back({QStringLiteral("receipt_long"), QStringLiteral("returnCase:") + returnCaseKey(r),
                        active("sales") ? QStringLiteral("/sales") : QStringLiteral("/pos"), true,
-                       returnConflictArgs(r), true});
+                       returnCaseArgs(r), true});
     }
     if (c.lowStock > 0)
         out.push_back({QStringLiteral("inventory"), QStringLiteral("lowStock:") + count(c.lowStock),
@@ -181,9 +190,9 @@ QString noticeSentence(const Notice& notice, const L& l) {
                                                                    : QString(QChar(0x2014));
         return texts::rest::paidTwice(l, title, notice.args.mid(2));
     }
-    if (notice.key.startsWith(QLatin1String("returnConflict:")))
-        if (const std::optional<ReturnConflict> told = returnConflictOfArgs(notice.args))
-            return returnConflictSentence(*told, l);
+    if (notice.key.startsWith(QLatin1String("returnCase:")))
+        if (const std::optional<ReturnCase> told = returnCaseOfArgs(notice.args))
+            return returnCaseSentence(*told, l);
     if (notice.key.startsWith(QLatin1String("backupRefused:")) && notice.args.size() == 3)
         return texts::backupStoreValueRefused(
             l, texts::storedPlace(l, notice.args[0], notice.args[1].toLongLong(), notice.args[2]));

@@ -20,7 +20,7 @@
 #include "core/db/tables/all_tables.h"
 #include "core/services/number_clash.h"
 #include "core/services/restaurant_paid_twice.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "l10n/l10n.h"
 
 namespace vantrel {
@@ -68,7 +68,7 @@ struct NoticeCounts {
     // Returns two PCs made before they synced (a return from a sale cancelled on the other, the same
     // line returned on both) and credit notes of an earlier version left to link to their sale, but
     // those marked handled.
-    std::vector<ReturnConflict> returnConflicts;
+    std::vector<ReturnCase> returnCases;
 };
 
 // In the fixed order: each number issued on two PCs (to the documents when the module "sales" is
@@ -95,8 +95,8 @@ int64_t chequesSoonCount(const std::vector<db::Payment>& pendingCheques, const Q
 std::optional<int64_t> backupAgeDays(const std::optional<QString>& lastBackup, const QDateTime& now);
 
 // A return case as a notice's arguments (what its sentence names), and back.
-QStringList returnConflictArgs(const ReturnConflict& c);
-std::optional<ReturnConflict> returnConflictOfArgs(const QStringList& args);
+QStringList returnCaseArgs(const ReturnCase& c);
+std::optional<ReturnCase> returnCaseOfArgs(const QStringList& args);
 
 // The sentence of a notice's key in the language of `l`.
 QString noticeSentence(const QString& key, const L& l);

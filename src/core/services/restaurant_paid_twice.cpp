@@ -4,7 +4,7 @@
 #include "core/db/tables/documents.h"
 #include "core/db/tables/orders.h"
 #include "core/services/handled_notices.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 
 #include <QHash>
 #include <QSet>

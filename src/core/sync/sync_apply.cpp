@@ -3,7 +3,6 @@
 #include "core/db/app_database.h"
 #include "core/db/db_errors.h"
 #include "core/db/number_counters.h"
-#include "core/db/return_links.h"
 #include "core/db/stored_amounts.h"
 #include "core/db/table_sql.h"
 #include "core/sync/sync_internal.h"
@@ -278,8 +277,9 @@ int applyIn(db::Session& s, const SyncService::Lookup& l, const QJsonArray& reco
                         olderLines << p.keyText;
                     }
                 }
-                if (!olderDocuments.isEmpty() || !olderLines.isEmpty() || !linkedDocuments.isEmpty())
-                    db::linkCreditNotes(s, olderDocuments, olderLines, linkedDocuments);
+                if ((!olderDocuments.isEmpty() || !olderLines.isEmpty() || !linkedDocuments.isEmpty()) &&
+                    syncSteps().linkOlderCreditNotes)
+                    syncSteps().linkOlderCreditNotes(s, olderDocuments, olderLines, linkedDocuments);
                 // The shop's rules look at them after the rows, in this transaction.
                 if (!documents.isEmpty() && syncSteps().afterApply) syncSteps().afterApply(s, documents);
                 // This PC's counters move past the numbers that arrived in its series.

@@ -1,8 +1,8 @@
 #pragma once
 // What replication asks of the shop's own rules at set points of an exchange, without knowing
 // them. Replication lies below the services (they may use its sealed box; it never includes
-// them), so the services hand their steps in at start-up (registerShopSyncSteps in
-// core/services/shop_sync_steps.h), before the first store is opened. A step left empty is
+// them), so the services hand their steps in at start-up (registerShopSteps in
+// core/services/shop_steps.h), before the first store is opened. A step left empty is
 // passed over: the exchange then behaves as that of an older peer.
 
 #include <QString>
@@ -21,6 +21,13 @@ struct SyncSteps {
     // the ids of the batch's documents (written, or already held when they lost to the stored
     // version). What it does commits with the rows, or not at all.
     std::function<void(db::Session& s, const QStringList& documentIds)> afterApply;
+    // In the same transaction, before afterApply: the rows just written that a PC of an earlier
+    // version may have sent without their links (`olderDocuments`: documents that gave no sale;
+    // `olderLines`: lines that gave no sold line) and the documents that came tied to a sale
+    // (`linkedDocuments`), for the shop's links of older credit notes to look at.
+    std::function<void(db::Session& s, const QStringList& olderDocuments, const QStringList& olderLines,
+                       const QStringList& linkedDocuments)>
+        linkOlderCreditNotes;
     // On the main PC, after a client's rows are applied and before its answer is read: the letter
     // the client `deviceId` asking for `asked` numbers under from now on.
     std::function<QString(db::Session& s, const QString& deviceId, const QString& asked)> grantLetter;

@@ -3,6 +3,9 @@
 #include "app/theme/ui_language.h"
 #include "l10n/activity_texts.h"
 
+#include <optional>
+#include <utility>
+
 namespace vantrel {
 
 namespace e = db::auditEntities;
@@ -22,7 +25,23 @@ bool activityMatches(ActivityFilter filter, const db::AuditLogData& row) {
     return true;
 }
 
-QString activityLabel(const L& l, const db::AuditLogData& row) {
+namespace {
+
+// The numbers of the credit note and the sale an answer about a credit note names, when both are known.
+std::optional<std::pair<QString, QString>> answerNumbers(const db::AuditLogData& row,
+                                                         const QHash<QString, QString>& numbers) {
+    if (row.action != a::creditNoteLinked && row.action != a::creditNoteNotForSale) return std::nullopt;
+    const QString note = numbers.value(row.entityId), sale = row.details ? numbers.value(*row.details) : QString();
+    if (note.isEmpty() || sale.isEmpty()) return std::nullopt;
+    return std::pair{note, sale};
+}
+
+}  // namespace
+
+QString activityLabel(const L& l, const db::AuditLogData& row, const QHash<QString, QString>& numbers) {
+    if (const auto named = answerNumbers(row, numbers))
+        return row.action == a::creditNoteLinked ? texts::auditCreditNoteTiedTo(l, named->first, named->second)
+                                                 : texts::auditCreditNoteNotMadeFor(l, named->first, named->second);
     if (row.action == a::signIn) return l(texts::auditSignIn);
     if (row.action == a::signOut) return l(texts::auditSignOut);
     if (row.action == a::wrongPin) return l(texts::auditWrongPin);
@@ -40,7 +59,7 @@ int ActivityModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
-QString ActivityModel::titleAt(int row) const { return activityLabel(currentL(), rowAt(row)); }
+QString ActivityModel::titleAt(int row) const { return activityLabel(currentL(), rowAt(row), numbers_); }
 
 QString ActivityModel::subtitleAt(int row) const {
     const db::AuditLogData& r = rowAt(row);
@@ -49,7 +68,7 @@ QString ActivityModel::subtitleAt(int row) const {
         const QString name = names_.value(*r.userId);
         if (!name.isEmpty()) parts << name;
     }
-    if (r.details && !r.details->isEmpty()) parts << *r.details;
+    if (r.details && !r.details->isEmpty() && !answerNumbers(r, numbers_)) parts << *r.details;
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -66,9 +85,10 @@ QVariant ActivityModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void ActivityModel::setRows(std::vector<db::AuditLogData> rows) {
+void ActivityModel::setRows(ActivityRows rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    rows_ = std::move(rows.rows);
+    numbers_ = std::move(rows.numbers);
     refilter();
     endResetModel();
 }

@@ -16,15 +16,17 @@ namespace vantrel {
 enum class ActivityFilter { all, security, sales, cart };
 
 bool activityMatches(ActivityFilter filter, const db::AuditLogData& row);
-// The readable action: the known keys in words, anything else exactly as stored.
-QString activityLabel(const L& l, const db::AuditLogData& row);
+// The readable action: the known keys in words, anything else exactly as stored. An answer about a
+// credit note of no sale names the credit note and the sale by their numbers in `numbers` (document
+// id → number) where both are there.
+QString activityLabel(const L& l, const db::AuditLogData& row, const QHash<QString, QString>& numbers = {});
 
 class ActivityModel : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit ActivityModel(QObject* parent = nullptr);
 
-    void setRows(std::vector<db::AuditLogData> rows);
+    void setRows(ActivityRows rows);
     void setUserNames(UserNames names);
     void setFilter(ActivityFilter filter);
     ActivityFilter filter() const { return filter_; }
@@ -34,7 +36,8 @@ public:
 
     const db::AuditLogData& rowAt(int row) const { return rows_[shown_[static_cast<size_t>(row)]]; }
     QString titleAt(int row) const;
-    // The user's name and the details, the empty ones left out, joined by " · ".
+    // The user's name and the details, the empty ones left out, joined by " · " (an answer about a
+    // credit note, whose title names its documents, shows no ids).
     QString subtitleAt(int row) const;
     // "dd/MM HH:mm" in local time.
     QString timeAt(int row) const;
@@ -44,6 +47,7 @@ private:
     void refilter();
 
     std::vector<db::AuditLogData> rows_;
+    QHash<QString, QString> numbers_;  // of the documents the rows name
     std::vector<size_t> shown_;
     UserNames names_;
     ActivityFilter filter_ = ActivityFilter::all;

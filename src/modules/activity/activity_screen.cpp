@@ -64,7 +64,7 @@ ActivityScreen::ActivityScreen(AppScope* scope, QWidget* parent)
 
     ActivityLog log(scope_->db());
     auto* rows = log.watchNewest(this);
-    rows->onValue(this, [this](const std::vector<db::AuditLogData>& v) {
+    rows->onValue(this, [this](const ActivityRows& v) {
         model_->setRows(v);
         showRows();
     });

@@ -5,13 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/assist/return_case_list.h"
 #include "app/background/sync_runner.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
@@ -31,7 +29,6 @@
 #include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
 #include "core/db/app_database.h"
-#include "core/db/stored_amounts.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "core/print/file_dialogs.h"
@@ -44,6 +41,7 @@
 #include "l10n/common_texts.h"
 #include "l10n/data_settings_texts.h"
 #include "l10n/stored_value_texts.h"
+#include "modules/settings/data_check_report.h"
 #include "modules/settings/setting_controls.h"
 
 #include <algorithm>
@@ -77,16 +75,6 @@ QString valueRefusal(const L& l, const BackupValueException& e) {
     const QString limit = e.bound() == Bound::Quantity ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
     return texts::backupValueRefused(l, texts::storedPlace(l, e.table(), e.row(), e.column()),
                                      texts::refusedNumber(l, what, limit));
-}
-
-// A value the data check found that no backup can carry, with its place.
-QString storedValueFault(const L& l, const StoredValueFault& f) {
-    const bool quantity = db::measureOf(f.table, f.column) == db::Measure::Quantity;
-    const texts::RefusedNumber what = !f.beyondBound ? texts::RefusedNumber::NotWhole
-                                      : quantity     ? texts::RefusedNumber::Quantity
-                                                     : texts::RefusedNumber::Amount;
-    const QString limit = quantity ? isolate(formatQty(kMaxStoredMagnitude)) : moneyInText(kMaxStoredMagnitude);
-    return texts::storedValueFound(l, texts::storedPlace(l, f.table, f.row, f.column), texts::refusedNumber(l, what, limit));
 }
 
 // The notice for a failure of a backup step: the three known faults in their own words, a value
@@ -507,93 +495,20 @@ _DataCare::_DataCare(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
 void _DataCare::_check() {
     if (busy_->isBusy()) return;
     busy_->setBusy(true);
+    // The report at once with what is known; the whole check fills it once the store is read.
+    auto* report = new DataCheckReport(scope_, this);
+    (void)openDialog(report);
     auto service = backupService(scope_);
+    QPointer<DataCheckReport> shown(report);
     continueOn(this, service->check())
-        .then([this, service](const HealthReport& report) {
+        .then([this, service, shown](const HealthReport& found) {
             busy_->setBusy(false);
-            const L l = currentL();
-            const AppColors& colors = currentTheme().colors;
-            QDialog* dialog = makeDialog(this, QStringLiteral("dataCheckDialog"));
-            dialog->setWindowTitle(l(texts::dataCheck));
-            auto* column = new QVBoxLayout(dialog);
-            auto* head = new QHBoxLayout;
-            auto* icon = new QLabel(dialog);
-            icon->setPixmap(materialIconPixmap(report.ok() ? QStringLiteral("check_circle") : QStringLiteral("warning"), 24,
-                                               report.ok() ? colors.ok : colors.warning, devicePixelRatioF()));
-            head->addWidget(icon);
-            head->addWidget(plainLabel(l(texts::dataCheck), TextStyle::Title, dialog), 1);
-            column->addLayout(head);
-            auto* scroll = new QScrollArea(dialog);
-            scroll->setWidgetResizable(true);
-            scroll->setFrameShape(QFrame::NoFrame);
-            auto* body = new QWidget(scroll);
-            auto* lines = new QVBoxLayout(body);
-            int said = 0;
-            auto add = [&](const QString& text) {
-                auto* label = plainLabel(text, body);
-                label->setWordWrap(true);
-                label->setObjectName(QStringLiteral("dataCheckLine"));
-                lines->addWidget(label);
-                ++said;
-            };
-            if (report.ok()) add(l(texts::dataConsistent));
-            if (report.orphanLines > 0) add(isolate(QString::number(report.orphanLines)) + l(texts::dataOrphanLines));
-            if (!report.negativeStock.isEmpty())
-                add(l(texts::dataNegativeStock) + QStringLiteral(": ") + report.negativeStock.join(QStringLiteral(", ")));
-            if (!report.totalMismatches.isEmpty())
-                add(QStringLiteral("≠ ") + report.totalMismatches.join(QStringLiteral(", ")));
-            if (!report.missingParty.isEmpty())
-                add(l(texts::dataNoParty) + QStringLiteral(": ") + report.missingParty.join(QStringLiteral(", ")));
-            for (const StoredValueFault& f : report.storedValues) add(storedValueFault(l, f));
-            if (!report.storedValues.empty()) add(l(texts::storedValueWhatToDo));
-            lines->addStretch(1);
-            scroll->setWidget(body);
-            column->addWidget(scroll);
-            // The cases of returns, however many, as the rows of one list: each credit note with its
-            // goods, what to do, and its sales as whole buttons; the list scrolls and searches.
-            const bool cases = !report.returnConflicts.empty();
-            if (cases) {
-                auto* panel = new ReturnCasePanel(scope_, dialog);
-                panel->setCases(report.returnConflicts);
-                column->addWidget(panel, 1);
-                // The other findings above it, as tall as their lines up to a few of them.
-                scroll->setVisible(said > 0);
-                body->ensurePolished();
-                scroll->setMaximumHeight(std::min(160, body->sizeHint().height()));
-            } else {
-                scroll->setFixedWidth(420);
-            }
-            auto* buttons = new QHBoxLayout;
-            buttons->addStretch(1);
-            if (report.orphanLines > 0) {
-                auto* repair = makeButton(l(texts::dataRepair), ButtonVariant::Outlined, dialog);
-                repair->setObjectName(QStringLiteral("dataRepair"));
-                buttons->addWidget(repair);
-                connect(repair, &QPushButton::clicked, dialog, [this, dialog, service, repair] {
-                    repair->setEnabled(false);
-                    continueOn(dialog, service->repair())
-                        .then([dialog](int) { dialog->accept(); })
-                        .onFailed([this, dialog] {
-                            dialog->reject();
-                            failureToast(this, std::current_exception(), "data repair");
-                        });
-                });
-            }
-            auto* close = makeButton(l(texts::close), ButtonVariant::Filled, dialog);
-            close->setObjectName(QStringLiteral("dataCheckClose"));
-            buttons->addWidget(close);
-            connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-            column->addLayout(buttons);
-            if (cases) {
-                // Wide enough for a row of sales beside each other, as tall as most of the screen.
-                const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720);
-                dialog->resize(std::min(900, free.width() - 48), free.height() * 85 / 100);
-            }
-            (void)openDialog(dialog);
+            if (shown) shown->showFindings(found, [service] { return service->repair(); });
         })
-        .onFailed([this] {
+        .onFailed([this, shown] {
             busy_->setBusy(false);
-            failureToast(this, std::current_exception(), "data check");
+            if (shown) shown->showFailure(failureMessage(currentL(), std::current_exception(), "data check"));
+            else failureToast(this, std::current_exception(), "data check");
         });
 }
 

@@ -5,9 +5,13 @@
 // schema-14 version had upgraded it (tests/data/upgraded_store): the buttons follow the returns
 // made at the till since, down to none, which the notice then says.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 #include "../frame/frame_fixture.h"
 #include "app/assist/notices_model.h"
@@ -20,7 +24,7 @@
 #include "core/db/session.h"
 #include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 #include "support/old_shop.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
@@ -320,6 +324,69 @@ TEST_F(DeliCreditNoteNotice, TheOwnerTiesEachToItsOwnCustomersSaleOnlyByAConfirm
     // Nadia's coffee has no sale of hers: it stays for the owner to choose.
     EXPECT_EQ(saleOf(QStringLiteral("AV-2026-0003")), QString());
     list->close();
+}
+
+// Who approved is who answered: a cashier's choice in the list let through by the owner's PIN is
+// recorded as the owner's. `choose` makes the choice in the open list; then the approval is given.
+class ApprovedDeliChoice : public DeliCreditNoteNotice {
+protected:
+    QString recordedAs(const std::function<void(ReturnCasesDialog* list)>& choose) {
+        scope->signIn(addUser(QStringLiteral("Sami"), QStringLiteral("cashier")));
+        EXPECT_TRUE(waitUntil([&] { return told(); }));
+        ReturnCasesDialog* list = openList();
+        if (!list) return QStringLiteral("no list");
+        choose(list);
+        QWidget* approval = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("approvalDialog") && w->isVisible()) approval = w;
+            return approval != nullptr;
+        }));
+        if (!approval) return QStringLiteral("no approval asked");
+        EXPECT_EQ(approval->findChild<QComboBox*>(QStringLiteral("approvalApprover"))->currentText(), QStringLiteral("Sam"));
+        auto* pin = approval->findChild<QLineEdit*>(QStringLiteral("approvalPin"));
+        QTest::keyClicks(pin, QStringLiteral("2468"));
+        QTest::keyClick(pin, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return saleOf(QStringLiteral("AV-2026-0005")) == QStringLiteral("TK-2026-0004"); }));
+        list->close();
+        return await(db->run([](db::Session& s) {
+            const auto row = s.queryOne(
+                QStringLiteral("SELECT COALESCE(u.name, '(nobody)') AS who FROM audit_log a LEFT JOIN users u ON u.id = "
+                               "a.user_id JOIN documents c ON c.id = a.entity_id WHERE c.number = 'AV-2026-0005' AND "
+                               "a.action = 'credit_note_linked'"));
+            return row ? row->text(QStringLiteral("who")) : QStringLiteral("no audit row");
+        }));
+    }
+};
+
+// Fault: "Link to …" recorded the link with no user.
+TEST_F(ApprovedDeliChoice, ALinkFromTheListIsRecordedAsTheApprovers) {
+    EXPECT_EQ(recordedAs([](ReturnCasesDialog* list) {
+                  QAbstractItemModel* model = list->panel()->model();
+                  for (int row = 0; row < model->rowCount(); ++row) {
+                      if (!model->data(model->index(row, 0)).toString().contains(isolate(QStringLiteral("AV-2026-0005"))))
+                          continue;
+                      const auto buttons = links(list, row);
+                      ASSERT_FALSE(buttons.empty());
+                      EXPECT_EQ(buttons.front().text, QStringLiteral("Link to ") + isolate(QStringLiteral("TK-2026-0004")));
+                      click(list, buttons.front());
+                      return;
+                  }
+                  ADD_FAILURE() << "AV-2026-0005 is not listed";
+              }),
+              QStringLiteral("Sam"));
+}
+
+// Fault: "Tie each to its own customer's sale" recorded the ties as the signed-in cashier's.
+TEST_F(ApprovedDeliChoice, TiesOfTheOwnersButtonAreRecordedAsTheApprovers) {
+    EXPECT_EQ(recordedAs([this](ReturnCasesDialog* list) {
+                  QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("tieEachToOwnCustomersSale")),
+                                    Qt::LeftButton);
+                  QDialog* asked = confirmation();
+                  ASSERT_TRUE(asked);
+                  QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+              }),
+              QStringLiteral("Sam"));
 }
 
 }  // namespace

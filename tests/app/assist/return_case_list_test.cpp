@@ -29,7 +29,7 @@
 #include "core/money/money_text.h"
 #include "l10n/assist_texts.h"
 #include "l10n/credit_note_list_texts.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 #include "layout_checks.h"
 #include "painted_rows_checks.h"
 #include "support/undecided_credit_notes.h"
@@ -69,7 +69,7 @@ protected:
     std::vector<Notice> caseNotices() {
         std::vector<Notice> out;
         for (const Notice& n : NoticesModel::of(scope.get()).notices().value())
-            if (n.key.startsWith(QLatin1String("returnCases:")) || n.key.startsWith(QLatin1String("returnConflict:")))
+            if (n.key.startsWith(QLatin1String("returnCases:")) || n.key.startsWith(QLatin1String("returnCase:")))
                 out.push_back(n);
         return out;
     }
@@ -178,7 +178,7 @@ TEST_P(UndecidedCreditNotesList, OneNoticeCountsThemAndItsListShowsEachWholeToTh
         const auto rows = sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnCases"));
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(plain(rows[0]->findChild<QLabel*>(QStringLiteral("noticeText"))->text()), language.notice);
-        EXPECT_TRUE(sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnConflict")).isEmpty());
+        EXPECT_TRUE(sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnCase")).isEmpty());
         EXPECT_EQ(readingFindings(sheet), QStringList());
         settle(sheet);
         shoot(sheet, QStringLiteral("notices_undecided_%1_%2").arg(count.cases).arg(lang));
@@ -243,7 +243,7 @@ TEST_F(ReturnCaseListTest, ManySalesWrapOnTwoLinesAndTheRestAreChosenFromTheirOw
     ReturnCasesDialog* list = openList(7);
     ASSERT_TRUE(list);
     ReturnCaseList* view = list->panel()->list();
-    const ReturnConflict first = view->caseModel()->caseAt(0);
+    const ReturnCase first = view->caseModel()->caseAt(0);
     const int sales = static_cast<int>(first.candidateSaleIds.size());
     ASSERT_GE(sales, 10);
     const auto buttons = view->buttonsOf(0);

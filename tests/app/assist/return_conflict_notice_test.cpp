@@ -9,7 +9,7 @@
 #include "app/assist/notices_model.h"
 #include "app/assist/notices_sheet.h"
 #include "core/services/document_service.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "core/services/shop_service.h"
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
@@ -21,19 +21,19 @@ using namespace vantrel::test;
 
 namespace {
 
-class ReturnConflictNoticeTest : public FrameTest {
+class ReturnCaseNoticeTest : public FrameTest {
 protected:
     QStringList shownSentences() {
         QStringList out;
         auto* sheet = showNotices(scope.get(), nullptr);
-        for (auto* row : sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnConflict")))
+        for (auto* row : sheet->findChildren<QPushButton*>(QStringLiteral("notice_returnCase")))
             out << row->findChild<QLabel*>(QStringLiteral("noticeText"))->text();
         sheet->close();
         return out;
     }
 };
 
-TEST_F(ReturnConflictNoticeTest, AReturnFromASaleCancelledHereIsToldOnceAfterTheSyncAndCanBeMarkedHandled) {
+TEST_F(ReturnCaseNoticeTest, AReturnFromASaleCancelledHereIsToldOnceAfterTheSyncAndCanBeMarkedHandled) {
     scope->signIn(addUser(QStringLiteral("Amina"), QStringLiteral("owner")));
     auto& model = NoticesModel::of(scope.get());
     ASSERT_TRUE(waitUntil([&] { return model.notices().isLoaded(); }));
@@ -102,7 +102,7 @@ TEST_F(ReturnConflictNoticeTest, AReturnFromASaleCancelledHereIsToldOnceAfterThe
     auto* sheet = showNotices(scope.get(), nullptr);
     sheet->resize(1248, 400);
     sheet->show();
-    auto* row = sheet->findChild<QPushButton*>(QStringLiteral("notice_returnConflict"));
+    auto* row = sheet->findChild<QPushButton*>(QStringLiteral("notice_returnCase"));
     ASSERT_TRUE(row);
     auto* handled = row->findChild<QPushButton*>(QStringLiteral("noticeHandled"));
     ASSERT_TRUE(handled);
@@ -110,7 +110,7 @@ TEST_F(ReturnConflictNoticeTest, AReturnFromASaleCancelledHereIsToldOnceAfterThe
     QTest::mouseClick(handled, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] {
         for (const Notice& n : model.notices().value())
-            if (n.key.startsWith(QLatin1String("returnConflict:"))) return false;
+            if (n.key.startsWith(QLatin1String("returnCase:"))) return false;
         return true;
     }));
     sheet->close();
@@ -119,8 +119,8 @@ TEST_F(ReturnConflictNoticeTest, AReturnFromASaleCancelledHereIsToldOnceAfterThe
 
     // The other PC still tells it until it is marked handled there.
     const auto stillThere = await(otherDb.run([](db::Session& s) {
-        return unhandledReturnConflicts(returnConflictsIn(s, std::nullopt),
-                                        s.setting(QString::fromLatin1(returnConflictsHandledKey)));
+        return unhandledReturnCases(returnCasesIn(s, std::nullopt),
+                                        s.setting(QString::fromLatin1(returnCasesHandledKey)));
     }));
     ASSERT_EQ(stillThere.size(), 1u);
     EXPECT_EQ(stillThere[0].creditNotes, QStringList{back.number});

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -26,17 +27,17 @@ constexpr int kNotes = 1000;
 
 CreditNoteQuestionException thousandCreditNotes() {
     const QStringList customers{QStringLiteral("Nadia Benali"), QStringLiteral("Tom"), QStringLiteral("نادية")};
-    std::vector<UndecidedCreditNote> notes;
+    std::vector<CreditNoteGoods> notes;
     for (int i = 1; i <= kNotes; ++i) {
-        UndecidedCreditNote n;
+        CreditNoteGoods n;
         n.id = QStringLiteral("c%1").arg(i);
         n.number = QStringLiteral("AV-2026-%1").arg(i, 4, 10, QLatin1Char('0'));
-        n.date = QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC).addSecs(i * 60);
+        n.date = QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC).addSecs(i * 60).toSecsSinceEpoch();
         if (i % 4 != 0) n.partyName = customers[i % 3];  // every fourth a walk-in's
-        n.goods = {{QStringLiteral("Milk"), 1000, 12000}};
-        if (i % 5 == 0) n.goods.push_back({QStringLiteral("Confiture d'abricot extra 450 g"), 2000, 26000});
+        n.lines = {{QStringLiteral("Milk"), 1000, 12000}};
+        if (i % 5 == 0) n.lines.push_back({QStringLiteral("Confiture d'abricot extra 450 g"), 2000, 26000});
         n.total = 0;
-        for (const auto& g : n.goods) n.total += g.qty / 1000 * g.unitPrice;
+        for (const auto& g : n.lines) n.total += g.qty / 1000 * g.unitPrice;
         notes.push_back(std::move(n));
     }
     return CreditNoteQuestionException(QStringLiteral("s42"), QStringLiteral("TK-2026-0042"), std::move(notes));
@@ -132,6 +133,82 @@ TEST_F(CreditNoteQuestionDialogTest, NoneOfThemAnswersForEveryOneAndCancelForNon
         if (escape) QTest::keyClick(d, Qt::Key_Escape);
         else QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("creditNoteQuestionCancel")), Qt::LeftButton);
         EXPECT_FALSE(answered().has_value());
+    }
+}
+
+// The last sale that can still hold a credit note says so in words of its own, under the question
+// and above the answers, in each language; a sale other sales could still hold says nothing of it.
+// Fault: TK-2026-0001's coffee, the last sale AV-2026-0003 could be, was asked about as any other.
+TEST_F(CreditNoteQuestionDialogTest, TheLastSaleThatCanHoldTheCreditNoteSaysSoBeforeTheAnswers) {
+    CreditNoteGoods coffee;
+    coffee.id = QStringLiteral("av3");
+    coffee.number = QStringLiteral("AV-2026-0003");
+    coffee.date = QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC).toSecsSinceEpoch();
+    coffee.partyName = QStringLiteral("Nadia");
+    coffee.total = 48000;
+    coffee.lines = {{QStringLiteral("Coffee"), 1000, 48000}};
+    CreditNoteGoods milk = coffee;
+    milk.id = QStringLiteral("av5");
+    milk.number = QStringLiteral("AV-2026-0005");
+    milk.lines = {{QStringLiteral("Milk"), 1000, 12000}};
+    struct Case {
+        const char* what;
+        std::vector<CreditNoteGoods> notes;
+        QSet<QString> last;
+        Lang lang;
+        QString words;  // "" for none
+    };
+    const QString sale = isolate(QStringLiteral("TK-2026-0001")), av3 = isolate(coffee.number), av5 = isolate(milk.number);
+    const std::vector<Case> cases = {
+        {"the last sale of one credit note", {coffee}, {coffee.id}, Lang::En,
+         sale + QStringLiteral(" is the last sale that can still hold ") + av3 +
+             QStringLiteral(": if it was not made for this sale, its goods and money came back twice.")},
+        {"in French", {coffee}, {coffee.id}, Lang::Fr,
+         sale + QStringLiteral(" est la dernière vente qui puisse encore contenir ") + av3 +
+             QStringLiteral(" : s'il n'a pas été fait pour cette vente, ses articles et son argent sont revenus deux fois.")},
+        {"in Arabic", {coffee}, {coffee.id}, Lang::Ar,
+         QStringLiteral("البيع ") + sale + QStringLiteral(" هو آخر بيع ما زال يتّسع للمرتجع ") + av3 +
+             QStringLiteral(": إن لم يكن قد صدر لهذا البيع فقد عادت سلعه وماله مرتين.")},
+        {"a sale other sales can still hold it for", {coffee}, {}, Lang::En, QString()},
+        {"the last sale of one of two", {coffee, milk}, {milk.id}, Lang::En,
+         sale + QStringLiteral(" is the last sale that can still hold ") + av5 +
+             QStringLiteral(": if it was not made for this sale, its goods and money came back twice.")},
+        {"the last sale of both", {coffee, milk}, {coffee.id, milk.id}, Lang::En,
+         sale + QStringLiteral(" is the last sale that can still hold ") + av3 + QStringLiteral(" and ") + av5 +
+             QStringLiteral(": if one of them was not made for this sale, its goods and money came back twice.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useLook(c.lang);
+        answer = askCreditNoteQuestion(
+            host.get(), CreditNoteQuestionException(QStringLiteral("s1"), QStringLiteral("TK-2026-0001"), c.notes, c.last));
+        QDialog* d = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return (d = host->findChild<QDialog*>(QStringLiteral("creditNoteQuestion"))) && d->isVisible();
+        }));
+        auto* words = d->findChild<QLabel*>(QStringLiteral("creditNoteLastSale"));
+        if (c.words.isEmpty()) {
+            EXPECT_EQ(words, nullptr);
+        } else {
+            ASSERT_NE(words, nullptr);
+            EXPECT_TRUE(words->isVisible());
+            EXPECT_EQ(words->text(), c.words);
+            // Under the question, above the answers, whole in the dialog.
+            auto* question = d->findChild<QLabel*>(QStringLiteral("creditNoteQuestionText"));
+            auto* here = d->findChild<QPushButton*>(QStringLiteral("creditNoteMadeForThisSale"));
+            ASSERT_TRUE(question && here);
+            EXPECT_GT(words->y(), question->y());
+            EXPECT_LE(words->geometry().bottom(), here->y());
+            EXPECT_GE(words->height(), words->heightForWidth(words->width()));
+            EXPECT_TRUE(d->rect().contains(words->geometry()));
+        }
+        QPointer<QDialog> gone(d);
+        d->reject();
+        answered();
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return gone.isNull();
+        }));
     }
 }
 

@@ -43,7 +43,7 @@ def plain(path):
     obj = json.loads(text)
     if list(obj.keys()) != ["format", "schema", "exported_at", "company", "tables"]:
         fail("keys: %r" % list(obj.keys()))
-    if obj["format"] != "vantrel-backup" or obj["schema"] != 16 or type(obj["schema"]) is not int:
+    if obj["format"] != "vantrel-backup" or obj["schema"] != 17 or type(obj["schema"]) is not int:
         fail("format or schema: %r %r" % (obj["format"], obj["schema"]))
     if not re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+Z", obj["exported_at"]):
         fail("exported_at: %r" % obj["exported_at"])

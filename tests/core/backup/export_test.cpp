@@ -46,7 +46,7 @@ TEST_F(ExportTest, RowsComeOutAsStoredWithTheirEscapesNullsAndSoftDeletes) {
     EXPECT_TRUE(bytes.contains(R"("name":"Thé vert\n\"menthe\" \\ 😀")"));
     EXPECT_TRUE(bytes.contains(R"("qty":-9007199254740993,"kind":"sale")"));
     EXPECT_TRUE(bytes.contains(R"("phone":null)"));
-    EXPECT_TRUE(bytes.startsWith(R"({"format":"vantrel-backup","schema":16,"exported_at":"2025-03-07T08:05:12.345Z",)"));
+    EXPECT_TRUE(bytes.startsWith(R"({"format":"vantrel-backup","schema":17,"exported_at":"2025-03-07T08:05:12.345Z",)"));
 }
 
 TEST_F(ExportTest, TheStreamedFileHoldsTheSameBytesAsTheExportInMemory) {

@@ -43,7 +43,7 @@ TEST_F(RestoreTest, ExportRestoreExportGivesTheSameTables) {
 TEST_F(RestoreTest, ANewerSchemaIsRefusedBeforeAnythingChanges) {
     fillShop();
     const QString before = cliDump();
-    const QByteArray newer = backupWith(R"({"products":[]})", R"("schema":17,)");
+    const QByteArray newer = backupWith(R"({"products":[]})", R"("schema":18,)");
     EXPECT_EQ(refusal(newer), BackupException::Kind::NewerVersion);
     EXPECT_EQ(failureOf<BackupException>(BackupService::inspect(newer)).kind(), BackupException::Kind::NewerVersion);
     EXPECT_EQ(cliDump(), before);

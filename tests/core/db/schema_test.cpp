@@ -166,7 +166,7 @@ private:
 
 }  // namespace
 
-TEST_F(SchemaTest, NewFileHasEveryTableInStoreOrderItsIndexesAndVersion16) {
+TEST_F(SchemaTest, NewFileHasEveryTableInStoreOrderItsIndexesAndVersion17) {
     const QString p = path(QStringLiteral("new"));
     openStore(p, expectForeignKeysEnforced);
 
@@ -331,10 +331,10 @@ TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchangedAndKeepTheirVersion) {
         const char* make;  // applied to a current file
     };
     const Case cases[] = {
-        {16, ""},
+        {17, ""},
         // Written by a newer program: no step runs (bill_items is not made again) and the
         // version is not stamped down, so that program still knows the file.
-        {17, "DROP TABLE bill_items; PRAGMA user_version = 17;"},
+        {18, "DROP TABLE bill_items; PRAGMA user_version = 18;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recorded);

@@ -7,13 +7,14 @@
 // back; and what may have been paid twice is said.
 #include "old_shop_fixture.h"
 
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/services/cash_service.h"
 #include "core/services/data_check.h"
 #include "core/services/notices.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "core/sync/sync_service.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 #include "support/older_credit_note.h"
 
 using namespace vantrel;
@@ -65,10 +66,10 @@ protected:
         }));
         return await(shop.stockOf(id)) / 1000;
     }
-    std::vector<ReturnConflict> checked() { return await(BackupService(*store, dir.path()).check()).returnConflicts; }
+    std::vector<ReturnCase> checked() { return await(BackupService(*store, dir.path()).check()).returnCases; }
     // The case of the credit note of that number, as the check lists it.
-    std::optional<ReturnConflict> caseOf(const QString& creditNote) {
-        for (const ReturnConflict& c : checked())
+    std::optional<ReturnCase> caseOf(const QString& creditNote) {
+        for (const ReturnCase& c : checked())
             if (c.creditNotes.contains(creditNote)) return c;
         return std::nullopt;
     }
@@ -79,7 +80,7 @@ protected:
         if (note.saleId) return QStringLiteral("=") + await(store->run([id = *note.saleId](db::Session& s) {
                                    return s.documents().byId(id)->number;
                                }));
-        const std::optional<ReturnConflict> c = caseOf(creditNote);
+        const std::optional<ReturnCase> c = caseOf(creditNote);
         if (!c) return QStringLiteral("not listed");
         QStringList out{c->candidateSales.join(QLatin1Char(','))};
         for (const QString& n : c->spentSales) out << QStringLiteral("~") + n;
@@ -120,9 +121,9 @@ TEST_P(CornerDeli, ACreditNoteIsTiedOnlyWhereOneSaleAloneCouldHoldItAndEverySale
               back ? QStringLiteral("~TK-2026-0005 ~TK-2026-0007") : QStringLiteral("TK-2026-0007 ~TK-2026-0005"));
     EXPECT_EQ(standing(QStringLiteral("AV-2026-0005")), back ? QStringLiteral("TK-2026-0004,TK-2026-0006 ~TK-2026-0008")
                                                              : QStringLiteral("TK-2026-0004,TK-2026-0008,TK-2026-0006"));
-    const std::optional<ReturnConflict> second = caseOf(QStringLiteral("AV-2026-0006"));
+    const std::optional<ReturnCase> second = caseOf(QStringLiteral("AV-2026-0006"));
     ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(second->kind, ReturnConflict::Kind::PaidBackTwice);
+    EXPECT_EQ(second->kind, ReturnCase::Kind::PaidBackTwice);
     EXPECT_EQ(second->saleNumber, QStringLiteral("TK-2026-0005"));
     EXPECT_EQ(second->earlierCreditNotes, QStringList{QStringLiteral("AV-2026-0001")});
 
@@ -164,7 +165,7 @@ TEST_P(CornerDeli, ACreditNoteIsTiedOnlyWhereOneSaleAloneCouldHoldItAndEverySale
               back ? QStringLiteral("more than is left to return") : QStringLiteral("pays back 65000"));
     // Its one sale left has given its oil back already: a second credit note for goods paid back.
     EXPECT_EQ(caseOf(QStringLiteral("AV-2026-0004"))->kind,
-              back ? ReturnConflict::Kind::SaleUnknown : ReturnConflict::Kind::PaidBackTwice);
+              back ? ReturnCase::Kind::UndecidedCreditNote : ReturnCase::Kind::PaidBackTwice);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,7 +279,7 @@ TEST_F(CornerDeliAnswers, ASaleCancelledUnderItOnAnotherPcIsToldAsMoneyThatMayHa
     const HealthReport report = await(BackupService(*store, dir.path()).check());
     EXPECT_FALSE(report.ok());
     EXPECT_EQ(standing(QStringLiteral("AV-2026-0003")), QStringLiteral("TK-2026-0001 xTK-2026-0002"));
-    const ReturnConflict c = *caseOf(QStringLiteral("AV-2026-0003"));
+    const ReturnCase c = *caseOf(QStringLiteral("AV-2026-0003"));
     const QString said = QStringLiteral("Credit note ") + isolate(QStringLiteral("AV-2026-0003")) +
                          QStringLiteral(" names no sale and may have been made for sale ") +
                          isolate(QStringLiteral("TK-2026-0002")) +
@@ -287,13 +288,13 @@ TEST_F(CornerDeliAnswers, ASaleCancelledUnderItOnAnotherPcIsToldAsMoneyThatMayHa
                          isolate(QStringLiteral("TK-2026-0001")) +
                          QStringLiteral(", which can still hold it: link it there if it was made for that sale; "
                                         "otherwise cancel it and take back from the customer what it paid out.");
-    EXPECT_EQ(returnConflictSentence(c, L(Lang::En)), said);
+    EXPECT_EQ(returnCaseSentence(c, L(Lang::En)), said);
     // The notice says the same, from what it keeps.
-    const std::vector<Notice> notices = buildNotices({QStringLiteral("sales")}, NoticeCounts{.returnConflicts = {c}});
+    const std::vector<Notice> notices = buildNotices({QStringLiteral("sales")}, NoticeCounts{.returnCases = {c}});
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(noticeSentence(notices[0], L(Lang::En)), said);
     for (Lang lang : {Lang::Ar, Lang::Fr}) {
-        const QString other = returnConflictSentence(c, L(lang));
+        const QString other = returnCaseSentence(c, L(lang));
         EXPECT_TRUE(other.contains(isolate(QStringLiteral("TK-2026-0002"))) && other != said);
     }
     // The owner's choice settles it: the credit note counts against TK-2026-0001 from then on.
@@ -306,7 +307,7 @@ TEST_F(CornerDeliAnswers, ASaleCancelledUnderItOnAnotherPcIsToldAsMoneyThatMayHa
 // held, is a second credit note for goods already paid back, in words of its own.
 TEST_F(CornerDeliAnswers, ASecondCreditNoteForGoodsPaidBackIsToldInItsOwnWords) {
     const L en(Lang::En);
-    EXPECT_EQ(returnConflictSentence(*caseOf(QStringLiteral("AV-2026-0004")), en),
+    EXPECT_EQ(returnCaseSentence(*caseOf(QStringLiteral("AV-2026-0004")), en),
               QStringLiteral("Credit note ") + isolate(QStringLiteral("AV-2026-0004")) +
                   QStringLiteral(" names no sale and may have been made for sale ") + isolate(QStringLiteral("TK-2026-0005")) +
                   QStringLiteral(", whose goods already came back through another credit note: if so, they were paid "
@@ -314,7 +315,7 @@ TEST_F(CornerDeliAnswers, ASecondCreditNoteForGoodsPaidBackIsToldInItsOwnWords) 
                   isolate(QStringLiteral("TK-2026-0007")) +
                   QStringLiteral(", which can still hold it: link it there if it was made for that sale; otherwise "
                                  "cancel it and take back from the customer what it paid out."));
-    EXPECT_EQ(returnConflictSentence(*caseOf(QStringLiteral("AV-2026-0006")), en),
+    EXPECT_EQ(returnCaseSentence(*caseOf(QStringLiteral("AV-2026-0006")), en),
               QStringLiteral("Credit note ") + isolate(QStringLiteral("AV-2026-0006")) +
                   QStringLiteral(" names no sale, and the only sale that held its goods, ") +
                   isolate(QStringLiteral("TK-2026-0005")) + QStringLiteral(", had already given them back (") +
@@ -324,10 +325,73 @@ TEST_F(CornerDeliAnswers, ASecondCreditNoteForGoodsPaidBackIsToldInItsOwnWords) 
                                  "it paid out."));
     for (const QString& note : {QStringLiteral("AV-2026-0004"), QStringLiteral("AV-2026-0006")})
         for (Lang lang : {Lang::Ar, Lang::Fr}) {
-            const QString said = returnConflictSentence(*caseOf(note), L(lang));
+            const QString said = returnCaseSentence(*caseOf(note), L(lang));
             EXPECT_TRUE(said.contains(isolate(note)) && said.contains(isolate(QStringLiteral("TK-2026-0005"))))
                 << said.toStdString();
         }
+}
+
+// The afternoon at the deli: TK-2026-0008's milk is said to be AV-2026-0005's; TK-2026-0002
+// is cancelled, AV-2026-0003 said to be made for another sale; TK-2026-0001 gives back its rice, then
+// its coffee. TK-2026-0001 is then the last sale that can still hold AV-2026-0003, and its question
+// says so before the answer. Answered "another sale" there too, its coffee is paid back (three
+// coffees back of two sold): AV-2026-0003 stays told, in the words of a second credit note.
+// Fault: the question said nothing of it, AV-2026-0003 left the list, the notices said "All good"
+// and the check "Everything is consistent".
+TEST_F(CornerDeliAnswers, TheLastSaleThatCanHoldACreditNoteSaysSoAndItsRefundIsNeverAllGood) {
+    const QString coffee = QStringLiteral("AV-2026-0003");
+    const auto another = [&coffee] { return QHash<QString, CreditNoteAnswer>{{coffee, CreditNoteAnswer::madeForAnotherSale}}; };
+    EXPECT_EQ(expectedInDrawer(), 357000);
+    EXPECT_EQ(stockOf(QStringLiteral("Coffee")), 29);
+    await(docs->answerCreditNoteQuestions(sale(QStringLiteral("TK-2026-0008")).id,
+                                          {{creditNoteId(QStringLiteral("AV-2026-0005")), CreditNoteAnswer::madeForThisSale}},
+                                          std::nullopt));
+    EXPECT_EQ(leftToReturn(QStringLiteral("TK-2026-0008")), QStringList{QStringLiteral("Milk 0/1")});
+    EXPECT_EQ(expectedInDrawer(), 357000);
+
+    // TK-2026-0001 can still hold it: TK-2026-0002 is not its last sale.
+    EXPECT_EQ(lastSaleOf(QStringLiteral("TK-2026-0002")), QStringList{});
+    EXPECT_EQ(cancel(QStringLiteral("TK-2026-0002"), another()), QStringLiteral("cancelled"));
+    EXPECT_EQ(expectedInDrawer(), 357000 - 48000);
+    EXPECT_EQ(standing(coffee), QStringLiteral("TK-2026-0001"));
+    EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0001"), {{QStringLiteral("Rice"), 1}}), QStringLiteral("pays back 18000"));
+    EXPECT_EQ(expectedInDrawer(), 357000 - 48000 - 18000);
+
+    EXPECT_EQ(lastSaleOf(QStringLiteral("TK-2026-0001"), {{QStringLiteral("Coffee"), 1}}), QStringList{coffee});
+    EXPECT_EQ(giveBack(QStringLiteral("TK-2026-0001"), {{QStringLiteral("Coffee"), 1}}, another()),
+              QStringLiteral("pays back 48000"));
+    EXPECT_EQ(expectedInDrawer(), 357000 - 48000 - 18000 - 48000);
+    EXPECT_EQ(stockOf(QStringLiteral("Coffee")), 31);
+
+    // Told as a second credit note for goods already paid back, in the check and the notices.
+    const HealthReport report = await(BackupService(*store, dir.path()).check());
+    EXPECT_FALSE(report.ok());
+    const std::optional<ReturnCase> told = caseOf(coffee);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->kind, ReturnCase::Kind::PaidBackTwice);
+    EXPECT_EQ(told->answeredSales, (QStringList{QStringLiteral("TK-2026-0001"), QStringLiteral("TK-2026-0002")}));
+    const QString said = QStringLiteral("Credit note ") + isolate(coffee) +
+                         QStringLiteral(" names no sale, and it was made for none of the sales that held its goods, as "
+                                        "was answered for ") +
+                         isolate(QStringLiteral("TK-2026-0001")) + QStringLiteral(" and ") +
+                         isolate(QStringLiteral("TK-2026-0002")) +
+                         QStringLiteral(": it is a second credit note for goods already paid back. It counts against no "
+                                        "sale. Unless it was a goodwill credit, cancel it and take back from the customer "
+                                        "what it paid out.");
+    EXPECT_EQ(returnCaseSentence(*told, L(Lang::En)), said);
+    std::vector<ReturnCase> recent = await(store->run([this](db::Session& s) {
+        return returnCasesIn(s, clock()().addDays(-returnCaseDays));
+    }));
+    std::erase_if(recent, [&coffee](const ReturnCase& c) { return !c.creditNotes.contains(coffee); });
+    const std::vector<Notice> notices = buildNotices({QStringLiteral("sales")}, NoticeCounts{.returnCases = recent});
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(noticeSentence(notices[0], L(Lang::En)), said);
+    for (Lang lang : {Lang::Ar, Lang::Fr}) {
+        const QString other = noticeSentence(notices[0], L(lang));
+        EXPECT_TRUE(other.contains(isolate(coffee)) && other.contains(isolate(QStringLiteral("TK-2026-0002"))) &&
+                    other != said)
+            << other.toStdString();
+    }
 }
 
 // The owner's explicit choice for all at once: each credit note tied to the one sale of its own

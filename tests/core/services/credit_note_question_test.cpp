@@ -71,7 +71,7 @@ protected:
 
     static QString asked(const CreditNoteQuestionException& e, const std::vector<db::Document>& notes) {
         QStringList named;
-        for (const UndecidedCreditNote& c : e.creditNotes()) {
+        for (const CreditNoteGoods& c : e.creditNotes()) {
             const auto at = std::find_if(notes.begin(), notes.end(), [&](const db::Document& d) { return d.id == c.id; });
             named << (at == notes.end() ? c.number : QStringLiteral("N%1").arg(at - notes.begin() + 1));
         }
@@ -193,7 +193,7 @@ TEST_F(CreditNoteQuestion, TheAnswersAreRecordedAsTheirsWhoGaveThem) {
 // A question about a staple's sale may name hundreds: its message names the first few and counts
 // the rest.
 TEST_F(CreditNoteQuestion, ItsMessageNamesTheFirstFewAndCountsTheRest) {
-    std::vector<UndecidedCreditNote> many(12);
+    std::vector<CreditNoteGoods> many(12);
     for (std::size_t i = 0; i < many.size(); ++i) many[i].number = QStringLiteral("AV-%1").arg(i + 1);
     EXPECT_EQ(QString::fromUtf8(CreditNoteQuestionException(QStringLiteral("s"), QStringLiteral("TK-1"), many).what()),
               QStringLiteral("a credit note that names no sale may belong to TK-1: AV-1, AV-2, AV-3, AV-4, AV-5, AV-6, "

@@ -8,7 +8,8 @@
 #include "support/old_shop.h"
 #include "support/older_credit_note.h"
 
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_service.h"
 #include "core/services/data_check.h"
@@ -76,9 +77,9 @@ TEST_P(OldShop, EachOldCreditNoteCountsOnceAgainstItsSale) {
     BackupService backups(*store, dir.path());
     const HealthReport report = await(backups.check());
     EXPECT_FALSE(report.ok());
-    ASSERT_EQ(report.returnConflicts.size(), 1u);
-    const ReturnConflict& unknown = report.returnConflicts.front();
-    EXPECT_EQ(unknown.kind, ReturnConflict::Kind::SaleUnknown);
+    ASSERT_EQ(report.returnCases.size(), 1u);
+    const ReturnCase& unknown = report.returnCases.front();
+    EXPECT_EQ(unknown.kind, ReturnCase::Kind::UndecidedCreditNote);
     EXPECT_EQ(unknown.creditNotes, QStringList{QStringLiteral("AV-2026-0004")});
     EXPECT_EQ(unknown.candidateSales, (QStringList{QStringLiteral("TK-2026-0004"), QStringLiteral("TK-2026-0002")}));
 
@@ -108,7 +109,7 @@ protected:
     QStringList toLink() {
         return sync([](db::Session& s) {
             QStringList out;
-            for (const db::CreditNoteToLink& c : db::creditNotesToLinkIn(s)) out << c.saleIds;
+            for (const UndecidedCreditNote& c : undecidedCreditNotesIn(s)) out << c.saleIds;
             return out;
         });
     }
@@ -145,8 +146,8 @@ protected:
     template <class Named>
     QString outcomeOf(const QString& creditNoteId, Named named) {
         if (const auto linked = document(creditNoteId).saleId) return QStringLiteral("=") + named(*linked);
-        const std::vector<db::CreditNoteToLink> listed = sync([](db::Session& s) { return db::creditNotesToLinkIn(s); });
-        for (const db::CreditNoteToLink& c : listed) {
+        const std::vector<UndecidedCreditNote> listed = sync([](db::Session& s) { return undecidedCreditNotesIn(s); });
+        for (const UndecidedCreditNote& c : listed) {
             if (c.creditNoteId != creditNoteId) continue;
             QStringList open, spent;
             for (const QString& id : c.saleIds) open << named(id);
@@ -159,7 +160,7 @@ protected:
     // The sales the credit note is listed with, in the order offered.
     QStringList toLink(const QString& creditNoteId) {
         return sync([creditNoteId](db::Session& s) {
-            for (const db::CreditNoteToLink& c : db::creditNotesToLinkIn(s))
+            for (const UndecidedCreditNote& c : undecidedCreditNotesIn(s))
                 if (c.creditNoteId == creditNoteId) return c.saleIds;
             return QStringList();
         });
@@ -168,7 +169,7 @@ protected:
 
 struct NoSaleCase {
     const char* name;
-    enum Other { None, Also, Later, OtherCustomer, OtherPrice, AlreadyBack, Cancelled } other;
+    enum Other { None, Also, Later, OtherCustomer, OtherPrice, OtherText, AlreadyBack, Cancelled } other;
     bool freeText = false;
     bool walkIn = false;
     bool secondLineOnlyInOther = false;
@@ -191,6 +192,10 @@ TEST_F(CreditNoteOfNoSale, ItIsTiedOnlyToTheOneSaleThatCouldHoldIt) {
         {"the other sale was cancelled before it", NoSaleCase::Cancelled, false, false, false, "=A"},
         {"a line of no product, by its label and price", NoSaleCase::None, true, false, false, "=A"},
         {"a line of no product two sales hold", NoSaleCase::Also, true, false, false, "B,A"},
+        {"a line of no product another customer's sale holds", NoSaleCase::OtherCustomer, true, false, false, "A,B"},
+        {"another text at the same price is other goods", NoSaleCase::OtherText, true, false, false, "=A"},
+        {"a walk-in credit note of a line of no product", NoSaleCase::None, true, true, false, "=A"},
+        {"a walk-in credit note of a line of no product two sales hold", NoSaleCase::Also, true, true, false, "B,A"},
         {"a walk-in credit note of a walk-in sale", NoSaleCase::None, false, true, false, "=A"},
         {"no sale holds every line", NoSaleCase::OtherPrice, false, false, true, ""},
     };
@@ -213,6 +218,9 @@ TEST_F(CreditNoteOfNoSale, ItIsTiedOnlyToTheOneSaleThatCouldHoldIt) {
         case NoSaleCase::Later: break;
         case NoSaleCase::Also: b = sell(karim, {goods(16000)}); break;
         case NoSaleCase::OtherCustomer: b = sell(party(QStringLiteral("customer"), QStringLiteral("Lina")), {goods(16000)}); break;
+        case NoSaleCase::OtherText:
+            b = sell(karim, {freeLine(QStringLiteral("Livraison %1").arg(round), 1000, 16000)});
+            break;
         case NoSaleCase::OtherPrice:
             b = sell(karim, c.secondLineOnlyInOther ? std::vector<DocLine>{goods(15000), line(oil, 1000, 65000)}
                                                     : std::vector<DocLine>{goods(15000)});
@@ -236,6 +244,30 @@ TEST_F(CreditNoteOfNoSale, ItIsTiedOnlyToTheOneSaleThatCouldHoldIt) {
 
         const auto named = [&](const QString& id) { return id == a.id ? QStringLiteral("A") : QStringLiteral("B"); };
         EXPECT_EQ(outcomeOf(note.id, named), QString::fromLatin1(c.expected));
+    }
+}
+
+// Goods of free text count by their text and unit price, as a product's do: invoices for P and Q
+// each hold "Installation" at 2 000 DA, and an old credit note of that line, on P or on no one, may
+// belong to either; each invoice's cancel asks about it. Fault: P's credit note was tied to P's
+// invoice without a word and Q's cancel asked nothing; the walk-in one was never listed and
+// guarded no sale.
+TEST_F(CreditNoteOfNoSale, GoodsOfFreeTextAreWeighedByTheirTextAndPriceAsAProductsAre) {
+    for (const bool onP : {true, false}) {
+        SCOPED_TRACE(onP ? "the credit note on P" : "a walk-in credit note");
+        const QString p = party(QStringLiteral("customer"), QStringLiteral("P"));
+        const QString q = party(QStringLiteral("customer"), QStringLiteral("Q"));
+        const QString text = onP ? QStringLiteral("Installation") : QStringLiteral("Pose climatiseur");
+        const db::Document forP = sell(p, {freeLine(text, 1000, 200000)});
+        const db::Document forQ = sell(q, {freeLine(text.toUpper() + QLatin1Char(' '), 1000, 200000)});
+        const db::Document note = olderCreditNote(*docs, {freeLine(text, 1000, 200000)}, 200000, std::nullopt,
+                                                  onP ? std::optional<QString>(p) : std::nullopt);
+        later();
+        const auto named = [&](const QString& id) { return id == forP.id ? QStringLiteral("P") : QStringLiteral("Q"); };
+        EXPECT_EQ(outcomeOf(note.id, named), onP ? QStringLiteral("P,Q") : QStringLiteral("Q,P"));
+        const QString asks = QStringLiteral("a credit note that names no sale may belong to %1: ") + note.number;
+        EXPECT_EQ(failure([&] { await(docs->cancel(forQ.id, std::nullopt)); }), asks.arg(forQ.number));
+        EXPECT_EQ(failure([&] { await(docs->cancel(forP.id, std::nullopt)); }), asks.arg(forP.number));
     }
 }
 
@@ -305,7 +337,7 @@ TEST_F(CreditNoteOfNoSale, ItsSalesAreFoundThroughThePartyTheProductOrTheWalkInS
         s.observeStatements([ran](const QString& sql, const std::vector<db::SqlValue>& binds) {
             if (sql.contains(QLatin1String("d.party_id"))) ran->emplace_back(sql, binds);
         });
-        db::linkCreditNotes(s);
+        linkOlderCreditNotesIn(s);
         s.observeStatements({});
     });
     for (const auto& [says, expected] : lookUps) {
@@ -332,7 +364,7 @@ TEST_F(CreditNoteOfNoSale, ABatchOfRowsIsLookedAtThroughItsOwnIds) {
         s.observeStatements([ran](const QString& sql, const std::vector<db::SqlValue>& binds) {
             if (sql.contains(QLatin1String("json_each"))) ran->emplace_back(sql, binds);
         });
-        db::linkCreditNotes(s, {sold.id}, {});
+        linkOlderCreditNotesIn(s, {sold.id}, {});
         s.observeStatements({});
     });
     ASSERT_EQ(ran->size(), 2u);
@@ -359,7 +391,7 @@ TEST_F(CreditNoteOfNoSale, WalkInSalesFarBackAreFoundToo) {
     const db::Document note = olderCreditNote(*docs, {line(flour, 1000, 5000)}, 5000, std::nullopt,
                                               party(QStringLiteral("customer"), QStringLiteral("Lina")));
     const QStringList listed = toLink(note.id);
-    EXPECT_EQ(listed.size(), db::creditNoteCandidatesMax);
+    EXPECT_EQ(listed.size(), undecidedSalesKept);
     EXPECT_EQ(listed.mid(0, 5), (QStringList{QStringLiteral("flour02001"), QStringLiteral("flour02000"),
                                              QStringLiteral("flour01999"), QStringLiteral("flour01998"),
                                              QStringLiteral("flour01997")}));
@@ -466,7 +498,7 @@ TEST_F(CreditNoteOfNoSale, AWalkInSalesReturnOnACustomerIsTiedOnlyWhereNoOtherSa
         if (c.returnedAfter) {
             await(docs->creditNoteForReturn(sold.at(0).id, {{await(docs->linesOf(sold.at(0).id)).at(0).id, 1000}},
                                             QStringLiteral("cash"), std::nullopt));
-            sync([](db::Session& s) { db::linkCreditNotes(s); });
+            sync([](db::Session& s) { linkOlderCreditNotesIn(s); });
         }
         const auto named = [&](const QString& id) {
             for (std::size_t i = 0; i < sold.size(); ++i)
@@ -488,18 +520,18 @@ TEST_F(CreditNoteOfNoSale, AReturnMadeWhileItCountedAgainstNoSaleIsToldAsGoodsTh
     later();
     const CreditNote again = await(docs->creditNoteForReturn(
         walkIn.id, {{await(docs->linesOf(walkIn.id)).at(0).id, 1000}}, QStringLiteral("cash"), std::nullopt));
-    sync([](db::Session& s) { db::linkCreditNotes(s); });
+    sync([](db::Session& s) { linkOlderCreditNotesIn(s); });
     EXPECT_EQ(document(note.id).saleId, walkIn.id);
     const HealthReport report = await(BackupService(*db, dir.path()).check());
-    ASSERT_EQ(report.returnConflicts.size(), 1u);
-    EXPECT_EQ(report.returnConflicts[0].kind, ReturnConflict::Kind::ReturnedTwice);
-    EXPECT_EQ(report.returnConflicts[0].saleNumber, walkIn.number);
-    EXPECT_EQ(report.returnConflicts[0].creditNotes, (QStringList{note.number, again.document.number}));
+    ASSERT_EQ(report.returnCases.size(), 1u);
+    EXPECT_EQ(report.returnCases[0].kind, ReturnCase::Kind::ReturnedTwice);
+    EXPECT_EQ(report.returnCases[0].saleNumber, walkIn.number);
+    EXPECT_EQ(report.returnCases[0].creditNotes, (QStringList{note.number, again.document.number}));
     // Both made on this PC: the cause said is two credit notes for the same goods, not two PCs that
     // had not synced (what it said before, on a store that never had a second PC).
     const L en(Lang::En);
     const QString numbers = isolate(note.number) + QStringLiteral(" and ") + isolate(again.document.number);
-    EXPECT_EQ(returnConflictSentence(report.returnConflicts[0], en),
+    EXPECT_EQ(returnCaseSentence(report.returnCases[0], en),
               QStringLiteral("More came back of sale ") + isolate(walkIn.number) +
                   QStringLiteral(" than was sold: credit notes ") + numbers +
                   QStringLiteral(" were made for the same goods. Cancel the one too many and take back from the "
@@ -508,10 +540,10 @@ TEST_F(CreditNoteOfNoSale, AReturnMadeWhileItCountedAgainstNoSaleIsToldAsGoodsTh
     sync([&](db::Session& s) {
         s.execute(QStringLiteral("UPDATE documents SET device_id = 'dev-2' WHERE id = ?"), {again.document.id});
     });
-    const std::vector<ReturnConflict> twoPcs = await(BackupService(*db, dir.path()).check()).returnConflicts;
+    const std::vector<ReturnCase> twoPcs = await(BackupService(*db, dir.path()).check()).returnCases;
     ASSERT_EQ(twoPcs.size(), 1u);
     EXPECT_TRUE(twoPcs[0].onSeveralPcs);
-    EXPECT_EQ(returnConflictSentence(twoPcs[0], en),
+    EXPECT_EQ(returnCaseSentence(twoPcs[0], en),
               QStringLiteral("More came back of sale ") + isolate(walkIn.number) +
                   QStringLiteral(" than was sold: credit notes ") + numbers +
                   QStringLiteral(" were made on two PCs before they synced. Cancel the one too many and take back "
@@ -533,9 +565,9 @@ TEST_F(CreditNoteOfNoSale, TheOwnerIsOfferedOnlyTheSalesThatCanStillHoldIt) {
                                               party(QStringLiteral("customer"), QStringLiteral("Lina")));
     later();
     const auto offered = [&] {
-        const std::vector<ReturnConflict> listed = await(BackupService(*db, dir.path()).check()).returnConflicts;
+        const std::vector<ReturnCase> listed = await(BackupService(*db, dir.path()).check()).returnCases;
         EXPECT_EQ(listed.size(), 1u);
-        return listed.empty() ? ReturnConflict{} : listed.front();
+        return listed.empty() ? ReturnCase{} : listed.front();
     };
     EXPECT_EQ(offered().candidateSales, (QStringList{walkIns[2].number, walkIns[1].number, walkIns[0].number}));
 
@@ -551,14 +583,14 @@ TEST_F(CreditNoteOfNoSale, TheOwnerIsOfferedOnlyTheSalesThatCanStillHoldIt) {
     EXPECT_EQ(tillReturn(walkIns[2], {}), QStringLiteral("a credit note that names no sale may belong to ") +
                                               walkIns[2].number + QStringLiteral(": ") + note.number);
     EXPECT_EQ(tillReturn(walkIns[2], elsewhere), QStringLiteral("none"));
-    ReturnConflict c = offered();
+    ReturnCase c = offered();
     EXPECT_EQ(c.candidateSales, (QStringList{walkIns[1].number, walkIns[0].number}));
     EXPECT_EQ(c.candidateSaleIds, (QStringList{walkIns[1].id, walkIns[0].id}));
     EXPECT_TRUE(c.spentSales.isEmpty());
 
     EXPECT_EQ(tillReturn(walkIns[1], elsewhere), QStringLiteral("none"));
     const L en(Lang::En);
-    EXPECT_EQ(returnConflictSentence(offered(), en),
+    EXPECT_EQ(returnCaseSentence(offered(), en),
               QStringLiteral("Credit note ") + isolate(note.number) +
                   QStringLiteral(" names no sale, and of the sales it could belong to only ") +
                   isolate(walkIns[0].number) +
@@ -571,11 +603,11 @@ TEST_F(CreditNoteOfNoSale, TheOwnerIsOfferedOnlyTheSalesThatCanStillHoldIt) {
         s.execute(QStringLiteral("DELETE FROM audit_log WHERE entity_id = ? AND details = ?"), {note.id, walkIns[0].id});
     });
     c = offered();
-    EXPECT_EQ(c.kind, ReturnConflict::Kind::PaidBackTwice);
+    EXPECT_EQ(c.kind, ReturnCase::Kind::PaidBackTwice);
     EXPECT_TRUE(c.candidateSales.isEmpty());
     EXPECT_EQ(c.creditNotes, QStringList{note.number});
     EXPECT_EQ(c.saleNumber, walkIns[0].number);
-    EXPECT_EQ(returnConflictSentence(c, en),
+    EXPECT_EQ(returnCaseSentence(c, en),
               QStringLiteral("Credit note ") + isolate(note.number) + QStringLiteral(" names no sale, and the only sale "
                                                                                      "that held its goods, ") +
                   isolate(walkIns[0].number) + QStringLiteral(", had already given them back (") +
@@ -602,9 +634,9 @@ TEST_F(CreditNoteOfNoSale, TheSentenceNamesTheNearestFewAndCountsTheRestHonestly
         QString tail;
     } cases[] = {
         {7, 7, QStringLiteral(" ") + isolate(QStringLiteral("2")) + QStringLiteral(" more sales could hold it too.")},
-        {db::creditNoteCandidatesCounted + 4, db::creditNoteCandidatesMax,
+        {undecidedSalesCounted + 4, undecidedSalesKept,
          QStringLiteral(" At least ") +
-             isolate(QString::number(db::creditNoteCandidatesCounted - returnConflictSalesShown)) +
+             isolate(QString::number(undecidedSalesCounted - returnCaseSalesShown)) +
              QStringLiteral(" more sales could hold it too.")},
     };
     int64_t price = 30000;
@@ -614,11 +646,11 @@ TEST_F(CreditNoteOfNoSale, TheSentenceNamesTheNearestFewAndCountsTheRestHonestly
         const db::Document note = olderCreditNote(*docs, {line(tea, 1000, price)}, price, std::nullopt,
                                                   party(QStringLiteral("customer"), QStringLiteral("Lina")));
         later();
-        ReturnConflict found;
-        for (const ReturnConflict& r : await(BackupService(*db, dir.path()).check()).returnConflicts)
+        ReturnCase found;
+        for (const ReturnCase& r : await(BackupService(*db, dir.path()).check()).returnCases)
             if (r.creditNoteIds == QStringList{note.id}) found = r;
         EXPECT_EQ(found.candidateSaleIds.size(), c.offered) << c.sales;
-        const QString said = returnConflictSentence(found, L(Lang::En));
+        const QString said = returnCaseSentence(found, L(Lang::En));
         EXPECT_TRUE(said.endsWith(c.tail)) << said.toStdString();
     }
 }

@@ -196,12 +196,35 @@ protected:
         }
     }
 
+    // Of the credit notes the return of `pieces` (a cancel when none) asks about, the numbers of those
+    // the question says the sale is the last that can still hold.
+    QStringList lastSaleOf(const QString& number, const QHash<QString, int64_t>& pieces = {}) {
+        const db::Document d = sale(number);
+        try {
+            if (pieces.isEmpty()) {
+                await(docs->cancel(d.id, std::nullopt));
+            } else {
+                QtyByLine chosen;
+                for (const db::DocumentLine& l : await(docs->linesOf(d.id)))
+                    if (pieces.contains(l.label)) chosen.insert(l.id, pieces.value(l.label) * 1000);
+                await(docs->creditNoteForReturn(d.id, chosen, QStringLiteral("cash"), std::nullopt, false));
+            }
+        } catch (const CreditNoteQuestionException& e) {
+            QStringList out;
+            for (const CreditNoteGoods& c : e.creditNotes())
+                if (e.lastSaleOf().contains(c.id)) out << c.number;
+            return out;
+        }
+        ADD_FAILURE() << number.toStdString() << " asked nothing";
+        return {};
+    }
+
     // "asks about AV-2026-0003 (1 Coffee 48000)": the credit notes a question names, with their goods.
     static QString asked(const CreditNoteQuestionException& e) {
         QStringList notes;
-        for (const UndecidedCreditNote& c : e.creditNotes()) {
+        for (const CreditNoteGoods& c : e.creditNotes()) {
             QStringList goods;
-            for (const UndecidedCreditNote::Goods& g : c.goods)
+            for (const CreditNoteGoods::Line& g : c.lines)
                 goods << QStringLiteral("%1 %2 %3").arg(g.qty / 1000).arg(g.name).arg(g.unitPrice);
             notes << c.number + QStringLiteral(" (") + goods.join(QStringLiteral(", ")) + QLatin1Char(')');
         }

@@ -6,10 +6,11 @@
 #include "support/older_credit_note.h"
 
 #include "core/db/live_query.h"
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/tables/audit_log.h"
 #include "core/services/backup_service.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "core/sync/sync_service.h"
 
 #include <QJsonArray>
@@ -52,12 +53,12 @@ public:  // the doors below reach the fixture through a reference
         sync([reads = listReads](db::Session& s) {
             s.observeStatements([reads](const QString& sql, const std::vector<db::SqlValue>& binds) {
                 if (sql.startsWith(QLatin1String("SELECT")) &&
-                    std::find(binds.begin(), binds.end(), db::SqlValue(QString::fromLatin1(db::creditNotesToLinkKey))) !=
+                    std::find(binds.begin(), binds.end(), db::SqlValue(QString::fromLatin1(db::undecidedCreditNotesKey))) !=
                         binds.end())
                     ++*reads;
             });
         });
-        live.reset(watchReturnConflicts(*db, clockOf(), nullptr));
+        live.reset(watchReturnCases(*db, clockOf(), nullptr));
         QObject::connect(live.get(), &db::LiveQueryBase::changed, [this] { ++runs; });
         ASSERT_TRUE(waitUntil([&] { return live->hasValue(); }));
         ASSERT_EQ(live->value().size(), 1u);
@@ -82,9 +83,9 @@ public:  // the doors below reach the fixture through a reference
     QString lineOf(const db::Document& sale) { return await(docs->linesOf(sale.id)).at(0).id; }
 
     // What the notices read when they read everything now.
-    std::vector<ReturnConflict> readInFull() {
-        const QDateTime since = clock->addDays(-returnConflictDays);
-        return sync([since](db::Session& s) { return returnConflictsIn(s, since); });
+    std::vector<ReturnCase> readInFull() {
+        const QDateTime since = clock->addDays(-returnCaseDays);
+        return sync([since](db::Session& s) { return returnCasesIn(s, since); });
     }
     // The next run of the notices' live query after the writes made so far.
     bool nextRun(int after) {
@@ -148,7 +149,7 @@ public:  // the doors below reach the fixture through a reference
     QString karim;
     db::Document a, b, note;
     std::shared_ptr<std::atomic<int>> listReads = std::make_shared<std::atomic<int>>(0);
-    std::unique_ptr<db::LiveQuery<std::vector<ReturnConflict>>> live;
+    std::unique_ptr<db::LiveQuery<std::vector<ReturnCase>>> live;
     int runs = 0;
     QByteArray backup;
 };
@@ -186,7 +187,7 @@ const WriteDoor kWriteDoors[] = {
     {"the owner ties it to a sale",
      [](ReturnCasesLive& t) { await(linkCreditNoteToSale(*t.db, t.clockOf(), t.note.id, t.a.id)); }},
     {"the list of credit notes to link written over",
-     [](ReturnCasesLive& t) { t.setSetting(QString::fromLatin1(db::creditNotesToLinkKey), QStringLiteral("[]")); }},
+     [](ReturnCasesLive& t) { t.setSetting(QString::fromLatin1(db::undecidedCreditNotesKey), QStringLiteral("[]")); }},
     {"a sale it could belong to cancelled on another PC",
      [](ReturnCasesLive& t) {
          t.fromAnotherPc(QJsonArray{t.rowFrom(QStringLiteral("documents"), t.b.id,
@@ -236,10 +237,10 @@ TEST_P(ReturnCasesLiveDoors, ShowsAtOnce) {
         door.before(*this);
         ASSERT_TRUE(waitUntil([&] { return live->value() == readInFull(); })) << "the scene never showed";
     }
-    const std::vector<ReturnConflict> shown = live->value();
+    const std::vector<ReturnCase> shown = live->value();
     const int before = runs;
     door.change(*this);
-    const std::vector<ReturnConflict> now = readInFull();
+    const std::vector<ReturnCase> now = readInFull();
     ASSERT_NE(now, shown) << "the write changed nothing the notices tell";
     ASSERT_TRUE(nextRun(before));
     EXPECT_TRUE(waitUntil([&] { return live->value() == now; })) << "the notices kept what they had read";
@@ -291,8 +292,8 @@ TEST_F(ReturnCasesLive, ASaleLeavesTheCreditNotesToLinkAsRead) {
 // A read made inside a transaction (whose writes a rollback undoes without a trigger) is not kept:
 // the next read after the rollback reads the credit notes to link again and finds them as they are.
 TEST_F(ReturnCasesLive, AReadInsideATransactionLeavesNothingBehindOnceRolledBack) {
-    ReturnConflictsFeed feed(clockOf());
-    const std::vector<ReturnConflict> before = sync([&feed](db::Session& s) {
+    ReturnCasesFeed feed(clockOf());
+    const std::vector<ReturnCase> before = sync([&feed](db::Session& s) {
         feed.read(s);
         return feed.cases();
     });
@@ -300,14 +301,14 @@ TEST_F(ReturnCasesLive, AReadInsideATransactionLeavesNothingBehindOnceRolledBack
     const int64_t reads = feed.fullReads();
     EXPECT_THROW(sync([&feed](db::Session& s) {
                      s.transaction([&feed](db::Session& t) {
-                         t.setSetting(QString::fromLatin1(db::creditNotesToLinkKey), QStringLiteral("[]"));
+                         t.setSetting(QString::fromLatin1(db::undecidedCreditNotesKey), QStringLiteral("[]"));
                          feed.read(t);
                          EXPECT_TRUE(feed.cases().empty());
                          throw std::runtime_error("rolled back");
                      });
                  }),
                  std::runtime_error);
-    const std::vector<ReturnConflict> after = sync([&feed](db::Session& s) {
+    const std::vector<ReturnCase> after = sync([&feed](db::Session& s) {
         feed.read(s);
         return feed.cases();
     });
@@ -320,7 +321,7 @@ TEST_F(ReturnCasesLive, AReadInsideATransactionLeavesNothingBehindOnceRolledBack
 TEST_F(ReturnCasesLive, ASaleWhoseGoodsCameBackIsToldSoHoweverManyReturnsTheStoreHolds) {
     const auto listed = [&] {
         return sync([](db::Session& s) {
-            const std::vector<db::CreditNoteToLink> all = db::creditNotesToLinkIn(s);
+            const std::vector<UndecidedCreditNote> all = undecidedCreditNotesIn(s);
             return all.size() == 1 ? all[0].saleIds.join(QLatin1Char(',')) + QStringLiteral(" ~") +
                                          all[0].spentSaleIds.join(QLatin1Char(','))
                                    : QStringLiteral("listed %1").arg(all.size());

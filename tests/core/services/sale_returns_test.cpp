@@ -6,7 +6,8 @@
 #include "document_fixture.h"
 #include "support/older_credit_note.h"
 
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/schema.h"
 #include "core/services/backup_service.h"
 #include "core/services/data_check.h"
@@ -259,7 +260,7 @@ TEST_F(SaleReturns, TheDataCheckTellsOfReturnsBeyondTheirSale) {
     const HealthReport report = await(BackupService(*db).check());
     EXPECT_FALSE(report.ok());
     QStringList sales;
-    for (const ReturnConflict& c : report.returnConflicts) sales << c.saleNumber;
+    for (const ReturnCase& c : report.returnCases) sales << c.saleNumber;
     EXPECT_EQ(sales, (QStringList{cancelled.number, twice.number}));
 }
 

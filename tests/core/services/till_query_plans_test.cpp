@@ -4,12 +4,13 @@
 // really run are recorded and handed to EXPLAIN QUERY PLAN on a store with every query index, so
 // an index added later that takes over one of them (as one led by `deleted_at` once did for scale
 // codes) fails here instead of at the till.
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/db/schema.h"
 #include "core/services/document_service.h"
 #include "core/services/global_search.h"
 #include "core/services/listed_products.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "core/services/till_catalog.h"
 #include "shop_fixture.h"
 
@@ -272,11 +273,11 @@ TEST_F(TillQueryPlans, ReturnsCheckFindsEachSalesCreditNotesThroughTheSale) {
                                  "'Article', 1000, 1000, 1000, 0, sale_id || '-0' FROM documents "
                                  "WHERE kind = 'credit_note'"));
     });
-    std::vector<ReturnConflict> found;
-    const QDateTime since = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).addDays(-returnConflictDays);
-    const auto plans = plansOf([&] { found = sync([since](db::Session& s) { return returnConflictsIn(s, since); }); });
+    std::vector<ReturnCase> found;
+    const QDateTime since = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).addDays(-returnCaseDays);
+    const auto plans = plansOf([&] { found = sync([since](db::Session& s) { return returnCasesIn(s, since); }); });
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].kind, ReturnConflict::Kind::ReturnedTwice);
+    EXPECT_EQ(found[0].kind, ReturnCase::Kind::ReturnedTwice);
     EXPECT_EQ(found[0].creditNotes, (QStringList{QStringLiteral("AV-0001"), QStringLiteral("AVB-1")}));
     EXPECT_TRUE(anyUses(plans, QStringLiteral("idx_doc_sale_live"))) << texts(plans);
     for (const Plan& p : plans) {
@@ -302,25 +303,26 @@ TEST_F(TillQueryPlans, ReturnLookupsReadOnlyTheSalesOwnCreditNotes) {
         s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
                                  "unit_price, line_total, position) SELECT d.id || '-' || k.k, 1, 1, d.id, 'Article', "
                                  "1000, 1000, 1000, k.k FROM documents d, (SELECT 0 AS k UNION ALL SELECT 1) k"));
-        // One sale in three had its first line brought back through the till (linked); one in
-        // three by a credit note of an older version (the sale's number as its note, no link).
+        // One sale in three had its first line brought back through the till (linked, the sale's
+        // number as its note, as the till writes it); one in three by a credit note of an older
+        // version (the sale's number as its note, no link).
         s.execute(QStringLiteral(
             "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, "
             "sale_id, note) SELECT 'c' || substr(id, 2), date + 1000, date + 1000, 'credit_note', "
             "'AV-' || substr(id, 2), date + 1000, 'final', 1000, 1000, "
-            "CASE WHEN CAST(substr(id, 2) AS INTEGER) % 3 = 1 THEN id END, "
-            "CASE WHEN CAST(substr(id, 2) AS INTEGER) % 3 = 2 THEN number END FROM documents "
+            "CASE WHEN CAST(substr(id, 2) AS INTEGER) % 3 = 1 THEN id END, number FROM documents "
             "WHERE CAST(substr(id, 2) AS INTEGER) % 3 <> 0"));
         s.execute(QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, "
                                  "unit_price, line_total, position, source_line_id) SELECT id || '-0', 1, 1, id, "
                                  "'Article', 1000, 1000, 1000, 0, sale_id || '-0' FROM documents "
                                  "WHERE kind = 'credit_note'"));
         // Lines naming a line of TK-0001 and of TK-0007 on credit notes that name no sale, or
-        // another one.
+        // another one (by its number: not a guess of an earlier version, which the links would
+        // look at again).
         s.execute(QStringLiteral(
-            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, sale_id) "
-            "VALUES ('y1', 2000, 2000, 'credit_note', 'AVX-1', 2000, 'final', 1000, 1000, NULL), "
-            "('y2', 2000, 2000, 'credit_note', 'AVX-2', 2000, 'final', 1000, 1000, 's0004')"));
+            "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, subtotal, total, sale_id, "
+            "note) VALUES ('y1', 2000, 2000, 'credit_note', 'AVX-1', 2000, 'final', 1000, 1000, NULL, NULL), "
+            "('y2', 2000, 2000, 'credit_note', 'AVX-2', 2000, 'final', 1000, 1000, 's0004', 'TK-0004')"));
         s.execute(QStringLiteral(
             "INSERT INTO document_lines (id, created_at, updated_at, document_id, label, qty, unit_price, "
             "line_total, position, source_line_id) VALUES ('y1-0', 1, 1, 'y1', 'Article', 1000, 1000, 1000, 0, "
@@ -328,7 +330,7 @@ TEST_F(TillQueryPlans, ReturnLookupsReadOnlyTheSalesOwnCreditNotes) {
     });
 
     // The older credit notes found their sale and its line.
-    const auto linking = plansOf([&] { sync([](db::Session& s) { db::linkCreditNotes(s); }); });
+    const auto linking = plansOf([&] { sync([](db::Session& s) { linkOlderCreditNotesIn(s); }); });
     EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("id LIKE 'c%' AND sale_id = 's' || substr(id, 2)")), 400);
     EXPECT_EQ(count(QStringLiteral("document_lines"), QStringLiteral("id = 'c0599-0' AND source_line_id = 's0599-0'")), 1);
     for (const Plan& p : plansMatching(linking, QStringLiteral("SUM\\(l.qty\\)"))) {

@@ -8,10 +8,11 @@
 // walk-in sale that held it, or listed for the owner.
 #include "old_shop_fixture.h"
 
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/services/cash_service.h"
 #include "core/services/data_check.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -55,7 +56,7 @@ protected:
         return out;
     }
 
-    std::vector<ReturnConflict> checked() { return await(BackupService(*store, dir.path()).check()).returnConflicts; }
+    std::vector<ReturnCase> checked() { return await(BackupService(*store, dir.path()).check()).returnCases; }
 };
 
 // TK-2026-0001 walk-in Oil, AV-2026-0001 on Lina noted "TK-2026-0001"; TK-2026-0002 Karim Shampoo +
@@ -89,12 +90,12 @@ TEST_P(UpgradedShop, EveryOldCreditNoteCountsOnceWhateverVersionWroteTheStore) {
     // The credit notes more than one sale could hold are listed with them, and only they: Karim's
     // biscuit with both his sales, the nearest first; Lina's oil with TK-2026-0003, and with
     // TK-2026-0001, whose oil came back already.
-    std::vector<ReturnConflict> listed = checked();
+    std::vector<ReturnCase> listed = checked();
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[0].kind, ReturnConflict::Kind::SaleUnknown);
+    EXPECT_EQ(listed[0].kind, ReturnCase::Kind::UndecidedCreditNote);
     EXPECT_EQ(listed[0].creditNotes, QStringList{QStringLiteral("AV-2026-0003")});
     EXPECT_EQ(listed[0].candidateSales, (QStringList{QStringLiteral("TK-2026-0004"), QStringLiteral("TK-2026-0002")}));
-    EXPECT_EQ(listed[1].kind, ReturnConflict::Kind::SaleUnknown);
+    EXPECT_EQ(listed[1].kind, ReturnCase::Kind::UndecidedCreditNote);
     EXPECT_EQ(listed[1].creditNotes, QStringList{QStringLiteral("AV-2026-0004")});
     EXPECT_EQ(listed[1].candidateSales, QStringList{QStringLiteral("TK-2026-0003")});
     EXPECT_EQ(listed[1].spentSales, QStringList{QStringLiteral("TK-2026-0001")});

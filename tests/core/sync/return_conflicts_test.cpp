@@ -8,7 +8,7 @@
 #include "core/db/live_query.h"
 #include "core/services/backup_service.h"
 #include "core/services/document_service.h"
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 #include "core/services/shop_service.h"
 
 #include <functional>
@@ -22,7 +22,7 @@ using test::SyncStore;
 
 namespace {
 
-class ReturnConflicts : public ::testing::Test {
+class ReturnCases : public ::testing::Test {
 public:  // the cases below reach the fixture through a reference
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -35,8 +35,8 @@ public:  // the cases below reach the fixture through a reference
         ShopService shop(*main->db, QStringLiteral("pc-main"));
         chair = product(shop, QStringLiteral("Chaise"), 150000);
         lamp = product(shop, QStringLiteral("Lampe"), 80000);
-        liveMain = watchReturnConflicts(*main->db, clock(), nullptr);
-        liveClient = watchReturnConflicts(*client->db, clock(), nullptr);
+        liveMain = watchReturnCases(*main->db, clock(), nullptr);
+        liveClient = watchReturnCases(*client->db, clock(), nullptr);
         exchange();
     }
     void TearDown() override {
@@ -91,12 +91,12 @@ public:  // the cases below reach the fixture through a reference
     }
 
     // "kind sale: credit notes" for each case of one sale.
-    static QStringList about(const std::vector<ReturnConflict>& list, const QString& saleId) {
+    static QStringList about(const std::vector<ReturnCase>& list, const QString& saleId) {
         QStringList out;
-        for (const ReturnConflict& c : list) {
+        for (const ReturnCase& c : list) {
             if (c.saleId != saleId) continue;
-            const char* kind = c.kind == ReturnConflict::Kind::SaleCancelled   ? "cancelled"
-                               : c.kind == ReturnConflict::Kind::ReturnedTwice ? "returned twice"
+            const char* kind = c.kind == ReturnCase::Kind::SaleCancelled   ? "cancelled"
+                               : c.kind == ReturnCase::Kind::ReturnedTwice ? "returned twice"
                                                                                : "refunded too much";
             out << QString::fromLatin1(kind) + QLatin1Char(' ') + c.saleNumber + QStringLiteral(": ") +
                        c.creditNotes.join(QStringLiteral(" + "));
@@ -105,9 +105,9 @@ public:  // the cases below reach the fixture through a reference
     }
     // What the data check of a PC lists about the sale.
     QStringList checked(SyncStore& pc, const QString& saleId) {
-        return about(pc.run([](db::Session& s) { return BackupService::checkIn(s); }).returnConflicts, saleId);
+        return about(pc.run([](db::Session& s) { return BackupService::checkIn(s); }).returnCases, saleId);
     }
-    static QStringList told(db::LiveQuery<std::vector<ReturnConflict>>* live, const QString& saleId) {
+    static QStringList told(db::LiveQuery<std::vector<ReturnCase>>* live, const QString& saleId) {
         return live->hasValue() ? about(live->value(), saleId) : QStringList{QStringLiteral("<nothing yet>")};
     }
 
@@ -117,15 +117,15 @@ public:  // the cases below reach the fixture through a reference
     std::unique_ptr<SyncStore> main, client;
     std::unique_ptr<LoopbackServer> server;
     db::Product chair, lamp;
-    db::LiveQuery<std::vector<ReturnConflict>>* liveMain = nullptr;
-    db::LiveQuery<std::vector<ReturnConflict>>* liveClient = nullptr;
+    db::LiveQuery<std::vector<ReturnCase>>* liveMain = nullptr;
+    db::LiveQuery<std::vector<ReturnCase>>* liveClient = nullptr;
 };
 
 // Fault: after the sync both PCs held exactly what each refuses alone (a live credit note against a
 // cancelled sale, three chairs back of two sold) and nothing said so: "Check the data" found the
 // store consistent.
-TEST_F(ReturnConflicts, BothPcsTellWhatTheyMadeApartOnceTheySync) {
-    using T = ReturnConflicts;
+TEST_F(ReturnCases, BothPcsTellWhatTheyMadeApartOnceTheySync) {
+    using T = ReturnCases;
     struct Case {
         const char* what;
         // Acts on both PCs before they sync; gives what must be told ("" for nothing).
@@ -203,7 +203,7 @@ TEST_F(ReturnConflicts, BothPcsTellWhatTheyMadeApartOnceTheySync) {
 // Two credit notes within what was sold of each line that together pay back more than the sale
 // brought in (a peer that priced its returns otherwise): told as such, naming both. One credit note
 // alone, within the sale, says nothing.
-TEST(ReturnConflictKinds, CreditNotesPayingBackMoreThanTheSaleAreToldWithEveryCreditNote) {
+TEST(ReturnCaseKinds, CreditNotesPayingBackMoreThanTheSaleAreToldWithEveryCreditNote) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SyncStore store(QStringLiteral("store"), dir.path());
@@ -217,7 +217,7 @@ TEST(ReturnConflictKinds, CreditNotesPayingBackMoreThanTheSaleAreToldWithEveryCr
         "('a', 10, 10, 's', 'Installation', 1000, 200000, 200000, NULL), "
         "('b', 10, 10, 's', 'Huile 5 L', 2000, 125000, 250000, NULL), "
         "('ca', 20, 20, 'c1', 'Installation', 1000, 200000, 200000, 'a')"));
-    const auto found = [&] { return store.run([](db::Session& s) { return returnConflictsIn(s, std::nullopt); }); };
+    const auto found = [&] { return store.run([](db::Session& s) { return returnCasesIn(s, std::nullopt); }); };
     EXPECT_TRUE(found().empty());
     store.exec(QStringLiteral(
         "INSERT INTO documents (id, created_at, updated_at, kind, number, date, status, total, discount, sale_id) VALUES "
@@ -227,7 +227,7 @@ TEST(ReturnConflictKinds, CreditNotesPayingBackMoreThanTheSaleAreToldWithEveryCr
         "source_line_id) VALUES ('cb', 21, 21, 'c2', 'Huile 5 L', 2000, 125000, 250000, 'b')"));
     const auto both = found();
     ASSERT_EQ(both.size(), 1u);
-    EXPECT_EQ(both[0].kind, ReturnConflict::Kind::RefundedTooMuch);
+    EXPECT_EQ(both[0].kind, ReturnCase::Kind::RefundedTooMuch);
     EXPECT_EQ(both[0].saleNumber, QStringLiteral("FA-2026-0001"));
     EXPECT_EQ(both[0].creditNotes, (QStringList{QStringLiteral("AV-2026-0001"), QStringLiteral("AVB-2026-0001")}));
     // The one paying too much cancelled: nothing left to tell.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Rebuilds v01.sql … v16.sql: one store file per schema version, as the program of that
+# Rebuilds v01.sql … v17.sql: one store file per schema version, as the program of that
 # version left it, with a few rows in the tables that later versions add columns to.
 #
 # current_schema.sql is a new store file's schema (tables in creation order, then the nine
@@ -44,10 +44,10 @@ columns_of() {
 }
 has_table() { [ "$(sqlite3 "$1" "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '$2'")" = 1 ]; }
 
-for n in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; do
+for n in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17; do
     db="$work/v$n.sqlite"
     sqlite3 "$db" < "$here/current_schema.sql"
-    v=16
+    v=17
     while [ "$v" -gt "$n" ]; do
         for c in $(columns_of "$v"); do
             t=${c%%.*}

@@ -7,7 +7,8 @@
 
 #include "app/sales/credit_note_question_list.h"
 #include "core/auth/pin_hash.h"
-#include "core/db/return_links.h"
+#include "core/db/undecided_credit_note_list.h"
+#include "core/services/undecided_credit_notes.h"
 #include "core/services/cash_service.h"
 #include "core/services/credit_note_question.h"
 #include "modules/documents/document_actions.h"
@@ -124,7 +125,7 @@ TEST_F(CornerDeliCancel, TwoCreditNotesAreAskedInOneQuestionAndAnsweredAsTheAppr
         // Made the day after the shop's sales, as the old button made them.
         s.execute(QStringLiteral("UPDATE documents SET created_at = ?, date = ? WHERE id = ?"),
                   {walkIn.createdAt.toSecsSinceEpoch() + 86400, walkIn.createdAt.toSecsSinceEpoch() + 86400, second.id});
-        db::linkCreditNotes(s);
+        linkOlderCreditNotesIn(s);
     }));
     signInAs(QStringLiteral("cashier"));
     const int64_t before = drawer();

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "report_lines.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "core/services/backup_service.h"
@@ -108,6 +109,7 @@ TEST_F(BackupValueTest, TheCheckNamesTheValueNoBackupCanCarryAndWhatToDo) {
     click("dataCheck");
     auto* report = waitDialog(QStringLiteral("dataCheckDialog"));
     ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(checkDone(report));
     QStringList lines;
     for (QLabel* l : report->findChildren<QLabel*>(QStringLiteral("dataCheckLine"))) lines << l->text();
     const auto place = [](const char* column) {

@@ -885,6 +885,7 @@ TEST_F(DataSyncTest, TheCheckSaysAllIsWellAndStartFreshWantsDelete) {
     click("dataCheck");
     auto* report = waitDialog(QStringLiteral("dataCheckDialog"));
     ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(checkDone(report));
     QStringList lines;
     for (QLabel* l : report->findChildren<QLabel*>(QStringLiteral("dataCheckLine"))) lines << l->text();
     EXPECT_EQ(lines, QStringList{QStringLiteral("Everything is consistent.")});

@@ -13,10 +13,17 @@
 
 namespace vantrel::test {
 
+// Whether the whole check is in (the report opens at once with the cases the notices know, and the
+// check fills it), once it is.
+inline bool checkDone(QDialog* report) {
+    return waitUntil([report] { return report->property("checked").toBool(); });
+}
+
 // The list of the report's cases of returns once it shows them; nullptr when the report has none.
 inline ReturnCaseList* caseListOf(QDialog* report) {
+    checkDone(report);
     auto* panel = report->findChild<ReturnCasePanel*>();
-    if (!panel) return nullptr;
+    if (!panel || !panel->isVisibleTo(report)) return nullptr;
     waitUntil([panel] { return panel->isLoaded(); });
     // The rows laid out and the texts above them in their new room, as the next frames show them.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -24,6 +31,7 @@ inline ReturnCaseList* caseListOf(QDialog* report) {
 }
 
 inline QStringList reportLines(QDialog* report) {
+    checkDone(report);
     QStringList lines;
     for (QLabel* l : report->findChildren<QLabel*>(QStringLiteral("dataCheckLine"))) lines << l->text();
     if (ReturnCaseList* list = caseListOf(report))

@@ -2,12 +2,15 @@
 // several sales of its customer could hold: with five sales a case (whose buttons the check used to
 // squeeze to labels like "-202") and with thousands of cases. Each case is a row of one list, its
 // sales as whole buttons; the list scrolls to its last case; a click links from the check itself.
+#include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 
 #include "report_lines.h"
+#include "app/assist/notices_model.h"
 #include "core/db/session.h"
-#include "l10n/return_conflict_texts.h"
+#include "l10n/return_case_texts.h"
 #include "painted_rows_checks.h"
 #include "settings_fixture.h"
 #include "support/test_support.h"
@@ -71,6 +74,35 @@ TEST_F(ReturnCaseCheck, FiveSalesACaseShowWholeAndLinkFromTheCheck) {
         --left;
         report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
     }
+}
+
+// The report opens at once, whatever the store's worker is busy with, saying that the data is being
+// checked, with the cases of returns the notices know; the whole check then fills it. Fault: nothing
+// showed until the whole store was read (1.9 s on a shop's store of 200 000 documents).
+TEST_F(ReturnCaseCheck, TheReportOpensAtOnceWithTheCasesKnownAndTheCheckFillsIt) {
+    addUndecidedCreditNotes(*db, 40, 2);
+    ASSERT_TRUE(waitUntil([&] { return NoticesModel::of(scope.get()).returnCases().value().size() == 40; }));
+    // The worker held, as a shop's store keeps it reading the whole check.
+    auto release = std::make_shared<QSemaphore>();
+    const QFuture<void> held = db->run([release](db::Session&) { release->acquire(); });
+    in<QWidget>("data", "dataCare");
+    click("dataCheck");
+    QDialog* report = waitDialog<QDialog>(QStringLiteral("dataCheckDialog"));
+    ASSERT_NE(report, nullptr);
+    auto* checking = report->findChild<QLabel*>(QStringLiteral("dataCheckProgress"));
+    ASSERT_NE(checking, nullptr);
+    EXPECT_TRUE(checking->isVisible());
+    EXPECT_EQ(checking->text(), QStringLiteral("Checking all the data…"));
+    auto* panel = report->findChild<ReturnCasePanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(report->property("checked").toBool());
+    release->release();
+    ReturnCaseList* list = caseListOf(report);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(checking->isVisible());
+    EXPECT_EQ(list->model()->rowCount(), 40);
+    EXPECT_EQ(readingFindings(report), QStringList());
 }
 
 TEST_F(ReturnCaseCheck, ThousandsOfCasesOpenAndScrollToTheLast) {

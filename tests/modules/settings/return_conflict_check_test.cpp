@@ -12,7 +12,7 @@
 namespace vantrel::test {
 namespace {
 
-class ReturnConflictCheckTest : public SettingsTest {
+class ReturnCaseCheckTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
@@ -39,7 +39,7 @@ protected:
 
 // Fault: after the sync, a credit note live against a cancelled sale and three padlocks back of
 // two sold, and "Check the data" said "Everything is consistent."
-TEST_F(ReturnConflictCheckTest, TheCheckListsReturnsTwoPcsMadeApart) {
+TEST_F(ReturnCaseCheckTest, TheCheckListsReturnsTwoPcsMadeApart) {
     // TK-2026-0006 cancelled on the main PC, AVB-2026-0001 made against it on another; TK-2026-0007
     // (two padlocks) returned in full on both PCs: AV-2026-0002 and AVB-2026-0002.
     exec(QStringLiteral(

@@ -17,11 +17,11 @@ using namespace vantrel::test;
 class ActivityTest : public BackOfficeTest {
 protected:
     void audit(const QString& entity, const QString& action, std::optional<QString> userId = {},
-               std::optional<QString> details = {}, int64_t at = 1000) {
+               std::optional<QString> details = {}, int64_t at = 1000, const QString& entityId = QStringLiteral("x")) {
         static int n = 0;
         std::vector<std::pair<QString, db::SqlValue>> cols{{"id", QStringLiteral("a-%1").arg(++n)},
                                                            {"entity", entity},
-                                                           {"entity_id", QStringLiteral("x")},
+                                                           {"entity_id", entityId},
                                                            {"action", action}};
         if (userId) cols.push_back({"user_id", *userId});
         if (details) cols.push_back({"details", *details});
@@ -103,6 +103,49 @@ TEST_F(ActivityTest, TheAnswersAboutOldCreditNotesReadInWords) {
         for (int r = 0; r < a->model()->rowCount(); ++r) said << activityLabel(L(lang), a->model()->rowAt(r));
         EXPECT_EQ(said, words);
     }
+}
+
+// An answer names the credit note and the sale by their numbers, and who approved it; never the
+// sale's internal id. Fault: "Avoir lié à une vente · Owen Hart · 01a2804e-830c-…".
+TEST_F(ActivityTest, AnAnswerAboutAnOldCreditNoteNamesItAndItsSaleByTheirNumbers) {
+    const db::User manager = signInAs("manager", "Owen Hart");
+    await(db->run([](db::Session& s) {
+        for (const auto& [id, kind, number] : {std::tuple{"01a2804e-830c-7000", "receipt", "TK-2026-0001"},
+                                               std::tuple{"01a2804e-830c-7001", "receipt", "TK-2026-0002"},
+                                               std::tuple{"01a2804e-830c-7002", "credit_note", "AV-2026-0003"}}) {
+            const db::Statement st = rowInsert("documents", {{"id", QString::fromLatin1(id)},
+                                                             {"kind", QString::fromLatin1(kind)},
+                                                             {"number", QString::fromLatin1(number)},
+                                                             {"date", int64_t{100}},
+                                                             {"status", QStringLiteral("final")}});
+            s.execute(st.sql, st.binds);
+        }
+        return 0;
+    }));
+    audit("document", "credit_note_not_for_sale", manager.id, QString("01a2804e-830c-7001"), 900, "01a2804e-830c-7002");
+    audit("document", "credit_note_linked", manager.id, QString("01a2804e-830c-7000"), 950, "01a2804e-830c-7002");
+    auto* a = open(new ActivityScreen(scope.get()));
+    ActivityModel* m = a->model();
+    const QString av3 = isolate(QStringLiteral("AV-2026-0003")), tk1 = isolate(QStringLiteral("TK-2026-0001")),
+                  tk2 = isolate(QStringLiteral("TK-2026-0002"));
+    ASSERT_TRUE(waitUntil([&] {
+        return m->rowCount() == 2 && m->titleAt(0) == QStringLiteral("Credit note ") + av3 + QStringLiteral(" tied to sale ") + tk1;
+    }));
+    EXPECT_EQ(m->titleAt(1), QStringLiteral("Credit note ") + av3 + QStringLiteral(" not made for sale ") + tk2);
+    ASSERT_TRUE(waitUntil([&] { return m->subtitleAt(0) == QStringLiteral("Owen Hart"); }));
+    EXPECT_EQ(m->subtitleAt(1), QStringLiteral("Owen Hart"));
+    const struct {
+        Lang lang;
+        QStringList words;
+    } langs[] = {{Lang::Ar, {QStringLiteral("ربط المرتجع ") + av3 + QStringLiteral(" بالبيع ") + tk1,
+                             QStringLiteral("المرتجع ") + av3 + QStringLiteral(" لم يصدر للبيع ") + tk2}},
+                 {Lang::Fr, {QStringLiteral("Avoir ") + av3 + QStringLiteral(" lié à la vente ") + tk1,
+                             QStringLiteral("Avoir ") + av3 + QStringLiteral(" non fait pour la vente ") + tk2}}};
+    for (const auto& [lang, words] : langs) {
+        useLook(lang);
+        EXPECT_EQ((QStringList{m->titleAt(0), m->titleAt(1)}), words);
+    }
+    useLook(Lang::En);
 }
 
 TEST_F(ActivityTest, NoRowsShowTheEmptyStateUnderEveryChip) {

@@ -1,9 +1,9 @@
-#include "core/services/return_conflicts.h"
+#include "core/services/return_cases.h"
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
 #include "core/db/live_query.h"
-#include "core/db/return_links.h"
+#include "core/db/sale_returns_sql.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/document_lines.h"
@@ -12,7 +12,8 @@
 #include "core/services/handled_notices.h"
 #include "core/services/return_refund.h"
 #include "core/services/service_errors.h"
-#include "l10n/return_conflict_texts.h"
+#include "core/services/undecided_credit_notes.h"
+#include "l10n/return_case_texts.h"
 
 #include <QSet>
 
@@ -80,16 +81,16 @@ std::vector<SaleReturns> saleReturnsIn(Session& s, const std::optional<QDateTime
 namespace {
 
 // The credit notes of an earlier version left to link, each with the sales it could belong to.
-std::vector<ReturnConflict> creditNotesOfNoSaleIn(Session& s, CreditNotesToLinkRead& read) {
-    const std::vector<CreditNoteToLink> listed = creditNotesToLinkIn(s, &read);
+std::vector<ReturnCase> creditNotesOfNoSaleIn(Session& s, UndecidedCreditNotesRead& read) {
+    const std::vector<UndecidedCreditNote> listed = undecidedCreditNotesIn(s, &read);
     if (listed.empty()) return {};
     // Every document named stands, so its number was read with it.
     const QHash<QString, QString>& numbers = read.numbers;
-    std::vector<ReturnConflict> out;
+    std::vector<ReturnCase> out;
     out.reserve(listed.size());
-    for (const CreditNoteToLink& c : listed) {
-        ReturnConflict one;
-        one.kind = ReturnConflict::Kind::SaleUnknown;
+    for (const UndecidedCreditNote& c : listed) {
+        ReturnCase one;
+        one.kind = ReturnCase::Kind::UndecidedCreditNote;
         one.creditNotes << numbers.value(c.creditNoteId);
         one.creditNoteIds << c.creditNoteId;
         const auto name = [&numbers](const QStringList& from, QStringList& numbersOut, QStringList& idsOut) {
@@ -106,7 +107,7 @@ std::vector<ReturnConflict> creditNotesOfNoSaleIn(Session& s, CreditNotesToLinkR
         one.candidateSalesTotal = c.salesTotal;
         // The one sale that ever held its goods gave them back already, or was cancelled since.
         if (c.salesTotal == 1 && c.saleIds.isEmpty() && c.spentSaleIds.size() + c.cancelledSaleIds.size() == 1) {
-            one.kind = ReturnConflict::Kind::PaidBackTwice;
+            one.kind = ReturnCase::Kind::PaidBackTwice;
             one.saleId = c.spentSaleIds.isEmpty() ? c.cancelledSaleIds.front() : c.spentSaleIds.front();
             one.saleNumber = numbers.value(one.saleId);
             for (const ResultRow& r : s.query(QStringLiteral("SELECT d.number AS number FROM documents d WHERE ") +
@@ -114,6 +115,14 @@ std::vector<ReturnConflict> creditNotesOfNoSaleIn(Session& s, CreditNotesToLinkR
                                                   QStringLiteral(" ORDER BY d.created_at, d.number"),
                                               {one.saleId}))
                 one.earlierCreditNotes << r.text(QStringLiteral("number"));
+        }
+        // Users said it was made for none of the sales that could hold it.
+        if (!c.answeredSaleIds.isEmpty()) {
+            one.kind = ReturnCase::Kind::PaidBackTwice;
+            for (const QString& sale : c.answeredSaleIds) {
+                one.answeredSales << numbers.value(sale);
+                one.answeredSaleIds << sale;
+            }
         }
         out.push_back(std::move(one));
     }
@@ -130,7 +139,7 @@ bool onSeveralPcs(const std::vector<SaleReturns::Note>& notes, const QStringList
 
 // The cases of sales' returns (a cancelled sale, a line returned twice, a refund beyond the sale),
 // in the order of the sales' numbers.
-std::vector<ReturnConflict> casesOfSalesIn(Session& s, const std::optional<QDateTime>& since) {
+std::vector<ReturnCase> casesOfSalesIn(Session& s, const std::optional<QDateTime>& since) {
     const std::vector<SaleReturns> found = saleReturnsIn(s, since);
     if (found.empty()) return {};
     // The sales and their lines, each read once for all of them, with only what the cases are
@@ -150,12 +159,12 @@ std::vector<ReturnConflict> casesOfSalesIn(Session& s, const std::optional<QDate
              QStringLiteral("\"document_id\" IN (SELECT value FROM json_each(?)) AND \"deleted_at\" IS NULL"), {idList},
              QStringLiteral("\"document_id\", \"position\", \"id\"")))
         linesOf[l.documentId].push_back(std::move(l));
-    std::vector<ReturnConflict> out;
+    std::vector<ReturnCase> out;
     for (const SaleReturns& returns : found) {
         const auto at = sales.constFind(returns.saleId);
         if (at == sales.constEnd()) continue;
         const Document* sale = &*at;
-        ReturnConflict c;
+        ReturnCase c;
         c.saleId = sale->id;
         c.saleNumber = sale->number;
         const auto name = [&c](const SaleReturns::Note& n) {
@@ -163,7 +172,7 @@ std::vector<ReturnConflict> casesOfSalesIn(Session& s, const std::optional<QDate
             c.creditNoteIds << n.id;
         };
         if (sale->status == documentStatuses::cancelled || sale->deletedAt) {
-            c.kind = ReturnConflict::Kind::SaleCancelled;
+            c.kind = ReturnCase::Kind::SaleCancelled;
             for (const SaleReturns::Note& n : returns.notes) name(n);
             out.push_back(std::move(c));
             continue;
@@ -176,7 +185,7 @@ std::vector<ReturnConflict> casesOfSalesIn(Session& s, const std::optional<QDate
             if (back > std::max<int64_t>(line.qty, 0)) beyond.insert(line.id);
         }
         if (!beyond.isEmpty()) {
-            c.kind = ReturnConflict::Kind::ReturnedTwice;
+            c.kind = ReturnCase::Kind::ReturnedTwice;
             for (const SaleReturns::Note& n : returns.notes)
                 for (auto it = n.byLine.cbegin(); it != n.byLine.cend(); ++it)
                     if (beyond.contains(it.key()) && it.value() > 0) {
@@ -190,13 +199,13 @@ std::vector<ReturnConflict> casesOfSalesIn(Session& s, const std::optional<QDate
         int64_t refunded = 0;
         for (const SaleReturns::Note& n : returns.notes) refunded = checkedAdd(refunded, n.total);
         if (refunded > std::max<int64_t>(refundableOf(*sale, sold), 0)) {
-            c.kind = ReturnConflict::Kind::RefundedTooMuch;
+            c.kind = ReturnCase::Kind::RefundedTooMuch;
             for (const SaleReturns::Note& n : returns.notes) name(n);
             c.onSeveralPcs = onSeveralPcs(returns.notes, c.creditNoteIds);
             out.push_back(std::move(c));
         }
     }
-    std::sort(out.begin(), out.end(), [](const ReturnConflict& x, const ReturnConflict& y) {
+    std::sort(out.begin(), out.end(), [](const ReturnCase& x, const ReturnCase& y) {
         return std::tie(x.saleNumber, x.saleId) < std::tie(y.saleNumber, y.saleId);
     });
     return out;
@@ -204,25 +213,25 @@ std::vector<ReturnConflict> casesOfSalesIn(Session& s, const std::optional<QDate
 
 }  // namespace
 
-std::vector<ReturnConflict> returnConflictsIn(Session& s, const std::optional<QDateTime>& since) {
-    std::vector<ReturnConflict> out = casesOfSalesIn(s, since);
-    CreditNotesToLinkRead read;
-    std::vector<ReturnConflict> unknown = creditNotesOfNoSaleIn(s, read);
+std::vector<ReturnCase> returnCasesIn(Session& s, const std::optional<QDateTime>& since) {
+    std::vector<ReturnCase> out = casesOfSalesIn(s, since);
+    UndecidedCreditNotesRead read;
+    std::vector<ReturnCase> unknown = creditNotesOfNoSaleIn(s, read);
     out.insert(out.end(), std::make_move_iterator(unknown.begin()), std::make_move_iterator(unknown.end()));
     return out;
 }
 
-QString returnConflictSentence(const ReturnConflict& c, const L& l) {
+QString returnCaseSentence(const ReturnCase& c, const L& l) {
     switch (c.kind) {
-    case ReturnConflict::Kind::SaleCancelled:
+    case ReturnCase::Kind::SaleCancelled:
         return texts::returnOfCancelledSale(l, c.saleNumber, c.creditNotes);
-    case ReturnConflict::Kind::ReturnedTwice:
+    case ReturnCase::Kind::ReturnedTwice:
         return c.onSeveralPcs ? texts::returnedTwice(l, c.saleNumber, c.creditNotes)
                               : texts::returnedTwiceOnOnePc(l, c.saleNumber, c.creditNotes);
-    case ReturnConflict::Kind::SaleUnknown: {
+    case ReturnCase::Kind::UndecidedCreditNote: {
         // A sale that gave its goods back, or was cancelled, under it comes first: money may have
         // been paid twice, whatever sale can still take it.
-        const QStringList named = c.candidateSales.mid(0, returnConflictSalesShown);
+        const QStringList named = c.candidateSales.mid(0, returnCaseSalesShown);
         QString said = c.spentSales.isEmpty() && c.cancelledSales.isEmpty()
                            ? texts::creditNoteOfNoSale(l, c.creditNotes.value(0), named)
                            : texts::creditNoteOfNoSaleMaybeTwice(l, c.creditNotes.value(0), c.spentSales,
@@ -231,21 +240,23 @@ QString returnConflictSentence(const ReturnConflict& c, const L& l) {
             c.candidateSalesTotal - static_cast<int>(named.size() + c.spentSales.size() + c.cancelledSales.size());
         // The sales are counted up to a bound: one that reached it says "at least".
         if (more > 0)
-            said += QLatin1Char(' ') + (c.candidateSalesTotal >= db::creditNoteCandidatesCounted
+            said += QLatin1Char(' ') + (c.candidateSalesTotal >= undecidedSalesCounted
                                             ? texts::atLeastMoreSalesCouldHoldIt(l, more)
                                             : texts::moreSalesCouldHoldIt(l, more));
         return said;
     }
-    case ReturnConflict::Kind::PaidBackTwice:
+    case ReturnCase::Kind::PaidBackTwice:
+        if (!c.answeredSales.isEmpty())
+            return texts::secondCreditNoteByAnswers(l, c.creditNotes.value(0), c.answeredSales);
         return texts::secondCreditNoteForGoodsPaidBack(l, c.creditNotes.value(0), c.saleNumber, c.earlierCreditNotes,
                                                        !c.cancelledSales.isEmpty());
-    case ReturnConflict::Kind::RefundedTooMuch:
+    case ReturnCase::Kind::RefundedTooMuch:
         break;
     }
     return texts::refundedBeyondSale(l, c.saleNumber, c.creditNotes);
 }
 
-QString returnConflictKey(const ReturnConflict& c) {
+QString returnCaseKey(const ReturnCase& c) {
     QStringList ids = c.creditNoteIds;
     ids.sort();
     QString key = QString::number(static_cast<int>(c.kind)) + QLatin1Char(':') + c.saleId + QLatin1Char(':') +
@@ -262,23 +273,23 @@ QString returnConflictKey(const ReturnConflict& c) {
 
 namespace {
 
-std::optional<QDateTime> noticeWindow(const Clock& clock) { return clock().addDays(-returnConflictDays); }
+std::optional<QDateTime> noticeWindow(const Clock& clock) { return clock().addDays(-returnCaseDays); }
 
 }  // namespace
 
-std::vector<ReturnConflict> unhandledReturnConflicts(std::vector<ReturnConflict> found,
+std::vector<ReturnCase> unhandledReturnCases(std::vector<ReturnCase> found,
                                                      const std::optional<QString>& stored) {
     if (found.empty()) return found;
     const QSet<QString> handled = handledNoticeKeys(stored);
     if (handled.isEmpty()) return found;
-    std::erase_if(found, [&](const ReturnConflict& c) { return handled.contains(returnConflictKey(c)); });
+    std::erase_if(found, [&](const ReturnCase& c) { return handled.contains(returnCaseKey(c)); });
     return found;
 }
 
-void markReturnConflictHandledIn(Session& s, const ReturnConflict& c, const std::vector<ReturnConflict>& listed) {
+void markReturnCaseHandledIn(Session& s, const ReturnCase& c, const std::vector<ReturnCase>& listed) {
     QSet<QString> still;
-    for (const ReturnConflict& l : listed) still.insert(returnConflictKey(l));
-    markNoticeHandledIn(s, QString::fromLatin1(returnConflictsHandledKey), returnConflictKey(c), still);
+    for (const ReturnCase& l : listed) still.insert(returnCaseKey(l));
+    markNoticeHandledIn(s, QString::fromLatin1(returnCasesHandledKey), returnCaseKey(c), still);
 }
 
 namespace {
@@ -290,18 +301,18 @@ const QString kAnyOfThem = QStringLiteral("*");
 
 }  // namespace
 
-ReturnConflictsFeed::ReturnConflictsFeed(Clock clock) : clock_(std::move(clock)) {}
+ReturnCasesFeed::ReturnCasesFeed(Clock clock) : clock_(std::move(clock)) {}
 
-bool ReturnConflictsFeed::read(Session& s) {
-    std::vector<ReturnConflict> recent = casesOfSalesIn(s, noticeWindow(clock_));
+bool ReturnCasesFeed::read(Session& s) {
+    std::vector<ReturnCase> recent = casesOfSalesIn(s, noticeWindow(clock_));
     if (s.inTransaction()) {
         // A rollback undoes writes the change tracking already told of and that this read may see:
         // what is read here is not kept for a later read, which reads everything again.
         undecided_.reset();
         named_.clear();
         recent_.clear();
-        CreditNotesToLinkRead read;
-        std::vector<ReturnConflict> undecided = creditNotesOfNoSaleIn(s, read);
+        UndecidedCreditNotesRead read;
+        std::vector<ReturnCase> undecided = creditNotesOfNoSaleIn(s, read);
         recent.insert(recent.end(), std::make_move_iterator(undecided.begin()), std::make_move_iterator(undecided.end()));
         ++fullReads_;
         const bool changed = recent != cases_;
@@ -317,9 +328,9 @@ bool ReturnConflictsFeed::read(Session& s) {
     if (retracked || everything || !undecided_ || touched.contains(kAnyOfThem) ||
         std::any_of(touched.cbegin(), touched.cend(), [this](const QString& id) { return named_.contains(id); })) {
         // Forgotten first: a read that fails leaves the next one to read everything again.
-        std::optional<std::vector<ReturnConflict>> before = std::exchange(undecided_, std::nullopt);
-        CreditNotesToLinkRead read;
-        std::vector<ReturnConflict> undecided = creditNotesOfNoSaleIn(s, read);
+        std::optional<std::vector<ReturnCase>> before = std::exchange(undecided_, std::nullopt);
+        UndecidedCreditNotesRead read;
+        std::vector<ReturnCase> undecided = creditNotesOfNoSaleIn(s, read);
         ++fullReads_;
         named_ = std::move(read.named);
         undecidedChanged = !before || undecided != *before;
@@ -332,14 +343,14 @@ bool ReturnConflictsFeed::read(Session& s) {
     return true;
 }
 
-LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(AppDatabase& db, Clock clock, QObject* parent) {
-    using Cases = std::vector<ReturnConflict>;
+LiveQuery<std::vector<ReturnCase>>* watchReturnCases(AppDatabase& db, Clock clock, QObject* parent) {
+    using Cases = std::vector<ReturnCase>;
     // The audit log holds the users' answers about credit notes of no sale, from any PC; the
     // settings the list of credit notes to link.
     return db.watchByUpdates<Cases>(
         {QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log"),
          QStringLiteral("settings")},
-        [feed = std::make_shared<ReturnConflictsFeed>(std::move(clock))](Session& s) -> LiveQuery<Cases>::Update {
+        [feed = std::make_shared<ReturnCasesFeed>(std::move(clock))](Session& s) -> LiveQuery<Cases>::Update {
             // The cases on the UI thread are left as they are when none changed (the first read
             // always brings them).
             if (!feed->read(s)) return [](std::optional<Cases>&) {};
@@ -348,61 +359,10 @@ LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(AppDatabase& db, Cl
         parent);
 }
 
-QFuture<void> markReturnConflictHandled(AppDatabase& db, Clock clock, ReturnConflict handled) {
+QFuture<void> markReturnCaseHandled(AppDatabase& db, Clock clock, ReturnCase handled) {
     return db.transaction([clock = std::move(clock), handled = std::move(handled)](Session& s) {
-        markReturnConflictHandledIn(s, handled, returnConflictsIn(s, noticeWindow(clock)));
+        markReturnCaseHandledIn(s, handled, returnCasesIn(s, noticeWindow(clock)));
     });
-}
-
-void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const QString& saleId,
-                            const std::optional<QString>& userId, const QString& deviceId) {
-    outer.transaction([&](Session& s) {
-        // Judged here, not from what a screen showed: a return, a cancel or the same choice made
-        // meanwhile on this PC or arrived from another counts.
-        const std::optional<Document> note = s.documents().byId(creditNoteId);
-        if (!note || note->kind != documentKinds::creditNote || note->status != documentStatuses::final ||
-            note->deletedAt || (note->saleId && !note->saleId->isEmpty()))
-            throw StateException(QStringLiteral("not a credit note of no sale"));
-        const std::optional<Document> sale = s.documents().byId(saleId);
-        if (!sale || (sale->kind != documentKinds::receipt && sale->kind != documentKinds::invoice) ||
-            sale->status != documentStatuses::final || sale->deletedAt)
-            throw RefusedException(Refusal::SaleNotFinal);
-        if (!saleHoldsCreditNoteIn(s, saleId, creditNoteId)) throw RefusedException(Refusal::MoreThanLeftToReturn);
-        linkCreditNoteToIn(s, creditNoteId, saleId, s.now().toSecsSinceEpoch(), userId, deviceId);
-        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
-    });
-}
-
-int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>& userId, const QString& deviceId) {
-    return outer.transaction([&](Session& s) {
-        int tied = 0;
-        // Weighed one by one in the order they were made, each against what its sale holds after
-        // the ties made before it.
-        for (const CreditNoteToLink& c : creditNotesToLinkIn(s)) {
-            const QStringList own = ownPartySalesHoldingIn(s, c.creditNoteId);
-            if (own.size() != 1) continue;
-            linkCreditNoteToIn(s, c.creditNoteId, own.front(), s.now().toSecsSinceEpoch(), userId, deviceId);
-            ++tied;
-        }
-        if (tied > 0)
-            s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
-        return tied;
-    });
-}
-
-QFuture<int> tieEachToItsOwnCustomersSale(AppDatabase& db, Clock clock, std::optional<QString> userId,
-                                          QString deviceId) {
-    return ClockedDatabase(db, std::move(clock))
-        .transaction([userId = std::move(userId), deviceId = std::move(deviceId)](Session& s) {
-            return tieEachToItsOwnCustomersSaleIn(s, userId, deviceId);
-        });
-}
-
-QFuture<void> linkCreditNoteToSale(AppDatabase& db, Clock clock, QString creditNoteId, QString saleId) {
-    return ClockedDatabase(db, std::move(clock))
-        .transaction([creditNoteId = std::move(creditNoteId), saleId = std::move(saleId)](Session& s) {
-            linkCreditNoteToSaleIn(s, creditNoteId, saleId);
-        });
 }
 
 }  // namespace vantrel

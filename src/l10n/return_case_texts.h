@@ -271,6 +271,28 @@ inline QString secondCreditNoteForGoodsPaidBack(const L& l, const QString& note,
                       .arg(n, s, by));
 }
 
+// A credit note of no sale that users said, at each sale's door, was made for none of the sales
+// that could hold it: "Credit note AV-2026-0003 names no sale, and it was made for none of the
+// sales that held its goods, as was answered for TK-2026-0002 and TK-2026-0001: it is a second
+// credit note for goods already paid back. …"
+inline QString secondCreditNoteByAnswers(const L& l, const QString& note, const QStringList& answered) {
+    const QString n = isolate(note), a = detail::returnNumbers(l, answered);
+    return l.pick(QStringLiteral("المرتجع %1 لا يذكر أي بيع، ولم يصدر لأيٍّ من المبيعات التي احتوت سلعه، كما أُجيب عن "
+                                 "%2: إنه مرتجع ثانٍ لسلع رُدّ ثمنها من قبل. لا يُحسب على أي بيع. إن لم يكن تعويضًا عن "
+                                 "طيب خاطر فألغِه واسترجع من الزبون ما دُفع له.")
+                      .arg(n, a),
+                  QStringLiteral("Credit note %1 names no sale, and it was made for none of the sales that held its "
+                                 "goods, as was answered for %2: it is a second credit note for goods already paid "
+                                 "back. It counts against no sale. Unless it was a goodwill credit, cancel it and take "
+                                 "back from the customer what it paid out.")
+                      .arg(n, a),
+                  QStringLiteral("L'avoir %1 ne nomme aucune vente, et il n'a été fait pour aucune des ventes qui "
+                                 "contenaient ses articles, comme il a été répondu pour %2 : c'est un second avoir pour "
+                                 "des articles déjà remboursés. Il ne compte sur aucune vente. S'il ne s'agit pas d'un "
+                                 "geste commercial, annulez-le et reprenez au client ce qu'il a remboursé.")
+                      .arg(n, a));
+}
+
 // The owner's choice for every credit note of no sale at once, and what it did: "Tie each to its
 // own customer's sale"; "3 credit notes tied to their customer's sale."
 inline QString tieEachToOwnCustomersSale(const L& l) {

@@ -6,7 +6,7 @@
 // back from it, or both take back the same line. Replication keeps every document; a PC that holds
 // both finds the case here, the shop is told once (until marked handled on that PC) and the data
 // check lists it. In the same way: a credit note of an earlier version that names no sale, which
-// several sales could have brought back, until the owner links it to one (linkCreditNoteToSale).
+// several sales could have brought back, until the owner links it to one (undecided_credit_notes.h).
 
 #include <QDateTime>
 #include <QHash>
@@ -41,19 +41,20 @@ class LiveQuery;
 // column of the enclosing query).
 QString returnedOfLineSql(const QString& soldLine);
 
-struct ReturnConflict {
+struct ReturnCase {
     enum class Kind {
         SaleCancelled,    // a live credit note against a sale that was cancelled
         ReturnedTwice,    // more came back of a sold line than was sold
         RefundedTooMuch,  // the credit notes pay back more than the sale can
         // A credit note of an earlier version that names no sale, which several sales could have
-        // brought back (db::creditNotesToLinkIn): no sale, one credit note, the sales it could
+        // brought back (undecided_credit_notes.h): no sale, one credit note, the sales it could
         // belong to that can still hold it.
-        SaleUnknown,
+        UndecidedCreditNote,
         // A credit note of an earlier version that names no sale, whose goods only one sale ever
         // held, and that sale had already given them back (a second credit note for goods already
         // paid back), or was cancelled since: that sale, the one credit note, and the credit notes
-        // that brought the sale's goods back (earlierCreditNotes).
+        // that brought the sale's goods back (earlierCreditNotes). Or one that users said was made
+        // for none of the sales that could hold it (answeredSales): no sale, the one credit note.
         PaidBackTwice,
     };
     Kind kind = Kind::SaleCancelled;
@@ -62,30 +63,34 @@ struct ReturnConflict {
     // The credit notes concerned, the earliest first: their numbers, and their ids in the same order.
     QStringList creditNotes;
     QStringList creditNoteIds;
-    // SaleUnknown: the sales the credit note could belong to that can still hold it (none when
-    // returns made since took what it needs), in the order offered (db::CreditNoteToLink): their
+    // UndecidedCreditNote: the sales the credit note could belong to that can still hold it (none
+    // when returns made since took what it needs), in the order the rule keeps them: their
     // numbers, and their ids in the same order.
     QStringList candidateSales;
     QStringList candidateSaleIds;
-    // SaleUnknown: how many sales could hold it in all (those listed, those below and the ones not
-    // kept; counted up to db::creditNoteCandidatesCounted).
+    // UndecidedCreditNote: how many sales could hold it in all (those listed, those below and the
+    // ones not kept; counted up to undecidedSalesCounted).
     int candidateSalesTotal = 0;
-    // SaleUnknown: the sales it could belong to whose goods came back through another credit note
-    // (before it or since), and those cancelled after it was made: if it was made for one of them,
-    // its goods and money came back twice. Numbers, and ids in the same order.
+    // UndecidedCreditNote: the sales it could belong to whose goods came back through another
+    // credit note (before it or since), and those cancelled after it was made: if it was made for
+    // one of them, its goods and money came back twice. Numbers, and ids in the same order.
     QStringList spentSales;
     QStringList spentSaleIds;
     QStringList cancelledSales;
     QStringList cancelledSaleIds;
     // PaidBackTwice: the numbers of the credit notes that brought the sale's goods back.
     QStringList earlierCreditNotes;
+    // PaidBackTwice: the sales users said, one by one, the credit note was not made for, when they
+    // were every sale that could hold it. Numbers, and ids in the same order.
+    QStringList answeredSales;
+    QStringList answeredSaleIds;
     // ReturnedTwice, RefundedTooMuch: the credit notes were made on more than one PC.
     bool onSeveralPcs = false;
-    bool operator==(const ReturnConflict&) const = default;
+    bool operator==(const ReturnCase&) const = default;
 };
 
 // What the shop is told of a case: the sale, its credit notes and what to do, in the language of `l`.
-QString returnConflictSentence(const ReturnConflict& c, const L& l);
+QString returnCaseSentence(const ReturnCase& c, const L& l);
 
 // The credit notes of each sale that a line of a final, live credit note names, with what each
 // brought back of each sold line: the sales a case can be made of (no longer standing, or with two
@@ -111,33 +116,33 @@ std::vector<SaleReturns> saleReturnsIn(db::Session& s, const std::optional<QDate
 // the sale), in the order of the sales' numbers; then each credit note of an earlier version left
 // to link to its sale, in the order they were made, whatever `since` (they are found once, when an
 // older store, backup or PC's rows come in, and stay until linked or cancelled).
-std::vector<ReturnConflict> returnConflictsIn(db::Session& s, const std::optional<QDateTime>& since);
+std::vector<ReturnCase> returnCasesIn(db::Session& s, const std::optional<QDateTime>& since);
 
 // At most this many sales that can still hold a credit note of no sale are named in its sentence
 // (the nearest, its own customer's first); candidateSaleIds holds every kept one, and
-// ReturnConflict::candidateSalesTotal counts them all.
-inline constexpr int returnConflictSalesShown = 5;
+// ReturnCase::candidateSalesTotal counts them all.
+inline constexpr int returnCaseSalesShown = 5;
 
 // The notices look back this many days (by the credit notes' dates); the data check looks at all.
-inline constexpr int returnConflictDays = 30;
+inline constexpr int returnCaseDays = 30;
 
 // What names one case once marked handled on this PC: its kind, its sale and its credit notes.
 // A further credit note makes it a new case.
-QString returnConflictKey(const ReturnConflict& c);
+QString returnCaseKey(const ReturnCase& c);
 
 // The setting (kept on this PC only, never replicated) that lists the handled cases' keys as a
 // JSON array of texts.
-inline constexpr const char* returnConflictsHandledKey = "return_conflicts_handled";
+inline constexpr const char* returnCasesHandledKey = "return_conflicts_handled";
 
 // `found` without the cases marked handled on this PC, given the setting's stored text.
-std::vector<ReturnConflict> unhandledReturnConflicts(std::vector<ReturnConflict> found,
+std::vector<ReturnCase> unhandledReturnCases(std::vector<ReturnCase> found,
                                                      const std::optional<QString>& stored);
 // Marks the case handled on this PC; keeps of the earlier marks those still in `listed`.
-void markReturnConflictHandledIn(db::Session& s, const ReturnConflict& c, const std::vector<ReturnConflict>& listed);
+void markReturnCaseHandledIn(db::Session& s, const ReturnCase& c, const std::vector<ReturnCase>& listed);
 
 // The cases as the notices follow them, kept on the store's worker from one read to the next: the
-// returns whose credit notes are at most returnConflictDays old on the clock, and every credit note
-// left to link (what returnConflictsIn gives for that window). The credit notes left to link are
+// returns whose credit notes are at most returnCaseDays old on the clock, and every credit note
+// left to link (what returnCasesIn gives for that window). The credit notes left to link are
 // most of the work (each with the sales that can still hold it), and they change only with a write
 // of what they are made of: a credit note (a return, a cancel of one, a link), a line that names a
 // sold line, a row of a document the list names (a cancel, a number), a user's answer about a
@@ -145,14 +150,14 @@ void markReturnConflictHandledIn(db::Session& s, const ReturnConflict& c, const 
 // those, wherever they come from (this PC, another PC's rows, a restore); after any other write (a
 // sale of anything, the very goods of a credit note included) they are kept as last read, and only
 // the recent returns are read again.
-class ReturnConflictsFeed {
+class ReturnCasesFeed {
 public:
-    explicit ReturnConflictsFeed(Clock clock);
+    explicit ReturnCasesFeed(Clock clock);
     // Reads the cases again; true when they differ from the previous read's (always the first time).
     // Inside a transaction, whose writes may still be rolled back without a word, everything is read
     // and nothing kept.
     bool read(db::Session& s);
-    const std::vector<ReturnConflict>& cases() const { return cases_; }
+    const std::vector<ReturnCase>& cases() const { return cases_; }
     // How many reads went through the credit notes left to link; read from any thread.
     int64_t fullReads() const { return fullReads_.load(); }
 
@@ -160,35 +165,17 @@ private:
     Clock clock_;
     std::shared_ptr<db::TouchedKeys> touched_;
     // The credit notes left to link as last read, and every document their list names.
-    std::optional<std::vector<ReturnConflict>> undecided_;
+    std::optional<std::vector<ReturnCase>> undecided_;
     QSet<QString> named_;
-    std::vector<ReturnConflict> recent_;
-    std::vector<ReturnConflict> cases_;
+    std::vector<ReturnCase> recent_;
+    std::vector<ReturnCase> cases_;
     std::atomic<int64_t> fullReads_{0};
 };
 
-// Live: the cases whose credit notes are at most returnConflictDays old on `clock` (those marked
-// handled included: see unhandledReturnConflicts), through a feed of its own. A run that finds them
+// Live: the cases whose credit notes are at most returnCaseDays old on `clock` (those marked
+// handled included: see unhandledReturnCases), through a feed of its own. A run that finds them
 // as they were leaves the value as it is (and still emits `changed`).
-db::LiveQuery<std::vector<ReturnConflict>>* watchReturnConflicts(db::AppDatabase& db, Clock clock, QObject* parent);
-QFuture<void> markReturnConflictHandled(db::AppDatabase& db, Clock clock, ReturnConflict handled);
-
-// The owner's choice for many credit notes at once: each credit note of the list that names no
-// sale and whose own customer has exactly one sale that could hold it (final, with room for its
-// goods now) is tied to that sale, in one transaction stamped by `clock`, each with its audit row.
-// Walk-in credit notes, and those of a customer with none or several such sales, stay as they are.
-// Returns how many were tied.
-int tieEachToItsOwnCustomersSaleIn(db::Session& s, const std::optional<QString>& userId, const QString& deviceId);
-QFuture<int> tieEachToItsOwnCustomersSale(db::AppDatabase& db, Clock clock, std::optional<QString> userId,
-                                          QString deviceId);
-
-// The owner's choice for a credit note that names no sale: counted against `saleId` from now on,
-// its lines linked to the sale's lines, in one transaction stamped by `clock`. Refused ("the sale is
-// no longer final") when the sale is not a final, live receipt or invoice, and ("more than is left
-// to return") when it no longer holds every line of the credit note; a StateException when the
-// credit note is not a final, live credit note of no sale (cancelled or linked meanwhile).
-void linkCreditNoteToSaleIn(db::Session& s, const QString& creditNoteId, const QString& saleId,
-                            const std::optional<QString>& userId = std::nullopt, const QString& deviceId = {});
-QFuture<void> linkCreditNoteToSale(db::AppDatabase& db, Clock clock, QString creditNoteId, QString saleId);
+db::LiveQuery<std::vector<ReturnCase>>* watchReturnCases(db::AppDatabase& db, Clock clock, QObject* parent);
+QFuture<void> markReturnCaseHandled(db::AppDatabase& db, Clock clock, ReturnCase handled);
 
 }  // namespace vantrel
