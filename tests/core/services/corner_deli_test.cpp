@@ -331,7 +331,7 @@ TEST_F(CornerDeliAnswers, ASecondCreditNoteForGoodsPaidBackIsToldInItsOwnWords) 
         }
 }
 
-// The afternoon at the deli: TK-2026-0008's milk is said to be AV-2026-0005's; TK-2026-0002
+// An afternoon at the deli: TK-2026-0008's milk is said to be AV-2026-0005's; TK-2026-0002
 // is cancelled, AV-2026-0003 said to be made for another sale; TK-2026-0001 gives back its rice, then
 // its coffee. TK-2026-0001 is then the last sale that can still hold AV-2026-0003, and its question
 // says so before the answer. Answered "another sale" there too, its coffee is paid back (three
