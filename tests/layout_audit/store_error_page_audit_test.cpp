@@ -28,6 +28,7 @@
 #include "order_checks.h"
 #include "reach_checks.h"
 #include "support/fake_platform_services.h"
+#include "support/test_support.h"
 #include "support/ui_setup.h"
 
 using namespace vantrel;
@@ -67,7 +68,6 @@ TEST(StoreErrorPageAudit, EveryPieceWholeInEachLanguageAndScreen) {
                 db::SqliteException(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"), EACCES));
             auto page = std::make_unique<StoreErrorPage>(host, platform, error);
             ASSERT_TRUE(test::showAsTheProgram(page.get(), size));
-            QTest::qWait(50);
             for (const char* shown : {"storeErrorReason", "storeErrorPath", "storeErrorRetry", "storeErrorOthers",
                                       "storeErrorOpenFile"}) {
                 auto* w = page->findChild<QWidget*>(QString::fromLatin1(shown));
@@ -75,7 +75,11 @@ TEST(StoreErrorPageAudit, EveryPieceWholeInEachLanguageAndScreen) {
                 EXPECT_TRUE(w->isVisible()) << shown;
             }
             EXPECT_EQ(page->findChildren<QPushButton*>(QStringLiteral("storeErrorOpenStore")).size(), 2);
-            for (const QString& f : findingsOf(page.get())) problems << place + QStringLiteral(" → ") + f;
+            // The language and look the page applies are laid out over the next events, later on a
+            // busy machine: what is still found once they had their time is a fault.
+            QStringList found;
+            test::waitUntil([&] { return (found = findingsOf(page.get())).isEmpty(); });
+            for (const QString& f : found) problems << place + QStringLiteral(" → ") + f;
             if (const QString shots = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
                 QDir().mkpath(shots);
                 page->grab().save(QDir(shots).filePath(QStringLiteral("store-error-page-%1-%2x%3.png")
