@@ -201,7 +201,8 @@ void NoticesModel::recompute() {
     NoticeCounts c;
     const auto& products = scope_->products().value();
     c.hasProducts = !products.empty();
-    c.lowStock = lowStockCount(products, scope_->stock().value());
+    // Products read before their stock would all count as out of stock for a moment.
+    c.lowStock = scope_->stock().isLoaded() ? lowStockCount(products, scope_->stock().value()) : 0;
     c.expiring = batchWatch_ ? expiring_ : 0;
     c.overdue = overdue_;
     c.cheques = cheques_;

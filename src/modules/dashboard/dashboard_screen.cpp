@@ -240,6 +240,8 @@ void DashboardScreen::showDebts() {
 }
 
 void DashboardScreen::showLowStock() {
+    // Products read before their stock would all count as out of stock for a moment.
+    if (!scope_->products().isLoaded() || !scope_->stock().isLoaded()) return;
     // A busy shop's 100 000 products are gone through off the UI thread, so a sale never makes the
     // page wait; changes during a run are taken by one more run after it.
     if (lowRunning_) {

@@ -73,6 +73,12 @@ void ProductListModel::setStock(QHash<QString, qint64> stock) {
         if (p.trackStock && stock.value(p.id, 0) != stock_.value(p.id, 0)) changed.push_back(static_cast<int>(r));
     }
     stock_ = std::move(stock);
+    if (!stockKnown_) {
+        // Every tracked row gets its level at once.
+        stockKnown_ = true;
+        if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
+        return;
+    }
     if (changed.size() > 64) {
         emit dataChanged(index(0), index(rowCount() - 1));
         return;

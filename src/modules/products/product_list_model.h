@@ -38,6 +38,8 @@ public:
 
     const ListedProduct& productAt(int row) const { return all_[static_cast<size_t>(shown_[static_cast<size_t>(row)])]; }
     int64_t stockOf(const QString& id) const { return stock_.value(id, 0); }
+    // Whether the levels were read: until then a tracked product shows none (not 0).
+    bool stockKnown() const { return stockKnown_; }
     // The products listed now, in order.
     std::vector<const ListedProduct*> shownProducts() const;
     bool loaded() const { return !all_.empty(); }
@@ -54,6 +56,7 @@ private:
     QString lowerQuery_;
     std::optional<QString> category_;
     QHash<QString, qint64> stock_;
+    bool stockKnown_ = false;
     PictureFetcher fetch_;
     mutable QHash<QString, QImage> pictures_;  // by id, update time and side; null: none
     mutable QSet<QString> pending_;

@@ -43,7 +43,7 @@ ProductRowDelegate::Row ProductRowDelegate::row(int r) const {
     out.name = p.name;
     out.price = formatMoney(p.price);
     if (p.barcode && !p.barcode->isEmpty()) out.barcode = *p.barcode;
-    if (p.trackStock) {
+    if (p.trackStock && model_->stockKnown()) {
         const int64_t level = model_->stockOf(p.id);
         // The level kept whole, so that a count below 0 reads "-3" in Arabic too.
         out.pill = qtyInText(level) + QLatin1Char(' ') + unitLabel(l, p.unit);

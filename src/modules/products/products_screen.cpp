@@ -157,7 +157,9 @@ void ProductsScreen::showProducts() {
     showEmptyOrList();
 }
 
-void ProductsScreen::showStock() { model_->setStock(scope_->stock().value()); }
+void ProductsScreen::showStock() {
+    if (scope_->stock().isLoaded()) model_->setStock(scope_->stock().value());
+}
 
 void ProductsScreen::showEmptyOrList() {
     stack_->setCurrentWidget(model_->rowCount() == 0 ? static_cast<QWidget*>(empty_) : view_);
@@ -244,7 +246,8 @@ void ProductsScreen::openRow(int row) {
 void ProductsScreen::adjustRow(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
     const ListedProduct& p = model_->productAt(row);
-    if (!p.trackStock) return;
+    // The count starts from the level shown: none is shown before the levels are read.
+    if (!p.trackStock || !model_->stockKnown()) return;
     showAdjustStock(this, scope_, p, model_->stockOf(p.id));
 }
 

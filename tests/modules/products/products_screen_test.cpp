@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSemaphore>
 #include <gtest/gtest.h>
 
 #include "app/theme/apply_theme.h"
@@ -191,6 +192,35 @@ TEST_F(ProductsScreenTest, ACountBelowZeroKeepsItsSign) {
 // "Stock adjusted": the store held an adjust movement of 6 130 000 000 018 000 and Sugar showed
 // "6 130 000 000 024 pcs". The scan now says it looks like a barcode and the dialog stays open; a
 // count typed by hand beyond what a shop holds is refused too; typed by hand, a count is saved.
+// The products are in before their levels when the screen opens over a busy store's worker: until
+// the levels are read, a tracked product shows none and its count does not open. Fault: each
+// showed "0 pcs" in red, and "Adjust stock" opened on 0, which Save would have stored as the count.
+TEST_F(ProductsScreenTest, NoLevelIsShownOrCountedBeforeTheLevelsAreRead) {
+    signInAs("owner");
+    productWith("Sugar", 15000, std::nullopt, 6000);
+    ASSERT_TRUE(listed(1));
+    auto release = std::make_shared<QSemaphore>();
+    const QFuture<int> held = db->run([release](db::Session&) {
+        release->acquire();
+        return 0;
+    });
+    openScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->rowCount() == 1; }));
+    QTest::qWait(100);
+    EXPECT_FALSE(screen->model()->stockKnown());
+    clickRow("Sugar", true);
+    QTest::qWait(100);
+    EXPECT_EQ(dialogNamed("adjustStockDialog"), nullptr);
+    release->release();
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->stockKnown(); }));
+    EXPECT_EQ(screen->model()->stockOf(screen->model()->productAt(0).id), 6000);
+    clickRow("Sugar", true);
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("adjustStockDialog")) != nullptr; }));
+    EXPECT_EQ(d->findChild<QLineEdit*>("countedQty")->text(), "6");
+    d->reject();
+}
+
 TEST_F(ProductsScreenTest, AScanIntoTheCountIsNeverSavedAsTheStock) {
     signInAs("owner");
     productWith("Sugar", 15000, std::nullopt, 6000);

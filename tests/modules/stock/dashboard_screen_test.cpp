@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QTest>
 
 #include "app/router/module_table.h"
 #include "app/router/router.h"
@@ -66,6 +68,31 @@ TEST_F(DashboardTest, LowStockCountsThemAllListsEightAndShowsWholeUnits) {
     EXPECT_EQ(wholeUnits(d->lowStockRows()[1].stock), "0");
     EXPECT_EQ(d->lowStockCard()->label(), "Low stock");
     screenshots("dashboard_low");
+}
+
+// The products are read before their stock when the page opens on a store whose product list is
+// already in: until the stock is in too, no product counts as low. Fault: for that moment every
+// tracked product counted as out of stock ("Low stock 1" over a shelf of 100).
+TEST_F(DashboardTest, NoProductIsLowBeforeItsStockIsRead) {
+    signInAs("owner");
+    addProduct({.name = "Pain", .stock = 100000, .minStock = 5000});
+    ASSERT_TRUE(waitUntil([&] { return scope->products().isLoaded() && scope->products().value().size() == 1; }));
+    // The store's worker held, as a busy store keeps it, while the page asks for the stock.
+    auto release = std::make_shared<QSemaphore>();
+    const QFuture<int> held = db->run([release](db::Session&) {
+        release->acquire();
+        return 0;
+    });
+    DashboardScreen* d = openDashboard();
+    QTest::qWait(200);
+    EXPECT_FALSE(scope->stock().isLoaded());
+    EXPECT_EQ(d->lowStockCard()->value(), 0);
+    EXPECT_TRUE(d->lowStockRows().empty());
+    release->release();
+    ASSERT_TRUE(waitUntil([&] { return scope->stock().isLoaded(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(d->lowStockCard()->value(), 0);
+    EXPECT_TRUE(d->lowStockRows().empty());
 }
 
 TEST_F(DashboardTest, DebtsCountOnlyWhatCustomersOwe) {
