@@ -237,6 +237,61 @@ ReturnCasesDialog* shownList() {
     return nullptr;
 }
 
+// The click on `open` timed to the list's painted rows, timing paused before and after; its rows
+// added to `rows`, the list closed. False, the benchmark told why, when it never painted them.
+bool timeListOpenedBy(benchmark::State& state, QPushButton* open, double& rows) {
+    RowsPainted painted;
+    state.ResumeTiming();
+    open->click();
+    const bool shown = bench::waitFor([&] { return painted.seen; });
+    state.PauseTiming();
+    ReturnCasesDialog* list = shownList();
+    if (!shown || list == nullptr) {
+        state.SkipWithError("the list never painted its rows");
+        return false;
+    }
+    rows += list->panel()->model()->rowCount();
+    closeList(list);
+    return true;
+}
+
+// What the data check's benchmarks add up over their clicks.
+struct CheckTimes {
+    double cases = 0;    // the cases painted
+    double wholeMs = 0;  // from the click to the whole check in
+};
+
+// The click on "Check the data" timed to the report's painted cases, timing paused before and
+// after; the whole check waited for (its read would otherwise hold the next click's) and the
+// report closed. False, the benchmark told why, when the cases or the whole check never came.
+bool timeCheckOpenedBy(benchmark::State& state, QPushButton* check, CheckTimes& times) {
+    RowsPainted painted;
+    QElapsedTimer clicked;
+    state.ResumeTiming();
+    clicked.start();
+    check->click();
+    const bool shown = bench::waitFor([&] { return painted.seen; });
+    state.PauseTiming();
+    QDialog* report = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("dataCheckDialog")) report = qobject_cast<QDialog*>(w);
+    auto* list = report ? report->findChild<ReturnCaseList*>() : nullptr;
+    if (!shown || list == nullptr) {
+        state.SkipWithError("the check never painted its cases");
+        return false;
+    }
+    times.cases += list->model()->rowCount();
+    if (!bench::waitFor([&] { return report->property("checked").toBool(); })) {
+        state.SkipWithError("the whole check never came in");
+        return false;
+    }
+    times.wholeMs += static_cast<double>(clicked.elapsed());
+    report->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return true;
+}
+
 void BM_SeeTheList(benchmark::State& state) {
     OpenStore& store = openStore();
     QWidget window;
@@ -255,18 +310,7 @@ void BM_SeeTheList(benchmark::State& state) {
             state.SkipWithError("the notice offers no list");
             break;
         }
-        RowsPainted painted;
-        state.ResumeTiming();
-        open->click();
-        const bool shown = bench::waitFor([&] { return painted.seen; });
-        state.PauseTiming();
-        ReturnCasesDialog* list = shownList();
-        if (!shown || list == nullptr) {
-            state.SkipWithError("the list never painted its rows");
-            break;
-        }
-        rows += list->panel()->model()->rowCount();
-        closeList(list);
+        if (!timeListOpenedBy(state, open, rows)) break;
         state.ResumeTiming();
     }
     state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
@@ -347,38 +391,17 @@ void BM_CheckTheData(benchmark::State& state) {
     care.resize(900, 200);
     care.show();
     auto* check = care.findChild<QPushButton*>(QStringLiteral("dataCheck"));
-    double cases = 0, cpu = 0, whole = 0;
+    CheckTimes times;
+    double cpu = 0;
     for (auto _ : state) {
-        RowsPainted painted;
-        const double before = bench::workerCpuMs(store.db);
-        QElapsedTimer clicked;
-        clicked.start();
-        check->click();
-        const bool shown = bench::waitFor([&] { return painted.seen; });
         state.PauseTiming();
-        QDialog* report = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName() == QLatin1String("dataCheckDialog")) report = qobject_cast<QDialog*>(w);
-        auto* list = report ? report->findChild<ReturnCaseList*>() : nullptr;
-        if (!shown || list == nullptr) {
-            state.SkipWithError("the check never painted its cases");
-            break;
-        }
-        cases += list->model()->rowCount();
-        // The whole check in, before the next click (its read would otherwise hold the next one's).
-        if (!bench::waitFor([&] { return report->property("checked").toBool(); })) {
-            state.SkipWithError("the whole check never came in");
-            break;
-        }
-        whole += static_cast<double>(clicked.elapsed());
+        const double before = bench::workerCpuMs(store.db);
+        if (!timeCheckOpenedBy(state, check, times)) break;
         cpu += bench::workerCpuMs(store.db) - before;
-        report->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["cases"] = benchmark::Counter(cases, benchmark::Counter::kAvgIterations);
-    state.counters["whole_check_ms"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
+    state.counters["cases"] = benchmark::Counter(times.cases, benchmark::Counter::kAvgIterations);
+    state.counters["whole_check_ms"] = benchmark::Counter(times.wholeMs, benchmark::Counter::kAvgIterations);
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
@@ -467,18 +490,7 @@ void BM_SeeTheListInTheProgram(benchmark::State& state) {
             state.SkipWithError("the notices offer no list");
             break;
         }
-        RowsPainted painted;
-        state.ResumeTiming();
-        open->click();
-        const bool shown = bench::waitFor([&] { return painted.seen; });
-        state.PauseTiming();
-        ReturnCasesDialog* list = shownList();
-        if (!shown || list == nullptr) {
-            state.SkipWithError("the list never painted its rows");
-            break;
-        }
-        rows += list->panel()->model()->rowCount();
-        closeList(list);
+        if (!timeListOpenedBy(state, open, rows)) break;
         state.ResumeTiming();
     }
     state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
@@ -499,7 +511,7 @@ void BM_CheckTheDataInTheProgram(benchmark::State& state) {
         });
         return check;
     };
-    double cases = 0, whole = 0;
+    CheckTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         QPushButton* check = checkButton();
@@ -507,34 +519,11 @@ void BM_CheckTheDataInTheProgram(benchmark::State& state) {
             state.SkipWithError("the settings show no data check");
             break;
         }
-        RowsPainted painted;
-        QElapsedTimer clicked;
-        state.ResumeTiming();
-        clicked.start();
-        check->click();
-        const bool shown = bench::waitFor([&] { return painted.seen; });
-        state.PauseTiming();
-        QDialog* report = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName() == QLatin1String("dataCheckDialog")) report = qobject_cast<QDialog*>(w);
-        auto* list = report ? report->findChild<ReturnCaseList*>() : nullptr;
-        if (!shown || list == nullptr) {
-            state.SkipWithError("the check never painted its cases");
-            break;
-        }
-        cases += list->model()->rowCount();
-        if (!bench::waitFor([&] { return report->property("checked").toBool(); })) {
-            state.SkipWithError("the whole check never came in");
-            break;
-        }
-        whole += static_cast<double>(clicked.elapsed());
-        report->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        if (!timeCheckOpenedBy(state, check, times)) break;
         state.ResumeTiming();
     }
-    state.counters["cases"] = benchmark::Counter(cases, benchmark::Counter::kAvgIterations);
-    state.counters["whole_check_ms"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
+    state.counters["cases"] = benchmark::Counter(times.cases, benchmark::Counter::kAvgIterations);
+    state.counters["whole_check_ms"] = benchmark::Counter(times.wholeMs, benchmark::Counter::kAvgIterations);
     p.root->app()->router()->go(QStringLiteral("/pos"));
 }
 
