@@ -16,6 +16,7 @@
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/print/file_dialogs.h"
+#include "core/services/store_copy_identity.h"
 
 namespace vantrel {
 
@@ -48,7 +49,9 @@ void StoreHost::retire(std::unique_ptr<db::AppDatabase> old) {
     });
 }
 
-void StoreHost::switchTo(const QString& id) {
+void StoreHost::switchTo(const QString& id) { switchTo(id, nullptr); }
+
+void StoreHost::switchTo(const QString& id, std::unique_ptr<db::AppDatabase> opened) {
     if (id == registry_.current) return;
     // The id must be one of the list, so it has passed the file-name check at load or add.
     const bool known = std::any_of(registry_.stores.begin(), registry_.stores.end(),
@@ -56,7 +59,7 @@ void StoreHost::switchTo(const QString& id) {
     if (!known) return;
     registry_.current = id;
     registry_.startsWith = id;
-    std::unique_ptr<db::AppDatabase> next = open(id);
+    std::unique_ptr<db::AppDatabase> next = opened ? std::move(opened) : open(id);
     std::unique_ptr<db::AppDatabase> old = std::exchange(db_, std::move(next));
     retire(std::move(old));
     emit changed();
@@ -87,19 +90,42 @@ QFuture<void> StoreHost::addFromFile(const QString& file) {
         return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("no folder for the stores")));
     const QString id = StoreRegistry::newStoreId();
     const QString target = QDir(folder_).filePath(id + QStringLiteral(".sqlite"));
+    // The copy's own database, which becomes the current one once the copy is listed.
+    auto copy = std::make_shared<std::unique_ptr<db::AppDatabase>>();
+    // A copy that is not kept goes whole: its database closed, then its files.
+    const auto drop = [copy, target] {
+        copy->reset();
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(suffix));
+    };
     return continueOn(this, offThread([file, target] { return db::copyStoreFile(file, target); }))
-        .then([this, id, file, target](const std::optional<QString>& business) {
-            // Listed only once its file is whole; a list that cannot be saved keeps nothing of it.
+        .then([this, id, file, copy, drop](const std::optional<QString>& business) {
+            // Opened (an older file upgraded) and made this PC's own before it is listed: a copy
+            // that cannot be is never offered as a store.
+            *copy = open(id);
             const QString name = business.value_or(QString()).trimmed();
-            registry_.stores.push_back(StoreEntry{id, name.isEmpty() ? QFileInfo(file).completeBaseName().trimmed() : name});
+            return continueOn(this, (*copy)->transaction([](db::Session& s) { makeThisPcsOwnStoreIn(s); }))
+                .then([name, file, drop](QFuture<void> made) {
+                    try {
+                        made.waitForFinished();  // finished already; rethrows its failure
+                    } catch (...) {
+                        drop();
+                        throw;
+                    }
+                    return name.isEmpty() ? QFileInfo(file).completeBaseName().trimmed() : name;
+                })
+                .future();
+        })
+        .then([this, id, drop, copy](const QString& name) {
+            // Listed only once its file is whole; a list that cannot be saved keeps nothing of it.
+            registry_.stores.push_back(StoreEntry{id, name});
             try {
                 registry_.save();
             } catch (...) {
                 registry_.stores.pop_back();
-                QFile::remove(target);
+                drop();
                 throw;
             }
-            switchTo(id);
+            switchTo(id, std::move(*copy));
         })
         .future();
 }

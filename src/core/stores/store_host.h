@@ -55,7 +55,10 @@ public:
     void reopen();
     // Adds a store made from a copy of the store file `file` (never changed itself; the copy is made
     // off the UI thread), named after the business it holds or else after the file, and opens it.
-    // Fails with what db::copyStoreFile throws, or what saving the list throws, with nothing added.
+    // The copy is this PC's own store (makeThisPcsOwnStoreIn): it holds the file's data, never the
+    // identity of the PC that wrote it; it is listed only once it is made so.
+    // Fails with what db::copyStoreFile throws, what opening the copy or making it this PC's own
+    // throws, or what saving the list throws, with nothing added and nothing of the copy left.
     QFuture<void> addFromFile(const QString& file);
 
     // The language last shown on this PC ("ar", "fr" or "en"), kept beside the store list for the
@@ -72,6 +75,8 @@ signals:
 
 private:
     std::unique_ptr<db::AppDatabase> open(const QString& id) const;
+    // switchTo on `opened` when given (a database of `id` already open), else on a new one.
+    void switchTo(const QString& id, std::unique_ptr<db::AppDatabase> opened);
     // The file beside the store list that keeps the last language; none without a list file.
     std::optional<QString> languageFile() const;
     void retire(std::unique_ptr<db::AppDatabase> old);

@@ -1,0 +1,29 @@
+#pragma once
+// A store made from a store file (one brought from another PC, or a copy of one of this PC's) is
+// this PC's own store: it holds the shop's data, never the identity of the PC that wrote the file.
+//
+// Two PCs that share a device id, a number letter or a place in a shop's exchange cannot be told
+// apart: they issue the same numbers, which the letters' rule never moves apart (it reads the
+// device ids), and a copy of the main PC answers the network as a second main PC, handing out the
+// same letters. So the copy keeps its data, its users and their PINs, and the settings every PC of
+// the shop shares, and drops what made the PC that wrote it a member of the shop: its device id
+// (a new one is made), its number letter and the counters of every letter (a letter's counter
+// tells that this PC numbered under it), its part in the exchange (role, main PC's address, pairing
+// and shop codes, every cursor and mark) and the shop's list of letters. It works alone; to be one
+// of the shop's PCs it joins as any new PC does.
+//
+// Printers, the automatic backup's folder and the look stay: they say how this store is used, not
+// who it is in a shop.
+
+namespace vantrel::db {
+class Session;
+}
+
+namespace vantrel {
+
+// In one transaction of the caller's store, opened at this version's schema (an older file is
+// upgraded by its opening first). The next number of a series follows the highest one the data
+// holds in it: a number already issued by the PC that wrote the file is never issued again.
+void makeThisPcsOwnStoreIn(db::Session& s);
+
+}  // namespace vantrel
