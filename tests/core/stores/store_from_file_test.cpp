@@ -16,6 +16,7 @@
 #include "core/stores/store_registry.h"
 #include "support/sqlite_tool.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 namespace vantrel::test {
 namespace {
@@ -162,6 +163,55 @@ TEST(StoreFromFile, AStoreFileOpenedHereIsThisPcsOwnStoreWithTheShopsDataAndNone
         // The file brought is as it was.
         EXPECT_EQ(sqliteTool(file, QStringLiteral("SELECT value FROM settings WHERE key = 'device_id'")), wroteIt);
     }
+}
+
+
+// A client's file of an earlier version (schema 13, a shop that sold TK-2026-0001 to 0005 and
+// made AV-2026-0001 to 0005 before it joined as B): upgraded by its opening, then made this PC's
+// own. The counters without a letter stay as they were; B's goes.
+TEST(StoreFromFile, AnOlderClientsFileIsUpgradedAndMadeThisPcsOwn) {
+    QTemporaryDir stick, documents;
+    const QString file = stick.filePath(QStringLiteral("caisse-2.sqlite"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_TEST_DATA "/upgraded_store/shop-13.sqlite"), file));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    sqliteTool(file, QStringLiteral("UPDATE settings SET value = 'pc-b' WHERE key = 'device_id';\n"
+                                    "INSERT INTO settings (key, value, updated_at) SELECT column1, column2, 1772442000 "
+                                    "FROM (VALUES ('number_suffix', 'B'), ('sync_role', 'device'), ('sync_host', '192.168.1.10'), "
+                                    "('sync_code', '482913'), ('sync_pulled', '57'), ('number_letter_B', 'pc-b'));\n"
+                                    "INSERT INTO sequences (series, year, next) VALUES ('TKB', 2026, 4);"));
+    ASSERT_EQ(sqliteTool(file, QStringLiteral("SELECT COUNT(*) FROM settings WHERE key = 'sync_role'")), QStringLiteral("1"));
+
+    StoreHost host(StoreRegistry::load(documents.filePath(QStringLiteral("stores.json"))), documents.path());
+    await(host.addFromFile(file));
+    ASSERT_NE(host.current().id, QStringLiteral("vantrel"));
+    const QString store = host.db().filePath();
+    await(host.db().close());
+    EXPECT_EQ(sqliteTool(store, QStringLiteral("PRAGMA user_version")).toInt(), db::AppDatabase::schemaVersion);
+    EXPECT_EQ(sqliteTool(store, QStringLiteral("SELECT key FROM settings WHERE key IN ('number_suffix', 'sync_role', "
+                                               "'sync_host', 'sync_code', 'sync_pulled', 'number_letter_B') "
+                                               "OR (key = 'device_id' AND value IN ('pc-b', ''))")),
+              QString());
+    EXPECT_EQ(sqliteTool(store, QStringLiteral("SELECT COUNT(*) FROM settings WHERE key = 'device_id'")), QStringLiteral("1"));
+    EXPECT_EQ(sqliteTool(store, QStringLiteral("SELECT series || ' ' || year || ' ' || next FROM sequences ORDER BY series")),
+              QStringLiteral("AV 2026 6\nTK 2026 6"));
+    EXPECT_EQ(sqliteTool(store, QStringLiteral("SELECT name FROM users")), QStringLiteral("Amina"));
+    EXPECT_EQ(sqliteTool(store, QStringLiteral("SELECT COUNT(*) FROM documents")), QStringLiteral("10"));
+}
+
+// A copy that cannot be made this PC's own (a file of another program whose settings table has a
+// shape of its own) is never listed, and nothing of it stays in the stores' folder.
+TEST(StoreFromFile, ACopyThatCannotBeMadeThisPcsOwnLeavesNothingListedNorOnDisk) {
+    QTemporaryDir stick, documents;
+    const QString file = stick.filePath(QStringLiteral("notes.sqlite"));
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));  // an empty file, which the tool takes as a new one
+    sqliteTool(file, QStringLiteral("CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT);\n"
+                                    "INSERT INTO settings VALUES ('company_name', 'Notes');"));
+    StoreHost host(StoreRegistry::load(documents.filePath(QStringLiteral("stores.json"))), documents.path());
+    EXPECT_ANY_THROW(await(host.addFromFile(file)));
+    EXPECT_EQ(host.registry().stores.size(), 1u);
+    EXPECT_EQ(host.current().id, QStringLiteral("vantrel"));
+    EXPECT_EQ(StoreRegistry::load(documents.filePath(QStringLiteral("stores.json"))).stores.size(), 1u);
+    EXPECT_EQ(QDir(documents.path()).entryList({QStringLiteral("store_*")}, QDir::Files), QStringList());
 }
 
 }  // namespace
