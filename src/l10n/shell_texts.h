@@ -38,6 +38,12 @@ inline constexpr Text storeStillNotOpened{"ما زال فتح المحل متع�
 inline constexpr Text storeOpenOthers{"المحلات الأخرى", "Other stores", "Autres magasins"};
 inline constexpr Text storeOpenFile{"فتح ملف محل…", "Open a store file…", "Ouvrir un fichier de magasin…"};
 inline constexpr Text storeFiles{"ملفات المحلات", "Store files", "Fichiers de magasin"};
+// Beside "Open a store file…": the copy never takes the place of the PC that wrote it.
+inline constexpr Text storeOpenFileNote{
+    "تُفتح النسخة كمحل خاص بهذا الحاسوب؛ للعمل مع حواسيب المحل الأخرى، انضم إلى المحل.",
+    "The copy opens as this PC's own store; to work with the shop's other PCs, join the shop.",
+    "La copie s'ouvre comme le magasin de ce PC ; pour travailler avec les autres PC du magasin, "
+    "rejoignez le magasin."};
 
 // A store being brought up to this version when it opens (an upgrade, sums counted again).
 inline constexpr Text storeUpdating{"جارٍ تحديث المحل…", "Updating the store…", "Mise à jour du magasin…"};

@@ -1,7 +1,8 @@
 // The page a user meets when the store's file cannot be opened, with everything it can show: the
 // cause in words, a long path, two other stores of the list (one named in the other script) and
-// "Open a store file…". In each language, as the program shows itself at 1280 × 720 and at 1024 × 768
-// (under a window manager, maximised on its screen): nothing cut, outside, reordered or unreadable.
+// "Open a store file…" with its line. In each language, as the program shows itself at 1280 × 720
+// and at 1024 × 768 (under a window manager, maximised on its screen): nothing cut, outside,
+// reordered or unreadable.
 //
 // VANTREL_SCREENSHOT_DIR=<folder> also saves a picture of each.
 
@@ -69,7 +70,7 @@ TEST(StoreErrorPageAudit, EveryPieceWholeInEachLanguageAndScreen) {
             auto page = std::make_unique<StoreErrorPage>(host, platform, error);
             ASSERT_TRUE(test::showAsTheProgram(page.get(), size));
             for (const char* shown : {"storeErrorReason", "storeErrorPath", "storeErrorRetry", "storeErrorOthers",
-                                      "storeErrorOpenFile"}) {
+                                      "storeErrorOpenFile", "storeErrorOpenFileNote"}) {
                 auto* w = page->findChild<QWidget*>(QString::fromLatin1(shown));
                 ASSERT_NE(w, nullptr) << shown;
                 EXPECT_TRUE(w->isVisible()) << shown;

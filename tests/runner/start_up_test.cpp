@@ -491,7 +491,7 @@ T* shownIn(QWidget& window, const T* before = nullptr) {
 
 // What the page of a store that cannot be opened shows, for the checks.
 struct PageSeen {
-    QString title, store, reason, retry, others, openFile;
+    QString title, store, reason, retry, others, openFile, openFileNote;
     QStringList otherStores;
     Qt::LayoutDirection direction = Qt::LeftToRight;
     bool programLook = false;
@@ -510,6 +510,7 @@ PageSeen seen(StoreErrorPage& page) {
     s.retry = text("storeErrorRetry");
     s.others = text("storeErrorOthers");
     s.openFile = text("storeErrorOpenFile");
+    s.openFileNote = text("storeErrorOpenFileNote");
     for (QPushButton* b : page.findChildren<QPushButton*>(QStringLiteral("storeErrorOpenStore"))) s.otherStores << b->text();
     s.direction = page.layoutDirection();
     s.programLook = !qApp->styleSheet().isEmpty();
@@ -545,6 +546,9 @@ TEST(StartUp, AStoreThatCannotBeOpenedIsNeverTheOneTheNextStartOpens) {
     EXPECT_EQ(page->others.toStdString(), "Autres magasins");
     EXPECT_EQ(page->otherStores.join(u'|').toStdString(), "Épicerie Amina");
     EXPECT_EQ(page->openFile.toStdString(), "Ouvrir un fichier de magasin…");
+    EXPECT_EQ(page->openFileNote.toStdString(),
+              "La copie s'ouvre comme le magasin de ce PC ; pour travailler avec les autres PC du magasin, "
+              "rejoignez le magasin.");
     EXPECT_EQ(TwoStores::startsWith().toStdString(), "vantrel");
 
     // The next start opens the shop; from there the annex's page again, and the shop from its list.
@@ -631,7 +635,8 @@ TEST(StartUp, TryAgainOpensAStoreOnceTheUserMayReadItAgain) {
 
 // "Open a store file…" on the page: a file that is no store says so and adds nothing; a store file
 // (brought on a stick) is added to the list under its business's name and opened, the file itself
-// left as it was.
+// left as it was. The file is the shop's main PC's: the store opened is this PC's own, with a device
+// id of its own and no part in the shop's exchange, so it never answers the network as the main PC.
 TEST(StartUp, AStoreFileOpenedFromThePageIsAddedAndOpened) {
     TemporaryHome home;
     TwoStores shop(TwoStores::annexe, damaged);
@@ -646,6 +651,9 @@ TEST(StartUp, AStoreFileOpenedFromThePageIsAddedAndOpened) {
     {
         db::AppDatabase depot(QStringLiteral("depot"), stick.path());
         test::await(depot.setSetting(QStringLiteral("company_name"), QStringLiteral("Dépôt Nord")));
+        test::await(depot.setSetting(QStringLiteral("device_id"), QStringLiteral("pc-a")));
+        test::await(depot.setSetting(QStringLiteral("sync_role"), QStringLiteral("hub")));
+        test::await(depot.setSetting(QStringLiteral("sync_code"), QStringLiteral("731405")));
         test::await(depot.close());
     }
     const QString broughtDump = test::sqliteTool(brought, QStringLiteral(".dump"));
@@ -686,6 +694,10 @@ TEST(StartUp, AStoreFileOpenedFromThePageIsAddedAndOpened) {
     EXPECT_EQ(test::sqliteTool(QDir(shop.documents).filePath(opened + QStringLiteral(".sqlite")),
                                QStringLiteral("SELECT value FROM settings WHERE key = 'company_name'")),
               QStringLiteral("Dépôt Nord"));
+    EXPECT_EQ(test::sqliteTool(QDir(shop.documents).filePath(opened + QStringLiteral(".sqlite")),
+                               QStringLiteral("SELECT key FROM settings WHERE key IN ('sync_role', 'sync_code') "
+                                              "OR (key = 'device_id' AND value IN ('pc-a', ''))")),
+              QString());
     EXPECT_EQ(test::sqliteTool(brought, QStringLiteral(".dump")), broughtDump);  // the brought file is as it was
 }
 

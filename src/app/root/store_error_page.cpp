@@ -137,6 +137,12 @@ StoreErrorPage::StoreErrorPage(StoreHost& host, PlatformServices& platform, cons
     file->setVisible(storesShown(&host_));  // a list that lives in memory only cannot keep a new store
     connect(file, &QPushButton::clicked, this, &StoreErrorPage::openFile);
     column->addWidget(file);
+    auto* note = plainLabel(l(texts::storeOpenFileNote), TextStyle::BodySmall, body);
+    note->setObjectName(QStringLiteral("storeErrorOpenFileNote"));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignCenter);  // under the button it speaks of
+    note->setVisible(storesShown(&host_));
+    column->addWidget(note);
     column->addStretch(2);
     retry->setFocus();
 }

@@ -2,7 +2,8 @@
 // What the window shows when the store's file cannot be opened: in the language last shown on this
 // PC (or the system's) and the program's look, the store and its file, the cause in the user's
 // words when it is one a user can act on (a full disk, no permission…; the failure itself goes to
-// the log), and the ways on: "Try again", the other stores of the list, and opening a store file.
+// the log), and the ways on: "Try again", the other stores of the list, and opening a store file,
+// with a line saying that the copy opens as this PC's own store.
 
 #include <QWidget>
 
