@@ -33,8 +33,7 @@ struct PcStore {
     std::vector<std::pair<const char*, const char*>> settings;  // besides the shop's name and its owner
     int othersReceipts = 0;                                    // TK-… receipts of the main PC "pc-a"
     int ownReceipts = 0;                                       // numbered here, under the PC's letter
-    const char* nextNumber;                                    // the copy's next receipt, by series
-    int nextCounter;
+    int nextReceipt;                                           // the counter of the copy's next TK-…
 };
 
 // Every key of the settings that makes a PC one of a shop.
@@ -56,7 +55,8 @@ void write(const PcStore& pc, const QString& folder) {
         }
         const QString self = s.setting(QStringLiteral("device_id")).value_or(QString());
         for (int n = 1; n <= pc.ownReceipts; ++n) {
-            db::DocumentsCompanion doc = db::DocumentsCompanion::insert(QStringLiteral("receipt"), s.nextNumber(QStringLiteral("TK")));
+            const QString number = s.nextNumber(QStringLiteral("TK"));
+            db::DocumentsCompanion doc = db::DocumentsCompanion::insert(QStringLiteral("receipt"), number);
             doc.deviceId = self;
             s.documents().insert(doc);
         }
@@ -90,7 +90,7 @@ Seen look(db::AppDatabase& db) {
 
 TEST(StoreFromFile, AStoreFileOpenedHereIsThisPcsOwnStoreWithTheShopsDataAndNoneOfTheOtherPcsIdentity) {
     const std::vector<PcStore> cases = {
-        {"a PC that works alone", {}, 0, 2, "TK", 3},
+        {"a PC that works alone", {}, 0, 2, 3},
         {"a client of the shop on the local network, letter B",
          {{"device_id", "pc-b"},
           {"number_suffix", "B"},
@@ -104,7 +104,6 @@ TEST(StoreFromFile, AStoreFileOpenedHereIsThisPcsOwnStoreWithTheShopsDataAndNone
           {"number_letter_B", "pc-b"}},
          4,
          3,
-         "TK",
          5},
         {"the main PC, with two clients",
          {{"device_id", "pc-a"},
@@ -116,7 +115,6 @@ TEST(StoreFromFile, AStoreFileOpenedHereIsThisPcsOwnStoreWithTheShopsDataAndNone
           {"number_letter_C", "pc-c"}},
          0,
          4,
-         "TK",
          5},
         {"a client through the relay, letter C",
          {{"device_id", "pc-c"},
@@ -129,7 +127,6 @@ TEST(StoreFromFile, AStoreFileOpenedHereIsThisPcsOwnStoreWithTheShopsDataAndNone
           {"number_letter_C", "pc-c"}},
          6,
          2,
-         "TK",
          7},
     };
     for (const PcStore& pc : cases) {
@@ -158,7 +155,7 @@ TEST(StoreFromFile, AStoreFileOpenedHereIsThisPcsOwnStoreWithTheShopsDataAndNone
         EXPECT_EQ(seen.settings.value(QStringLiteral("company_name")).toStdString(), "Superette Lina");
         EXPECT_EQ(seen.documents, pc.othersReceipts + pc.ownReceipts);
         EXPECT_TRUE(seen.pinSignsIn);
-        EXPECT_EQ(seen.next.toStdString(), receipt(pc.nextNumber, pc.nextCounter).toStdString());
+        EXPECT_EQ(seen.next.toStdString(), receipt("TK", pc.nextReceipt).toStdString());
         EXPECT_FALSE(seen.nextHeld);
         // The file brought is as it was.
         EXPECT_EQ(sqliteTool(file, QStringLiteral("SELECT value FROM settings WHERE key = 'device_id'")), wroteIt);
