@@ -34,6 +34,7 @@ struct PcStore {
     int othersReceipts = 0;                                    // TK-… receipts of the main PC "pc-a"
     int ownReceipts = 0;                                       // numbered here, under the PC's letter
     int nextReceipt;                                           // the counter of the copy's next TK-…
+    int plainCounter = 0;  // when set, a TK counter left behind the receipts (numbered before it joined)
 };
 
 // Every key of the settings that makes a PC one of a shop.
@@ -53,6 +54,9 @@ void write(const PcStore& pc, const QString& folder) {
             doc.deviceId = QStringLiteral("pc-a");
             s.documents().insert(doc);
         }
+        if (pc.plainCounter > 0)
+            s.execute(QStringLiteral("INSERT INTO sequences (series, year, next) VALUES ('TK', ?, ?)"),
+                      {int64_t(year().toInt()), int64_t(pc.plainCounter)});
         const QString self = s.setting(QStringLiteral("device_id")).value_or(QString());
         for (int n = 1; n <= pc.ownReceipts; ++n) {
             const QString number = s.nextNumber(QStringLiteral("TK"));
@@ -116,6 +120,12 @@ TEST(StoreFromFile, AStoreFileOpenedHereIsThisPcsOwnStoreWithTheShopsDataAndNone
          0,
          4,
          5},
+        {"a client that numbered without a letter before it joined as B",
+         {{"device_id", "pc-b"}, {"number_suffix", "B"}, {"sync_role", "device"}, {"sync_host", "192.168.1.10"}},
+         4,
+         1,
+         5,
+         2},
         {"a client through the relay, letter C",
          {{"device_id", "pc-c"},
           {"number_suffix", "C"},
