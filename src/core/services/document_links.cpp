@@ -8,6 +8,7 @@
 #include "core/db/session.h"
 #include "core/money/money_math.h"
 #include "core/services/document_totals.h"
+#include "core/services/return_units.h"
 #include "core/services/service_errors.h"
 #include "core/services/shop_service.h"
 #include "core/services/voucher_service.h"
@@ -56,17 +57,18 @@ QFuture<Document> DocumentService::convertQuote(QString documentId, std::optiona
 
 namespace {
 
-// Each chosen quantity a whole number of units within what is left of its sold line; a line of
-// another document is no line of this sale. Goods come back in whole units: of 1,750 kg at most
-// 1 kg, and nothing of a line with less than one unit left, whichever screen or import asks.
+// Each chosen quantity within what is left of its sold line, in the steps the line comes back in
+// (whole units of goods counted; any part of goods weighed or measured, or of a line sold in a
+// fraction), whichever screen or import asks; a line of another document is no line of this sale.
 void requireWithinWhatIsLeft(const std::vector<DocumentLine>& sold, const std::vector<int64_t>& returned,
-                             const QtyByLine& chosen) {
+                             const std::vector<bool>& wholeUnits, const QtyByLine& chosen) {
     for (auto it = chosen.cbegin(); it != chosen.cend(); ++it) {
         const auto line = std::find_if(sold.begin(), sold.end(), [&](const DocumentLine& l) { return l.id == it.key(); });
         if (line == sold.end()) throw StateException(QStringLiteral("line not of this sale"));
-        const int64_t left = checkedSub(line->qty, returned[static_cast<std::size_t>(line - sold.begin())]);
+        const auto at = static_cast<std::size_t>(line - sold.begin());
+        const int64_t left = checkedSub(line->qty, returned[at]);
         if (it.value() < 0 || it.value() > std::max<int64_t>(left, 0)) throw RefusedException(Refusal::MoreThanLeftToReturn);
-        if (it.value() % kWholeUnit != 0) throw RefusedException(Refusal::WholeUnitsOnly);
+        if (!inReturnSteps(it.value(), wholeUnits[at])) throw RefusedException(Refusal::WholeUnitsOnly);
     }
 }
 
@@ -91,7 +93,7 @@ CreditNote DocumentService::creditNoteForReturnIn(Session& outer, const QString&
         std::vector<DocLine> lines;
         ReturnSettlement settled;
         try {
-            requireWithinWhatIsLeft(sold, returnedOfLines(sold, before), chosen);
+            requireWithinWhatIsLeft(sold, returnedOfLines(sold, before), wholeUnitLinesIn(s, sold), chosen);
             lines = returnLines(sale, sold, before, chosen);
             settled = settleReturn(linesAmount(lines), before);
         } catch (const std::overflow_error&) {

@@ -34,12 +34,6 @@ struct ReturnHistory {
 // Quantity chosen for return per sale line id, in thousandths.
 using QtyByLine = QHash<QString, int64_t>;
 
-// Goods come back in whole units (thousandths): of 1,750 kg at most 1 kg, and nothing of a line
-// with less than one unit left. A return asks for a multiple of it.
-inline constexpr int64_t kWholeUnit = 1000;
-// The most of `left` (thousandths) that can come back: its whole units.
-constexpr int64_t wholeUnitsOf(int64_t left) { return left > 0 ? left / kWholeUnit * kWholeUnit : 0; }
-
 // What came back of each sold line (same order), in thousandths, between 0 and its quantity: the
 // credit-note lines that name it, then the older credit notes' quantities of its product, which
 // fill the product's lines in the sale's order.

@@ -80,10 +80,9 @@ TEST_F(ReturnRefund, EachReturnPaysBackWhatThePiecesCost) {
         {"one piece then the rest", {{"Bowl", 3000, 10000}, {"Jug", 1000, 5000}}, 1000, 34000,
          {{{0, 1000}}, {{0, 2000}, {1, 1000}}}, {9714, 24286}},
         {"the whole receipt at once", grocery, 1063, 32000, {{{0, 1000}, {1, 1000}, {2, 1000}}}, {32000}},
-        // 1,750 kg worth 697,12 after its share: 1 kg is 398,35; the last 0,750 kg, less than a
-        // unit, does not come back.
-        {"a weighed line", {{"Oranges", 1750, 40000}, {"Bread", 2000, 1500}}, 300, 72700,
-         {{{0, 1000}}, {{1, 2000}}}, {39835, 2988}},
+        // 1,750 worth 697,12 after its share: 1 is 398,35, the last 0,750 298,77.
+        {"a line sold in a fraction", {{"Oranges", 1750, 40000}, {"Bread", 2000, 1500}}, 300, 72700,
+         {{{0, 1000}}, {{0, 750}}, {{1, 2000}}}, {39835, 29877, 2988}},
         {"the shop's example", grocery, 1063, 32000, {{{1, 1000}}, {{0, 1000}, {2, 1000}}}, {8227, 23773}},
     };
     for (const Case& c : cases) {
@@ -176,6 +175,62 @@ TEST_F(ReturnRefund, EachSoldLineComesBackOnce) {
     EXPECT_EQ(failure([&] { giveBack(twice, {{0, 1000}}); }), QStringLiteral("more than is left to return"));
     EXPECT_EQ(giveBack(twice, {{1, 1000}}).document.total, 3000);
     EXPECT_EQ(failure([&] { giveBack(twice, {{1, 1000}}); }), QStringLiteral("more than is left to return"));
+}
+
+// Goods counted come back in whole units, whatever door asks; goods sold by weight or measure, and
+// a line sold in a fraction, come back to the last gram, in as many returns as it takes, and pay
+// back exactly what they were paid.
+TEST_F(ReturnRefund, EachLineComesBackInTheStepsItsGoodsAreSoldIn) {
+    struct Case {
+        const char* what;
+        QString unit;
+        int64_t sold;
+        std::vector<int64_t> returns;  // one return after the other
+        QString refused;               // of the first return; "none": every return goes through
+    };
+    const Case cases[] = {
+        {"pieces, whole", db::units::pcs, 3000, {1000, 2000}, QStringLiteral("none")},
+        {"half a box", db::units::box, 3000, {1500}, QStringLiteral("returns move whole units")},
+        {"a box and a thousandth", db::units::box, 2000, {1001}, QStringLiteral("returns move whole units")},
+        {"a kilo, then the last 0,750 kg", db::units::kg, 1750, {1000, 750}, QStringLiteral("none")},
+        {"half a kilo, whole", db::units::kg, 500, {500}, QStringLiteral("none")},
+        {"half a litre of two", db::units::l, 2000, {500, 1500}, QStringLiteral("none")},
+        {"a quarter metre, then the rest", db::units::m, 1250, {250, 1000}, QStringLiteral("none")},
+        {"2,5 pieces sold, their 0,5 last", db::units::pcs, 2500, {2000, 500}, QStringLiteral("none")},
+        {"beyond the last gram", db::units::kg, 1750, {1751}, QStringLiteral("more than is left to return")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::ProductsCompanion p = db::ProductsCompanion::insert(QStringLiteral("Goods %1").arg(++n));
+        p.price = 40000;
+        p.unit = c.unit;
+        const QString id = await(shop->saveProduct(p, 10000));
+        Sale sale;
+        sale.cart.push_back(CartLine{productById(id), c.sold, 40000, 0});
+        const db::Document receipt = await(shop->checkout(sale));
+        const int64_t stockSold = stock(id);
+        const int64_t notes = count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'"));
+        if (c.refused != QStringLiteral("none")) {
+            EXPECT_EQ(failure([&] { giveBack(receipt, {{0, c.returns.front()}}); }), c.refused);
+            EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'")), notes);
+            EXPECT_EQ(stock(id), stockSold);
+            continue;
+        }
+        int64_t back = 0, refunded = 0;
+        for (const int64_t qty : c.returns) {
+            const CreditNote note = giveBack(receipt, {{0, qty}});
+            const auto lines = await(docs->linesOf(note.document.id));
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].qty, qty);
+            back += qty;
+            refunded += note.document.total;
+            EXPECT_EQ(stock(id), stockSold + back);
+        }
+        // All of it back: paid back whole, and not a thousandth more comes back.
+        EXPECT_EQ(refunded, receipt.total);
+        EXPECT_EQ(failure([&] { giveBack(receipt, {{0, 1}}); }), QStringLiteral("more than is left to return"));
+    }
 }
 
 // The service checks what a screen read earlier: a sale cancelled meanwhile on another PC, a

@@ -265,13 +265,14 @@ TEST_F(ReturnDialogTest, AFreeTextLineComesBackOnce) {
     EXPECT_EQ(sqlite(QStringLiteral("SELECT SUM(amount) FROM payments WHERE direction = 'out'")), "200000");
 }
 
-// Fault: "1,5" of a piece, or the last 0,750 kg of a weighed line, came back; the shelf then
-// showed half pieces. Goods come back in whole units: of 1,750 kg at most 1 kg, nothing of a line
-// with less than one unit left; a part of a unit typed is said under the lines, Confirm stays off.
-TEST_F(ReturnDialogTest, WeighedLinesAndPiecesComeBackInWholeUnits) {
+// Goods counted come back in whole units: "1,5" of a box is said under the lines and Confirm stays
+// off. Fault: goods sold by weight were held to whole units too, so the last 0,750 kg of 1,750 kg,
+// a 0,500 kg line or a weight typed could never come back. They come back to the last gram: a
+// weight typed up to what is left, "+" one kilo or the rest.
+TEST_F(ReturnDialogTest, WeighedGoodsComeBackToTheLastGramAndPiecesInWholeUnits) {
     const db::Product oranges = addProduct(QStringLiteral("Oranges"), 40000, 100000, db::units::kg);
     const db::Product lemons = addProduct(QStringLiteral("Lemons"), 30000, 100000, db::units::kg);
-    const db::Product tea = addProduct(QStringLiteral("Tea box"), 30000, 100000);
+    const db::Product tea = addProduct(QStringLiteral("Tea box"), 30000, 100000, db::units::box);
     Sale sale;
     sale.cart = {CartLine{oranges, 1750, 40000, 0}, CartLine{lemons, 500, 30000, 0}, CartLine{tea, 3000, 30000, 0}};
     const db::Document receipt = await(scope->shopService().checkout(sale));
@@ -284,23 +285,36 @@ TEST_F(ReturnDialogTest, WeighedLinesAndPiecesComeBackInWholeUnits) {
     const auto& lemonRow = d->lineRows()[1];
     const auto& teaRow = d->lineRows()[2];
     EXPECT_EQ(orangeRow.left->text(), "/ 1,75");
-    // Half a kilo of lemons is less than a unit: nothing of it can come back.
+    // Half a kilo of lemons comes back whole, in one step of "+".
     EXPECT_EQ(lemonRow.left->text(), "/ 0,5");
-    EXPECT_FALSE(lemonRow.qty->isEnabled());
+    EXPECT_TRUE(lemonRow.qty->isEnabled());
+    ASSERT_TRUE(lemonRow.plus->isEnabled());
+    QTest::mouseClick(lemonRow.plus, Qt::LeftButton);
+    EXPECT_EQ(lemonRow.qty->text(), "0,5");
     EXPECT_FALSE(lemonRow.plus->isEnabled());
-    // The plus button stops at the whole units: 1 kg of 1,750.
+    EXPECT_EQ(d->totalText()->amount(), 15000);
+    QTest::mouseClick(lemonRow.minus, Qt::LeftButton);
+    EXPECT_EQ(lemonRow.qty->text(), "0");
+    // "+" on the oranges: one kilo, then the last 0,750 kg.
     QTest::mouseClick(orangeRow.plus, Qt::LeftButton);
     EXPECT_EQ(orangeRow.qty->text(), "1");
+    ASSERT_TRUE(orangeRow.plus->isEnabled());
+    QTest::mouseClick(orangeRow.plus, Qt::LeftButton);
+    EXPECT_EQ(orangeRow.qty->text(), "1,75");
     EXPECT_FALSE(orangeRow.plus->isEnabled());
+    EXPECT_EQ(d->totalText()->amount(), 70000);
     QTest::mouseClick(orangeRow.minus, Qt::LeftButton);
+    EXPECT_EQ(orangeRow.qty->text(), "0,75");
+    QTest::mouseClick(orangeRow.minus, Qt::LeftButton);
+    EXPECT_EQ(orangeRow.qty->text(), "0");
     const struct Typed {
         QLineEdit* field;
         const char* text;
         const char* words;
     } refused[] = {
         {teaRow.qty, "1,5", "“Tea box”: only whole units come back (1, 2, 3…)."},
-        {orangeRow.qty, "0,750", "“Oranges”: only whole units come back (1, 2, 3…)."},
-        {orangeRow.qty, "1,75", "At most 1 of “Oranges” is left to return."},
+        {orangeRow.qty, "1,751", "At most 1,75 of “Oranges” is left to return."},
+        {lemonRow.qty, "0,6", "At most 0,5 of “Lemons” is left to return."},
     };
     for (const Typed& t : refused) {
         SCOPED_TRACE(t.text);
@@ -320,27 +334,43 @@ TEST_F(ReturnDialogTest, WeighedLinesAndPiecesComeBackInWholeUnits) {
         t.field->selectAll();
         QTest::keyClicks(t.field, QStringLiteral("0"));
     }
+    // A weight typed, then one kilo more with "+": 1,5 kg.
+    orangeRow.qty->setFocus();
     orangeRow.qty->selectAll();
-    QTest::keyClicks(orangeRow.qty, QStringLiteral("1"));
+    QTest::keyClicks(orangeRow.qty, QStringLiteral("0,5"));
+    EXPECT_FALSE(d->qtyErrorLabel()->isVisible());
+    QTest::mouseClick(orangeRow.plus, Qt::LeftButton);
+    EXPECT_EQ(orangeRow.qty->text(), "1,5");
+    QTest::mouseClick(lemonRow.plus, Qt::LeftButton);
     teaRow.qty->selectAll();
     QTest::keyClicks(teaRow.qty, QStringLiteral("2"));
     EXPECT_FALSE(d->qtyErrorLabel()->isVisible());
-    EXPECT_EQ(d->totalText()->amount(), 40000 + 60000);
+    EXPECT_EQ(d->totalText()->amount(), 60000 + 15000 + 60000);
     ASSERT_TRUE(d->confirmButton()->isEnabled());
     QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
     if (Toast* t = Toast::current()) t->dismiss();
 
-    // What is left of the oranges is less than a unit: nothing more comes back of them.
+    // The last 0,250 kg of the oranges is one step of "+"; the lemons are all back.
     auto rest = openReturn(receipt.number);
-    EXPECT_EQ(rest->lineRows()[0].left->text(), "/ 0,75");
-    EXPECT_FALSE(rest->lineRows()[0].qty->isEnabled());
-    EXPECT_FALSE(rest->lineRows()[0].plus->isEnabled());
+    ASSERT_EQ(rest->lineRows().size(), 3u);
+    EXPECT_EQ(rest->lineRows()[0].left->text(), "/ 0,25");
+    EXPECT_EQ(rest->lineRows()[1].left->text(), "/ 0");
+    EXPECT_FALSE(rest->lineRows()[1].plus->isEnabled());
     EXPECT_EQ(rest->lineRows()[2].left->text(), "/ 1");
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(l.qty, '+') FROM document_lines l JOIN documents d ON "
-                                    "d.id = l.document_id WHERE d.kind = 'credit_note'")),
-              "1000+2000");
-    EXPECT_EQ(await(scope->shopService().stockOf(oranges.id)), 100000 - 750);
+    ASSERT_TRUE(rest->lineRows()[0].plus->isEnabled());
+    QTest::mouseClick(rest->lineRows()[0].plus, Qt::LeftButton);
+    EXPECT_EQ(rest->lineRows()[0].qty->text(), "0,25");
+    EXPECT_FALSE(rest->lineRows()[0].plus->isEnabled());
+    EXPECT_EQ(rest->totalText()->amount(), 10000);
+    QTest::mouseClick(rest->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !rest->isVisible(); }));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(qty, '+') FROM (SELECT l.qty FROM document_lines l JOIN "
+                                    "documents d ON d.id = l.document_id WHERE d.kind = 'credit_note' "
+                                    "ORDER BY d.number, l.position)")),
+              "1500+500+2000+250");
+    EXPECT_EQ(await(scope->shopService().stockOf(oranges.id)), 100000);
+    EXPECT_EQ(await(scope->shopService().stockOf(lemons.id)), 100000);
     EXPECT_EQ(await(scope->shopService().stockOf(tea.id)), 100000 - 1000);
 }
 

@@ -21,6 +21,7 @@
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
 #include "core/auth/permission.h"
+#include "core/services/return_units.h"
 #include "l10n/common_texts.h"
 #include "l10n/credit_note_question_texts.h"
 #include "l10n/pos_texts.h"
@@ -240,7 +241,8 @@ void ReturnDialog::take(QFuture<ReturnLookup> lookup) {
             }
             // Opened on a sale (its document's "Credit note"): the field says which, as if typed.
             if (number_->text().isEmpty()) number_->setText(found.sale->number);
-            showSale(std::move(found.sale), std::move(found.lines), std::move(found.before));
+            showSale(std::move(found.sale), std::move(found.lines), std::move(found.before),
+                     std::move(found.wholeUnits));
         } catch (...) {
             failureToast(this, std::current_exception(), "return lookup");
         }
@@ -275,7 +277,7 @@ void ReturnDialog::showChoices(const std::vector<db::Document>& choices) {
 }
 
 void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines,
-                            ReturnHistory before) {
+                            ReturnHistory before, std::vector<bool> wholeUnits) {
     const bool same = sale && sale_ && sale->id == sale_->id;
     if (!same) {
         answers_.clear();
@@ -285,12 +287,13 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
     lines_ = std::move(lines);
     before_ = std::move(before);
     returned_ = returnedOfLines(lines_, before_);
+    wholeUnits_ = std::move(wholeUnits);
     chosen_.clear();
     // Shown again after a tie: what was chosen stays, as far as it can still come back.
     const QtyByLine kept = same ? std::exchange(keepChosen_, {}) : QtyByLine();
     keepChosen_.clear();
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (const int64_t q = std::min(kept.value(lines_[i].id, 0), std::max<int64_t>(available(i), 0)); q > 0)
+        if (const int64_t q = std::min(kept.value(lines_[i].id, 0), mostBack(i)); q > 0)
             chosen_.insert(lines_[i].id, q);
     unreadable_.clear();
     typingEnded_.clear();
@@ -318,7 +321,7 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
             box->addWidget(r.left);
             box->addWidget(r.plus);
             const QString id = line.id;
-            // A step of one unit, up to the whole units left (of 1,750 kg, 1 kg).
+            // A step of one unit, or the rest of a weighed line (of 1,750 kg, 1 kg then 0,750 kg).
             connect(r.minus, &QToolButton::clicked, this, [this, id] {
                 chosen_[id] = std::max<int64_t>(chosen_.value(id) - kWholeUnit, 0);
                 unreadable_.remove(id);
@@ -326,7 +329,7 @@ void ReturnDialog::showSale(std::optional<db::Document> sale, std::vector<db::Do
                 refresh();
             });
             connect(r.plus, &QToolButton::clicked, this, [this, id, i] {
-                chosen_[id] = std::min<int64_t>(chosen_.value(id) + kWholeUnit, wholeUnitsOf(available(i)));
+                chosen_[id] = oneUnitMore(chosen_.value(id), available(i), inWholeUnits(i));
                 unreadable_.remove(id);
                 typingEnded_.remove(id);
                 refresh();
@@ -361,7 +364,7 @@ void ReturnDialog::typed(std::size_t i, const QString& text) {
     const QString& id = lines_[i].id;
     typingEnded_.remove(id);
     const std::optional<int64_t> q = typedQty(text);
-    if (q && *q >= 0 && *q <= wholeUnitsOf(available(i)) && *q % kWholeUnit == 0) {
+    if (q && *q >= 0 && *q <= mostBack(i) && inReturnSteps(*q, inWholeUnits(i))) {
         chosen_[id] = *q;
         unreadable_.remove(id);
     } else {
@@ -385,9 +388,9 @@ std::optional<QString> ReturnDialog::lineRefusal(std::size_t i) const {
     if (i >= rows_.size() || i >= lines_.size() || !unreadable_.contains(lines_[i].id)) return std::nullopt;
     const QString text = rows_[i].qty->text();
     if (const std::optional<QString> scan = scanError(rows_[i].qty, FieldMeasure::Quantity)) return scan;
-    if (aboveLeft(i)) return texts::returnQtyAboveLeft(currentL(), lines_[i].label, formatQty(wholeUnitsOf(available(i))));
+    if (aboveLeft(i)) return texts::returnQtyAboveLeft(currentL(), lines_[i].label, formatQty(mostBack(i)));
     if (const std::optional<QString> sign = negativeError(text, FieldMeasure::Quantity)) return sign;
-    if (const std::optional<int64_t> q = typedQty(text); q && *q % kWholeUnit != 0)
+    if (const std::optional<int64_t> q = typedQty(text); q && !inReturnSteps(*q, inWholeUnits(i)))
         return texts::returnQtyWholeUnits(currentL(), lines_[i].label);
     return unreadableError(text, FieldMeasure::Quantity, typingEnded_.contains(lines_[i].id));
 }
@@ -412,8 +415,15 @@ bool ReturnDialog::aboveLeft(std::size_t i) const {
     if (i >= rows_.size()) return false;
     const QString text = rows_[i].qty->text();
     const std::optional<int64_t> q = typedQty(text);
-    return (q && *q > wholeUnitsOf(available(i))) || qtyBeyondBound(text);
+    return (q && *q > mostBack(i)) || qtyBeyondBound(text);
 }
+
+bool ReturnDialog::inWholeUnits(std::size_t line) const {
+    // A line the lookup said nothing of counts as goods counted, the stricter rule.
+    return line >= wholeUnits_.size() || wholeUnits_[line];
+}
+
+int64_t ReturnDialog::mostBack(std::size_t line) const { return mostToReturn(available(line), inWholeUnits(line)); }
 
 int64_t ReturnDialog::available(std::size_t line) const {
     if (line >= lines_.size() || line >= returned_.size()) return 0;
@@ -437,17 +447,17 @@ void ReturnDialog::refresh() {
         const LineRow& row = rows_[i];
         const int64_t chosen = chosen_.value(line.id, 0);
         const int64_t left = std::max<int64_t>(available(i), 0);
-        const int64_t whole = wholeUnitsOf(left);
+        const int64_t most = mostBack(i);
         pieces += chosen;
         const bool unreadable = unreadable_.contains(line.id);
         // The field is rewritten only when it does not already say the chosen quantity, so that
         // typing "0," on the way to "0,750" is left alone.
         if (!unreadable && typedQty(row.qty->text()) != std::optional<int64_t>(chosen))
             row.qty->setText(formatQty(chosen));
-        row.qty->setEnabled(!busy_ && whole > 0);
+        row.qty->setEnabled(!busy_ && most > 0);
         row.left->setText(QStringLiteral("/ ") + formatQty(left));
         row.minus->setEnabled(!busy_ && chosen > 0);
-        row.plus->setEnabled(!busy_ && chosen < whole);
+        row.plus->setEnabled(!busy_ && chosen < most);
     }
     // A quantity that cannot come back greys Confirm out with its reason.
     showQtyRefusal();

@@ -1,7 +1,7 @@
 #pragma once
 // Goods brought back: finds the sale by its receipt or invoice number, lets the cashier choose
-// how much of each line comes back (a step of one unit, or a quantity typed as the till takes a
-// weight) up to what is left to return, and records one credit note. Its value first comes off
+// how much of each line comes back (a step of one unit or the rest, or a quantity typed as the
+// till takes a weight; goods counted in whole units) up to what is left to return, and records one credit note. Its value first comes off
 // what the customer still owes on the sale; the rest is the refund: cash paid out, a store-credit
 // voucher printed on a slip, or an exchange whose voucher waits in the cart for the next payment. The credit note and its voucher are stored together or
 // not at all, and the dialog cannot be closed while they are being saved.
@@ -83,11 +83,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines, ReturnHistory before);
+    void showSale(std::optional<db::Document> sale, std::vector<db::DocumentLine> lines, ReturnHistory before,
+                  std::vector<bool> wholeUnits = {});
     // Several sales carry the number looked up: one button each, none taken until one is clicked.
     void showChoices(const std::vector<db::Document>& choices);
     void take(QFuture<ReturnLookup> lookup);
     int64_t available(std::size_t line) const;
+    // The most of the line that can come back now: what is left, in whole units for goods counted.
+    int64_t mostBack(std::size_t line) const;
+    bool inWholeUnits(std::size_t line) const;
     void typed(std::size_t line, const QString& text);
     // Enter in a line's quantity, or the field left.
     void typingEnded(std::size_t line);
@@ -115,6 +119,7 @@ private:
     std::vector<db::DocumentLine> lines_;
     ReturnHistory before_;
     std::vector<int64_t> returned_;  // per line of the sale, what came back before
+    std::vector<bool> wholeUnits_;  // per line of the sale, whether it comes back in whole units only
     QtyByLine chosen_;
     CreditNoteAnswers answers_;  // given for the sale shown, sent with each confirmation
     std::optional<QString> answeredBy_;  // who gave them (the manager who approved them)

@@ -1,6 +1,7 @@
 #include "modules/pos/returns/return_lookup.h"
 
 #include "core/db/app_database.h"
+#include "core/services/return_units.h"
 
 namespace vantrel {
 
@@ -19,6 +20,7 @@ ReturnLookup withLines(DocumentService& documents, db::Session& s, std::optional
         return out;
     }
     out.lines = documents.linesOfIn(s, found->id);
+    out.wholeUnits = wholeUnitLinesIn(s, out.lines);
     out.before = documents.returnHistoryIn(s, *found);
     out.sale = std::move(found);
     return out;

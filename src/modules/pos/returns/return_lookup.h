@@ -16,6 +16,8 @@ namespace vantrel {
 struct ReturnLookup {
     std::optional<db::Document> sale;  // none: no final, live receipt or invoice of that number
     std::vector<db::DocumentLine> lines;
+    // Per line (same order), whether it comes back only in whole units (wholeUnitLinesIn).
+    std::vector<bool> wholeUnits;
     ReturnHistory before;  // with what the customer still owes on the sale
     // Several returnable sales carry the number (issued on two PCs): none is taken, the user
     // chooses among these, the earliest first.

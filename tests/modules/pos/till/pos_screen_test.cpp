@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "app/widgets/empty_state.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
+#include "core/services/shop_service.h"
 #include "modules/pos/returns/return_dialog.h"
 #include "modules/pos/till/held_bar.h"
 #include "modules/pos/till/product_area.h"
@@ -169,6 +171,52 @@ TEST_F(TillTest, AnEmptyTillOffersToAddTheFirstProductToAUserWithTheRight) {
         }
         till.reset();
     }
+}
+
+// Cheese sold by the kilo comes back at the till to the last gram: the receipt scanned, a weight
+// typed and one kilo more with "+", then the rest in a second return.
+TEST_F(TillTest, WeighedGoodsComeBackAtTheTillToTheLastGram) {
+    const db::Product cheese = product("Cheese", 120000, db::units::kg);
+    Sale sale;
+    sale.cart = {CartLine{cheese, 1750, 120000, 0}};
+    const db::Document receipt = await(scope->shopService().checkout(sale));
+    openTill();
+    const struct Step {
+        const char* left;
+        const char* typed;  // none: only "+"
+        const char* chosen;
+        int64_t stock;
+    } steps[] = {{"/ 1,75", "0,5", "1,5", 100000 - 250}, {"/ 0,25", nullptr, "0,25", 100000}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.left);
+        till->activateWindow();  // back from the dialog of the return before
+        ASSERT_TRUE(QTest::qWaitForWindowActive(till.get()));
+        scanOnTile(receipt.number);
+        ReturnDialog* d = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (d = modal<ReturnDialog>()) && d->sale().has_value(); }));
+        QApplication::processEvents();
+        ASSERT_EQ(d->lineRows().size(), 1u);
+        const ReturnDialog::LineRow row = d->lineRows()[0];
+        EXPECT_EQ(row.left->text(), step.left);
+        if (step.typed) {
+            row.qty->setFocus();
+            row.qty->selectAll();
+            QTest::keyClicks(row.qty, QString::fromLatin1(step.typed));
+            EXPECT_FALSE(d->qtyErrorLabel()->isVisible()) << d->qtyErrorLabel()->text().toStdString();
+        }
+        QTest::mouseClick(row.plus, Qt::LeftButton);
+        EXPECT_EQ(row.qty->text(), step.chosen);
+        ASSERT_TRUE(d->confirmButton()->isEnabled());
+        QPointer<ReturnDialog> shown(d);
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return shown.isNull() || !shown->isVisible(); }));
+        EXPECT_EQ(await(scope->shopService().stockOf(cheese.id)), step.stock);
+        if (Toast* t = Toast::current()) t->dismiss();
+    }
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(qty, '+') FROM (SELECT l.qty FROM document_lines l JOIN "
+                                    "documents d ON d.id = l.document_id WHERE d.kind = 'credit_note' "
+                                    "ORDER BY d.number)")),
+              "1500+250");
 }
 
 TEST_F(TillTest, AReceiptNumberOpensTheReturnDialogAndEmptiesTheField) {
