@@ -54,7 +54,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::FocusIn:
-                if (watched->isWidgetType()) note(static_cast<QWidget*>(watched));
+                if (watched->isWidgetType()) {
+                    const QWidget* widget = static_cast<QWidget*>(watched);
+                    note(widget);
+                    // Noted again once the event loop runs: a widget given the focus by a base
+                    // class's constructor is then whole, whatever class derives from it.
+                    QMetaObject::invokeMethod(
+                        this, [this, widget = QPointer<const QWidget>(widget)] {
+                            if (widget && widget.data() == focused_.data()) note(widget);
+                        },
+                        Qt::QueuedConnection);
+                }
                 break;
             // The user working in the field: whatever gave it the focus has long been made.
             case QEvent::KeyPress:

@@ -3,6 +3,7 @@
 // glibc fills every freed block from the start of each test (the ctest also starts the program
 // with GLIBC_TUNABLES=glibc.malloc.perturb=165), so a read of a destroyed member finds garbage and
 // crashes instead of finding the value it happened to keep.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -24,6 +26,7 @@
 #include "app/idle/idle_lock.h"
 #include "app/root/store_app.h"
 #include "app/router/router.h"
+#include "app/sales/credit_note_question_dialog.h"
 #include "app/sales/payment_dialog.h"
 #include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
@@ -68,6 +71,17 @@ struct Data {
     ListedProduct listed;
     db::Party customer;
 };
+
+// `field` of `window` takes the focus in the active window, and `text` is typed there.
+void typeInFocus(QWidget* window, QWidget* field, const QString& text) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+    if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+    QTest::keyClicks(field, text);
+    ASSERT_TRUE(field->hasFocus());
+}
 
 class DeletedWhileShown : public ::testing::Test {
 protected:
@@ -151,17 +165,6 @@ protected:
         return dialog;
     }
 
-    // `field` of `window` takes the focus in the active window, and `text` is typed there.
-    static void typeInFocus(QWidget* window, QWidget* field, const QString& text) {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        field->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
-        if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
-        QTest::keyClicks(field, text);
-        ASSERT_TRUE(field->hasFocus());
-    }
-
     QTemporaryDir dir;
     FakePlatformServices platform;
     std::unique_ptr<db::AppDatabase> db;
@@ -226,6 +229,21 @@ TEST_F(DeletedWhileShown, TheTillRebuiltForAnotherBusinessType) {
     EXPECT_TRUE(scope->session().value().has_value());
 }
 
+// Old credit notes that name no sale, of the product's goods: the question a return asks.
+CreditNoteQuestionException oldCreditNotes(const Data& d) {
+    std::vector<CreditNoteGoods> notes;
+    for (int i = 1; i <= 12; ++i) {
+        CreditNoteGoods c;
+        c.id = QStringLiteral("old-%1").arg(i);
+        c.number = QStringLiteral("AV-2025-%1").arg(i, 4, 10, QLatin1Char('0'));
+        c.date = QDateTime(QDate(2025, 11, 1), QTime(9, 0), Qt::UTC).addDays(i).toSecsSinceEpoch();
+        c.lines.push_back({d.product.name, 1000, d.product.price});
+        c.total = d.product.price;
+        notes.push_back(std::move(c));
+    }
+    return CreditNoteQuestionException(QStringLiteral("a-sale"), QStringLiteral("TK-2026-0005"), std::move(notes));
+}
+
 struct DialogCase {
     const char* name;
     const char* profile;
@@ -264,6 +282,8 @@ const std::vector<DialogCase>& dialogCases() {
              dialog->open();
          }},
         {"change my PIN", "shop", [](QWidget* c, AppScope* s, const Data&) { changeMyPin(c, s); }},
+        {"credit notes question", "shop",
+         [](QWidget* c, AppScope*, const Data& d) { askCreditNoteQuestion(c, oldCreditNotes(d)); }},
         {"table form", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showTableForm(c, s); }},
         {"reservation form", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showReservationForm(c, s); }},
         {"delivery form", "restaurant", [](QWidget* c, AppScope* s, const Data&) { showDeliveryForm(c, s); }},
@@ -304,6 +324,10 @@ void deleteEveryDialogIn(const QString& profile, VantrelApp* app, AppScope* scop
         }));
         // A lookup under way (the return's) shows its fields when it ends.
         QApplication::processEvents();
+        // A row chosen in each of its lists: their selections go with them.
+        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+            if (view->isVisible() && view->model() && view->model()->rowCount() > 0)
+                view->setCurrentIndex(view->model()->index(0, 0));
         QWidget* field = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (field = fieldToTypeIn(dialog)) != nullptr; }));
         type(dialog, field, QStringLiteral("1-2"));
@@ -334,29 +358,137 @@ TEST_F(DeletedWhileShown, EveryScreenLeftWithTextTypedInItsFocusedField) {
     openStore(QStringLiteral("shop"));
     QStringList routes;
     for (const VantrelModule* m : scope->activeModules().value()) routes << m->route;
-    int typedIn = 0;
+    QStringList typedIn;
     for (const QString& route : routes) {
         SCOPED_TRACE(route.toStdString());
         app->router()->go(route);
         QApplication::processEvents();
         QWidget* page = app->shell()->page();
         ASSERT_TRUE(page);
-        QLineEdit* field = nullptr;
-        for (QLineEdit* line : page->findChildren<QLineEdit*>())
-            if (line->isVisible() && line->isEnabled() && !line->isReadOnly()) {
-                field = line;
-                break;
-            }
+        QWidget* field = nullptr;
+        // A list whose rows are typed in (a stock count): the editor of its first row, its delegate
+        // committing each key to the list.
+        for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || view->editTriggers() == QAbstractItemView::NoEditTriggers) continue;
+            if (!waitUntil([&] { return view->model()->rowCount() > 0; }, 5000)) continue;
+            const QModelIndex first = view->model()->index(0, 0);
+            view->setCurrentIndex(first);
+            view->edit(first);
+            field = view->indexWidget(first);
+            if (!field) field = QApplication::focusWidget();
+            if (field && view->isAncestorOf(field)) break;
+            field = nullptr;
+        }
+        for (QLineEdit* line : page->findChildren<QLineEdit*>()) {
+            if (field) break;
+            if (line->isVisible() && line->isEnabled() && !line->isReadOnly()) field = line;
+        }
         if (!field) continue;
         typeInFocus(app.get(), field, QStringLiteral("1-2"));
+        typedIn << field->objectName();
         QPointer<QWidget> left(page);
         // From the event loop, as a click on the menu goes there.
         const QString next = route == routes.front() ? routes.back() : routes.front();
         QTimer::singleShot(0, app->router(), [this, next] { app->router()->go(next); });
         ASSERT_TRUE(waitUntil([&] { return !left; }));
-        ++typedIn;
     }
-    EXPECT_GT(typedIn, 0);
+    // The stock count's row editor among them.
+    EXPECT_TRUE(typedIn.contains(QStringLiteral("countedField"))) << typedIn.join(QLatin1Char(' ')).toStdString();
+}
+
+// Forms of the kind a future screen may hold: without a Q_OBJECT of their own, a slot that
+// follows their field's end of typing, and a note of each slot run once the form's destruction
+// had begun.
+std::set<const void*> dying;
+int ranOnDying = 0;
+
+class PlainForm : public QDialog {
+public:
+    explicit PlainForm(QWidget* parent = nullptr) : QDialog(parent) {
+        auto* layout = new QVBoxLayout(this);
+        field = new QLineEdit(this);
+        other = new QLineEdit(this);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        connect(field, &QLineEdit::editingFinished, this, [this] {
+            if (dying.count(this)) ++ranOnDying;
+            ended << field->text();
+        });
+    }
+    ~PlainForm() override { dying.insert(this); }
+    QLineEdit* field;
+    QLineEdit* other;
+    QStringList ended;
+};
+
+// A part that gives its field the focus as it is built, and a part built on it that follows the
+// field's end of typing.
+class FocusingPart : public QWidget {
+public:
+    explicit FocusingPart(QWidget* parent) : QWidget(parent) {
+        auto* layout = new QVBoxLayout(this);
+        field = new QLineEdit(this);
+        layout->addWidget(field);
+        show();
+        field->setFocus(Qt::OtherFocusReason);
+    }
+    QLineEdit* field;
+};
+
+class FollowingPart : public FocusingPart {
+public:
+    explicit FollowingPart(QWidget* parent) : FocusingPart(parent) {
+        connect(field, &QLineEdit::editingFinished, this, [this] { ++ended; });
+    }
+    int ended = 0;
+};
+
+// The guard takes only the focus-out of a form being destroyed: one leaving its field while whole
+// hears the end of the typing, also when its field took the focus while the form was being built.
+TEST(TeardownGuard, OnlyAFormBeingDestroyedMissesTheEndOfTyping) {
+    mallopt(M_PERTURB, 165);
+    useLook(Lang::En);
+    ranOnDying = 0;
+    {
+        auto* form = new PlainForm;
+        form->show();
+        typeInFocus(form, form->field, QStringLiteral("1-2"));
+        form->other->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(form->ended, QStringList{QStringLiteral("1-2")}) << "left while whole: the typing ended";
+        typeInFocus(form, form->field, QStringLiteral("3"));
+        delete form;
+        EXPECT_EQ(ranOnDying, 0) << "deleted while shown: nothing of it ran";
+    }
+    {
+        // A screen taken away with its form open over it.
+        auto screen = std::make_unique<QWidget>();
+        screen->resize(400, 300);
+        screen->show();
+        auto* form = new PlainForm(screen.get());
+        form->show();
+        typeInFocus(form, form->field, QStringLiteral("0,5"));
+        screen.reset();
+        EXPECT_EQ(ranOnDying, 0) << "deleted with the screen under it: nothing of it ran";
+    }
+    {
+        QWidget host;
+        host.resize(400, 300);
+        auto* layout = new QVBoxLayout(&host);
+        auto* elsewhere = new QLineEdit(&host);
+        layout->addWidget(elsewhere);
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        auto* part = new FollowingPart(&host);
+        layout->addWidget(part);
+        ASSERT_TRUE(waitUntil([&] { return part->field->hasFocus(); }));
+        QApplication::processEvents();
+        part->field->insert(QStringLiteral("12"));  // an edit without a key (a paste)
+        EXPECT_FALSE(focusOwnerTearingDown(part->field));
+        elsewhere->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(part->ended, 1) << "the part is whole once built: its field's typing ended";
+    }
+    dying.clear();
 }
 
 }  // namespace
