@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <functional>
 #include <memory>
@@ -72,6 +74,13 @@ struct Data {
     db::Party customer;
 };
 
+// From now on glibc fills each block it frees.
+void fillFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_PERTURB, 165);
+#endif
+}
+
 // `field` of `window` takes the focus in the active window, and `text` is typed there.
 void typeInFocus(QWidget* window, QWidget* field, const QString& text) {
     window->activateWindow();
@@ -85,7 +94,7 @@ void typeInFocus(QWidget* window, QWidget* field, const QString& text) {
 
 class DeletedWhileShown : public ::testing::Test {
 protected:
-    void SetUp() override { mallopt(M_PERTURB, 165); }
+    void SetUp() override { fillFreedMemory(); }
     void TearDown() override {
         if (Toast* t = Toast::current()) t->dismiss();
         app.reset();
@@ -446,7 +455,7 @@ public:
 // The guard takes only the focus-out of a form being destroyed: one leaving its field while whole
 // hears the end of the typing, also when its field took the focus while the form was being built.
 TEST(TeardownGuard, OnlyAFormBeingDestroyedMissesTheEndOfTyping) {
-    mallopt(M_PERTURB, 165);
+    fillFreedMemory();
     useLook(Lang::En);
     ranOnDying = 0;
     {
