@@ -288,7 +288,8 @@ TEST_F(DocumentEditorTest, ALineTheStoreCouldNotKeepIsRefusedAsItIsTyped) {
 
     editor->saveButton()->click();
     QTest::qWait(50);
-    EXPECT_FALSE(result.isFinished());
+    ASSERT_FALSE(result.isFinished()) << "saved";
+    ASSERT_FALSE(editor.isNull());
     EXPECT_TRUE(row->priceField()->errorText().startsWith(QString::fromUtf8("Value too large for \u201cUnit price\u201d")));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), "0");
 
@@ -353,8 +354,9 @@ TEST_F(DocumentEditorTest, AQuantityOrPriceNoShopSellsInOneLineIsSaidAndNothingI
         EXPECT_EQ(row->totalText()->text(), formatMoney(0));
         editor->saveButton()->click();
         QTest::qWait(50);
+        ASSERT_FALSE(result.isFinished()) << "saved";
+        ASSERT_FALSE(editor.isNull());
         EXPECT_EQ(field->errorText(), QString::fromUtf8(c.said));
-        EXPECT_FALSE(result.isFinished());
         EXPECT_FALSE(editor->isBusy());
         EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), "0");
         EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM document_lines")), "0");

@@ -372,10 +372,14 @@ TEST_F(ProductsScreenTest, ABulkChangeNoProductFormTakesIsRefusedAndNothingChang
     QTest::keyClicks(percent, "99999999");
     QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
     QLabel* error = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (error = d->findChild<QLabel*>("bulkPercentError")) && error->isVisible(); }));
+    // Either the dialog closed (the change was made) or its words came.
+    ASSERT_TRUE(waitUntil([&] {
+        return dialogNamed("bulkPriceDialog") != d ||
+               ((error = d->findChild<QLabel*>("bulkPercentError")) && error->isVisible());
+    }));
+    ASSERT_EQ(dialogNamed("bulkPriceDialog"), d) << "closed";
     EXPECT_EQ(error->text(), QString::fromUtf8("This change would price \u201c\u2066Honey jar\u2069\u201d at \u2066900\u00a0000\u00a0891\u00a0DA\u2069: "
                                                "a price is at most \u2066100\u00a0000\u00a0000\u00a0DA\u2069. Nothing was changed."));
-    EXPECT_EQ(dialogNamed("bulkPriceDialog"), d);
     EXPECT_EQ(toastText(), "");
     drain(*db);
     EXPECT_EQ(sqlite("SELECT group_concat(price, '|') FROM (SELECT price FROM products ORDER BY created_at)"), "90000|48000");
