@@ -102,4 +102,49 @@ inline constexpr Text refusedSameAccount{"اختر حسابين مختلفين."
 inline constexpr Text refusedInvalidStoreId{"معرّف المتجر غير صالح.", "Invalid store id.",
                                             "Identifiant de magasin invalide."};
 
+// A line or a price beyond what its field takes. `name`: the line's description or the product
+// (blank: none known); `limit` and `price` written as the program writes them, already isolated.
+inline QString refusedLineQuantityTooLarge(const L& l, const QString& name, const QString& limit) {
+    if (name.isEmpty())
+        return l.pick(QStringLiteral("كمية السطر لا تتجاوز %1 وحدة. لم يُحفظ شيء.").arg(limit),
+                      QStringLiteral("A line's quantity is at most %1 units. Nothing was saved.").arg(limit),
+                      QStringLiteral("La quantité d'une ligne est d'au plus %1 unités. Rien n'a été enregistré.").arg(limit));
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("كمية «%1» كبيرة جدًا: كمية السطر لا تتجاوز %2 وحدة. لم يُحفظ شيء.").arg(n, limit),
+                  QStringLiteral("The quantity of “%1” is too large: a line's quantity is at most %2 units. Nothing "
+                                 "was saved.")
+                      .arg(n, limit),
+                  QStringLiteral("La quantité de « %1 » est trop grande : la quantité d'une ligne est d'au plus %2 "
+                                 "unités. Rien n'a été enregistré.")
+                      .arg(n, limit));
+}
+inline QString refusedUnitPriceTooLarge(const L& l, const QString& name, const QString& limit) {
+    if (name.isEmpty())
+        return l.pick(QStringLiteral("سعر الوحدة لا يتجاوز %1. لم يُحفظ شيء.").arg(limit),
+                      QStringLiteral("A unit price is at most %1. Nothing was saved.").arg(limit),
+                      QStringLiteral("Un prix unitaire est d'au plus %1. Rien n'a été enregistré.").arg(limit));
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("سعر الوحدة لـ«%1» كبير جدًا: سعر الوحدة لا يتجاوز %2. لم يُحفظ شيء.").arg(n, limit),
+                  QStringLiteral("The unit price of “%1” is too large: a unit price is at most %2. Nothing was saved.")
+                      .arg(n, limit),
+                  QStringLiteral("Le prix unitaire de « %1 » est trop grand : un prix unitaire est d'au plus %2. Rien "
+                                 "n'a été enregistré.")
+                      .arg(n, limit));
+}
+// "This change would price “Honey jar” at 900 000 891 DA: a price is at most 100 000 000 DA. Nothing
+// was changed."
+inline QString refusedPriceTooLarge(const L& l, const QString& name, const QString& price, const QString& limit) {
+    if (name.isEmpty())
+        return l.pick(QStringLiteral("السعر لا يتجاوز %1. لم يتغير شيء.").arg(limit),
+                      QStringLiteral("A price is at most %1. Nothing was changed.").arg(limit),
+                      QStringLiteral("Un prix est d'au plus %1. Rien n'a été modifié.").arg(limit));
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("هذا التغيير يجعل سعر «%1» %2، والسعر لا يتجاوز %3. لم يتغير شيء.").arg(n, price, limit),
+                  QStringLiteral("This change would price “%1” at %2: a price is at most %3. Nothing was changed.")
+                      .arg(n, price, limit),
+                  QStringLiteral("Ce changement porterait le prix de « %1 » à %2 : un prix est d'au plus %3. Rien n'a "
+                                 "été modifié.")
+                      .arg(n, price, limit));
+}
+
 }  // namespace vantrel::texts

@@ -5,6 +5,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/db_errors.h"
 #include "core/db/stored_amounts.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "core/services/service_errors.h"
@@ -75,6 +76,10 @@ QString refusalMessage(const L& l, Refusal code) {
     case Refusal::SameAccount: return l(texts::refusedSameAccount);
     case Refusal::CountOutOfRange: return l(texts::refusedCountOutOfRange);
     case Refusal::InvalidStoreId: return l(texts::refusedInvalidStoreId);
+    case Refusal::LineQuantityTooLarge:
+        return texts::refusedLineQuantityTooLarge(l, QString(), isolate(formatQty(kMaxLineQuantity)));
+    case Refusal::UnitPriceTooLarge: return texts::refusedUnitPriceTooLarge(l, QString(), moneyInText(kMaxUnitPrice));
+    case Refusal::PriceTooLarge: return texts::refusedPriceTooLarge(l, QString(), QString(), moneyInText(kMaxUnitPrice));
     }
     return l(texts::somethingWentWrong);
 }
@@ -93,6 +98,13 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
         qInfo().noquote() << place << "refused:" << refused.what();
         if (refused.code() == Refusal::SaleHasReturns)
             return texts::refusedSaleHasReturns(l, refused.names().join(QStringLiteral(", ")));
+        const QString named = refused.names().value(0);
+        if (refused.code() == Refusal::LineQuantityTooLarge)
+            return texts::refusedLineQuantityTooLarge(l, named, isolate(formatQty(kMaxLineQuantity)));
+        if (refused.code() == Refusal::UnitPriceTooLarge)
+            return texts::refusedUnitPriceTooLarge(l, named, moneyInText(kMaxUnitPrice));
+        if (refused.code() == Refusal::PriceTooLarge && refused.figure())
+            return texts::refusedPriceTooLarge(l, named, moneyInText(*refused.figure()), moneyInText(kMaxUnitPrice));
         return refusalMessage(l, refused.code());
     } catch (const db::StoredBoundException& beyond) {
         qInfo().noquote() << place << "refused:" << beyond.what();

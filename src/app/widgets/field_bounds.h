@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "core/money/line_bounds.h"
+
 namespace vantrel::fieldBounds {
 
 // Cash moved into or out of one drawer, the float it opens with and the cash counted in it:
@@ -15,8 +17,8 @@ inline constexpr int64_t drawerCash = 10'000'000'00;
 // What a customer hands over beyond what is due at the till: 100 000 DA of change, fifty 2 000 DA
 // notes too many, is never given back from a drawer.
 inline constexpr int64_t changeBeyondDue = 100'000'00;
-// One unit's price: 100 000 000 DA, above the dearest piece a jeweller or a dealer in machines sells.
-inline constexpr int64_t unitPrice = 100'000'000'00;
+// One unit's price: 100 000 000 DA, the bound a bulk price change and the document service keep too.
+inline constexpr int64_t unitPrice = kMaxUnitPrice;
 // A payment, an expense, a transfer between accounts, a pay, a party's balance: 1 000 000 000 DA,
 // above a small business's dealings of a whole year.
 inline constexpr int64_t businessAmount = 1'000'000'000'00;
@@ -26,8 +28,9 @@ inline constexpr int64_t repairAmount = 10'000'000'00;
 inline constexpr int64_t giftVoucher = 1'000'000'00;
 // A restaurant's delivery fee: 100 000 DA, above any delivery a restaurant makes.
 inline constexpr int64_t deliveryFee = 100'000'00;
-// One line of a sale, an order, a purchase or a restaurant bill: 100 000 units (pieces or kg).
-inline constexpr int64_t lineQuantity = 100'000'000;
+// One line of a sale, an order, a purchase or a restaurant bill: 100 000 units (pieces or kg), the
+// bound the document service keeps too.
+inline constexpr int64_t lineQuantity = kMaxLineQuantity;
 // Stock moved, received, counted or put in a batch: 1 000 000 units, above a shop's whole stock
 // of any one product.
 inline constexpr int64_t stockQuantity = 1'000'000'000;

@@ -28,8 +28,14 @@ class FormDialog : public QDialog {
 public:
     using QDialog::QDialog;
     void accept() override {
-        if (validateForm(this)) QDialog::accept();
+        if (!validateForm(this)) return;
+        if (step_) {
+            step_();
+        } else {
+            QDialog::accept();
+        }
     }
+    void setStep(std::function<void()> step) { step_ = std::move(step); }
     void setVisible(bool visible) override {
         if (visible && !shownOnce_) {
             shownOnce_ = true;
@@ -44,6 +50,7 @@ public:
 
 private:
     bool shownOnce_ = false;
+    std::function<void()> step_;
 };
 
 }  // namespace
@@ -53,6 +60,10 @@ QDialog* makeDialog(QWidget* context, const QString& objectName) {
     dialog->setObjectName(objectName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     return dialog;
+}
+
+void acceptThrough(QDialog* dialog, std::function<void()> step) {
+    if (auto* form = dynamic_cast<FormDialog*>(dialog)) form->setStep(std::move(step));
 }
 
 QVBoxLayout* titledDialogLayout(QDialog* dialog, std::function<QString(const L&)> title, int spacing) {

@@ -22,6 +22,12 @@ namespace vantrel {
 // (validateForm): a field's error keeps it open.
 QDialog* makeDialog(QWidget* context, const QString& objectName);
 
+// Makes accepting `dialog` (one of makeDialog) run `step` once its fields check, instead of closing
+// it: the step does its work and closes the dialog (done(QDialog::Accepted)) when it is done, or
+// leaves it open with its words when the work was refused. Each accept while the dialog is open
+// runs the step again; the step keeps itself from running twice at once.
+void acceptThrough(QDialog* dialog, std::function<void()> step);
+
 // The dialog's layout, its title first: `title()` in the view's language, in the window's bar and
 // on top, while the dialog is open.
 QVBoxLayout* titledDialogLayout(QDialog* dialog, std::function<QString(const L&)> title, int spacing = 8);

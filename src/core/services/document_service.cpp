@@ -8,6 +8,7 @@
 #include "core/db/tables/payments.h"
 #include "core/db/tables/price_history.h"
 #include "core/db/tables/stock_movements.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
 #include "core/services/overdue_invoices.h"
@@ -70,6 +71,23 @@ void requireKnown(Session& s, const std::optional<QString>& partyId, const std::
         seen.insert(*line.productId);
         if (!s.queryOne(QStringLiteral("SELECT 1 AS one FROM products WHERE id = ?"), {*line.productId}))
             throw StateException(QStringLiteral("product not found"));
+    }
+}
+
+// A line beyond what the editor's fields take (a quantity past 100 000 units, a unit price past
+// 100 000 000 DA) is a slip of the keyboard or a code typed into the wrong field, whichever door
+// brings it: refused with the line's description, before anything is written.
+void refuseLinesBeyondBounds(const std::vector<DocLine>& lines) {
+    const auto size = [](int64_t v) { return v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v); };
+    for (const DocLine& line : lines) {
+        if (size(line.qty) > static_cast<uint64_t>(kMaxLineQuantity))
+            throw RefusedException(Refusal::LineQuantityTooLarge,
+                                   refusalText(Refusal::LineQuantityTooLarge) + QStringLiteral(": ") + line.label,
+                                   {line.label});
+        if (size(line.unitPrice) > static_cast<uint64_t>(kMaxUnitPrice))
+            throw RefusedException(Refusal::UnitPriceTooLarge,
+                                   refusalText(Refusal::UnitPriceTooLarge) + QStringLiteral(": ") + line.label,
+                                   {line.label});
     }
 }
 
@@ -141,6 +159,7 @@ Document DocumentService::saveIn(Session& outer, const QString& kind, const std:
             const std::optional<QString> prefix = numberPrefix(kind);
             if (!prefix) throw RefusedException(Refusal::UnknownDocumentKind);
             const DocumentTotals t = totalsIn(s, lines, options.discount, kind, method, options.shipping);
+            refuseLinesBeyondBounds(lines);
             // The till's rule, for every kind and every door that saves one: a discount beyond the
             // lines would leave a sale (or a purchase) owing its party money.
             if (!discountFits(options.discount, linesAmount(lines))) throw RefusedException(Refusal::DiscountTooLarge);

@@ -76,7 +76,9 @@ public:
 
     // Saves a new document and returns its row. Refusals, in order, each writing nothing and
     // leaving the number unused: "no lines"; "<kind> needs a customer or supplier" (invoice,
-    // purchase, order, purchase return); "unknown document kind"; "amount too large";
+    // purchase, order, purchase return); "unknown document kind"; "amount too large"; "line
+    // quantity too large" or "unit price too large" (a line past kMaxLineQuantity or kMaxUnitPrice,
+    // core/money/line_bounds.h, named by its description);
     // "discount larger than the sale" (below 0 or beyond the lines, see discountFits);
     // "nothing can be paid on a negative total". A product or party id that does not exist is
     // a StateException. `paid` above the total records the total.

@@ -47,6 +47,10 @@ QString refusalText(Refusal code) {
     case Refusal::CountOutOfRange: return QStringLiteral("count out of range");
     // backups
     case Refusal::InvalidStoreId: return QStringLiteral("invalid store id");
+    // figures beyond what a field takes
+    case Refusal::LineQuantityTooLarge: return QStringLiteral("line quantity too large");
+    case Refusal::UnitPriceTooLarge: return QStringLiteral("unit price too large");
+    case Refusal::PriceTooLarge: return QStringLiteral("price too large");
     }
     return QStringLiteral("refused");
 }
@@ -58,6 +62,9 @@ RefusedException::RefusedException(Refusal code, const QString& text)
 
 RefusedException::RefusedException(Refusal code, const QString& text, QStringList names)
     : std::invalid_argument(text.toStdString()), code_(code), names_(std::move(names)) {}
+
+RefusedException::RefusedException(Refusal code, const QString& text, QStringList names, int64_t figure)
+    : std::invalid_argument(text.toStdString()), code_(code), names_(std::move(names)), figure_(figure) {}
 
 void checkRate(int64_t bp) {
     if (const std::optional<RateFault> fault = rateFault(bp))

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace vantrel {
@@ -58,10 +59,14 @@ enum class Refusal {
     CountOutOfRange,       // "count out of range" (a table's seats, a booking's guests)
     // backups
     InvalidStoreId,        // "invalid store id"
+    // figures beyond what a field takes (core/money/line_bounds.h)
+    LineQuantityTooLarge,  // "line quantity too large": names() holds the line's description
+    UnitPriceTooLarge,     // "unit price too large": names() holds the line's description
+    PriceTooLarge,         // "price too large": names() holds the product, figure() the price it would take
 };
 
 // The last code, for whoever walks through all of them; a new last code moves this too.
-inline constexpr Refusal lastRefusal = Refusal::InvalidStoreId;
+inline constexpr Refusal lastRefusal = Refusal::PriceTooLarge;
 
 // The English text of a refusal, as written to the log.
 QString refusalText(Refusal code);
@@ -72,12 +77,16 @@ public:
     RefusedException(Refusal code, const QString& text);  // a text with details
     // A refusal that names the documents standing in its way.
     RefusedException(Refusal code, const QString& text, QStringList names);
+    // A refusal that names what it is about and the figure refused (a price a change would give).
+    RefusedException(Refusal code, const QString& text, QStringList names, int64_t figure);
     Refusal code() const { return code_; }
     const QStringList& names() const { return names_; }
+    const std::optional<int64_t>& figure() const { return figure_; }
 
 private:
     Refusal code_;
     QStringList names_;
+    std::optional<int64_t> figure_;
 };
 
 // Refuses a rate in basis points that a field would not take: below 0 (Refusal::NegativeRate) or

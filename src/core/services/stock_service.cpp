@@ -6,6 +6,7 @@
 #include "core/db/session.h"
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/stock_movements.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_math.h"
 #include "core/services/service_errors.h"
 #include "core/services/shop_service.h"
@@ -151,26 +152,35 @@ int StockService::bulkPriceChangeIn(Session& outer, const std::optional<QString>
     const auto millionths = percentInMillionths(percent);
     if (!millionths) throw RefusedException(Refusal::PercentageOutOfRange);
     return outer.transaction([&](Session& s) {
-        QString sql = QStringLiteral("SELECT id, price FROM products WHERE deleted_at IS NULL");
+        QString sql = QStringLiteral("SELECT id, name, price FROM products WHERE deleted_at IS NULL");
         std::vector<SqlValue> binds;
         if (categoryId) {
             sql += QStringLiteral(" AND category_id = ?");
             binds.emplace_back(*categoryId);
         }
         sql += QStringLiteral(" ORDER BY created_at, id");
-        ShopService shop(db_, deviceId_, db_.clock());
-        int changed = 0;
+        // Every new price is reckoned before the first is written: a change that would price any
+        // product beyond what its form takes (a percentage typed with digits too many) changes none.
+        std::vector<std::pair<QString, int64_t>> changes;
         for (const ResultRow& r : s.query(sql, binds)) {
             const int64_t price = r.integer(QStringLiteral("price"));
             const int64_t next = changedPrice(price, *millionths, stepUnits);
             if (next == price || next < 1) continue;
+            if (next > kMaxUnitPrice) {
+                const QString name = r.text(QStringLiteral("name"));
+                throw RefusedException(Refusal::PriceTooLarge,
+                                       refusalText(Refusal::PriceTooLarge) + QStringLiteral(": ") + name, {name}, next);
+            }
+            changes.emplace_back(r.text(QStringLiteral("id")), next);
+        }
+        ShopService shop(db_, deviceId_, db_.clock());
+        for (const auto& [id, next] : changes) {
             ProductsCompanion write;
-            write.id = r.text(QStringLiteral("id"));
+            write.id = id;
             write.price = next;
             shop.saveProductIn(s, write, 0, userId);
-            ++changed;
         }
-        return changed;
+        return static_cast<int>(changes.size());
     });
 }
 

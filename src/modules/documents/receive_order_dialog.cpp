@@ -130,7 +130,7 @@ void ReceiveOrderDialog::done(int result) {
                 error = texts::rowQuantityScanned(currentL(), model_->line(i).label);
             if (!error)
                 error = tooLargeError(model_->typed(i), FieldMeasure::Quantity, model_->line(i).label,
-                                      fieldBounds::stockQuantity);
+                                      fieldBounds::lineQuantity);
             if (!error) error = negativeError(model_->typed(i), FieldMeasure::Quantity);
             if (!error && !receivedQtyReadable(model_->typed(i))) error = currentL()(texts::enterValidNumber);
             if (!error) continue;

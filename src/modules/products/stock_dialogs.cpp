@@ -26,6 +26,7 @@
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "core/services/listed_products.h"
+#include "core/services/service_errors.h"
 #include "core/services/stock_rules.h"
 #include "core/services/stock_service.h"
 #include "l10n/common_texts.h"
@@ -133,58 +134,99 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
         suffix->move(percent->width() - 18, (percent->height() - suffix->sizeHint().height()) / 2);
     });
     v->addWidget(percent);
+    // The service's refusal of the change last confirmed (a product it would price beyond what the
+    // product form takes), said under the field until the change, its category or rounding is
+    // another one.
+    struct Refused {
+        QString product;
+        int64_t price = 0;
+    };
+    auto refused = std::make_shared<std::optional<Refused>>();
     // A change that cannot be read, or that no price could take, is said under the field and keeps
     // the dialog open, instead of closing without a word.
-    v->addWidget(new FieldCheck(
+    auto* check = new FieldCheck(
         percent,
-        [](const QString& text) -> std::optional<QString> {
+        [refused](const QString& text) -> std::optional<QString> {
             const std::optional<double> pct = changePercentFromText(text);
             if (!pct) return currentL()(texts::enterValidNumber);
             if (!percentInMillionths(*pct)) return currentL()(texts::refusedPercentageOutOfRange);
+            if (*refused)
+                return texts::refusedPriceTooLarge(currentL(), (*refused)->product, moneyInText((*refused)->price),
+                                                   moneyInText(fieldBounds::unitPrice));
             return std::nullopt;
         },
-        dialog));
+        dialog);
+    v->addWidget(check);
+    QObject::connect(percent, &QLineEdit::textChanged, check, [refused] { refused->reset(); });
     v->addWidget(plainLabel(l(texts::prodRoundTo), TextStyle::FieldLabel, dialog));
     auto* rounding = new QComboBox(dialog);
     rounding->setObjectName(QStringLiteral("bulkRounding"));
     rounding->addItem(l(texts::prodNoRounding), 0);
     for (int step : {5, 10, 50, 100}) rounding->addItem(QString::number(step) + QStringLiteral(" DA"), step);
     v->addWidget(rounding);
-    addDialogButtons(dialog, v, texts::confirm);
+    QPushButton* ok = addDialogButtons(dialog, v, texts::confirm);
     dialog->setFixedWidth(380 + 48);
+    for (QComboBox* box : {category, rounding}) {
+        QObject::connect(box, &QComboBox::currentIndexChanged, check, [refused, check] {
+            if (!*refused) return;
+            refused->reset();
+            check->validate();
+        });
+    }
 
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QPointer<QWidget> guard(context);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [guard, scope, category, percent, rounding, promise](int result) {
-                         const double pct = changePercentFromText(percent->text()).value_or(0);
-                         const QString cat = category->currentData().toString();
-                         const int64_t step = rounding->currentData().toInt();
-                         if (result != QDialog::Accepted || pct == 0 || !guard) {
-                             promise->finish();
-                             return;
-                         }
-                         const std::optional<QString> categoryId =
-                             cat.isEmpty() ? std::nullopt : std::optional<QString>(cat);
-                         continueOn(guard, requirePermission(guard, scope, Permission::changePrices))
-                             .then([scope, categoryId, step, pct](bool allowed) -> QFuture<std::optional<int>> {
-                                 if (!allowed) return QtFuture::makeReadyFuture(std::optional<int>());
-                                 std::optional<QString> user;
-                                 if (const auto& u = scope->session().value()) user = u->id;
-                                 return continueOn(&scope->db(), StockService(scope->db(), QString(), scope->clock())
-                                                                     .bulkPriceChange(categoryId, step, user, pct))
-                                     .then([](int n) { return std::optional<int>(n); });
-                             })
-                             .then([guard, promise](std::optional<int> changed) {
-                                 if (guard && changed) toast(guard, pricesChangedText(currentL(), *changed));
-                                 promise->finish();
-                             })
-                             .onFailed([guard, promise] {
-                                 failureToast(guard, std::current_exception());
-                                 promise->finish();
-                             });
-                     });
+    QObject::connect(dialog, &QDialog::finished, dialog, [promise] { promise->finish(); });
+    // Confirm makes the change while the dialog stays open: it closes once the prices changed, and
+    // a change the service refuses is said under the field, nothing changed.
+    auto busy = std::make_shared<bool>(false);
+    acceptThrough(dialog, [dialog, guard, scope, category, percent, rounding, check, ok, refused, busy] {
+        if (*busy) return;
+        const double pct = changePercentFromText(percent->text()).value_or(0);
+        if (pct == 0 || !guard) {
+            dialog->done(QDialog::Accepted);
+            return;
+        }
+        const QString cat = category->currentData().toString();
+        const std::optional<QString> categoryId = cat.isEmpty() ? std::nullopt : std::optional<QString>(cat);
+        const int64_t step = rounding->currentData().toInt();
+        *busy = true;
+        ok->setEnabled(false);
+        QPointer<QDialog> open(dialog);
+        const auto settle = [open, ok, busy] {
+            *busy = false;
+            if (open) ok->setEnabled(true);
+        };
+        continueOn(dialog, requirePermission(dialog, scope, Permission::changePrices))
+            .then([scope, categoryId, step, pct](bool allowed) -> QFuture<std::optional<int>> {
+                if (!allowed) return QtFuture::makeReadyFuture(std::optional<int>());
+                std::optional<QString> user;
+                if (const auto& u = scope->session().value()) user = u->id;
+                return continueOn(&scope->db(), StockService(scope->db(), QString(), scope->clock())
+                                                    .bulkPriceChange(categoryId, step, user, pct))
+                    .then([](int n) { return std::optional<int>(n); });
+            })
+            .then([dialog, guard, settle](std::optional<int> changed) {
+                settle();
+                if (guard && changed) toast(guard, pricesChangedText(currentL(), *changed));
+                dialog->done(changed ? QDialog::Accepted : QDialog::Rejected);
+            })
+            .onFailed([dialog, check, percent, refused, settle](const RefusedException& e) {
+                settle();
+                if (e.code() == Refusal::PriceTooLarge && e.figure()) {
+                    *refused = Refused{e.names().value(0), *e.figure()};
+                    check->validate();
+                    percent->setFocus();
+                    return;
+                }
+                failureToast(dialog, std::make_exception_ptr(e));
+            })
+            .onFailed([dialog, settle] {
+                settle();
+                failureToast(dialog, std::current_exception());
+            });
+    });
     dialog->open();
     percent->setFocus();
     return promise->future();

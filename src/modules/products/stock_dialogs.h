@@ -21,7 +21,9 @@ struct ListedProduct;
 QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedProduct& product, int64_t level);
 
 // The bulk price change: category, percentage and rounding; a confirmed percentage other than 0
-// asks for the right to change prices, then changes them all in one step and tells how many.
+// asks for the right to change prices, then changes them all in one step, tells how many and closes;
+// a change that would price a product beyond what its form takes is said under the percentage,
+// naming the product, and the dialog stays open with nothing changed.
 QFuture<void> showBulkPrices(QWidget* context, AppScope* scope);
 
 // The typed change in percent, every decimal kept ("-10" → −10, "2,345 %" → 2.345); none for a

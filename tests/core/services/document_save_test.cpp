@@ -4,6 +4,7 @@
 
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/price_history.h"
+#include "core/services/purchase_orders.h"
 
 #include <functional>
 #include <limits>
@@ -231,6 +232,100 @@ TEST_F(DocumentSave, RefusalsStoreNothingAndGiveTheNumberBack) {
     EXPECT_EQ(save(QStringLiteral("invoice"), {line(p, 1000, 1000)}, client).number, number(QStringLiteral("FA"), 1));
     EXPECT_EQ(save(QStringLiteral("invoice"), {line(p, 1000, 1000)}, client).number, number(QStringLiteral("FA"), 2));
     EXPECT_EQ(save(QStringLiteral("quote"), {line(p, 1000, 1000)}, client).number, number(QStringLiteral("DV"), 1));
+}
+
+// Fault: a purchase of Jam with 6130000000022 typed into its quantity was stored as 6 130 000 000 022
+// DA and as many jars put into stock; a free line priced so alike. Whoever saves a document (the
+// editor, an import, a conversion), a line past what the till's line takes, 100 000 units or
+// 100 000 000 DA a unit, is refused by name for every kind, and nothing is written; a line at
+// those bounds is kept.
+TEST_F(DocumentSave, ALineNoShopSellsIsRefusedWhateverTheKind) {
+    const db::Product jam = product(QStringLiteral("Jam"), 35000, 10000, 29000);
+    const QString atlas = party(QStringLiteral("supplier"), QStringLiteral("Atlas Wholesale"));
+    const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
+    const QString kinds[] = {QStringLiteral("receipt"),     QStringLiteral("invoice"),  QStringLiteral("delivery"),
+                             QStringLiteral("quote"),       QStringLiteral("proforma"), QStringLiteral("credit_note"),
+                             QStringLiteral("purchase"),    QStringLiteral("order"),    QStringLiteral("purchase_return")};
+    struct Case {
+        const char* name;
+        DocLine line;
+        const char* refused;  // none: kept
+    };
+    const Case cases[] = {
+        {"quantity typed from a code", line(jam, 6130000000022000, 100), "line quantity too large: Jam"},
+        {"price typed from a code", line(jam, 1000, 613000000002200), "unit price too large: Jam"},
+        {"free line's quantity", freeLine(QStringLiteral("Pose"), 6130000000022000, 100),
+         "line quantity too large: Pose"},
+        {"free line's price", freeLine(QStringLiteral("Pose"), 1000, 613000000002200), "unit price too large: Pose"},
+        {"one unit past", line(jam, 100'000'001, 100), "line quantity too large: Jam"},
+        {"one centime past", freeLine(QStringLiteral("Pose"), 1000, 100'000'000'01), "unit price too large: Pose"},
+        {"below 0 past", line(jam, -100'000'001, 100), "line quantity too large: Jam"},
+        {"at both bounds", line(jam, 100'000'000, 100'000'000'00), nullptr},
+    };
+    for (const QString& kind : kinds) {
+        const bool supplier = kind == QLatin1String("purchase") || kind == QLatin1String("order") ||
+                              kind == QLatin1String("purchase_return");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(kind.toStdString() + ", " + c.name);
+            const int64_t documents = count(QStringLiteral("documents"));
+            const int64_t moves = count(QStringLiteral("stock_movements"));
+            const int64_t cost = productById(jam.id).cost;
+            const auto saving = [&] { save(kind, {line(jam, 1000, 100), c.line}, supplier ? atlas : karim); };
+            if (c.refused) {
+                try {
+                    saving();
+                    ADD_FAILURE() << "kept";
+                } catch (const RefusedException& e) {
+                    EXPECT_STREQ(e.what(), c.refused);
+                    EXPECT_EQ(e.code(), QByteArray(c.refused).startsWith("line") ? Refusal::LineQuantityTooLarge
+                                                                                 : Refusal::UnitPriceTooLarge);
+                    EXPECT_EQ(e.names(), QStringList{c.line.label});
+                }
+                EXPECT_EQ(count(QStringLiteral("documents")), documents);
+                EXPECT_EQ(count(QStringLiteral("stock_movements")), moves);
+                EXPECT_EQ(productById(jam.id).cost, cost);
+                continue;
+            }
+            EXPECT_EQ(failure(saving), QStringLiteral("none"));
+            EXPECT_EQ(count(QStringLiteral("documents")), documents + 1);
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("document_lines"), QStringLiteral("qty > 100000000 OR unit_price > 10000000000")), 0);
+}
+
+// The doors that make a document from another take the same bound: a quote written on another PC
+// (replication keeps it as written) whose line no shop sells cannot be invoiced, nor can an order
+// received beyond it; what stays is as it was.
+TEST_F(DocumentSave, ADocumentMadeFromAnotherKeepsTheLineBound) {
+    const db::Product jam = product(QStringLiteral("Jam"), 35000, 10000, 29000);
+    const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
+    const QString atlas = party(QStringLiteral("supplier"), QStringLiteral("Atlas Wholesale"));
+    const QString quoteId = sync([&](db::Session& s) {
+        const db::Document quote = s.documents().insertReturning(
+            db::DocumentsCompanion::insert(QStringLiteral("quote"), QStringLiteral("DV-2026-0099")));
+        s.execute(QStringLiteral("UPDATE documents SET party_id = ?, total = ?, subtotal = ? WHERE id = ?"),
+                  {karim, int64_t{613000000002200}, int64_t{613000000002200}, quote.id});
+        db::DocumentLinesCompanion l = db::DocumentLinesCompanion::insert(quote.id, QStringLiteral("Jam"),
+                                                                          6130000000022000, 100, 613000000002200);
+        l.productId = jam.id;
+        s.documentLines().insert(l);
+        return quote.id;
+    });
+    EXPECT_EQ(failure([&] { await(docs->convertQuote(quoteId, std::nullopt)); }),
+              QStringLiteral("line quantity too large: Jam"));
+    EXPECT_EQ(document(quoteId).status, QStringLiteral("final"));
+    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'invoice'")), 0);
+
+    const db::Document order = save(QStringLiteral("order"), {line(jam, 1000, 29000)}, atlas);
+    const std::vector<db::DocumentLine> ordered = await(docs->linesOf(order.id));
+    ASSERT_EQ(ordered.size(), 1u);
+    QHash<QString, int64_t> received;
+    received.insert(ordered[0].id, 6130000000022000);
+    EXPECT_EQ(failure([&] { await(docs->purchaseOrders().receiveOrder(order.id, received, std::nullopt)); }),
+              QStringLiteral("line quantity too large: Jam"));
+    EXPECT_EQ(document(order.id).status, QStringLiteral("final"));
+    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'purchase'")), 0);
+    EXPECT_EQ(productById(jam.id).cost, 29000);
 }
 
 // Fault: Dish soap 3 × 160 = 480 DA less a discount of 1 000 DA was saved as an invoice of

@@ -3,6 +3,7 @@
 
 #include "core/db/db_errors.h"
 #include "core/db/live_query.h"
+#include "core/money/line_bounds.h"
 #include "core/money/stored_bound.h"
 #include "core/services/service_errors.h"
 #include "core/services/stock_rules.h"
@@ -224,13 +225,60 @@ TEST_F(Stock, BulkPriceChangeIsAllOrNothing) {
     const db::Product first = product(QStringLiteral("First"), 1000);
     setNow(now().addSecs(1));
     const db::Product huge = product(QStringLiteral("Huge"), kMaxStoredMagnitude);
-    // The second product's new price is beyond what the store keeps: the first one's change is
-    // rolled back too.
-    EXPECT_THROW(await(stockService->bulkPriceChange(std::nullopt, 0, std::nullopt, 200)), db::StoredBoundException);
+    // The second product's new price is beyond what a product takes: the first one's change is
+    // not made either. (Before the product's own bound was kept here, the store's refused it.)
+    try {
+        await(stockService->bulkPriceChange(std::nullopt, 0, std::nullopt, 200));
+        ADD_FAILURE() << "changed";
+    } catch (const RefusedException& e) {
+        EXPECT_EQ(e.code(), Refusal::PriceTooLarge);
+        EXPECT_EQ(e.names(), QStringList{QStringLiteral("Huge")});
+    }
     EXPECT_EQ(priceOf(first.id), 1000);
     EXPECT_EQ(priceOf(huge.id), kMaxStoredMagnitude);
     EXPECT_EQ(count(QStringLiteral("price_history")), 0);
     EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'update'")), 0);
+}
+
+// Fault: 99999999 typed for a percentage priced Honey jar at 900 000 891 DA and Coffee at
+// 480 000 475,20 DA, prices their own form then refused to save. A change that would price any
+// product beyond what the product form takes is refused, naming the first such product and the
+// price it would have had, before any price is written; up to that bound a change is made, and a
+// change that would bring prices below 1 centime leaves them as they are.
+TEST_F(Stock, BulkPriceChangeKeepsThePricesAProductTakes) {
+    const db::Product honey = product(QStringLiteral("Honey jar"), 90000);
+    setNow(now().addSecs(1));
+    const db::Product coffee = product(QStringLiteral("Coffee"), 48000);
+    const auto refusal = [&](double percent) -> std::optional<std::pair<QString, int64_t>> {
+        try {
+            await(stockService->bulkPriceChange(std::nullopt, 0, std::nullopt, percent));
+        } catch (const RefusedException& e) {
+            EXPECT_EQ(e.code(), Refusal::PriceTooLarge);
+            EXPECT_EQ(e.figure().has_value(), true);
+            return std::pair{e.names().value(0), e.figure().value_or(0)};
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(refusal(99999999), (std::optional<std::pair<QString, int64_t>>{{QStringLiteral("Honey jar"), 90000089100}}));
+    EXPECT_EQ(priceOf(honey.id), 90000);
+    EXPECT_EQ(priceOf(coffee.id), 48000);
+    EXPECT_EQ(count(QStringLiteral("price_history")), 0);
+    EXPECT_EQ(count(QStringLiteral("audit_log"), QStringLiteral("action = 'update'")), 0);
+
+    // A big minus prices nothing below 1 centime: nothing changes, nothing is counted.
+    EXPECT_EQ(await(stockService->bulkPriceChange(std::nullopt, 0, std::nullopt, -99999999)), 0);
+    EXPECT_EQ(priceOf(honey.id), 90000);
+    EXPECT_EQ(priceOf(coffee.id), 48000);
+
+    // Up to the bound: +100 % on half of it is taken; a millionth of a percent more (1 DA) is refused.
+    setNow(now().addSecs(1));
+    const db::Product half = product(QStringLiteral("Half"), kMaxUnitPrice / 2);
+    EXPECT_EQ(refusal(100), std::nullopt);
+    EXPECT_EQ(priceOf(half.id), kMaxUnitPrice);
+    EXPECT_EQ(priceOf(honey.id), 180000);
+    EXPECT_EQ(refusal(0.000001), (std::optional<std::pair<QString, int64_t>>{{QStringLiteral("Half"), kMaxUnitPrice + 100}}));
+    EXPECT_EQ(priceOf(half.id), kMaxUnitPrice);
+    EXPECT_EQ(priceOf(honey.id), 180000);
 }
 
 TEST_F(Stock, PriceHistoryNewestFirst) {

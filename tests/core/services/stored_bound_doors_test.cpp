@@ -10,7 +10,6 @@
 #include "core/services/cash_service.h"
 #include "core/services/document_service.h"
 #include "core/services/money_service.h"
-#include "core/services/stock_service.h"
 #include "core/services/voucher_service.h"
 #include "core/services/workshop_service.h"
 
@@ -94,6 +93,18 @@ DocLine docLine(int64_t qty, int64_t price) {
     return l;
 }
 
+// Lines each within what a line takes (100 000 units, 100 000 000 DA a unit) that add up to the
+// stored bound exactly, or to one centime past it: ten lines of 10 000 000 000 000 DA or less, then
+// the centimes.
+std::vector<DocLine> linesToTheBound(bool past, const std::function<DocLine(int64_t, int64_t)>& make) {
+    std::vector<DocLine> lines;
+    for (int i = 0; i < 9; ++i) lines.push_back(make(100'000'000, 100'000'000'00));
+    lines.push_back(make(100'000'000, 99'999'999'99));  // 999 999 999 900 000
+    lines.push_back(make(1000, 99'999));
+    if (past) lines.push_back(make(1000, 1));
+    return lines;
+}
+
 Made nothing(StoredBoundDoors&, bool) { return {}; }
 
 const Door kDoors[] = {
@@ -117,26 +128,32 @@ const Door kDoors[] = {
          await(f.shop->checkout(sale));
      },
      "documents", "subtotal"},
-    // 2 × 99 999 999 999 999,99 in the document editor.
+    // Lines the document editor takes, adding up to the bound, then one centime more.
     {"DocumentEditor", nothing,
      [](StoredBoundDoors& f, const Made&, bool past) {
          DocumentService docs(*f.db, QStringLiteral("dev-1"));
-         await(docs.save(QStringLiteral("quote"), {docLine(past ? 2000 : 1000, kBound)}, QStringLiteral("card"), std::nullopt, 0,
+         await(docs.save(QStringLiteral("quote"), linesToTheBound(past, docLine), QStringLiteral("card"), std::nullopt, 0,
                          std::nullopt, std::nullopt, {}));
      },
      "documents", "subtotal"},
-    // The scanned quantity × 100 DA on a purchase; at the bound, the most pieces kept, at 0,10 DA.
+    // The same on a purchase, a product to each line, whose stock and cost follow.
     {"Purchase",
      [](StoredBoundDoors& f, bool) {
-         return Made{f.customer(0, 0, QStringLiteral("supplier")), productAt(f, 100, true)};
+         Made made{f.customer(0, 0, QStringLiteral("supplier"))};
+         for (int i = 0; i < 12; ++i) made.push_back(productAt(f, 100, true));
+         return made;
      },
      [](StoredBoundDoors& f, const Made& m, bool past) {
          DocumentService docs(*f.db, QStringLiteral("dev-1"));
-         DocLine line = DocLine::fromProduct(productById(f, m[1]), 1, true);
-         line.qty = past ? int64_t{6130000000017000} : kBound;
-         line.unitPrice = past ? 10000 : 10;
-         await(docs.save(QStringLiteral("purchase"), {line}, QStringLiteral("transfer"), std::nullopt, 0, m[0],
-                         std::nullopt, {}));
+         int next = 1;
+         const auto make = [&](int64_t qty, int64_t price) {
+             DocLine line = DocLine::fromProduct(productById(f, m[next++]), 1, true);
+             line.qty = qty;
+             line.unitPrice = price;
+             return line;
+         };
+         await(docs.save(QStringLiteral("purchase"), linesToTheBound(past, make), QStringLiteral("transfer"), std::nullopt,
+                         0, m[0], std::nullopt, {}));
      },
      "documents", "subtotal"},
     // Counted at −kBound, then at +kBound: a movement of twice the bound; then at 0, one of the bound.
@@ -148,13 +165,6 @@ const Door kDoors[] = {
      },
      [](StoredBoundDoors& f, const Made& m, bool past) { await(f.shop->adjustStock(m[0], past ? kBound : 0, std::nullopt)); },
      "stock_movements", "qty"},
-    // +100 % on a price at the bound; at half the bound it doubles within it.
-    {"BulkPriceChange", [](StoredBoundDoors& f, bool past) { return Made{productAt(f, past ? kBound : kBound / 2)}; },
-     [](StoredBoundDoors& f, const Made&, bool) {
-         StockService stock(*f.db, QStringLiteral("dev-1"));
-         await(stock.bulkPriceChange(std::nullopt, 0, std::nullopt, 100.0));
-     },
-     "price_history", "new_price"},
     // A float one below the bound, then a cash-in of one (at it) or two (past it).
     {"RegisterCashIn",
      [](StoredBoundDoors& f, bool) {

@@ -254,7 +254,8 @@ TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStay
         }
     }
     // A code scanned into the line is said at once with the line's name, and refused at Receive
-    // until the field is typed again; a quantity beyond what a shop receives is refused too.
+    // until the field is typed again; a quantity beyond what one line of a purchase takes is refused
+    // too.
     const QString scanned = QStringLiteral("Flour: This looks like a scanned barcode, not a quantity. Type the quantity.");
     if (Toast* t = Toast::current()) t->dismiss();
     QLineEdit* scanField = dialog->openField(0);
@@ -270,10 +271,10 @@ TEST_F(DocumentViewTest, AReceivedQuantityThatCannotBeKeptIsSaidAndTheDialogStay
     EXPECT_EQ(count(purchases), 0);
     scanField = dialog->openField(0);
     scanField->selectAll();
-    typeAsPerson(scanField, QStringLiteral("2000000"));
+    typeAsPerson(scanField, QStringLiteral("100001"));
     QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
     QTest::qWait(50);
-    EXPECT_EQ(withoutBidiMarks(toastText()), "Value too large for “Flour”: at most 1 000 000.");
+    EXPECT_EQ(withoutBidiMarks(toastText()), "Value too large for “Flour”: at most 100 000.");
     EXPECT_EQ(count(purchases), 0);
     QPointer<DocumentView> guard(view);
     QLineEdit* field = dialog->openField(0);

@@ -251,7 +251,9 @@ TEST_F(DocumentEditorTest, ThePreviewShowsWhatTheSaveStores) {
 
 // Fault: 2 × 99 999 999 999 999,99 was taken as typed and shown as a line total the store cannot
 // keep; only Save found out. A key that makes such a line is refused at once, the field keeps what
-// it held and the user is told which figure is too large; a line at the bound is taken.
+// it held and the user is told which figure is too large. A price past the till's bound for one
+// unit is said under its field (and counts as nothing), so Save stores nothing; a line at that bound
+// is taken.
 TEST_F(DocumentEditorTest, ALineTheStoreCouldNotKeepIsRefusedAsItIsTyped) {
     open(k::quote);
     editor->addFreeButton()->click();
@@ -259,13 +261,13 @@ TEST_F(DocumentEditorTest, ALineTheStoreCouldNotKeepIsRefusedAsItIsTyped) {
     type(row->descriptionField(), QStringLiteral("Pose"));
     type(row->priceField()->edit(), QStringLiteral("99 999 999 999 999,99"));
     EXPECT_EQ(toastText(), "");
-    EXPECT_EQ(row->totalText()->text(), formatMoney(kMaxStoredMagnitude));
+    EXPECT_TRUE(row->priceField()->errorText().startsWith(QString::fromUtf8("Value too large for \u201cUnit price\u201d")));
+    EXPECT_EQ(row->totalText()->text(), formatMoney(0));
 
     type(row->qtyField(), QStringLiteral("2"));
     EXPECT_EQ(row->qtyField()->text(), "1");
     ASSERT_EQ(toastText(), "Quantity too large");
     EXPECT_TRUE(Toast::current()->isError());
-    EXPECT_EQ(row->totalText()->text(), formatMoney(kMaxStoredMagnitude));
     Toast::current()->dismiss();
 
     // A quantity beyond the bound by itself is refused as well, not read as nothing.
@@ -283,15 +285,84 @@ TEST_F(DocumentEditorTest, ALineTheStoreCouldNotKeepIsRefusedAsItIsTyped) {
     EXPECT_EQ(row->priceField()->text(), "9999999999999");
     ASSERT_EQ(toastText(), "The amount is too large.");
     Toast::current()->dismiss();
-    EXPECT_EQ(row->totalText()->text(), formatMoney(1'999'999'999'999'800));
 
+    editor->saveButton()->click();
+    QTest::qWait(50);
+    ASSERT_FALSE(result.isFinished()) << "saved";
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(row->priceField()->errorText().startsWith(QString::fromUtf8("Value too large for \u201cUnit price\u201d")));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), "0");
+
+    type(row->priceField()->edit(), QStringLiteral("100 000 000"));
+    EXPECT_EQ(row->priceField()->errorText(), "");
+    EXPECT_EQ(row->totalText()->text(), formatMoney(200'000'000'00));
     editor->saveButton()->click();
     const std::optional<db::Document> doc = saved();
     ASSERT_TRUE(doc);
     EXPECT_EQ(sqlite(QStringLiteral("SELECT qty || '|' || unit_price || '|' || line_total FROM document_lines "
                                     "WHERE document_id = '%1'")
                          .arg(doc->id)),
-              "2000|999999999999900|1999999999999800");
+              "2000|10000000000|20000000000");
+}
+
+// Fault: 6130000000022, a barcode typed into a purchase's quantity, was stored as a purchase of
+// 6 130 000 000 022 DA that put as many jars into stock; a free line priced so was kept alike. A
+// line's quantity and unit price take what the till's line takes (100 000 units, 100 000 000 DA):
+// beyond it the field says so under itself, Save keeps the editor open and nothing is stored, in a
+// purchase and an invoice, on a product's line and a free one.
+TEST_F(DocumentEditorTest, AQuantityOrPriceNoShopSellsInOneLineIsSaidAndNothingIsStored) {
+    product(QStringLiteral("Jam"), 35000, 0, std::nullopt, 0, 29000);
+    const db::Party atlas = party(db::partyKinds::supplier, QStringLiteral("Atlas Wholesale"));
+    const db::Party karim = party(db::partyKinds::customer, QStringLiteral("Karim"));
+    const QString typed = QStringLiteral("6130000000022");
+    struct Case {
+        const char* name;
+        QString kind;
+        QString party;
+        bool productLine;
+        bool quantity;
+        const char* said;
+    };
+    const char* qtyWords = "Value too large for \u201cQuantity\u201d: at most\u00a0\u2066100\u00a0000\u2069.";
+    const char* priceWords = "Value too large for \u201cUnit price\u201d: at most\u00a0\u2066100\u00a0000\u00a0000\u00a0DA\u2069.";
+    const Case cases[] = {
+        {"purchase, product line, quantity", k::purchase, atlas.id, true, true, qtyWords},
+        {"purchase, product line, unit price", k::purchase, atlas.id, true, false, priceWords},
+        {"purchase, free line, quantity", k::purchase, atlas.id, false, true, qtyWords},
+        {"purchase, free line, unit price", k::purchase, atlas.id, false, false, priceWords},
+        {"invoice, product line, quantity", k::invoice, karim.id, true, true, qtyWords},
+        {"invoice, product line, unit price", k::invoice, karim.id, true, false, priceWords},
+        {"invoice, free line, quantity", k::invoice, karim.id, false, true, qtyWords},
+        {"invoice, free line, unit price", k::invoice, karim.id, false, false, priceWords},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.kind, c.party);
+        if (c.productLine) {
+            pick(QStringLiteral("jam"));
+        } else {
+            editor->addFreeButton()->click();
+            type(editor->rows().back()->descriptionField(), QStringLiteral("Pose"));
+            type(editor->rows().back()->priceField()->edit(), QStringLiteral("1"));
+        }
+        EditorRow* row = editor->rows().back();
+        if (c.productLine) type(row->priceField()->edit(), QStringLiteral("1"));
+        MoneyField* field = c.quantity ? static_cast<MoneyField*>(row->quantityField()) : row->priceField();
+        type(field->edit(), typed);
+        EXPECT_EQ(field->text(), typed);
+        EXPECT_EQ(field->errorText(), QString::fromUtf8(c.said));
+        EXPECT_EQ(row->totalText()->text(), formatMoney(0));
+        editor->saveButton()->click();
+        QTest::qWait(50);
+        ASSERT_FALSE(result.isFinished()) << "saved";
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_EQ(field->errorText(), QString::fromUtf8(c.said));
+        EXPECT_FALSE(editor->isBusy());
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM documents")), "0");
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM document_lines")), "0");
+        EXPECT_EQ(sqlite(QStringLiteral("SELECT COUNT(*) FROM stock_movements WHERE kind <> 'opening'")), "0");
+        closePage();
+    }
 }
 
 // Fault: a line's quantity that is not a number ("," or "1,") was read as 0 and the line left out
@@ -379,10 +450,11 @@ TEST_F(DocumentEditorTest, AFigureThatCannotBeReadOrKeptIsSaidAndNothingIsSaved)
             type(field->edit(), QString::fromLatin1(typed));
             if (c.lineFigure && QByteArray(typed).startsWith("999")) {
                 // The key that would take the line past the bound is refused there and then: the
-                // field keeps the digits before it.
+                // field keeps the digits before it, which are past what a line takes and said so.
                 EXPECT_TRUE(QString::fromLatin1(typed).startsWith(field->text()));
                 EXPECT_LT(field->text().size(), 20);
-                EXPECT_TRUE(field->amount().has_value());
+                EXPECT_FALSE(field->amount().has_value());
+                EXPECT_TRUE(field->errorText().startsWith(QString::fromUtf8(said))) << field->errorText().toStdString();
                 EXPECT_EQ(toastText(), c.quantity ? "Quantity too large" : "The amount is too large.");
                 continue;
             }

@@ -10,6 +10,30 @@
 
 using namespace vantrel;
 
+// A line or a price past what its field takes is said with what it is about and the bound, in each
+// language, whichever door the refusal came through.
+TEST(FailureToastTest, AFigurePastItsBoundNamesItsLineOrProduct) {
+    const L en(Lang::En), fr(Lang::Fr), ar(Lang::Ar);
+    const auto line = std::make_exception_ptr(RefusedException(
+        Refusal::LineQuantityTooLarge, QStringLiteral("line quantity too large: Jam"), {QStringLiteral("Jam")}));
+    const QString units = isolate(QStringLiteral("100\u00A0000"));
+    EXPECT_EQ(failureMessage(en, line), QStringLiteral("The quantity of \u201c%1\u201d is too large: a line's quantity is at "
+                                                       "most %2 units. Nothing was saved.")
+                                            .arg(isolate(QStringLiteral("Jam")), units));
+    const auto price = std::make_exception_ptr(RefusedException(
+        Refusal::UnitPriceTooLarge, QStringLiteral("unit price too large: Pose"), {QStringLiteral("Pose")}));
+    EXPECT_EQ(failureMessage(fr, price),
+              QStringLiteral("Le prix unitaire de \u00ab %1 \u00bb est trop grand : un prix unitaire est d'au plus %2. Rien "
+                             "n'a été enregistré.")
+                  .arg(isolate(QStringLiteral("Pose")), isolate(QStringLiteral("100\u00A0000\u00A0000\u00A0DA"))));
+    const auto bulk = std::make_exception_ptr(RefusedException(
+        Refusal::PriceTooLarge, QStringLiteral("price too large: Honey jar"), {QStringLiteral("Honey jar")}, 90000089100));
+    EXPECT_EQ(failureMessage(ar, bulk),
+              QStringLiteral("هذا التغيير يجعل سعر «%1» %2، والسعر لا يتجاوز %3. لم يتغير شيء.")
+                  .arg(isolate(QStringLiteral("Honey jar")), isolate(QStringLiteral("900\u00A0000\u00A0891\u00A0DA")),
+                       isolate(QStringLiteral("100\u00A0000\u00A0000\u00A0DA"))));
+}
+
 TEST(FailureToastTest, RefusalsAreWordedAndTheRestSaysNothingWasSaved) {
     const L en(Lang::En), fr(Lang::Fr), ar(Lang::Ar);
     const auto refused = [](Refusal r) { return std::make_exception_ptr(RefusedException(r)); };

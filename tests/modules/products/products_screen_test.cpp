@@ -354,6 +354,53 @@ TEST_F(ProductsScreenTest, ABulkChangeThatCannotBeReadIsSaidUnderTheField) {
     EXPECT_EQ(sqlite("SELECT price FROM products"), "9750");
 }
 
+// Fault: 99999999 typed for a percentage changed 2 prices to 900 000 891 DA and 480 000 475,20 DA,
+// prices the product form itself then refused to save. A change that would price any product
+// beyond what its form takes is refused with words naming it, the dialog stays open and no price
+// changes; a change that fits is made from the same dialog.
+TEST_F(ProductsScreenTest, ABulkChangeNoProductFormTakesIsRefusedAndNothingChanges) {
+    signInAs("owner");
+    productWith("Honey jar", 90000, std::nullopt);
+    platform.advance(60);
+    productWith("Coffee", 48000, std::nullopt);
+    ASSERT_TRUE(listed(2));
+    openScreen();
+    screen->runMenu("bulk");
+    QDialog* d = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (d = dialogNamed("bulkPriceDialog")) != nullptr; }));
+    auto* percent = d->findChild<QLineEdit*>("bulkPercent");
+    QTest::keyClicks(percent, "99999999");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    QLabel* error = nullptr;
+    // Either the dialog closed (the change was made) or its words came.
+    ASSERT_TRUE(waitUntil([&] {
+        return dialogNamed("bulkPriceDialog") != d ||
+               ((error = d->findChild<QLabel*>("bulkPercentError")) && error->isVisible());
+    }));
+    ASSERT_EQ(dialogNamed("bulkPriceDialog"), d) << "closed";
+    EXPECT_EQ(error->text(), QString::fromUtf8("This change would price \u201c\u2066Honey jar\u2069\u201d at \u2066900\u00a0000\u00a0891\u00a0DA\u2069: "
+                                               "a price is at most \u2066100\u00a0000\u00a0000\u00a0DA\u2069. Nothing was changed."));
+    EXPECT_EQ(toastText(), "");
+    drain(*db);
+    EXPECT_EQ(sqlite("SELECT group_concat(price, '|') FROM (SELECT price FROM products ORDER BY created_at)"), "90000|48000");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM price_history"), "0");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM audit_log WHERE action = 'update'"), "0");
+    // Confirm again on the same change says it again and changes nothing.
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(dialogNamed("bulkPriceDialog"), d);
+
+    // A change that fits: the words go at the first key, and the change is made.
+    percent->clear();
+    EXPECT_FALSE(error->isVisible());
+    QTest::keyClicks(percent, "10");
+    QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "2 prices changed"; }));
+    EXPECT_EQ(dialogNamed("bulkPriceDialog"), nullptr);
+    EXPECT_EQ(sqlite("SELECT group_concat(price, '|') FROM (SELECT price FROM products ORDER BY created_at)"), "99000|52800");
+}
+
 TEST_F(ProductsScreenTest, LabelsOfTheListedProductsOnly) {
     productWith("Apple", 100, std::nullopt);
     productWith("Banana", 100, std::nullopt);

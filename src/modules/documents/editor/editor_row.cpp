@@ -11,6 +11,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/elided_text.h"
+#include "app/widgets/field_bounds.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
@@ -76,6 +77,9 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
     qty_->edit()->setObjectName(QStringLiteral("rowQty"));
     qty_->setText(formatQty(line_.qty));
     qty_->setFixedWidth(kQtyWidth);
+    // The till's line bounds: a quantity or a price beyond what a shop sells in one line (a code
+    // read into the wrong field, digits too many) is said under its field and Save stores nothing.
+    qty_->setBound(fieldBounds::lineQuantity);
     qtyColumn->addWidget(qty_);
     qtyColumn->addStretch(1);
     bottom->addLayout(qtyColumn);
@@ -83,6 +87,7 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
     price_->setObjectName(QStringLiteral("rowPrice"));
     price_->setText(formatMoney(line_.unitPrice, false));
     price_->setMaximumWidth(180);
+    price_->setBound(fieldBounds::unitPrice);
     bottom->addWidget(price_, 0, Qt::AlignBottom);
     bottom->addStretch(1);
     total_ = new MoneyText(amount(), this);
@@ -136,8 +141,8 @@ int64_t EditorRow::amount() const {
 }
 
 void EditorRow::sync() {
-    // While typed, an unfinished or unreadable text counts as 0 in the total shown; the save checks
-    // both fields first (the document editor's validateForm).
+    // While typed, an unfinished or unreadable text, or one beyond its field's bound, counts as 0 in
+    // the total shown; the save checks both fields first (the document editor's validateForm).
     line_.qty = qty_->amount().value_or(0);
     line_.unitPrice = price_->amount().value_or(0);
     if (description_) line_.label = description_->text();
