@@ -88,10 +88,20 @@ protected:
         useLook(Lang::En);
     }
 
-    // The sizes the window is looked at: the screen's own under a window manager.
+    // The sizes the window is looked at: the screen's own under a window manager; offscreen also
+    // as a normal window narrowed as far as it lets a user (an empty width here).
     static std::vector<QSize> windowSizes() {
         if (underWindowManager()) return {QGuiApplication::primaryScreen()->size()};
-        return {QSize(1280, 720), QSize(1024, 768)};
+        return {QSize(1280, 720), QSize(1024, 768), QSize(0, 720)};
+    }
+
+    // At the least width, each page narrowed to the least it asks.
+    void narrowIfAsked() {
+        if (size_.width() > 0) return;
+        app->resize(1, size_.height());
+        settle();
+        app->resize(1, size_.height());
+        settle();
     }
 
     void closeStore() {
@@ -229,7 +239,7 @@ protected:
     void settle() { test::settle(*db); }
 
     QString where() const {
-        return QStringLiteral("%1 %2 %3x%4").arg(profile_, langCode(lang_)).arg(size_.width()).arg(size_.height());
+        return QStringLiteral("%1 %2 %3x%4").arg(profile_, langCode(lang_)).arg(app->width()).arg(app->height());
     }
 
     void check(const QString& place, QWidget* window, QStringList& problems) {
@@ -241,7 +251,7 @@ protected:
         for (QAbstractAnimation* a : window->findChildren<QAbstractAnimation*>())
             if (a->state() == QAbstractAnimation::Running && a->totalDuration() > 0) a->setCurrentTime(a->totalDuration());
         QString name = QStringLiteral("figures-%1-%2-%3x%4-%5")
-                           .arg(profile_, langCode(lang_)).arg(size_.width()).arg(size_.height()).arg(place);
+                           .arg(profile_, langCode(lang_)).arg(app->width()).arg(app->height()).arg(place);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
         window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
@@ -252,6 +262,7 @@ protected:
             app->router()->go(m->route);
             ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == m->route; })) << m->route.toStdString();
             settle();
+            narrowIfAsked();
             check(QStringLiteral("screen ") + m->route, app.get(), problems);
             QWidget* page = app->shell()->page();
             // The report of each period: a month's chart has narrower days than a week's.

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -68,6 +69,7 @@
 #include "core/services/shop_service.h"
 #include "core/services/workshop_service.h"
 #include "core/sync/sync_errors.h"
+#include "l10n/pos_texts.h"
 #include "audited_window.h"
 #include "enter_checks.h"
 #include "figure_checks.h"
@@ -214,6 +216,19 @@ const std::vector<DialogCase>& dialogCases() {
              showPaymentDialog(c, s, std::move(input));
          }},
         {"return", "", [](QWidget* c, AppScope* s, const Data& d) { showReturnDialog(c, s, d.receiptNumber); }},
+        // A sale of nine digits paid with several methods: its row of what is left to pay beside the
+        // button that adds a method.
+        {"payment (several methods)", "",
+         [](QWidget* c, AppScope* s, const Data& d) {
+             PayDialog input;
+             input.lines.push_back(CartLine{d.product, 1000, 35804198810, 0});
+             showPaymentDialog(c, s, std::move(input));
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->objectName() == QLatin1String("paymentDialog") && w->isVisible())
+                     for (QPushButton* b : w->findChildren<QPushButton*>())
+                         if (b->text() == currentL()(texts::payWithSeveral)) b->click();
+         }},
+
         {"calculator", "", [](QWidget* c, AppScope*, const Data&) { showCalculator(c); }},
         {"product picker", "", [](QWidget* c, AppScope* s, const Data&) { pickProduct(c, s); }},
         {"confirmation", "",
@@ -272,14 +287,16 @@ protected:
     }
 
     // A store as the first run leaves it, with a few days of trade.
-    void openStore(const QString& profile, Lang lang, Brightness brightness = Brightness::Light) {
+    void openStore(const QString& profile, Lang lang, Brightness brightness = Brightness::Light,
+                   const QString& storeId = QStringLiteral("audit")) {
         profile_ = profile;
         lang_ = lang;
         dark_ = brightness == Brightness::Dark;
         setAssetDir(sourceAssetsDir());
         useLook(lang, brightness);
         platform.clock = QDateTime(QDate(2025, 3, 14), QTime(9, 30), Qt::UTC);
-        db = std::make_unique<db::AppDatabase>(QStringLiteral("audit"), dir.path(), [this] { return platform.now(); });
+        data = Data{};
+        db = std::make_unique<db::AppDatabase>(storeId, dir.path(), [this] { return platform.now(); });
         scope = std::make_unique<AppScope>(*db, platform);
         ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
         const QString code = langCode(lang);
@@ -604,6 +621,54 @@ protected:
         EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
 
+    // The window at the smallest width it lets a user narrow it to on the page it shows (each page
+    // asks its own), not maximised: the layouts of its pages set that least width.
+    void narrowToTheLeast() {
+        app->showNormal();
+        app->resize(1, app->height());
+        settle();
+        app->resize(1, app->height());
+        settle();
+    }
+
+    // Every screen of the menu and each tab of its pages, the window `at` a size (an empty width:
+    // the least the window allows), in the store's language; each screen with its window's width.
+    void auditScreensAt(QSize at) {
+        QStringList problems;
+        const auto place = [&](const QString& what) {
+            return QStringLiteral("%1 %2 at %3x%4 ").arg(langCode(lang_)).arg(what).arg(app->width()).arg(app->height());
+        };
+        const auto look = [&](const QString& what, const QString& shot) {
+            report(place(what), app.get(), problems);
+            shoot(app.get(), QStringLiteral("%1x%2-%3").arg(app->width()).arg(app->height()).arg(shot));
+        };
+        for (const VantrelModule* m : std::vector<const VantrelModule*>(scope->activeModules().value())) {
+            app->router()->go(m->route);
+            ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == m->route; })) << m->route.toStdString();
+            settle();
+            if (at.width() <= 0) {
+                narrowToTheLeast();
+            } else {
+                app->resize(at);
+                settle();
+            }
+            look(QStringLiteral("screen ") + m->route, m->id);
+            QWidget* page = app->shell()->page();
+            for (QTabBar* tabs : page->findChildren<QTabBar*>()) {
+                if (!tabs->isVisible()) continue;
+                for (int i = 1; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    settle();
+                    look(QStringLiteral("screen %1 tab %2").arg(m->route, tabs->tabText(i)), QStringLiteral("%1-tab%2").arg(m->id).arg(i));
+                }
+                tabs->setCurrentIndex(0);
+                settle();
+            }
+            closeAll();
+        }
+        EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
+
     FakePlatformServices platform;
     QTemporaryDir dir;
     std::unique_ptr<db::AppDatabase> db;
@@ -804,6 +869,25 @@ TEST_F(ScreenLayoutAudit, EveryScreenInEnglishShowsItsAmpersands) {
         for (const LayoutFinding& f : auditLostAmpersands(app.get())) problems << m->route + QStringLiteral(" → ") + f.text();
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// The window made a normal one and narrowed as far as it lets a user (about 380 px), and at
+// 1024 × 768, the counter's older screen: every screen and tab, in Arabic, French and English, its
+// texts, headings, buttons and figures whole.
+TEST_F(ScreenLayoutAudit, EveryScreenAtTheWindowsLeastWidth) {
+    for (Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
+        ASSERT_NO_FATAL_FAILURE(openStore(QStringLiteral("shop"), lang, Brightness::Light, QStringLiteral("least-") + langCode(lang)));
+        auditScreensAt(QSize(0, 720));
+        TearDown();
+    }
+}
+
+TEST_F(ScreenLayoutAudit, EveryScreenAndTabAt1024x768) {
+    for (Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
+        ASSERT_NO_FATAL_FAILURE(openStore(QStringLiteral("shop"), lang, Brightness::Light, QStringLiteral("older-") + langCode(lang)));
+        auditScreensAt(QSize(1024, 768));
+        TearDown();
+    }
 }
 
 TEST_F(ScreenLayoutAudit, GroceryInArabic) {

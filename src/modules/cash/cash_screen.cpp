@@ -1,7 +1,6 @@
 #include "modules/cash/cash_screen.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
 #include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
@@ -120,6 +120,8 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     expected_ = new MoneyText(0, highlight_);
     expected_->setObjectName(QStringLiteral("expectedCash"));
     expected_->setFont(heavyFont(expected_->font(), 35));  // 26 pt
+    // Nine digits and their decimals do not fit a narrowed window at this size: set smaller, whole.
+    expected_->setSmallestScale(0.6);
     highlight_->contentLayout()->addWidget(openedAt_);
     highlight_->contentLayout()->addWidget(expectedLabel_);
     highlight_->contentLayout()->addWidget(expected_, 0, Qt::AlignLeading);
@@ -127,21 +129,24 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
 
     summaryPanel_ = new Section(QString(), openPanel_);
     summaryPanel_->setObjectName(QStringLiteral("summaryPanel"));
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(4);
-    grid->setColumnStretch(0, 1);
+    // Each label with its amount at the line's end; in a narrow window the amount goes under its
+    // label, whole.
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
     for (int i = 0; i < 4; ++i) {
         QLabel* label = plainLabel(QString(), summaryPanel_);
         auto* amount = new MoneyText(0, summaryPanel_);
         QFont bold = amount->font();
         bold.setBold(true);
         amount->setFont(bold);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(amount, i, 1, Qt::AlignTrailing);
+        auto* line = new StartEndLayout;
+        line->addWidget(label);
+        line->addWidget(amount);
+        lines->addLayout(line);
         summaryLabels_.push_back(label);
         amounts_.push_back(amount);
     }
-    summaryPanel_->contentLayout()->addLayout(grid);
+    summaryPanel_->contentLayout()->addLayout(lines);
     summaryPanel_->contentLayout()->addWidget(makeDivider(summaryPanel_));
     methods_ = new QWidget(summaryPanel_);
     methods_->setObjectName(QStringLiteral("methodLines"));
@@ -302,8 +307,7 @@ void CashScreen::showSummary() {
     for (auto it = s.byMethod.cbegin(); it != s.byMethod.cend(); ++it) {
         if (it.key() == db::paymentMethods::cash) continue;
         auto* row = new QWidget(methods_);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
+        auto* h = new StartEndLayout(row);
         QLabel* label = plainLabel(methodLabel(l, it.key()), TextStyle::BodySmall, row);
         alignToReadingSide(label);  // "CCP" at the start in Arabic too, away from its amount
         auto* amount = new MoneyText(it.value(), row);
@@ -311,7 +315,7 @@ void CashScreen::showSummary() {
         QFont f = scaledFont(amount->font(), 0.93);
         f.setWeight(QFont::DemiBold);
         amount->setFont(f);
-        h->addWidget(label, 1);
+        h->addWidget(label);
         h->addWidget(amount);
         methodsLayout_->addWidget(row);
         ++lines;

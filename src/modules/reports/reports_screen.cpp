@@ -21,6 +21,7 @@
 #include "app/widgets/click_write.h"
 #include "app/widgets/figure_card.h"
 #include "app/widgets/figure_grid.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/reading_side.h"
 #include "app/widgets/payment_method_name.h"
@@ -109,15 +110,9 @@ ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
     top->addWidget(export_);
     outer->addLayout(top);
 
-    auto* segmentsScroll = new QScrollArea(this);
-    segmentsScroll->setFrameShape(QFrame::NoFrame);
-    segmentsScroll->setWidgetResizable(true);
-    segmentsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    segmentsScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* segments = new QWidget(segmentsScroll);
-    auto* segRow = new QHBoxLayout(segments);
-    segRow->setContentsMargins(0, 0, 0, 0);
-    segRow->setSpacing(0);
+    // The periods side by side, going on to a second line in a narrow window: each whole.
+    auto* segments = new QWidget(this);
+    auto* segRow = new FlowLayout(segments, 0);
     periods_ = new QButtonGroup(this);
     periods_->setExclusive(true);
     for (Period p : allPeriods) {
@@ -127,10 +122,7 @@ ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
         periods_->addButton(b, int(p));
         segRow->addWidget(b);
     }
-    segRow->addStretch();
-    segmentsScroll->setWidget(segments);
-    segmentsScroll->setFixedHeight(segments->sizeHint().height() + 4);
-    outer->addWidget(segmentsScroll);
+    outer->addWidget(segments);
     connect(periods_, &QButtonGroup::idClicked, this, [this](int id) { pick(Period(id)); });
 
     body_ = new QStackedWidget(this);
