@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QDebug>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -653,6 +654,10 @@ protected:
                 settle();
             }
             look(QStringLiteral("screen ") + m->route, m->id);
+            if (qEnvironmentVariableIsSet("DEBUG_MIN"))
+                for (QWidget* w : app->findChildren<QWidget*>())
+                    if (w->isVisible() && w->minimumSizeHint().width() > 150 && w->minimumSizeHint().width() < 1000 && m->route == QLatin1String("/reports"))
+                        qWarning() << "MIN" << m->route << w->metaObject()->className() << w->objectName() << w->minimumSizeHint().width() << w->width() << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString()) << (w->parentWidget() ? w->parentWidget()->metaObject()->className() : "");
             QWidget* page = app->shell()->page();
             for (QTabBar* tabs : page->findChildren<QTabBar*>()) {
                 if (!tabs->isVisible()) continue;

@@ -403,12 +403,14 @@ QWidget* PaymentDialog::addSplitRow(const QString& methodKey, const QString& amo
     QComboBox* method = methodCombo(static_cast<int>(paymentMethods().size()), row);
     method->setCurrentIndex(std::max<qsizetype>(0, paymentMethods().indexOf(methodKey)));
     column->addWidget(method);
+    // Both from the row's top: their labels on one line, whatever the heights of their fields.
+    column->setAlignment(Qt::AlignTop);
     box->addLayout(column, 1);
     auto* amount = moneyField(texts::amount, row);
     amount->setText(amountText);
     // No one method pays more than the whole sale.
     amount->setBound([this] { return std::max<int64_t>(total_, 0); });
-    box->addWidget(amount, 1);
+    box->addWidget(amount, 1, Qt::AlignTop);
     splitRows_->rows()->addWidget(row);
     splits_.push_back({method, amount});
     connect(method, &QComboBox::currentIndexChanged, this, &PaymentDialog::refresh);

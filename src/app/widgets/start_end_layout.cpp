@@ -50,16 +50,19 @@ int StartEndLayout::arrange(const QRect& rect, bool apply) const {
         if (apply) item->setGeometry(QStyle::visualRect(dir, area, QRect(QPoint(x, y), size)));
     };
     if (figure == nullptr) {
-        const QSize size = fitted(label, label->sizeHint().width());
+        const bool grows = (label->expandingDirections() & Qt::Horizontal) != 0;
+        const QSize size = fitted(label, grows ? area.width() : label->sizeHint().width());
         place(label, area.x(), area.y(), size);
         return size.height() + m.top() + m.bottom();
     }
     const int figureWidth = std::min(figure->sizeHint().width(), area.width());
-    const int labelWidth = label->sizeHint().width();
+    // A start piece that grows (a search field) takes what the end piece leaves, down to its least.
+    const bool grows = (label->expandingDirections() & Qt::Horizontal) != 0;
+    const int labelWidth = grows ? leastSize(label).width() : label->sizeHint().width();
     if (labelWidth + gap_ + figureWidth <= area.width()) {
         // One line, both centred on it; each piece as wide as it asks, so a text of the other
         // script stays at its side.
-        const QSize labelSize = fitted(label, labelWidth);
+        const QSize labelSize = fitted(label, grows ? area.width() - gap_ - figureWidth : labelWidth);
         const QSize figureSize = fitted(figure, figureWidth);
         const int height = std::max(labelSize.height(), figureSize.height());
         place(label, area.x(), area.y() + (height - labelSize.height()) / 2, labelSize);
@@ -67,7 +70,7 @@ int StartEndLayout::arrange(const QRect& rect, bool apply) const {
         return height + m.top() + m.bottom();
     }
     // Two lines: the start piece, then the end piece at the end under it.
-    const QSize labelSize = fitted(label, labelWidth);
+    const QSize labelSize = fitted(label, grows ? area.width() : labelWidth);
     const QSize figureSize = fitted(figure, figureWidth);
     place(label, area.x(), area.y(), labelSize);
     place(figure, area.x() + area.width() - figureWidth, area.y() + labelSize.height() + lineGap_, figureSize);

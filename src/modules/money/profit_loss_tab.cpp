@@ -206,16 +206,36 @@ void ProfitLossTab::startLive(QObject* holder) {
 
 void ProfitLossTab::fitColumns() {
     QHeaderView* header = table_->horizontalHeader();
-    std::vector<int> needed(ColumnCount);
-    int total = 0;
+    // What each column asks: its amounts whole at their size, and at the least its heading whole
+    // (the month's column its months); amounts in a column given less are set smaller, whole.
+    std::vector<int> full(ColumnCount);
+    std::vector<int> least(ColumnCount);
+    int fullSum = 0;
+    int leastSum = 0;
     for (int c = 0; c < ColumnCount; ++c) {
         // (one pixel more than the heading's hint: its text's advance is a fraction of a pixel wider)
-        needed[size_t(c)] = std::max(header->sectionSizeHint(c) + 1, static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c));
-        total += needed[size_t(c)];
+        const int heading = header->sectionSizeHint(c) + 1;
+        const int cells = static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c);
+        full[size_t(c)] = std::max(heading, cells);
+        least[size_t(c)] = c == MonthCol ? full[size_t(c)] : heading;
+        fullSum += full[size_t(c)];
+        leastSum += least[size_t(c)];
     }
-    const int extra = std::max(0, table_->viewport()->width() - total);
-    for (int c = 0; c < ColumnCount; ++c)
-        header->resizeSection(c, needed[size_t(c)] + extra / ColumnCount + (c < extra % ColumnCount ? 1 : 0));
+    const int room = table_->viewport()->width();
+    std::vector<int> widths = least;
+    if (fullSum <= room) {
+        const int extra = room - fullSum;
+        for (int c = 0; c < ColumnCount; ++c)
+            widths[size_t(c)] = full[size_t(c)] + extra / ColumnCount + (c < extra % ColumnCount ? 1 : 0);
+    } else if (leastSum < room) {
+        // Short of room for every amount at its size: what there is goes to each column in
+        // proportion to what it lacks.
+        const int64_t lacking = fullSum - leastSum;
+        const int64_t extra = room - leastSum;
+        for (int c = 0; c < ColumnCount; ++c)
+            widths[size_t(c)] += static_cast<int>(int64_t(full[size_t(c)] - least[size_t(c)]) * extra / lacking);
+    }
+    for (int c = 0; c < ColumnCount; ++c) header->resizeSection(c, widths[size_t(c)]);
 }
 
 bool ProfitLossTab::eventFilter(QObject* watched, QEvent* event) {

@@ -26,6 +26,7 @@
 #include "app/widgets/reading_side.h"
 #include "app/widgets/payment_method_name.h"
 #include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "core/async/continue_on.h"
 #include "core/auth/permission.h"
 #include "core/db/app_database.h"
@@ -66,29 +67,31 @@ QLabel* noData(QWidget* parent) {
     return l;
 }
 
-// A line: a text taking the free width and a bold amount at its end.
+// A line: a text at the start and a bold amount at its end, or under it in a narrow window.
 QWidget* amountLine(const QString& text, int64_t amount, QWidget* parent, const QString& sub = QString()) {
     auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QVBoxLayout();
+    auto* h = new StartEndLayout(row, 12, 2);
+    auto* texts = new QWidget(row);
+    auto* left = new QVBoxLayout(texts);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    auto* title = plainLabel(text, row);
+    auto* title = plainLabel(text, texts);
     title->setWordWrap(true);
     // Every name of a list at the reading side, a Latin one ("CCP", a product) as an Arabic one.
     alignToReadingSide(title);
     left->addWidget(title);
     if (!sub.isEmpty()) {
-        auto* under = plainLabel(sub, TextStyle::BodySmall, row);
+        auto* under = plainLabel(sub, TextStyle::BodySmall, texts);
+        under->setWordWrap(true);
         alignToReadingSide(under);
         left->addWidget(under);
     }
-    h->addLayout(left, 1);
+    h->addWidget(texts);
     auto* value = new QLabel(formatMoney(amount), row);
     QFont f = value->font();
     f.setBold(true);
     value->setFont(f);
-    h->addWidget(value, 0, Qt::AlignVCenter);
+    h->addWidget(value);
     return row;
 }
 
@@ -504,8 +507,10 @@ void ReportsScreen::showReport() {
 }
 
 void ReportsScreen::placeRows() {
-    // Panels stand side by side when the width given to them exceeds 900.
-    const int w = content_->width() > 0 ? content_->width() : width() - 32;
+    // Panels stand side by side when the width given to them exceeds 900. The width is the scroll
+    // area's: the content's own is never less than its rows' least, side by side or not.
+    const QWidget* room = content_->parentWidget();
+    const int w = room != nullptr && room->width() > 0 ? room->width() : width() - 32;
     for (QBoxLayout* box : splitRows_) box->setDirection(w > 900 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     // The comparison and the discounts share a line while both fit, else the second goes below.
     if (cmpBox_ && comparison_ && discounts_) {
