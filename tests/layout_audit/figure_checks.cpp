@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
 
@@ -91,6 +92,10 @@ std::vector<FigureRun> figureRuns(std::vector<PaintedText> pieces) {
 void checkPaintedFigures(QWidget* painter, QWidget* named, std::vector<LayoutFinding>& out) {
     const QRect part = shownPartOf(painter);
     if (scrolledOutOfView(part) || part.right() < part.left()) return;
+    // A list that scrolls sideways shows part of a row at its side until scrolled: the layout
+    // audit finds the sideways scrolling itself.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(named);
+    const bool scrollsSideways = area != nullptr && area->horizontalScrollBar()->isVisible();
     PaintedTextDevice device(painter->size());
     // Its own painting only: the widgets inside it are read on their own.
     painter->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
@@ -99,7 +104,7 @@ void checkPaintedFigures(QWidget* painter, QWidget* named, std::vector<LayoutFin
         if (!isFigure(figure) || run.baseline < part.top() || run.baseline > part.bottom() + 1) continue;
         if (figure.contains(kFigureEllipsis)) {
             out.push_back({figureName(named, figure), figureCut(figure, QString())});
-        } else if (run.left < part.left() - 0.5 || run.right > part.right() + 1.5) {
+        } else if ((run.left < part.left() - 0.5 || run.right > part.right() + 1.5) && !scrollsSideways) {
             out.push_back({figureName(named, figure),
                            QStringLiteral("cut at its %1: painted from %2 to %3 px, %4 to %5 shows")
                                .arg(run.left < part.left() - 0.5 ? QStringLiteral("start") : QStringLiteral("end"))

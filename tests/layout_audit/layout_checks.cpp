@@ -33,6 +33,7 @@
 #include <typeinfo>
 
 #include "app/widgets/elided_text.h"
+#include "app/widgets/figure_text.h"
 #include "app/widgets/pill.h"
 #include "support/painted_text.h"
 
@@ -179,7 +180,9 @@ void checkLabel(const QLabel* label, std::vector<LayoutFinding>& out) {
         return;
     }
     const int indent = std::max(0, label->indent());
-    const int needed = textWidth(fm, text) + indent;
+    // A figure is drawn with its digits in equal cells, in smaller type where its room is short.
+    const auto* figure = qobject_cast<const FigureText*>(label);
+    const int needed = (figure != nullptr ? qCeil(FigureText::tabularWidth(figure->shownFont(), text) - 0.01) : textWidth(fm, text)) + indent;
     if (needed > room.width() + kSlack)
         out.push_back({describe(label, text), QStringLiteral("text needs %1 px, has %2").arg(needed).arg(room.width())});
     const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;

@@ -30,7 +30,6 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QDebug>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -65,6 +64,7 @@
 #include "core/db/session.h"
 #include "core/money/money_text.h"
 #include "core/module/vantrel_module.h"
+#include "core/services/cash_service.h"
 #include "core/services/presets.h"
 #include "core/services/restaurant_service.h"
 #include "core/services/shop_service.h"
@@ -130,7 +130,14 @@ struct Known {
     const char* widget;  // a part of the widget's description
     const char* why;
 };
-const std::vector<Known> kKnown{};
+const std::vector<Known> kKnown{
+    {"at the least width", "QTabBar#",
+     "a tab bar cannot wrap: its last tabs stand behind its arrows, each text whole, until tabs can go on to a second line"},
+    {"at the least width", "QTableView#profitLoss",
+     "six columns of amounts do not fit a narrowed window: the table scrolls sideways, each amount whole once scrolled to"},
+    {"at the least width", "QScrollArea#settingsScroll",
+     "a switch's text cannot wrap (the sound effects' in Arabic and French): the settings scroll sideways below about 420 px"},
+};
 
 // Dialogs that stand where the program puts them on purpose, away from the window's centre: sheets
 // rising from the window's foot or its corner.
@@ -637,7 +644,10 @@ protected:
     void auditScreensAt(QSize at) {
         QStringList problems;
         const auto place = [&](const QString& what) {
-            return QStringLiteral("%1 %2 at %3x%4 ").arg(langCode(lang_)).arg(what).arg(app->width()).arg(app->height());
+            return QStringLiteral("%1 %2 at %3%4x%5 ")
+                .arg(langCode(lang_), what, at.width() <= 0 ? QStringLiteral("the least width, ") : QString())
+                .arg(app->width())
+                .arg(app->height());
         };
         const auto look = [&](const QString& what, const QString& shot) {
             report(place(what), app.get(), problems);
@@ -654,10 +664,6 @@ protected:
                 settle();
             }
             look(QStringLiteral("screen ") + m->route, m->id);
-            if (qEnvironmentVariableIsSet("DEBUG_MIN"))
-                for (QWidget* w : app->findChildren<QWidget*>())
-                    if (w->isVisible() && w->minimumSizeHint().width() > 150 && w->minimumSizeHint().width() < 1000 && m->route == QLatin1String("/reports"))
-                        qWarning() << "MIN" << m->route << w->metaObject()->className() << w->objectName() << w->minimumSizeHint().width() << w->width() << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString()) << (w->parentWidget() ? w->parentWidget()->metaObject()->className() : "");
             QWidget* page = app->shell()->page();
             for (QTabBar* tabs : page->findChildren<QTabBar*>()) {
                 if (!tabs->isVisible()) continue;
@@ -879,9 +885,20 @@ TEST_F(ScreenLayoutAudit, EveryScreenInEnglishShowsItsAmpersands) {
 // The window made a normal one and narrowed as far as it lets a user (about 380 px), and at
 // 1024 × 768, the counter's older screen: every screen and tab, in Arabic, French and English, its
 // texts, headings, buttons and figures whole.
+// The drawer open with a day of large figures: 3 000 DA at its opening, 1 000 001 519,99 DA taken
+// in cash and 641 962 531,89 DA taken out, so that it expects 358 041 988,10 DA.
 TEST_F(ScreenLayoutAudit, EveryScreenAtTheWindowsLeastWidth) {
     for (Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
         ASSERT_NO_FATAL_FAILURE(openStore(QStringLiteral("shop"), lang, Brightness::Light, QStringLiteral("least-") + langCode(lang)));
+        CashService cash(*db, scope->deviceId(), scope->clock());
+        await(cash.open(300000, data.owner.id));
+        Sale sale;
+        sale.allowWithoutStock = true;
+        sale.cart.push_back(CartLine{data.product, 1000, 100000151999, 0});
+        sale.userId = data.owner.id;
+        await(scope->shopService().checkout(sale));
+        await(cash.move(64196253189, false, QStringLiteral("withdrawal"), std::nullopt, data.owner.id));
+        settle();
         auditScreensAt(QSize(0, 720));
         TearDown();
     }

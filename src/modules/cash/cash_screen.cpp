@@ -16,6 +16,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/figure_grid.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/reading_side.h"
 #include "app/widgets/money_text.h"
@@ -159,8 +160,8 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     summaryPanel_->contentLayout()->addWidget(salesCount_);
     openLayout->addWidget(summaryPanel_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
+    // Three equal buttons side by side, or one under the other in a narrow window: each whole.
+    auto* buttons = new FigureGrid({3, 1}, nullptr, 12);
     cashIn_ = makeButton(QString(), ButtonVariant::Outlined, openPanel_);
     cashIn_->setObjectName(QStringLiteral("cashIn"));
     cashIn_->setIcon(materialIcon(QStringLiteral("south_west"), appColors().ok));
@@ -172,7 +173,7 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     close_->setIcon(materialIcon(QStringLiteral("lock"), Qt::white));
     for (QPushButton* b : {cashIn_, cashOut_, close_}) {
         b->setMinimumHeight(44);
-        buttons->addWidget(b, 1);
+        buttons->addWidget(b);
     }
     openLayout->addLayout(buttons);
 

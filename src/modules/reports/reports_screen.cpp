@@ -439,6 +439,9 @@ QWidget* ReportsScreen::buildExtra() {
     for (int col = 0; col < 3; ++col) {
         auto* h = new QLabel(l(heads[col]), table);
         h->setFont(bold);
+        // A long heading goes on to a second line in a narrow window.
+        h->setWordWrap(true);
+        h->setAlignment((col == 0 ? Qt::AlignLeading : Qt::AlignTrailing) | Qt::AlignVCenter);
         g->addWidget(h, 0, col, col == 0 ? Qt::AlignLeading : Qt::AlignTrailing);
     }
     auto* divider = new QFrame(table);
