@@ -4,9 +4,10 @@
 // 964 197 531 DA at cost, a supplier owed 912 345 678,90 DA, a waiter's and a technician's takings.
 // Each screen of the menu (each of its tabs, the reports of each period) of a grocery, a restaurant,
 // a workshop and a pharmacy (each with its tiles on the dashboard), and the dialogs that show these
-// figures, are opened as the owner opens them, in Arabic, French and English, at 1280 × 720 and
-// 1024 × 768, the counter's older screen (under a window manager, at the size of its screen). No
-// figure may be cut at its start or its end, nor elided (figure_checks.h).
+// figures, are opened as the owner opens them, in Arabic, French and English, at 1280 × 720,
+// 1024 × 768, the counter's older screen, and as a normal window narrowed as far as it lets a user
+// (under a window manager, at the size of its screen). No figure may be cut at its start or its
+// end, nor elided, nor set smaller in a table than its cell needs (figure_checks.h).
 //
 // VANTREL_SCREENSHOT_DIR=<folder> also saves a picture of each.
 

@@ -1,7 +1,8 @@
 // Every screen and dialog of the program as a new shop owner meets them: a store set up as the
 // first-run form does (with its ready-made products), some customers, suppliers and sales, the
 // owner signed in, the whole application view at 1280 × 720, in Arabic and in French, for a
-// grocery, a restaurant, a workshop and a pharmacy. Each screen of the menu and each dialog is
+// grocery, a restaurant, a workshop and a pharmacy; a grocery's screens and tabs also at 1024 × 768
+// and in a window narrowed to its least width, in Arabic, French and English. Each screen of the menu and each dialog is
 // opened in turn and its visible widgets are checked (layout_checks.h): no text cut, nothing
 // outside its window, no reordered number, no dialog titled only with the program's name; and
 // (look_checks.h) every choice looks chosen when it is, icons beside their texts, multi-line fields
@@ -224,17 +225,20 @@ const std::vector<DialogCase>& dialogCases() {
              showPaymentDialog(c, s, std::move(input));
          }},
         {"return", "", [](QWidget* c, AppScope* s, const Data& d) { showReturnDialog(c, s, d.receiptNumber); }},
-        // A sale of nine digits paid with several methods: its row of what is left to pay beside the
-        // button that adds a method.
+        // A sale of nine digits paid with several methods, none typed yet: the whole sale left to
+        // pay beside the button that adds a method.
         {"payment (several methods)", "",
          [](QWidget* c, AppScope* s, const Data& d) {
              PayDialog input;
              input.lines.push_back(CartLine{d.product, 1000, 35804198810, 0});
              showPaymentDialog(c, s, std::move(input));
-             for (QWidget* w : QApplication::topLevelWidgets())
-                 if (w->objectName() == QLatin1String("paymentDialog") && w->isVisible())
-                     for (QPushButton* b : w->findChildren<QPushButton*>())
-                         if (b->text() == currentL()(texts::payWithSeveral)) b->click();
+             for (QWidget* w : QApplication::topLevelWidgets()) {
+                 if (w->objectName() != QLatin1String("paymentDialog") || !w->isVisible()) continue;
+                 for (QPushButton* b : w->findChildren<QPushButton*>())
+                     if (b->text() == currentL()(texts::payWithSeveral)) b->click();
+                 for (MoneyField* f : w->findChildren<MoneyField*>())
+                     if (f->isVisible()) f->setText(QStringLiteral("0"));
+             }
          }},
 
         {"calculator", "", [](QWidget* c, AppScope*, const Data&) { showCalculator(c); }},
