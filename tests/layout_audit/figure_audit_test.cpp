@@ -17,6 +17,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QFontInfo>
+#include <QTableView>
+#include <QStandardItemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -418,6 +422,47 @@ TEST_F(FigureAudit, TheCheckFindsAFigureCutAtItsStartOrEndOrElided) {
     EXPECT_FALSE(all.contains(QStringLiteral("#fits"))) << all.toStdString();
     EXPECT_FALSE(all.contains(formatMoney(150000))) << all.toStdString();
     EXPECT_EQ(found.size(), 4) << all.toStdString();
+    useLook(Lang::En);
+}
+
+// A table that draws one amount in smaller type than the others though its column has room for it
+// (fitted to a width it does not take) is found; an amount at the size of the others is not.
+class SmallerInItsFirstColumn : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        p->save();
+        QFont f = option.font;
+        if (index.column() == 0) f.setPixelSize(std::max(6, QFontInfo(option.font).pixelSize() * 4 / 5));
+        p->setFont(f);
+        p->drawText(option.rect.adjusted(16, 0, -16, 0), Qt::AlignRight | Qt::AlignVCenter, index.data().toString());
+        p->restore();
+    }
+};
+
+TEST_F(FigureAudit, TheCheckFindsAnAmountSetSmallerThanItsCellNeeds) {
+    useLook(Lang::Fr);
+    QWidget window;
+    window.resize(700, 200);
+    auto* column = new QVBoxLayout(&window);
+    QStandardItemModel model(1, 2);
+    model.setItem(0, 0, new QStandardItem(formatMoney(98765432100)));
+    model.setItem(0, 1, new QStandardItem(formatMoney(0)));
+    auto* table = new QTableView(&window);
+    table->setObjectName(QStringLiteral("months"));
+    table->setModel(&model);
+    table->setItemDelegate(new SmallerInItsFirstColumn(table));
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->resizeSection(0, 300);
+    table->horizontalHeader()->resizeSection(1, 300);
+    column->addWidget(table);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList found;
+    for (const LayoutFinding& f : auditFigures(&window)) found << f.text();
+    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("#months \"") + formatMoney(98765432100) + QStringLiteral("\": drawn at")))
+        << found[0].toStdString();
     useLook(Lang::En);
 }
 

@@ -21,6 +21,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QtMath>
+#include <QFontMetricsF>
+#include <QTableView>
+#include <QStandardItemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -744,6 +749,51 @@ TEST_F(ScreenLayoutAudit, TheChecksFindCutTextAndWidgetsOutsideTheirWindow) {
     EXPECT_TRUE(all.contains(QStringLiteral("Prévenir le client")) && all.contains(QStringLiteral("text needs"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("\"Enregistrer\": text needs"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("\"OK\": cut by its container or the window"))) << all.toStdString();
+    useLook(Lang::En);
+}
+
+// A table heading whose section is narrower than the style needs for it is found, and so is an
+// Arabic button whose text's advance passes its room by less than a pixel (Qt then clips the text,
+// cutting its first and last letters); the same with room enough passes.
+TEST_F(ScreenLayoutAudit, TheChecksFindAHeadingCutByItsSectionAndAButtonTextAFractionTooWide) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.resize(700, 300);
+    auto* column = new QVBoxLayout(&window);
+    QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("الهامش الإجمالي"), QStringLiteral("الشهر")});
+    auto* table = new QTableView(&window);
+    table->setModel(&model);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    column->addWidget(table);
+    const QString text = QStringLiteral("إضافة طريقة");
+    auto* tight = makeButton(text, ButtonVariant::Outlined, &window);
+    tight->setObjectName(QStringLiteral("tight"));
+    auto* roomy = makeButton(text, ButtonVariant::Outlined, &window);
+    roomy->setObjectName(QStringLiteral("roomy"));
+    for (QPushButton* b : {tight, roomy}) column->addWidget(b, 0, Qt::AlignLeft);
+    window.show();
+    QCoreApplication::processEvents();
+    const auto room = [](QPushButton* b) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        return b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+    };
+    // Rooms of the advance rounded up, and of a pixel less.
+    const int advance = qCeil(QFontMetricsF(tight->font()).horizontalAdvance(text));
+    tight->setFixedWidth(tight->width() - room(tight) + advance - 1);
+    roomy->setFixedWidth(roomy->width() - room(roomy) + advance);
+    table->horizontalHeader()->resizeSection(0, table->horizontalHeader()->sectionSizeHint(0) - 4);
+    table->horizontalHeader()->resizeSection(1, table->horizontalHeader()->sectionSizeHint(1) + 20);
+    QCoreApplication::processEvents();
+    QStringList found;
+    for (const LayoutFinding& f : auditLayout(&window)) found << f.text();
+    const QString all = found.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("QHeaderView \"الهامش الإجمالي\": heading needs"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("\"الشهر\""))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("#tight \"") + text + QStringLiteral("\": text needs"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("#roomy"))) << all.toStdString();
     useLook(Lang::En);
 }
 
