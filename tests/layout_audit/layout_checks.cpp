@@ -222,6 +222,14 @@ void checkToolButton(const QToolButton* b, std::vector<LayoutFinding>& out) {
 void checkCheckable(const QAbstractButton* b, std::vector<LayoutFinding>& out) {
     const QString text = withoutMnemonic(b->text());
     if (text.isEmpty()) return;
+    // One whose text goes on to further lines at its width: its longest word and its lines' height.
+    if (b->hasHeightForWidth()) {
+        if (b->minimumSizeHint().width() > b->width() + kSlack || b->heightForWidth(b->width()) > b->height() + kSlack)
+            out.push_back({describe(b, text), QStringLiteral("needs %1 × %2 px, has %3 × %4")
+                                                  .arg(b->minimumSizeHint().width()).arg(b->heightForWidth(b->width()))
+                                                  .arg(b->width()).arg(b->height())});
+        return;
+    }
     const QSize hint = b->sizeHint();
     if (hint.width() > b->width() + kSlack)
         out.push_back({describe(b, text), QStringLiteral("needs %1 px, has %2").arg(hint.width()).arg(b->width())});

@@ -141,8 +141,6 @@ const std::vector<Known> kKnown{
      "a tab bar cannot wrap: its last tabs stand behind its arrows, each text whole, until tabs can go on to a second line"},
     {"at the least width", "QTableView#profitLoss",
      "six columns of amounts do not fit a narrowed window: the table scrolls sideways, each amount whole once scrolled to"},
-    {"at the least width", "QScrollArea#settingsScroll",
-     "a switch's text cannot wrap (the sound effects' in Arabic and French): the settings scroll sideways below about 420 px"},
 };
 
 // Dialogs that stand where the program puts them on purpose, away from the window's centre: sheets
