@@ -4,9 +4,10 @@
 // 964 197 531 DA at cost, a supplier owed 912 345 678,90 DA, a waiter's and a technician's takings.
 // Each screen of the menu (each of its tabs, the reports of each period) of a grocery, a restaurant,
 // a workshop and a pharmacy (each with its tiles on the dashboard), and the dialogs that show these
-// figures, are opened as the owner opens them, in Arabic, French and English, at 1280 × 720 and
-// 1024 × 768, the counter's older screen (under a window manager, at the size of its screen). No
-// figure may be cut at its start or its end, nor elided (figure_checks.h).
+// figures, are opened as the owner opens them, in Arabic, French and English, at 1280 × 720,
+// 1024 × 768, the counter's older screen, and as a normal window narrowed as far as it lets a user
+// (under a window manager, at the size of its screen). No figure may be cut at its start or its
+// end, nor elided, nor set smaller in a table than its cell needs (figure_checks.h).
 //
 // VANTREL_SCREENSHOT_DIR=<folder> also saves a picture of each.
 
@@ -16,6 +17,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QFontInfo>
+#include <QTableView>
+#include <QStandardItemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -88,10 +93,20 @@ protected:
         useLook(Lang::En);
     }
 
-    // The sizes the window is looked at: the screen's own under a window manager.
+    // The sizes the window is looked at: the screen's own under a window manager; offscreen also
+    // as a normal window narrowed as far as it lets a user (an empty width here).
     static std::vector<QSize> windowSizes() {
         if (underWindowManager()) return {QGuiApplication::primaryScreen()->size()};
-        return {QSize(1280, 720), QSize(1024, 768)};
+        return {QSize(1280, 720), QSize(1024, 768), QSize(0, 720)};
+    }
+
+    // At the least width, each page narrowed to the least it asks.
+    void narrowIfAsked() {
+        if (size_.width() > 0) return;
+        app->resize(1, size_.height());
+        settle();
+        app->resize(1, size_.height());
+        settle();
     }
 
     void closeStore() {
@@ -229,7 +244,7 @@ protected:
     void settle() { test::settle(*db); }
 
     QString where() const {
-        return QStringLiteral("%1 %2 %3x%4").arg(profile_, langCode(lang_)).arg(size_.width()).arg(size_.height());
+        return QStringLiteral("%1 %2 %3x%4").arg(profile_, langCode(lang_)).arg(app->width()).arg(app->height());
     }
 
     void check(const QString& place, QWidget* window, QStringList& problems) {
@@ -241,7 +256,7 @@ protected:
         for (QAbstractAnimation* a : window->findChildren<QAbstractAnimation*>())
             if (a->state() == QAbstractAnimation::Running && a->totalDuration() > 0) a->setCurrentTime(a->totalDuration());
         QString name = QStringLiteral("figures-%1-%2-%3x%4-%5")
-                           .arg(profile_, langCode(lang_)).arg(size_.width()).arg(size_.height()).arg(place);
+                           .arg(profile_, langCode(lang_)).arg(app->width()).arg(app->height()).arg(place);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
         window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
@@ -252,6 +267,7 @@ protected:
             app->router()->go(m->route);
             ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == m->route; })) << m->route.toStdString();
             settle();
+            narrowIfAsked();
             check(QStringLiteral("screen ") + m->route, app.get(), problems);
             QWidget* page = app->shell()->page();
             // The report of each period: a month's chart has narrower days than a week's.
@@ -406,6 +422,47 @@ TEST_F(FigureAudit, TheCheckFindsAFigureCutAtItsStartOrEndOrElided) {
     EXPECT_FALSE(all.contains(QStringLiteral("#fits"))) << all.toStdString();
     EXPECT_FALSE(all.contains(formatMoney(150000))) << all.toStdString();
     EXPECT_EQ(found.size(), 4) << all.toStdString();
+    useLook(Lang::En);
+}
+
+// A table that draws one amount in smaller type than the others though its column has room for it
+// (fitted to a width it does not take) is found; an amount at the size of the others is not.
+class SmallerInItsFirstColumn : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        p->save();
+        QFont f = option.font;
+        if (index.column() == 0) f.setPixelSize(std::max(6, QFontInfo(option.font).pixelSize() * 4 / 5));
+        p->setFont(f);
+        p->drawText(option.rect.adjusted(16, 0, -16, 0), Qt::AlignRight | Qt::AlignVCenter, index.data().toString());
+        p->restore();
+    }
+};
+
+TEST_F(FigureAudit, TheCheckFindsAnAmountSetSmallerThanItsCellNeeds) {
+    useLook(Lang::Fr);
+    QWidget window;
+    window.resize(700, 200);
+    auto* column = new QVBoxLayout(&window);
+    QStandardItemModel model(1, 2);
+    model.setItem(0, 0, new QStandardItem(formatMoney(98765432100)));
+    model.setItem(0, 1, new QStandardItem(formatMoney(0)));
+    auto* table = new QTableView(&window);
+    table->setObjectName(QStringLiteral("months"));
+    table->setModel(&model);
+    table->setItemDelegate(new SmallerInItsFirstColumn(table));
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->resizeSection(0, 300);
+    table->horizontalHeader()->resizeSection(1, 300);
+    column->addWidget(table);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList found;
+    for (const LayoutFinding& f : auditFigures(&window)) found << f.text();
+    ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("#months \"") + formatMoney(98765432100) + QStringLiteral("\": drawn at")))
+        << found[0].toStdString();
     useLook(Lang::En);
 }
 

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableView>
 #include <QWidget>
 
 #include <algorithm>
@@ -65,6 +67,7 @@ struct FigureRun {
     qreal right = 0;
     qreal baseline = 0;
     QString text;
+    QFont font;  // of its first piece
 };
 
 std::vector<FigureRun> figureRuns(std::vector<PaintedText> pieces) {
@@ -80,7 +83,7 @@ std::vector<FigureRun> figureRuns(std::vector<PaintedText> pieces) {
             runs.back().text += p.text;
             continue;
         }
-        runs.push_back({p.at.x(), p.at.x() + p.width, p.at.y(), p.text});
+        runs.push_back({p.at.x(), p.at.x() + p.width, p.at.y(), p.text, p.font});
     }
     return runs;
 }
@@ -89,6 +92,10 @@ std::vector<FigureRun> figureRuns(std::vector<PaintedText> pieces) {
 void checkPaintedFigures(QWidget* painter, QWidget* named, std::vector<LayoutFinding>& out) {
     const QRect part = shownPartOf(painter);
     if (scrolledOutOfView(part) || part.right() < part.left()) return;
+    // A list that scrolls sideways shows part of a row at its side until scrolled: the layout
+    // audit finds the sideways scrolling itself.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(named);
+    const bool scrollsSideways = area != nullptr && area->horizontalScrollBar()->isVisible();
     PaintedTextDevice device(painter->size());
     // Its own painting only: the widgets inside it are read on their own.
     painter->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
@@ -97,12 +104,48 @@ void checkPaintedFigures(QWidget* painter, QWidget* named, std::vector<LayoutFin
         if (!isFigure(figure) || run.baseline < part.top() || run.baseline > part.bottom() + 1) continue;
         if (figure.contains(kFigureEllipsis)) {
             out.push_back({figureName(named, figure), figureCut(figure, QString())});
-        } else if (run.left < part.left() - 0.5 || run.right > part.right() + 1.5) {
+        } else if ((run.left < part.left() - 0.5 || run.right > part.right() + 1.5) && !scrollsSideways) {
             out.push_back({figureName(named, figure),
                            QStringLiteral("cut at its %1: painted from %2 to %3 px, %4 to %5 shows")
                                .arg(run.left < part.left() - 0.5 ? QStringLiteral("start") : QStringLiteral("end"))
                                .arg(qRound(run.left)).arg(qRound(run.right)).arg(part.left()).arg(part.right() + 1)});
         }
+    }
+}
+
+// The size of `font`'s type in pixels, whichever unit it carries.
+qreal typeSize(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0; }
+
+// In a table, a figure drawn in smaller type than the table's other figures while its cell has room
+// for it at their size: set small to fit a width it does not need, it reads as a lesser amount
+// beside the others. The room is the cell less the padding it keeps at the figure's side, on both.
+void checkFigureSizes(QTableView* table, std::vector<LayoutFinding>& out) {
+    QWidget* viewport = table->viewport();
+    if (scrolledOutOfView(shownPartOf(viewport))) return;
+    PaintedTextDevice device(viewport->size());
+    viewport->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    std::vector<FigureRun> figures;
+    qreal largest = 0;
+    for (const FigureRun& run : figureRuns(device.pieces()))
+        if (isFigure(withoutDirectionMarks(run.text).trimmed())) {
+            figures.push_back(run);
+            largest = std::max(largest, typeSize(run.font));
+        }
+    constexpr qreal kRounding = 2;  // type does not scale exactly with its size
+    for (const FigureRun& run : figures) {
+        const qreal size = typeSize(run.font);
+        if (size <= 0 || size >= largest - 0.5) continue;
+        const QModelIndex index = table->indexAt(QPoint(qRound((run.left + run.right) / 2), qRound(run.baseline) - 2));
+        if (!index.isValid()) continue;
+        const QRect cell = table->visualRect(index);
+        const qreal padding = std::max<qreal>(0, std::min(run.left - cell.left(), cell.right() + 1 - run.right));
+        const qreal room = cell.width() - 2 * padding;
+        const qreal atLargest = (run.right - run.left) * largest / size;
+        if (atLargest + kRounding <= room)
+            out.push_back({figureName(table, withoutDirectionMarks(run.text).trimmed()),
+                           QStringLiteral("drawn at %1 px beside figures of %2 px, though its cell has %3 px for the %4 it "
+                                          "takes at their size")
+                               .arg(size, 0, 'f', 1).arg(largest, 0, 'f', 1).arg(qRound(room)).arg(qRound(atLargest))});
     }
 }
 
@@ -132,7 +175,10 @@ std::vector<LayoutFinding> auditFigures(QWidget* window) {
         // A drop-down's list, a spin box's field: read as fields, not as figures shown.
         if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) continue;
         if (auto* label = qobject_cast<QLabel*>(w)) checkFigureLabel(label, out);
-        else if (auto* view = qobject_cast<QAbstractItemView*>(w)) checkPaintedFigures(view->viewport(), view, out);
+        else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            checkPaintedFigures(view->viewport(), view, out);
+            if (auto* table = qobject_cast<QTableView*>(view)) checkFigureSizes(table, out);
+        }
         else if (paintsItsOwnTexts(w)) checkPaintedFigures(w, w, out);
     }
     return out;

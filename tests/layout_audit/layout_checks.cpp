@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -32,6 +33,7 @@
 #include <typeinfo>
 
 #include "app/widgets/elided_text.h"
+#include "app/widgets/figure_text.h"
 #include "app/widgets/pill.h"
 #include "support/painted_text.h"
 
@@ -56,6 +58,15 @@ int textWidth(const QFontMetrics& fm, const QString& text) {
     for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
     return widest;
 }
+
+// The width a one-line text takes as Qt lays it out: its shaped advance, in fractions of a pixel.
+// Qt draws a text inside its room unclipped while that advance fits, and clips it to the room as soon
+// as it passes by any fraction: the letters' ink that reaches past the advance at both ends (the dots
+// of a last "ي", the head of a first "إ" in Arabic) is then cut with it, so a text a fraction too wide
+// loses its first and last letters' edges. The check allows no rounding.
+qreal laidOutWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
+
+QString pixels(qreal width) { return QString::number(width, 'f', 1); }
 
 QString withoutMnemonic(QString text) {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -169,7 +180,9 @@ void checkLabel(const QLabel* label, std::vector<LayoutFinding>& out) {
         return;
     }
     const int indent = std::max(0, label->indent());
-    const int needed = textWidth(fm, text) + indent;
+    // A figure is drawn with its digits in equal cells, in smaller type where its room is short.
+    const auto* figure = qobject_cast<const FigureText*>(label);
+    const int needed = (figure != nullptr ? qCeil(FigureText::tabularWidth(figure->shownFont(), text) - 0.01) : textWidth(fm, text)) + indent;
     if (needed > room.width() + kSlack)
         out.push_back({describe(label, text), QStringLiteral("text needs %1 px, has %2").arg(needed).arg(room.width())});
     const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
@@ -190,11 +203,11 @@ void checkPushButton(const QPushButton* b, std::vector<LayoutFinding>& out) {
     if (b->menu() != nullptr) opt.features |= QStyleOptionButton::HasMenu;
     if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
     const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-    int needed = QFontMetrics(b->font()).horizontalAdvance(text);
+    qreal needed = laidOutWidth(b->font(), text);
     if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
     if (b->menu() != nullptr) needed += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b);
-    if (needed > room.width() + kSlack)
-        out.push_back({describe(b, text), QStringLiteral("text needs %1 px, has %2").arg(needed).arg(room.width())});
+    if (needed > room.width())
+        out.push_back({describe(b, text), QStringLiteral("text needs %1 px, has %2").arg(pixels(needed)).arg(room.width())});
 }
 
 void checkToolButton(const QToolButton* b, std::vector<LayoutFinding>& out) {
@@ -209,6 +222,14 @@ void checkToolButton(const QToolButton* b, std::vector<LayoutFinding>& out) {
 void checkCheckable(const QAbstractButton* b, std::vector<LayoutFinding>& out) {
     const QString text = withoutMnemonic(b->text());
     if (text.isEmpty()) return;
+    // One whose text goes on to further lines at its width: its longest word and its lines' height.
+    if (b->hasHeightForWidth()) {
+        if (b->minimumSizeHint().width() > b->width() + kSlack || b->heightForWidth(b->width()) > b->height() + kSlack)
+            out.push_back({describe(b, text), QStringLiteral("needs %1 × %2 px, has %3 × %4")
+                                                  .arg(b->minimumSizeHint().width()).arg(b->heightForWidth(b->width()))
+                                                  .arg(b->width()).arg(b->height())});
+        return;
+    }
     const QSize hint = b->sizeHint();
     if (hint.width() > b->width() + kSlack)
         out.push_back({describe(b, text), QStringLiteral("needs %1 px, has %2").arg(hint.width()).arg(b->width())});
@@ -250,6 +271,35 @@ void checkTabs(const QTabBar* bar, std::vector<LayoutFinding>& out) {
     if (arrows || wanted > bar->width() + kSlack)
         out.push_back({describe(bar, texts.join(QStringLiteral(" | "))),
                        QStringLiteral("tabs want %1 px, have %2").arg(wanted).arg(bar->width())});
+}
+
+// A header section's text as painted: the width the style gives the section for it (its padding, a
+// sort mark), with the text's advance in fractions of a pixel. A narrower section clips its heading
+// to its room (cutting the letters at both ends) or elides it.
+struct OpenHeader : QHeaderView {
+    using QHeaderView::sectionSizeFromContents;
+};
+
+void checkHeader(const QHeaderView* header, std::vector<LayoutFinding>& out) {
+    const QAbstractItemModel* model = header->model();
+    if (model == nullptr || header->orientation() != Qt::Horizontal) return;
+    const QRect shown = header->viewport()->rect();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int section = header->logicalIndex(visual);
+        if (header->isSectionHidden(section)) continue;
+        const int at = header->sectionViewportPosition(section);
+        const int size = header->sectionSize(section);
+        if (size <= 0 || at + size <= shown.left() || at >= shown.right()) continue;
+        const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        QFont font = header->font();
+        if (const QVariant f = model->headerData(section, Qt::Horizontal, Qt::FontRole); f.canConvert<QFont>())
+            font = f.value<QFont>().resolve(font);
+        const int hint = (header->*&OpenHeader::sectionSizeFromContents)(section).width();
+        const qreal needed = hint - QFontMetrics(font).horizontalAdvance(text) + laidOutWidth(font, text);
+        if (needed > size)
+            out.push_back({describe(header, text), QStringLiteral("heading needs %1 px, its section has %2").arg(pixels(needed)).arg(size)});
+    }
 }
 
 QString readableText(const QWidget* w) {
@@ -437,6 +487,8 @@ std::vector<LayoutFinding> auditLayout(QWidget* window) {
         if (area->isVisible() && area->window() == window && !qobject_cast<const QComboBox*>(area->parentWidget()) &&
             area->width() > 40 && area->height() > 40)
             checkScrollArea(area, window, out);
+    for (const QHeaderView* header : window->findChildren<QHeaderView*>())
+        if (header->isVisible() && header->window() == window) checkHeader(header, out);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->window() != window || !readable(w) || partOfAnother(w)) continue;
         if (w->width() <= 0 || w->height() <= 0) continue;

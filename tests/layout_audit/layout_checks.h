@@ -1,6 +1,8 @@
 #pragma once
-// What a user sees wrong in a window, found from its widgets: a label, button, chip, field or tab
-// whose text is wider than the room it is given (an ellipsis the design puts there aside), a
+// What a user sees wrong in a window, found from its widgets: a label, button, chip, field, tab or
+// table heading whose text is wider than the room it is given (an ellipsis the design puts there
+// aside; a button's or heading's text measured as Qt lays it out, to the fraction of a pixel past
+// which it clips the text and the letters' ends with it), a
 // widget that stands partly outside its window or is cut by its container, and a number of a
 // mixed text whose groups the bidirectional algorithm reorders ("45 000" read as "000 45").
 

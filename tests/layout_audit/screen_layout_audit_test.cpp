@@ -1,7 +1,8 @@
 // Every screen and dialog of the program as a new shop owner meets them: a store set up as the
 // first-run form does (with its ready-made products), some customers, suppliers and sales, the
 // owner signed in, the whole application view at 1280 × 720, in Arabic and in French, for a
-// grocery, a restaurant, a workshop and a pharmacy. Each screen of the menu and each dialog is
+// grocery, a restaurant, a workshop and a pharmacy; a grocery's screens and tabs also at 1024 × 768
+// and in a window narrowed to its least width, in Arabic, French and English. Each screen of the menu and each dialog is
 // opened in turn and its visible widgets are checked (layout_checks.h): no text cut, nothing
 // outside its window, no reordered number, no dialog titled only with the program's name; and
 // (look_checks.h) every choice looks chosen when it is, icons beside their texts, multi-line fields
@@ -20,6 +21,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QtMath>
+#include <QFontMetricsF>
+#include <QTableView>
+#include <QStandardItemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +35,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -63,11 +70,13 @@
 #include "core/db/session.h"
 #include "core/money/money_text.h"
 #include "core/module/vantrel_module.h"
+#include "core/services/cash_service.h"
 #include "core/services/presets.h"
 #include "core/services/restaurant_service.h"
 #include "core/services/shop_service.h"
 #include "core/services/workshop_service.h"
 #include "core/sync/sync_errors.h"
+#include "l10n/pos_texts.h"
 #include "audited_window.h"
 #include "enter_checks.h"
 #include "figure_checks.h"
@@ -127,7 +136,12 @@ struct Known {
     const char* widget;  // a part of the widget's description
     const char* why;
 };
-const std::vector<Known> kKnown{};
+const std::vector<Known> kKnown{
+    {"at the least width", "QTabBar#",
+     "a tab bar cannot wrap: its last tabs stand behind its arrows, each text whole, until tabs can go on to a second line"},
+    {"at the least width", "QTableView#profitLoss",
+     "six columns of amounts do not fit a narrowed window: the table scrolls sideways, each amount whole once scrolled to"},
+};
 
 // Dialogs that stand where the program puts them on purpose, away from the window's centre: sheets
 // rising from the window's foot or its corner.
@@ -214,6 +228,22 @@ const std::vector<DialogCase>& dialogCases() {
              showPaymentDialog(c, s, std::move(input));
          }},
         {"return", "", [](QWidget* c, AppScope* s, const Data& d) { showReturnDialog(c, s, d.receiptNumber); }},
+        // A sale of nine digits paid with several methods, none typed yet: the whole sale left to
+        // pay beside the button that adds a method.
+        {"payment (several methods)", "",
+         [](QWidget* c, AppScope* s, const Data& d) {
+             PayDialog input;
+             input.lines.push_back(CartLine{d.product, 1000, 35804198810, 0});
+             showPaymentDialog(c, s, std::move(input));
+             for (QWidget* w : QApplication::topLevelWidgets()) {
+                 if (w->objectName() != QLatin1String("paymentDialog") || !w->isVisible()) continue;
+                 for (QPushButton* b : w->findChildren<QPushButton*>())
+                     if (b->text() == currentL()(texts::payWithSeveral)) b->click();
+                 for (MoneyField* f : w->findChildren<MoneyField*>())
+                     if (f->isVisible()) f->setText(QStringLiteral("0"));
+             }
+         }},
+
         {"calculator", "", [](QWidget* c, AppScope*, const Data&) { showCalculator(c); }},
         {"product picker", "", [](QWidget* c, AppScope* s, const Data&) { pickProduct(c, s); }},
         {"confirmation", "",
@@ -272,14 +302,16 @@ protected:
     }
 
     // A store as the first run leaves it, with a few days of trade.
-    void openStore(const QString& profile, Lang lang, Brightness brightness = Brightness::Light) {
+    void openStore(const QString& profile, Lang lang, Brightness brightness = Brightness::Light,
+                   const QString& storeId = QStringLiteral("audit")) {
         profile_ = profile;
         lang_ = lang;
         dark_ = brightness == Brightness::Dark;
         setAssetDir(sourceAssetsDir());
         useLook(lang, brightness);
         platform.clock = QDateTime(QDate(2025, 3, 14), QTime(9, 30), Qt::UTC);
-        db = std::make_unique<db::AppDatabase>(QStringLiteral("audit"), dir.path(), [this] { return platform.now(); });
+        data = Data{};
+        db = std::make_unique<db::AppDatabase>(storeId, dir.path(), [this] { return platform.now(); });
         scope = std::make_unique<AppScope>(*db, platform);
         ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
         const QString code = langCode(lang);
@@ -604,6 +636,57 @@ protected:
         EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
 
+    // The window at the smallest width it lets a user narrow it to on the page it shows (each page
+    // asks its own), not maximised: the layouts of its pages set that least width.
+    void narrowToTheLeast() {
+        app->showNormal();
+        app->resize(1, app->height());
+        settle();
+        app->resize(1, app->height());
+        settle();
+    }
+
+    // Every screen of the menu and each tab of its pages, the window `at` a size (an empty width:
+    // the least the window allows), in the store's language; each screen with its window's width.
+    void auditScreensAt(QSize at) {
+        QStringList problems;
+        const auto place = [&](const QString& what) {
+            return QStringLiteral("%1 %2 at %3%4x%5 ")
+                .arg(langCode(lang_), what, at.width() <= 0 ? QStringLiteral("the least width, ") : QString())
+                .arg(app->width())
+                .arg(app->height());
+        };
+        const auto look = [&](const QString& what, const QString& shot) {
+            report(place(what), app.get(), problems);
+            shoot(app.get(), QStringLiteral("%1x%2-%3").arg(app->width()).arg(app->height()).arg(shot));
+        };
+        for (const VantrelModule* m : std::vector<const VantrelModule*>(scope->activeModules().value())) {
+            app->router()->go(m->route);
+            ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == m->route; })) << m->route.toStdString();
+            settle();
+            if (at.width() <= 0) {
+                narrowToTheLeast();
+            } else {
+                app->resize(at);
+                settle();
+            }
+            look(QStringLiteral("screen ") + m->route, m->id);
+            QWidget* page = app->shell()->page();
+            for (QTabBar* tabs : page->findChildren<QTabBar*>()) {
+                if (!tabs->isVisible()) continue;
+                for (int i = 1; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    settle();
+                    look(QStringLiteral("screen %1 tab %2").arg(m->route, tabs->tabText(i)), QStringLiteral("%1-tab%2").arg(m->id).arg(i));
+                }
+                tabs->setCurrentIndex(0);
+                settle();
+            }
+            closeAll();
+        }
+        EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
+
     FakePlatformServices platform;
     QTemporaryDir dir;
     std::unique_ptr<db::AppDatabase> db;
@@ -664,6 +747,51 @@ TEST_F(ScreenLayoutAudit, TheChecksFindCutTextAndWidgetsOutsideTheirWindow) {
     EXPECT_TRUE(all.contains(QStringLiteral("Prévenir le client")) && all.contains(QStringLiteral("text needs"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("\"Enregistrer\": text needs"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("\"OK\": cut by its container or the window"))) << all.toStdString();
+    useLook(Lang::En);
+}
+
+// A table heading whose section is narrower than the style needs for it is found, and so is an
+// Arabic button whose text's advance passes its room by less than a pixel (Qt then clips the text,
+// cutting its first and last letters); the same with room enough passes.
+TEST_F(ScreenLayoutAudit, TheChecksFindAHeadingCutByItsSectionAndAButtonTextAFractionTooWide) {
+    useLook(Lang::Ar);
+    QWidget window;
+    window.resize(700, 300);
+    auto* column = new QVBoxLayout(&window);
+    QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("الهامش الإجمالي"), QStringLiteral("الشهر")});
+    auto* table = new QTableView(&window);
+    table->setModel(&model);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    column->addWidget(table);
+    const QString text = QStringLiteral("إضافة طريقة");
+    auto* tight = makeButton(text, ButtonVariant::Outlined, &window);
+    tight->setObjectName(QStringLiteral("tight"));
+    auto* roomy = makeButton(text, ButtonVariant::Outlined, &window);
+    roomy->setObjectName(QStringLiteral("roomy"));
+    for (QPushButton* b : {tight, roomy}) column->addWidget(b, 0, Qt::AlignLeft);
+    window.show();
+    QCoreApplication::processEvents();
+    const auto room = [](QPushButton* b) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        return b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+    };
+    // Rooms of the advance rounded up, and of a pixel less.
+    const int advance = qCeil(QFontMetricsF(tight->font()).horizontalAdvance(text));
+    tight->setFixedWidth(tight->width() - room(tight) + advance - 1);
+    roomy->setFixedWidth(roomy->width() - room(roomy) + advance);
+    table->horizontalHeader()->resizeSection(0, table->horizontalHeader()->sectionSizeHint(0) - 4);
+    table->horizontalHeader()->resizeSection(1, table->horizontalHeader()->sectionSizeHint(1) + 20);
+    QCoreApplication::processEvents();
+    QStringList found;
+    for (const LayoutFinding& f : auditLayout(&window)) found << f.text();
+    const QString all = found.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("QHeaderView \"الهامش الإجمالي\": heading needs"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("\"الشهر\""))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("#tight \"") + text + QStringLiteral("\": text needs"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("#roomy"))) << all.toStdString();
     useLook(Lang::En);
 }
 
@@ -804,6 +932,36 @@ TEST_F(ScreenLayoutAudit, EveryScreenInEnglishShowsItsAmpersands) {
         for (const LayoutFinding& f : auditLostAmpersands(app.get())) problems << m->route + QStringLiteral(" → ") + f.text();
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// The window made a normal one and narrowed as far as it lets a user (about 380 px), and at
+// 1024 × 768, the counter's older screen: every screen and tab, in Arabic, French and English, its
+// texts, headings, buttons and figures whole.
+// The drawer open with a day of large figures: 3 000 DA at its opening, 1 000 001 519,99 DA taken
+// in cash and 641 962 531,89 DA taken out, so that it expects 358 041 988,10 DA.
+TEST_F(ScreenLayoutAudit, EveryScreenAtTheWindowsLeastWidth) {
+    for (Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
+        ASSERT_NO_FATAL_FAILURE(openStore(QStringLiteral("shop"), lang, Brightness::Light, QStringLiteral("least-") + langCode(lang)));
+        CashService cash(*db, scope->deviceId(), scope->clock());
+        await(cash.open(300000, data.owner.id));
+        Sale sale;
+        sale.allowWithoutStock = true;
+        sale.cart.push_back(CartLine{data.product, 1000, 100000151999, 0});
+        sale.userId = data.owner.id;
+        await(scope->shopService().checkout(sale));
+        await(cash.move(64196253189, false, QStringLiteral("withdrawal"), std::nullopt, data.owner.id));
+        settle();
+        auditScreensAt(QSize(0, 720));
+        TearDown();
+    }
+}
+
+TEST_F(ScreenLayoutAudit, EveryScreenAndTabAt1024x768) {
+    for (Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
+        ASSERT_NO_FATAL_FAILURE(openStore(QStringLiteral("shop"), lang, Brightness::Light, QStringLiteral("older-") + langCode(lang)));
+        auditScreensAt(QSize(1024, 768));
+        TearDown();
+    }
 }
 
 TEST_F(ScreenLayoutAudit, GroceryInArabic) {

@@ -3,6 +3,7 @@
 // a paint device that records every text item its painter draws. Tests read the visual order of
 // mixed-direction text from it (is the amount's "45" left of its "DA"?) without reading pixels.
 
+#include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPointF>
@@ -18,6 +19,7 @@ struct PaintedText {
     QPointF at;  // the baseline start of the piece, in device pixels
     QString text;
     qreal width = 0;  // its advance
+    QFont font;       // the font it is drawn with
 };
 
 // A line of painted pieces (those on one baseline): from the left edge of its leftmost piece to the
@@ -92,7 +94,7 @@ private:
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
-            pieces.push_back({transform.map(p), item.text(), item.width() * transform.m11()});
+            pieces.push_back({transform.map(p), item.text(), item.width() * transform.m11(), item.font()});
         }
         Type type() const override { return User; }
         QTransform transform;

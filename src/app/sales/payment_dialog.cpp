@@ -19,6 +19,7 @@
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
+#include "app/widgets/start_end_layout.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
@@ -212,7 +213,9 @@ void PaymentDialog::buildEntry(QWidget* page) {
         voucherCode_->setCursorPosition(at);
     });
     splitBox_->addWidget(voucherCode_);
-    auto* addRow = new QHBoxLayout();
+    // The button at the start and what is left to pay at the end; when the amount is long, it goes
+    // under the button rather than squeezing it.
+    auto* addRow = new StartEndLayout(nullptr, 12, 6);
     addMethod_ = bindText(makeButton(QString(), ButtonVariant::Outlined, split_), texts::addMethod);
     addMethod_->setAutoDefault(false);
     connect(addMethod_, &QPushButton::clicked, this, [this] {
@@ -221,12 +224,15 @@ void PaymentDialog::buildEntry(QWidget* page) {
         refresh();
     });
     addRow->addWidget(addMethod_);
-    addRow->addStretch(1);
-    leftLabel_ = plainLabel(QString(), split_);
+    auto* left = new QWidget(split_);
+    auto* leftRow = new QHBoxLayout(left);
+    leftRow->setContentsMargins(0, 0, 0, 0);
+    leftLabel_ = plainLabel(QString(), left);
     followLanguage(leftLabel_, [this] { leftLabel_->setText(currentL()(texts::leftToPay) + QStringLiteral(": ")); });
-    addRow->addWidget(leftLabel_);
-    leftText_ = new MoneyText(0, split_);
-    addRow->addWidget(leftText_);
+    leftRow->addWidget(leftLabel_);
+    leftText_ = new MoneyText(0, left);
+    leftRow->addWidget(leftText_);
+    addRow->addWidget(left);
     splitBox_->addLayout(addRow);
     split_->setVisible(false);
     // A dialog made taller gives its room to the rows; with one method, the buttons go to its foot.
@@ -397,12 +403,14 @@ QWidget* PaymentDialog::addSplitRow(const QString& methodKey, const QString& amo
     QComboBox* method = methodCombo(static_cast<int>(paymentMethods().size()), row);
     method->setCurrentIndex(std::max<qsizetype>(0, paymentMethods().indexOf(methodKey)));
     column->addWidget(method);
+    // Both from the row's top: their labels on one line, whatever the heights of their fields.
+    column->setAlignment(Qt::AlignTop);
     box->addLayout(column, 1);
     auto* amount = moneyField(texts::amount, row);
     amount->setText(amountText);
     // No one method pays more than the whole sale.
     amount->setBound([this] { return std::max<int64_t>(total_, 0); });
-    box->addWidget(amount, 1);
+    box->addWidget(amount, 1, Qt::AlignTop);
     splitRows_->rows()->addWidget(row);
     splits_.push_back({method, amount});
     connect(method, &QComboBox::currentIndexChanged, this, &PaymentDialog::refresh);

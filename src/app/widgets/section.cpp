@@ -19,6 +19,8 @@ Section::Section(const QString& title, QWidget* parent, int padding) : QFrame(pa
     header_->setSpacing(8);
     title_ = plainLabel(title, TextStyle::Title, headerRow_);
     title_->setObjectName(QStringLiteral("sectionTitle"));
+    // A long title goes on to a second line in a narrow card rather than widening it past its page.
+    title_->setWordWrap(true);
     header_->addWidget(title_, 1);
     outer->addWidget(headerRow_);
     content_ = new QVBoxLayout;

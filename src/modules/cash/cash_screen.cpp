@@ -1,7 +1,6 @@
 #include "modules/cash/cash_screen.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,11 +16,13 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/figure_grid.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/reading_side.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
 #include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
@@ -120,6 +121,8 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     expected_ = new MoneyText(0, highlight_);
     expected_->setObjectName(QStringLiteral("expectedCash"));
     expected_->setFont(heavyFont(expected_->font(), 35));  // 26 pt
+    // Nine digits and their decimals do not fit a narrowed window at this size: set smaller, whole.
+    expected_->setSmallestScale(0.6);
     highlight_->contentLayout()->addWidget(openedAt_);
     highlight_->contentLayout()->addWidget(expectedLabel_);
     highlight_->contentLayout()->addWidget(expected_, 0, Qt::AlignLeading);
@@ -127,21 +130,24 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
 
     summaryPanel_ = new Section(QString(), openPanel_);
     summaryPanel_->setObjectName(QStringLiteral("summaryPanel"));
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(4);
-    grid->setColumnStretch(0, 1);
+    // Each label with its amount at the line's end; in a narrow window the amount goes under its
+    // label, whole.
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
     for (int i = 0; i < 4; ++i) {
         QLabel* label = plainLabel(QString(), summaryPanel_);
         auto* amount = new MoneyText(0, summaryPanel_);
         QFont bold = amount->font();
         bold.setBold(true);
         amount->setFont(bold);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(amount, i, 1, Qt::AlignTrailing);
+        auto* line = new StartEndLayout;
+        line->addWidget(label);
+        line->addWidget(amount);
+        lines->addLayout(line);
         summaryLabels_.push_back(label);
         amounts_.push_back(amount);
     }
-    summaryPanel_->contentLayout()->addLayout(grid);
+    summaryPanel_->contentLayout()->addLayout(lines);
     summaryPanel_->contentLayout()->addWidget(makeDivider(summaryPanel_));
     methods_ = new QWidget(summaryPanel_);
     methods_->setObjectName(QStringLiteral("methodLines"));
@@ -154,8 +160,8 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     summaryPanel_->contentLayout()->addWidget(salesCount_);
     openLayout->addWidget(summaryPanel_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
+    // Three equal buttons side by side, or one under the other in a narrow window: each whole.
+    auto* buttons = new FigureGrid({3, 1}, nullptr, 12);
     cashIn_ = makeButton(QString(), ButtonVariant::Outlined, openPanel_);
     cashIn_->setObjectName(QStringLiteral("cashIn"));
     cashIn_->setIcon(materialIcon(QStringLiteral("south_west"), appColors().ok));
@@ -167,7 +173,7 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     close_->setIcon(materialIcon(QStringLiteral("lock"), Qt::white));
     for (QPushButton* b : {cashIn_, cashOut_, close_}) {
         b->setMinimumHeight(44);
-        buttons->addWidget(b, 1);
+        buttons->addWidget(b);
     }
     openLayout->addLayout(buttons);
 
@@ -302,8 +308,7 @@ void CashScreen::showSummary() {
     for (auto it = s.byMethod.cbegin(); it != s.byMethod.cend(); ++it) {
         if (it.key() == db::paymentMethods::cash) continue;
         auto* row = new QWidget(methods_);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
+        auto* h = new StartEndLayout(row);
         QLabel* label = plainLabel(methodLabel(l, it.key()), TextStyle::BodySmall, row);
         alignToReadingSide(label);  // "CCP" at the start in Arabic too, away from its amount
         auto* amount = new MoneyText(it.value(), row);
@@ -311,7 +316,7 @@ void CashScreen::showSummary() {
         QFont f = scaledFont(amount->font(), 0.93);
         f.setWeight(QFont::DemiBold);
         amount->setFont(f);
-        h->addWidget(label, 1);
+        h->addWidget(label);
         h->addWidget(amount);
         methodsLayout_->addWidget(row);
         ++lines;

@@ -21,6 +21,7 @@
 #include "app/widgets/figure_grid.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "core/async/continue_on.h"
 #include "core/async/off_thread.h"
 #include "core/db/live_query.h"
@@ -93,12 +94,13 @@ DashboardScreen::DashboardScreen(AppScope* scope, QWidget* parent)
     layout->setContentsMargins(kMargin, 16, kMargin, kMargin);
     layout->setSpacing(kSectionGap);
 
-    auto* bar = new QHBoxLayout;
+    // The name at the start and the button at the end; in a narrow window the button goes under
+    // the name, whole.
+    auto* bar = new StartEndLayout(nullptr, 12, 8);
     title_ = plainLabel(QString(), TextStyle::PageTitle, page);
     title_->setObjectName(QStringLiteral("pageTitle"));
     // Sized to the name and set at the start: a Latin name must not drift to the end in Arabic.
-    bar->addWidget(title_, 0, Qt::AlignLeading | Qt::AlignVCenter);
-    bar->addStretch(1);
+    bar->addWidget(title_);
     checkout_ = makeButton(QString(), ButtonVariant::Filled, page);
     checkout_->setObjectName(QStringLiteral("openCheckout"));
     checkout_->setIcon(materialIcon(QStringLiteral("point_of_sale"), Qt::white));

@@ -14,9 +14,11 @@
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/session_clock.h"
@@ -76,7 +78,9 @@ AccountsTab::AccountsTab(AppScope* scope, QWidget* parent) : QWidget(parent), sc
 
     auto* totals = new Section(QString(), page, 20);
     totals->setObjectName(QStringLiteral("accountsTotal"));
-    auto* row = new QHBoxLayout;
+    // The total at the line's end, or under its label in a narrow window, in smaller type there
+    // if it must: whole.
+    auto* row = new StartEndLayout(nullptr, 12, 4);
     totalLabel_ = plainLabel(QString(), TextStyle::Title, totals);
     total_ = new MoneyText(0, totals);
     total_->setObjectName(QStringLiteral("accountsTotalAmount"));
@@ -84,7 +88,8 @@ AccountsTab::AccountsTab(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     heavy.setPixelSize(29);
     heavy.setWeight(QFont::ExtraBold);
     total_->setFont(heavy);
-    row->addWidget(totalLabel_, 1);
+    total_->setSmallestScale(0.6);
+    row->addWidget(totalLabel_);
     row->addWidget(total_);
     totals->contentLayout()->addLayout(row);
     layout->addWidget(totals);
@@ -93,7 +98,8 @@ AccountsTab::AccountsTab(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     list_->setObjectName(QStringLiteral("accountRows"));
     layout->addWidget(list_);
 
-    auto* buttons = new QHBoxLayout;
+    // Side by side, or one under the other in a narrow window.
+    auto* buttons = new FlowLayout(nullptr, 12);
     transfer_ = makeButton(QString(), ButtonVariant::Outlined, page);
     transfer_->setObjectName(QStringLiteral("transfer"));
     transfer_->setIcon(materialIcon(QStringLiteral("swap_horiz")));
@@ -104,7 +110,6 @@ AccountsTab::AccountsTab(AppScope* scope, QWidget* parent) : QWidget(parent), sc
         b->setMinimumHeight(44);
         buttons->addWidget(b);
     }
-    buttons->addStretch(1);
     layout->addLayout(buttons);
     layout->addStretch(1);
     stack_->addWidget(scroll);

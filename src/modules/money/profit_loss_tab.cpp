@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/dates/date_texts.h"
 #include "app/platform/platform_services.h"
@@ -54,18 +55,29 @@ public:
         opt.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
         const QRect room = opt.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
         painter->save();
-        // An amount is never cut or elided: in a narrow column it is set smaller.
-        const bool amount = index.column() != MonthCol;
-        painter->setFont(amount ? FigureText::fittedFont(opt.font, text, room.width()) : opt.font);
-        const QString shown = amount ? text : QFontMetrics(opt.font).elidedText(text, opt.textElideMode, room.width());
-        const int alignment = int(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-        style->drawItemText(painter, room, alignment, opt.palette, true, shown, QPalette::Text);
+        if (index.column() != MonthCol) {
+            // An amount is never cut or elided: in a column too narrow it is set smaller, at the
+            // size its digits in equal cells fit, and drawn so.
+            painter->setFont(FigureText::fittedFont(opt.font, text, room.width()));
+            painter->setPen(opt.palette.color(QPalette::Text));
+            FigureText::paintTabular(painter, room, alignment, text);
+        } else {
+            const QString shown = QFontMetrics(opt.font).elidedText(text, opt.textElideMode, room.width());
+            style->drawItemText(painter, room, int(alignment), opt.palette, true, shown, QPalette::Text);
+        }
         painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * kCellPadding, 0);
+        QSize size = QStyledItemDelegate::sizeHint(option, index) + QSize(2 * kCellPadding, 0);
+        if (index.column() != MonthCol) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            size.setWidth(static_cast<int>(std::ceil(FigureText::tabularWidth(opt.font, opt.text))) + 2 * kCellPadding + 1);
+        }
+        return size;
     }
 };
 
@@ -162,11 +174,15 @@ ProfitLossTab::ProfitLossTab(AppScope* scope, QWidget* parent)
     table_->setShowGrid(false);
     table_->setAlternatingRowColors(true);
     table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // The columns share the width; below their minimum the table scrolls sideways.
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table_->horizontalHeader()->setMinimumSectionSize(120);
+    // Each column as wide as its heading and its amounts ask, the rest of the width shared; in a
+    // window narrower than all of them the table scrolls sideways.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(40);
+    table_->viewport()->installEventFilter(this);
     layout->addWidget(table_);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ProfitLossTab::fitColumns);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &ProfitLossTab::fitColumns);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &ProfitLossTab::fitColumns);
 
     PlatformServices* platform = &scope_->platform();
     midnight_ = new MidnightTimer([platform] { return platform->now(); }, this);
@@ -188,9 +204,49 @@ void ProfitLossTab::startLive(QObject* holder) {
         });
 }
 
+void ProfitLossTab::fitColumns() {
+    QHeaderView* header = table_->horizontalHeader();
+    // What each column asks: its amounts whole at their size, and at the least its heading whole
+    // (the month's column its months); amounts in a column given less are set smaller, whole.
+    std::vector<int> full(ColumnCount);
+    std::vector<int> least(ColumnCount);
+    int fullSum = 0;
+    int leastSum = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        // (one pixel more than the heading's hint: its text's advance is a fraction of a pixel wider)
+        const int heading = header->sectionSizeHint(c) + 1;
+        const int cells = static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c);
+        full[size_t(c)] = std::max(heading, cells);
+        least[size_t(c)] = c == MonthCol ? full[size_t(c)] : heading;
+        fullSum += full[size_t(c)];
+        leastSum += least[size_t(c)];
+    }
+    const int room = table_->viewport()->width();
+    std::vector<int> widths = least;
+    if (fullSum <= room) {
+        const int extra = room - fullSum;
+        for (int c = 0; c < ColumnCount; ++c)
+            widths[size_t(c)] = full[size_t(c)] + extra / ColumnCount + (c < extra % ColumnCount ? 1 : 0);
+    } else if (leastSum < room) {
+        // Short of room for every amount at its size: what there is goes to each column in
+        // proportion to what it lacks.
+        const int64_t lacking = fullSum - leastSum;
+        const int64_t extra = room - leastSum;
+        for (int c = 0; c < ColumnCount; ++c)
+            widths[size_t(c)] += static_cast<int>(int64_t(full[size_t(c)] - least[size_t(c)]) * extra / lacking);
+    }
+    for (int c = 0; c < ColumnCount; ++c) header->resizeSection(c, widths[size_t(c)]);
+}
+
+bool ProfitLossTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
 void ProfitLossTab::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) model_->retranslate();
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitColumns();
 }
 
 }  // namespace vantrel

@@ -51,9 +51,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void startLive(QObject* holder);
+    // Sizes the columns to their headings and amounts, sharing what width is left.
+    void fitColumns();
 
     AppScope* scope_;
     ProfitLossModel* model_;

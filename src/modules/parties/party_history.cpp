@@ -22,6 +22,7 @@
 #include "app/widgets/money_text.h"
 #include "app/widgets/pill.h"
 #include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
@@ -156,12 +157,13 @@ void PartyHistory::show(const PartyHistoryData& data) {
                     if (self && self->scope_->documentOpener) self->scope_->documentOpener(self, id);
                 },
                 section_);
-            auto* row = new QHBoxLayout(rowWidget);
+            // The amount at the line's end, or under the date and number in a narrow sheet.
+            auto* row = new StartEndLayout(rowWidget, 12, 2);
             row->setContentsMargins(0, 2, 0, 2);
             auto* text = plainLabel(isolate(d.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" · ") + d.number), rowWidget);
             text->setObjectName(QStringLiteral("historyDocument"));
             alignToStart(text);
-            row->addWidget(text, 1);
+            row->addWidget(text);
             row->addWidget(new MoneyText(d.total, rowWidget));
             content->addWidget(rowWidget);
             rows_.push_back(text);

@@ -18,6 +18,7 @@
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "l10n/parties_texts.h"
@@ -96,9 +97,10 @@ PartySheet::PartySheet(AppScope* scope, db::Party party, QWidget* parent)
     }
 
     auto* balance = new Section(QString(), body_);
-    auto* balanceRow = new QHBoxLayout;
+    // The balance at the line's end, or under its label in a narrow sheet.
+    auto* balanceRow = new StartEndLayout(nullptr, 12, 4);
     QLabel* balanceLabel = plainLabel(QString(), TextStyle::BodyLarge, balance);
-    balanceRow->addWidget(balanceLabel, 1);
+    balanceRow->addWidget(balanceLabel);
     badge_ = new BalanceBadge(customer, true, balance);
     balanceRow->addWidget(badge_);
     balance->contentLayout()->addLayout(balanceRow);

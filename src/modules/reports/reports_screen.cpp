@@ -21,10 +21,12 @@
 #include "app/widgets/click_write.h"
 #include "app/widgets/figure_card.h"
 #include "app/widgets/figure_grid.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/reading_side.h"
 #include "app/widgets/payment_method_name.h"
 #include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "core/async/continue_on.h"
 #include "core/auth/permission.h"
 #include "core/db/app_database.h"
@@ -65,29 +67,31 @@ QLabel* noData(QWidget* parent) {
     return l;
 }
 
-// A line: a text taking the free width and a bold amount at its end.
+// A line: a text at the start and a bold amount at its end, or under it in a narrow window.
 QWidget* amountLine(const QString& text, int64_t amount, QWidget* parent, const QString& sub = QString()) {
     auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QVBoxLayout();
+    auto* h = new StartEndLayout(row, 12, 2);
+    auto* texts = new QWidget(row);
+    auto* left = new QVBoxLayout(texts);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    auto* title = plainLabel(text, row);
+    auto* title = plainLabel(text, texts);
     title->setWordWrap(true);
     // Every name of a list at the reading side, a Latin one ("CCP", a product) as an Arabic one.
     alignToReadingSide(title);
     left->addWidget(title);
     if (!sub.isEmpty()) {
-        auto* under = plainLabel(sub, TextStyle::BodySmall, row);
+        auto* under = plainLabel(sub, TextStyle::BodySmall, texts);
+        under->setWordWrap(true);
         alignToReadingSide(under);
         left->addWidget(under);
     }
-    h->addLayout(left, 1);
+    h->addWidget(texts);
     auto* value = new QLabel(formatMoney(amount), row);
     QFont f = value->font();
     f.setBold(true);
     value->setFont(f);
-    h->addWidget(value, 0, Qt::AlignVCenter);
+    h->addWidget(value);
     return row;
 }
 
@@ -109,15 +113,9 @@ ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
     top->addWidget(export_);
     outer->addLayout(top);
 
-    auto* segmentsScroll = new QScrollArea(this);
-    segmentsScroll->setFrameShape(QFrame::NoFrame);
-    segmentsScroll->setWidgetResizable(true);
-    segmentsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    segmentsScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* segments = new QWidget(segmentsScroll);
-    auto* segRow = new QHBoxLayout(segments);
-    segRow->setContentsMargins(0, 0, 0, 0);
-    segRow->setSpacing(0);
+    // The periods side by side, going on to a second line in a narrow window: each whole.
+    auto* segments = new QWidget(this);
+    auto* segRow = new FlowLayout(segments, 0);
     periods_ = new QButtonGroup(this);
     periods_->setExclusive(true);
     for (Period p : allPeriods) {
@@ -127,10 +125,7 @@ ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
         periods_->addButton(b, int(p));
         segRow->addWidget(b);
     }
-    segRow->addStretch();
-    segmentsScroll->setWidget(segments);
-    segmentsScroll->setFixedHeight(segments->sizeHint().height() + 4);
-    outer->addWidget(segmentsScroll);
+    outer->addWidget(segments);
     connect(periods_, &QButtonGroup::idClicked, this, [this](int id) { pick(Period(id)); });
 
     body_ = new QStackedWidget(this);
@@ -444,6 +439,9 @@ QWidget* ReportsScreen::buildExtra() {
     for (int col = 0; col < 3; ++col) {
         auto* h = new QLabel(l(heads[col]), table);
         h->setFont(bold);
+        // A long heading goes on to a second line in a narrow window.
+        h->setWordWrap(true);
+        h->setAlignment((col == 0 ? Qt::AlignLeading : Qt::AlignTrailing) | Qt::AlignVCenter);
         g->addWidget(h, 0, col, col == 0 ? Qt::AlignLeading : Qt::AlignTrailing);
     }
     auto* divider = new QFrame(table);
@@ -512,8 +510,10 @@ void ReportsScreen::showReport() {
 }
 
 void ReportsScreen::placeRows() {
-    // Panels stand side by side when the width given to them exceeds 900.
-    const int w = content_->width() > 0 ? content_->width() : width() - 32;
+    // Panels stand side by side when the width given to them exceeds 900. The width is the scroll
+    // area's: the content's own is never less than its rows' least, side by side or not.
+    const QWidget* room = content_->parentWidget();
+    const int w = room != nullptr && room->width() > 0 ? room->width() : width() - 32;
     for (QBoxLayout* box : splitRows_) box->setDirection(w > 900 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     // The comparison and the discounts share a line while both fit, else the second goes below.
     if (cmpBox_ && comparison_ && discounts_) {

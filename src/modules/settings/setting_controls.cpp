@@ -9,6 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QFontMetricsF>
 
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
@@ -25,10 +28,63 @@ SettingSwitch::SettingSwitch(AppScope* scope, QString key, bool onWhenAbsent, co
     : QCheckBox(parent), scope_(scope), key_(std::move(key)), onWhenAbsent_(onWhenAbsent) {
     setObjectName(key_);
     setLiveText(this, label);
+    // Narrower than its text when room is short, taller by the lines its text then takes.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum, QSizePolicy::CheckBox);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     scope_->settings().follow(this, [this](const SettingsMap&) { showStored(); });
     connect(this, &QCheckBox::toggled, this, [this](bool on) {
         writeSetting(this, scope_, key_, on ? QStringLiteral("1") : QStringLiteral("0"), [this] { showStored(); });
     });
+}
+
+QSize SettingSwitch::sizeWith(const QString& text) const {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text = text;
+    const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, text);
+    return style()->sizeFromContents(QStyle::CT_CheckBox, &opt, textSize, this);
+}
+
+QString SettingSwitch::linesAt(int width) const {
+    const QString whole = text();
+    // The room beside the mark: the switch's width less what the style adds around its text.
+    const int room = width - (sizeWith(whole).width() - fontMetrics().size(Qt::TextShowMnemonic, whole).width());
+    const QFontMetricsF fm(font());
+    if (fm.horizontalAdvance(whole) <= room || room <= 0) return whole;
+    QStringList lines;
+    QString line;
+    for (const QString& word : whole.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(longer) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The mark beside the text's longest word: every other word can go to a line of its own.
+QSize SettingSwitch::minimumSizeHint() const {
+    QString longest;
+    for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (fontMetrics().horizontalAdvance(word) > fontMetrics().horizontalAdvance(longest)) longest = word;
+    return {sizeWith(longest).width() + 1, QCheckBox::minimumSizeHint().height()};
+}
+
+int SettingSwitch::heightForWidth(int width) const {
+    return std::max(sizeWith(linesAt(width)).height(), std::max(minimumHeight(), QCheckBox::sizeHint().height()));
+}
+
+void SettingSwitch::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text = linesAt(width());
+    p.drawControl(QStyle::CE_CheckBox, opt);
 }
 
 void SettingSwitch::showStored() {

@@ -34,14 +34,26 @@ class FieldCheck;
 class StoredFormValues;
 
 // A switch for a "1" / "0" key. `onWhenAbsent`: the key's default; a stored value other than "1"
-// and "0" reads as that default too ("on unless 0" or "off unless 1").
+// and "0" reads as that default too ("on unless 0" or "off unless 1"). A long text goes on to further
+// lines in a narrow window rather than widening it.
 class SettingSwitch : public QCheckBox {
     Q_OBJECT
 public:
     SettingSwitch(AppScope* scope, QString key, bool onWhenAbsent, const Text& label, QWidget* parent = nullptr);
     const QString& key() const { return key_; }
 
+    // The text as drawn at `width`: broken between words into the lines its room holds.
+    QString linesAt(int width) const;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    // The size the style gives the switch with `text`.
+    QSize sizeWith(const QString& text) const;
     void showStored();
     AppScope* scope_;
     QString key_;

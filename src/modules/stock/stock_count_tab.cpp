@@ -1,6 +1,8 @@
 #include "modules/stock/stock_count_tab.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -17,6 +19,7 @@
 #include "app/widgets/labels.h"
 #include "app/widgets/row_list.h"
 #include "app/widgets/scan_guard.h"
+#include "app/widgets/start_end_layout.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/money/money_text.h"
@@ -91,13 +94,13 @@ StockCountTab::StockCountTab(AppScope* scope, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 0);
     layout->setSpacing(12);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(12);
+    // The field and its button on one line, or the button under the field in a narrow window.
+    auto* top = new StartEndLayout(nullptr, 12, 8);
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("stockSearch"));
     search_->addAction(materialIcon(QStringLiteral("search")), QLineEdit::LeadingPosition);
     search_->setClearButtonEnabled(true);
-    top->addWidget(search_, 1);
+    top->addWidget(search_);
     apply_ = makeButton(QString(), ButtonVariant::Filled, this);
     apply_->setObjectName(QStringLiteral("applyCount"));
     apply_->setIcon(materialIcon(QStringLiteral("fact_check"), Qt::white));
@@ -160,6 +163,9 @@ void StockCountTab::apply() {
 void StockCountTab::retranslate() {
     const L l = currentL();
     search_->setPlaceholderText(l(texts::stockSearchHint));
+    // At the least as wide as its hint, beside its search mark and clear button, inside its padding.
+    search_->setMinimumWidth(qCeil(QFontMetricsF(search_->font()).horizontalAdvance(search_->placeholderText())) + 2 * 16 +
+                             2 * 28 + 6);
     apply_->setText(l(texts::stockApplyCount));
     view_->viewport()->update();
 }

@@ -13,6 +13,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/screen_parts.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/start_end_layout.h"
 #include "l10n/appearance_texts.h"
 #include "modules/settings/appearance/appearance_editor.h"
 #include "modules/settings/appearance/appearance_look.h"
@@ -37,18 +38,23 @@ QPixmap dot(QRgb colour, int size, qreal dpr) {
 
 AppearanceSection::AppearanceSection(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("appearanceSection"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    mainDot_ = new QLabel(this);
+    // The colours and the mode at the start, the button at the end, or under them in a narrow
+    // window.
+    auto* row = new StartEndLayout(this, 8, 8);
+    auto* look = new QWidget(this);
+    auto* swatches = new QHBoxLayout(look);
+    swatches->setContentsMargins(0, 0, 0, 0);
+    swatches->setSpacing(8);
+    mainDot_ = new QLabel(look);
     mainDot_->setObjectName(QStringLiteral("lookMainSwatch"));
-    secondDot_ = new QLabel(this);
+    secondDot_ = new QLabel(look);
     secondDot_->setObjectName(QStringLiteral("lookSecondSwatch"));
-    row->addWidget(mainDot_);
-    row->addWidget(secondDot_);
-    mode_ = plainLabel(QString(), TextStyle::Body, this);
+    swatches->addWidget(mainDot_);
+    swatches->addWidget(secondDot_);
+    mode_ = plainLabel(QString(), TextStyle::Body, look);
     mode_->setObjectName(QStringLiteral("lookModeName"));
-    row->addWidget(mode_, 1);
+    swatches->addWidget(mode_, 1);
+    row->addWidget(look);
     open_ = makeButton(QString(), ButtonVariant::Outlined, this);
     open_->setObjectName(QStringLiteral("lookOpen"));
     setLiveText(open_, texts::lookCustomize);
