@@ -153,9 +153,9 @@ public:
     // case); creates missing categories, sets stock levels: all in one transaction, so a failure
     // leaves nothing of the file behind. A row with a mapped cell that is a formula without a
     // saved result, a price, cost, stock, minimum or VAT cell that reads as no number, a VAT
-    // above 100 %, or a price or cost above kMaxUnitPrice, is skipped with that reason, never imported with the cell left out, read as 0
-    // or kept out of range. Product and
-    // category names are cleaned (cleanName) before they are matched or measured; a numeric cell
+    // above 100 %, or a price or cost above kMaxUnitPrice, is skipped with that reason, never
+    // imported with the cell left out, read as 0 or kept out of range. Product and category
+    // names are cleaned (cleanName) before they are matched or measured; a numeric cell
     // of a price, cost, stock or minimum is read as its number, rounded half away from zero to the
     // hundredth or the thousandth. defaultVat (basis points) goes to new products without a VAT
     // cell. Fails with ImportException "no_name" when no column is mapped to the name, and with
