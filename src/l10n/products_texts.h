@@ -168,6 +168,17 @@ inline QString importRateAboveHundred(const L& l, int64_t row, const Text& field
                   QStringLiteral("ligne %1\u00A0: %2 «\u00A0%3\u00A0» dépasse %4").arg(r, l(field), c, most));
 }
 
+// "row {row}: {the field} “{cell}” is above {limit}": a row left out of an import for a price no
+// product's form takes. `field` from the texts above; `cell` as the file holds it; `limit` written
+// as the program writes an amount, already isolated.
+inline QString importPriceTooLarge(const L& l, int64_t row, const Text& field, const QString& cell,
+                                   const QString& limit) {
+    const QString r = isolate(QString::number(row)), c = isolate(cell);
+    return l.pick(QStringLiteral("السطر %1: %2 «%3» يتجاوز %4").arg(r, l(field), c, limit),
+                  QStringLiteral("row %1: %2 “%3” is above %4").arg(r, l(field), c, limit),
+                  QStringLiteral("ligne %1\u00A0: %2 «\u00A0%3\u00A0» dépasse %4").arg(r, l(field), c, limit));
+}
+
 // What a column's cell holds when it refuses an import: "Nothing was imported: row 3, column
 // “Price” holds a negative number."
 inline constexpr Text importNegativeNumber{"عدد سالب", "a negative number", "un nombre négatif"};

@@ -8,9 +8,9 @@
 #include "core/db/tables/payments.h"
 #include "core/db/tables/price_history.h"
 #include "core/db/tables/stock_movements.h"
-#include "core/money/line_bounds.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/overdue_invoices.h"
 #include "core/services/purchase_orders.h"
 #include "core/services/service_errors.h"
@@ -76,18 +76,20 @@ void requireKnown(Session& s, const std::optional<QString>& partyId, const std::
 
 // A line beyond what the editor's fields take (a quantity past 100 000 units, a unit price past
 // 100 000 000 DA) is a slip of the keyboard or a code typed into the wrong field, whichever door
-// brings it: refused with the line's description, before anything is written.
-void refuseLinesBeyondBounds(const std::vector<DocLine>& lines) {
-    const auto size = [](int64_t v) { return v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v); };
+// brings it: refused with the line's description, before anything is written. A line that brings
+// back part of a stored line at that line's own price (a return's credit note) types nothing: a
+// sale kept before these bounds, or written by another PC, must still take its goods back.
+void refuseLinesBeyondBounds(Session& s, const std::vector<DocLine>& lines) {
     for (const DocLine& line : lines) {
-        if (size(line.qty) > static_cast<uint64_t>(kMaxLineQuantity))
-            throw RefusedException(Refusal::LineQuantityTooLarge,
-                                   refusalText(Refusal::LineQuantityTooLarge) + QStringLiteral(": ") + line.label,
-                                   {line.label});
-        if (size(line.unitPrice) > static_cast<uint64_t>(kMaxUnitPrice))
-            throw RefusedException(Refusal::UnitPriceTooLarge,
-                                   refusalText(Refusal::UnitPriceTooLarge) + QStringLiteral(": ") + line.label,
-                                   {line.label});
+        if (line.sourceLineId) {
+            const auto source = s.queryOne(QStringLiteral("SELECT qty, unit_price FROM document_lines WHERE id = ?"),
+                                           {*line.sourceLineId});
+            const auto size = [](int64_t v) { return v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v); };
+            if (source && line.unitPrice == source->integer(QStringLiteral("unit_price")) &&
+                size(line.qty) <= size(source->integer(QStringLiteral("qty"))))
+                continue;
+        }
+        refuseLineBeyondBounds(line.label, line.qty, line.unitPrice);
     }
 }
 
@@ -159,7 +161,7 @@ Document DocumentService::saveIn(Session& outer, const QString& kind, const std:
             const std::optional<QString> prefix = numberPrefix(kind);
             if (!prefix) throw RefusedException(Refusal::UnknownDocumentKind);
             const DocumentTotals t = totalsIn(s, lines, options.discount, kind, method, options.shipping);
-            refuseLinesBeyondBounds(lines);
+            refuseLinesBeyondBounds(s, lines);
             // The till's rule, for every kind and every door that saves one: a discount beyond the
             // lines would leave a sale (or a purchase) owing its party money.
             if (!discountFits(options.discount, linesAmount(lines))) throw RefusedException(Refusal::DiscountTooLarge);

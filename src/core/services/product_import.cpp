@@ -7,6 +7,7 @@
 #include "core/db/tables/categories.h"
 #include "core/db/tables/products.h"
 #include "core/db/tables/stock_movements.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "core/services/clean_name.h"
@@ -267,6 +268,17 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
                 continue;
             }
             const auto number = [&](ImportField f) { return numbers[static_cast<size_t>(f)]; };
+            // A price or a cost no product's form takes (a barcode in the price column) leaves its
+            // row out, named, as an unreadable cell does; the rest of the file goes in.
+            const auto dear = std::find_if(std::begin(kNumericColumns), std::end(kNumericColumns), [&](const NumericColumn& n) {
+                return n.measure == Measure::Amount && number(n.field) && *number(n.field) > kMaxUnitPrice;
+            });
+            if (dear != std::end(kNumericColumns)) {
+                ++result.skipped;
+                result.reasons.push_back(
+                    {sheet.sheetRow(rowIndex), dear->field, ImportSkip::Reason::PriceTooLarge, *cell(dear->field)});
+                continue;
+            }
             const auto price = number(ImportField::price);
             const auto cost = number(ImportField::cost);
             const auto stock = number(ImportField::stock);

@@ -105,9 +105,10 @@ using ImportMapping = std::map<ImportField, int>;
 
 // A data row left out for a reason the user can act on: a formula without its saved result, a
 // numeric cell (price, cost, stock, minimum, VAT) whose text reads as no number ("12a4", a VAT of
-// "1e3" or "5%%"), or a VAT above 100 %.
+// "1e3" or "5%%"), a VAT above 100 %, or a price or cost above what a product's form takes
+// (kMaxUnitPrice, core/money/line_bounds.h: a barcode in the price column).
 struct ImportSkip {
-    enum class Reason { FormulaWithoutValue, Unreadable, RateAboveHundred };
+    enum class Reason { FormulaWithoutValue, Unreadable, RateAboveHundred, PriceTooLarge };
     qint64 row = 0;  // as the file numbers its rows
     ImportField field = ImportField::name;  // the first mapped field at fault
     Reason reason = Reason::FormulaWithoutValue;
@@ -151,10 +152,10 @@ public:
     // Creates new products and updates existing ones (matched by barcode, then by name in any
     // case); creates missing categories, sets stock levels: all in one transaction, so a failure
     // leaves nothing of the file behind. A row with a mapped cell that is a formula without a
-    // saved result, a price, cost, stock, minimum or VAT cell that reads as no number, or a VAT
-    // above 100 %, is skipped with that reason, never imported with the cell left out, read as 0
-    // or kept out of range. Product and
-    // category names are cleaned (cleanName) before they are matched or measured; a numeric cell
+    // saved result, a price, cost, stock, minimum or VAT cell that reads as no number, a VAT
+    // above 100 %, or a price or cost above kMaxUnitPrice, is skipped with that reason, never
+    // imported with the cell left out, read as 0 or kept out of range. Product and category
+    // names are cleaned (cleanName) before they are matched or measured; a numeric cell
     // of a price, cost, stock or minimum is read as its number, rounded half away from zero to the
     // hundredth or the thousandth. defaultVat (basis points) goes to new products without a VAT
     // cell. Fails with ImportException "no_name" when no column is mapped to the name, and with

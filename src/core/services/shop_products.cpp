@@ -10,6 +10,7 @@
 #include "core/db/tables/stock_movements.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/scale_code.h"
 #include "core/services/service_errors.h"
 #include "core/services/sql_conditions.h"
@@ -41,6 +42,20 @@ void checkProductNumbers(const ProductsCompanion& c) {
     if (c.cost.present() && c.cost.value() < 0) throw RefusedException(Refusal::NegativeCost);
 }
 
+// A price or a cost beyond what the product's form takes (a barcode typed into the price field, a
+// spreadsheet's column taken for another) is refused with the product's name, whichever door
+// saves it: the form, a variant, an import, a bulk change. A figure the product already holds
+// (`old`) is no new entry: a product another PC priced before these bounds takes its other changes.
+void refusePricesBeyondBound(const ProductsCompanion& c, const QString& name, const std::optional<Product>& old) {
+    const auto check = [&](const Field<int64_t>& price, int64_t held) {
+        if (price.present() && !(old && price.value() == held)) refusePriceBeyondBound(name, price.value());
+    };
+    check(c.price, old ? old->price : 0);
+    check(c.price2, old ? old->price2 : 0);
+    check(c.price3, old ? old->price3 : 0);
+    check(c.cost, old ? old->cost : 0);
+}
+
 }  // namespace
 
 QString ShopService::saveProductIn(Session& outer, const ProductsCompanion& changes, int64_t openingStock,
@@ -52,6 +67,7 @@ QString ShopService::saveProductIn(Session& outer, const ProductsCompanion& chan
             const auto old = s.products().byId(id);
             // Saving an existing product that is not there would report a save that never happened.
             if (!old) throw StateException(QStringLiteral("product not found"));
+            refusePricesBeyondBound(changes, changes.name.valueOr(old->name), old);
             const bool priceChanged = changes.price.present() && changes.price.value() != old->price;
             const bool costChanged = changes.cost.present() && changes.cost.value() != old->cost;
             if (priceChanged || costChanged) {
@@ -70,6 +86,7 @@ QString ShopService::saveProductIn(Session& outer, const ProductsCompanion& chan
             audit(s, auditEntities::product, id, auditActions::update, userId);
             return id;
         }
+        refusePricesBeyondBound(changes, changes.name.valueOr(QString()), std::nullopt);
         ProductsCompanion write = changes;
         write.deviceId = deviceId_;
         const Product p = s.products().insertReturning(write);

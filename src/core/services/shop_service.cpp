@@ -10,6 +10,7 @@
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
 #include "core/services/document_totals.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/service_errors.h"
 #include "core/services/voucher_service.h"
 
@@ -76,6 +77,9 @@ Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
         if (sale.cart.empty()) throw RefusedException(Refusal::EmptyCart);
         const bool hasCustomer = sale.customerId && !sale.customerId->isEmpty();
         if (sale.credit && !hasCustomer) throw RefusedException(Refusal::CreditNeedsCustomer);
+        // The till's fields take no line beyond a line's bounds; the restaurant, the workshop or
+        // a weighed code may bring one all the same, and a document's save would refuse it.
+        for (const CartLine& line : sale.cart) refuseLineBeyondBounds(line.product.name, line.qty, line.unitPrice);
 
         // 3: stock. Two lines of one product draw on the same stock, so each line is checked
         // against what the lines before it already took.

@@ -23,6 +23,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/async/off_thread.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "l10n/common_texts.h"
@@ -89,6 +90,8 @@ QString importSkipText(const L& l, const ImportSkip& skip) {
     case ImportSkip::Reason::Unreadable: return texts::importCellUnreadable(l, skip.row, fieldInSentence(skip.field), cell);
     case ImportSkip::Reason::RateAboveHundred:
         return texts::importRateAboveHundred(l, skip.row, fieldInSentence(skip.field), cell);
+    case ImportSkip::Reason::PriceTooLarge:
+        return texts::importPriceTooLarge(l, skip.row, fieldInSentence(skip.field), cell, moneyInText(kMaxUnitPrice));
     case ImportSkip::Reason::FormulaWithoutValue:
         break;
     }

@@ -139,6 +139,15 @@ beyond_xml = ('<row r="1">' + text_cell("A1", "Name") + text_cell("B1", "Prix") 
               + '<row r="3">' + text_cell("A3", "B") + number_cell("B3", "6") + '</row>'
               + '<row r="4">' + text_cell("A4", "C") + number_cell("B4", "1E15") + '</row>')
 book("beyond.xlsx", {"xl/worksheets/sheet1.xml": sheet(beyond_xml)})
+# A barcode pasted into the price column, then into the cost column, between rows a product takes;
+# the last at the most a product's price may be.
+dear_xml = ('<row r="1">' + text_cell("A1", "Name") + text_cell("B1", "Price") + text_cell("C1", "Cost") + '</row>'
+            + '<row r="2">' + text_cell("A2", "Honey") + number_cell("B2", "250") + number_cell("C2", "180") + '</row>'
+            + '<row r="3">' + text_cell("A3", "Scanned") + number_cell("B3", "6130000000022") + '</row>'
+            + '<row r="4">' + text_cell("A4", "Oil") + number_cell("B4", "320") + number_cell("C4", "6130000000022")
+            + '</row>'
+            + '<row r="5">' + text_cell("A5", "Gold") + number_cell("B5", "100000000") + '</row>')
+book("barcode_prices.xlsx", {"xl/worksheets/sheet1.xml": sheet(dear_xml)})
 # Inline strings, the sheet found through the workbook's relationships (a target with a leading "/").
 book("inline.xlsx", {"xl/workbook.xml": WB, "xl/_rels/workbook.xml.rels": rels("/xl/worksheets/data.xml"),
                      "xl/worksheets/data.xml": sheet(INLINE)})

@@ -47,6 +47,22 @@ TEST_F(NumericCells, ANumberBeyondTheBoundRefusesTheFile) {
     EXPECT_EQ(counts(), before);
 }
 
+// A barcode pasted into a price or a cost column is no price a product takes: its row is left out
+// with its place and the cell, nothing of it stored, and the rows around it come in.
+TEST_F(NumericCells, ABarcodeInThePriceColumnLeavesItsRowOut) {
+    const ImportResult result = importBook(*importer, QStringLiteral("barcode_prices.xlsx"));
+    EXPECT_EQ(result.created, 2);
+    EXPECT_EQ(result.skipped, 2);
+    const std::vector<ImportSkip> reasons = {
+        {3, ImportField::price, ImportSkip::Reason::PriceTooLarge, QStringLiteral("6130000000022")},
+        {4, ImportField::cost, ImportSkip::Reason::PriceTooLarge, QStringLiteral("6130000000022")},
+    };
+    EXPECT_EQ(result.reasons, reasons);
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT group_concat(name || '|' || price || '|' || cost, ' ') FROM "
+                                    "(SELECT * FROM products ORDER BY name)")),
+              QStringLiteral("Gold|10000000000|0 Honey|25000|18000"));
+}
+
 // Fault: a formula whose result the file never saved (as a script writes it) read as a blank cell,
 // and the product came in at 0 DA with "0 skipped". Each such row is left out with its reason, by
 // the sheet's own row number, whichever numeric column holds the formula; a saved result is read.

@@ -253,10 +253,17 @@ TEST_F(Import, ANumberBeyondTheBoundRefusesTheFileWithItsPlace) {
         }
         EXPECT_EQ(counts(), before);
     }
-    EXPECT_EQ(importCsv("Name;Price;Qty\nBig;99 999 999 999 999,99;9999999999999,999\nOdd;12abc;x\n"),
-              (ImportResult{1, 0, 1, {{3, ImportField::price, ImportSkip::Reason::Unreadable, QStringLiteral("12abc")}}}));
-    EXPECT_EQ(sqlite(QStringLiteral("SELECT name || '|' || price FROM products WHERE name IN ('Big', 'Odd') ORDER BY name")),
-              QStringLiteral("Big|9999999999999999"));
+    // A price at the bound is kept by the store but taken by no product's form: its row is left
+    // out, named, and the file comes in; a stock at the bound is taken.
+    EXPECT_EQ(importCsv("Name;Price;Qty\nBig;100 000 000,00;9999999999999,999\nOdd;12abc;x\n"
+                        "Dear;99 999 999 999 999,99;1\n"),
+              (ImportResult{1, 0, 2,
+                            {{3, ImportField::price, ImportSkip::Reason::Unreadable, QStringLiteral("12abc")},
+                             {4, ImportField::price, ImportSkip::Reason::PriceTooLarge,
+                              QStringLiteral("99 999 999 999 999,99")}}}));
+    EXPECT_EQ(sqlite(QStringLiteral("SELECT name || '|' || price FROM products WHERE name IN ('Big', 'Odd', 'Dear') "
+                                    "ORDER BY name")),
+              QStringLiteral("Big|10000000000"));
     EXPECT_EQ(sqlite(QStringLiteral("SELECT qty FROM stock_movements WHERE product_id = (SELECT id FROM products WHERE name = 'Big')")),
               QStringLiteral("9999999999999999"));
 }

@@ -1,6 +1,7 @@
 // Checkout: totals, what a sale writes, and every refusal leaving nothing behind.
 #include "shop_fixture.h"
 
+#include "core/money/line_bounds.h"
 #include "core/services/service_errors.h"
 #include "core/services/voucher_service.h"
 
@@ -102,6 +103,11 @@ TEST_F(Checkout, RefusalsStoreNothingAndGiveTheNumberBack) {
     const db::Product p = product(QStringLiteral("Stocked"), 1000, 5000);
     const QString limited = customer(1000);
     const db::Voucher v = await(VoucherService(*db, QStringLiteral("dev-1")).sell(400));
+    db::ProductsCompanion weighed = db::ProductsCompanion::insert(QStringLiteral("Olives"));
+    weighed.price = 90000;
+    weighed.unit = QStringLiteral("kg");
+    const QString olivesId = await(shop->saveProduct(weighed));
+    const db::Product olives = *sync([&](db::Session& s) { return s.products().byId(olivesId); });
     auto base = [&] {
         Sale s;
         s.cart = {line(p, 1000, 1000)};
@@ -116,6 +122,15 @@ TEST_F(Checkout, RefusalsStoreNothingAndGiveTheNumberBack) {
         {"empty", [](Sale& s) { s.cart.clear(); }, QStringLiteral("empty cart")},
         {"credit, no customer, short stock", [&](Sale& s) { s.credit = true; s.cart = {line(p, 6000, 1000)}; },
          QStringLiteral("credit sale needs a customer")},
+        // A line no till field takes, whichever door brings it: refused before the stock is asked.
+        {"a quantity past a line's", [&](Sale& s) { s.cart = {line(p, kMaxLineQuantity + 1, 1000)}; },
+         QStringLiteral("line quantity too large: Stocked")},
+        {"a quantity taken back past a line's", [&](Sale& s) { s.cart = {line(p, 1000, 1000), line(p, -kMaxLineQuantity - 1, 1000)}; },
+         QStringLiteral("line quantity too large: Stocked")},
+        {"a unit price past a line's", [&](Sale& s) { s.cart = {line(p, 1000, kMaxUnitPrice + 1)}; },
+         QStringLiteral("unit price too large: Stocked")},
+        {"a weighed line past a line's", [&](Sale& s) { s.allowWithoutStock = true; s.cart = {line(olives, kMaxLineQuantity + 1, 90000)}; },
+         QStringLiteral("line quantity too large: Olives")},
         {"one thousandth short", [&](Sale& s) { s.cart = {line(p, 5001, 1000)}; }, QStringLiteral("stock Stocked")},
         {"two lines of one product", [&](Sale& s) { s.cart = {line(p, 3000, 1000), line(p, 3000, 1000)}; },
          QStringLiteral("stock Stocked")},
@@ -169,6 +184,17 @@ TEST_F(Checkout, RefusalsStoreNothingAndGiveTheNumberBack) {
     EXPECT_EQ(await(VoucherService(*db, QStringLiteral("dev-1")).find(v.code)).balance, 400);
     EXPECT_EQ(stock(p.id), 5000);
     EXPECT_EQ(await(shop->checkout(base())).number, number(1));
+}
+
+// The largest line the till's fields take is sold, on its own or beside another such line.
+TEST_F(Checkout, ALineAtItsBoundsIsSold) {
+    const db::Product p = product(QStringLiteral("Gold"), 1000);
+    Sale sale;
+    sale.allowWithoutStock = true;
+    sale.cart = {line(p, kMaxLineQuantity, kMaxUnitPrice), line(p, -kMaxLineQuantity, kMaxUnitPrice), line(p, 1000, 1000)};
+    const db::Document receipt = await(shop->checkout(sale));
+    EXPECT_EQ(receipt.total, 1000);
+    EXPECT_EQ(count(QStringLiteral("document_lines")), 3);
 }
 
 TEST_F(Checkout, StockBoundariesAndOverride) {

@@ -1,6 +1,7 @@
 // Products: saving with price history and opening stock, adjustments, scanning and barcodes.
 #include "shop_fixture.h"
 
+#include "core/money/line_bounds.h"
 #include "core/services/product_form_save.h"
 #include "core/services/service_errors.h"
 
@@ -139,6 +140,11 @@ TEST_F(Products, RatesOutOfRangeNegativePricesAndCostsAreRefusedAndNothingIsSave
         {"price", [](db::ProductsCompanion& c) { c.price = -1; }, Refusal::NegativePrice},
         {"price3", [](db::ProductsCompanion& c) { c.price3 = -500; }, Refusal::NegativePrice},
         {"cost", [](db::ProductsCompanion& c) { c.cost = -1; }, Refusal::NegativeCost},
+        // A barcode typed into a price field: no form takes it, whichever door saves it.
+        {"price past a product's", [](db::ProductsCompanion& c) { c.price = kMaxUnitPrice + 1; }, Refusal::PriceTooLarge},
+        {"price2 a barcode", [](db::ProductsCompanion& c) { c.price2 = 613000000002200; }, Refusal::PriceTooLarge},
+        {"price3 past a product's", [](db::ProductsCompanion& c) { c.price3 = kMaxUnitPrice + 1; }, Refusal::PriceTooLarge},
+        {"cost past a product's", [](db::ProductsCompanion& c) { c.cost = kMaxUnitPrice + 1; }, Refusal::PriceTooLarge},
     };
     for (const Case& c : cases) {
         for (const bool isNew : {true, false}) {
@@ -164,6 +170,46 @@ TEST_F(Products, RatesOutOfRangeNegativePricesAndCostsAreRefusedAndNothingIsSave
     db::ProductsCompanion whole = db::ProductsCompanion::insert(QStringLiteral("Whole"));
     whole.taxRate = 10000;
     EXPECT_NO_THROW(await(shop->saveProduct(whole)));
+}
+
+// A price or a cost past what the form takes is refused naming the product and the figure; one at
+// it is kept, and so is a price another PC wrote before these bounds, while the product's other
+// fields change.
+TEST_F(Products, APricePastWhatTheFormTakesIsRefusedByName) {
+    const db::Product p = product(QStringLiteral("Honey jar"), 1000);
+    const auto refused = [&](const db::ProductsCompanion& write) -> std::pair<QStringList, int64_t> {
+        try {
+            await(shop->saveProduct(write));
+        } catch (const RefusedException& e) {
+            EXPECT_EQ(e.code(), Refusal::PriceTooLarge);
+            return {e.names(), e.figure().value_or(0)};
+        }
+        ADD_FAILURE() << "kept";
+        return {};
+    };
+    db::ProductsCompanion fresh = db::ProductsCompanion::insert(QStringLiteral("Gold bar"));
+    fresh.price = 613000000002200;
+    EXPECT_EQ(refused(fresh), std::make_pair(QStringList{QStringLiteral("Gold bar")}, int64_t{613000000002200}));
+    db::ProductsCompanion dearer = edit(p.id);
+    dearer.cost = kMaxUnitPrice + 1;
+    EXPECT_EQ(refused(dearer), std::make_pair(QStringList{QStringLiteral("Honey jar")}, kMaxUnitPrice + 1));
+    EXPECT_EQ(count(QStringLiteral("products")), 1);
+    EXPECT_EQ(count(QStringLiteral("price_history")), 0);
+
+    db::ProductsCompanion most = edit(p.id);
+    most.price = kMaxUnitPrice;
+    most.cost = kMaxUnitPrice;
+    EXPECT_NO_THROW(await(shop->saveProduct(most)));
+
+    // Priced by an older PC: its form saves every field again, the price as it stands.
+    sync([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE products SET price = ? WHERE id = ?"), {int64_t{613000000002200}, p.id});
+    });
+    db::ProductsCompanion renamed = edit(p.id);
+    renamed.name = QStringLiteral("Honey pot");
+    renamed.price = 613000000002200;
+    EXPECT_NO_THROW(await(shop->saveProduct(renamed)));
+    EXPECT_EQ(sync([&](db::Session& s) { return s.products().byId(p.id); })->name, QStringLiteral("Honey pot"));
 }
 
 TEST_F(Products, OperationsOnAnUnknownIdAreRefusedWithTheServicesError) {

@@ -5,6 +5,7 @@
 #include "document_fixture.h"
 #include "support/older_credit_note.h"
 
+#include "core/money/line_bounds.h"
 #include "core/services/overdue_invoices.h"
 #include "core/services/voucher_service.h"
 
@@ -275,6 +276,66 @@ TEST_F(ReturnRefund, AReturnBeyondWhatTheSaleStillHoldsIsRefused) {
                   await(docs->creditNoteForReturn(one.id, foreign, QStringLiteral("cash"), std::nullopt));
               }),
               QStringLiteral("state: line not of this sale"));
+}
+
+// A sale kept before lines had bounds, or written by an older PC, may hold a line at a unit price
+// or a quantity no field takes today: the money came in, so its goods come back and the money goes
+// out. Only what the credit note copies from the sold line is let through: a credit note's line
+// that names a sold line but sets its own price past the bound is refused as any typed line is.
+TEST_F(ReturnRefund, ASaleKeptBeyondALinesBoundsStillTakesItsGoodsBack) {
+    const db::Product jewel = product(QStringLiteral("Jewel"), 100);
+    const db::Product sand = product(QStringLiteral("Sand"), 100);
+    struct Kept {
+        const db::Product& product;
+        int64_t qty, price;
+    };
+    const Kept kept[] = {{jewel, 2000, kMaxUnitPrice + 1}, {sand, kMaxLineQuantity + 1000, 100}};
+    const db::Document sale = sync([&](db::Session& s) {
+        int64_t total = 0;
+        for (const Kept& k : kept) total += k.qty * k.price / 1000;
+        db::DocumentsCompanion receipt = db::DocumentsCompanion::insert(db::documentKinds::receipt, QStringLiteral("TK-OLD-1"));
+        receipt.deviceId = QStringLiteral("dev-old");
+        receipt.subtotal = total;
+        receipt.total = total;
+        const db::Document doc = s.documents().insertReturning(receipt);
+        for (std::size_t i = 0; i < std::size(kept); ++i) {
+            db::DocumentLinesCompanion row = db::DocumentLinesCompanion::insert(
+                doc.id, kept[i].product.name, kept[i].qty, kept[i].price, kept[i].qty * kept[i].price / 1000);
+            row.deviceId = QStringLiteral("dev-old");
+            row.productId = std::optional<QString>(kept[i].product.id);
+            row.position = static_cast<int64_t>(i);
+            s.documentLines().insert(row);
+        }
+        db::PaymentsCompanion pay = db::PaymentsCompanion::insert(total);
+        pay.deviceId = QStringLiteral("dev-old");
+        pay.documentId = std::optional<QString>(doc.id);
+        s.payments().insert(pay);
+        return doc;
+    });
+    const int64_t sandBefore = stock(sand.id);
+
+    // One jewel, then the other jewel with all the sand: everything the sale was paid comes back.
+    const CreditNote first = giveBack(sale, {{0, 1000}});
+    EXPECT_EQ(paidOut(first.document), kMaxUnitPrice + 1);
+    const CreditNote rest = giveBack(sale, {{0, 1000}, {1, kMaxLineQuantity + 1000}});
+    EXPECT_EQ(paidOut(first.document) + paidOut(rest.document), sale.total);
+    EXPECT_EQ(stock(sand.id), sandBefore + kMaxLineQuantity + 1000);
+
+    // A line naming a sold line, at a price of its own or for more than the line sold, is typed.
+    const auto sold = await(docs->linesOf(sale.id));
+    DocLine dearer = DocLine::returnOf(sold[0], 1000);
+    dearer.unitPrice = kMaxUnitPrice + 2;
+    DocLine more = DocLine::returnOf(sold[1], kMaxLineQuantity + 2000);
+    for (const DocLine& typed : {dearer, more}) {
+        const int64_t notes = count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'"));
+        EXPECT_EQ(failure([&] {
+                      await(docs->save(db::documentKinds::creditNote, {typed}, QStringLiteral("cash"), std::nullopt, 0,
+                                       std::nullopt, std::nullopt, {}));
+                  }),
+                  (typed.qty == more.qty ? QStringLiteral("line quantity too large: Sand")
+                                         : QStringLiteral("unit price too large: Jewel")));
+        EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'credit_note'")), notes);
+    }
 }
 
 // Goods that were paid nothing for (a line given away, pieces whose share was already paid

@@ -224,7 +224,11 @@ TEST_F(Stock, BulkPriceChange) {
 TEST_F(Stock, BulkPriceChangeIsAllOrNothing) {
     const db::Product first = product(QStringLiteral("First"), 1000);
     setNow(now().addSecs(1));
-    const db::Product huge = product(QStringLiteral("Huge"), kMaxStoredMagnitude);
+    // Priced at the stored bound by an older PC: no form or service of this one takes such a price.
+    const db::Product huge = product(QStringLiteral("Huge"), 1000);
+    sync([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE products SET price = ? WHERE id = ?"), {kMaxStoredMagnitude, huge.id});
+    });
     // The second product's new price is beyond what a product takes: the first one's change is
     // not made either. (Before the product's own bound was kept here, the store's refused it.)
     try {

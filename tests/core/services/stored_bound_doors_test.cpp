@@ -105,26 +105,33 @@ std::vector<DocLine> linesToTheBound(bool past, const std::function<DocLine(int6
     return lines;
 }
 
+// The same lines in a till's cart, each of the product `id` at the line's own price.
+std::vector<CartLine> cartToTheBound(StoredBoundDoors& f, const QString& id, bool past) {
+    const db::Product p = productById(f, id);
+    std::vector<CartLine> cart;
+    for (const DocLine& line : linesToTheBound(past, docLine)) cart.push_back(CartLine{p, line.qty, line.unitPrice, 0});
+    return cart;
+}
+
 Made nothing(StoredBoundDoors&, bool) { return {}; }
 
 const Door kDoors[] = {
-    // At the bound: one piece at the largest price. Past it: one centime more on a second line.
-    {"TillCheckout", [](StoredBoundDoors& f, bool) { return Made{productAt(f, kBound), productAt(f, 1)}; },
+    // Lines the till takes, adding up to the bound, then one centime more.
+    {"TillCheckout", [](StoredBoundDoors& f, bool) { return Made{productAt(f, 100)}; },
      [](StoredBoundDoors& f, const Made& m, bool past) {
          Sale sale;
          sale.method = QStringLiteral("card");
-         sale.cart.push_back(cartLine(f, m[0], 1000));
-         if (past) sale.cart.push_back(cartLine(f, m[1], 1000));
+         sale.cart = cartToTheBound(f, m[0], past);
          await(f.shop->checkout(sale));
      },
      "documents", "subtotal"},
-    // 600 DA: a code scanned into the quantity (6 130 000 000 017 pieces) makes a line of
-    // 3 678 000 000 010 200 DA; at the bound, the most pieces whose line fits.
-    {"TillScannedQuantity", [](StoredBoundDoors& f, bool) { return Made{productAt(f, 60000)}; },
+    // The same lines, then one weighed gram at 10 DA a kilo: a quantity takes the sale past it.
+    {"TillScannedQuantity", [](StoredBoundDoors& f, bool) { return Made{productAt(f, 100), productAt(f, 1000)}; },
      [](StoredBoundDoors& f, const Made& m, bool past) {
          Sale sale;
          sale.method = QStringLiteral("card");
-         sale.cart.push_back(cartLine(f, m[0], past ? int64_t{6130000000017000} : int64_t{166666666666000}));
+         sale.cart = cartToTheBound(f, m[0], false);
+         if (past) sale.cart.push_back(cartLine(f, m[1], 1));
          await(f.shop->checkout(sale));
      },
      "documents", "subtotal"},

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "core/money/line_bounds.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "modules/products/labels_dialog.h"
@@ -313,6 +314,18 @@ TEST_F(LabelsImportTest, ACellThatIsNoNumberIsSkippedWithItsRow) {
     EXPECT_EQ(importSkipText(L(Lang::En), longCell),
               "row \u20667\u2069: the cost \u201C\u2066" + QString(30, u'x') + " " + QString(8, u'y') +
                   "\u2026\u2069\u201D cannot be read as a number");
+}
+
+// A barcode pasted into the price column made a product at 6 130 000 000 022 DA, which no form
+// could show or change. The row is left out and "Rows not imported" says why; the next row comes in.
+TEST_F(LabelsImportTest, APriceNoFormTakesIsSkippedWithItsRow) {
+    signInAs("owner");
+    const ImportSaid said = importSkipping("Name,Price\nScanned,6130000000022\nHoney,250\n");
+    EXPECT_EQ(said.toast, QStringLiteral("1 created, 0 updated, 1 skipped"));
+    EXPECT_EQ(said.rows, QStringLiteral("1 created, 0 updated, 1 skipped\nrow \u20662\u2069: the price "
+                                        "\u201C\u20666130000000022\u2069\u201D is above ") +
+                             moneyInText(kMaxUnitPrice));
+    EXPECT_EQ(sqlite("SELECT group_concat(name) FROM products"), "Honey");
 }
 
 // Fault: a VAT cell of "150" or "1e3" made a product taxed at 150 % or 1 000 %. The row is left out

@@ -94,7 +94,11 @@ TEST_F(CartLineQuantity, AQuantityTheLineCannotTakeIsSaidInTheOpenEditor) {
 // reason. Each way a line grows (its "+", the same code scanned again) now leaves it as it was
 // and says "Quantity too large".
 TEST_F(CartLineQuantity, ALineIsNeverTakenPastTheBound) {
-    productWithBarcode(QStringLiteral("Lingot"), 9'999'999'999'999'999, QStringLiteral("6130000000024"));
+    // Priced at the stored bound by an older PC: no product form or save of this one takes it.
+    const db::Product lingot = productWithBarcode(QStringLiteral("Lingot"), 1000, QStringLiteral("6130000000024"));
+    await(db->run([id = lingot.id](db::Session& s) {
+        return s.execute(QStringLiteral("UPDATE products SET price = ? WHERE id = ?"), {int64_t{9'999'999'999'999'999}, id});
+    }));
     signInAs("owner");
     openTill();
     scanOnTile(QStringLiteral("6130000000024"));

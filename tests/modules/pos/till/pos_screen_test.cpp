@@ -13,6 +13,8 @@
 #include "app/widgets/empty_state.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
+#include "core/money/line_bounds.h"
+#include "core/money/money_text.h"
 #include "core/services/shop_service.h"
 #include "modules/pos/returns/return_dialog.h"
 #include "modules/pos/till/held_bar.h"
@@ -463,6 +465,27 @@ TEST_F(TillTest, AGiftVoucherIsSoldOnlyForAnAmountAboveZero) {
     EXPECT_TRUE(confirm->isEnabled());
     confirm->click();
     ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) AS n FROM vouchers") == 1; }));
+}
+
+// A product an older PC priced past what a line takes is refused at payment with its name and the
+// bound; nothing is recorded and the cart stays for the cashier to change.
+TEST_F(TillTest, ALinePastItsBoundsIsRefusedAtPaymentWithWords) {
+    const db::Product gold = product("Gold bar", 1000);
+    await(db->run([id = gold.id](db::Session& s) {
+        return s.execute(QStringLiteral("UPDATE products SET price = ? WHERE id = ?"), {kMaxUnitPrice + 1, id});
+    }));
+    openTill();
+    PosCart::of(scope.get()).cartNotifier().add(await(db->run([id = gold.id](db::Session& s) { return *s.products().byId(id); })));
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }));
+    QTest::keyClick(window(), Qt::Key_F12);
+    ASSERT_TRUE(waitUntil([] { return modal<PaymentDialog>() != nullptr; }));
+    PaymentDialog* pay = modal<PaymentDialog>();
+    QTest::keyClick(pay->windowHandle(), Qt::Key_Return);  // paid in cash, the amount shown
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith("The unit price"); })) << toastText().toStdString();
+    EXPECT_EQ(toastText(), QStringLiteral("The unit price of \u201C\u2066Gold bar\u2069\u201D is too large: a unit price is "
+                                          "at most ") + moneyInText(kMaxUnitPrice) + QStringLiteral(". Nothing was saved."));
+    EXPECT_FALSE(pay->recorded().has_value());
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM documents"), "0");
 }
 
 TEST_F(TillTest, ScanPayAndPrintEndToEnd) {

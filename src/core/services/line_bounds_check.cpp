@@ -1,0 +1,29 @@
+#include "core/services/line_bounds_check.h"
+
+#include "core/money/line_bounds.h"
+#include "core/services/service_errors.h"
+
+namespace vantrel {
+
+namespace {
+
+uint64_t sizeAgainstLineBound(int64_t v) { return v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+
+}  // namespace
+
+void refuseLineBeyondBounds(const QString& label, int64_t qty, int64_t unitPrice) {
+    if (sizeAgainstLineBound(qty) > static_cast<uint64_t>(kMaxLineQuantity))
+        throw RefusedException(Refusal::LineQuantityTooLarge,
+                               refusalText(Refusal::LineQuantityTooLarge) + QStringLiteral(": ") + label, {label});
+    if (sizeAgainstLineBound(unitPrice) > static_cast<uint64_t>(kMaxUnitPrice))
+        throw RefusedException(Refusal::UnitPriceTooLarge,
+                               refusalText(Refusal::UnitPriceTooLarge) + QStringLiteral(": ") + label, {label});
+}
+
+void refusePriceBeyondBound(const QString& product, int64_t price) {
+    if (sizeAgainstLineBound(price) > static_cast<uint64_t>(kMaxUnitPrice))
+        throw RefusedException(Refusal::PriceTooLarge,
+                               refusalText(Refusal::PriceTooLarge) + QStringLiteral(": ") + product, {product}, price);
+}
+
+}  // namespace vantrel
