@@ -139,7 +139,8 @@ ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(par
     column->addLayout(top);
     state_ = plainLabel(QString(), this);
     state_->setObjectName(QStringLiteral("caseState"));
-    state_->setAlignment(Qt::AlignCenter);
+    // Under the search, where the rows were: the field stays where it is whatever the search finds.
+    state_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     state_->setWordWrap(true);
     state_->setContentsMargins(16, 24, 16, 24);
     column->addWidget(state_);
@@ -209,6 +210,8 @@ void ReturnCasePanel::showState() {
     state_->setText(state);
     state_->setVisible(!state.isEmpty());
     list_->setVisible(shown > 0);
+    // The words take the room of the hidden rows, from the top.
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->setStretchFactor(state_, shown > 0 ? 0 : 1);
     count_->setText(!loaded_ || all == 0 ? QString()
                     : shown == all       ? texts::casesInAll(l, all)
                                          : texts::casesShown(l, shown, all));
