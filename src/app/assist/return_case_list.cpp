@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/assist/return_case_delegate.h"
@@ -34,6 +36,10 @@ namespace vantrel {
 
 ReturnCaseList::ReturnCaseList(QWidget* parent)
     : QListView(parent), model_(new ReturnCaseModel(this)), delegate_(new ReturnCaseDelegate(model_, this, this)) {
+    measuring_ = new QTimer(this);
+    measuring_->setSingleShot(true);
+    measuring_->setInterval(0);
+    connect(measuring_, &QTimer::timeout, this, &ReturnCaseList::measureSome);
     setObjectName(QStringLiteral("returnCaseList"));
     setModel(model_);
     setItemDelegate(delegate_);
@@ -41,9 +47,9 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
-    // Thousands of rows are measured a batch at a time: the first rows show at once.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(60);
+    // Every row placed in one pass by the heights of their shapes (the view's own batches show no
+    // row until the last one is placed); the rows are laid out a slice at a time after it.
+    setLayoutMode(QListView::SinglePass);
     connect(model_, &ReturnCaseModel::rowsResized, this, [this](const QStringList& keys) {
         delegate_->forget(keys);
         scheduleDelayedItemsLayout();
@@ -58,6 +64,111 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
         scheduleDelayedItemsLayout();
         viewport()->update();
     });
+}
+
+namespace {
+
+constexpr int kMeasureSliceMs = 8;    // the rows laid out at a time, while the screen waits
+constexpr int kPlaceAgainMs = 400;    // at most this often the rows are placed again meanwhile
+
+}  // namespace
+
+void ReturnCaseList::doItemsLayout() {
+    QListView::doItemsLayout();
+    if (placing_) return;
+    // Within a paint (a layout that was due, asked for by the rows' lookup) nothing moves: right after.
+    if (painting_) QTimer::singleShot(0, this, [this] { settleShownRows(); });
+    else settleShownRows();
+    // Every row not laid out yet, from the first, a slice at a time.
+    nextToMeasure_ = 0;
+    placesStale_ = false;
+    sincePlaced_.start();
+    measuring_->start();
+}
+
+bool ReturnCaseList::isMeasured() const {
+    return !measuring_->isActive() && !placesStale_ && nextToMeasure_ >= model_->rowCount();
+}
+
+bool ReturnCaseList::measureShownRows() {
+    const int rows = model_->rowCount();
+    if (rows == 0 || !isVisible()) return false;
+    const int width = viewport()->width(), bottom = viewport()->height();
+    const QFont f = font();
+    const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));
+    bool moved = false;
+    for (int row = top.isValid() ? top.row() : 0; row < rows; ++row) {
+        const QRect r = visualRect(model_->index(row));
+        if (!r.isValid() || r.top() >= bottom) break;
+        if (delegate_->layoutOf(row, width, f).height != r.height()) moved = true;
+    }
+    return moved;
+}
+
+void ReturnCaseList::settleShownRows() {
+    if (placing_) return;
+    // Placing them again brings others into view, which may differ in turn: a few rounds at most.
+    for (int round = 0; round < 3 && measureShownRows(); ++round) placeRowsAgain();
+}
+
+void ReturnCaseList::placeRowsAgain() {
+    if (placing_) return;
+    placing_ = true;
+    placesStale_ = false;
+    sincePlaced_.start();
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() > 0 && bar->value() >= bar->maximum();
+    const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));
+    const int offset = top.isValid() ? visualRect(top).top() : 0;
+    QListView::doItemsLayout();
+    if (atEnd) bar->setValue(bar->maximum());
+    else if (top.isValid()) bar->setValue(rectForIndex(top).top() - offset);
+    viewport()->update();
+    placing_ = false;
+}
+
+void ReturnCaseList::measureSome() {
+    QElapsedTimer slice;
+    slice.start();
+    const int width = viewport()->width(), rows = model_->rowCount();
+    const QFont f = font();
+    while (nextToMeasure_ < rows && slice.elapsed() < kMeasureSliceMs) {
+        const int row = nextToMeasure_++;
+        if (delegate_->isMeasured(row, width, f)) continue;
+        const int placed = delegate_->heightOf(row, width, f);
+        if (delegate_->layoutOf(row, width, f).height != placed) placesStale_ = true;
+    }
+    const bool done = nextToMeasure_ >= rows;
+    if (placesStale_ && (done || sincePlaced_.elapsed() >= kPlaceAgainMs)) placeRowsAgain();
+    if (!done) measuring_->start();
+}
+
+void ReturnCaseList::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    // The rows coming into view, whole before they are painted.
+    settleShownRows();
+}
+
+void ReturnCaseList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // Another width, other heights: the rows are placed again (a change of height alone needs no
+    // other heights).
+    if (viewport()->width() != measuredWidth_) {
+        measuredWidth_ = viewport()->width();
+        scheduleDelayedItemsLayout();
+    }
+}
+
+void ReturnCaseList::paintEvent(QPaintEvent* event) {
+    // A row in view not laid out yet (a row changed since it was placed): laid out now, and placed
+    // again right after this paint.
+    painting_ = true;
+    if (!placing_ && measureShownRows()) {
+        placesStale_ = true;
+        QTimer::singleShot(0, this, [this] { settleShownRows(); });
+    }
+    QListView::paintEvent(event);
+    painting_ = false;
 }
 
 std::vector<ReturnCaseList::ShownButton> ReturnCaseList::buttonsOf(int row) const {
