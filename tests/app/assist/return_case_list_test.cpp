@@ -338,6 +338,48 @@ TEST_F(ReturnCaseListTest, ALinkTheStoreRefusesSaysWhyOnItsRow) {
     }
 }
 
+// Notes, at the first paint of a list of cases whose model holds rows, whether its first row is among
+// the rows the view finds where it stands (indexAt asks the view's own search of the rows in a
+// rectangle, the one its paint draws).
+class FirstPaintOfRows : public QObject {
+public:
+    FirstPaintOfRows() { qApp->installEventFilter(this); }
+    ~FirstPaintOfRows() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+    bool firstRowShown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (painted || event->type() != QEvent::Paint) return false;
+        auto* view = qobject_cast<ReturnCaseList*>(watched->parent());
+        if (view == nullptr || watched != view->viewport() || view->model()->rowCount() == 0) return false;
+        painted = true;
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        firstRowShown = first.isValid() && view->indexAt(first.center()).row() == 0;
+        return false;
+    }
+};
+
+// Fault: with thousands of credit notes the list showed empty, with only its scroll bar, until the
+// last of its rows was laid out, seconds later; nothing in it answered a click meanwhile.
+TEST_F(ReturnCaseListTest, ThousandsOfRowsShowTheFirstAtTheListsFirstPaint) {
+    makeCases(4003, 2);
+    FirstPaintOfRows watch;
+    NoticesSheet* sheet = openSheet();
+    auto* open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return watch.painted; }, 60000));
+    EXPECT_TRUE(watch.firstRowShown);
+    // And its first row's buttons answer at once: "Link to …" of its second sale.
+    ReturnCasesDialog* list = shownList();
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    const auto buttons = view->buttonsOf(0);
+    ASSERT_GE(buttons.size(), 2u);
+    EXPECT_EQ(view->indexAt(buttons[1].rect.center()).row(), 0);
+}
+
 // The search takes a number the row shows, whatever part of the row names it: the sales a credit note
 // was answered not to be made for, those that gave its goods back since, those cancelled, the sales
 // it can still go to, its sale and the credit notes before it. Fault: only the sales that could
