@@ -164,7 +164,8 @@ void ReturnCaseList::paintEvent(QPaintEvent* event) {
     // again right after this paint.
     painting_ = true;
     if (!placing_ && measureShownRows()) {
-        placesStale_ = true;
+        // Placed again at the latest once every row is laid out, should it have left the view.
+        if (measuring_->isActive()) placesStale_ = true;
         QTimer::singleShot(0, this, [this] { settleShownRows(); });
     }
     QListView::paintEvent(event);
