@@ -235,6 +235,13 @@ void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
 
 // --- the panel ---
 
+namespace {
+
+// Of a longer list, the cases whose goods are read before the rows show (many screens of them).
+constexpr size_t kCasesReadFirst = 100;
+
+}  // namespace
+
 ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("returnCasePanel"));
     auto* column = new QVBoxLayout(this);
@@ -291,13 +298,27 @@ void ReturnCasePanel::setCases(std::vector<ReturnCase> cases) {
         fill(std::move(cases));
         return;
     }
-    // The goods of every credit note not yet read, in one read off this thread; the list shows the
-    // cases once they are there (a newer list given meanwhile wins).
+    // The goods of every credit note not yet read, off this thread; the list shows the cases once
+    // they are there (a newer list given meanwhile wins). Of thousands of cases, those of the first
+    // rows are read first and the rows show then; the others' follow in a second read.
+    QStringList first = missing, rest;
+    if (cases.size() > kCasesReadFirst) {
+        first = model()->creditNotesWithoutGoods(
+            std::vector<ReturnCase>(cases.begin(), cases.begin() + static_cast<std::ptrdiff_t>(kCasesReadFirst)));
+        const QSet<QString> firstSet(first.cbegin(), first.cend());
+        for (const QString& id : missing)
+            if (!firstSet.contains(id)) rest << id;
+    }
     auto pending = std::make_shared<std::vector<ReturnCase>>(std::move(cases));
-    continueOn(this, readCreditNoteGoods(scope_->db(), missing))
-        .then([this, generation, pending](const std::vector<CreditNoteGoods>& goods) {
+    continueOn(this, readCreditNoteGoods(scope_->db(), first))
+        .then([this, generation, pending, rest](const std::vector<CreditNoteGoods>& goods) {
             model()->addGoods(goods);
-            if (generation == generation_) fill(std::move(*pending));
+            if (generation != generation_) return;
+            fill(std::move(*pending));
+            if (!rest.isEmpty())
+                continueOn(this, readCreditNoteGoods(scope_->db(), rest))
+                    .then([this](const std::vector<CreditNoteGoods>& more) { model()->addGoods(more); })
+                    .onFailed([this] { failureToast(this, std::current_exception(), "credit note goods"); });
         })
         .onFailed([this, generation, pending] {
             // The cases still show, by their numbers, without their goods.
