@@ -12,7 +12,7 @@
 // BM_NoticesReadOfReturnCases: what the notices read after every sale (the returns of the last 30
 // days and every credit note to link, with the sales that can still hold it), on the store's
 // worker. BM_SeeTheList: from the click on the notice's "See the list" to its first row painted:
-// the notices' sheet closing, the list's window made and shown, the goods of the 5 000 credit notes
+// the notices' sheet closing, the list's window made and shown, the goods of its first credit notes
 // read on the worker, the model filled, the first rows laid out and painted. BM_SeeTheListInTheProgram
 // and BM_CheckTheDataInTheProgram: the same clicks in the whole program (its main window, the owner
 // signed in, the bell's sheet of notices, the settings' "Check the data"), as a user makes them, with
