@@ -4,17 +4,23 @@
 // which thousands of walk-in sales of a staple could hold, for the owner), its list of credit notes
 // to link kept to the first 5 000.
 //
+// Every list is timed from the click to the text of its first row painted in its window (not the
+// model's count, not the first paint of the list still empty); longest_hold_ms is the longest the
+// screen's thread then held without turning its event loop until the rest of the list was laid out
+// (a timer due every 10 ms, its gaps), laid_out_ms the time from the click until it was.
+//
 // BM_NoticesReadOfReturnCases: what the notices read after every sale (the returns of the last 30
 // days and every credit note to link, with the sales that can still hold it), on the store's
-// worker. BM_SeeTheList: from the click on the notice's "See the list" to its rows painted: the
-// notices' sheet closing, the list's window made and shown, the goods of the 5 000 credit notes
+// worker. BM_SeeTheList: from the click on the notice's "See the list" to its first row painted:
+// the notices' sheet closing, the list's window made and shown, the goods of its first credit notes
 // read on the worker, the model filled, the first rows laid out and painted. BM_SeeTheListInTheProgram
 // and BM_CheckTheDataInTheProgram: the same clicks in the whole program (its main window, the owner
-// signed in, the bell's sheet of notices, the settings' "Check the data"), as a user makes them. BM_ListToItsLastRow:
+// signed in, the bell's sheet of notices, the settings' "Check the data"), as a user makes them, with
+// 5 000 credit notes to link and with 50 000 (the shop below with ten times as many). BM_ListToItsLastRow:
 // Ctrl+End in the open list until its last row is painted; BM_MeasureEveryRow: the part of it that
 // lays every row out (its height at the list's width). BM_SearchKeystroke: a customer's name typed
 // into the search until the rows left are painted. BM_CheckTheData: from the click on "Check the
-// data" to the rows of its cases painted: its window made with the cases the notices know, their goods
+// data" to the first case painted: its window made with the cases the notices know, their goods
 // read on the worker, the rows painted (whole_check_ms: from the click until the whole check, read on
 // the worker after them, filled the report).
 //
@@ -22,14 +28,21 @@
 // by one invoice of its own customer and one walk-in sale (a price of its own): what each costs the
 // store's worker, in one transaction undone after each run (so that every run finds the same list).
 // BM_TieEachToItsOwnCustomersSale: the 5 000 tied at once; BM_LinkOneInAListOf5000: one "Link to …".
+// BM_TieEachInTheProgram: the same 5 000 tied from the open list in the whole program, from the
+// click on "Confirm" to the message.
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+#include <QPaintEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
 
 #include "app/assist/notices_model.h"
 #include "app/assist/return_case_delegate.h"
@@ -42,6 +55,8 @@
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
 #include "app/shell/app_shell.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/toast.h"
 #include "core/stores/store_host.h"
 #include "runner/main_window.h"
 #include "runner/start_up.h"
@@ -56,6 +71,7 @@
 #include "modules/settings/backup_section.h"
 #include "modules/settings/settings_group.h"
 #include "modules/settings/settings_screen.h"
+#include "l10n/return_case_texts.h"
 #include "old_stores.h"
 
 using namespace vantrel;
@@ -95,15 +111,16 @@ constexpr int kTies = 5000;
 QString tieNote(int k) { return QStringLiteral("tc%1").arg(k, 5, 10, QLatin1Char('0')); }
 QString tieInvoice(int k) { return QStringLiteral("ti%1").arg(k, 5, 10, QLatin1Char('0')); }
 
-void makeTieStore() {
-    bench::copyOldStore(bench::schema14Template(8000, true), kTieStore);
-    db::AppDatabase store(kTieStore, bench::oldStoreDir());
-    const int64_t listed = store.transaction([](db::Session& s) {
+// The same shop with `ties` such credit notes listed in its list, under `name`.
+void makeTieStore(const QString& name = kTieStore, int ties = kTies) {
+    bench::copyOldStore(bench::schema14Template(8000, true), name);
+    db::AppDatabase store(name, bench::oldStoreDir());
+    const int64_t listed = store.transaction([ties](db::Session& s) {
         // Case k, in the middle of the shop's year: an invoice of customer k % 50 ("ti…") and a walk-in
         // receipt ("tr…"), each of one piece of product k % 2000 at a price no other sale has, then that
         // customer's credit note of it ("tc…"), its note empty, as the old button left it.
         const QString cases = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
-                                  .arg(kTies - 1);
+                                  .arg(ties - 1);
         const int64_t from = bench::kOldShopNow - 200 * 86400;
         const struct {
             const char* prefix;
@@ -132,7 +149,7 @@ void makeTieStore() {
                                      "900000 + k, 0 FROM n"));
         }
         QStringList notes;
-        for (int k = 0; k < kTies; ++k) notes << tieNote(k);
+        for (int k = 0; k < ties; ++k) notes << tieNote(k);
         linkOlderCreditNotesIn(s, notes, {});
         // Only those in the list.
         s.execute(QStringLiteral("UPDATE settings SET value = (SELECT json_group_array(json(value)) FROM (SELECT value "
@@ -143,8 +160,15 @@ void makeTieStore() {
         return listedIn(s);
     }).result();
     store.close().waitForFinished();
-    std::fprintf(stderr, "credit notes to tie: %lld\n", static_cast<long long>(listed));
+    std::fprintf(stderr, "credit notes to tie in %s: %lld\n", qPrintable(name), static_cast<long long>(listed));
 }
+
+// The shop with ten times as many credit notes to link, for the lists' benchmarks at 50 000.
+const QString kBigListStore = QStringLiteral("list-50000");
+constexpr int kBigList = 50000;
+
+// The store whose list of credit notes to link holds `count` of them (5 000 or 50 000).
+QString listStoreOf(int64_t count) { return count >= kBigList ? kBigListStore : kStore; }
 
 db::AppDatabase& tieStore() {
     static db::AppDatabase store(kTieStore, bench::oldStoreDir());
@@ -213,23 +237,92 @@ void BM_NoticesReadOfReturnCases(benchmark::State& state) {
     state.counters["told"] = benchmark::Counter(told, benchmark::Counter::kAvgIterations);
 }
 
-// Set once a list of cases painted rows: the painting follows the event this sees, within the
-// same turn of the event loop.
+// Set once a list of cases paints the text of its first row: a paint of the list's viewport while
+// the model holds rows, the first row laid out with its texts, inside the region painted and among
+// the rows the view finds there (indexAt asks the view's own search of the rows in a rectangle,
+// the one its paint draws: a row laid out but not yet findable, as in a list laid out a batch at a
+// time until its last batch, is not painted). The painting follows the event this sees, within the
+// same turn of the event loop. A paint of the list still empty is not the rows painted.
 class RowsPainted : public QObject {
 public:
     RowsPainted() { qApp->installEventFilter(this); }
     ~RowsPainted() override { qApp->removeEventFilter(this); }
     bool seen = false;
+    ReturnCaseList* list = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!seen && event->type() == QEvent::Paint)
-            if (auto* list = qobject_cast<ReturnCaseList*>(watched->parent());
-                list && watched == list->viewport() && list->isVisible() && list->model()->rowCount() > 0)
-                seen = true;
+        if (seen || event->type() != QEvent::Paint) return false;
+        auto* view = qobject_cast<ReturnCaseList*>(watched->parent());
+        if (view == nullptr || watched != view->viewport() || !view->isVisible() || view->model()->rowCount() == 0)
+            return false;
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        if (!first.isValid() || !static_cast<QPaintEvent*>(event)->region().intersects(first)) return false;
+        if (view->indexAt(first.center()).row() != 0) return false;
+        if (view->caseDelegate()->layoutOf(0, view->viewport()->width(), view->font()).texts.empty()) return false;
+        seen = true;
+        list = view;
         return false;
     }
 };
+
+// The longest the screen's thread went without turning its event loop while it runs: a timer due
+// every 10 ms notes the gaps between its ticks (a gap of 10 ms is no hold at all).
+class LongestHold : public QObject {
+public:
+    LongestHold() {
+        clock_.start();
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start(10);
+    }
+    double ms() {
+        tick();
+        return static_cast<double>(longest_);
+    }
+
+private:
+    void tick() {
+        const qint64 now = clock_.elapsed();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0, longest_ = 0;
+};
+
+// Whether every row of `view` is laid out: each at its own height, its last one placed and found there.
+bool laidOut(ReturnCaseList* view) {
+    const int rows = view->model()->rowCount();
+    if (rows == 0) return true;
+    if (!view->isMeasured()) return false;
+    const QRect last = view->visualRect(view->model()->index(rows - 1, 0));
+    return last.isValid() && view->indexAt(last.center()).row() == rows - 1;
+}
+
+// What the list's benchmarks add up over their clicks, beside the time to the first row's text.
+struct LayoutTimes {
+    double rows = 0;        // the rows of the list
+    double holdMs = 0;      // the longest hold of the screen's thread after the first rows, until all laid out
+    double laidOutMs = 0;   // from the click until every row is laid out
+
+    void count(benchmark::State& state, const char* rowsName = "rows") const {
+        state.counters[rowsName] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+        state.counters["longest_hold_ms"] = benchmark::Counter(holdMs, benchmark::Counter::kAvgIterations);
+        state.counters["laid_out_ms"] = benchmark::Counter(laidOutMs, benchmark::Counter::kAvgIterations);
+    }
+};
+
+// After the first rows: the rest of `view` laid out while the event loop turns, the longest hold and
+// the time from `clicked` noted. False when it never was.
+bool restLaidOut(ReturnCaseList* view, const QElapsedTimer& clicked, LayoutTimes& times) {
+    LongestHold hold;
+    const bool done = bench::waitFor([&] { return laidOut(view); }, 60000);
+    times.laidOutMs += static_cast<double>(clicked.elapsed());
+    times.holdMs += hold.ms();
+    return done;
+}
 
 ReturnCasesDialog* shownList() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -237,40 +330,47 @@ ReturnCasesDialog* shownList() {
     return nullptr;
 }
 
-// The click on `open` timed to the list's painted rows, timing paused before and after; its rows
-// added to `rows`, the list closed. False, the benchmark told why, when it never painted them.
-bool timeListOpenedBy(benchmark::State& state, QPushButton* open, double& rows) {
+// The click on `open` timed to the text of the list's first row painted, timing paused before and
+// after; the rest of the list laid out, its rows added to `times`, the list closed. False, the
+// benchmark told why, when it never painted them.
+bool timeListOpenedBy(benchmark::State& state, QPushButton* open, LayoutTimes& times) {
     RowsPainted painted;
+    QElapsedTimer clicked;
     state.ResumeTiming();
+    clicked.start();
     open->click();
-    const bool shown = bench::waitFor([&] { return painted.seen; });
+    const bool shown = bench::waitFor([&] { return painted.seen; }, 60000);
     state.PauseTiming();
     ReturnCasesDialog* list = shownList();
     if (!shown || list == nullptr) {
         state.SkipWithError("the list never painted its rows");
         return false;
     }
-    rows += list->panel()->model()->rowCount();
+    if (!restLaidOut(painted.list, clicked, times)) {
+        state.SkipWithError("the list was never laid out whole");
+        return false;
+    }
+    times.rows += list->panel()->model()->rowCount();
     closeList(list);
     return true;
 }
 
 // What the data check's benchmarks add up over their clicks.
-struct CheckTimes {
-    double cases = 0;    // the cases painted
+struct CheckTimes : LayoutTimes {
     double wholeMs = 0;  // from the click to the whole check in
 };
 
-// The click on "Check the data" timed to the report's painted cases, timing paused before and
-// after; the whole check waited for (its read would otherwise hold the next click's) and the
-// report closed. False, the benchmark told why, when the cases or the whole check never came.
+// The click on "Check the data" timed to the text of the first case painted, timing paused before
+// and after; the rest of the cases laid out, the whole check waited for (its read would otherwise
+// hold the next click's) and the report closed. False, the benchmark told why, when the cases or
+// the whole check never came.
 bool timeCheckOpenedBy(benchmark::State& state, QPushButton* check, CheckTimes& times) {
     RowsPainted painted;
     QElapsedTimer clicked;
     state.ResumeTiming();
     clicked.start();
     check->click();
-    const bool shown = bench::waitFor([&] { return painted.seen; });
+    const bool shown = bench::waitFor([&] { return painted.seen; }, 60000);
     state.PauseTiming();
     QDialog* report = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -280,8 +380,12 @@ bool timeCheckOpenedBy(benchmark::State& state, QPushButton* check, CheckTimes& 
         state.SkipWithError("the check never painted its cases");
         return false;
     }
-    times.cases += list->model()->rowCount();
-    if (!bench::waitFor([&] { return report->property("checked").toBool(); })) {
+    if (!restLaidOut(list, clicked, times)) {
+        state.SkipWithError("the cases were never laid out whole");
+        return false;
+    }
+    times.rows += list->model()->rowCount();
+    if (!bench::waitFor([&] { return report->property("checked").toBool(); }, 60000)) {
         state.SkipWithError("the whole check never came in");
         return false;
     }
@@ -297,7 +401,7 @@ void BM_SeeTheList(benchmark::State& state) {
     QWidget window;
     window.resize(1280, 720);
     window.show();
-    double rows = 0;
+    LayoutTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         NoticesSheet* sheet = showNotices(&store.scope, &window);
@@ -310,10 +414,10 @@ void BM_SeeTheList(benchmark::State& state) {
             state.SkipWithError("the notice offers no list");
             break;
         }
-        if (!timeListOpenedBy(state, open, rows)) break;
+        if (!timeListOpenedBy(state, open, times)) break;
         state.ResumeTiming();
     }
-    state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+    times.count(state);
 }
 
 void BM_ListToItsLastRow(benchmark::State& state) {
@@ -400,7 +504,7 @@ void BM_CheckTheData(benchmark::State& state) {
         cpu += bench::workerCpuMs(store.db) - before;
         state.ResumeTiming();
     }
-    state.counters["cases"] = benchmark::Counter(times.cases, benchmark::Counter::kAvgIterations);
+    times.count(state, "cases");
     state.counters["whole_check_ms"] = benchmark::Counter(times.wholeMs, benchmark::Counter::kAvgIterations);
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
@@ -413,8 +517,8 @@ struct Program {
     StoreApp* root = nullptr;
     std::unique_ptr<MainWindow> window;
 
-    Program() {
-        QFile::copy(QDir(bench::oldStoreDir()).filePath(kStore + QStringLiteral(".sqlite")),
+    explicit Program(const QString& store = kStore) {
+        QFile::copy(QDir(bench::oldStoreDir()).filePath(store + QStringLiteral(".sqlite")),
                     QDir(folder.path()).filePath(QStringLiteral("vantrel.sqlite")));
         {
             db::AppDatabase store(QStringLiteral("vantrel"), folder.path());
@@ -453,24 +557,27 @@ struct Program {
     AppShell* shell() const { return root->app() ? root->app()->shell() : nullptr; }
 };
 
-std::unique_ptr<Program>& programHeld() {
-    static std::unique_ptr<Program> held;
+// The programs open on each store, closed while the application still stands.
+std::map<QString, std::unique_ptr<Program>>& programsHeld() {
+    static std::map<QString, std::unique_ptr<Program>> held;
     return held;
 }
 
-Program& program() {
-    std::unique_ptr<Program>& held = programHeld();
-    if (!held) {
-        held = std::make_unique<Program>();
-        // Closed while the application still stands.
-        qAddPostRoutine([] { programHeld().reset(); });
-    }
-    return *held;
+Program& program(const QString& store = kStore) {
+    auto& held = programsHeld();
+    static const bool closedAtTheEnd = [] {
+        qAddPostRoutine([] { programsHeld().clear(); });
+        return true;
+    }();
+    (void)closedAtTheEnd;
+    std::unique_ptr<Program>& p = held[store];
+    if (!p) p = std::make_unique<Program>(store);
+    return *p;
 }
 
 void BM_SeeTheListInTheProgram(benchmark::State& state) {
-    Program& p = program();
-    double rows = 0;
+    Program& p = program(listStoreOf(state.range(0)));
+    LayoutTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         QToolButton* bell = p.shell() ? p.shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
@@ -490,14 +597,14 @@ void BM_SeeTheListInTheProgram(benchmark::State& state) {
             state.SkipWithError("the notices offer no list");
             break;
         }
-        if (!timeListOpenedBy(state, open, rows)) break;
+        if (!timeListOpenedBy(state, open, times)) break;
         state.ResumeTiming();
     }
-    state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+    times.count(state);
 }
 
 void BM_CheckTheDataInTheProgram(benchmark::State& state) {
-    Program& p = program();
+    Program& p = program(listStoreOf(state.range(0)));
     p.root->app()->router()->go(QStringLiteral("/settings"));
     // The button as the settings show it now (their page is made again as the store changes), the
     // group "data" opened as a click on its title opens it.
@@ -522,9 +629,83 @@ void BM_CheckTheDataInTheProgram(benchmark::State& state) {
         if (!timeCheckOpenedBy(state, check, times)) break;
         state.ResumeTiming();
     }
-    state.counters["cases"] = benchmark::Counter(times.cases, benchmark::Counter::kAvgIterations);
+    times.count(state, "cases");
     state.counters["whole_check_ms"] = benchmark::Counter(times.wholeMs, benchmark::Counter::kAvgIterations);
     p.root->app()->router()->go(QStringLiteral("/pos"));
+}
+
+// The owner's "Tie each to its own customer's sale" in the whole program on a copy of the store with
+// 5 000 of them listed, from the click on "Confirm" to the message saying how many were tied (the
+// owner is signed in: no approval asked); a fresh copy for each run. longest_hold_ms: the longest the
+// screen held meanwhile.
+void BM_TieEachInTheProgram(benchmark::State& state) {
+    programsHeld().clear();
+    double holdMs = 0, tied = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = std::make_unique<Program>(kTieStore);
+        QToolButton* bell = p->shell() ? p->shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
+        if (bell == nullptr) {
+            state.SkipWithError("the program's shell did not open");
+            break;
+        }
+        bell->click();
+        QPushButton* open = nullptr;
+        bench::waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* sheet = qobject_cast<NoticesSheet*>(w); sheet && sheet->isVisible())
+                    open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+            return open != nullptr && open->isVisible();
+        });
+        if (open == nullptr) {
+            state.SkipWithError("the notices offer no list");
+            break;
+        }
+        open->click();
+        ReturnCasesDialog* list = nullptr;
+        bench::waitFor([&] { return (list = shownList()) != nullptr && list->panel()->isLoaded(); }, 60000);
+        if (list == nullptr || list->panel()->model()->rowCount() != kTies || !bench::waitFor([&] {
+                return laidOut(list->panel()->list());
+            }, 60000)) {
+            state.SkipWithError("the list of credit notes to tie never showed");
+            break;
+        }
+        list->findChild<QPushButton*>(QStringLiteral("tieEachToOwnCustomersSale"))->click();
+        QPushButton* confirm = nullptr;
+        bench::waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("confirmDialog") && w->isVisible())
+                    confirm = w->findChild<QPushButton*>(QStringLiteral("confirmOk"));
+            return confirm != nullptr;
+        });
+        if (confirm == nullptr) {
+            state.SkipWithError("the owner was not asked to confirm");
+            break;
+        }
+        const QString said = texts::tiedToOwnCustomersSale(currentL(), kTies);
+        std::unique_ptr<LongestHold> hold;
+        state.ResumeTiming();
+        hold = std::make_unique<LongestHold>();
+        confirm->click();
+        const bool told = bench::waitFor([&] { return Toast::current() != nullptr && Toast::current()->message() == said; },
+                                         60000);
+        state.PauseTiming();
+        holdMs += hold->ms();
+        hold.reset();
+        if (!told) {
+            state.SkipWithError("the owner was never told the credit notes were tied");
+            break;
+        }
+        tied += kTies;
+        Toast::current()->dismiss();
+        list->close();
+        p.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_hold_ms"] = benchmark::Counter(holdMs, benchmark::Counter::kAvgIterations);
+    state.counters["tied"] = benchmark::Counter(tied, benchmark::Counter::kAvgIterations);
 }
 
 void BM_TieEachToItsOwnCustomersSale(benchmark::State& state) {
@@ -580,13 +761,15 @@ BENCHMARK(BM_ListToItsLastRow)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_MeasureEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SeeTheListInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CheckTheDataInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SeeTheListInTheProgram)->Arg(5000)->Arg(kBigList)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CheckTheDataInTheProgram)->Arg(5000)->Arg(kBigList)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CheckTheData)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_TieEachToItsOwnCustomersSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TieEachInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LinkOneInAListOf5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(true);
@@ -596,6 +779,7 @@ int main(int argc, char** argv) {
         installModules();  // the menu, the routes and the screens, as the program has them
         makeStore();
         makeTieStore();
+        makeTieStore(kBigListStore, kBigList);
         std::fprintf(stderr, "undecided in the notices: %lld\n", static_cast<long long>(openStore().undecided()));
     });
 }

@@ -71,7 +71,86 @@ bool knownReturnCaseKind(const ReturnCase& c) {
 }
 
 ReturnCaseDelegate::ReturnCaseDelegate(ReturnCaseModel* model, QAbstractItemView* view, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model), view_(view) {}
+    : QStyledItemDelegate(parent), model_(model), view_(view) {
+    followRows();
+}
+
+// The heights kept by row follow the rows: those taken out go with them, any other change of the
+// rows (a new list, a search) starts again from the shapes.
+void ReturnCaseDelegate::followRows() {
+    const auto clear = [this] {
+        heights_.clear();
+        measured_.clear();
+    };
+    connect(model_, &QAbstractItemModel::modelReset, this, clear);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, clear);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, clear);
+    connect(model_, &QAbstractItemModel::rowsMoved, this, clear);
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (static_cast<size_t>(last) >= heights_.size()) {
+            heights_.clear();
+            measured_.clear();
+            return;
+        }
+        heights_.erase(heights_.begin() + first, heights_.begin() + last + 1);
+        measured_.erase(measured_.begin() + first, measured_.begin() + last + 1);
+    });
+}
+
+void ReturnCaseDelegate::keepHeightsFor(int width, const QFont& font) const {
+    const int lang = static_cast<int>(currentL().lang());
+    if (width != heightsWidth_ || lang != heightsLang_ || font != heightsFont_) {
+        heights_.clear();
+        measured_.clear();
+        shapeHeights_.clear();
+        heightsWidth_ = width;
+        heightsLang_ = lang;
+        heightsFont_ = font;
+    }
+    const size_t rows = static_cast<size_t>(model_->rowCount());
+    if (heights_.size() != rows) {
+        heights_.assign(rows, 0);
+        measured_.assign(rows, false);
+    }
+}
+
+// What makes rows of a case as tall as each other at one width: the kind, each credit note with its
+// goods or not and how many lines of them, how many sales it offers, a choice on its way or refused.
+// (A sentence or a name long enough to take another line makes a row taller than its shape: the
+// row's own height replaces it once laid out.)
+quint64 ReturnCaseDelegate::shapeOf(int row) const {
+    const ReturnCase& c = model_->caseAt(row);
+    quint64 shape = static_cast<quint64>(c.kind);
+    const auto add = [&shape](quint64 value, int bits) { shape = (shape << bits) ^ value; };
+    add(static_cast<quint64>(std::min<qsizetype>(c.creditNoteIds.size(), 15)), 4);
+    for (qsizetype i = 0; i < std::min<qsizetype>(c.creditNoteIds.size(), 4); ++i) {
+        const CreditNoteGoods* g = model_->goodsOf(c.creditNoteIds[i]);
+        add(g == nullptr ? 0 : 1 + static_cast<quint64>(std::min<size_t>(g->lines.size(), 3)), 3);
+    }
+    add(static_cast<quint64>(std::min<qsizetype>(c.candidateSaleIds.size(), 63)), 6);
+    add(static_cast<quint64>(c.spentSales.size() + c.cancelledSales.size() + c.answeredSales.size() > 0), 1);
+    add(model_->isBusy(row) ? 1 : model_->problemAt(row).isEmpty() ? 0 : 2, 2);
+    return shape;
+}
+
+bool ReturnCaseDelegate::isMeasured(int row, int width, const QFont& font) const {
+    keepHeightsFor(width, font);
+    return row >= 0 && static_cast<size_t>(row) < measured_.size() && measured_[static_cast<size_t>(row)];
+}
+
+int ReturnCaseDelegate::heightOf(int row, int width, const QFont& font) const {
+    keepHeightsFor(width, font);
+    if (row < 0 || static_cast<size_t>(row) >= heights_.size()) return 0;
+    int& height = heights_[static_cast<size_t>(row)];
+    if (height > 0) return height;
+    const quint64 shape = shapeOf(row);
+    const auto known = shapeHeights_.constFind(shape);
+    if (known != shapeHeights_.constEnd()) return height = *known;
+    // The first row of its shape: laid out, its height that of the shape.
+    const int own = layoutOf(row, width, font).height;
+    shapeHeights_.insert(shape, own);
+    return own;
+}
 
 int ReturnCaseDelegate::rowWidth(const QRect& given) const {
     return view_ ? view_->viewport()->width() : given.width();
@@ -83,7 +162,22 @@ void ReturnCaseDelegate::setHandleable(bool handleable) {
     forget({});
 }
 
-void ReturnCaseDelegate::forget(const QStringList& keys) { layouts_.forget(keys); }
+void ReturnCaseDelegate::forget(const QStringList& keys) {
+    layouts_.forget(keys);
+    if (keys.isEmpty()) {
+        heights_.clear();
+        measured_.clear();
+        shapeHeights_.clear();
+        return;
+    }
+    for (const QString& key : keys)
+        if (const int row = model_->rowOf(key); row >= 0 && static_cast<size_t>(row) < heights_.size()) {
+            heights_[static_cast<size_t>(row)] = 0;
+            measured_[static_cast<size_t>(row)] = false;
+        }
+    // A row changed shape (a choice on its way, a refusal shown): shapes are learnt again.
+    shapeHeights_.clear();
+}
 
 void ReturnCaseDelegate::setHovered(int row, int button) {
     hoveredRow_ = row;
@@ -95,7 +189,13 @@ QRect ReturnCaseDelegate::placed(const QRect& rowRect, const QRect& rect, Qt::La
 }
 
 const ReturnCaseLayout& ReturnCaseDelegate::layoutOf(int row, int width, const QFont& font) const {
-    return layouts_.get(model_->keyAt(row), width, font, [&] { return make(row, width, font); });
+    const ReturnCaseLayout& layout = layouts_.get(model_->keyAt(row), width, font, [&] { return make(row, width, font); });
+    keepHeightsFor(width, font);
+    if (row >= 0 && static_cast<size_t>(row) < heights_.size()) {
+        heights_[static_cast<size_t>(row)] = layout.height;
+        measured_[static_cast<size_t>(row)] = true;
+    }
+    return layout;
 }
 
 ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font) const {
@@ -237,7 +337,7 @@ ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font)
 QSize ReturnCaseDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (!index.isValid() || index.row() >= model_->rowCount()) return {};
     const int width = rowWidth(option.rect);
-    return {width, layoutOf(index.row(), width, option.font).height};
+    return {width, heightOf(index.row(), width, option.font)};
 }
 
 int ReturnCaseDelegate::buttonAt(int row, const QRect& rowRect, const QFont& font, Qt::LayoutDirection direction,

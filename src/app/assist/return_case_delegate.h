@@ -9,6 +9,12 @@
 // Laid out from the start side of the view's direction. A row's layout depends on the view's width
 // and is kept per case until the width, the language or the row changes, so that thousands of rows
 // are measured once.
+//
+// Laying out one row takes its texts' shaping: thousands of them take seconds. The view learns a
+// row's height (sizeHint) without it: the row's own height once it was laid out, else that of the
+// first row of the same shape (kind, credit notes, goods, sales, what it says below), which is the
+// height of most rows; the list then lays the rows out one slice at a time (measure) and places the
+// rows again where a height differed, and the rows in view are laid out before they are painted.
 
 #include <QFont>
 #include <QHash>
@@ -81,6 +87,11 @@ public:
     // The layouts of the cases of `keys` are made again when next asked; every one when empty.
     void forget(const QStringList& keys);
 
+    // Whether `row` is laid out at `width` in `font` (its height is then its own, not its shape's).
+    bool isMeasured(int row, int width, const QFont& font) const;
+    // The height sizeHint gives `row` at `width` in `font`: its own when laid out, else its shape's.
+    int heightOf(int row, int width, const QFont& font) const;
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -88,6 +99,10 @@ public:
 private:
     ReturnCaseLayout make(int row, int width, const QFont& font) const;
     int rowWidth(const QRect& given) const;
+    // The heights by row at `width` in `font` and the language shown, emptied when any changed.
+    void keepHeightsFor(int width, const QFont& font) const;
+    quint64 shapeOf(int row) const;
+    void followRows();
 
     ReturnCaseModel* model_;
     QAbstractItemView* view_;
@@ -95,6 +110,13 @@ private:
     int hoveredRow_ = -1;
     int hoveredButton_ = -1;
     mutable RowLayouts<ReturnCaseLayout> layouts_;  // by the case's key
+    // By row: the height sizeHint gives (0: not asked yet) and whether it is the row's own.
+    mutable std::vector<int> heights_;
+    mutable std::vector<bool> measured_;
+    mutable QHash<quint64, int> shapeHeights_;  // a shape's height: its first row laid out
+    mutable int heightsWidth_ = -1;
+    mutable QFont heightsFont_;
+    mutable int heightsLang_ = -1;
 };
 
 }  // namespace vantrel

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/assist/return_case_delegate.h"
@@ -34,6 +36,10 @@ namespace vantrel {
 
 ReturnCaseList::ReturnCaseList(QWidget* parent)
     : QListView(parent), model_(new ReturnCaseModel(this)), delegate_(new ReturnCaseDelegate(model_, this, this)) {
+    measuring_ = new QTimer(this);
+    measuring_->setSingleShot(true);
+    measuring_->setInterval(0);
+    connect(measuring_, &QTimer::timeout, this, &ReturnCaseList::measureSome);
     setObjectName(QStringLiteral("returnCaseList"));
     setModel(model_);
     setItemDelegate(delegate_);
@@ -41,9 +47,9 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
-    // Thousands of rows are measured a batch at a time: the first rows show at once.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(60);
+    // Every row placed in one pass by the heights of their shapes (the view's own batches show no
+    // row until the last one is placed); the rows are laid out a slice at a time after it.
+    setLayoutMode(QListView::SinglePass);
     connect(model_, &ReturnCaseModel::rowsResized, this, [this](const QStringList& keys) {
         delegate_->forget(keys);
         scheduleDelayedItemsLayout();
@@ -58,6 +64,112 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
         scheduleDelayedItemsLayout();
         viewport()->update();
     });
+}
+
+namespace {
+
+constexpr int kMeasureSliceMs = 8;    // the rows laid out at a time, while the screen waits
+constexpr int kPlaceAgainMs = 400;    // at most this often the rows are placed again meanwhile
+
+}  // namespace
+
+void ReturnCaseList::doItemsLayout() {
+    QListView::doItemsLayout();
+    if (placing_) return;
+    // Within a paint (a layout that was due, asked for by the rows' lookup) nothing moves: right after.
+    if (painting_) QTimer::singleShot(0, this, [this] { settleShownRows(); });
+    else settleShownRows();
+    // Every row not laid out yet, from the first, a slice at a time.
+    nextToMeasure_ = 0;
+    placesStale_ = false;
+    sincePlaced_.start();
+    measuring_->start();
+}
+
+bool ReturnCaseList::isMeasured() const {
+    return !measuring_->isActive() && !placesStale_ && nextToMeasure_ >= model_->rowCount();
+}
+
+bool ReturnCaseList::measureShownRows() {
+    const int rows = model_->rowCount();
+    if (rows == 0 || !isVisible()) return false;
+    const int width = viewport()->width(), bottom = viewport()->height();
+    const QFont f = font();
+    const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));
+    bool moved = false;
+    for (int row = top.isValid() ? top.row() : 0; row < rows; ++row) {
+        const QRect r = visualRect(model_->index(row));
+        if (!r.isValid() || r.top() >= bottom) break;
+        if (delegate_->layoutOf(row, width, f).height != r.height()) moved = true;
+    }
+    return moved;
+}
+
+void ReturnCaseList::settleShownRows() {
+    if (placing_) return;
+    // Placing them again brings others into view, which may differ in turn: a few rounds at most.
+    for (int round = 0; round < 3 && measureShownRows(); ++round) placeRowsAgain();
+}
+
+void ReturnCaseList::placeRowsAgain() {
+    if (placing_) return;
+    placing_ = true;
+    placesStale_ = false;
+    sincePlaced_.start();
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() > 0 && bar->value() >= bar->maximum();
+    const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));
+    const int offset = top.isValid() ? visualRect(top).top() : 0;
+    QListView::doItemsLayout();
+    if (atEnd) bar->setValue(bar->maximum());
+    else if (top.isValid()) bar->setValue(rectForIndex(top).top() - offset);
+    viewport()->update();
+    placing_ = false;
+}
+
+void ReturnCaseList::measureSome() {
+    QElapsedTimer slice;
+    slice.start();
+    const int width = viewport()->width(), rows = model_->rowCount();
+    const QFont f = font();
+    while (nextToMeasure_ < rows && slice.elapsed() < kMeasureSliceMs) {
+        const int row = nextToMeasure_++;
+        if (delegate_->isMeasured(row, width, f)) continue;
+        const int placed = delegate_->heightOf(row, width, f);
+        if (delegate_->layoutOf(row, width, f).height != placed) placesStale_ = true;
+    }
+    const bool done = nextToMeasure_ >= rows;
+    if (placesStale_ && (done || sincePlaced_.elapsed() >= kPlaceAgainMs)) placeRowsAgain();
+    if (!done) measuring_->start();
+}
+
+void ReturnCaseList::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    // The rows coming into view, whole before they are painted.
+    settleShownRows();
+}
+
+void ReturnCaseList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // Another width, other heights: the rows are placed again (a change of height alone needs no
+    // other heights).
+    if (viewport()->width() != measuredWidth_) {
+        measuredWidth_ = viewport()->width();
+        scheduleDelayedItemsLayout();
+    }
+}
+
+void ReturnCaseList::paintEvent(QPaintEvent* event) {
+    // A row in view not laid out yet (a row changed since it was placed): laid out now, and placed
+    // again right after this paint.
+    painting_ = true;
+    if (!placing_ && measureShownRows()) {
+        // Placed again at the latest once every row is laid out, should it have left the view.
+        if (measuring_->isActive()) placesStale_ = true;
+        QTimer::singleShot(0, this, [this] { settleShownRows(); });
+    }
+    QListView::paintEvent(event);
+    painting_ = false;
 }
 
 std::vector<ReturnCaseList::ShownButton> ReturnCaseList::buttonsOf(int row) const {
@@ -123,6 +235,13 @@ void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
 
 // --- the panel ---
 
+namespace {
+
+// Of a longer list, the cases whose goods are read before the rows show (many screens of them).
+constexpr size_t kCasesReadFirst = 100;
+
+}  // namespace
+
 ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("returnCasePanel"));
     auto* column = new QVBoxLayout(this);
@@ -139,7 +258,8 @@ ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(par
     column->addLayout(top);
     state_ = plainLabel(QString(), this);
     state_->setObjectName(QStringLiteral("caseState"));
-    state_->setAlignment(Qt::AlignCenter);
+    // Under the search, where the rows were: the field stays where it is whatever the search finds.
+    state_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     state_->setWordWrap(true);
     state_->setContentsMargins(16, 24, 16, 24);
     column->addWidget(state_);
@@ -178,13 +298,27 @@ void ReturnCasePanel::setCases(std::vector<ReturnCase> cases) {
         fill(std::move(cases));
         return;
     }
-    // The goods of every credit note not yet read, in one read off this thread; the list shows the
-    // cases once they are there (a newer list given meanwhile wins).
+    // The goods of every credit note not yet read, off this thread; the list shows the cases once
+    // they are there (a newer list given meanwhile wins). Of thousands of cases, those of the first
+    // rows are read first and the rows show then; the others' follow in a second read.
+    QStringList first = missing, rest;
+    if (cases.size() > kCasesReadFirst) {
+        first = model()->creditNotesWithoutGoods(
+            std::vector<ReturnCase>(cases.begin(), cases.begin() + static_cast<std::ptrdiff_t>(kCasesReadFirst)));
+        const QSet<QString> firstSet(first.cbegin(), first.cend());
+        for (const QString& id : missing)
+            if (!firstSet.contains(id)) rest << id;
+    }
     auto pending = std::make_shared<std::vector<ReturnCase>>(std::move(cases));
-    continueOn(this, readCreditNoteGoods(scope_->db(), missing))
-        .then([this, generation, pending](const std::vector<CreditNoteGoods>& goods) {
+    continueOn(this, readCreditNoteGoods(scope_->db(), first))
+        .then([this, generation, pending, rest](const std::vector<CreditNoteGoods>& goods) {
             model()->addGoods(goods);
-            if (generation == generation_) fill(std::move(*pending));
+            if (generation != generation_) return;
+            fill(std::move(*pending));
+            if (!rest.isEmpty())
+                continueOn(this, readCreditNoteGoods(scope_->db(), rest))
+                    .then([this](const std::vector<CreditNoteGoods>& more) { model()->addGoods(more); })
+                    .onFailed([this] { failureToast(this, std::current_exception(), "credit note goods"); });
         })
         .onFailed([this, generation, pending] {
             // The cases still show, by their numbers, without their goods.
@@ -209,6 +343,8 @@ void ReturnCasePanel::showState() {
     state_->setText(state);
     state_->setVisible(!state.isEmpty());
     list_->setVisible(shown > 0);
+    // The words take the room of the hidden rows, from the top.
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->setStretchFactor(state_, shown > 0 ? 0 : 1);
     count_->setText(!loaded_ || all == 0 ? QString()
                     : shown == all       ? texts::casesInAll(l, all)
                                          : texts::casesShown(l, shown, all));

@@ -11,6 +11,7 @@
 //   auto* panel = new ReturnCasePanel(scope, this);
 //   panel->setCases(report.returnCases);
 
+#include <QElapsedTimer>
 #include <QListView>
 #include <QWidget>
 
@@ -20,6 +21,7 @@
 
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 namespace vantrel {
 
@@ -27,10 +29,18 @@ class AppScope;
 class ReturnCaseDelegate;
 class ReturnCaseModel;
 
+// Thousands of rows are placed at once by the heights of their shapes (ReturnCaseDelegate), the
+// rows in view laid out whole before they show; the others are then laid out a slice at a time
+// while the screen answers, and the rows are placed again, the row at the top kept where it is,
+// wherever one turned out taller or shorter than its shape.
 class ReturnCaseList : public QListView {
     Q_OBJECT
 public:
     explicit ReturnCaseList(QWidget* parent = nullptr);
+
+    // Whether every row is laid out at its own height and placed by it.
+    bool isMeasured() const;
+    void doItemsLayout() override;
 
     ReturnCaseModel* caseModel() const { return model_; }
     ReturnCaseDelegate* caseDelegate() const { return delegate_; }
@@ -54,10 +64,27 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::pair<int, int> buttonUnder(QPoint at) const;
     void hover(int row, int button);
+    // Lays out the rows in view; true when one is not as high as it is placed.
+    bool measureShownRows();
+    // The rows in view laid out and placed by their heights, the row at the top (or the end) kept.
+    void settleShownRows();
+    void placeRowsAgain();
+    void measureSome();
+
+    QTimer* measuring_ = nullptr;
+    int nextToMeasure_ = 0;
+    bool placesStale_ = false;  // a row laid out is not as high as it is placed
+    bool placing_ = false;
+    bool painting_ = false;
+    QElapsedTimer sincePlaced_;
+    int measuredWidth_ = -1;
 
     ReturnCaseModel* model_;
     ReturnCaseDelegate* delegate_;

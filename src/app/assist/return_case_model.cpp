@@ -45,8 +45,11 @@ int ReturnCaseModel::rowOf(const QString& key) const {
 bool ReturnCaseModel::matches(const Entry& e) const {
     if (lowerFilter_.isEmpty()) return true;
     if (e.haystack.isEmpty()) {
+        // Every number the row can show: its credit notes and those before them, its sale, and
+        // every sale it names, whether it can still hold the credit note or not.
         QStringList parts = e.c.creditNotes;
-        parts << e.c.saleNumber << e.c.candidateSales;
+        parts << e.c.earlierCreditNotes << e.c.saleNumber << e.c.candidateSales << e.c.spentSales
+              << e.c.cancelledSales << e.c.answeredSales;
         for (const QString& id : e.c.creditNoteIds) {
             const auto it = goods_.constFind(id);
             if (it == goods_.constEnd()) continue;

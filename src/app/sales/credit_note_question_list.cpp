@@ -208,9 +208,9 @@ CreditNoteQuestionList::CreditNoteQuestionList(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
-    // Hundreds of rows are measured a batch at a time: the first rows show at once.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(60);
+    // Hundreds of rows at most, measured in one pass (a list laid out a batch at a time paints and
+    // finds none of its rows until its last batch is placed).
+    setLayoutMode(QListView::SinglePass);
     connect(model_, &QAbstractItemModel::modelReset, this, &CreditNoteQuestionList::chosenChanged);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CreditNoteQuestionList::chosenChanged);
     // Another language: other words, other heights.

@@ -338,12 +338,25 @@ void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const Q
 
 int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>& userId, const QString& deviceId) {
     return outer.transaction([&](Session& s) {
-        const std::vector<UndecidedCreditNote> listed = undecidedCreditNotesIn(s);
-        if (listed.empty()) return 0;
+        // The credit notes of the list that still stand as credit notes of no sale, in the order they
+        // were made: the sales each could go to are weighed below, against its own customer's only
+        // (weighing the list whole, walk-in sales and all, as the notices do, took most of the time).
+        QHash<QString, Standing> standing;
+        QStringList ids;
+        for (const db::UndecidedListEntry& c : db::undecidedListIn(s)) ids << c.id;
+        ids.removeDuplicates();
+        readStanding(s, ids, standing);
+        ids.removeIf([&standing](const QString& id) {
+            const auto it = standing.constFind(id);
+            return it == standing.constEnd() || it->cancelled;
+        });
+        if (ids.isEmpty()) return 0;
+        std::sort(ids.begin(), ids.end(), [&standing](const QString& a, const QString& b) {
+            const int64_t ta = standing.value(a).at, tb = standing.value(b).at;
+            return ta != tb ? ta < tb : a < b;
+        });
         // What each credit note is (its party, when it was made, its lines) and the users' answers
         // about it, read once for them all: the owner's button weighs thousands at once.
-        QStringList ids;
-        for (const UndecidedCreditNote& c : listed) ids << c.creditNoteId;
         QHash<QString, std::pair<SqlValue, MadeAt>> ofParty;
         s.forEach(QStringLiteral("SELECT id, party_id, created_at FROM documents WHERE id IN (SELECT value FROM "
                                  "json_each(?)) AND party_id IS NOT NULL"),
@@ -359,25 +372,24 @@ int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>&
         QStringList tied;
         // Weighed one by one in the order they were made, each against what its sale holds after
         // the ties made before it.
-        for (const UndecidedCreditNote& c : listed) {
-            const auto note = ofParty.constFind(c.creditNoteId);
+        for (const QString& id : ids) {
+            const auto note = ofParty.constFind(id);
             if (note == ofParty.constEnd()) continue;  // a walk-in credit note
-            const std::vector<Line>& back = lines.value(c.creditNoteId);
+            const std::vector<Line>& back = lines.value(id);
             std::optional<SaleRoom> only;
             int holding = 0;
-            for (const QString& sale : ownPartySales(s, known, note->first, back, note->second,
-                                                     notFor.value(c.creditNoteId), true)) {
+            for (const QString& sale : ownPartySales(s, known, note->first, back, note->second, notFor.value(id), true)) {
                 SaleRoom room = roomOf(s, sale);
                 if (!holds(room, back)) continue;
                 if (++holding > 1) break;
                 only = std::move(room);
             }
             if (holding != 1) continue;
-            tieIn(s, c.creditNoteId, only->sale, now, userId, deviceId);
+            tieIn(s, id, only->sale, now, userId, deviceId);
             std::vector<Line> unlinked;
             std::copy_if(back.begin(), back.end(), std::back_inserter(unlinked), [](const Line& l) { return !l.linked; });
             linkLinesTo(s, unlinked, *only, now);
-            tied << c.creditNoteId;
+            tied << id;
         }
         if (tied.isEmpty()) return 0;
         db::unlistUndecidedIn(s, tied);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QRegularExpression>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <set>
 
@@ -333,6 +334,151 @@ TEST_F(ReturnCaseListTest, ALinkTheStoreRefusesSaysWhyOnItsRow) {
         settle(list);
         EXPECT_EQ(readingFindings(list), QStringList());
         shoot(list, QStringLiteral("undecided_list_refused_%1").arg(langCode(lang)));
+        list->close();
+    }
+}
+
+// Notes, at the first paint of a list of cases whose model holds rows, whether its first row is among
+// the rows the view finds where it stands (indexAt asks the view's own search of the rows in a
+// rectangle, the one its paint draws).
+class FirstPaintOfRows : public QObject {
+public:
+    FirstPaintOfRows() { qApp->installEventFilter(this); }
+    ~FirstPaintOfRows() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+    bool firstRowShown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (painted || event->type() != QEvent::Paint) return false;
+        auto* view = qobject_cast<ReturnCaseList*>(watched->parent());
+        if (view == nullptr || watched != view->viewport() || view->model()->rowCount() == 0) return false;
+        painted = true;
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        firstRowShown = first.isValid() && view->indexAt(first.center()).row() == 0;
+        return false;
+    }
+};
+
+// Fault: with thousands of credit notes the list showed empty, with only its scroll bar, until the
+// last of its rows was laid out, seconds later; nothing in it answered a click meanwhile.
+TEST_F(ReturnCaseListTest, ThousandsOfRowsShowTheFirstAtTheListsFirstPaint) {
+    makeCases(4003, 2);
+    FirstPaintOfRows watch;
+    NoticesSheet* sheet = openSheet();
+    auto* open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return watch.painted; }, 60000));
+    EXPECT_TRUE(watch.firstRowShown);
+    // And its first row's buttons answer at once: "Link to …" of its second sale.
+    ReturnCasesDialog* list = shownList();
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    const auto buttons = view->buttonsOf(0);
+    ASSERT_GE(buttons.size(), 2u);
+    EXPECT_EQ(view->indexAt(buttons[1].rect.center()).row(), 0);
+}
+
+// The search takes a number the row shows, whatever part of the row names it: the sales a credit note
+// was answered not to be made for, those that gave its goods back since, those cancelled, the sales
+// it can still go to, its sale and the credit notes before it. Fault: only the sales that could
+// still hold a credit note were searched, so "TK-2026-0001" found nothing though AV-2026-0003's row
+// names it.
+TEST_F(ReturnCaseListTest, TheSearchFindsARowByEveryNumberItShows) {
+    useLook(Lang::Fr);
+    ReturnCase answered;
+    answered.kind = ReturnCase::Kind::PaidBackTwice;
+    answered.creditNotes = {QStringLiteral("AV-2026-0003")};
+    answered.creditNoteIds = {QStringLiteral("cn-3")};
+    answered.answeredSales = {QStringLiteral("TK-2026-0001"), QStringLiteral("TK-2026-0002")};
+    answered.answeredSaleIds = {QStringLiteral("s-1"), QStringLiteral("s-2")};
+    ReturnCase undecided;
+    undecided.kind = ReturnCase::Kind::UndecidedCreditNote;
+    undecided.creditNotes = {QStringLiteral("AV-2026-0004")};
+    undecided.creditNoteIds = {QStringLiteral("cn-4")};
+    undecided.candidateSales = {QStringLiteral("TK-2026-0007")};
+    undecided.candidateSaleIds = {QStringLiteral("s-7")};
+    undecided.candidateSalesTotal = 1;
+    undecided.spentSales = {QStringLiteral("TK-2026-0005")};
+    undecided.spentSaleIds = {QStringLiteral("s-5")};
+    undecided.cancelledSales = {QStringLiteral("TK-2026-0006")};
+    undecided.cancelledSaleIds = {QStringLiteral("s-6")};
+    ReturnCase second;
+    second.kind = ReturnCase::Kind::PaidBackTwice;
+    second.saleId = QStringLiteral("s-8");
+    second.saleNumber = QStringLiteral("TK-2026-0008");
+    second.creditNotes = {QStringLiteral("AV-2026-0010")};
+    second.creditNoteIds = {QStringLiteral("cn-10")};
+    second.earlierCreditNotes = {QStringLiteral("AV-2026-0009")};
+
+    QDialog dialog(window.get());
+    auto* column = new QVBoxLayout(&dialog);
+    auto* panel = new ReturnCasePanel(scope.get(), &dialog);
+    column->addWidget(panel);
+    dialog.resize(960, 612);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    panel->setCases({answered, undecided, second});
+    ASSERT_TRUE(waitUntil([&] { return panel->isLoaded() && panel->model()->rowCount() == 3; }));
+
+    const struct {
+        const char* typed;
+        const char* found;
+    } searches[] = {
+        {"TK-2026-0001", "AV-2026-0003"},  // answered not made for it
+        {"tk-2026-0002", "AV-2026-0003"},
+        {"TK-2026-0005", "AV-2026-0004"},  // gave its goods back since
+        {"TK-2026-0006", "AV-2026-0004"},  // cancelled since
+        {"TK-2026-0007", "AV-2026-0004"},  // can still hold it
+        {"TK-2026-0008", "AV-2026-0010"},  // its sale
+        {"AV-2026-0009", "AV-2026-0010"},  // the credit note before it
+        {"AV-2026-0003", "AV-2026-0003"},
+    };
+    for (const auto& search : searches) {
+        const QString typed = QString::fromLatin1(search.typed);
+        panel->searchField()->clear();
+        QTest::keyClicks(panel->searchField(), typed);
+        QApplication::processEvents();
+        ASSERT_EQ(panel->model()->rowCount(), 1) << search.typed;
+        const ReturnCase& shown = panel->model()->caseAt(0);
+        EXPECT_EQ(shown.creditNotes.value(0), QString::fromLatin1(search.found)) << search.typed;
+        // The row shows the number typed.
+        EXPECT_TRUE(plain(panel->model()->data(panel->model()->index(0, 0)).toString()).contains(typed, Qt::CaseInsensitive))
+            << search.typed;
+        EXPECT_TRUE(panel->list()->isVisible()) << search.typed;
+    }
+}
+
+// A search that finds nothing says so under the field, which stays where it was, in the list of the
+// notices and in the data check. Fault: the field jumped to the middle of the window.
+TEST_F(ReturnCaseListTest, ASearchThatFindsNothingLeavesTheFieldWhereItIs) {
+    makeCases(7, 2);
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        ReturnCasesDialog* list = openList(7);
+        ASSERT_TRUE(list);
+        QLineEdit* search = list->panel()->searchField();
+        // Its top, its height and the edge its text starts from (its width follows the count beside it).
+        const auto placeOf = [&] {
+            const QRect r(search->mapTo(list, QPoint(0, 0)), search->size());
+            return QList<int>{r.top(), r.height(), lang == Lang::Ar ? r.right() : r.left()};
+        };
+        const QList<int> before = placeOf();
+        QTest::keyClicks(search, QStringLiteral("ZZ-9999"));
+        settle(list);
+        EXPECT_EQ(list->panel()->model()->rowCount(), 0);
+        auto* state = list->findChild<QLabel*>(QStringLiteral("caseState"));
+        ASSERT_TRUE(state);
+        EXPECT_TRUE(state->isVisible());
+        EXPECT_EQ(placeOf(), before) << langCode(lang).toStdString();
+        // The words saying so just under it.
+        EXPECT_LT(state->mapTo(list, QPoint(0, 0)).y(), before[0] + before[1] + 40);
+        EXPECT_EQ(readingFindings(list), QStringList());
+        shoot(list, QStringLiteral("undecided_list_no_match_%1").arg(langCode(lang)));
+        search->clear();
+        settle(list);
+        EXPECT_EQ(placeOf(), before);
         list->close();
     }
 }

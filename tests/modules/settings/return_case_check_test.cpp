@@ -3,6 +3,7 @@
 // squeeze to labels like "-202") and with thousands of cases. Each case is a row of one list, its
 // sales as whole buttons; the list scrolls to its last case; a click links from the check itself.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTest>
@@ -103,6 +104,33 @@ TEST_F(ReturnCaseCheck, TheReportOpensAtOnceWithTheCasesKnownAndTheCheckFillsIt)
     EXPECT_FALSE(checking->isVisible());
     EXPECT_EQ(list->model()->rowCount(), 40);
     EXPECT_EQ(readingFindings(report), QStringList());
+}
+
+// A sale's number that no case names finds nothing: the search field stays where it was, the words
+// saying so under it. Fault: the field jumped to the middle of the report.
+TEST_F(ReturnCaseCheck, ASearchThatFindsNothingLeavesTheFieldWhereItIs) {
+    addUndecidedCreditNotes(*db, 7, 2);
+    for (const Lang lang : {Lang::Fr, Lang::Ar}) {
+        useLook(lang);
+        QDialog* report = check();
+        ASSERT_NE(report, nullptr);
+        ReturnCaseList* list = caseListOf(report);
+        ASSERT_NE(list, nullptr);
+        auto* search = report->findChild<QLineEdit*>(QStringLiteral("caseSearch"));
+        ASSERT_NE(search, nullptr);
+        // Its top, its height and the edge its text starts from (its width follows the count beside it).
+        const auto placeOf = [&] {
+            const QRect r(search->mapTo(report, QPoint(0, 0)), search->size());
+            return QList<int>{r.top(), r.height(), lang == Lang::Ar ? r.right() : r.left()};
+        };
+        const QList<int> before = placeOf();
+        QTest::keyClicks(search, QStringLiteral("TK-1999-0001"));
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_EQ(list->model()->rowCount(), 0);
+        EXPECT_EQ(placeOf(), before) << langCode(lang).toStdString();
+        EXPECT_EQ(readingFindings(report), QStringList());
+        report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+    }
 }
 
 TEST_F(ReturnCaseCheck, ThousandsOfCasesOpenAndScrollToTheLast) {
