@@ -76,7 +76,9 @@ namespace {
 
 // The store's figures, each of nine digits (hundredths).
 constexpr int64_t kCashSale = 49'876'543'210;    // today, paid cash
-constexpr int64_t kCreditSale = 48'765'432'199;  // yesterday, on the customer's account
+constexpr int64_t kCreditSale = 48'765'432'190;  // yesterday, on the customer's account
+// Each large sale is ten units: one unit's price stays within what a product's form takes.
+constexpr int64_t kUnitsSold = 10;
 constexpr int64_t kFloat = 50'123'456'789;       // the drawer then expects 999 999 999,99
 constexpr int64_t kExpense = 98'765'432'100;
 constexpr int64_t kStockCost = 8'765'432'100;  // 11 in stock: 964 197 531,00 at cost
@@ -165,7 +167,7 @@ protected:
     db::Document sell(const db::Product& p, std::optional<QString> customer) {
         Sale sale;
         sale.allowWithoutStock = true;
-        sale.cart.push_back(CartLine{p, 1000, p.price, 0});
+        sale.cart.push_back(CartLine{p, kUnitsSold * 1000, p.price, 0});
         if (customer) {
             sale.customerId = customer;
             sale.credit = true;
@@ -180,9 +182,9 @@ protected:
         supplier = party(db::partyKinds::supplier, ar ? QStringLiteral("شركة التوزيع الكبرى") : QStringLiteral("Sarl Distri-Ouest"),
                          kSupplierOwed);
         const db::Product generator = product(ar ? QStringLiteral("مولد كهربائي صناعي") : QStringLiteral("Groupe électrogène"),
-                                              kCashSale, kCashSale / 2, 0);
-        const db::Product line = product(ar ? QStringLiteral("خط إنتاج") : QStringLiteral("Ligne de production"), kCreditSale,
-                                         kCreditSale / 2, 0);
+                                              kCashSale / kUnitsSold, kCashSale / kUnitsSold / 2, 0);
+        const db::Product line = product(ar ? QStringLiteral("خط إنتاج") : QStringLiteral("Ligne de production"), kCreditSale / kUnitsSold,
+                                         kCreditSale / kUnitsSold / 2, 0);
         stocked = product(ar ? QStringLiteral("محول كهربائي") : QStringLiteral("Transformateur"), kStockPrice, kStockCost, 11000);
         // Yesterday, on the customer's account; a technician's repair invoiced with it.
         platform.clock = platform.clock.addDays(-1);
@@ -204,7 +206,7 @@ protected:
         const db::Document paid = sell(generator, std::nullopt);
         RestaurantService restaurant = scope->restaurantService();
         const QString order = await(restaurant.openOrder(std::nullopt, owner.id));
-        await(restaurant.addItem(order, generator));
+        for (int64_t i = 0; i < kUnitsSold; ++i) await(restaurant.addItem(order, generator));
         await(restaurant.markPaid(order, paid.id));
         await(cash.addExpense(kExpense, QStringLiteral("rent"), QStringLiteral("ccp"), std::nullopt, owner.id));
         MoneyService money(*db, scope->deviceId(), scope->clock());
@@ -223,7 +225,7 @@ protected:
         if (profile_ == QLatin1String("restaurant")) {
             const QString table = await(restaurant.saveTable(ar ? QStringLiteral("طاولة 1") : QStringLiteral("Table 1")));
             const QString open = await(restaurant.openOrder(table, owner.id));
-            await(restaurant.addItem(open, generator));
+            for (int64_t i = 0; i < kUnitsSold; ++i) await(restaurant.addItem(open, generator));
         }
         if (profile_ == QLatin1String("workshop")) {
             job.estimate = kCashSale;

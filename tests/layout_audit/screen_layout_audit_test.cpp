@@ -233,7 +233,7 @@ const std::vector<DialogCase>& dialogCases() {
         {"payment (several methods)", "",
          [](QWidget* c, AppScope* s, const Data& d) {
              PayDialog input;
-             input.lines.push_back(CartLine{d.product, 1000, 35804198810, 0});
+             input.lines.push_back(CartLine{d.product, 10000, 3580419881, 0});  // ten units: 358 041 988,10
              showPaymentDialog(c, s, std::move(input));
              for (QWidget* w : QApplication::topLevelWidgets()) {
                  if (w->objectName() != QLatin1String("paymentDialog") || !w->isVisible()) continue;
@@ -946,7 +946,7 @@ TEST_F(ScreenLayoutAudit, EveryScreenAtTheWindowsLeastWidth) {
         await(cash.open(300000, data.owner.id));
         Sale sale;
         sale.allowWithoutStock = true;
-        sale.cart.push_back(CartLine{data.product, 1000, 100000151999, 0});
+        sale.cart.push_back(CartLine{data.product, 11000, 9090922909, 0});  // eleven units: 1 000 001 519,99
         sale.userId = data.owner.id;
         await(scope->shopService().checkout(sale));
         await(cash.move(64196253189, false, QStringLiteral("withdrawal"), std::nullopt, data.owner.id));
