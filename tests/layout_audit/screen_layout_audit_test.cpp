@@ -35,7 +35,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -45,6 +44,7 @@
 #include <memory>
 #include <set>
 
+#include "app/widgets/tab_strip.h"
 #include "app/assist/global_search_dialog.h"
 #include "app/assist/guided_tour.h"
 #include "app/assist/notices_sheet.h"
@@ -137,10 +137,6 @@ struct Known {
     const char* why;
 };
 const std::vector<Known> kKnown{
-    {"at the least width", "QTabBar#",
-     "a tab bar cannot wrap: its last tabs stand behind its arrows, each text whole, until tabs can go on to a second line"},
-    {"at the least width", "QTableView#profitLoss",
-     "six columns of amounts do not fit a narrowed window: the table scrolls sideways, each amount whole once scrolled to"},
 };
 
 // Dialogs that stand where the program puts them on purpose, away from the window's centre: sheets
@@ -672,7 +668,7 @@ protected:
             }
             look(QStringLiteral("screen ") + m->route, m->id);
             QWidget* page = app->shell()->page();
-            for (QTabBar* tabs : page->findChildren<QTabBar*>()) {
+            for (TabStrip* tabs : page->findChildren<TabStrip*>()) {
                 if (!tabs->isVisible()) continue;
                 for (int i = 1; i < tabs->count(); ++i) {
                     tabs->setCurrentIndex(i);
