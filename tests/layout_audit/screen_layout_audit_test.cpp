@@ -656,12 +656,25 @@ protected:
             report(place(what), app.get(), problems);
             shoot(app.get(), QStringLiteral("%1x%2-%3").arg(app->width()).arg(app->height()).arg(shot));
         };
-        for (const VantrelModule* m : std::vector<const VantrelModule*>(scope->activeModules().value())) {
+        // At the least width: the window narrows as far on every screen and tab, whatever was
+        // opened before it (a page's least width that stayed with the window would make it grow).
+        int least = 0;
+        const auto narrow = [&](const QString& what) {
+            if (at.width() > 0) return;
+            narrowToTheLeast();
+            if (least == 0) least = app->width();
+            else if (app->width() != least)
+                problems << place(what) + QStringLiteral("→ the window narrows to %1 px only, %2 px on the first screen")
+                                              .arg(app->width())
+                                              .arg(least);
+        };
+        const std::vector<const VantrelModule*> modules(scope->activeModules().value());
+        for (const VantrelModule* m : modules) {
             app->router()->go(m->route);
             ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == m->route; })) << m->route.toStdString();
             settle();
             if (at.width() <= 0) {
-                narrowToTheLeast();
+                narrow(QStringLiteral("screen ") + m->route);
             } else {
                 app->resize(at);
                 settle();
@@ -673,12 +686,19 @@ protected:
                 for (int i = 1; i < tabs->count(); ++i) {
                     tabs->setCurrentIndex(i);
                     settle();
+                    narrow(QStringLiteral("screen %1 tab %2").arg(m->route, tabs->tabText(i)));
                     look(QStringLiteral("screen %1 tab %2").arg(m->route, tabs->tabText(i)), QStringLiteral("%1-tab%2").arg(m->id).arg(i));
                 }
                 tabs->setCurrentIndex(0);
                 settle();
             }
             closeAll();
+        }
+        // Back on the first screen once every screen has been opened.
+        if (at.width() <= 0 && !modules.empty()) {
+            app->router()->go(modules.front()->route);
+            settle();
+            narrow(QStringLiteral("screen %1 again").arg(modules.front()->route));
         }
         EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
@@ -934,7 +954,8 @@ TEST_F(ScreenLayoutAudit, EveryScreenInEnglishShowsItsAmpersands) {
 // 1024 × 768, the counter's older screen: every screen and tab, in Arabic, French and English, its
 // texts, headings, buttons and figures whole.
 // The drawer open with a day of large figures: 3 000 DA at its opening, 1 000 001 519,99 DA taken
-// in cash and 641 962 531,89 DA taken out, so that it expects 358 041 988,10 DA.
+// in cash and 641 962 531,89 DA taken out, so that it expects 358 041 988,10 DA; and a month's
+// rent of 987 654 321,99 DA paid by postal transfer.
 TEST_F(ScreenLayoutAudit, EveryScreenAtTheWindowsLeastWidth) {
     for (Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
         ASSERT_NO_FATAL_FAILURE(openStore(QStringLiteral("shop"), lang, Brightness::Light, QStringLiteral("least-") + langCode(lang)));
@@ -946,6 +967,7 @@ TEST_F(ScreenLayoutAudit, EveryScreenAtTheWindowsLeastWidth) {
         sale.userId = data.owner.id;
         await(scope->shopService().checkout(sale));
         await(cash.move(64196253189, false, QStringLiteral("withdrawal"), std::nullopt, data.owner.id));
+        await(cash.addExpense(98765432199, QStringLiteral("rent"), QStringLiteral("ccp"), std::nullopt, data.owner.id));
         settle();
         auditScreensAt(QSize(0, 720));
         TearDown();

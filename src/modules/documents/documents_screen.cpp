@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/widgets/tab_strip.h"
 #include "app/widgets/floating_button.h"
 #include "app/theme/icons.h"
@@ -35,7 +36,7 @@ DocumentsScreen::DocumentsScreen(AppScope* scope, const Text& title, std::vector
 
     tabBar_ = new TabStrip(this);
     tabBar_->setObjectName(QStringLiteral("documentTabs"));
-    stack_ = new QStackedWidget(this);
+    stack_ = new CurrentPageStack(this);
     for (const DocTab& tab : tabs_) {
         tabBar_->addTab(QString());
         auto* list = new DocumentList(scope, tab, stack_);

@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/widgets/tab_strip.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
@@ -26,7 +27,7 @@ MoneyScreen::MoneyScreen(AppScope* scope, QWidget* parent) : QWidget(parent) {
     tabBar_ = new TabStrip(this);
     tabBar_->setObjectName(QStringLiteral("moneyTabs"));
     layout->addWidget(tabBar_);
-    stack_ = new QStackedWidget(this);
+    stack_ = new CurrentPageStack(this);
     layout->addWidget(stack_, 1);
 
     accounts_ = new AccountsTab(scope, stack_);

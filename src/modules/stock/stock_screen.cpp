@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/widgets/tab_strip.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
@@ -30,7 +31,7 @@ StockScreen::StockScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     tabs_->setObjectName(QStringLiteral("stockTabs"));
     for (int i = 0; i < 4; ++i) tabs_->addTab(QString());
     layout->addWidget(tabs_);
-    stack_ = new QStackedWidget(this);
+    stack_ = new CurrentPageStack(this);
     count_ = new StockCountTab(scope_, stack_);
     toOrder_ = new StockListTab(StockListKind::toOrder, stack_);
     notSelling_ = new StockListTab(StockListKind::notSelling, stack_);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/widgets/tab_strip.h"
 #include "app/lists/row_model.h"
 #include "app/lists/row_view.h"
@@ -85,7 +86,7 @@ JobsScreen::JobsScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     ncRow->addWidget(notCollected_, 1);
     layout->addWidget(notCollectedRow_);
 
-    body_ = new QStackedWidget(content);
+    body_ = new CurrentPageStack(content);
     empty_ = new EmptyState(QStringLiteral("build"), QString(), nullptr, body_);
     empty_->setObjectName(QStringLiteral("noJobs"));
     list_ = new MoneyRowList(true, false, body_);
