@@ -27,7 +27,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyledItemDelegate>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -37,6 +36,7 @@
 #include <memory>
 #include <set>
 
+#include "app/widgets/tab_strip.h"
 #include "app/root/store_app.h"
 #include "app/router/router.h"
 #include "app/sales/payment_dialog.h"
@@ -281,7 +281,7 @@ protected:
                     check(QStringLiteral("screen /reports period ") + periodKey(p), app.get(), problems);
                 }
             }
-            for (QTabBar* tabs : page->findChildren<QTabBar*>()) {
+            for (TabStrip* tabs : page->findChildren<TabStrip*>()) {
                 if (!tabs->isVisible()) continue;
                 for (int i = 1; i < tabs->count(); ++i) {
                     tabs->setCurrentIndex(i);

@@ -35,7 +35,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -45,6 +44,7 @@
 #include <memory>
 #include <set>
 
+#include "app/widgets/tab_strip.h"
 #include "app/assist/global_search_dialog.h"
 #include "app/assist/guided_tour.h"
 #include "app/assist/notices_sheet.h"
@@ -137,10 +137,6 @@ struct Known {
     const char* why;
 };
 const std::vector<Known> kKnown{
-    {"at the least width", "QTabBar#",
-     "a tab bar cannot wrap: its last tabs stand behind its arrows, each text whole, until tabs can go on to a second line"},
-    {"at the least width", "QTableView#profitLoss",
-     "six columns of amounts do not fit a narrowed window: the table scrolls sideways, each amount whole once scrolled to"},
 };
 
 // Dialogs that stand where the program puts them on purpose, away from the window's centre: sheets
@@ -660,29 +656,49 @@ protected:
             report(place(what), app.get(), problems);
             shoot(app.get(), QStringLiteral("%1x%2-%3").arg(app->width()).arg(app->height()).arg(shot));
         };
-        for (const VantrelModule* m : std::vector<const VantrelModule*>(scope->activeModules().value())) {
+        // At the least width: the window narrows as far on every screen and tab, whatever was
+        // opened before it (a page's least width that stayed with the window would make it grow).
+        int least = 0;
+        const auto narrow = [&](const QString& what) {
+            if (at.width() > 0) return;
+            narrowToTheLeast();
+            if (least == 0) least = app->width();
+            else if (app->width() != least)
+                problems << place(what) + QStringLiteral("→ the window narrows to %1 px only, %2 px on the first screen")
+                                              .arg(app->width())
+                                              .arg(least);
+        };
+        const std::vector<const VantrelModule*> modules(scope->activeModules().value());
+        for (const VantrelModule* m : modules) {
             app->router()->go(m->route);
             ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == m->route; })) << m->route.toStdString();
             settle();
             if (at.width() <= 0) {
-                narrowToTheLeast();
+                narrow(QStringLiteral("screen ") + m->route);
             } else {
                 app->resize(at);
                 settle();
             }
             look(QStringLiteral("screen ") + m->route, m->id);
             QWidget* page = app->shell()->page();
-            for (QTabBar* tabs : page->findChildren<QTabBar*>()) {
+            for (TabStrip* tabs : page->findChildren<TabStrip*>()) {
                 if (!tabs->isVisible()) continue;
                 for (int i = 1; i < tabs->count(); ++i) {
                     tabs->setCurrentIndex(i);
                     settle();
+                    narrow(QStringLiteral("screen %1 tab %2").arg(m->route, tabs->tabText(i)));
                     look(QStringLiteral("screen %1 tab %2").arg(m->route, tabs->tabText(i)), QStringLiteral("%1-tab%2").arg(m->id).arg(i));
                 }
                 tabs->setCurrentIndex(0);
                 settle();
             }
             closeAll();
+        }
+        // Back on the first screen once every screen has been opened.
+        if (at.width() <= 0 && !modules.empty()) {
+            app->router()->go(modules.front()->route);
+            settle();
+            narrow(QStringLiteral("screen %1 again").arg(modules.front()->route));
         }
         EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
@@ -938,7 +954,8 @@ TEST_F(ScreenLayoutAudit, EveryScreenInEnglishShowsItsAmpersands) {
 // 1024 × 768, the counter's older screen: every screen and tab, in Arabic, French and English, its
 // texts, headings, buttons and figures whole.
 // The drawer open with a day of large figures: 3 000 DA at its opening, 1 000 001 519,99 DA taken
-// in cash and 641 962 531,89 DA taken out, so that it expects 358 041 988,10 DA.
+// in cash and 641 962 531,89 DA taken out, so that it expects 358 041 988,10 DA; and a month's
+// rent of 987 654 321,99 DA paid by postal transfer.
 TEST_F(ScreenLayoutAudit, EveryScreenAtTheWindowsLeastWidth) {
     for (Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
         ASSERT_NO_FATAL_FAILURE(openStore(QStringLiteral("shop"), lang, Brightness::Light, QStringLiteral("least-") + langCode(lang)));
@@ -950,6 +967,7 @@ TEST_F(ScreenLayoutAudit, EveryScreenAtTheWindowsLeastWidth) {
         sale.userId = data.owner.id;
         await(scope->shopService().checkout(sale));
         await(cash.move(64196253189, false, QStringLiteral("withdrawal"), std::nullopt, data.owner.id));
+        await(cash.addExpense(98765432199, QStringLiteral("rent"), QStringLiteral("ccp"), std::nullopt, data.owner.id));
         settle();
         auditScreensAt(QSize(0, 720));
         TearDown();

@@ -134,6 +134,12 @@ QTabWidget::pane { border: none; }
 QTabBar::tab { background-color: transparent; color: {onSurfaceVariant}; padding: 10px 16px; border: none;
   border-bottom: 2px solid transparent; }
 QTabBar::tab:selected { color: {primary}; border-bottom-color: {primary}; font-weight: 700; }
+QWidget[tabStrip="true"] { border-bottom: 1px solid {border}; }
+QToolButton[stripTab="true"] { background-color: transparent; color: {onSurfaceVariant}; padding: 10px 16px; border: none;
+  border-bottom: 2px solid transparent; border-radius: 0px; }
+QToolButton[stripTab="true"]:hover, QToolButton[stripTab="true"]:pressed { color: {onSurface}; background-color: {primary8}; }
+QToolButton[stripTab="true"]:checked { color: {primary}; border-bottom-color: {primary}; font-weight: 700; background-color: {primary14}; }
+QToolButton[stripTab="true"][focusedTab="true"] { background-color: {primary18}; }
 QProgressBar { border: none; background-color: {primary18}; border-radius: 3px; color: {onSurface}; text-align: center; }
 QProgressBar::chunk { background-color: {primary}; border-radius: 3px; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 0px; border: none; }

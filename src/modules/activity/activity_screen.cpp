@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/lists/card_delegate.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -30,7 +31,7 @@ ActivityScreen::ActivityScreen(AppScope* scope, QWidget* parent)
     chips_ = new FilterChips(4, this);
     layout->addWidget(chips_);
 
-    stack_ = new QStackedWidget(this);
+    stack_ = new CurrentPageStack(this);
     empty_ = new EmptyState(QStringLiteral("history"), QString(), nullptr, stack_);
     view_ = new QListView(stack_);
     view_->setObjectName(QStringLiteral("activityRows"));

@@ -4,11 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "app/widgets/current_page_stack.h"
+#include "app/widgets/tab_strip.h"
 #include "app/widgets/floating_button.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -33,12 +34,9 @@ DocumentsScreen::DocumentsScreen(AppScope* scope, const Text& title, std::vector
     title_->setObjectName(QStringLiteral("pageTitle"));
     layout->addWidget(title_);
 
-    tabBar_ = new QTabBar(this);
+    tabBar_ = new TabStrip(this);
     tabBar_->setObjectName(QStringLiteral("documentTabs"));
-    tabBar_->setExpanding(false);
-    tabBar_->setDrawBase(true);
-    tabBar_->setUsesScrollButtons(true);
-    stack_ = new QStackedWidget(this);
+    stack_ = new CurrentPageStack(this);
     for (const DocTab& tab : tabs_) {
         tabBar_->addTab(QString());
         auto* list = new DocumentList(scope, tab, stack_);
@@ -61,7 +59,7 @@ DocumentsScreen::DocumentsScreen(AppScope* scope, const Text& title, std::vector
         const int tab = currentTab();
         if (tab >= 0 && tabs_[static_cast<size_t>(tab)].newKind) emit newDocumentRequested(*tabs_[static_cast<size_t>(tab)].newKind);
     });
-    connect(tabBar_, &QTabBar::currentChanged, this, &DocumentsScreen::followTab);
+    connect(tabBar_, &TabStrip::currentChanged, this, &DocumentsScreen::followTab);
     // A chosen card opens its document.
     connect(this, &DocumentsScreen::documentChosen, this,
             [this, scope](const db::Document& document, const std::optional<QString>& partyName) {

@@ -14,9 +14,10 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QTabBar;
 
 namespace vantrel {
+
+class TabStrip;
 
 class AppScope;
 class DocumentList;
@@ -27,7 +28,7 @@ public:
     DocumentsScreen(AppScope* scope, const Text& title, std::vector<DocTab> tabs, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
-    QTabBar* tabBar() const { return tabBar_; }
+    TabStrip* tabBar() const { return tabBar_; }
     // Shows the add buttons, for when something takes newDocumentRequested (the document editor).
     void offerNewDocuments(bool offered);
     // The add button of the current tab; hidden when the tab has none or new documents are not offered.
@@ -55,7 +56,7 @@ private:
     Text titleText_;
     std::vector<DocTab> tabs_;
     QLabel* title_;
-    QTabBar* tabBar_;
+    TabStrip* tabBar_;
     QStackedWidget* stack_;
     QPushButton* add_;
     bool offersNew_ = false;

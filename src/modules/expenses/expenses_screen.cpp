@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <map>
 
+#include "app/widgets/start_end_layout.h"
+#include "app/widgets/current_page_stack.h"
 #include "app/widgets/floating_button.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
@@ -77,7 +79,9 @@ ExpensesScreen::ExpensesScreen(AppScope* scope, QWidget* parent)
 
     auto* totals = new Section(QString(), this);
     totals->setObjectName(QStringLiteral("expenseTotals"));
-    auto* totalRow = new QHBoxLayout;
+    // The month's total beside its label, or under it in a narrow window, in smaller type there if
+    // it must: whole.
+    auto* totalRow = new StartEndLayout(nullptr, 12, 4);
     totalLabel_ = plainLabel(QString(), TextStyle::BodyLarge, totals);
     total_ = new MoneyText(0, totals);
     total_->setObjectName(QStringLiteral("expenseTotal"));
@@ -85,7 +89,8 @@ ExpensesScreen::ExpensesScreen(AppScope* scope, QWidget* parent)
     heavy.setPixelSize(29);  // 22 pt
     heavy.setWeight(QFont::ExtraBold);
     total_->setFont(heavy);
-    totalRow->addWidget(totalLabel_, 1);
+    total_->setSmallestScale(0.75);
+    totalRow->addWidget(totalLabel_);
     totalRow->addWidget(total_);
     totals->contentLayout()->addLayout(totalRow);
     divider_ = makeDivider(totals);
@@ -97,7 +102,7 @@ ExpensesScreen::ExpensesScreen(AppScope* scope, QWidget* parent)
     totals->contentLayout()->addWidget(categories_);
     layout->addWidget(totals);
 
-    body_ = new QStackedWidget(this);
+    body_ = new CurrentPageStack(this);
     empty_ = plainLabel(QString(), TextStyle::BodyLarge, body_);
     empty_->setObjectName(QStringLiteral("noExpenses"));
     empty_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -189,9 +194,10 @@ void ExpensesScreen::refresh() {
     }
     for (const auto& [label, sum] : categoryTotals_) {
         auto* line = new QWidget(categories_);
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(plainLabel(label, line), 1);
+        auto* h = new StartEndLayout(line, 12, 2);
+        auto* name = plainLabel(label, line);
+        name->setWordWrap(true);
+        h->addWidget(name);
         auto* amount = new MoneyText(sum, line);
         QFont bold = amount->font();
         bold.setBold(true);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/widgets/floating_button.h"
 #include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
@@ -55,7 +56,7 @@ ExpiryScreen::ExpiryScreen(AppScope* scope, QWidget* parent)
     chips_->setCurrent(static_cast<int>(ExpiryFilter::within90));
     layout->addWidget(chips_);
 
-    stack_ = new QStackedWidget(content);
+    stack_ = new CurrentPageStack(content);
     empty_ = new EmptyState(QStringLiteral("event"), QString(), nullptr, stack_);
     view_ = new QListView(stack_);
     view_->setObjectName(QStringLiteral("batchCards"));

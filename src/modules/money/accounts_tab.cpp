@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -55,7 +56,7 @@ std::optional<QString> userIdOf(AppScope* scope) {
 AccountsTab::AccountsTab(AppScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    stack_ = new QStackedWidget(this);
+    stack_ = new CurrentPageStack(this);
     outer->addWidget(stack_);
 
     auto* waiting = new QWidget(stack_);

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "app/widgets/start_end_layout.h"
+#include "app/widgets/current_page_stack.h"
 #include "app/dates/date_calendar.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
@@ -80,7 +82,9 @@ JournalTab::JournalTab(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     bar->addWidget(next_);
     layout->addLayout(bar);
 
-    auto* totals = new QHBoxLayout;
+    // The day's money in at the start and out at the end, or out under in when a narrow window
+    // has no room for both large figures side by side.
+    auto* totals = new StartEndLayout(nullptr, 12, 4);
     in_ = new MoneyText(0, this);
     in_->setObjectName(QStringLiteral("moneyIn"));
     out_ = new MoneyText(0, this);
@@ -92,12 +96,11 @@ JournalTab::JournalTab(AppScope* scope, QWidget* parent) : QWidget(parent), scop
         t->setFont(heavy);
     }
     totals->addWidget(in_);
-    totals->addStretch(1);
     totals->addWidget(out_);
     layout->addLayout(totals);
     layout->addWidget(makeDivider(this));
 
-    body_ = new QStackedWidget(this);
+    body_ = new CurrentPageStack(this);
     empty_ = new EmptyState(QStringLiteral("receipt_long"), QString(), nullptr, body_);
     list_ = new MoneyRowList(false, false, body_);
     list_->setObjectName(QStringLiteral("journalRows"));

@@ -3,9 +3,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app/widgets/current_page_stack.h"
+#include "app/widgets/tab_strip.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "l10n/money_texts.h"
@@ -23,13 +24,10 @@ MoneyScreen::MoneyScreen(AppScope* scope, QWidget* parent) : QWidget(parent) {
     title_ = plainLabel(QString(), TextStyle::PageTitle, this);
     title_->setObjectName(QStringLiteral("pageTitle"));
     layout->addWidget(title_);
-    tabBar_ = new QTabBar(this);
+    tabBar_ = new TabStrip(this);
     tabBar_->setObjectName(QStringLiteral("moneyTabs"));
-    tabBar_->setExpanding(false);
-    tabBar_->setDrawBase(true);
-    tabBar_->setUsesScrollButtons(true);
     layout->addWidget(tabBar_);
-    stack_ = new QStackedWidget(this);
+    stack_ = new CurrentPageStack(this);
     layout->addWidget(stack_, 1);
 
     accounts_ = new AccountsTab(scope, stack_);
@@ -40,7 +38,7 @@ MoneyScreen::MoneyScreen(AppScope* scope, QWidget* parent) : QWidget(parent) {
         tabBar_->addTab(QString());
         stack_->addWidget(tab);
     }
-    connect(tabBar_, &QTabBar::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
+    connect(tabBar_, &TabStrip::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
     tabBar_->setCurrentIndex(0);
     stack_->setCurrentIndex(0);
     retranslate();

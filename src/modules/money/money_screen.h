@@ -6,9 +6,10 @@
 
 class QLabel;
 class QStackedWidget;
-class QTabBar;
 
 namespace vantrel {
+
+class TabStrip;
 
 class AccountsTab;
 class AppScope;
@@ -22,7 +23,7 @@ public:
     explicit MoneyScreen(AppScope* scope, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
-    QTabBar* tabBar() const { return tabBar_; }
+    TabStrip* tabBar() const { return tabBar_; }
     void setCurrentTab(int tab);
     AccountsTab* accounts() const { return accounts_; }
     JournalTab* journal() const { return journal_; }
@@ -36,7 +37,7 @@ private:
     void retranslate();
 
     QLabel* title_;
-    QTabBar* tabBar_;
+    TabStrip* tabBar_;
     QStackedWidget* stack_;
     AccountsTab* accounts_;
     JournalTab* journal_;

@@ -4,7 +4,10 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -19,6 +22,9 @@
 #include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/figure_text.h"
+#include "app/widgets/labels.h"
+#include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "core/db/session_clock.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
@@ -174,12 +180,37 @@ ProfitLossTab::ProfitLossTab(AppScope* scope, QWidget* parent)
     table_->setShowGrid(false);
     table_->setAlternatingRowColors(true);
     table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // Each column as wide as its heading and its amounts ask, the rest of the width shared; in a
-    // window narrower than all of them the table scrolls sideways.
+    // Each column as wide as its heading and its amounts ask, the rest of the width shared; a
+    // window narrower than all the headings shows the blocks instead.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(40);
     table_->viewport()->installEventFilter(this);
     layout->addWidget(table_);
+
+    blocks_ = new QScrollArea(this);
+    blocks_->setObjectName(QStringLiteral("profitLossBlocks"));
+    blocks_->setWidgetResizable(true);
+    blocks_->setFrameShape(QFrame::NoFrame);
+    blocks_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    blocks_->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget(blocks_);
+    blocks_->setWidget(page);
+    blockList_ = new QVBoxLayout(page);
+    blockList_->setContentsMargins(0, 0, 0, 24);
+    blockList_->setSpacing(12);
+    blocks_->hide();
+    layout->addWidget(blocks_);
+    // The table asks no width of the window: the blocks take over below what it needs.
+    table_->setMinimumWidth(0);
+    table_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+
+    const auto followModel = [this] {
+        rebuildBlocks();
+        chooseView();
+    };
+    connect(model_, &QAbstractItemModel::modelReset, this, followModel);
+    connect(model_, &QAbstractItemModel::dataChanged, this, followModel);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, followModel);
     connect(model_, &QAbstractItemModel::modelReset, this, &ProfitLossTab::fitColumns);
     connect(model_, &QAbstractItemModel::dataChanged, this, &ProfitLossTab::fitColumns);
     connect(model_, &QAbstractItemModel::headerDataChanged, this, &ProfitLossTab::fitColumns);
@@ -238,6 +269,62 @@ void ProfitLossTab::fitColumns() {
     for (int c = 0; c < ColumnCount; ++c) header->resizeSection(c, widths[size_t(c)]);
 }
 
+int ProfitLossTab::tableLeastWidth() const {
+    const QHeaderView* header = table_->horizontalHeader();
+    const QFontMetrics fm(table_->font());
+    int width = 2 * table_->frameWidth() + 4;
+    for (int c = 0; c < ColumnCount; ++c) width += header->sectionSizeHint(c) + 1;
+    int month = 0;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        month = std::max(month, fm.horizontalAdvance(model_->data(model_->index(r, MonthCol), Qt::DisplayRole).toString()));
+    // (the month's cell: its text, its padding and the item's own margins)
+    return width + std::max(0, month + 2 * kCellPadding + 8 - header->sectionSizeHint(MonthCol) - 1);
+}
+
+void ProfitLossTab::chooseView() {
+    const bool narrow = width() < tableLeastWidth();
+    if (blocks_->isVisibleTo(this) == narrow && table_->isVisibleTo(this) == !narrow) return;
+    table_->setVisible(!narrow);
+    blocks_->setVisible(narrow);
+}
+
+void ProfitLossTab::rebuildBlocks() {
+    while (QLayoutItem* item = blockList_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    QWidget* page = blocks_->widget();
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        auto* block = new Section(model_->data(model_->index(r, MonthCol), Qt::DisplayRole).toString(), page);
+        block->setObjectName(QStringLiteral("profitLossMonth"));
+        for (int c = SalesCol; c < ColumnCount; ++c) {
+            const QModelIndex index = model_->index(r, c);
+            // The amount beside its heading, or under it when both do not fit: whole.
+            auto* line = new StartEndLayout(nullptr, 12, 2);
+            auto* heading = plainLabel(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), block);
+            heading->setWordWrap(true);
+            auto* amount = new FigureText(model_->data(index, Qt::DisplayRole).toString(), block);
+            if (const QVariant color = model_->data(index, Qt::ForegroundRole); color.isValid())
+                amount->setColor(color.value<QColor>());
+            if (const QVariant font = model_->data(index, Qt::FontRole); font.isValid()) {
+                QFont f = amount->font();
+                f.setWeight(font.value<QFont>().weight());
+                amount->setFont(f);
+            }
+            line->addWidget(heading);
+            line->addWidget(amount);
+            block->contentLayout()->addLayout(line);
+        }
+        blockList_->addWidget(block);
+    }
+    blockList_->addStretch(1);
+}
+
+void ProfitLossTab::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    chooseView();
+}
+
 bool ProfitLossTab::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_->viewport() && event->type() == QEvent::Resize) fitColumns();
     return QWidget::eventFilter(watched, event);
@@ -246,7 +333,10 @@ bool ProfitLossTab::eventFilter(QObject* watched, QEvent* event) {
 void ProfitLossTab::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) model_->retranslate();
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitColumns();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitColumns();
+        chooseView();
+    }
 }
 
 }  // namespace vantrel

@@ -1,7 +1,9 @@
 #pragma once
 // The profit and loss tab: the last twelve calendar months, newest first, as a table of net
-// sales, gross margin, expenses, salaries and net profit (in the danger colour below 0). It moves
-// on to the new month at local midnight.
+// sales, gross margin, expenses, salaries and net profit (in the danger colour below 0). In a
+// window too narrow for the table's columns each month is a block instead, its amounts one under
+// the other beside their headings, so that no amount needs a sideways scroll. It moves on to the
+// new month at local midnight.
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -10,7 +12,9 @@
 
 #include "core/services/money_types.h"
 
+class QScrollArea;
 class QTableView;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -47,20 +51,30 @@ public:
     bool loaded() const { return loaded_; }
     ProfitLossModel* model() const { return model_; }
     QTableView* table() const { return table_; }
+    // The months as blocks, shown instead of the table in a narrow window.
+    QScrollArea* blocks() const { return blocks_; }
     MidnightTimer* midnight() const { return midnight_; }
 
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void startLive(QObject* holder);
     // Sizes the columns to their headings and amounts, sharing what width is left.
     void fitColumns();
+    // The least width the table shows every heading and month whole in.
+    int tableLeastWidth() const;
+    // The table where its columns fit, else the blocks.
+    void chooseView();
+    void rebuildBlocks();
 
     AppScope* scope_;
     ProfitLossModel* model_;
     QTableView* table_;
+    QScrollArea* blocks_;
+    QVBoxLayout* blockList_;
     LiveWhileShown* live_;
     MidnightTimer* midnight_;
     bool loaded_ = false;

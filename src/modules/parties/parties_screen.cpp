@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/widgets/floating_button.h"
 #include "app/widgets/row_list.h"
 #include "app/scope/app_scope.h"
@@ -51,7 +52,7 @@ PartiesScreen::PartiesScreen(AppScope* scope, QString kind, QWidget* parent)
 
     model_ = new PartyListModel(this);
     delegate_ = new PartyRowDelegate(model_, isCustomer(), this);
-    stack_ = new QStackedWidget(content);
+    stack_ = new CurrentPageStack(content);
     empty_ = new EmptyState(isCustomer() ? QStringLiteral("people_alt") : QStringLiteral("local_shipping"), QString(),
                             nullptr, stack_);
     view_ = new QListView(stack_);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
 #include "app/theme/apply_theme.h"
@@ -105,7 +106,7 @@ ProductsScreen::ProductsScreen(AppScope* scope, QWidget* parent) : QWidget(paren
         return fetchProductPicture(*db, id, side);
     });
     delegate_ = new ProductRowDelegate(model_, this);
-    stack_ = new QStackedWidget(content_);
+    stack_ = new CurrentPageStack(content_);
     view_ = new QListView(stack_);
     view_->setObjectName(QStringLiteral("productRows"));
     view_->setModel(model_);

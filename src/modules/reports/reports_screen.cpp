@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/scope/live_while_shown.h"
@@ -128,7 +129,7 @@ ReportsScreen::ReportsScreen(AppScope* scope, QWidget* parent) : QWidget(parent)
     outer->addWidget(segments);
     connect(periods_, &QButtonGroup::idClicked, this, [this](int id) { pick(Period(id)); });
 
-    body_ = new QStackedWidget(this);
+    body_ = new CurrentPageStack(this);
     auto* progressPage = new QWidget(body_);
     auto* pv = new QVBoxLayout(progressPage);
     auto* progress = makeBusyBar(progressPage);

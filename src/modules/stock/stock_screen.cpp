@@ -3,9 +3,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app/widgets/current_page_stack.h"
+#include "app/widgets/tab_strip.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
@@ -26,14 +27,11 @@ StockScreen::StockScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     title_ = plainLabel(QString(), TextStyle::PageTitle, this);
     title_->setObjectName(QStringLiteral("pageTitle"));
     layout->addWidget(title_);
-    tabs_ = new QTabBar(this);
+    tabs_ = new TabStrip(this);
     tabs_->setObjectName(QStringLiteral("stockTabs"));
-    tabs_->setExpanding(false);
-    tabs_->setDrawBase(true);
-    tabs_->setUsesScrollButtons(true);
     for (int i = 0; i < 4; ++i) tabs_->addTab(QString());
     layout->addWidget(tabs_);
-    stack_ = new QStackedWidget(this);
+    stack_ = new CurrentPageStack(this);
     count_ = new StockCountTab(scope_, stack_);
     toOrder_ = new StockListTab(StockListKind::toOrder, stack_);
     notSelling_ = new StockListTab(StockListKind::notSelling, stack_);
@@ -43,7 +41,7 @@ StockScreen::StockScreen(AppScope* scope, QWidget* parent) : QWidget(parent), sc
     stack_->addWidget(notSelling_);
     stack_->addWidget(value_);
     layout->addWidget(stack_, 1);
-    connect(tabs_, &QTabBar::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
+    connect(tabs_, &TabStrip::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
 
     connect(&scope_->session(), &ObservableBase::changed, this, &StockScreen::showRights);
     connect(&scope_->rolePerms(), &ObservableBase::changed, this, &StockScreen::showRights);

@@ -14,9 +14,10 @@
 
 class QLabel;
 class QStackedWidget;
-class QTabBar;
 
 namespace vantrel {
+
+class TabStrip;
 
 class AppScope;
 class StockCountTab;
@@ -32,7 +33,7 @@ class StockScreen : public QWidget {
 public:
     explicit StockScreen(AppScope* scope, QWidget* parent = nullptr);
 
-    QTabBar* tabBar() const { return tabs_; }
+    TabStrip* tabBar() const { return tabs_; }
     StockCountTab* countTab() const { return count_; }
     StockListTab* toOrderTab() const { return toOrder_; }
     StockListTab* notSellingTab() const { return notSelling_; }
@@ -54,7 +55,7 @@ private:
 
     AppScope* scope_;
     QLabel* title_;
-    QTabBar* tabs_;
+    TabStrip* tabs_;
     QStackedWidget* stack_;
     StockCountTab* count_;
     StockListTab* toOrder_;

@@ -6,13 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "app/widgets/current_page_stack.h"
+#include "app/widgets/tab_strip.h"
 #include "app/lists/row_model.h"
 #include "app/lists/row_view.h"
 #include "app/platform/platform_services.h"
@@ -68,9 +69,8 @@ JobsScreen::JobsScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     search_->addAction(materialIcon(QStringLiteral("search")), QLineEdit::LeadingPosition);
     layout->addWidget(search_);
 
-    tabs_ = new QTabBar(content);
+    tabs_ = new TabStrip(content);
     tabs_->setObjectName(QStringLiteral("jobTabs"));
-    tabs_->setExpanding(false);
     for (int i = 0; i < 3; ++i) tabs_->addTab(QString());
     layout->addWidget(tabs_);
 
@@ -86,7 +86,7 @@ JobsScreen::JobsScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     ncRow->addWidget(notCollected_, 1);
     layout->addWidget(notCollectedRow_);
 
-    body_ = new QStackedWidget(content);
+    body_ = new CurrentPageStack(content);
     empty_ = new EmptyState(QStringLiteral("build"), QString(), nullptr, body_);
     empty_->setObjectName(QStringLiteral("noJobs"));
     list_ = new MoneyRowList(true, false, body_);
@@ -106,7 +106,7 @@ JobsScreen::JobsScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     connect(add_, &QPushButton::clicked, this, &JobsScreen::openNewJob);
     connect(report_, &QToolButton::clicked, this, &JobsScreen::openReport);
     connect(search_, &QLineEdit::textChanged, this, [this] { refresh(); });
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
+    connect(tabs_, &TabStrip::currentChanged, this, [this](int i) {
         tab_ = static_cast<JobTab>(std::clamp(i, 0, 2));
         refresh();
     });

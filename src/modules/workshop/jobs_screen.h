@@ -16,11 +16,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTabBar;
 class QTimer;
 class QToolButton;
 
 namespace vantrel {
+
+class TabStrip;
 
 class AppScope;
 class EmptyState;
@@ -32,7 +33,7 @@ public:
     explicit JobsScreen(AppScope* scope, QWidget* parent = nullptr);
 
     QLineEdit* searchField() const { return search_; }
-    QTabBar* tabs() const { return tabs_; }
+    TabStrip* tabs() const { return tabs_; }
     QLabel* notCollectedLabel() const { return notCollected_; }
     MoneyRowList* list() const { return list_; }
     EmptyState* emptyState() const { return empty_; }
@@ -62,7 +63,7 @@ private:
     QLabel* title_;
     QToolButton* report_;
     QLineEdit* search_;
-    QTabBar* tabs_;
+    TabStrip* tabs_;
     QWidget* notCollectedRow_;
     QLabel* notCollectedIcon_;
     QLabel* notCollected_;

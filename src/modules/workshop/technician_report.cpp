@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
@@ -40,7 +41,7 @@ TechnicianReport::TechnicianReport(AppScope* scope, QWidget* parent) : QDialog(p
     title->setWordWrap(true);
     layout->addWidget(title);
 
-    body_ = new QStackedWidget(this);
+    body_ = new CurrentPageStack(this);
     auto* busy = makeBusyBar(body_);
     auto* waiting = new QWidget(body_);
     auto* w = new QVBoxLayout(waiting);

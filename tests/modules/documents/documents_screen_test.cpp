@@ -6,7 +6,7 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QPushButton>
-#include <QTabBar>
+#include "app/widgets/tab_strip.h"
 #include <QTest>
 #include <gtest/gtest.h>
 

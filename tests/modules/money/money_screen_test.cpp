@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
+#include "app/widgets/tab_strip.h"
 #include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>

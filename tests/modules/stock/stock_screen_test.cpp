@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QTabBar>
+#include "app/widgets/tab_strip.h"
 
 #include "app/theme/apply_theme.h"
 #include "core/money/money_text.h"

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTabBar>
+#include "app/widgets/tab_strip.h"
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>

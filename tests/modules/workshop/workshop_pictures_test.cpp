@@ -1,6 +1,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTabBar>
+#include "app/widgets/tab_strip.h"
 #include <QToolButton>
 #include <gtest/gtest.h>
 

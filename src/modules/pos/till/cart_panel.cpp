@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/sales/pos_cart.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/shortcut_map.h"
@@ -141,7 +142,7 @@ CartPanel::CartPanel(AppScope* scope, HeldSales::ProductLookup lookup, QWidget* 
     held_ = new HeldBar(scope, std::move(lookup), this);
     layout->addWidget(held_);
 
-    body_ = new QStackedWidget(this);
+    body_ = new CurrentPageStack(this);
     empty_ = new EmptyState(QStringLiteral("shopping_cart"), QString(), nullptr, body_);
     auto* scroll = new QScrollArea(body_);
     scroll->setFrameShape(QFrame::NoFrame);

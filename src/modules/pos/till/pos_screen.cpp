@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/widgets/current_page_stack.h"
 #include "app/printing/print_failure.h"
 #include "app/scope/app_scope.h"
 #include "app/shortcuts/action_shortcuts.h"
@@ -150,7 +151,7 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     quickRow_->setContentsMargins(0, 0, 0, 0);
     quickScroll_->setWidget(quickBar_);
     left->addWidget(quickScroll_);
-    products_ = new QStackedWidget(body_);
+    products_ = new CurrentPageStack(body_);
     area_ = new ProductArea(model_, products_);
     area_->tileDelegate()->setUnitText([](const QString& unit) { return unitLabel(currentL(), unit); });
     // A store without products offers to add the first one, to a user who may.
