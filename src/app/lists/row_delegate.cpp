@@ -1,5 +1,6 @@
 #include "app/lists/row_delegate.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QTextLayout>
 #include <QStyle>
@@ -104,6 +105,33 @@ QRect MoneyRowDelegate::actionRect(const QRect& rowRect, const QFont& font, Qt::
     return QStyle::visualRect(direction, in, boxes[static_cast<size_t>(action)]);
 }
 
+int MoneyRowDelegate::rowWidth(const QRect& given) const {
+    // A list view lays its rows out as wide as its viewport, but asks their heights with rectangles
+    // of other widths (its own frame, its bounds less a scroll bar's room).
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    return view ? view->viewport()->width() : given.width();
+}
+
+MoneyRowDelegate::Line MoneyRowDelegate::lineOf(const QRect& in, const QFont& font, int row) const {
+    const MoneyRow& r = model_->rowAt(row);
+    Line line;
+    line.textLeft = in.left() + (r.icon.isEmpty() ? 0 : kRowIcon + 12);
+    const auto boxes = actionBoxes(in, font, row);
+    const int right = boxes.empty() ? in.right() : boxes.front().left() - 12;
+    line.amountRight = right;
+    line.textRight = right;
+    if (!r.amount) return line;
+    line.amountWidth =
+        static_cast<int>(std::ceil(MoneyText::tabularWidth(amountFont(font, r.amountHeavy), formatMoney(*r.amount))));
+    const int beside = right - line.amountWidth - 16;
+    const int pillRoom = r.pill.isEmpty() ? 0 : Pill::sizeFor(r.pill, font).width() + 8;
+    const int titleWidth = QFontMetrics(rowTitleFont(font)).horizontalAdvance(r.title) + 2 + pillRoom;
+    // A receipt number cut to "TK-2025-00…" names another receipt: the title is shown whole first.
+    line.amountBelow = beside - line.textLeft + 1 < titleWidth;
+    if (!line.amountBelow) line.textRight = beside;
+    return line;
+}
+
 QSize MoneyRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (!index.isValid() || index.row() >= model_->rowCount()) return {};
     const MoneyRow& r = model_->rowAt(index.row());
@@ -114,6 +142,8 @@ QSize MoneyRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
         const int lines = static_cast<int>(r.subtitle.count(QLatin1Char('\n'))) + 1;
         h += kLineGap + lines * QFontMetrics(subFont(option.font)).height();
     }
+    if (r.amount && lineOf(inner(QRect(0, 0, rowWidth(option.rect), 0)), option.font, index.row()).amountBelow)
+        h += kLineGap + QFontMetrics(amountFont(option.font, r.amountHeavy)).height();
     if (!r.actions.isEmpty()) h = std::max(h, QFontMetrics(buttonFont(option.font)).height() + 12);
     h = std::max(h, kRowIcon);
     return {option.rect.width(), h + 2 * kPadY + (cards_ ? kRowGap : 0)};
@@ -136,14 +166,13 @@ void MoneyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
 
     const QRect in = inner(option.rect);
     auto visual = [&](const QRect& b) { return QStyle::visualRect(dir, in, b); };
-    int left = in.left();
-    int right = in.right();
+    const Line line = lineOf(in, option.font, row);
+    const int left = line.textLeft;
 
     if (!r.icon.isEmpty()) {
         const QColor c = r.iconColor.isValid() ? r.iconColor : scheme.onSurfaceVariant;
-        const QRect iconBox(left, in.center().y() - kRowIcon / 2, kRowIcon, kRowIcon);
+        const QRect iconBox(in.left(), in.center().y() - kRowIcon / 2, kRowIcon, kRowIcon);
         p->drawPixmap(visual(iconBox), materialIconPixmap(r.icon, kRowIcon, c, p->device()->devicePixelRatioF()));
-        left += kRowIcon + 12;
     }
 
     // Buttons at the very end.
@@ -158,29 +187,31 @@ void MoneyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->setPen(scheme.primary);
         p->drawText(b, Qt::AlignCenter, r.actions[static_cast<qsizetype>(i)]);
     }
-    if (!boxes.empty()) right = boxes.front().left() - 12;
 
-    if (r.amount) {
-        const QString text = formatMoney(*r.amount);
-        const QFont money = amountFont(option.font, r.amountHeavy);
-        const int w = static_cast<int>(std::ceil(MoneyText::tabularWidth(money, text)));
-        const QRect amountBox(right - w + 1, in.top(), w, in.height());
-        p->setFont(money);
-        p->setPen(r.amountColor.isValid() ? r.amountColor : scheme.onSurface);
-        MoneyText::paintTabular(p, visual(amountBox), Qt::AlignRight | Qt::AlignVCenter, text);
-        right -= w + 16;
-    }
-
-    const int textWidth = std::max(0, right - left + 1);
+    const int textWidth = std::max(0, line.textRight - left + 1);
     const QFont bold = rowTitleFont(option.font);
     const QFontMetrics boldMetrics(bold);
     const QFont small = subFont(option.font);
     const QFontMetrics smallMetrics(small);
+    const QFont money = amountFont(option.font, r.amountHeavy);
+    const int amountHeight = line.amountBelow ? QFontMetrics(money).height() : 0;
     const QSize pill = r.pill.isEmpty() ? QSize() : Pill::sizeFor(r.pill, option.font);
     const int titleHeight = std::max(boldMetrics.height(), pill.height());
     const int subLines = r.subtitle.isEmpty() ? 0 : static_cast<int>(r.subtitle.count(QLatin1Char('\n'))) + 1;
-    const int blockHeight = titleHeight + (subLines > 0 ? kLineGap + subLines * smallMetrics.height() : 0);
+    const int blockHeight = titleHeight + (subLines > 0 ? kLineGap + subLines * smallMetrics.height() : 0) +
+                            (line.amountBelow ? kLineGap + amountHeight : 0);
     const int top = in.top() + std::max(0, (in.height() - blockHeight) / 2);
+
+    if (r.amount) {
+        // Beside the title, centred on the row; or on a line of its own under the title block.
+        const QRect amountBox =
+            line.amountBelow ? QRect(line.amountRight - line.amountWidth + 1, top + blockHeight - amountHeight,
+                                     line.amountWidth, amountHeight)
+                             : QRect(line.amountRight - line.amountWidth + 1, in.top(), line.amountWidth, in.height());
+        p->setFont(money);
+        p->setPen(r.amountColor.isValid() ? r.amountColor : scheme.onSurface);
+        MoneyText::paintTabular(p, visual(amountBox), Qt::AlignRight | Qt::AlignVCenter, formatMoney(*r.amount));
+    }
 
     const int pillRoom = r.pill.isEmpty() ? 0 : pill.width() + 8;
     const int nameWidth = std::clamp(boldMetrics.horizontalAdvance(r.title) + 2, 0, std::max(0, textWidth - pillRoom));
@@ -197,9 +228,9 @@ void MoneyRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->setFont(small);
         p->setPen(r.subtitleColor.isValid() ? r.subtitleColor : scheme.onSurfaceVariant);
         int y = top + titleHeight + kLineGap;
-        for (const QString& line : r.subtitle.split(QLatin1Char('\n'))) {
+        for (const QString& text : r.subtitle.split(QLatin1Char('\n'))) {
             const QRect lineBox(left, y, textWidth, smallMetrics.height());
-            drawLine(p, visual(lineBox), smallMetrics.elidedText(line, Qt::ElideRight, lineBox.width()), dir);
+            drawLine(p, visual(lineBox), smallMetrics.elidedText(text, Qt::ElideRight, lineBox.width()), dir);
             y += smallMetrics.height();
         }
     }

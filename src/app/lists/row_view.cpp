@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -96,6 +97,17 @@ void MoneyRowList::mouseReleaseEvent(QMouseEvent* event) {
         }
     }
     emit rowClicked(row);
+}
+
+void MoneyRowList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // A row is as tall as its width makes it (an amount goes under a title it would cut), and a
+    // list view lays its rows out again on a change of height only.
+    const int width = viewport()->width();
+    if (width == laidOutWidth_) return;
+    laidOutWidth_ = width;
+    if (fits_) fit();
+    else scheduleDelayedItemsLayout();
 }
 
 void MoneyRowList::contextMenuEvent(QContextMenuEvent* event) {

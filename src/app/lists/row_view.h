@@ -34,6 +34,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fit();
@@ -45,6 +46,7 @@ private:
     QTimer* hold_;
     QPoint pressedAt_;
     int pressedRow_ = -1;
+    int laidOutWidth_ = -1;
     bool held_ = false;
 };
 
