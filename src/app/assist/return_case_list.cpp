@@ -73,9 +73,22 @@ constexpr int kPlaceAgainMs = 400;    // at most this often the rows are placed 
 
 }  // namespace
 
+bool ReturnCaseList::showsTheEnd() const {
+    // The end stays in view once the last row showed: the rows above it growing as they are laid
+    // out must not push it away from a user who went to the end.
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->value() <= 0) return false;
+    if (bar->value() >= bar->maximum()) return true;
+    const QModelIndex last = model_->index(model_->rowCount() - 1, 0);
+    const QRect lastRect = last.isValid() ? visualRect(last) : QRect();
+    return lastRect.isValid() && lastRect.top() < viewport()->height();
+}
+
 void ReturnCaseList::doItemsLayout() {
+    const bool atEnd = !placing_ && showsTheEnd();
     QListView::doItemsLayout();
     if (placing_) return;
+    if (atEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     // Within a paint (a layout that was due, asked for by the rows' lookup) nothing moves: right after.
     if (painting_) QTimer::singleShot(0, this, [this] { settleShownRows(); });
     else settleShownRows();
@@ -117,7 +130,7 @@ void ReturnCaseList::placeRowsAgain() {
     placesStale_ = false;
     sincePlaced_.start();
     QScrollBar* bar = verticalScrollBar();
-    const bool atEnd = bar->value() > 0 && bar->value() >= bar->maximum();
+    const bool atEnd = showsTheEnd();
     const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));
     const int offset = top.isValid() ? visualRect(top).top() : 0;
     QListView::doItemsLayout();
@@ -230,7 +243,13 @@ void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
         emit rowActivated(currentIndex().row());
         return;
     }
+    const QModelIndex before = currentIndex();
     QListView::keyPressEvent(event);
+    // The end asked for again while rows are still being laid out (the last row already current):
+    // the view moves only when the current row changes, so it is brought to the end here.
+    if (event->key() == Qt::Key_End && currentIndex() == before && before.isValid() &&
+        before.row() == model_->rowCount() - 1)
+        scrollToBottom();
 }
 
 // --- the panel ---

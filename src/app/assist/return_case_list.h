@@ -40,6 +40,8 @@ public:
 
     // Whether every row is laid out at its own height and placed by it.
     bool isMeasured() const;
+    // Whether the last row is in view, the list scrolled down to it.
+    bool showsTheEnd() const;
     void doItemsLayout() override;
 
     ReturnCaseModel* caseModel() const { return model_; }

@@ -380,6 +380,26 @@ TEST_F(ReturnCaseListTest, ThousandsOfRowsShowTheFirstAtTheListsFirstPaint) {
     EXPECT_EQ(view->indexAt(buttons[1].rect.center()).row(), 0);
 }
 
+// Fault: the end asked for (Ctrl+End) while the rows were still being laid out, as on a busy PC,
+// was lost as the rows above the end grew to their real heights, and asking again did nothing.
+TEST_F(ReturnCaseListTest, TheEndAskedForWhileRowsAreLaidOutStaysInView) {
+    makeCases(4003, 2);
+    NoticesSheet* sheet = openSheet();
+    auto* open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownList() && shownList()->panel()->list()->model()->rowCount() > 0; }, 60000));
+    ReturnCaseList* view = shownList()->panel()->list();
+    ASSERT_TRUE(waitUntil([&] { return view->visualRect(view->model()->index(0, 0)).isValid(); }, 60000));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return view->isMeasured(); }, 60000));
+    QApplication::processEvents();
+    const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(last)))
+        << "last row at " << view->visualRect(last).top() << " of " << view->viewport()->height();
+}
+
 // The search takes a number the row shows, whatever part of the row names it: the sales a credit note
 // was answered not to be made for, those that gave its goods back since, those cancelled, the sales
 // it can still go to, its sale and the credit notes before it. Fault: only the sales that could
