@@ -575,28 +575,33 @@ Program& program(const QString& store = kStore) {
     return *p;
 }
 
+// The bell of the program's window clicked, and the notices' "See the list" button it shows; none
+// when the shell did not open or the notices offer no list (said to the benchmark).
+QPushButton* seeTheListButton(benchmark::State& state, Program& p) {
+    QToolButton* bell = p.shell() ? p.shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
+    if (bell == nullptr) {
+        state.SkipWithError("the program's shell did not open");
+        return nullptr;
+    }
+    bell->click();
+    QPushButton* open = nullptr;
+    bench::waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* sheet = qobject_cast<NoticesSheet*>(w); sheet && sheet->isVisible())
+                open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+        return open != nullptr && open->isVisible();
+    });
+    if (open == nullptr) state.SkipWithError("the notices offer no list");
+    return open;
+}
+
 void BM_SeeTheListInTheProgram(benchmark::State& state) {
     Program& p = program(listStoreOf(state.range(0)));
     LayoutTimes times;
     for (auto _ : state) {
         state.PauseTiming();
-        QToolButton* bell = p.shell() ? p.shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
-        if (bell == nullptr) {
-            state.SkipWithError("the program's shell did not open");
-            break;
-        }
-        bell->click();
-        QPushButton* open = nullptr;
-        bench::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* sheet = qobject_cast<NoticesSheet*>(w); sheet && sheet->isVisible())
-                    open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
-            return open != nullptr && open->isVisible();
-        });
-        if (open == nullptr) {
-            state.SkipWithError("the notices offer no list");
-            break;
-        }
+        QPushButton* open = seeTheListButton(state, p);
+        if (open == nullptr) break;
         if (!timeListOpenedBy(state, open, times)) break;
         state.ResumeTiming();
     }
@@ -644,23 +649,8 @@ void BM_TieEachInTheProgram(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto p = std::make_unique<Program>(kTieStore);
-        QToolButton* bell = p->shell() ? p->shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
-        if (bell == nullptr) {
-            state.SkipWithError("the program's shell did not open");
-            break;
-        }
-        bell->click();
-        QPushButton* open = nullptr;
-        bench::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* sheet = qobject_cast<NoticesSheet*>(w); sheet && sheet->isVisible())
-                    open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
-            return open != nullptr && open->isVisible();
-        });
-        if (open == nullptr) {
-            state.SkipWithError("the notices offer no list");
-            break;
-        }
+        QPushButton* open = seeTheListButton(state, *p);
+        if (open == nullptr) break;
         open->click();
         ReturnCasesDialog* list = nullptr;
         bench::waitFor([&] { return (list = shownList()) != nullptr && list->panel()->isLoaded(); }, 60000);
