@@ -125,9 +125,13 @@ MoneyRowDelegate::Line MoneyRowDelegate::lineOf(const QRect& in, const QFont& fo
         static_cast<int>(std::ceil(MoneyText::tabularWidth(amountFont(font, r.amountHeavy), formatMoney(*r.amount))));
     const int beside = right - line.amountWidth - 16;
     const int pillRoom = r.pill.isEmpty() ? 0 : Pill::sizeFor(r.pill, font).width() + 8;
-    const int titleWidth = QFontMetrics(rowTitleFont(font)).horizontalAdvance(r.title) + 2 + pillRoom;
-    // A receipt number cut to "TK-2025-00…" names another receipt: the title is shown whole first.
-    line.amountBelow = beside - line.textLeft + 1 < titleWidth;
+    int textWidth = QFontMetrics(rowTitleFont(font)).horizontalAdvance(r.title) + 2 + pillRoom;
+    const QFontMetrics small(subFont(font));
+    if (!r.subtitle.isEmpty())
+        for (const QString& sub : r.subtitle.split(QLatin1Char('\n'))) textWidth = std::max(textWidth, small.horizontalAdvance(sub) + 2);
+    // A receipt number cut to "TK-2025-00…" names another receipt, a payment method cut to "CC…" none:
+    // the title and its lines are shown whole first.
+    line.amountBelow = beside - line.textLeft + 1 < textWidth;
     if (!line.amountBelow) line.textRight = beside;
     return line;
 }

@@ -133,6 +133,38 @@ TEST_F(WidgetsTest, RowTitlesAndAmountsStayWholeInNarrowRows) {
     useLook(Lang::En);
 }
 
+// An expense's line under its title ("14/03/2025 · CCP") read "14/03/2025 · CC…" beside a large
+// amount in a narrow window: the amount goes under the lines when they do not fit beside it.
+TEST_F(WidgetsTest, ARowsLinesStayWholeBesideItsAmount) {
+    useLook(Lang::Ar);
+    MoneyRow rent;
+    rent.key = QStringLiteral("e");
+    rent.title = QStringLiteral("الكراء");
+    rent.subtitle = QStringLiteral("14/03/2025 · CCP");
+    rent.amount = -98765432199;
+    rent.icon = QStringLiteral("receipt_long");
+    MoneyRowModel model;
+    model.setRows({rent});
+    MoneyRowDelegate delegate(&model, true);
+    for (const int width : {900, 300}) {
+        QStyleOptionViewItem option;
+        option.direction = Qt::RightToLeft;
+        option.font = QApplication::font();
+        option.rect = QRect(QPoint(0, 0), QSize(width, 10));
+        option.rect.setHeight(delegate.sizeHint(option, model.index(0)).height());
+        PaintedTextDevice device(QSize(width, option.rect.height()));
+        QPainter p(&device);
+        delegate.paint(&p, option, model.index(0));
+        p.end();
+        // The line is drawn in its runs of each direction: its payment method whole, nothing cut.
+        QStringList drawn;
+        for (const PaintedText& piece : device.pieces()) drawn << piece.text;
+        EXPECT_TRUE(drawn.contains(QStringLiteral("CCP"))) << "width " << width << ": " << drawn.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(drawn.join(QString()).contains(QChar(0x2026))) << "width " << width;
+    }
+    useLook(Lang::En);
+}
+
 // In a list, the rows are measured again when the list's width changes: narrowed, a row whose
 // amount goes under its title (the one with a button) grows, and a list as tall as its rows grows
 // with it.
