@@ -243,13 +243,7 @@ void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
         emit rowActivated(currentIndex().row());
         return;
     }
-    const QModelIndex before = currentIndex();
     QListView::keyPressEvent(event);
-    // The end asked for again while rows are still being laid out (the last row already current):
-    // the view moves only when the current row changes, so it is brought to the end here.
-    if (event->key() == Qt::Key_End && currentIndex() == before && before.isValid() &&
-        before.row() == model_->rowCount() - 1)
-        scrollToBottom();
 }
 
 // --- the panel ---
