@@ -68,6 +68,14 @@ QPushButton* wholeWords(QPushButton* button) {
 
 }  // namespace
 
+// The dialog goes with its till (an idle sign-out, a till rebuilt) while shown: the quantity field
+// that held the focus would end its typing as ~QDialog hides it, after this dialog's members are
+// gone. Its fields are cut off from the dialog first.
+ReturnDialog::~ReturnDialog() {
+    for (const LineRow& r : rows_)
+        if (r.qty != nullptr) r.qty->disconnect(this);
+}
+
 ReturnDialog::ReturnDialog(AppScope* scope, std::optional<QString> number, QWidget* parent)
     : QDialog(parent), scope_(scope), lookupOnShow_(number.has_value()) {
     setObjectName(QStringLiteral("returnDialog"));

@@ -37,6 +37,7 @@ class ReturnDialog : public QDialog {
     Q_OBJECT
 public:
     ReturnDialog(AppScope* scope, std::optional<QString> number, QWidget* parent = nullptr);
+    ~ReturnDialog() override;
 
     // Runs the lookup of the number field.
     void find();
