@@ -109,6 +109,7 @@ OrderScreen::OrderScreen(AppScope* scope, QString orderId, QWidget* parent)
     menu_ = new MenuModel(this);
     menuView_ = new CardGridView(170, 1.4, 8, 0, this);
     menuView_->setObjectName(QStringLiteral("menuGrid"));
+    menuView_->setEachTapCounts(true);  // a waiter taps a dish twice for two
     menuView_->setModel(menu_);
     menuView_->setItemDelegate(new MenuTileDelegate(menu_, menuView_, menuView_));
     menuSide->addWidget(menuView_, 1);
