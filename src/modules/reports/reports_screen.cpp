@@ -71,8 +71,10 @@ QLabel* noData(QWidget* parent) {
 // A line: a text at the start and a bold amount at its end, or under it in a narrow window.
 QWidget* amountLine(const QString& text, int64_t amount, QWidget* parent, const QString& sub = QString()) {
     auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("reportLine"));
     auto* h = new StartEndLayout(row, 12, 2);
     auto* texts = new QWidget(row);
+    texts->setObjectName(QStringLiteral("reportLineTexts"));
     auto* left = new QVBoxLayout(texts);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
@@ -89,6 +91,7 @@ QWidget* amountLine(const QString& text, int64_t amount, QWidget* parent, const 
     }
     h->addWidget(texts);
     auto* value = new QLabel(formatMoney(amount), row);
+    value->setObjectName(QStringLiteral("reportLineAmount"));
     QFont f = value->font();
     f.setBold(true);
     value->setFont(f);
