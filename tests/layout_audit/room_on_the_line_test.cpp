@@ -302,5 +302,99 @@ TEST_F(RoomOnTheLine, TheReportsLinesKeepTheirAmountBesideTheirText) {
     expectNone(problems);
 }
 
+// The editor: 100001 typed in a line's quantity said "Value too large for “Quantity”: at most
+// 100 000." in four lines under the narrow field, pushing the unit price down; 100 000 units of
+// the generator showed a line total of "999 900 000 DA".
+TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) {
+    QStringList problems;
+    for (const Lang lang : languages())
+        for (const QSize size : {QSize(1280, 720), QSize(1024, 768), QSize(0, 720)}) {
+            ASSERT_NO_FATAL_FAILURE(openStore(lang, size.width() > 0 ? size : QSize(1280, 720)));
+            EditorRow* row = invoiceWithTheGenerator();
+            ASSERT_TRUE(row != nullptr);
+            if (size.width() == 0) narrowToTheLeast();
+            const int priceAt = placeIn(row->priceField(), row).top();
+            typeInto(row->quantityField(), QStringLiteral("100001"));
+            settle();
+            shoot(app.get(), QStringLiteral("editor too many"));
+            const QString said = row->quantityField()->errorText();
+            if (said.isEmpty()) {
+                problems << where(QStringLiteral("editor, 100001 units → nothing said"));
+            } else {
+                QLabel* words = nullptr;
+                for (QLabel* l : row->findChildren<QLabel*>())
+                    if (l->isVisible() && l->text() == said) words = l;
+                const QString name = where(QStringLiteral("editor, 100001 units, \"%1\"")).arg(said);
+                if (words == nullptr) {
+                    problems << name + QStringLiteral(" → not shown in the line");
+                } else {
+                    const int count = paintedLineCount(words);
+                    const int room = row->contentsRect().width();
+                    if (count > 1 && oneLineWidth(words) <= room)
+                        problems << name + QStringLiteral(" → %1 lines %2 px wide in a line of %3 px").arg(count).arg(words->width()).arg(room);
+                }
+                if (placeIn(row->priceField(), row).top() != priceAt)
+                    problems << name + QStringLiteral(" → the unit price moved from y %1 to %2")
+                                           .arg(priceAt).arg(placeIn(row->priceField(), row).top());
+            }
+            typeInto(row->quantityField(), QStringLiteral("100000"));
+            settle();
+            shoot(app.get(), QStringLiteral("editor 100000 units"));
+            if (row->totalText()->amount() != 100000 * kLargeSale)
+                problems << where(QStringLiteral("editor, 100 000 units → the total holds %1")).arg(row->totalText()->amount());
+            for (const LayoutFinding& f : auditFigures(app.get()))
+                problems << where(QStringLiteral("editor, 100 000 units → ")) + f.text();
+            TearDown();
+        }
+    expectNone(problems);
+}
+
+// The till, the generator in the cart, F12, then "Pay with several methods": the cash amount of
+// the split read "› 999 999" of 89 999 999.
+TEST_F(RoomOnTheLine, ThePaymentsAmountsShowTheirWholeFigures) {
+    QStringList problems;
+    for (const Lang lang : languages())
+        for (const QSize size : sizes()) {
+            ASSERT_NO_FATAL_FAILURE(openStore(lang, size));
+            ASSERT_TRUE(go(QStringLiteral("/pos")) != nullptr);
+            CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
+            cart.clear();
+            cart.add(generator);
+            settle();
+            auto* pay = qobject_cast<PaymentDialog*>(dialogShownBy([&] { QTest::keyClick(app->windowHandle(), Qt::Key_F12); }));
+            ASSERT_TRUE(pay != nullptr);
+            settle();
+            shoot(pay, QStringLiteral("payment"));
+            for (const LayoutFinding& f : auditFigures(pay)) problems << where(QStringLiteral("payment → ")) + f.text();
+            QTest::mouseClick(pay->severalButton(), Qt::LeftButton);
+            settle();
+            shoot(pay, QStringLiteral("payment split"));
+            if (pay->splitRows().empty() || pay->splitRows().front().amount->amount() != kLargeSale)
+                problems << where(QStringLiteral("split payment → the cash row does not hold the sale's amount"));
+            for (const LayoutFinding& f : auditFigures(pay)) problems << where(QStringLiteral("split payment → ")) + f.text();
+            // More than the sale in the second row: its words stand under the row, across it.
+            if (pay->splitRows().size() == 2) {
+                MoneyField* second = pay->splitRows()[1].amount;
+                typeInto(second, QStringLiteral("100000000"));
+                settle();
+                shoot(pay, QStringLiteral("payment split too much"));
+                const QString said = second->errorText();
+                QLabel* words = nullptr;
+                for (QLabel* l : pay->findChildren<QLabel*>())
+                    if (l->isVisible() && !said.isEmpty() && l->text() == said) words = l;
+                QWidget* row = second->parentWidget();
+                const QString name = where(QStringLiteral("split payment, 100000000 in the second row, \"%1\"")).arg(said);
+                if (words == nullptr) {
+                    problems << name + QStringLiteral(" → not shown");
+                } else if (paintedLineCount(words) > 1 && oneLineWidth(words) <= row->width()) {
+                    problems << name + QStringLiteral(" → %1 lines %2 px wide under a row of %3 px")
+                                           .arg(paintedLineCount(words)).arg(words->width()).arg(row->width());
+                }
+            }
+            TearDown();
+        }
+    expectNone(problems);
+}
+
 }  // namespace
 }  // namespace vantrel::test

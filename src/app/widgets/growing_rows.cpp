@@ -127,8 +127,12 @@ void GrowingRows::fit() {
         const int oneRow = rows_->count() > 0 ? rows_->itemAt(0)->sizeHint().height() + 2 * frameWidth() : 0;
         least = std::clamp(room, std::min(whole, oneRow), whole);
     }
-    if (least != least_) {
+    // The rows' least width too: a row grown wider (a figure that needs its whole width) widens
+    // the window rather than standing cut at its side.
+    const int leastWidth = widget()->minimumSizeHint().width();
+    if (least != least_ || leastWidth != leastWidth_) {
         least_ = least;
+        leastWidth_ = leastWidth;
         updateGeometry();
         settleLayoutsAbove(this);
     }

@@ -94,8 +94,16 @@ int StartEndLayout::arrange(const QRect& rect, bool apply) const {
         const QSize labelSize = fitted(label, grows ? area.width() - gap_ - figureWidth : labelWidth);
         const QSize figureSize = fitted(figure, figureWidth);
         const int height = std::max(labelSize.height(), figureSize.height());
-        place(label, area.x(), area.y() + (height - labelSize.height()) / 2, labelSize);
-        place(figure, area.x() + area.width() - figureWidth, area.y() + (height - figureSize.height()) / 2, figureSize);
+        // Centred, or at the line's top or foot where the piece was set so (a total in line with
+        // the fields beside it, under their labels).
+        const auto down = [height](const QLayoutItem* item, int itemHeight) {
+            const Qt::Alignment v = item->alignment() & Qt::AlignVertical_Mask;
+            if (v & Qt::AlignTop) return 0;
+            if (v & Qt::AlignBottom) return height - itemHeight;
+            return (height - itemHeight) / 2;
+        };
+        place(label, area.x(), area.y() + down(label, labelSize.height()), labelSize);
+        place(figure, area.x() + area.width() - figureWidth, area.y() + down(figure, figureSize.height()), figureSize);
         return height + m.top() + m.bottom();
     }
     // Two lines: the start piece, then the end piece at the end under it.

@@ -8,7 +8,8 @@
 // as wide as its text on one line: it shares the line with the end piece when both fit there, and
 // otherwise takes the whole line above the end piece, wrapping only where that line is too short.
 //
-// Add the start piece first, then the end piece.
+// Add the start piece first, then the end piece. On one line both stand centred, or at its top or
+// foot when set so (setAlignment with Qt::AlignTop or Qt::AlignBottom).
 
 #include "app/widgets/item_list_layout.h"
 
