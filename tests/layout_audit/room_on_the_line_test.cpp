@@ -262,6 +262,30 @@ protected:
         QTest::keyClicks(field->edit(), text);
     }
 
+    // The words `field` says (found in `in`) stand on as few lines as the line it stands in allows,
+    // that line being from the start of the first of `line` to the end of the last, not in a
+    // column under the field.
+    static void expectAcrossTheLine(const QString& place, MoneyField* field, const std::vector<QWidget*>& line, QWidget* in,
+                                    QStringList& problems) {
+        const QString said = field->errorText();
+        QLabel* words = nullptr;
+        for (QLabel* l : in->findChildren<QLabel*>())
+            if (l->isVisible() && !said.isEmpty() && l->text() == said) words = l;
+        const QString name = place + QStringLiteral(", \"%1\"").arg(said);
+        if (words == nullptr) {
+            problems << name + QStringLiteral(" → not shown");
+            return;
+        }
+        QRect span;
+        for (const QWidget* w : line) span = span.united(placeIn(w, in));
+        const int room = span.width();
+        const int count = paintedLineCount(words);
+        if (count > 1 && oneLineWidth(words) <= room)
+            problems << name + QStringLiteral(" → %1 lines %2 px wide under a line of %3 px").arg(count).arg(words->width()).arg(room);
+        else if (words->width() < std::min(oneLineWidth(words), room) - 1)
+            problems << name + QStringLiteral(" → %1 px wide under a line of %2 px").arg(words->width()).arg(room);
+    }
+
     void expectNone(const QStringList& problems) {
         EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
@@ -317,26 +341,11 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
             typeInto(row->quantityField(), QStringLiteral("100001"));
             settle();
             shoot(app.get(), QStringLiteral("editor too many"));
-            const QString said = row->quantityField()->errorText();
-            if (said.isEmpty()) {
-                problems << where(QStringLiteral("editor, 100001 units → nothing said"));
-            } else {
-                QLabel* words = nullptr;
-                for (QLabel* l : row->findChildren<QLabel*>())
-                    if (l->isVisible() && l->text() == said) words = l;
-                const QString name = where(QStringLiteral("editor, 100001 units, \"%1\"")).arg(said);
-                if (words == nullptr) {
-                    problems << name + QStringLiteral(" → not shown in the line");
-                } else {
-                    const int count = paintedLineCount(words);
-                    const int room = row->contentsRect().width();
-                    if (count > 1 && oneLineWidth(words) <= room)
-                        problems << name + QStringLiteral(" → %1 lines %2 px wide in a line of %3 px").arg(count).arg(words->width()).arg(room);
-                }
-                if (placeIn(row->priceField(), row).top() != priceAt)
-                    problems << name + QStringLiteral(" → the unit price moved from y %1 to %2")
-                                           .arg(priceAt).arg(placeIn(row->priceField(), row).top());
-            }
+            expectAcrossTheLine(where(QStringLiteral("editor, 100001 units")), row->quantityField(),
+                                {row->quantityField(), row->priceField(), row->totalText()}, row, problems);
+            if (placeIn(row->priceField(), row).top() != priceAt)
+                problems << where(QStringLiteral("editor, 100001 units → the unit price moved from y %1 to %2"))
+                                .arg(priceAt).arg(placeIn(row->priceField(), row).top());
             typeInto(row->quantityField(), QStringLiteral("100000"));
             settle();
             shoot(app.get(), QStringLiteral("editor 100000 units"));
@@ -344,6 +353,19 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
                 problems << where(QStringLiteral("editor, 100 000 units → the total holds %1")).arg(row->totalText()->amount());
             for (const LayoutFinding& f : auditFigures(app.get()))
                 problems << where(QStringLiteral("editor, 100 000 units → ")) + f.text();
+            // A discount past its bound, in half of its section: its words across the section, the
+            // delivery fees beside it where they stood.
+            auto* editor = app->findChild<DocumentEditor*>();
+            ASSERT_TRUE(editor != nullptr);
+            const int shippingAt = placeIn(editor->shippingField()->edit(), editor).top();
+            typeInto(editor->discountField(), QStringLiteral("99999999999999"));
+            settle();
+            shoot(app.get(), QStringLiteral("editor discount too large"));
+            expectAcrossTheLine(where(QStringLiteral("editor, a discount too large")), editor->discountField(),
+                                {editor->discountField(), editor->shippingField()}, editor, problems);
+            if (placeIn(editor->shippingField()->edit(), editor).top() != shippingAt)
+                problems << where(QStringLiteral("editor, a discount too large → the delivery fees' box moved from y %1 to %2"))
+                                .arg(shippingAt).arg(placeIn(editor->shippingField()->edit(), editor).top());
             TearDown();
         }
     expectNone(problems);
@@ -378,18 +400,8 @@ TEST_F(RoomOnTheLine, ThePaymentsAmountsShowTheirWholeFigures) {
                 typeInto(second, QStringLiteral("100000000"));
                 settle();
                 shoot(pay, QStringLiteral("payment split too much"));
-                const QString said = second->errorText();
-                QLabel* words = nullptr;
-                for (QLabel* l : pay->findChildren<QLabel*>())
-                    if (l->isVisible() && !said.isEmpty() && l->text() == said) words = l;
-                QWidget* row = second->parentWidget();
-                const QString name = where(QStringLiteral("split payment, 100000000 in the second row, \"%1\"")).arg(said);
-                if (words == nullptr) {
-                    problems << name + QStringLiteral(" → not shown");
-                } else if (paintedLineCount(words) > 1 && oneLineWidth(words) <= row->width()) {
-                    problems << name + QStringLiteral(" → %1 lines %2 px wide under a row of %3 px")
-                                           .arg(paintedLineCount(words)).arg(words->width()).arg(row->width());
-                }
+                expectAcrossTheLine(where(QStringLiteral("split payment, 100000000 in the second row")), second,
+                                    {pay->splitRows()[1].method, second}, pay, problems);
             }
             TearDown();
         }
