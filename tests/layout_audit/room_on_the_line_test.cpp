@@ -39,6 +39,7 @@
 #include "core/money/money_text.h"
 #include "core/services/shop_service.h"
 #include "figure_checks.h"
+#include "layout_checks.h"
 #include "l10n/l10n.h"
 #include "modules/documents/documents_screen.h"
 #include "modules/documents/editor/document_editor.h"
@@ -171,6 +172,16 @@ protected:
         return app->shell()->page();
     }
 
+    // The page scrolled so that `w` stands `above` pixels under its top: for the pictures.
+    void scrollTo(QWidget* w, int above) {
+        for (QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->verticalScrollBar()->setValue(w->mapTo(area->widget(), QPoint(0, 0)).y() - above);
+                break;
+            }
+        settle();
+    }
+
     // Reports ▸ 7 days, as the owner opens them.
     ReportsScreen* weekReport() {
         auto* reports = qobject_cast<ReportsScreen*>(go(QStringLiteral("/reports")));
@@ -187,17 +198,12 @@ protected:
     void checkReportLines(QStringList& problems) {
         ReportsScreen* reports = weekReport();
         ASSERT_TRUE(reports != nullptr);
-        // The picture shows the lines, scrolled to.
-        const QList<QWidget*> shownLines = reports->findChildren<QWidget*>(QStringLiteral("reportLine"));
-        for (QWidget* p = shownLines.isEmpty() ? nullptr : shownLines.front(); p != nullptr; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p)) {
-                area->verticalScrollBar()->setValue(shownLines.front()->mapTo(area->widget(), QPoint(0, 0)).y() - 80);
-                break;
-            }
-        settle();
+        const QList<QWidget*> rows = reports->findChildren<QWidget*>(QStringLiteral("reportLine"));
+        ASSERT_FALSE(rows.isEmpty());
+        scrollTo(rows.front(), 80);
         shoot(app.get(), QStringLiteral("reports week"));
         int lines = 0;
-        for (QWidget* row : reports->findChildren<QWidget*>(QStringLiteral("reportLine"))) {
+        for (QWidget* row : rows) {
             if (!row->isVisible()) continue;
             ++lines;
             auto* texts = row->findChild<QWidget*>(QStringLiteral("reportLineTexts"));
@@ -233,6 +239,10 @@ protected:
             if (shown.width() < amount->sizeHint().width() - 1)
                 problems << name + QStringLiteral(" → the amount shows %1 of its %2 px").arg(shown.width()).arg(amountNeeds);
         }
+        // The ranked lists and the VAT under them, each whole too.
+        scrollTo(rows.back(), 200);
+        shoot(app.get(), QStringLiteral("reports week lists"));
+        for (const LayoutFinding& f : auditLayout(app.get())) problems << where(QStringLiteral("7 days → ")) + f.text();
         if (lines < 5) problems << where(QStringLiteral("7 days → only %1 lines shown")).arg(lines);
     }
 
@@ -314,7 +324,8 @@ protected:
 
 // Reports ▸ 7 days: "Quantity: 2 · Gross margin: 299 DA" went on to a second line with 400 px
 // free beside it, a long product's name wrapped at about 270 px, "89 999 999 DA" stood under the
-// customer's name and an Arabic name took three lines.
+// customer's name and an Arabic name took three lines; in Arabic the VAT column's heading broke in
+// two in a row one line high. Nothing of the page is cut either.
 TEST_F(RoomOnTheLine, TheReportsLinesKeepTheirAmountBesideTheirText) {
     QStringList problems;
     for (const Lang lang : languages())

@@ -443,10 +443,12 @@ QWidget* ReportsScreen::buildExtra() {
     for (int col = 0; col < 3; ++col) {
         auto* h = new QLabel(l(heads[col]), table);
         h->setFont(bold);
-        // A long heading goes on to a second line in a narrow window.
+        // A long heading goes on to a second line in a narrow window. It takes its column's width
+        // and sets its text at the column's side itself: given only the width its hint asks, a
+        // heading that fits the column on one line broke in two in a row one line high.
         h->setWordWrap(true);
         h->setAlignment((col == 0 ? Qt::AlignLeading : Qt::AlignTrailing) | Qt::AlignVCenter);
-        g->addWidget(h, 0, col, col == 0 ? Qt::AlignLeading : Qt::AlignTrailing);
+        g->addWidget(h, 0, col);
     }
     auto* divider = new QFrame(table);
     divider->setFrameShape(QFrame::HLine);
