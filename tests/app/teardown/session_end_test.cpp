@@ -317,6 +317,218 @@ public:
     db::User owner;
 };
 
+// How a window is reached and what is typed in it, from the screen `route` of a store of `profile`.
+struct WindowCase {
+    const char* name;
+    const char* profile;
+    const char* route;
+    std::function<void(SessionEnd&)> openAndType;
+    int width = 1280;
+    std::function<void(SessionEnd&)> before = {};  // what the store holds already
+};
+
+class EveryWindowAtTheIdleSignOut : public SessionEnd, public ::testing::WithParamInterface<WindowCase> {
+public:
+    void run(const WindowCase& c) {
+        openStore(QString::fromLatin1(c.profile), c.width);
+        if (c.before) c.before(*this);
+        go(QString::fromLatin1(c.route));
+        const QStringList before = shownWindows();
+        ASSERT_TRUE(before.isEmpty()) << before.join(QStringLiteral(", ")).toStdString();
+        c.openAndType(*this);
+        if (HasFatalFailure()) return;
+        QApplication::processEvents();
+        ASSERT_FALSE(shownWindows().isEmpty()) << "nothing was opened";
+        drain(host->db());
+        const QString storedBefore = stored();
+
+        // What is shown at the moment the sign-in page is put up.
+        std::optional<QStringList> atSignIn;
+        QObject watch;
+        QObject::connect(app()->router(), &Router::locationChanged, &watch, [&](const QString& location) {
+            if (location == QLatin1String("/login") && !atSignIn) atSignIn = shownWindows();
+        });
+        idleSignOut();
+        ASSERT_TRUE(waitUntil([&] { return atSignIn.has_value(); }));
+        EXPECT_FALSE(scope()->session().value().has_value());
+        EXPECT_EQ(atSignIn->join(QStringLiteral(", ")), QString()) << "shown over the sign-in page as it showed";
+        drain(host->db());
+        EXPECT_EQ(shownWindows().join(QStringLiteral(", ")), QString()) << "left over the sign-in page";
+        pressWhatIsLeft();
+        EXPECT_EQ(stored(), storedBefore) << "written after the sign-out";
+        EXPECT_EQ(app()->router()->location(), QStringLiteral("/login"));
+    }
+};
+
+TEST_P(EveryWindowAtTheIdleSignOut, GoesBeforeTheSignInPageAndStoresNothing) { run(GetParam()); }
+
+using T = SessionEnd;
+
+const WindowCase kWindows[] = {
+    {"CashIn", "shop", "/cash",
+     [](T& t) {
+         t.click(QStringLiteral("openRegister"));
+         t.type(QStringLiteral("openingFloat"), QStringLiteral("2000"));
+         t.click(QStringLiteral("dialogOk"));
+         t.click(QStringLiteral("cashIn"));
+         t.type(QStringLiteral("moveAmount"), QStringLiteral("500"));
+     }},
+    {"OpeningFloat", "shop", "/cash",
+     [](T& t) {
+         t.click(QStringLiteral("openRegister"));
+         t.type(QStringLiteral("openingFloat"), QStringLiteral("2000"));
+     }},
+    {"NewProduct", "shop", "/products",
+     [](T& t) {
+         t.click(QStringLiteral("newProduct"));
+         t.type(QStringLiteral("productName"), QStringLiteral("Lait 1L"));
+         t.type(QStringLiteral("productPrice"), QStringLiteral("120"));
+     }},
+    {"NewProductAsAPage", "shop", "/products",
+     [](T& t) {
+         t.click(QStringLiteral("newProduct"));
+         t.type(QStringLiteral("productName"), QStringLiteral("Lait 1L"));
+         t.type(QStringLiteral("productPrice"), QStringLiteral("120"));
+     },
+     600},
+    {"BulkPrices", "shop", "/products",
+     [](T& t) {
+         t.chooseFromMenu(QStringLiteral("productsMenu"), QStringLiteral("bulk"));
+         t.type(QString(), QStringLiteral("10"));
+     }},
+    {"NewCustomer", "shop", "/customers",
+     [](T& t) {
+         t.click(QStringLiteral("newParty"));
+         t.type(QString(), QStringLiteral("Nadia Amrani"));
+     }},
+    {"NewInvoice", "shop", "/sales",
+     [](T& t) {
+         t.click(QStringLiteral("newDocument"));
+         auto* editor = t.shown<DocumentEditor>(QStringLiteral("documentEditor"));
+         ASSERT_TRUE(editor);
+         t.pick(QStringLiteral("editorPartyBox"), QStringLiteral("Tom Reed"));
+         t.click(QStringLiteral("editorAddFree"));
+         ASSERT_FALSE(editor->rows().empty());
+         EditorRow* row = editor->rows().back();
+         t.typeInto(row->descriptionField(), QStringLiteral("Delivery"));
+         t.typeInto(row->priceField()->edit(), QStringLiteral("250"));
+     }},
+    {"CustomersSheetAndAPaymentFromIt", "shop", "/customers",
+     [](T& t) {
+         t.clickRow(QStringLiteral("partyRows"), 0);
+         t.click(QStringLiteral("recordPaymentButton"));
+         t.type(QString(), QStringLiteral("100"));
+     }},
+    {"Notices", "shop", "/pos", [](T& t) { t.click(QStringLiteral("noticesButton")); }},
+    {"NewExpense", "shop", "/expenses",
+     [](T& t) {
+         t.click(QStringLiteral("newExpense"));
+         t.type(QStringLiteral("expenseAmount"), QStringLiteral("300"));
+     }},
+    {"PaymentAtTheTill", "shop", "/pos",
+     [](T& t) {
+         PosCart::of(t.scope()).cartNotifier().add(t.scope()->products().value()[0].toProduct());
+         t.click(QStringLiteral("payButton"));
+         t.type(QString(), QStringLiteral("50"));
+     }},
+    {"SearchEverything", "shop", "/pos",
+     [](T& t) {
+         t.click(QStringLiteral("searchButton"));
+         t.type(QString(), QStringLiteral("Tom"));
+     }},
+    {"TheOrderSheet", "restaurant", "/tables",
+     [](T& t) {
+         t.click(QStringLiteral("floorTakeAway"));
+         t.click(QStringLiteral("orderSheetButton"));
+     },
+     820},
+    {"DeliveryForm", "restaurant", "/tables",
+     [](T& t) {
+         t.click(QStringLiteral("floorNewDelivery"));
+         t.type(QString(), QStringLiteral("Karim"));
+     }},
+    {"ReservationOverItsPage", "restaurant", "/tables",
+     [](T& t) {
+         t.click(QStringLiteral("floorReservations"));
+         t.click(QStringLiteral("newReservation"));
+         t.type(QStringLiteral("resName"), QStringLiteral("Karim"));
+     }},
+    {"TableForm", "restaurant", "/tables",
+     [](T& t) {
+         t.chooseFromMenu(QStringLiteral("floorMore"), QStringLiteral("table"));
+         t.type(QString(), QStringLiteral("T9"));
+     }},
+    {"NewRepair", "workshop", "/jobs",
+     [](T& t) {
+         t.click(QStringLiteral("newRepair"));
+         t.pick(QStringLiteral("jobCustomer"), QStringLiteral("Tom Reed"));
+         t.type(QStringLiteral("jobDevice"), QStringLiteral("Phone X"));
+         t.type(QStringLiteral("jobProblem"), QStringLiteral("Screen broken"));
+         t.type(QStringLiteral("jobEstimate"), QStringLiteral("1500"));
+     }},
+    {"RepairJobsSheet", "workshop", "/jobs",
+     [](T& t) {
+         t.clickRow(QStringLiteral("jobRows"), 0);
+         t.type(QStringLiteral("jobEstimate"), QStringLiteral("900"));
+     },
+     1280, [](T& t) { t.addJob(); }},
+    {"InvoiceOverTheJobsSheet", "workshop", "/jobs",
+     [](T& t) {
+         t.clickRow(QStringLiteral("jobRows"), 0);
+         t.click(QStringLiteral("jobInvoice"));
+         t.type(QStringLiteral("editorNote"), QStringLiteral("Paid at the counter"));
+     },
+     1280, [](T& t) { t.addJob(); }},
+    {"ReceiveABatch", "pharmacy", "/expiry",
+     [](T& t) {
+         t.click(QStringLiteral("receiveBatch"));
+         t.type(QStringLiteral("batchNumber"), QStringLiteral("L-42"));
+     }},
+};
+
+std::vector<WindowCase> windowsOf(const char* profile) {
+    std::vector<WindowCase> out;
+    for (const WindowCase& c : kWindows)
+        if (qstrcmp(c.profile, profile) == 0) out.push_back(c);
+    return out;
+}
+
+std::string caseName(const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Shop, EveryWindowAtTheIdleSignOut, ::testing::ValuesIn(windowsOf("shop")), caseName);
+INSTANTIATE_TEST_SUITE_P(Restaurant, EveryWindowAtTheIdleSignOut, ::testing::ValuesIn(windowsOf("restaurant")),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Workshop, EveryWindowAtTheIdleSignOut, ::testing::ValuesIn(windowsOf("workshop")), caseName);
+INSTANTIATE_TEST_SUITE_P(Pharmacy, EveryWindowAtTheIdleSignOut, ::testing::ValuesIn(windowsOf("pharmacy")), caseName);
+
+// A menu runs a loop of its own: the sign-out comes inside it (its timer fires there) and the menu
+// closes before the sign-in page shows.
+TEST_F(SessionEnd, AMenuOpenAtTheIdleSignOutCloses) {
+    openStore(QStringLiteral("shop"));
+    go(QStringLiteral("/products"));
+    auto* button = shown<QToolButton>(QStringLiteral("productsMenu"));
+    ASSERT_TRUE(button && button->menu());
+    QPointer<QMenu> menu = button->menu();
+    std::optional<QStringList> atSignIn;
+    QObject watch;
+    QObject::connect(app()->router(), &Router::locationChanged, &watch, [&](const QString& location) {
+        if (location == QLatin1String("/login") && !atSignIn) atSignIn = shownWindows();
+    });
+    bool wasOpen = false;
+    QTimer::singleShot(0, &watch, [&] {
+        wasOpen = menu && menu->isVisible();
+        platform.advance(61);
+        app()->idleLock()->check();  // as its timer runs it, inside the menu's loop
+        if (menu && menu->isVisible()) menu->close();  // the test goes on either way
+    });
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(wasOpen);
+    ASSERT_TRUE(waitUntil([&] { return atSignIn.has_value(); }));
+    EXPECT_EQ(atSignIn->join(QStringLiteral(", ")), QString()) << "shown over the sign-in page as it showed";
+    drain(host->db());
+    EXPECT_EQ(shownWindows().join(QStringLiteral(", ")), QString());
+}
+
 // A screen that goes while a window it opened still shows (however it goes): what that window
 // does afterwards never reaches the screen. Here the screens stand in a window of their own and
 // are deleted by hand, as the shell deletes the page it replaces.
@@ -393,6 +605,108 @@ TEST_F(ScreenGone, TheOrderSheetGoesWithItsScreen) {
     }));
     drain(host->db());
     EXPECT_FALSE(sheet);
+}
+
+// Every way a session ends or its screens are built again, with New repair typed in and left
+// open: the dialog goes before what comes next shows, and no Save can reach a screen already gone
+// (it crashed on the freed screen after storing the job as nobody).
+struct EndCase {
+    const char* name;
+    std::function<void(SessionEnd&)> end;
+    // Where the view stands afterwards.
+    std::function<bool(SessionEnd&)> settled;
+};
+
+class EveryEndOfASession : public SessionEnd, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EveryEndOfASession, TakesTheNewRepairTypedIn) {
+    openStore(QStringLiteral("workshop"));
+    go(QStringLiteral("/jobs"));
+    const QString firstStore = storeFile();
+    click(QStringLiteral("newRepair"));
+    QPointer<QWidget> dialog = shown<QDialog>(QStringLiteral("newJobDialog"));
+    ASSERT_TRUE(dialog);
+    pick(QStringLiteral("jobCustomer"), QStringLiteral("Tom Reed"));
+    type(QStringLiteral("jobDevice"), QStringLiteral("Phone X"));
+    type(QStringLiteral("jobProblem"), QStringLiteral("Screen broken"));
+    type(QStringLiteral("jobEstimate"), QStringLiteral("1500"));
+    QPointer<VantrelApp> view = app();
+    std::optional<QStringList> atNext;
+    QObject watch;
+    QObject::connect(app()->router(), &Router::locationChanged, &watch,
+                     [&] { if (!atNext) atNext = shownWindows(); });
+    QObject::connect(root(), &StoreApp::scopeReady, &watch, [&] { if (!atNext) atNext = shownWindows(); });
+
+    GetParam().end(*this);
+    ASSERT_TRUE(waitUntil([&] { return atNext.has_value() && GetParam().settled(*this); }));
+    EXPECT_EQ(atNext->join(QStringLiteral(", ")), QString()) << "shown as the next page showed";
+    drain(host->db());
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(shownWindows().join(QStringLiteral(", ")), QString());
+    pressWhatIsLeft();
+    EXPECT_EQ(sqliteTool(firstStore, QStringLiteral("SELECT count(*) FROM jobs")), QStringLiteral("0"));
+}
+
+const EndCase kEnds[] = {
+    {"IdleSignOut", [](T& t) { t.idleSignOut(); },
+     [](T& t) { return t.app()->router()->location() == QLatin1String("/login"); }},
+    // The main PC made the shop a grocery: the screens are built again for it, signed in still.
+    {"AnotherBusinessType",
+     [](T& t) { await(t.host->db().setSetting(QStringLiteral("profile"), QStringLiteral("shop"))); },
+     [](T& t) { return t.app()->router()->location() == QLatin1String("/pos"); }},
+    // A restore, Start fresh or a join put the store's data in place.
+    {"DataReplaced",
+     [](T& t) { await(t.host->db().transaction([](db::Session& s) { s.announceContentsReplaced(); })); },
+     [](T& t) { return t.app()->router()->location() == QLatin1String("/login"); }},
+    {"AnotherStore", [](T& t) { t.host->addAndSwitch(QStringLiteral("Annexe")); },
+     [](T& t) { return t.app() != nullptr && t.scope()->users().isLoaded(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, EveryEndOfASession, ::testing::ValuesIn(kEnds),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// A form whose field's end of typing is heard, as a form that checks or stores a value there.
+class HeardForm : public QDialog {
+public:
+    HeardForm() {
+        auto* layout = new QVBoxLayout(this);
+        field = new QLineEdit(this);
+        layout->addWidget(field);
+        layout->addWidget(new QLineEdit(this));
+        connect(field, &QLineEdit::editingFinished, this, [this] { ended << field->text(); });
+    }
+    QLineEdit* field;
+    QStringList ended;
+};
+
+// A window the session's end takes as a whole is hidden before it is deleted: the field typed in
+// loses the focus while the form is whole, and the form hears nothing of it. One left while it
+// lives still ends its typing.
+TEST(GoingAsAWhole, AFormTakenByTheSessionsEndHearsNothingOfItsTyping) {
+    fillFreedMemory();
+    useLook(Lang::En);
+    QWidget main;
+    main.resize(600, 400);
+    main.show();
+    for (const bool going : {false, true}) {
+        SCOPED_TRACE(going ? "going" : "hidden while it lives");
+        auto* form = new HeardForm;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        form->field->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return form->field->hasFocus(); }));
+        QTest::keyClicks(form->field, QStringLiteral("500"));
+        QPointer<HeardForm> alive(form);
+        if (going) goingAsAWhole(form);
+        form->hide();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(form->ended, going ? QStringList() : QStringList{QStringLiteral("500")});
+        delete form;
+    }
 }
 
 }  // namespace
