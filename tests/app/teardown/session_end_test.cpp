@@ -529,6 +529,41 @@ TEST_F(SessionEnd, AMenuOpenAtTheIdleSignOutCloses) {
     EXPECT_EQ(shownWindows().join(QStringLiteral(", ")), QString());
 }
 
+// Whether a dialog was shown, anywhere in the program, while it watches.
+class ShownDialogs : public QObject {
+public:
+    ShownDialogs() { qApp->installEventFilter(this); }
+    ~ShownDialogs() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched)) shown << describe(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+// The first sign-in after setup shows the recovery code, then the tour once the code is closed:
+// when the idle sign-out closes the code, no tour follows over the sign-in page.
+TEST_F(SessionEnd, NothingFollowsTheRecoveryCodeOverTheSignInPage) {
+    openStore(QStringLiteral("shop"));
+    scope()->signOut();
+    await(host->db().setSetting(QStringLiteral("tour_done"), QStringLiteral("0")));
+    ASSERT_TRUE(waitUntil([&] { return scope()->setting(QStringLiteral("tour_done")) == QLatin1String("0"); }));
+    resetAssistRunFlags();
+    pendingRecoveryCode(scope()).set(QStringLiteral("7K2D-9QXW-4HFA"));
+    scope()->signIn(owner);
+    QPointer<QDialog> code = shown<QDialog>(QStringLiteral("recoveryCodeDialog"));
+    ASSERT_TRUE(code);
+    ShownDialogs watch;
+    idleSignOut();
+    ASSERT_TRUE(waitUntil([&] { return app()->router()->location() == QLatin1String("/login"); }));
+    drain(host->db());
+    EXPECT_FALSE(code);
+    EXPECT_EQ(watch.shown.join(QStringLiteral(", ")), QString()) << "shown after the sign-out";
+    EXPECT_EQ(shownWindows().join(QStringLiteral(", ")), QString());
+}
+
 // A screen that goes while a window it opened still shows (however it goes): what that window
 // does afterwards never reaches the screen. Here the screens stand in a window of their own and
 // are deleted by hand, as the shell deletes the page it replaces.
