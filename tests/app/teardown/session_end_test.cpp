@@ -439,6 +439,11 @@ const WindowCase kWindows[] = {
     {"TheOrderSheet", "restaurant", "/tables",
      [](T& t) {
          t.click(QStringLiteral("floorTakeAway"));
+         t.clickRow(QStringLiteral("menuGrid"), 0);  // the first dish
+         ASSERT_TRUE(waitUntil([&] {
+             const auto& orders = t.scope()->openOrders().value();
+             return !orders.empty() && !orders.front().items.empty();
+         }));
          t.click(QStringLiteral("orderSheetButton"));
      },
      820},
