@@ -145,6 +145,13 @@ OrderScreen::OrderScreen(AppScope* scope, QString orderId, QWidget* parent)
     relayout();
 }
 
+OrderScreen::~OrderScreen() {
+    if (sheet_) {
+        sheet_->hide();
+        sheet_->deleteLater();
+    }
+}
+
 void OrderScreen::onOrders() {
     const Observable<std::vector<OpenOrder>>& orders = scope_->openOrders();
     const OpenOrder* found = findOrder(orders.value(), orderId_);
@@ -266,8 +273,9 @@ void OrderScreen::openSheet() {
     box->setContentsMargins(0, 0, 0, 0);
     auto* panel = new OrderPanel(scope_, dialog);
     box->addWidget(panel);
-    scope_->openOrders().follow(panel, [this, panel](const std::vector<OpenOrder>& orders) {
-        const OpenOrder* found = findOrder(orders, orderId_);
+    // Followed for as long as the sheet lives, which may be a moment longer than the screen.
+    scope_->openOrders().follow(panel, [id = orderId_, panel](const std::vector<OpenOrder>& orders) {
+        const OpenOrder* found = findOrder(orders, id);
         panel->setOrder(found ? std::optional<OpenOrder>(*found) : std::nullopt);
     });
     panel->setBusy(isBusy());
