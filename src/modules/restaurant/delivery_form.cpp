@@ -144,7 +144,8 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
                 .then([scope, view, amount, order](const std::optional<QString>& saved) -> QFuture<std::optional<QString>> {
                     if (saved) {
                         // The fee proposed next time is the last one saved.
-                        const QFuture<void> setting = setAskedSetting(scope->db(), deliveryFeeSettingKey, QString::number(amount));
+                        const QFuture<void> setting =
+                            setAskedSetting(scope->db(), deliveryFeeSettingKey, QString::number(amount));
                         continueOn(scope, setting).onFailed([view] {
                             failureToast(view, std::current_exception(), "delivery fee");
                         });

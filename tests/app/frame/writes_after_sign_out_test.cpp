@@ -210,6 +210,21 @@ const LeftOpen kLeftOpen[] = {
          t.typeInto(row->priceField()->edit(), QStringLiteral("250"));
      },
      "editorSave"},
+    {"NewRepair", "workshop", "/jobs",
+     [](WritesAfterSignOut& t) {
+         t.click(QStringLiteral("newRepair"));
+         auto* customer = t.shown<QComboBox>(QStringLiteral("jobCustomer"));
+         ASSERT_TRUE(customer);
+         ASSERT_TRUE(waitUntil([&] { return customer->findText(QStringLiteral("Tom Reed")) >= 0; }));
+         customer->setCurrentIndex(customer->findText(QStringLiteral("Tom Reed")));
+         emit customer->activated(customer->currentIndex());
+         t.typeInto(t.shown(QStringLiteral("jobDevice")), QStringLiteral("Phone X"));
+         t.typeInto(t.shown(QStringLiteral("jobProblem")), QStringLiteral("Screen broken"));
+         auto* estimate = t.shown<MoneyField>(QStringLiteral("jobEstimate"));
+         ASSERT_TRUE(estimate);
+         t.typeInto(estimate->edit(), QStringLiteral("1500"));
+     },
+     "dialogOk"},
     {"RepairJobsEstimate", "workshop", "/jobs",
      [](WritesAfterSignOut& t) {
          auto* rows = t.shown<QAbstractItemView>(QStringLiteral("jobRows"));
