@@ -9,6 +9,7 @@
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/storage/storage_fault.h"
 #include "l10n/failure_texts.h"
 #include "l10n/storage_fault_texts.h"
@@ -106,6 +107,9 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
         if (refused.code() == Refusal::PriceTooLarge && refused.figure())
             return texts::refusedPriceTooLarge(l, named, moneyInText(*refused.figure()), moneyInText(kMaxUnitPrice));
         return refusalMessage(l, refused.code());
+    } catch (const NotSignedInException& nobody) {
+        qInfo().noquote() << place << "refused:" << nobody.what();
+        return l(texts::refusedNotSignedIn);
     } catch (const db::StoredBoundException& beyond) {
         qInfo().noquote() << place << "refused:" << beyond.what();
         return storedBoundMessage(l, beyond.table(), beyond.column());
