@@ -56,6 +56,32 @@ namespace vantrel {
 
 namespace {
 
+// A price or a cost the product holds past what its field takes (an older PC's figure, a cost
+// landing costs gave before they were bounded) is no typing slip: the field takes it, and any
+// figure below it, never more, and says so under itself. A new product's field keeps the bound.
+QWidget* keptFromBefore(MoneyField* field, std::function<int64_t()> held, QWidget* parent) {
+    field->setBound([held] { return std::max(fieldBounds::unitPrice, held()); });
+    auto* column = new QWidget(parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(field);
+    QLabel* note = plainLabel(QString(), TextStyle::BodySmall, column);
+    note->setObjectName(field->objectName() + QStringLiteral("Kept"));
+    note->setWordWrap(true);
+    note->hide();
+    layout->addWidget(note);
+    const auto say = [field, note] {
+        const std::optional<int64_t> figure = field->amount();
+        const bool kept = figure && *figure > fieldBounds::unitPrice;
+        note->setText(kept ? texts::prodKeptAsStored(currentL(), moneyInText(fieldBounds::unitPrice)) : QString());
+        note->setVisible(kept);
+    };
+    QObject::connect(field, &MoneyField::textChanged, note, say);
+    followLanguage(note, say);
+    return column;
+}
+
 // The label follows the view's language while the form is open.
 QWidget* labelled(const Text& label, QWidget* field, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -244,8 +270,10 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
         cost_->setText(formatMoney(p.cost, false));
     }
     auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(price_, 1, Qt::AlignTop);  // an error under one keeps the other in place
-    priceRow->addWidget(cost_, 1, Qt::AlignTop);
+    // An error under one keeps the other in place.
+    priceRow->addWidget(keptFromBefore(price_, [this] { return product_ ? product_->price : 0; }, body), 1, Qt::AlignTop);
+    costColumn_ = keptFromBefore(cost_, [this] { return product_ ? product_->cost : 0; }, body);
+    priceRow->addWidget(costColumn_, 1, Qt::AlignTop);
     v->addLayout(priceRow);
     price2_ = new MoneyField(l(texts::prodPrice2), body);
     followLanguage(price2_, [f = price2_] { f->setLabel(currentL()(texts::prodPrice2)); });
@@ -258,8 +286,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
     auto* levelRow = new QHBoxLayout;
-    levelRow->addWidget(price2_, 1, Qt::AlignTop);
-    levelRow->addWidget(price3_, 1, Qt::AlignTop);
+    levelRow->addWidget(keptFromBefore(price2_, [this] { return product_ ? product_->price2 : 0; }, body), 1, Qt::AlignTop);
+    levelRow->addWidget(keptFromBefore(price3_, [this] { return product_ ? product_->price3 : 0; }, body), 1, Qt::AlignTop);
     v->addLayout(levelRow);
 
     // Unit and rate.
@@ -580,7 +608,11 @@ void ProductForm::fillUnits() {
     unit_->setCurrentIndex(current);
 }
 
-void ProductForm::followCosts() { cost_->setVisible(scope_->can(Permission::viewCosts)); }
+void ProductForm::followCosts() {
+    const bool may = scope_->can(Permission::viewCosts);
+    cost_->setVisible(may);
+    costColumn_->setVisible(may);  // and the words under it, which tell of the cost too
+}
 
 bool ProductForm::mayChange() const { return approved_ || scope_->can(Permission::manageProducts); }
 
