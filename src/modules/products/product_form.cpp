@@ -58,9 +58,14 @@ namespace {
 
 // A price or a cost the product holds past what its field takes (an older PC's figure, a cost
 // landing costs gave before they were bounded) is no typing slip: the field takes it, and any
-// figure below it, never more, and says so under itself. A new product's field keeps the bound.
-QWidget* keptFromBefore(MoneyField* field, std::function<int64_t()> held, QWidget* parent) {
-    field->setBound([held] { return std::max(fieldBounds::unitPrice, held()); });
+// figure below it, never more. A new product's field keeps the bound. Set before the field shows
+// the figure.
+void takeHeldFigure(MoneyField* field, std::function<int64_t()> held) {
+    field->setBound([held = std::move(held)] { return std::max(fieldBounds::unitPrice, held()); });
+}
+
+// The field with, under it, the words that say such a figure is kept and may only come down.
+QWidget* withKeptWords(MoneyField* field, QWidget* parent) {
     auto* column = new QWidget(parent);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -256,7 +261,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     price_ = new MoneyField(l(texts::prodPrice), body);
     followLanguage(price_, [f = price_] { f->setLabel(currentL()(texts::prodPrice)); });
     price_->setObjectName(QStringLiteral("productPrice"));
-    price_->setBound(fieldBounds::unitPrice);
+    takeHeldFigure(price_, [this] { return product_ ? product_->price : 0; });
     price_->setValidator([](std::optional<int64_t> amount) -> std::optional<QString> {
         if (!amount) return currentL()(texts::prodRequired);
         return std::nullopt;
@@ -264,30 +269,30 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     cost_ = new MoneyField(l(texts::prodCost), body);
     followLanguage(cost_, [f = cost_] { f->setLabel(currentL()(texts::prodCost)); });
     cost_->setObjectName(QStringLiteral("productCost"));
-    cost_->setBound(fieldBounds::unitPrice);
+    takeHeldFigure(cost_, [this] { return product_ ? product_->cost : 0; });
     if (edit) {
         price_->setText(formatMoney(p.price, false));
         cost_->setText(formatMoney(p.cost, false));
     }
     auto* priceRow = new QHBoxLayout;
     // An error under one keeps the other in place.
-    priceRow->addWidget(keptFromBefore(price_, [this] { return product_ ? product_->price : 0; }, body), 1, Qt::AlignTop);
-    costColumn_ = keptFromBefore(cost_, [this] { return product_ ? product_->cost : 0; }, body);
+    priceRow->addWidget(withKeptWords(price_, body), 1, Qt::AlignTop);
+    costColumn_ = withKeptWords(cost_, body);
     priceRow->addWidget(costColumn_, 1, Qt::AlignTop);
     v->addLayout(priceRow);
     price2_ = new MoneyField(l(texts::prodPrice2), body);
     followLanguage(price2_, [f = price2_] { f->setLabel(currentL()(texts::prodPrice2)); });
     price2_->setObjectName(QStringLiteral("productPrice2"));
-    price2_->setBound(fieldBounds::unitPrice);
+    takeHeldFigure(price2_, [this] { return product_ ? product_->price2 : 0; });
     price3_ = new MoneyField(l(texts::prodPrice3), body);
     followLanguage(price3_, [f = price3_] { f->setLabel(currentL()(texts::prodPrice3)); });
     price3_->setObjectName(QStringLiteral("productPrice3"));
-    price3_->setBound(fieldBounds::unitPrice);
+    takeHeldFigure(price3_, [this] { return product_ ? product_->price3 : 0; });
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
     auto* levelRow = new QHBoxLayout;
-    levelRow->addWidget(keptFromBefore(price2_, [this] { return product_ ? product_->price2 : 0; }, body), 1, Qt::AlignTop);
-    levelRow->addWidget(keptFromBefore(price3_, [this] { return product_ ? product_->price3 : 0; }, body), 1, Qt::AlignTop);
+    levelRow->addWidget(withKeptWords(price2_, body), 1, Qt::AlignTop);
+    levelRow->addWidget(withKeptWords(price3_, body), 1, Qt::AlignTop);
     v->addLayout(levelRow);
 
     // Unit and rate.
