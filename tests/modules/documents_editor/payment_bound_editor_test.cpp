@@ -118,12 +118,12 @@ protected:
         return editor;
     }
 
-    // The Tea box picked in the picker sheet, as a user does.
-    void pickTea() {
+    // A product picked in the picker sheet, as a user does.
+    void pick(const QString& search = QStringLiteral("tea")) {
         editor->addProductButton()->click();
         ProductPicker* picker = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (picker = window->findChild<ProductPicker*>()) != nullptr; }));
-        QTest::keyClicks(picker->searchField(), QStringLiteral("tea"));
+        QTest::keyClicks(picker->searchField(), search);
         ASSERT_EQ(picker->model()->rowCount(), 1);
         QListView* list = picker->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picker->model()->index(0)).center());
@@ -192,7 +192,7 @@ TEST_F(PaymentBoundEditor, ALinePastWhatAPaymentSettlesIsSaidUnderItsFieldAndNot
         openFromScreen(c.module, c.kind);
         choose(editor->partyBox(), QString::fromUtf8(c.partyName));
         if (editor->methodBox()->isVisibleTo(editor)) choose(editor->methodBox(), QStringLiteral("CCP"));
-        pickTea();
+        pick();
         ASSERT_EQ(editor->rows().size(), 1u);
         EditorRow* row = editor->rows().front();
         typeKeys(row->quantityField(), QStringLiteral("100000"));
@@ -247,6 +247,37 @@ TEST_F(PaymentBoundEditor, ADocumentPastWhatAPaymentSettlesIsSaidBesideItsTotalA
     choose(editor->methodBox(), QStringLiteral("CCP"));
     EXPECT_FALSE(editor->totalError()->isVisibleTo(editor));
     expectSaved(QStringLiteral("100000000000"));
+}
+
+// Fault: one Generator bought at 95 000 000 DA with 10 000 000 DA of transport and customs gave it a
+// cost of 105 000 000 DA, which its form then refused to save. Save now says which product the
+// landing costs would give a cost no form takes, and stores nothing; at 5 000 000 DA it is saved.
+TEST_F(PaymentBoundEditor, LandingCostsThatWouldGiveACostNoFormTakesAreRefusedByTheProductsName) {
+    db::ProductsCompanion generator = db::ProductsCompanion::insert(QStringLiteral("Generator"));
+    generator.price = 99'000'000'00;
+    const QString id = await(scope->shopService().saveProduct(generator, 0));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const ListedProduct& l : scope->products().value())
+            if (l.id == id) return true;
+        return false;
+    }));
+    openFromScreen("purchases", k::purchase);
+    choose(editor->partyBox(), QStringLiteral("Atlas Wholesale"));
+    pick(QStringLiteral("gen"));
+    EditorRow* row = editor->rows().front();
+    typeKeys(row->priceField(), QStringLiteral("95000000"));
+    typeKeys(editor->landingField(), QStringLiteral("10000000"));
+    expectSaveRefused();
+    ASSERT_TRUE(waitUntil([] { return Toast::current() && Toast::current()->isError(); }));
+    EXPECT_EQ(Toast::current()->message(),
+              QStringLiteral("The landing costs would give \u201c%1\u201d a cost of %2: a cost is at most %3. Nothing was saved.")
+                  .arg(isolate(QStringLiteral("Generator")), said("105 000 000"), said("100 000 000")));
+    EXPECT_EQ(stored("SELECT cost FROM products WHERE name = 'Generator'"), "0");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM stock_movements WHERE kind = 'purchase'"), "0");
+
+    typeKeys(editor->landingField(), QStringLiteral("5000000"));
+    expectSaved(QStringLiteral("9500000000"));
+    EXPECT_EQ(stored("SELECT cost FROM products WHERE name = 'Generator'"), "10000000000");
 }
 
 }  // namespace
