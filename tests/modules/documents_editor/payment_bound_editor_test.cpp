@@ -148,9 +148,10 @@ protected:
         const QString documents = stored("SELECT COUNT(*) FROM documents");
         const QString lines = stored("SELECT COUNT(*) FROM document_lines");
         editor->saveButton()->click();
-        QTest::qWait(50);
-        ASSERT_FALSE(editor.isNull());
-        EXPECT_FALSE(editor->result().isFinished());
+        // Whatever Save asked of the store has been answered, and its answer shown.
+        drain(*db);
+        ASSERT_FALSE(editor.isNull()) << "saved";
+        ASSERT_FALSE(editor->result().isFinished()) << "saved";
         EXPECT_EQ(stored("SELECT COUNT(*) FROM documents"), documents);
         EXPECT_EQ(stored("SELECT COUNT(*) FROM document_lines"), lines);
     }
@@ -201,7 +202,7 @@ TEST_F(PaymentBoundEditor, ALinePastWhatAPaymentSettlesIsSaidUnderItsFieldAndNot
         EXPECT_EQ(row->priceField()->text(), "100000000");
         EXPECT_EQ(row->priceField()->errorText(), lineWords("10 000 000 000 000"));
         EXPECT_EQ(row->quantityField()->errorText(), "");
-        expectSaveRefused();
+        ASSERT_NO_FATAL_FAILURE(expectSaveRefused());
         EXPECT_EQ(row->priceField()->errorText(), lineWords("10 000 000 000 000"));
 
         // The quantity brought down: the words go from under the price, the line is saved.
@@ -228,7 +229,7 @@ TEST_F(PaymentBoundEditor, ADocumentPastWhatAPaymentSettlesIsSaidBesideItsTotalA
     }
     EXPECT_TRUE(editor->totalError()->isVisibleTo(editor));
     EXPECT_EQ(editor->totalError()->text(), totalWords("1 200 000 000"));
-    expectSaveRefused();
+    ASSERT_NO_FATAL_FAILURE(expectSaveRefused());
     EXPECT_EQ(Toast::current() ? Toast::current()->message() : QString(), totalWords("1 200 000 000"));
     typeKeys(editor->rows().back()->quantityField(), QStringLiteral("4"));
     EXPECT_FALSE(editor->totalError()->isVisibleTo(editor));
@@ -243,7 +244,7 @@ TEST_F(PaymentBoundEditor, ADocumentPastWhatAPaymentSettlesIsSaidBesideItsTotalA
     typeKeys(row->priceField(), QStringLiteral("100000000"));
     EXPECT_EQ(editor->methodBox()->currentText(), "Cash");
     EXPECT_EQ(editor->totalError()->text(), totalWords("1 010 000 000"));
-    expectSaveRefused();
+    ASSERT_NO_FATAL_FAILURE(expectSaveRefused());
     choose(editor->methodBox(), QStringLiteral("CCP"));
     EXPECT_FALSE(editor->totalError()->isVisibleTo(editor));
     expectSaved(QStringLiteral("100000000000"));
@@ -267,7 +268,7 @@ TEST_F(PaymentBoundEditor, LandingCostsThatWouldGiveACostNoFormTakesAreRefusedBy
     EditorRow* row = editor->rows().front();
     typeKeys(row->priceField(), QStringLiteral("95000000"));
     typeKeys(editor->landingField(), QStringLiteral("10000000"));
-    expectSaveRefused();
+    ASSERT_NO_FATAL_FAILURE(expectSaveRefused());
     ASSERT_TRUE(waitUntil([] { return Toast::current() && Toast::current()->isError(); }));
     EXPECT_EQ(Toast::current()->message(),
               QStringLiteral("The landing costs would give \u201c%1\u201d a cost of %2: a cost is at most %3. Nothing was saved.")
