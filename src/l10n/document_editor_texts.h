@@ -53,5 +53,15 @@ inline constexpr Text editorAddOneItem{"أضف مادة واحدة على الأ
 inline constexpr Text editorPickCustomer{"اختر الزبون", "Pick the customer", "Choisissez le client"};
 inline constexpr Text editorPickSupplier{"اختر المورد", "Pick the supplier", "Choisissez le fournisseur"};
 inline constexpr Text editorSaved{"تم حفظ الوثيقة", "Document saved", "Document enregistré"};
+// Beside the total, while it is past what one payment settles; the figures already isolated.
+// "The total would be 1 200 000 000 DA: a document comes to at most 1 000 000 000 DA, what one
+// payment settles."
+inline QString editorTotalTooLarge(const L& l, const QString& total, const QString& limit) {
+    return l.pick(QStringLiteral("سيبلغ المجموع %1، والمستند لا يتجاوز %2، وهو ما تسدّده دفعة واحدة.").arg(total, limit),
+                  QStringLiteral("The total would be %1: a document comes to at most %2, what one payment settles.")
+                      .arg(total, limit),
+                  QStringLiteral("Le total serait de %1 : un document revient au plus à %2, ce qu'un paiement règle.")
+                      .arg(total, limit));
+}
 
 }  // namespace vantrel::texts

@@ -153,4 +153,65 @@ inline QString refusedPriceTooLarge(const L& l, const QString& name, const QStri
                       .arg(n, price, limit));
 }
 
+// A line, a sale or a document beyond what one payment settles, and a cost landing costs would
+// give past what a product's form takes. `name`: the line's description or the product (blank:
+// none known); `kind`: the document's kind as a title ("Invoice"), blank when none is known; the
+// figures written as the program writes an amount, already isolated.
+// "“Tea box” would come to 10 000 000 000 000 DA: a line comes to at most 1 000 000 000 DA, what
+// one payment settles. Nothing was saved."
+inline QString refusedLineAmountTooLarge(const L& l, const QString& name, const QString& amount, const QString& limit) {
+    if (name.isEmpty() || amount.isEmpty())
+        return l.pick(QStringLiteral("السطر لا يتجاوز %1، وهو ما تسدّده دفعة واحدة. لم يُحفظ شيء.").arg(limit),
+                      QStringLiteral("A line comes to at most %1, what one payment settles. Nothing was saved.").arg(limit),
+                      QStringLiteral("Une ligne revient au plus à %1, ce qu'un paiement règle. Rien n'a été "
+                                     "enregistré.")
+                          .arg(limit));
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("سيبلغ «%1» %2، والسطر لا يتجاوز %3، وهو ما تسدّده دفعة واحدة. لم يُحفظ شيء.")
+                      .arg(n, amount, limit),
+                  QStringLiteral("“%1” would come to %2: a line comes to at most %3, what one payment settles. "
+                                 "Nothing was saved.")
+                      .arg(n, amount, limit),
+                  QStringLiteral("« %1 » reviendrait à %2 : une ligne revient au plus à %3, ce qu'un paiement règle. "
+                                 "Rien n'a été enregistré.")
+                      .arg(n, amount, limit));
+}
+// "Invoice: the total would be 10 000 000 000 000 DA, and a document comes to at most
+// 1 000 000 000 DA, what one payment settles. Nothing was saved."
+inline QString refusedTotalTooLarge(const L& l, const QString& kind, const QString& total, const QString& limit) {
+    if (kind.isEmpty() || total.isEmpty())
+        return l.pick(QStringLiteral("المستند لا يتجاوز %1، وهو ما تسدّده دفعة واحدة. لم يُحفظ شيء.").arg(limit),
+                      QStringLiteral("A document comes to at most %1, what one payment settles. Nothing was saved.")
+                          .arg(limit),
+                      QStringLiteral("Un document revient au plus à %1, ce qu'un paiement règle. Rien n'a été "
+                                     "enregistré.")
+                          .arg(limit));
+    return l.pick(QStringLiteral("%1: سيبلغ المجموع %2، والمستند لا يتجاوز %3، وهو ما تسدّده دفعة واحدة. لم يُحفظ "
+                                 "شيء.")
+                      .arg(kind, total, limit),
+                  QStringLiteral("%1: the total would be %2, and a document comes to at most %3, what one payment "
+                                 "settles. Nothing was saved.")
+                      .arg(kind, total, limit),
+                  QStringLiteral("%1 : le total serait de %2, et un document revient au plus à %3, ce qu'un paiement "
+                                 "règle. Rien n'a été enregistré.")
+                      .arg(kind, total, limit));
+}
+// "The landing costs would give “Generator” a cost of 105 000 000 DA: a cost is at most
+// 100 000 000 DA. Nothing was saved."
+inline QString refusedCostTooLarge(const L& l, const QString& name, const QString& cost, const QString& limit) {
+    if (name.isEmpty() || cost.isEmpty())
+        return l.pick(QStringLiteral("التكلفة لا تتجاوز %1. لم يُحفظ شيء.").arg(limit),
+                      QStringLiteral("A cost is at most %1. Nothing was saved.").arg(limit),
+                      QStringLiteral("Un coût est d'au plus %1. Rien n'a été enregistré.").arg(limit));
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("مصاريف الإيصال تجعل تكلفة «%1» %2، والتكلفة لا تتجاوز %3. لم يُحفظ شيء.")
+                      .arg(n, cost, limit),
+                  QStringLiteral("The landing costs would give “%1” a cost of %2: a cost is at most %3. Nothing was "
+                                 "saved.")
+                      .arg(n, cost, limit),
+                  QStringLiteral("Les frais d'approche donneraient à « %1 » un coût de %2 : un coût est d'au plus %3. "
+                                 "Rien n'a été enregistré.")
+                      .arg(n, cost, limit));
+}
+
 }  // namespace vantrel::texts

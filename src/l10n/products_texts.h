@@ -192,4 +192,14 @@ inline QString importMoreRows(const L& l, int64_t n) {
 
 inline constexpr Text importRowsSkipped{"أسطر لم تُستورد", "Rows not imported", "Lignes non importées"};
 
+// Under a price or a cost the product holds past what the field takes (an older PC's figure): it is
+// kept and may only come down. `limit` already isolated.
+inline QString prodKeptAsStored(const L& l, const QString& limit) {
+    return l.pick(QStringLiteral("محفوظ من قبل: يتجاوز %1 الذي يقبله هذا الحقل، يمكن تخفيضه لا رفعه.").arg(limit),
+                  QStringLiteral("Kept from before: above the %1 this field takes, it can be lowered, not raised.")
+                      .arg(limit),
+                  QStringLiteral("Conservé d'avant : au-delà des %1 que ce champ accepte, il peut baisser, pas monter.")
+                      .arg(limit));
+}
+
 }  // namespace vantrel::texts

@@ -158,6 +158,19 @@ inline QString rowQuantityScanned(const L& l, const QString& name) {
 // The till's refusal of a quantity whose line the store could not keep.
 inline constexpr Text quantityTooLarge{"الكمية كبيرة جدًا", "Quantity too large", "Quantité trop grande"};
 
+// Under a line's quantity or unit price, as it is typed: what the line would come to and what one
+// payment settles, both written as the program writes an amount, already isolated. "This line
+// would come to 10 000 000 000 000 DA: a line comes to at most 1 000 000 000 DA, what one payment
+// settles."
+inline QString lineAmountTooLarge(const L& l, const QString& amount, const QString& limit) {
+    return l.pick(QStringLiteral("سيبلغ هذا السطر %1، والسطر لا يتجاوز %2، وهو ما تسدّده دفعة واحدة.").arg(amount, limit),
+                  QStringLiteral("This line would come to %1: a line comes to at most %2, what one payment settles.")
+                      .arg(amount, limit),
+                  QStringLiteral("Cette ligne reviendrait à %1 : une ligne revient au plus à %2, ce qu'un paiement "
+                                 "règle.")
+                      .arg(amount, limit));
+}
+
 // "Nothing was imported: row {row}, column “{column}” holds {what}."
 inline QString importValueRefused(const L& l, int64_t row, const QString& column, const QString& what) {
     const QString r = isolate(QString::number(row)), c = isolate(column);

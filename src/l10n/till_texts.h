@@ -34,6 +34,28 @@ inline constexpr Text createProduct{"إنشاء المنتج", "Create product",
 inline constexpr Text heldCustomer{"زبون ", "Customer ", "Client "};
 inline constexpr Text deleteThisItem{"هل تريد الحذف؟", "Delete this item?", "Supprimer cet élément ?"};
 
+// --- a line or a sale past what one payment settles; figures already isolated ---
+// "“Cheese” would come to 10 000 000 000 000 DA: a line comes to at most 1 000 000 000 DA."
+inline QString tillLineTooLarge(const L& l, const QString& name, const QString& amount, const QString& limit) {
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("سيبلغ «%1» %2، والسطر لا يتجاوز %3.").arg(n, amount, limit),
+                  QStringLiteral("“%1” would come to %2: a line comes to at most %3.").arg(n, amount, limit),
+                  QStringLiteral("« %1 » reviendrait à %2 : une ligne revient au plus à %3.").arg(n, amount, limit));
+}
+// At Pay: "This sale comes to 1 200 000 000 DA: a sale comes to at most 1 000 000 000 DA, what one
+// payment settles. Take a line off or lower it."
+inline QString tillSaleTooLarge(const L& l, const QString& total, const QString& limit) {
+    return l.pick(QStringLiteral("يبلغ هذا البيع %1، والبيع لا يتجاوز %2، وهو ما تسدّده دفعة واحدة. احذف سطرًا أو "
+                                 "خفّضه.")
+                      .arg(total, limit),
+                  QStringLiteral("This sale comes to %1: a sale comes to at most %2, what one payment settles. Take a "
+                                 "line off or lower it.")
+                      .arg(total, limit),
+                  QStringLiteral("Cette vente revient à %1 : une vente revient au plus à %2, ce qu'un paiement règle. "
+                                 "Retirez ou baissez une ligne.")
+                      .arg(total, limit));
+}
+
 // --- the cart panel ---
 inline constexpr Text cartEmpty{"السلة فارغة. اختر منتجًا أو امسح رمزه.", "Cart is empty. Pick a product or scan its code.",
                                 "Panier vide. Choisissez un produit ou scannez son code."};

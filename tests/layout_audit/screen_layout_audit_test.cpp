@@ -955,18 +955,22 @@ TEST_F(ScreenLayoutAudit, EveryScreenInEnglishShowsItsAmpersands) {
 // 1024 × 768, the counter's older screen: every screen and tab, in Arabic, French and English, its
 // texts, headings, buttons and figures whole.
 // The drawer open with a day of large figures: 3 000 DA at its opening, 1 000 001 519,99 DA taken
-// in cash and 641 962 531,89 DA taken out, so that it expects 358 041 988,10 DA; and a month's
-// rent of 987 654 321,99 DA paid by postal transfer.
+// in cash (a sale of 999 999 999,99 DA, the most one payment settles, and one of 1 520 DA) and
+// 641 962 531,89 DA taken out, so that it expects 358 041 988,10 DA; and a month's rent of
+// 987 654 321,99 DA paid by postal transfer.
 TEST_F(ScreenLayoutAudit, EveryScreenAtTheWindowsLeastWidth) {
     for (Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
         ASSERT_NO_FATAL_FAILURE(openStore(QStringLiteral("shop"), lang, Brightness::Light, QStringLiteral("least-") + langCode(lang)));
         CashService cash(*db, scope->deviceId(), scope->clock());
         await(cash.open(300000, data.owner.id));
-        Sale sale;
-        sale.allowWithoutStock = true;
-        sale.cart.push_back(CartLine{data.product, 11000, 9090922909, 0});  // eleven units: 1 000 001 519,99
-        sale.userId = data.owner.id;
-        await(scope->shopService().checkout(sale));
+        for (const CartLine& line : {CartLine{data.product, 21'649'000, 46'191'51, 0},  // 21 649 units: 999 999 999,99
+                                     CartLine{data.product, 1000, 1'520'00, 0}}) {
+            Sale sale;
+            sale.allowWithoutStock = true;
+            sale.cart.push_back(line);
+            sale.userId = data.owner.id;
+            await(scope->shopService().checkout(sale));
+        }
         await(cash.move(64196253189, false, QStringLiteral("withdrawal"), std::nullopt, data.owner.id));
         await(cash.addExpense(98765432199, QStringLiteral("rent"), QStringLiteral("ccp"), std::nullopt, data.owner.id));
         settle();

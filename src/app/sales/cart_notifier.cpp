@@ -1,6 +1,7 @@
 #include "app/sales/cart_notifier.h"
 
 #include "app/sales/discount_approval.h"
+#include "core/money/line_bounds.h"
 #include "core/money/stored_bound.h"
 
 #include <algorithm>
@@ -27,17 +28,25 @@ int64_t CartNotifier::total() const {
 
 namespace {
 
-// Whether a line of `qty` at `unitPrice` is one the store could keep; a line being taken out
-// always is.
-bool keepable(int64_t qty, int64_t unitPrice) { return qty <= 0 || storedLineAmount(qty, unitPrice).has_value(); }
+// Whether a line of `qty` at `unitPrice` is one the store could keep and one payment settle; a
+// line being taken out always is.
+bool keepable(int64_t qty, int64_t unitPrice) {
+    return qty <= 0 || (storedLineAmount(qty, unitPrice).has_value() && !lineAmountBeyondBound(qty, unitPrice));
+}
 
 }  // namespace
+
+bool CartNotifier::refuse(const db::Product& product, int64_t qty, int64_t unitPrice) {
+    refused_ = CartLine{product, qty, unitPrice, 0};
+    return false;
+}
 
 bool CartNotifier::add(const db::Product& product, int64_t qty) {
     for (CartLine& line : lines_) {
         if (line.product.id == product.id) {
             int64_t grown = 0;
-            if (__builtin_add_overflow(line.qty, qty, &grown) || !keepable(grown, line.unitPrice)) return false;
+            if (__builtin_add_overflow(line.qty, qty, &grown)) return refuse(product, INT64_MAX, line.unitPrice);
+            if (!keepable(grown, line.unitPrice)) return refuse(product, grown, line.unitPrice);
             line.qty = grown;
             publish();
             return true;
@@ -46,7 +55,7 @@ bool CartNotifier::add(const db::Product& product, int64_t qty) {
     const auto& customer = customer_.value();
     const int64_t level = customer ? customer->priceLevel : 1;
     const int64_t price = priceAtLevel(product, level);
-    if (!keepable(qty, price)) return false;
+    if (!keepable(qty, price)) return refuse(product, qty, price);
     lines_.push_back(CartLine{product, qty, price, 0});
     publish();
     return true;
@@ -60,7 +69,7 @@ bool CartNotifier::setQty(const QString& productId, int64_t qty) {
         touched = lines_.size() != before;
     } else {
         for (const CartLine& line : lines_)
-            if (line.product.id == productId && !keepable(qty, line.unitPrice)) return false;
+            if (line.product.id == productId && !keepable(qty, line.unitPrice)) return refuse(line.product, qty, line.unitPrice);
         for (CartLine& line : lines_) {
             if (line.product.id != productId) continue;
             touched = touched || line.qty != qty;

@@ -36,8 +36,9 @@ public:
 
     // A product already in the cart grows by `qty` (its price and discount stay); a new one is
     // appended at the price of the current customer's level. False, and the cart unchanged, when
-    // the line would hold a quantity or an amount the store could not keep (storedLineAmount): the
-    // caller says "Quantity too large".
+    // the line would hold a quantity or an amount the store could not keep (storedLineAmount) or
+    // come to more than one payment settles (kMaxBusinessAmount): the caller says why, from
+    // refusedLine().
     bool add(const db::Product& product, int64_t qty = 1000);
     // Every line of the product takes `qty`; 0 or less removes them. False, and the cart
     // unchanged, when a line at `qty` could not be kept, as for add.
@@ -54,14 +55,19 @@ public:
     void setAll(std::vector<CartLine> lines);
     // No lines, no customer, no sale discount, no discount approval.
     void clear();
+    // The line the last refused add, setQty or bumpLast would have made (its quantity INT64_MAX
+    // when it did not even fit in 64 bits); none before any refusal.
+    const std::optional<CartLine>& refusedLine() const { return refused_; }
 
 signals:
     void changed();
 
 private:
     void publish() { emit changed(); }
+    bool refuse(const db::Product& product, int64_t qty, int64_t unitPrice);
 
     std::vector<CartLine> lines_;
+    std::optional<CartLine> refused_;
     Observable<std::optional<db::Party>>& customer_;
     Observable<int64_t>& discount_;
     CartDiscountApprover& approver_;

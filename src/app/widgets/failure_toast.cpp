@@ -8,6 +8,7 @@
 #include "core/money/line_bounds.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
+#include "core/print/doc_kind.h"
 #include "core/services/service_errors.h"
 #include "core/services/signed_in.h"
 #include "core/storage/storage_fault.h"
@@ -81,6 +82,10 @@ QString refusalMessage(const L& l, Refusal code) {
         return texts::refusedLineQuantityTooLarge(l, QString(), isolate(formatQty(kMaxLineQuantity)));
     case Refusal::UnitPriceTooLarge: return texts::refusedUnitPriceTooLarge(l, QString(), moneyInText(kMaxUnitPrice));
     case Refusal::PriceTooLarge: return texts::refusedPriceTooLarge(l, QString(), QString(), moneyInText(kMaxUnitPrice));
+    case Refusal::LineAmountTooLarge:
+        return texts::refusedLineAmountTooLarge(l, QString(), QString(), moneyInText(kMaxBusinessAmount));
+    case Refusal::TotalTooLarge: return texts::refusedTotalTooLarge(l, QString(), QString(), moneyInText(kMaxBusinessAmount));
+    case Refusal::CostTooLarge: return texts::refusedCostTooLarge(l, QString(), QString(), moneyInText(kMaxUnitPrice));
     }
     return l(texts::somethingWentWrong);
 }
@@ -106,6 +111,14 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
             return texts::refusedUnitPriceTooLarge(l, named, moneyInText(kMaxUnitPrice));
         if (refused.code() == Refusal::PriceTooLarge && refused.figure())
             return texts::refusedPriceTooLarge(l, named, moneyInText(*refused.figure()), moneyInText(kMaxUnitPrice));
+        if (refused.code() == Refusal::LineAmountTooLarge && refused.figure())
+            return texts::refusedLineAmountTooLarge(l, named, moneyInText(*refused.figure()),
+                                                    moneyInText(kMaxBusinessAmount));
+        if (refused.code() == Refusal::TotalTooLarge && refused.figure() && !named.isEmpty())
+            return texts::refusedTotalTooLarge(l, kindLabel(l, named), moneyInText(*refused.figure()),
+                                               moneyInText(kMaxBusinessAmount));
+        if (refused.code() == Refusal::CostTooLarge && refused.figure())
+            return texts::refusedCostTooLarge(l, named, moneyInText(*refused.figure()), moneyInText(kMaxUnitPrice));
         return refusalMessage(l, refused.code());
     } catch (const NotSignedInException& nobody) {
         qInfo().noquote() << place << "refused:" << nobody.what();

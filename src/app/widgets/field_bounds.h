@@ -20,8 +20,8 @@ inline constexpr int64_t changeBeyondDue = 100'000'00;
 // One unit's price: 100 000 000 DA, the bound a bulk price change and the document service keep too.
 inline constexpr int64_t unitPrice = kMaxUnitPrice;
 // A payment, an expense, a transfer between accounts, a pay, a party's balance: 1 000 000 000 DA,
-// above a small business's dealings of a whole year.
-inline constexpr int64_t businessAmount = 1'000'000'000'00;
+// above a small business's dealings of a whole year; the most one line or one document comes to.
+inline constexpr int64_t businessAmount = kMaxBusinessAmount;
 // A repair's estimate or its deposit: 10 000 000 DA, above any repair a workshop quotes.
 inline constexpr int64_t repairAmount = 10'000'000'00;
 // A gift voucher sold at the till: 1 000 000 DA, above any present bought in a shop.

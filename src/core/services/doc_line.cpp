@@ -30,13 +30,15 @@ DocLine DocLine::fromProduct(const db::Product& product, int priceLevel, bool us
 }
 
 DocLine DocLine::fromStored(const db::DocumentLine& stored, bool trackStock) {
-    return DocLine{stored.productId, stored.label, stored.qty, stored.unitPrice, stored.taxRate, stored.discount,
-                   trackStock};
+    return DocLine{stored.productId, stored.label, stored.qty,  stored.unitPrice, stored.taxRate,
+                   stored.discount,  trackStock,   std::nullopt, stored.id};
 }
 
 DocLine DocLine::returnOf(const db::DocumentLine& sold, int64_t qty, bool trackStock) {
     DocLine line = fromStored(sold, trackStock);
     line.qty = qty;
+    // The sold line it brings back is named as such, and stored with it.
+    line.copiedLineId.reset();
     line.sourceLineId = sold.id;
     // A sold line of no quantity has no pieces to share its discount over.
     line.discount = sold.qty == 0 ? 0 : mulDiv(sold.discount, qty, sold.qty);

@@ -26,6 +26,10 @@ struct DocLine {
     // On a credit note's line: the sold line it brings back, so that what came back is counted
     // per sold line (free-text lines too).
     std::optional<QString> sourceLineId;
+    // The stored line whose figures this one took (a quote invoiced, an order received): its
+    // quantity and price were not typed, and a document that only copies keeps them as they were
+    // stored. Never written with the line.
+    std::optional<QString> copiedLineId;
 
     bool operator==(const DocLine&) const = default;
 
@@ -39,7 +43,8 @@ struct DocLine {
     // falls back to the level below when it is not set), or at its cost when `useCost`.
     static DocLine fromProduct(const db::Product& product, int priceLevel, bool useCost);
 
-    // A stored line as it was written, to be saved again (a quote invoiced, an order received).
+    // A stored line as it was written, to be saved again (a quote invoiced, an order received),
+    // naming the line it copies.
     static DocLine fromStored(const db::DocumentLine& stored, bool trackStock);
 
     // The part `qty` of a sold line that comes back: same product, label, unit price and rate,

@@ -8,6 +8,7 @@
 #include "core/db/tables/payments.h"
 #include "core/db/tables/price_history.h"
 #include "core/db/tables/stock_movements.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
 #include "core/services/line_bounds_check.h"
@@ -75,23 +76,35 @@ void requireKnown(Session& s, const std::optional<QString>& partyId, const std::
     }
 }
 
-// A line beyond what the editor's fields take (a quantity past 100 000 units, a unit price past
-// 100 000 000 DA) is a slip of the keyboard or a code typed into the wrong field, whichever door
-// brings it: refused with the line's description, before anything is written. A line that brings
-// back part of a stored line at that line's own price (a return's credit note) types nothing: a
-// sale kept before these bounds, or written by another PC, must still take its goods back.
-void refuseLinesBeyondBounds(Session& s, const std::vector<DocLine>& lines) {
+// A line that takes a stored line's figures (a return's line bringing back part of a sold line, a
+// quote or a delivery note invoiced, an order received): that line's unit price and at most its
+// quantity. Its figures were not typed.
+bool copiesStoredLine(Session& s, const DocLine& line) {
+    const std::optional<QString>& copied = line.sourceLineId ? line.sourceLineId : line.copiedLineId;
+    if (!copied) return false;
+    const auto source =
+        s.queryOne(QStringLiteral("SELECT qty, unit_price FROM document_lines WHERE id = ?"), {*copied});
+    const auto size = [](int64_t v) { return v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v); };
+    return source && line.unitPrice == source->integer(QStringLiteral("unit_price")) &&
+           size(line.qty) <= size(source->integer(QStringLiteral("qty")));
+}
+
+// What a document holds, whichever door brings it (the editor, a conversion, an order received, a
+// return, a workshop's invoice), before anything is written. A line typed or computed anew takes a
+// line's bounds (a quantity past 100 000 units or a unit price past 100 000 000 DA is a slip of the
+// keyboard or a code typed into the wrong field; what it comes to stays within what one payment
+// settles), and a document with any such line a total that one payment can settle. A line that
+// copies a stored line types nothing: a sale, a quote, a delivery note or an order that an older PC
+// wrote past these bounds still takes its goods back, is invoiced or received, and a document made
+// of such copies only keeps its total whole, as its source had it.
+void refuseBeyondBounds(Session& s, const QString& kind, const std::vector<DocLine>& lines, int64_t total) {
+    bool typed = false;
     for (const DocLine& line : lines) {
-        if (line.sourceLineId) {
-            const auto source = s.queryOne(QStringLiteral("SELECT qty, unit_price FROM document_lines WHERE id = ?"),
-                                           {*line.sourceLineId});
-            const auto size = [](int64_t v) { return v < 0 ? -static_cast<uint64_t>(v) : static_cast<uint64_t>(v); };
-            if (source && line.unitPrice == source->integer(QStringLiteral("unit_price")) &&
-                size(line.qty) <= size(source->integer(QStringLiteral("qty"))))
-                continue;
-        }
+        if (copiesStoredLine(s, line)) continue;
+        typed = true;
         refuseLineBeyondBounds(line.label, line.qty, line.unitPrice);
     }
+    if (typed) refuseTotalBeyondBound(kind, total);
 }
 
 }  // namespace
@@ -166,7 +179,7 @@ Document DocumentService::saveIn(Session& outer, const QString& kind, const std:
             const std::optional<QString> prefix = numberPrefix(kind);
             if (!prefix) throw RefusedException(Refusal::UnknownDocumentKind);
             const DocumentTotals t = totalsIn(s, lines, options.discount, kind, method, options.shipping);
-            refuseLinesBeyondBounds(s, lines);
+            refuseBeyondBounds(s, kind, lines, t.total);
             // The till's rule, for every kind and every door that saves one: a discount beyond the
             // lines would leave a sale (or a purchase) owing its party money.
             if (!discountFits(options.discount, linesAmount(lines))) throw RefusedException(Refusal::DiscountTooLarge);
@@ -255,8 +268,8 @@ void DocumentService::applyEffects(Session& s, const Document& doc, const std::v
 void DocumentService::recost(Session& s, const Document& purchase, const DocLine& line, int64_t linesSum,
                              int64_t landing) {
     const QString& productId = *line.productId;
-    const auto product =
-        s.queryOne(QStringLiteral("SELECT price AS price, cost AS cost FROM products WHERE id = ?"), {productId});
+    const auto product = s.queryOne(
+        QStringLiteral("SELECT name AS name, price AS price, cost AS cost FROM products WHERE id = ?"), {productId});
     if (!product) throw StateException(QStringLiteral("product not found"));
     const int64_t price = product->integer(QStringLiteral("price"));
     const int64_t cost = product->integer(QStringLiteral("cost"));
@@ -274,6 +287,11 @@ void DocumentService::recost(Session& s, const Document& purchase, const DocLine
     if (before > 0 && cost > 0)
         unit = roundDiv(checkedAdd(checkedMul(cost, before), checkedMul(unit, line.qty)), checkedAdd(before, line.qty));
     if (unit == cost) return;
+    // Landing costs could give the product a cost no form takes: refused by its name, and the
+    // purchase with it. A cost no larger than one it comes from (the product's before, the line's
+    // own price, an older PC's figures) is no new figure.
+    if (unit > kMaxUnitPrice && unit > cost && unit > line.unitPrice)
+        refuseCostBeyondBound(product->text(QStringLiteral("name")), unit);
 
     ProductsCompanion write;
     write.cost = unit;

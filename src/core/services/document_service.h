@@ -77,11 +77,16 @@ public:
     // Saves a new document and returns its row. Refusals, in order, each writing nothing and
     // leaving the number unused: "no lines"; "<kind> needs a customer or supplier" (invoice,
     // purchase, order, purchase return); "unknown document kind"; "amount too large"; "line
-    // quantity too large" or "unit price too large" (a line past kMaxLineQuantity or kMaxUnitPrice,
-    // core/money/line_bounds.h, named by its description);
+    // quantity too large", "unit price too large" or "line amount too large" (a line past
+    // kMaxLineQuantity, kMaxUnitPrice or, what it comes to, kMaxBusinessAmount,
+    // core/money/line_bounds.h, named by its description); "total too large" (a total past
+    // kMaxBusinessAmount, named by the kind): a line that copies a stored line (a return's, a
+    // conversion's, an order's received, see DocLine::copiedLineId) keeps that line's figures, and a
+    // document of such lines only its total;
     // "discount larger than the sale" (below 0 or beyond the lines, see discountFits);
-    // "nothing can be paid on a negative total". A product or party id that does not exist is
-    // a StateException. `paid` above the total records the total.
+    // "nothing can be paid on a negative total"; then "cost too large" when a purchase's landing
+    // costs would give a product a cost past kMaxUnitPrice (named by the product). A product or
+    // party id that does not exist is a StateException. `paid` above the total records the total.
     QFuture<db::Document> save(QString kind, std::vector<DocLine> lines, QString method, std::optional<QString> note,
                                int64_t paid, std::optional<QString> partyId, std::optional<QString> userId,
                                SaveOptions options = {});

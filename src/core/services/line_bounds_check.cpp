@@ -18,12 +18,29 @@ void refuseLineBeyondBounds(const QString& label, int64_t qty, int64_t unitPrice
     if (sizeAgainstLineBound(unitPrice) > static_cast<uint64_t>(kMaxUnitPrice))
         throw RefusedException(Refusal::UnitPriceTooLarge,
                                refusalText(Refusal::UnitPriceTooLarge) + QStringLiteral(": ") + label, {label});
+    // Within both bounds the amount fits in 64 bits.
+    const int64_t amount = lineAmountOf(qty, unitPrice).value_or(0);
+    if (beyondBusinessAmount(amount))
+        throw RefusedException(Refusal::LineAmountTooLarge,
+                               refusalText(Refusal::LineAmountTooLarge) + QStringLiteral(": ") + label, {label}, amount);
+}
+
+void refuseTotalBeyondBound(const QString& kind, int64_t total) {
+    if (beyondBusinessAmount(total))
+        throw RefusedException(Refusal::TotalTooLarge, refusalText(Refusal::TotalTooLarge) + QStringLiteral(": ") + kind,
+                               {kind}, total);
 }
 
 void refusePriceBeyondBound(const QString& product, int64_t price) {
     if (sizeAgainstLineBound(price) > static_cast<uint64_t>(kMaxUnitPrice))
         throw RefusedException(Refusal::PriceTooLarge,
                                refusalText(Refusal::PriceTooLarge) + QStringLiteral(": ") + product, {product}, price);
+}
+
+void refuseCostBeyondBound(const QString& product, int64_t cost) {
+    if (sizeAgainstLineBound(cost) > static_cast<uint64_t>(kMaxUnitPrice))
+        throw RefusedException(Refusal::CostTooLarge, refusalText(Refusal::CostTooLarge) + QStringLiteral(": ") + product,
+                               {product}, cost);
 }
 
 }  // namespace vantrel

@@ -270,10 +270,19 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
                 continue;
             }
             const auto number = [&](ImportField f) { return numbers[static_cast<size_t>(f)]; };
+            QString existing;  // the id of the product this row updates; empty: a new product
+            if (barcode) existing = byBarcode.value(*barcode);
+            if (existing.isEmpty()) existing = byName.value(name->toLower());
             // A price or a cost no product's form takes (a barcode in the price column) leaves its
-            // row out, named, as an unreadable cell does; the rest of the file goes in.
+            // row out, named, as an unreadable cell does; the rest of the file goes in. A figure no
+            // larger than the one the product holds (an older PC's) is no new entry: the row goes in.
+            std::optional<Product> held;
             const auto dear = std::find_if(std::begin(kNumericColumns), std::end(kNumericColumns), [&](const NumericColumn& n) {
-                return n.measure == Measure::Amount && number(n.field) && *number(n.field) > kMaxUnitPrice;
+                if (n.measure != Measure::Amount || !number(n.field) || *number(n.field) <= kMaxUnitPrice) return false;
+                if (existing.isEmpty()) return true;
+                if (!held) held = s.products().byId(existing);
+                if (!held) return true;
+                return *number(n.field) > (n.field == ImportField::cost ? held->cost : held->price);
             });
             if (dear != std::end(kNumericColumns)) {
                 ++result.skipped;
@@ -299,10 +308,6 @@ ImportResult ImportService::importProductsIn(Session& outer, const SheetData& sh
                 }
                 categoryId = *it;
             }
-
-            QString existing;  // the id of the product this row updates; empty: a new product
-            if (barcode) existing = byBarcode.value(*barcode);
-            if (existing.isEmpty()) existing = byName.value(name->toLower());
 
             ProductsCompanion write = ProductsCompanion::insert(*name);
             if (barcode) write.barcode = barcode;

@@ -153,7 +153,8 @@ public:
     // case); creates missing categories, sets stock levels: all in one transaction, so a failure
     // leaves nothing of the file behind. A row with a mapped cell that is a formula without a
     // saved result, a price, cost, stock, minimum or VAT cell that reads as no number, a VAT
-    // above 100 %, or a price or cost above kMaxUnitPrice, is skipped with that reason, never
+    // above 100 %, or a price or cost above kMaxUnitPrice (and above the one the product it
+    // updates holds: an older PC's figure comes back unchanged), is skipped with that reason, never
     // imported with the cell left out, read as 0 or kept out of range. Product and category
     // names are cleaned (cleanName) before they are matched or measured; a numeric cell
     // of a price, cost, stock or minimum is read as its number, rounded half away from zero to the

@@ -51,6 +51,9 @@ QString refusalText(Refusal code) {
     case Refusal::LineQuantityTooLarge: return QStringLiteral("line quantity too large");
     case Refusal::UnitPriceTooLarge: return QStringLiteral("unit price too large");
     case Refusal::PriceTooLarge: return QStringLiteral("price too large");
+    case Refusal::LineAmountTooLarge: return QStringLiteral("line amount too large");
+    case Refusal::TotalTooLarge: return QStringLiteral("total too large");
+    case Refusal::CostTooLarge: return QStringLiteral("cost too large");
     }
     return QStringLiteral("refused");
 }

@@ -63,10 +63,14 @@ enum class Refusal {
     LineQuantityTooLarge,  // "line quantity too large": names() holds the line's description
     UnitPriceTooLarge,     // "unit price too large": names() holds the line's description
     PriceTooLarge,         // "price too large": names() holds the product, figure() the price it would take
+    // figures beyond what a payment settles (kMaxBusinessAmount, core/money/line_bounds.h)
+    LineAmountTooLarge,    // "line amount too large": names() holds the line's description, figure() what it comes to
+    TotalTooLarge,         // "total too large": names() holds the document's kind, figure() its total
+    CostTooLarge,          // "cost too large": names() holds the product, figure() the cost a purchase would give it
 };
 
 // The last code, for whoever walks through all of them; a new last code moves this too.
-inline constexpr Refusal lastRefusal = Refusal::PriceTooLarge;
+inline constexpr Refusal lastRefusal = Refusal::CostTooLarge;
 
 // The English text of a refusal, as written to the log.
 QString refusalText(Refusal code);

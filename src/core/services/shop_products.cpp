@@ -45,11 +45,12 @@ void checkProductNumbers(const ProductsCompanion& c) {
 
 // A price or a cost beyond what the product's form takes (a barcode typed into the price field, a
 // spreadsheet's column taken for another) is refused with the product's name, whichever door
-// saves it: the form, a variant, an import, a bulk change. A figure the product already holds
-// (`old`) is no new entry: a product another PC priced before these bounds takes its other changes.
+// saves it: the form, a variant, an import, a bulk change. A figure no larger than the one the
+// product already holds (`old`) is no new entry: a product another PC priced before these bounds
+// takes its other changes, and its price may come down towards the bound, never go up past it.
 void refusePricesBeyondBound(const ProductsCompanion& c, const QString& name, const std::optional<Product>& old) {
     const auto check = [&](const Field<int64_t>& price, int64_t held) {
-        if (price.present() && !(old && price.value() == held)) refusePriceBeyondBound(name, price.value());
+        if (price.present() && !(old && price.value() <= held)) refusePriceBeyondBound(name, price.value());
     };
     check(c.price, old ? old->price : 0);
     check(c.price2, old ? old->price2 : 0);

@@ -79,8 +79,9 @@ Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
         if (sale.cart.empty()) throw RefusedException(Refusal::EmptyCart);
         const bool hasCustomer = sale.customerId && !sale.customerId->isEmpty();
         if (sale.credit && !hasCustomer) throw RefusedException(Refusal::CreditNeedsCustomer);
-        // The till's fields take no line beyond a line's bounds; the restaurant, the workshop or
-        // a weighed code may bring one all the same, and a document's save would refuse it.
+        // The till's fields take no line beyond a line's bounds (its quantity, its unit price, what
+        // it comes to); the restaurant, the workshop or a weighed code may bring one all the same,
+        // and a document's save would refuse it.
         for (const CartLine& line : sale.cart) refuseLineBeyondBounds(line.product.name, line.qty, line.unitPrice);
 
         // 3: stock. Two lines of one product draw on the same stock, so each line is checked
@@ -107,6 +108,8 @@ Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
         }
         if (!discountFits(sale.discount, sum)) throw RefusedException(Refusal::DiscountTooLarge);
         const int64_t total = sum - sale.discount;
+        // Lines each within their bound may still add up to a sale no payment settles.
+        refuseTotalBeyondBound(documentKinds::receipt, total);
         // The discount lowers the contained VAT in proportion; sum > 0 here because
         // 0 < discount ≤ sum.
         if (sale.discount != 0) vat = mulDiv(total, vat, sum);

@@ -46,9 +46,10 @@ public:
 
     // --- checkout ---
     // Records a whole sale in one transaction and returns its receipt; refusals, in order:
-    // "empty cart", "credit sale needs a customer", "line quantity too large" or "unit price too
-    // large" (a line past core/money/line_bounds.h, named by its product), StockException, "discount larger than
-    // the sale", "payments must add up to the total", CreditLimitException, "voucher code
+    // "empty cart", "credit sale needs a customer", "line quantity too large", "unit price too
+    // large" or "line amount too large" (a line past core/money/line_bounds.h, named by its
+    // product), StockException, "discount larger than the sale", "total too large" (a sale past
+    // kMaxBusinessAmount), "payments must add up to the total", CreditLimitException, "voucher code
     // missing", VoucherException. A refusal stores nothing and leaves the number unused.
     QFuture<db::Document> checkout(Sale sale);
     db::Document checkoutIn(db::Session& s, const Sale& sale);

@@ -160,14 +160,16 @@ int StockService::bulkPriceChangeIn(Session& outer, const std::optional<QString>
             binds.emplace_back(*categoryId);
         }
         sql += QStringLiteral(" ORDER BY created_at, id");
-        // Every new price is reckoned before the first is written: a change that would price any
-        // product beyond what its form takes (a percentage typed with digits too many) changes none.
+        // Every new price is reckoned before the first is written: a change that would raise any
+        // product's price beyond what its form takes (a percentage typed with digits too many)
+        // changes none. A price an older PC left past the bound may come down, still past it: the
+        // change lowers it as asked.
         std::vector<std::pair<QString, int64_t>> changes;
         for (const ResultRow& r : s.query(sql, binds)) {
             const int64_t price = r.integer(QStringLiteral("price"));
             const int64_t next = changedPrice(price, *millionths, stepUnits);
             if (next == price || next < 1) continue;
-            if (next > kMaxUnitPrice) {
+            if (next > kMaxUnitPrice && next > price) {
                 const QString name = r.text(QStringLiteral("name"));
                 throw RefusedException(Refusal::PriceTooLarge,
                                        refusalText(Refusal::PriceTooLarge) + QStringLiteral(": ") + name, {name}, next);

@@ -82,8 +82,9 @@ public:
     // change is a product save (price history and audit row). Products whose price would not
     // change or would fall below 1 are skipped. Returns how many changed; all or nothing.
     // Refused: "percentage out of range" (not a finite number, or beyond ± one billion percent);
-    // "price too large" when a product's new price would pass kMaxUnitPrice (core/money/
-    // line_bounds.h), naming the first such product and that price, before anything is written.
+    // "price too large" when a product's new price would rise past kMaxUnitPrice (core/money/
+    // line_bounds.h), naming the first such product and that price, before anything is written; a
+    // price already past it is lowered as asked.
     QFuture<int> bulkPriceChange(std::optional<QString> categoryId, int64_t stepUnits,
                                  std::optional<QString> userId, double percent);
     int bulkPriceChangeIn(db::Session& s, const std::optional<QString>& categoryId, int64_t stepUnits,

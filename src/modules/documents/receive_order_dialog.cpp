@@ -128,9 +128,11 @@ void ReceiveOrderDialog::done(int result) {
             std::optional<QString> error;
             if (model_->holdsScan(i))
                 error = texts::rowQuantityScanned(currentL(), model_->line(i).label);
+            // What the order holds is no typed figure: a line an older PC ordered past a line's
+            // bound is received up to its own quantity.
             if (!error)
                 error = tooLargeError(model_->typed(i), FieldMeasure::Quantity, model_->line(i).label,
-                                      fieldBounds::lineQuantity);
+                                      std::max(fieldBounds::lineQuantity, model_->line(i).qty));
             if (!error) error = negativeError(model_->typed(i), FieldMeasure::Quantity);
             if (!error && !receivedQtyReadable(model_->typed(i))) error = currentL()(texts::enterValidNumber);
             if (!error) continue;

@@ -56,6 +56,37 @@ namespace vantrel {
 
 namespace {
 
+// A price or a cost the product holds past what its field takes (an older PC's figure, a cost
+// landing costs gave before they were bounded) is no typing slip: the field takes it, and any
+// figure below it, never more. A new product's field keeps the bound. Set before the field shows
+// the figure.
+void takeHeldFigure(MoneyField* field, std::function<int64_t()> held) {
+    field->setBound([held = std::move(held)] { return std::max(fieldBounds::unitPrice, held()); });
+}
+
+// The field with, under it, the words that say such a figure is kept and may only come down.
+QWidget* withKeptWords(MoneyField* field, QWidget* parent) {
+    auto* column = new QWidget(parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(field);
+    QLabel* note = plainLabel(QString(), TextStyle::BodySmall, column);
+    note->setObjectName(field->objectName() + QStringLiteral("Kept"));
+    note->setWordWrap(true);
+    note->hide();
+    layout->addWidget(note);
+    const auto say = [field, note] {
+        const std::optional<int64_t> figure = field->amount();
+        const bool kept = figure && *figure > fieldBounds::unitPrice;
+        note->setText(kept ? texts::prodKeptAsStored(currentL(), moneyInText(fieldBounds::unitPrice)) : QString());
+        note->setVisible(kept);
+    };
+    QObject::connect(field, &MoneyField::textChanged, note, say);
+    followLanguage(note, say);
+    return column;
+}
+
 // The label follows the view's language while the form is open.
 QWidget* labelled(const Text& label, QWidget* field, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -230,7 +261,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     price_ = new MoneyField(l(texts::prodPrice), body);
     followLanguage(price_, [f = price_] { f->setLabel(currentL()(texts::prodPrice)); });
     price_->setObjectName(QStringLiteral("productPrice"));
-    price_->setBound(fieldBounds::unitPrice);
+    takeHeldFigure(price_, [this] { return product_ ? product_->price : 0; });
     price_->setValidator([](std::optional<int64_t> amount) -> std::optional<QString> {
         if (!amount) return currentL()(texts::prodRequired);
         return std::nullopt;
@@ -238,28 +269,30 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     cost_ = new MoneyField(l(texts::prodCost), body);
     followLanguage(cost_, [f = cost_] { f->setLabel(currentL()(texts::prodCost)); });
     cost_->setObjectName(QStringLiteral("productCost"));
-    cost_->setBound(fieldBounds::unitPrice);
+    takeHeldFigure(cost_, [this] { return product_ ? product_->cost : 0; });
     if (edit) {
         price_->setText(formatMoney(p.price, false));
         cost_->setText(formatMoney(p.cost, false));
     }
     auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(price_, 1, Qt::AlignTop);  // an error under one keeps the other in place
-    priceRow->addWidget(cost_, 1, Qt::AlignTop);
+    // An error under one keeps the other in place.
+    priceRow->addWidget(withKeptWords(price_, body), 1, Qt::AlignTop);
+    costColumn_ = withKeptWords(cost_, body);
+    priceRow->addWidget(costColumn_, 1, Qt::AlignTop);
     v->addLayout(priceRow);
     price2_ = new MoneyField(l(texts::prodPrice2), body);
     followLanguage(price2_, [f = price2_] { f->setLabel(currentL()(texts::prodPrice2)); });
     price2_->setObjectName(QStringLiteral("productPrice2"));
-    price2_->setBound(fieldBounds::unitPrice);
+    takeHeldFigure(price2_, [this] { return product_ ? product_->price2 : 0; });
     price3_ = new MoneyField(l(texts::prodPrice3), body);
     followLanguage(price3_, [f = price3_] { f->setLabel(currentL()(texts::prodPrice3)); });
     price3_->setObjectName(QStringLiteral("productPrice3"));
-    price3_->setBound(fieldBounds::unitPrice);
+    takeHeldFigure(price3_, [this] { return product_ ? product_->price3 : 0; });
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
     auto* levelRow = new QHBoxLayout;
-    levelRow->addWidget(price2_, 1, Qt::AlignTop);
-    levelRow->addWidget(price3_, 1, Qt::AlignTop);
+    levelRow->addWidget(withKeptWords(price2_, body), 1, Qt::AlignTop);
+    levelRow->addWidget(withKeptWords(price3_, body), 1, Qt::AlignTop);
     v->addLayout(levelRow);
 
     // Unit and rate.
@@ -580,7 +613,11 @@ void ProductForm::fillUnits() {
     unit_->setCurrentIndex(current);
 }
 
-void ProductForm::followCosts() { cost_->setVisible(scope_->can(Permission::viewCosts)); }
+void ProductForm::followCosts() {
+    const bool may = scope_->can(Permission::viewCosts);
+    cost_->setVisible(may);
+    costColumn_->setVisible(may);  // and the words under it, which tell of the cost too
+}
 
 bool ProductForm::mayChange() const { return approved_ || scope_->can(Permission::manageProducts); }
 

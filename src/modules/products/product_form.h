@@ -131,6 +131,7 @@ private:
     AppScope* scope_;
     QPointer<QWidget> caller_;
     std::optional<db::Product> product_;
+    QWidget* costColumn_ = nullptr;  // the cost's field and the words under it
     std::optional<QString> givenBarcode_;
     std::optional<QString> cat_;
     QString unitCode_;

@@ -186,15 +186,18 @@ TEST_F(Checkout, RefusalsStoreNothingAndGiveTheNumberBack) {
     EXPECT_EQ(await(shop->checkout(base())).number, number(1));
 }
 
-// The largest line the till's fields take is sold, on its own or beside another such line.
+// The largest lines the till's fields take are sold, on their own or beside other such lines: the
+// most units, the dearest unit, and what one payment settles.
 TEST_F(Checkout, ALineAtItsBoundsIsSold) {
     const db::Product p = product(QStringLiteral("Gold"), 1000);
     Sale sale;
     sale.allowWithoutStock = true;
-    sale.cart = {line(p, kMaxLineQuantity, kMaxUnitPrice), line(p, -kMaxLineQuantity, kMaxUnitPrice), line(p, 1000, 1000)};
+    sale.cart = {line(p, kMaxLineQuantity, 10000'00), line(p, -kMaxLineQuantity, 10000'00),
+                 line(p, 10'000, kMaxUnitPrice),      line(p, -10'000, kMaxUnitPrice),
+                 line(p, 1000, 1000)};
     const db::Document receipt = await(shop->checkout(sale));
     EXPECT_EQ(receipt.total, 1000);
-    EXPECT_EQ(count(QStringLiteral("document_lines")), 3);
+    EXPECT_EQ(count(QStringLiteral("document_lines")), 5);
 }
 
 TEST_F(Checkout, StockBoundariesAndOverride) {

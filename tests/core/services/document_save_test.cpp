@@ -238,7 +238,7 @@ TEST_F(DocumentSave, RefusalsStoreNothingAndGiveTheNumberBack) {
 // DA and as many jars put into stock; a free line priced so alike. Whoever saves a document (the
 // editor, an import, a conversion), a line past what the till's line takes, 100 000 units or
 // 100 000 000 DA a unit, is refused by name for every kind, and nothing is written; a line at
-// those bounds is kept.
+// either bound, within what a payment settles, is kept.
 TEST_F(DocumentSave, ALineNoShopSellsIsRefusedWhateverTheKind) {
     const db::Product jam = product(QStringLiteral("Jam"), 35000, 10000, 29000);
     const QString atlas = party(QStringLiteral("supplier"), QStringLiteral("Atlas Wholesale"));
@@ -260,7 +260,8 @@ TEST_F(DocumentSave, ALineNoShopSellsIsRefusedWhateverTheKind) {
         {"one unit past", line(jam, 100'000'001, 100), "line quantity too large: Jam"},
         {"one centime past", freeLine(QStringLiteral("Pose"), 1000, 100'000'000'01), "unit price too large: Pose"},
         {"below 0 past", line(jam, -100'000'001, 100), "line quantity too large: Jam"},
-        {"at both bounds", line(jam, 100'000'000, 100'000'000'00), nullptr},
+        {"quantity at its bound", line(jam, 100'000'000, 9'999'00), nullptr},
+        {"unit price at its bound", line(jam, 9'000, 100'000'000'00), nullptr},
     };
     for (const QString& kind : kinds) {
         const bool supplier = kind == QLatin1String("purchase") || kind == QLatin1String("order") ||
@@ -293,10 +294,11 @@ TEST_F(DocumentSave, ALineNoShopSellsIsRefusedWhateverTheKind) {
     EXPECT_EQ(count(QStringLiteral("document_lines"), QStringLiteral("qty > 100000000 OR unit_price > 10000000000")), 0);
 }
 
-// The doors that make a document from another take the same bound: a quote written on another PC
-// (replication keeps it as written) whose line no shop sells cannot be invoiced, nor can an order
-// received beyond it; what stays is as it was.
-TEST_F(DocumentSave, ADocumentMadeFromAnotherKeepsTheLineBound) {
+// The doors that make a document from another copy what the source holds: a quote written on
+// another PC (replication keeps it as written) whose line no field takes is invoiced with that
+// line as it was stored, the figures being no one's typing; an order received beyond what it
+// ordered types a new quantity and takes the line's bound, and what stays is as it was.
+TEST_F(DocumentSave, ADocumentMadeFromAnotherKeepsTheStoredLineAndBoundsWhatIsTypedAnew) {
     const db::Product jam = product(QStringLiteral("Jam"), 35000, 10000, 29000);
     const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
     const QString atlas = party(QStringLiteral("supplier"), QStringLiteral("Atlas Wholesale"));
@@ -311,10 +313,13 @@ TEST_F(DocumentSave, ADocumentMadeFromAnotherKeepsTheLineBound) {
         s.documentLines().insert(l);
         return quote.id;
     });
-    EXPECT_EQ(failure([&] { await(docs->convertQuote(quoteId, std::nullopt)); }),
-              QStringLiteral("line quantity too large: Jam"));
-    EXPECT_EQ(document(quoteId).status, QStringLiteral("final"));
-    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'invoice'")), 0);
+    const db::Document invoice = await(docs->convertQuote(quoteId, std::nullopt));
+    EXPECT_EQ(invoice.total, 613000000002200);
+    EXPECT_EQ(document(quoteId).status, QStringLiteral("converted"));
+    const std::vector<db::DocumentLine> billed = await(docs->linesOf(invoice.id));
+    ASSERT_EQ(billed.size(), 1u);
+    EXPECT_EQ(billed[0].qty, 6130000000022000);
+    EXPECT_EQ(billed[0].unitPrice, 100);
 
     const db::Document order = save(QStringLiteral("order"), {line(jam, 1000, 29000)}, atlas);
     const std::vector<db::DocumentLine> ordered = await(docs->linesOf(order.id));

@@ -4,6 +4,7 @@
 #include "core/db/db_errors.h"
 #include "core/db/live_query.h"
 #include "core/services/happy_hour.h"
+#include "core/services/service_errors.h"
 
 #include <functional>
 #include <limits>

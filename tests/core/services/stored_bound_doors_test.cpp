@@ -1,15 +1,18 @@
 // Every door the program writes amounts and quantities by keeps them within the stored bound: a
 // write that would go one past it (or, for a figure the service works out, beyond it) is refused
-// by name and leaves the store exactly as it was; one at the bound is kept. A backup taken right
-// after either succeeds.
+// by name and leaves the store exactly as it was; one at the bound is kept. A sale's and a
+// document's doors stop long before it, at what one payment settles (1 000 000 000 DA): one
+// centime past it is refused as such. A backup taken right after either succeeds.
 #include "shop_fixture.h"
 
 #include "core/db/db_errors.h"
+#include "core/money/line_bounds.h"
 #include "core/money/stored_bound.h"
 #include "core/services/backup_service.h"
 #include "core/services/cash_service.h"
 #include "core/services/document_service.h"
 #include "core/services/money_service.h"
+#include "core/services/service_errors.h"
 #include "core/services/voucher_service.h"
 #include "core/services/workshop_service.h"
 
@@ -36,6 +39,8 @@ struct Door {
     std::function<void(StoredBoundDoors&, const Made&, bool past)> write;
     const char* table;  // where the refusal lands
     const char* column;
+    // A sale's or a document's door: its bound is what one payment settles, refused by the service.
+    std::optional<Refusal> refusal = std::nullopt;
 };
 
 void PrintTo(const Door& door, std::ostream* os) { *os << door.name; }
@@ -93,14 +98,15 @@ DocLine docLine(int64_t qty, int64_t price) {
     return l;
 }
 
-// Lines each within what a line takes (100 000 units, 100 000 000 DA a unit) that add up to the
-// stored bound exactly, or to one centime past it: ten lines of 10 000 000 000 000 DA or less, then
-// the centimes.
+// Lines each within what a line takes (100 000 units, 100 000 000 DA a unit, 1 000 000 000 DA a
+// line) that add up to what one payment settles exactly, or to one centime past it: ten lines of
+// 100 000 000 DA or less, then the centimes.
 std::vector<DocLine> linesToTheBound(bool past, const std::function<DocLine(int64_t, int64_t)>& make) {
+    static_assert(kMaxBusinessAmount == 1'000'000'000'00);
     std::vector<DocLine> lines;
-    for (int i = 0; i < 9; ++i) lines.push_back(make(100'000'000, 100'000'000'00));
-    lines.push_back(make(100'000'000, 99'999'999'99));  // 999 999 999 900 000
-    lines.push_back(make(1000, 99'999));
+    for (int i = 0; i < 9; ++i) lines.push_back(make(1000, 100'000'000'00));
+    lines.push_back(make(1000, 99'999'999'99));  // 999 999 999,99
+    lines.push_back(make(1000, 1));
     if (past) lines.push_back(make(1000, 1));
     return lines;
 }
@@ -116,7 +122,7 @@ std::vector<CartLine> cartToTheBound(StoredBoundDoors& f, const QString& id, boo
 Made nothing(StoredBoundDoors&, bool) { return {}; }
 
 const Door kDoors[] = {
-    // Lines the till takes, adding up to the bound, then one centime more.
+    // Lines the till takes, adding up to what a payment settles, then one centime more.
     {"TillCheckout", [](StoredBoundDoors& f, bool) { return Made{productAt(f, 100)}; },
      [](StoredBoundDoors& f, const Made& m, bool past) {
          Sale sale;
@@ -124,7 +130,7 @@ const Door kDoors[] = {
          sale.cart = cartToTheBound(f, m[0], past);
          await(f.shop->checkout(sale));
      },
-     "documents", "subtotal"},
+     "documents", "total", Refusal::TotalTooLarge},
     // The same lines, then one weighed gram at 10 DA a kilo: a quantity takes the sale past it.
     {"TillScannedQuantity", [](StoredBoundDoors& f, bool) { return Made{productAt(f, 100), productAt(f, 1000)}; },
      [](StoredBoundDoors& f, const Made& m, bool past) {
@@ -134,15 +140,15 @@ const Door kDoors[] = {
          if (past) sale.cart.push_back(cartLine(f, m[1], 1));
          await(f.shop->checkout(sale));
      },
-     "documents", "subtotal"},
-    // Lines the document editor takes, adding up to the bound, then one centime more.
+     "documents", "total", Refusal::TotalTooLarge},
+    // Lines the document editor takes, adding up to what a payment settles, then one centime more.
     {"DocumentEditor", nothing,
      [](StoredBoundDoors& f, const Made&, bool past) {
          DocumentService docs(*f.db, QStringLiteral("dev-1"));
          await(docs.save(QStringLiteral("quote"), linesToTheBound(past, docLine), QStringLiteral("card"), std::nullopt, 0,
                          std::nullopt, std::nullopt, {}));
      },
-     "documents", "subtotal"},
+     "documents", "total", Refusal::TotalTooLarge},
     // The same on a purchase, a product to each line, whose stock and cost follow.
     {"Purchase",
      [](StoredBoundDoors& f, bool) {
@@ -162,7 +168,7 @@ const Door kDoors[] = {
          await(docs.save(QStringLiteral("purchase"), linesToTheBound(past, make), QStringLiteral("transfer"), std::nullopt,
                          0, m[0], std::nullopt, {}));
      },
-     "documents", "subtotal"},
+     "documents", "total", Refusal::TotalTooLarge},
     // Counted at −kBound, then at +kBound: a movement of twice the bound; then at 0, one of the bound.
     {"StockCount",
      [](StoredBoundDoors& f, bool) {
@@ -242,8 +248,13 @@ TEST_P(StoredBoundDoors, PastTheBoundRefusedByNameAndNothingWritten) {
         GetParam().write(*this, made, true);
         ADD_FAILURE() << "the write past the bound was kept";
     } catch (const db::StoredBoundException& e) {
+        EXPECT_FALSE(GetParam().refusal) << "refused by the stored bound, not by what a payment settles";
         EXPECT_EQ(e.table(), QLatin1String(GetParam().table));
         EXPECT_EQ(e.column(), QLatin1String(GetParam().column));
+    } catch (const RefusedException& e) {
+        ASSERT_TRUE(GetParam().refusal) << e.what();
+        EXPECT_EQ(e.code(), *GetParam().refusal);
+        EXPECT_EQ(e.figure(), kMaxBusinessAmount + 1);
     }
     EXPECT_EQ(snapshot(), before);
     expectBackupSaved();

@@ -36,6 +36,7 @@
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_text.h"
 #include "core/services/signed_in.h"
 #include "l10n/document_editor_texts.h"
@@ -288,6 +289,13 @@ void DocumentEditor::buildRestBlock() {
     stamp_ = addTotalRow(totals, false);
     totals->addWidget(makeDivider(totalsSection_));
     total_ = addTotalRow(totals, true);
+    // Lines each within what a line takes may still add up to a document no payment settles: said
+    // beside the total while it is so, and Save stores nothing.
+    totalError_ = plainLabel(QString(), TextStyle::Error, totalsSection_);
+    totalError_->setObjectName(QStringLiteral("editorTotalError"));
+    totalError_->setWordWrap(true);
+    totalError_->hide();
+    totals->addWidget(totalError_);
     layout->addWidget(totalsSection_);
 
     paymentSection_ = new Section(QString(), restBlock_);
@@ -375,6 +383,7 @@ void DocumentEditor::retranslate() {
     alreadyPaidLabel_->setText(l(texts::editorDepositPaid));
     noteLabel_->setText(l(texts::editorNote));
     save_->setText(l(texts::editorSave));
+    sayTotalBound();
     for (EditorRow* row : rows_) row->retranslate();
     // The page's bar names the document being made, in the view's language too.
     setHostTitle(this, newDocLabel(l, kind_.kind));
@@ -474,6 +483,7 @@ void DocumentEditor::rebuild() {
     stamp_.amount->setAmount(totals_.stamp);
     stamp_.row->setVisible(totals_.stamp > 0);
     total_.amount->setAmount(totals_.total);
+    sayTotalBound();
     const int64_t before = alreadyPaidNow();
     alreadyPaidAmount_->setAmount(before);
     alreadyPaidRow_->setVisible(before > 0);
@@ -481,6 +491,14 @@ void DocumentEditor::rebuild() {
     // A discount said to be too large is checked again as the discount or the lines change, so the
     // error goes as soon as the lines cover it.
     if (!discount_->errorText().isEmpty()) discount_->validate();
+}
+
+void DocumentEditor::sayTotalBound() {
+    const bool beyond = beyondBusinessAmount(totals_.total);
+    totalError_->setText(beyond ? texts::editorTotalTooLarge(currentL(), moneyInText(totals_.total),
+                                                             moneyInText(kMaxBusinessAmount))
+                                : QString());
+    totalError_->setVisible(beyond);
 }
 
 void DocumentEditor::setAlreadyPaid(std::optional<AlreadyPaid> paid) {
@@ -533,6 +551,10 @@ void DocumentEditor::save() {
     }
     if (!party_ && kind_.partyRequired) {
         toast(this, kind_.pickPartyText(l), true);
+        return;
+    }
+    if (beyondBusinessAmount(totals_.total)) {
+        toast(this, totalError_->text(), true);
         return;
     }
     SaveOptions options;

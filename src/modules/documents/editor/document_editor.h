@@ -113,6 +113,8 @@ public:
     QWidget* paymentSection() const;
     QWidget* remainingRow() const { return remainingRow_; }
     QWidget* alreadyPaidRow() const { return alreadyPaidRow_; }
+    // The words beside the total while it is past what one payment settles.
+    QLabel* totalError() const { return totalError_; }
     // The totals rows shown, in order: label and amount text as on screen.
     std::vector<std::pair<QString, QString>> shownTotals() const;
 
@@ -136,6 +138,8 @@ private:
     void removeRow(EditorRow* row);
     void showParties();
     void rebuild();
+    // Beside the total, the words of a total past what one payment settles, or none.
+    void sayTotalBound();
     void relayout();
     void alignFooter();
     void retranslate();
@@ -187,6 +191,7 @@ private:
     MoneyField* landing_ = nullptr;
     Section* totalsSection_ = nullptr;
     TotalRow exclVat_, vat_, discountRow_, shippingRow_, stamp_, total_;
+    QLabel* totalError_ = nullptr;
     Section* paymentSection_ = nullptr;
     QLabel* methodLabel_ = nullptr;
     QComboBox* method_ = nullptr;

@@ -16,10 +16,12 @@
 #include "app/widgets/field_bounds.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
+#include "app/widgets/line_amount_check.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/start_end_layout.h"
 #include "app/widgets/toast.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "l10n/document_editor_texts.h"
@@ -138,6 +140,14 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
         }
         acceptedPrice_ = text;
         changed();
+    });
+    // Each field within its bound may still make a line no payment settles: said under the field
+    // whose key took it past, and Save refuses it there.
+    new LineAmountCheck(qty_, price_, [this]() -> std::optional<int64_t> {
+        const std::optional<int64_t> qty = qty_->amount();
+        const std::optional<int64_t> price = price_->amount();
+        if (!qty || !price) return std::nullopt;
+        return lineAmountOf(*qty, *price);
     });
     connect(delete_, &QToolButton::clicked, this, &EditorRow::removeRequested);
     retranslate();

@@ -18,10 +18,12 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
+#include "app/widgets/line_amount_check.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_math.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
@@ -30,6 +32,7 @@
 #include "l10n/stored_value_texts.h"
 #include "l10n/till_texts.h"
 #include "modules/pos/till/discount_field.h"
+#include "modules/pos/till/line_refusal.h"
 
 namespace vantrel {
 
@@ -85,12 +88,25 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
     price->setText(formatMoney(line.unitPrice, false));
     layout->addWidget(price);
     // A code scanned into the quantity (6 130 000 000 017 pieces) makes a line the store could not
-    // keep at this price: refused under the quantity before the line changes, as at the sale.
-    qty->setValidator([price, line](std::optional<int64_t> q) -> std::optional<QString> {
-        const int64_t p = price->amount().value_or(line.unitPrice);
-        if (!storedLineAmount(q.value_or(line.qty), p)) return currentL()(texts::quantityTooLarge);
-        return std::nullopt;
-    });
+    // keep at this price: refused under the quantity before the line changes, as at the sale. Two
+    // figures each within its field may still make a line no payment settles: said under the one
+    // whose key took it past. A blank field keeps the line's figure.
+    const auto typedOr = [](const MoneyField* field, int64_t kept) -> std::optional<int64_t> {
+        if (field->text().trimmed().isEmpty()) return kept;
+        return field->amount();
+    };
+    new LineAmountCheck(
+        qty, price,
+        [qty, price, line, typedOr]() -> std::optional<int64_t> {
+            const std::optional<int64_t> q = typedOr(qty, line.qty), p = typedOr(price, line.unitPrice);
+            if (!q || !p) return std::nullopt;
+            return storedLineAmount(*q, *p);
+        },
+        [price, line](std::optional<int64_t> q) -> std::optional<QString> {
+            const int64_t p = price->amount().value_or(line.unitPrice);
+            if (!storedLineAmount(q.value_or(line.qty), p)) return currentL()(texts::quantityTooLarge);
+            return std::nullopt;
+        });
     auto* discount = new DiscountField(
         [qty, price] {
             const auto g = grossOf(qty->amount().value_or(0), price->amount().value_or(0));
@@ -118,6 +134,10 @@ QFuture<void> editCartLine(QWidget* context, AppScope* scope, int index, const C
         // not keep: refused here, before the line changes, rather than at the sale.
         if (qtyBeyondBound(qtyText) || !storedLineAmount(q, p)) {
             toast(ctx, currentL()(texts::quantityTooLarge), true);
+            return;
+        }
+        if (lineAmountBeyondBound(q, p)) {
+            toast(ctx, refusedLineWords(currentL(), CartLine{line.product, q, p, 0}), true);
             return;
         }
         const int64_t d = parseMoney(discountText).value_or(0);

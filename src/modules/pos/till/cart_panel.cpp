@@ -34,6 +34,7 @@
 #include "modules/pos/till/cart_dialogs.h"
 #include "modules/pos/till/held_bar.h"
 #include "modules/pos/till/icon_text_button.h"
+#include "modules/pos/till/line_refusal.h"
 #include "modules/pos/till/remove_reason.h"
 
 namespace vantrel {
@@ -342,9 +343,11 @@ void CartPanel::stepUp(int index) {
     const auto& lines = PosCart::of(scope_).cartNotifier().lines();
     if (index < 0 || index >= static_cast<int>(lines.size())) return;
     const CartLine& line = lines[static_cast<size_t>(index)];
-    // A step that would make a line the store could not keep changes nothing, and says why.
-    if (!PosCart::of(scope_).cartNotifier().setQty(line.product.id, line.qty + quantityStep(line.product)))
-        toast(this, currentL()(texts::quantityTooLarge), true);
+    // A step that would make a line the store could not keep, or no payment settle, changes
+    // nothing, and says why.
+    CartNotifier& cart = PosCart::of(scope_).cartNotifier();
+    if (!cart.setQty(line.product.id, line.qty + quantityStep(line.product)))
+        toast(this, refusedLineWords(currentL(), cart.refusedLine()), true);
 }
 
 }  // namespace vantrel

@@ -50,6 +50,7 @@
 #include "modules/pos/till/cart_panel.h"
 #include "app/sales/held_sales.h"
 #include "modules/pos/till/icon_text_button.h"
+#include "modules/pos/till/line_refusal.h"
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/remove_reason.h"
 #include "modules/pos/till/scan_field.h"
@@ -413,10 +414,11 @@ void PosScreen::addProduct(const db::Product& product) {
     scope_->platform().playSound(AppSound::add, scope_->settingsMap());
 }
 
-// A line the store could not keep is never made: the cart stays as it was, and says why.
+// A line the store could not keep, or no payment settle, is never made: the cart stays as it was,
+// and says why.
 void PosScreen::quantityTooLarge() {
     scope_->platform().playSound(AppSound::error, scope_->settingsMap());
-    toast(this, currentL()(texts::quantityTooLarge), true);
+    toast(this, refusedLineWords(currentL(), PosCart::of(scope_).cartNotifier().refusedLine()), true);
 }
 
 // --- scanning ---
@@ -502,6 +504,13 @@ void PosScreen::notFound(const QString& code) {
 void PosScreen::pay(bool credit) {
     PosCart& cart = PosCart::of(scope_);
     if (cart.cartNotifier().isEmpty() || paying_) return;
+    // Lines each within their bound may add up to a sale no payment settles: said here, before
+    // any payment is asked for.
+    if (const std::optional<QString> beyond = saleBeyondPaymentWords(currentL(), cart.cartNotifier().total())) {
+        scope_->platform().playSound(AppSound::error, scope_->settingsMap());
+        toast(this, *beyond, true);
+        return;
+    }
     paying_ = true;
     PayDialog input;
     input.lines = cart.cartNotifier().lines();

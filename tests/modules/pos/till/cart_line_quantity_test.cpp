@@ -11,6 +11,7 @@
 
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
+#include "core/money/money_text.h"
 #include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/till_fixture.h"
@@ -92,13 +93,17 @@ TEST_F(CartLineQuantity, AQuantityTheLineCannotTakeIsSaidInTheOpenEditor) {
 // Fault: the "+" button took a line of a product priced at the bound to two pieces
 // (199 999 999 999 999,98) with no word, and the cash payment's Confirm then greyed out with no
 // reason. Each way a line grows (its "+", the same code scanned again) now leaves it as it was
-// and says "Quantity too large".
+// and says why: a line comes to at most what one payment settles, 1 000 000 000 DA, and a product
+// an older PC priced so is sold one piece at a time.
 TEST_F(CartLineQuantity, ALineIsNeverTakenPastTheBound) {
-    // Priced at the stored bound by an older PC: no product form or save of this one takes it.
+    // Priced by an older PC at what one payment settles: no product form or save of this one takes it.
     const db::Product lingot = productWithBarcode(QStringLiteral("Lingot"), 1000, QStringLiteral("6130000000024"));
     await(db->run([id = lingot.id](db::Session& s) {
-        return s.execute(QStringLiteral("UPDATE products SET price = ? WHERE id = ?"), {int64_t{9'999'999'999'999'999}, id});
+        return s.execute(QStringLiteral("UPDATE products SET price = ? WHERE id = ?"), {int64_t{1'000'000'000'00}, id});
     }));
+    const QString words = QStringLiteral("\u201c%1\u201d would come to %2: a line comes to at most %3.")
+                              .arg(isolate(QStringLiteral("Lingot")), moneyInText(2'000'000'000'00),
+                                   moneyInText(1'000'000'000'00));
     signInAs("owner");
     openTill();
     scanOnTile(QStringLiteral("6130000000024"));
@@ -115,7 +120,7 @@ TEST_F(CartLineQuantity, ALineIsNeverTakenPastTheBound) {
         SCOPED_TRACE(c.way);
         if (Toast* t = Toast::current()) t->dismiss();
         c.grow();
-        ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Quantity too large"); })) << toastText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return toastText() == words; })) << toastText().toStdString();
         ASSERT_EQ(lines().size(), 1u);
         EXPECT_EQ(lines().front().qty, 1000);
         EXPECT_EQ(shownQuantity(), QStringLiteral("1"));
