@@ -1,6 +1,7 @@
 #include "app/widgets/failure_toast.h"
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/letter_wait_notice.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/db_errors.h"
@@ -106,6 +107,9 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
         if (refused.code() == Refusal::PriceTooLarge && refused.figure())
             return texts::refusedPriceTooLarge(l, named, moneyInText(*refused.figure()), moneyInText(kMaxUnitPrice));
         return refusalMessage(l, refused.code());
+    } catch (const db::LetterWaitException& waits) {
+        qInfo().noquote() << place << "refused:" << waits.what();
+        return letterWaitMessage(l, waits.why());
     } catch (const db::StoredBoundException& beyond) {
         qInfo().noquote() << place << "refused:" << beyond.what();
         return storedBoundMessage(l, beyond.table(), beyond.column());
