@@ -22,13 +22,15 @@
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
 #include "modules/cash/cash_screen.h"
+#include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/pos_screen.h"
 #include "modules/pos/till/product_area.h"
 #include "modules/pos/till/till_product_model.h"
 #include "modules/settings/settings_group.h"
 #include "modules/settings/settings_screen.h"
 
-namespace vantrel::test {
+// Named, so that the helpers never meet those of the other files of the program's unity build.
+namespace vantrel::test::shop_copy {
 namespace {
 
 const QString kMilkBarcode = QStringLiteral("6130000000017");
@@ -106,8 +108,11 @@ protected:
         setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));
         ASSERT_EQ(await(scope->syncNow()), std::nullopt);
         ASSERT_TRUE(waitUntil([&] { return scope->users().value().size() == 1 && !scope->products().value().empty(); }));
+        const db::Product milk = *await(db->run([](db::Session& s) {
+            return s.products().selectOne(QStringLiteral("\"barcode\" = ?"), {kMilkBarcode});
+        }));
         Sale sale;
-        sale.cart = {CartLine{scope->products().value().front(), 1000, 12000, 0}};
+        sale.cart = {CartLine{milk, 1000, milk.price, 0}};
         bSold = await(scope->shopService().checkout(sale)).number;
         ASSERT_TRUE(bSold.startsWith(QStringLiteral("TKB-")));
         ASSERT_EQ(await(scope->syncNow()), std::nullopt);
@@ -152,18 +157,25 @@ protected:
         auto* line = screen ? screen->findChild<QLabel*>(QStringLiteral("letterWaitNotice")) : nullptr;
         return line && line->isVisible() ? line->text() : QString();
     }
+    // The one line of the till shown now.
+    QString tillLine() {
+        for (PosScreen* till : app->findChildren<PosScreen*>())
+            if (till->isVisible()) return lineOn(till);
+        return QStringLiteral("(no till)");
+    }
     // The milk scanned at the till, then Pay and Enter: what the payment dialog recorded.
     std::optional<QString> sellMilk() {
         auto* till = shown<PosScreen>("posScreen");
         if (!till || !waitUntil([&] { return till->productModel()->rowCount() > 0; })) return std::nullopt;
         app->activateWindow();
-        QTest::qWaitForWindowActive(app.get());
+        if (!QTest::qWaitForWindowActive(app.get())) return std::nullopt;
         till->productArea()->setFocus();
         for (QChar c : kMilkBarcode)
             QTest::sendKeyEvent(QTest::Click, app->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::keyClick(app->windowHandle(), Qt::Key_Return);
         if (!waitUntil([&] { return PosCart::of(scope.get()).cartNotifier().lines().size() == 1; })) return std::nullopt;
-        QTest::keyClick(app->windowHandle(), Qt::Key_F12);
+        if (Toast::current()) Toast::current()->dismiss();  // what was said before
+        QTest::mouseClick(till->cartPanel()->payButton(), Qt::LeftButton);
         if (!waitUntil([] { return qobject_cast<PaymentDialog*>(QApplication::activeModalWidget()) != nullptr; }))
             return std::nullopt;
         auto* pay = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget());
@@ -175,7 +187,11 @@ protected:
         waitUntil([] { return QApplication::activeModalWidget() == nullptr; });
         return number;
     }
-    void go(const QString& where) { app->router()->go(where); }
+    // The screen of `where`, the page left gone as the program's event loop would take it.
+    void go(const QString& where) {
+        app->router()->go(where);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     std::unique_ptr<MainPc> mainPc;
     std::unique_ptr<VantrelApp> app;
@@ -192,8 +208,7 @@ TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetter
     aCopyOfClientB();
     showTheFrame();
     signIn();
-    auto* till = shown<PosScreen>("posScreen");
-    ASSERT_TRUE(waitUntil([&] { return lineOn(till) == kCopyLine; })) << lineOn(till).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return tillLine() == kCopyLine; })) << tillLine().toStdString();
     const int64_t documents = count(QStringLiteral("documents"));
     EXPECT_EQ(sellMilk(), std::nullopt);
     EXPECT_EQ(toastText(), kCopyLine);
@@ -239,8 +254,7 @@ TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetter
     EXPECT_FALSE(scope->settingsMap().contains(QString::fromLatin1(db::kShopCopyKey)));
 
     go(QStringLiteral("/pos"));
-    till = shown<PosScreen>("posScreen");
-    ASSERT_TRUE(waitUntil([&] { return lineOn(till).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return tillLine().isEmpty(); })) << tillLine().toStdString();
     const std::optional<QString> sold = sellMilk();
     ASSERT_TRUE(sold.has_value()) << toastText().toStdString();
     EXPECT_TRUE(sold->startsWith(QStringLiteral("TKC-"))) << sold->toStdString();
@@ -248,4 +262,4 @@ TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetter
 }
 
 }  // namespace
-}  // namespace vantrel::test
+}  // namespace vantrel::test::shop_copy
