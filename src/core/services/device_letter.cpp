@@ -230,9 +230,13 @@ void DeviceLetterService::takeGrantIn(Session& s, const QString& given) {
 std::optional<LetterChange> DeviceLetterService::keepApartIn(Session& outer) {
     return outer.transaction([](Session& s) {
         std::optional<LetterChange> change = settleIn(s);
-        // Through the relay no main PC gives letters: once a sync went through and the letter
-        // this PC numbers with is settled against the shop's rows, a copy of a shop's PC has it.
-        if (s.setting(QStringLiteral("sync_role")) == QStringLiteral("cloud") &&
+        // Through the relay no main PC gives letters, nor does a main PC of an older version:
+        // once a sync went through and the letter this PC numbers with is settled against the
+        // shop's rows, a copy of a shop's PC has it. (A main PC of this version gave it already,
+        // in the unit of work that applied its answer.)
+        const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
+        const bool lettered = !s.setting(QStringLiteral("number_suffix")).value_or(QString()).isEmpty();
+        if ((role == QLatin1String("cloud") || (role == QLatin1String("device") && lettered)) &&
             !s.setting(QStringLiteral("device_id")).value_or(QString()).isEmpty())
             stopWaitingForALetterIn(s);
         return change;

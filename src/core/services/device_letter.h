@@ -47,8 +47,9 @@ public:
     // not numbered anything under its letter yet and the letter is not free for it by the rule
     // below (another device numbers under it, or the shop's letters name another device), stores
     // the first free letter. Gives the change made, or none.
-    // Through the relay, where no main PC gives letters, a copy of a shop's PC has its letter once
-    // this has run after a sync that went through (core/db/letter_wait.h).
+    // Run after each sync that went through. Through the relay, where no main PC gives letters
+    // (and from a main PC of an older version, which gives none), a copy of a shop's PC has its
+    // letter once this has settled it (core/db/letter_wait.h).
     QFuture<std::optional<LetterChange>> keepApart();
     static std::optional<LetterChange> keepApartIn(db::Session& s);
 

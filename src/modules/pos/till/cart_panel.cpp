@@ -23,7 +23,6 @@
 #include "app/widgets/elided_text.h"
 #include "app/widgets/empty_state.h"
 #include "app/widgets/labels.h"
-#include "app/widgets/letter_wait_notice.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
 #include "app/widgets/toast.h"
@@ -186,7 +185,6 @@ CartPanel::CartPanel(AppScope* scope, HeldSales::ProductLookup lookup, QWidget* 
     setButtonVariant(pay_, ButtonVariant::Filled);
     pay_->setObjectName(QStringLiteral("payButton"));
     pay_->setMinimumHeight(48);
-    bottom->addWidget(new LetterWaitNotice(scope, this));
     bottom->addWidget(pay_);
     layout->addLayout(bottom);
 
