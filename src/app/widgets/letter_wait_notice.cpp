@@ -1,7 +1,6 @@
 #include "app/widgets/letter_wait_notice.h"
 
 #include "app/scope/app_scope.h"
-#include "app/theme/apply_theme.h"
 #include "app/theme/ui_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/reading_side.h"
@@ -28,9 +27,9 @@ LetterWaitNotice::LetterWaitNotice(AppScope* scope, QWidget* parent) : QLabel(pa
     setObjectName(QStringLiteral("letterWaitNotice"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    setTextStyle(this, TextStyle::BodySmall);
+    // In the theme's colour of a refusal, whichever look is chosen later.
+    setTextStyle(this, TextStyle::Error);
     alignToReadingSide(this);
-    setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().colors.warning.name()));
     connect(&scope_->settings(), &ObservableBase::changed, this, &LetterWaitNotice::refresh);
     connect(&scope_->locale(), &ObservableBase::changed, this, &LetterWaitNotice::refresh);
     refresh();
