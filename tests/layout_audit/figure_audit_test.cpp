@@ -22,6 +22,7 @@
 #include <QStandardItemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QRegularExpression>
@@ -465,6 +466,39 @@ TEST_F(FigureAudit, TheCheckFindsAnAmountSetSmallerThanItsCellNeeds) {
     ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("#months \"") + formatMoney(98765432100) + QStringLiteral("\": drawn at")))
         << found[0].toStdString();
+    useLook(Lang::En);
+}
+
+// An amount in a field too narrow for it (its first digits scrolled away), and one in a field cut
+// at its side by its container, are found; the same amount in a field with room is not, nor a
+// field whose text is no figure.
+TEST_F(FigureAudit, TheCheckFindsAFieldTooNarrowForItsFigure) {
+    useLook(Lang::Fr);
+    QWidget window;
+    window.resize(400, 200);
+    auto* column = new QVBoxLayout(&window);
+    const auto field = [&](const char* name, const QString& text, int width, QWidget* parent) {
+        auto* e = new QLineEdit(text, parent);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setFixedWidth(width);
+        if (parent == &window) column->addWidget(e);
+        return e;
+    };
+    field("narrow", QStringLiteral("89 999 999"), 50, &window);
+    field("roomy", QStringLiteral("89 999 999"), 200, &window);
+    field("words", QStringLiteral("Karim Haddad, rue Larbi Ben M'hidi"), 50, &window);
+    auto* box = new QWidget(&window);
+    box->setFixedSize(120, 40);
+    column->addWidget(box);
+    field("cut", QStringLiteral("89 999 999"), 200, box);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList found;
+    for (const LayoutFinding& f : auditFigures(&window)) found << f.text();
+    const QString all = found.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("#narrow \"89 999 999\": a field that needs"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("#cut \"89 999 999\": a field cut at its side"))) << all.toStdString();
+    EXPECT_EQ(found.size(), 2) << all.toStdString();
     useLook(Lang::En);
 }
 

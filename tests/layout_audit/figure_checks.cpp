@@ -4,10 +4,15 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 #include <QWidget>
+
+#include <QtMath>
 
 #include <algorithm>
 
@@ -59,6 +64,35 @@ void checkFigureLabel(QLabel* label, std::vector<LayoutFinding>& out) {
     for (const QString& line : lines)
         if (line.size() > read.size()) read = line;
     out.push_back({figureName(label, figure), figureCut(figure, read)});
+}
+
+// An amount or a quantity in a field (typed, or offered by the program): its text needs the room
+// the field leaves it inside the style's frame and padding, the text margins (a currency symbol
+// standing in the field) and the few pixels the field keeps at each side of its text. A longer
+// one shows the part around its cursor, its other digits scrolled away.
+void checkFigureField(QLineEdit* edit, std::vector<LayoutFinding>& out) {
+    const QString figure = withoutDirectionMarks(edit->text()).trimmed();
+    if (!isFigure(figure) || edit->echoMode() != QLineEdit::Normal) return;
+    const QRect part = shownPartOf(edit);
+    if (scrolledOutOfView(part)) return;
+    if (part.width() < edit->width()) {
+        out.push_back({figureName(edit, figure), QStringLiteral("a field cut at its side: %1 of its %2 px show").arg(std::max(0, part.width())).arg(edit->width())});
+        return;
+    }
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(edit->textMargins());
+    int actions = 0;
+    for (const QAction* a : edit->actions()) actions += a->isVisible() ? 1 : 0;
+    constexpr int kFieldSide = 2;  // what a field keeps at each side of its text
+    const qreal has = room.width() - 2 * kFieldSide;
+    const qreal needs = QFontMetricsF(edit->font()).horizontalAdvance(edit->text());
+    if (actions == 0 && needs > has + 0.5)
+        out.push_back({figureName(edit, figure), QStringLiteral("a field that needs %1 px for it shows %2 px").arg(qCeil(needs)).arg(qFloor(has))});
 }
 
 // A run of pieces a list paints on one baseline, close together: one text of a row.
@@ -175,6 +209,7 @@ std::vector<LayoutFinding> auditFigures(QWidget* window) {
         // A drop-down's list, a spin box's field: read as fields, not as figures shown.
         if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) continue;
         if (auto* label = qobject_cast<QLabel*>(w)) checkFigureLabel(label, out);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w)) checkFigureField(edit, out);
         else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             checkPaintedFigures(view->viewport(), view, out);
             if (auto* table = qobject_cast<QTableView*>(view)) checkFigureSizes(table, out);

@@ -4,7 +4,8 @@
 // its start ("780 DA" of 12 780 DA) or its end reads as another, real figure; an ellipsis in place
 // of its digits hides it. Every label whose text is a figure is read as the user sees it (the
 // pieces it paints inside the part of it the window shows), and so is every figure a list paints
-// in its rows or a widget of the program paints itself (a chart's amount). In a table, a figure set
+// in its rows or a widget of the program paints itself (a chart's amount), and every amount or
+// quantity a field holds, which must have the field's room for its text. In a table, a figure set
 // in smaller type than the table's other figures while its cell has room for it at their size is
 // found too: fitted to a width it does not take, it reads as a lesser amount.
 

@@ -34,6 +34,7 @@
 #include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1438,6 +1439,71 @@ protected:
         expectNone(problems);
     }
 
+    // An exchange at the till as a cashier makes it (the receipt's number in the till's search, a
+    // line's "+", the exchange, Confirm), then the next sale and F12: the payment opens on its
+    // split, the voucher's part, the rest in cash and the voucher's code. With the screen's room
+    // beside the dialog, every row of the split stands whole in view, and nothing scrolls.
+    void payAfterAnExchange(Lang lang) {
+        openStore(QStringLiteral("shop"), lang);
+        QStringList problems;
+        app->router()->go(QStringLiteral("/pos"));
+        ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == QLatin1String("/pos"); }));
+        settle();
+        auto* till = qobject_cast<PosScreen*>(app->shell()->page());
+        ASSERT_TRUE(till != nullptr);
+        QTest::keyClicks(till->searchField(), data.receiptNumber);
+        QTest::keyClick(till->searchField(), Qt::Key_Return);
+        ReturnDialog* back = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            back = app->findChild<ReturnDialog*>();
+            return back != nullptr && back->sale().has_value() && !back->lineRows().empty();
+        }));
+        settle();
+        QTest::mouseClick(back->lineRows().front().plus, Qt::LeftButton);
+        QTest::mouseClick(back->refundButton(Refund::exchange), Qt::LeftButton);
+        ASSERT_TRUE(back->refundButton(Refund::exchange)->isChecked());
+        QTest::mouseClick(back->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return PosCart::of(scope.get()).cartVoucher().value().has_value(); }));
+        closeAll();
+        settle();
+
+        PaymentDialog* pay = openTillsPayment(true);
+        ASSERT_TRUE(pay != nullptr);
+        settle();
+        const QString place = QStringLiteral("payment after an exchange");
+        ASSERT_EQ(pay->splitRows().size(), 2u);
+        ASSERT_TRUE(pay->voucherCodeEdit()->isVisible());
+        checkPlaced(place, pay, problems);
+        expectWithinReach(place, pay, problems, {{QStringLiteral("voucher code"), pay->voucherCodeEdit()}});
+        const std::optional<OnScreen> at = onScreen(pay);
+        ASSERT_TRUE(at.has_value());
+        const QRect free = pay->screen()->availableGeometry();
+        GrowingRows* rows = pay->splitRowsArea();
+        if (at->frame.height() < free.height()) {
+            if (rows->verticalScrollBar()->maximum() > 0)
+                problems << place + QStringLiteral(" → the rows scroll by %1 px in a dialog %2 px tall on a screen of %3 px")
+                                        .arg(rows->verticalScrollBar()->maximum())
+                                        .arg(at->frame.height())
+                                        .arg(free.height());
+            const QRect view = rows->viewport()->rect();
+            for (size_t i = 0; i < pay->splitRows().size(); ++i) {
+                for (QWidget* w : {static_cast<QWidget*>(pay->splitRows()[i].method), static_cast<QWidget*>(pay->splitRows()[i].amount)}) {
+                    const QRect shown(w->mapTo(rows->viewport(), QPoint(0, 0)), w->size());
+                    if (!view.contains(shown))
+                        problems << place + QStringLiteral(" → row %1's %2 stands at y %3 to %4 in a view of %5 px")
+                                                .arg(i + 1)
+                                                .arg(QString::fromLatin1(w->metaObject()->className()))
+                                                .arg(shown.top())
+                                                .arg(shown.bottom())
+                                                .arg(view.height());
+                }
+            }
+        }
+        closeAll();
+        settle();
+        expectNone(problems);
+    }
+
     // The same in a grocery of `lang`, with nothing found.
     void payWithFiveMethodsIn(Lang lang) {
         openStore(QStringLiteral("shop"), lang);
@@ -1496,6 +1562,12 @@ TEST_F(DialogPlacement, ASplitPaymentOfFiveMethodsInArabic) { payWithFiveMethods
 TEST_F(DialogPlacement, AVoucherInOneOfTenRowsInArabic) { payWithAVoucherAndAWarning(Lang::Ar, 10); }
 
 TEST_F(DialogPlacement, AVoucherInOneOfSevenRowsInFrench) { payWithAVoucherAndAWarning(Lang::Fr, 7); }
+
+// The next sale after an exchange at the till, F12: the split stood in a dialog 510 px tall on a
+// 720 px screen with its cash row half hidden behind the voucher's code, to be scrolled to.
+TEST_F(DialogPlacement, TheSaleAfterAnExchangeShowsItsSplitWholeInArabic) { payAfterAnExchange(Lang::Ar); }
+
+TEST_F(DialogPlacement, TheSaleAfterAnExchangeShowsItsSplitWholeInFrench) { payAfterAnExchange(Lang::Fr); }
 
 // The return opened on a sale at 1024 × 768 kept the size it first opened with whenever its sale
 // arrived before the window manager had framed it: the lines stood in a 94 px strip to scroll, as

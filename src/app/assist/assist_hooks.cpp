@@ -22,6 +22,12 @@ bool whatsNewScheduled = false;
 // The recovery code made at first-run setup is shown once and must be read first: while its
 // dialog is open, the tour waits for it to close.
 void showTourAfterRecoveryCode(AppShell* shell, AppScope* scope) {
+    // The code closed because the session ended (the idle sign-out): the tour is not shown over
+    // the sign-in page, and the next sign-in offers it.
+    if (!scope->session().value()) {
+        tourScheduled = false;
+        return;
+    }
     for (auto* code : shell->window()->findChildren<RecoveryCodeDialog*>()) {
         if (!code->isVisible()) continue;
         QObject::connect(code, &QDialog::finished, shell, [shell, scope] {

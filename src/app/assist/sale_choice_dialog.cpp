@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPromise>
 #include <QPushButton>
 #include <QScreen>
@@ -80,7 +81,8 @@ QFuture<std::optional<int>> chooseCreditNoteSale(QWidget* context, AppScope* sco
     sales->setCurrentRow(-1);
     follow();
     // As tall as its sales up to most of the screen, beyond which they scroll.
-    const auto fit = [dialog, sales, context] {
+    // The list is read after a turn of the event loop: the screen that asked may be gone by then.
+    const auto fit = [dialog, sales, context = QPointer<QWidget>(context)] {
         int rows = 2 * sales->frameWidth();
         for (int i = 0; i < sales->count(); ++i) rows += sales->sizeHintForRow(i);
         const int chrome = dialog->sizeHint().height() - sales->sizeHint().height();

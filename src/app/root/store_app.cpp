@@ -8,6 +8,7 @@
 #include "app/background/sync_runner.h"
 #include "app/idle/idle_lock.h"
 #include "app/root/frame_pages.h"
+#include "app/root/session_windows.h"
 #include "app/root/store_error_page.h"
 #include "app/router/router.h"
 #include "app/scope/app_scope.h"
@@ -52,6 +53,13 @@ VantrelApp::VantrelApp(AppScope* scope, QWidget* parent) : QWidget(parent), scop
         toastUndo(this, texts::letterMoved(l, from, to), l(texts::letterMovedSeen), [] {});
     });
     idleLock_ = new IdleLock(scope_);
+    // The windows opened in a session go when it ends, and when its screens are built again for
+    // other modules (another business type, other rights), before the router shows the next page:
+    // connected before the router.
+    connect(&scope_->activeModules(), &ObservableBase::changed, this, [this] { endSessionWindows(this); });
+    connect(&scope_->session(), &ObservableBase::changed, this, [this] {
+        if (!scope_->session().value()) endSessionWindows(this);
+    });
     router_ = new Router(scope_, this);
 
     restyle_.setSingleShot(true);
@@ -182,6 +190,7 @@ void StoreApp::rebuild() {
     db::AppDatabase& db = host_.db();
     if (scope_) {
         app_ = nullptr;
+        endSessionWindows(this);  // before the scope they work in goes
         showWidget(makeOpeningPage(db, this));
         scope_->deleteLater();  // stops its runners and drops the signed-in user
         scope_ = nullptr;

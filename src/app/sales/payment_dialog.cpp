@@ -396,8 +396,11 @@ void PaymentDialog::enterSplit(std::vector<std::pair<QString, int64_t>> rows) {
 
 QWidget* PaymentDialog::addSplitRow(const QString& methodKey, const QString& amountText) {
     auto* row = new QWidget(splitRows_->widget());
-    auto* box = new QHBoxLayout(row);
-    box->setContentsMargins(0, 0, 0, 0);
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    auto* box = new QHBoxLayout();
+    lines->addLayout(box);
     auto* column = new QVBoxLayout();
     column->addWidget(label(texts::paymentMethod, TextStyle::FieldLabel, row));
     QComboBox* method = methodCombo(static_cast<int>(paymentMethods().size()), row);
@@ -411,6 +414,8 @@ QWidget* PaymentDialog::addSplitRow(const QString& methodKey, const QString& amo
     // No one method pays more than the whole sale.
     amount->setBound([this] { return std::max<int64_t>(total_, 0); });
     box->addWidget(amount, 1, Qt::AlignTop);
+    // What the amount's field says stands under the row, across it, not in a column under the field.
+    amount->placeErrorIn(lines);
     splitRows_->rows()->addWidget(row);
     splits_.push_back({method, amount});
     connect(method, &QComboBox::currentIndexChanged, this, &PaymentDialog::refresh);

@@ -26,6 +26,15 @@ void settleLayoutsAbove(QWidget* widget) {
     }
 }
 
+// The least height `window`'s contents need at its present width: more than its layout's least
+// size where a line breaks in two at that width (a label and its amount one under the other).
+int leastHeightAtItsWidth(const QWidget* window) {
+    const QLayout* layout = window->layout();
+    const int least = layout->totalMinimumSize().height();
+    if (!layout->hasHeightForWidth()) return least;
+    return std::max(least, layout->totalMinimumHeightForWidth(window->width()));
+}
+
 }  // namespace
 
 GrowingRows::GrowingRows(QWidget* parent) : QScrollArea(parent) {
@@ -113,13 +122,17 @@ void GrowingRows::fit() {
     if (most && w->layout() != nullptr) {
         // The room the screen's free area leaves beside the rest of the window at its least, its
         // frame included; at least one row, whatever the screen.
-        const int rest = w->layout()->totalMinimumSize().height() - least_;
+        const int rest = leastHeightAtItsWidth(w) - least_;
         const int room = *most - rest;
         const int oneRow = rows_->count() > 0 ? rows_->itemAt(0)->sizeHint().height() + 2 * frameWidth() : 0;
         least = std::clamp(room, std::min(whole, oneRow), whole);
     }
-    if (least != least_) {
+    // The rows' least width too: a row grown wider (a figure that needs its whole width) widens
+    // the window rather than standing cut at its side.
+    const int leastWidth = widget()->minimumSizeHint().width();
+    if (least != least_ || leastWidth != leastWidth_) {
         least_ = least;
+        leastWidth_ = leastWidth;
         updateGeometry();
         settleLayoutsAbove(this);
     }
@@ -127,6 +140,13 @@ void GrowingRows::fit() {
     // the list) stops there now that the list asks less.
     if (most && !w->isMaximized() && !w->isFullScreen() && w->height() > *most && w->minimumHeight() <= *most)
         w->resize(w->width(), *most);
+    // A window lower than its contents need at its width (a line of it gone on to a second one,
+    // which its least height does not count) grows, as far as the screen lets it: otherwise its
+    // layout would take the missing height from the rows and hide part of one.
+    if (most && !w->isMaximized() && !w->isFullScreen()) {
+        const int need = std::min(leastHeightAtItsWidth(w), *most);
+        if (need > w->height()) w->resize(w->width(), need);
+    }
     fitting_ = false;
 }
 

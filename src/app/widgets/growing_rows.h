@@ -41,6 +41,7 @@ private:
     QPointer<QWidget> window_;    // whose size and screen set the room
     QPointer<QWidget> shownRow_;  // kept in view while the list makes room, until the user scrolls
     int least_ = 0;               // the height the list asks for at least
+    int leastWidth_ = 0;          // the rows' least width when it was last asked for
     bool fitting_ = false;
 };
 

@@ -1,12 +1,16 @@
 #include "app/widgets/money_field.h"
 
+#include <QBoxLayout>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QValidator>
 #include <QVBoxLayout>
+
+#include <QtMath>
 
 #include <algorithm>
 
@@ -127,7 +131,9 @@ MoneyField::MoneyField(const QString& label, QWidget* parent, FieldMeasure measu
     error_->hide();
     layout->addWidget(error_);
     setFocusProxy(edit_);
+    fitToText();
 
+    connect(edit_, &QLineEdit::textChanged, this, &MoneyField::fitToText);
     connect(edit_, &QLineEdit::textChanged, this, &MoneyField::typed);
     connect(edit_, &QLineEdit::textChanged, this, &MoneyField::textChanged);
     // The typing ends at Enter (said before the form hears of it) or when the field is left.
@@ -267,6 +273,27 @@ void MoneyField::makeRoomForError() {
     if (need > w->height() && need <= w->maximumHeight()) w->resize(w->width(), need);
 }
 
+void MoneyField::placeErrorIn(QBoxLayout* line) {
+    const bool shown = !error_->isHidden();
+    layout()->removeWidget(error_);
+    error_->setParent(line->parentWidget());
+    line->addWidget(error_);
+    error_->setVisible(shown);
+}
+
+// The least width of the field's box: its text's advance and what the box keeps around a text (the
+// style's frame and padding, the symbol's margin, the side gaps and the cursor), or the least a
+// field keeps for one character when that is more.
+void MoneyField::fitToText() {
+    constexpr int kSides = 2 * 2 + 1;  // the gaps a line edit keeps beside its text, and its cursor
+    const QFontMetricsF metrics(edit_->font());
+    const int box = edit_->QLineEdit::minimumSizeHint().width();
+    const int around = box - edit_->fontMetrics().maxWidth();
+    const int need = around + qCeil(metrics.horizontalAdvance(edit_->text())) + kSides;
+    const int least = std::max(box, need);
+    if (edit_->minimumWidth() != least) edit_->setMinimumWidth(least);
+}
+
 void MoneyField::placeSuffix() {
     suffix_->setText(measure_ == FieldMeasure::Quantity ? QString() : currencySymbol());
     suffix_->adjustSize();
@@ -278,6 +305,7 @@ void MoneyField::placeSuffix() {
     suffix_->move(x, (edit_->height() - suffix_->height()) / 2);
     const int room = w == 0 ? 0 : w + kSuffixGap;
     edit_->setTextMargins(rtl ? room : 0, 0, rtl ? 0 : room, 0);
+    fitToText();
 }
 
 bool MoneyField::eventFilter(QObject* watched, QEvent* event) {
@@ -287,6 +315,10 @@ bool MoneyField::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
         case QEvent::LanguageChange:
             placeSuffix();
+            break;
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            fitToText();
             break;
         case QEvent::FocusIn:
         case QEvent::MouseButtonRelease:

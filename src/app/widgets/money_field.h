@@ -3,6 +3,9 @@
 // in every language, the currency symbol after the text, the label above and the error below.
 // QuantityField is the same field for a quantity, without the symbol.
 //
+// Its figure shows whole: the field asks at least the width its text takes beside the symbol, so a
+// layout gives it that room (or the line breaks) rather than scrolling the first digits away.
+//
 // What was typed is never rewritten: a text that is no number stays as typed and says so under the
 // field, at the key that made it one no further key can mend ("1-2") and when the typing ends
 // (Enter, or the field left), "Enter a valid number"; it reads as no amount meanwhile.
@@ -38,6 +41,7 @@
 #include <optional>
 #include <utility>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -102,6 +106,10 @@ public:
     void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
     // Takes the focus when first shown.
     void setAutoFocus(bool on) { autoFocus_ = on; }
+    // Its words go under the line it stands in, into `line` (the layout that holds that line and
+    // what comes under it), across the line's width: a narrow field beside others (a quantity
+    // beside its price) would break them into a column of short lines that pushes the line apart.
+    void placeErrorIn(QBoxLayout* line);
 
     // Checks the field as a form does before saving: "Value too large for …" when the text reads as
     // a value beyond the bound, "The quantity cannot be negative." when it holds a minus sign and
@@ -132,6 +140,7 @@ private:
     void showError(const std::optional<QString>& error);
     void makeRoomForError();
     void placeSuffix();
+    void fitToText();
     std::optional<int64_t> read(const QString& trimmed) const;
     std::optional<QString> tooLarge(const QString& text) const;
     std::optional<QString> negative(const QString& text) const;

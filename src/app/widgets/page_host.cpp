@@ -94,6 +94,14 @@ public:
 
     // Runs once when the page closes, before its caller hears of it.
     void whenClosed(std::function<void()> f) { whenClosed_ = std::move(f); }
+    // Runs instead of whenClosed's when the page is closed for good.
+    void whenClosedForGood(std::function<void()> f) { whenClosedForGood_ = std::move(f); }
+
+    void closeForGood() {
+        if (finished_) return;
+        whenClosed_ = std::exchange(whenClosedForGood_, {});
+        finish(0);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -143,6 +151,7 @@ private:
     QPromise<int> promise_;
     bool finished_ = false;
     std::function<void()> whenClosed_;
+    std::function<void()> whenClosedForGood_;
 };
 
 }  // namespace
@@ -185,6 +194,13 @@ QFuture<int> pushPage(QWidget* context, QWidget* page, const QString& title) {
                 if (it->dialog == nullptr || *it->closed || it->dialog->isVisible()) continue;
                 it->dialog->setWindowModality(it->modality);
                 it->dialog->show();
+            }
+        });
+        host->whenClosedForGood([covered] {
+            // The one the page was opened from first, as each would be closed by hand.
+            for (const Covered& c : covered) {
+                if (c.dialog == nullptr || *c.closed) continue;
+                c.dialog->done(QDialog::Rejected);
             }
         });
     }
@@ -244,6 +260,16 @@ void setHostTitle(QWidget* content, const QString& title) {
         }
         return;
     }
+}
+
+void closePagesOver(QWidget* window) {
+    if (window == nullptr) return;
+    std::vector<QPointer<PageHost>> pages;
+    for (QObject* child : window->children())
+        if (auto* page = dynamic_cast<PageHost*>(child)) pages.emplace_back(page);
+    // The last opened first: a page opened from a page closes before the one under it.
+    for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+        if (*it) (*it)->closeForGood();
 }
 
 bool pageOpenOver(const QWidget* widget) {

@@ -38,4 +38,8 @@ void setHostTitle(QWidget* content, const QString& title);
 // Whether a page is open over `widget`'s window (key handlers of the screen below leave keys alone).
 bool pageOpenOver(const QWidget* widget);
 
+// Closes every page open over `window` for good (the end of a session): each answers 0, as when the
+// user leaves it, and the dialogs it had put aside close too (rejected) instead of coming back.
+void closePagesOver(QWidget* window);
+
 }  // namespace vantrel

@@ -32,6 +32,24 @@ QSize StartEndLayout::minimumSize() const {
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
+namespace {
+
+// Far wider than any line: the height a piece takes there is its height on one line.
+constexpr int kUnbounded = 1 << 20;
+
+// The least width at which `item`, whose text wraps, keeps the height `oneLine` it takes unwrapped:
+// found between `least` (which wraps it) and `most` (which does not).
+int unwrappedWidth(const QLayoutItem* item, int oneLine, int least, int most) {
+    while (least + 1 < most) {
+        const int mid = least + (most - least) / 2;
+        if (item->heightForWidth(mid) <= oneLine) most = mid;
+        else least = mid;
+    }
+    return most;
+}
+
+}  // namespace
+
 int StartEndLayout::arrange(const QRect& rect, bool apply) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
     const Qt::LayoutDirection dir = direction();
@@ -58,15 +76,34 @@ int StartEndLayout::arrange(const QRect& rect, bool apply) const {
     const int figureWidth = std::min(figure->sizeHint().width(), area.width());
     // A start piece that grows (a search field) takes what the end piece leaves, down to its least.
     const bool grows = (label->expandingDirections() & Qt::Horizontal) != 0;
-    const int labelWidth = grows ? leastSize(label).width() : label->sizeHint().width();
+    int labelWidth = grows ? leastSize(label).width() : label->sizeHint().width();
+    if (!grows && label->hasHeightForWidth()) {
+        // A text that wraps asks, by its hint, a width that breaks a longer text in lines: it is as
+        // wide as it reads on one line instead, or the whole line's width when it needs more. So it
+        // shares the line with the end piece when both fit on it, and otherwise has the line above
+        // it, wrapping only where the line itself is too short for it.
+        const int oneLine = label->heightForWidth(kUnbounded);
+        const int least = std::min(leastSize(label).width(), area.width());
+        labelWidth = label->heightForWidth(area.width()) <= oneLine
+                         ? unwrappedWidth(label, oneLine, std::max(0, least - 1), area.width())
+                         : area.width();
+    }
     if (labelWidth + gap_ + figureWidth <= area.width()) {
         // One line, both centred on it; each piece as wide as it asks, so a text of the other
         // script stays at its side.
         const QSize labelSize = fitted(label, grows ? area.width() - gap_ - figureWidth : labelWidth);
         const QSize figureSize = fitted(figure, figureWidth);
         const int height = std::max(labelSize.height(), figureSize.height());
-        place(label, area.x(), area.y() + (height - labelSize.height()) / 2, labelSize);
-        place(figure, area.x() + area.width() - figureWidth, area.y() + (height - figureSize.height()) / 2, figureSize);
+        // Centred, or at the line's top or foot where the piece was set so (a total in line with
+        // the fields beside it, under their labels).
+        const auto down = [height](const QLayoutItem* item, int itemHeight) {
+            const Qt::Alignment v = item->alignment() & Qt::AlignVertical_Mask;
+            if (v & Qt::AlignTop) return 0;
+            if (v & Qt::AlignBottom) return height - itemHeight;
+            return (height - itemHeight) / 2;
+        };
+        place(label, area.x(), area.y() + down(label, labelSize.height()), labelSize);
+        place(figure, area.x() + area.width() - figureWidth, area.y() + down(figure, figureSize.height()), figureSize);
         return height + m.top() + m.bottom();
     }
     // Two lines: the start piece, then the end piece at the end under it.

@@ -34,6 +34,11 @@ public:
         return guard;
     }
 
+    void addGoing(const QWidget* widget) {
+        std::erase_if(going_, [](const QPointer<const QWidget>& w) { return w.isNull(); });
+        going_.emplace_back(widget);
+    }
+
     bool tearingDown(const QWidget* widget) {
         if (widget == nullptr || widget != focused_.data() || seen_.empty()) return false;
         std::size_t i = 0;
@@ -74,7 +79,9 @@ protected:
                 break;
             case QEvent::FocusOut:
             case QEvent::FocusAboutToChange:
-                if (watched->isWidgetType() && tearingDown(static_cast<QWidget*>(watched))) return true;
+                if (watched->isWidgetType() &&
+                    (tearingDown(static_cast<QWidget*>(watched)) || inGoing(static_cast<QWidget*>(watched))))
+                    return true;
                 break;
             default:
                 break;
@@ -83,6 +90,12 @@ protected:
     }
 
 private:
+    bool inGoing(const QWidget* widget) const {
+        for (const QPointer<const QWidget>& w : going_)
+            if (w && (w.data() == widget || w->isAncestorOf(widget))) return true;
+        return false;
+    }
+
     void note(const QWidget* widget) {
         focused_ = widget;
         seen_.clear();
@@ -92,6 +105,7 @@ private:
 
     QPointer<const QWidget> focused_;
     std::vector<Seen> seen_;
+    std::vector<QPointer<const QWidget>> going_;  // gone ones read as null, dropped at the next
 };
 
 void installTeardownGuard() {
@@ -108,6 +122,10 @@ void installTeardownGuard() {
 bool focusOwnerTearingDown(const QWidget* widget) {
     TeardownGuard* guard = TeardownGuard::instance();
     return guard != nullptr && guard->tearingDown(widget);
+}
+
+void goingAsAWhole(QWidget* widget) {
+    if (TeardownGuard* guard = TeardownGuard::instance(); guard != nullptr && widget != nullptr) guard->addGoing(widget);
 }
 
 // Every program that links this library gets the guard as its application is made, before any

@@ -27,4 +27,10 @@ namespace vantrel {
 // focus (false for a widget that never had it). What the guard asks; tests ask it too.
 bool focusOwnerTearingDown(const QWidget* widget);
 
+// From now on `widget` and every widget in it go as a whole, without a word: whoever ends them
+// (the end of a session) hides them and deletes them soon after. Hiding moves the focus, so a
+// field typed in would end its typing into an owner that is going: the guard takes every focus-out
+// reaching them, as for an owner whose destruction has begun, and what was typed goes with them.
+void goingAsAWhole(QWidget* widget);
+
 }  // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -42,6 +44,53 @@ std::optional<QString> userOf(AppScope* scope) {
     return std::nullopt;
 }
 
+// The "%" after the change typed: at the end of the field in the surrounding reading direction
+// (right in French and English, left in Arabic, where the number stands at the right edge), the
+// text kept clear of it, placed again whenever the field is shown, resized or turned around.
+class PercentSign : public QObject {
+public:
+    explicit PercentSign(QLineEdit* field)
+        : QObject(field), field_(field), sign_(new QLabel(QStringLiteral("%"), field)) {
+        sign_->setObjectName(QStringLiteral("bulkPercentSign"));
+        sign_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        field->installEventFilter(this);
+        place();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::LanguageChange:
+        case QEvent::ParentChange:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            place();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void place() {
+        sign_->adjustSize();
+        // The field itself reads left to right; the side follows what surrounds it.
+        const QWidget* around = field_->parentWidget();
+        const Qt::LayoutDirection side = around ? around->layoutDirection() : QGuiApplication::layoutDirection();
+        const bool rtl = side == Qt::RightToLeft;
+        const int w = sign_->width();
+        constexpr int kEdge = 10;
+        sign_->move(rtl ? kEdge : field_->width() - kEdge - w, (field_->height() - sign_->height()) / 2);
+        const int room = kEdge + w + 4;
+        field_->setTextMargins(rtl ? room : 0, 0, rtl ? 0 : room, 0);
+    }
+
+    QLineEdit* field_;
+    QLabel* sign_;
+};
+
 }  // namespace
 
 std::optional<double> changePercentFromText(const QString& text) {
@@ -59,7 +108,7 @@ std::optional<double> changePercentFromText(const QString& text) {
 }
 
 QString pricesChangedText(const L& l, int n) {
-    const QString count = QString::number(n);
+    const QString count = qtyInText(int64_t{n} * 1000);  // "3 000", kept in order in Arabic too
     return l.pick(QStringLiteral("تم تغيير ") + count + QStringLiteral(" سعر"), count + QStringLiteral(" prices changed"),
                   count + QStringLiteral(" prix modifiés"));
 }
@@ -127,12 +176,7 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
     auto* percent = new QLineEdit(dialog);
     percent->setObjectName(QStringLiteral("bulkPercent"));
     keepLeftToRight(percent);
-    auto* suffix = new QLabel(QStringLiteral("%"), percent);
-    suffix->setAttribute(Qt::WA_TransparentForMouseEvents);
-    percent->setTextMargins(0, 0, 20, 0);
-    QObject::connect(percent, &QLineEdit::textChanged, suffix, [percent, suffix] {
-        suffix->move(percent->width() - 18, (percent->height() - suffix->sizeHint().height()) / 2);
-    });
+    new PercentSign(percent);
     v->addWidget(percent);
     // The service's refusal of the change last confirmed (a product it would price beyond what the
     // product form takes), said under the field until the change, its category or rounding is
@@ -176,15 +220,19 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
 
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
-    QPointer<QWidget> guard(context);
     QObject::connect(dialog, &QDialog::finished, dialog, [promise] { promise->finish(); });
+    // What the change did is said on the program's window, which outlives the dialog and the
+    // screen: once confirmed, the change runs to its end and its words come whatever the user does
+    // meanwhile (Escape, the window's close, another screen).
+    QPointer<QWidget> host(context ? context->window() : nullptr);
     // Confirm makes the change while the dialog stays open: it closes once the prices changed, and
-    // a change the service refuses is said under the field, nothing changed.
+    // a change the service refuses is said under the field, nothing changed (or, the dialog gone,
+    // in a notice).
     auto busy = std::make_shared<bool>(false);
-    acceptThrough(dialog, [dialog, guard, scope, category, percent, rounding, check, ok, refused, busy] {
+    acceptThrough(dialog, [dialog, host, scope, category, percent, rounding, check, ok, refused, busy] {
         if (*busy) return;
         const double pct = changePercentFromText(percent->text()).value_or(0);
-        if (pct == 0 || !guard) {
+        if (pct == 0 || !host) {
             dialog->done(QDialog::Accepted);
             return;
         }
@@ -193,12 +241,15 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
         const int64_t step = rounding->currentData().toInt();
         *busy = true;
         ok->setEnabled(false);
+        // The dialog's own widgets are reached only while it is open.
         QPointer<QDialog> open(dialog);
         const auto settle = [open, ok, busy] {
             *busy = false;
             if (open) ok->setEnabled(true);
         };
-        continueOn(dialog, requirePermission(dialog, scope, Permission::changePrices))
+        // The chain hangs on the shared state, which lives as long as the store is open, not on
+        // the dialog.
+        continueOn(scope, requirePermission(dialog, scope, Permission::changePrices))
             .then([scope, categoryId, step, pct](bool allowed) -> QFuture<std::optional<int>> {
                 if (!allowed) return QtFuture::makeReadyFuture(std::optional<int>());
                 std::optional<QString> user;
@@ -207,24 +258,32 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
                                                     .bulkPriceChange(categoryId, step, user, pct))
                     .then([](int n) { return std::optional<int>(n); });
             })
-            .then([dialog, guard, settle](std::optional<int> changed) {
+            .then([open, host, settle](std::optional<int> changed) {
                 settle();
-                if (guard && changed) toast(guard, pricesChangedText(currentL(), *changed));
-                dialog->done(changed ? QDialog::Accepted : QDialog::Rejected);
+                if (host && changed) toast(host, pricesChangedText(currentL(), *changed));
+                if (open) open->done(changed ? QDialog::Accepted : QDialog::Rejected);
             })
-            .onFailed([dialog, check, percent, refused, settle](const RefusedException& e) {
+            .onFailed([open, host, check, percent, refused, settle](const RefusedException& e) {
                 settle();
                 if (e.code() == Refusal::PriceTooLarge && e.figure()) {
-                    *refused = Refused{e.names().value(0), *e.figure()};
-                    check->validate();
-                    percent->setFocus();
+                    const QString product = e.names().value(0);
+                    if (open) {
+                        *refused = Refused{product, *e.figure()};
+                        check->validate();
+                        percent->setFocus();
+                    } else if (host) {
+                        toast(host,
+                              texts::refusedPriceTooLarge(currentL(), product, moneyInText(*e.figure()),
+                                                          moneyInText(fieldBounds::unitPrice)),
+                              true);
+                    }
                     return;
                 }
-                failureToast(dialog, std::make_exception_ptr(e));
+                failureToast(open ? open.data() : host.data(), std::make_exception_ptr(e));
             })
-            .onFailed([dialog, settle] {
+            .onFailed([open, host, settle] {
                 settle();
-                failureToast(dialog, std::current_exception());
+                failureToast(open ? open.data() : host.data(), std::current_exception());
             });
     });
     dialog->open();

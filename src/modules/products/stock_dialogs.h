@@ -30,7 +30,7 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope);
 // text that is no number (parseSignedPercent's reading), which the dialog says under its field.
 std::optional<double> changePercentFromText(const QString& text);
 
-// "n prices changed" in the language of `l`.
+// "n prices changed" in the language of `l`, the count written as the lists write numbers ("3 000").
 QString pricesChangedText(const L& l, int n);
 
 }  // namespace vantrel

@@ -71,8 +71,10 @@ QLabel* noData(QWidget* parent) {
 // A line: a text at the start and a bold amount at its end, or under it in a narrow window.
 QWidget* amountLine(const QString& text, int64_t amount, QWidget* parent, const QString& sub = QString()) {
     auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("reportLine"));
     auto* h = new StartEndLayout(row, 12, 2);
     auto* texts = new QWidget(row);
+    texts->setObjectName(QStringLiteral("reportLineTexts"));
     auto* left = new QVBoxLayout(texts);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
@@ -89,6 +91,7 @@ QWidget* amountLine(const QString& text, int64_t amount, QWidget* parent, const 
     }
     h->addWidget(texts);
     auto* value = new QLabel(formatMoney(amount), row);
+    value->setObjectName(QStringLiteral("reportLineAmount"));
     QFont f = value->font();
     f.setBold(true);
     value->setFont(f);
@@ -440,10 +443,12 @@ QWidget* ReportsScreen::buildExtra() {
     for (int col = 0; col < 3; ++col) {
         auto* h = new QLabel(l(heads[col]), table);
         h->setFont(bold);
-        // A long heading goes on to a second line in a narrow window.
+        // A long heading goes on to a second line in a narrow window. It takes its column's width
+        // and sets its text at the column's side itself: given only the width its hint asks, a
+        // heading that fits the column on one line broke in two in a row one line high.
         h->setWordWrap(true);
         h->setAlignment((col == 0 ? Qt::AlignLeading : Qt::AlignTrailing) | Qt::AlignVCenter);
-        g->addWidget(h, 0, col, col == 0 ? Qt::AlignLeading : Qt::AlignTrailing);
+        g->addWidget(h, 0, col);
     }
     auto* divider = new QFrame(table);
     divider->setFrameShape(QFrame::HLine);

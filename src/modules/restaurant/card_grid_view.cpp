@@ -1,6 +1,7 @@
 #include "modules/restaurant/card_grid_view.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -36,9 +37,11 @@ CardGridView::CardGridView(int maxWidth, double ratio, int gap, int margin, QWid
     hold_.setSingleShot(true);
     hold_.setInterval(kLongPressMs);
     connect(&hold_, &QTimer::timeout, this, [this] {
-        if (!pressed_.isValid()) return;
+        const QModelIndex pressed = taps_.pressedIndex();
+        if (!pressed.isValid()) return;
         held_ = true;
-        emit longPressed(pressed_);
+        taps_.cancel();
+        emit longPressed(pressed);
     });
 }
 
@@ -70,19 +73,44 @@ QRect CardGridView::cardRect(const QRect& cell) const {
 }
 
 void CardGridView::mousePressEvent(QMouseEvent* event) {
-    held_ = false;
-    pressed_ = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()) : QModelIndex();
-    if (pressed_.isValid()) hold_.start();
     QListView::mousePressEvent(event);
+    held_ = false;
+    taps_.pressed(event);
+    if (taps_.pressedIndex().isValid()) hold_.start();
+    else hold_.stop();
+}
+
+// The second press of a quick pair: a press of its own where each tap counts, else none.
+void CardGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListView::mouseDoubleClickEvent(event);
+    if (!eachTapCounts_) return;
+    held_ = false;
+    taps_.pressed(event);
+    if (taps_.pressedIndex().isValid()) hold_.start();
+}
+
+void CardGridView::mouseMoveEvent(QMouseEvent* event) {
+    taps_.moved(event);
+    if (!taps_.pressedIndex().isValid()) hold_.stop();
+    QListView::mouseMoveEvent(event);
 }
 
 void CardGridView::mouseReleaseEvent(QMouseEvent* event) {
     hold_.stop();
-    const QModelIndex at = indexAt(event->position().toPoint());
-    const bool tap = !held_ && pressed_.isValid() && at == pressed_ && event->button() == Qt::LeftButton;
-    pressed_ = QModelIndex();
+    const QModelIndex tap = held_ ? QModelIndex() : taps_.released(event);
+    taps_.cancel();
     QListView::mouseReleaseEvent(event);
-    if (tap) emit tapped(at);
+    if (tap.isValid()) emit tapped(tap);
+}
+
+void CardGridView::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (eachTapCounts_ && enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat() && currentIndex().isValid()) emit tapped(currentIndex());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void CardGridView::contextMenuEvent(QContextMenuEvent* event) {

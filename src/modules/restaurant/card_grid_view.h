@@ -1,9 +1,12 @@
 #pragma once
 // A wrapping grid of painted cards at most `maxWidth` wide with a fixed width-to-height ratio and
-// equal gaps, over any list model. A tap and a long press (or the context menu) are told apart.
+// equal gaps, over any list model. A tap and a long press (or the context menu) are told apart, and
+// a press that travels (a drag) is neither.
 
 #include <QListView>
 #include <QTimer>
+
+#include "app/widgets/item_taps.h"
 
 namespace vantrel {
 
@@ -21,6 +24,11 @@ public:
     // The card inside the cell `cell` (a delegate's option.rect).
     QRect cardRect(const QRect& cell) const;
 
+    // Each tap counts: the second of a quick pair is a tap of its own, and Enter on the current card
+    // taps it (a menu, where each tap adds one dish). Off, the second tap of a double-click is
+    // dropped (a floor, where a tap opens an order and a quick pair would open two).
+    void setEachTapCounts(bool on) { eachTapCounts_ = on; }
+
 signals:
     void tapped(const QModelIndex& index);
     void longPressed(const QModelIndex& index);
@@ -28,7 +36,10 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -41,8 +52,9 @@ private:
     QSize card_;
     QSize cell_;
     QTimer hold_;
-    QPersistentModelIndex pressed_;
+    ItemTaps taps_{this};
     bool held_ = false;
+    bool eachTapCounts_ = false;
 };
 
 }  // namespace vantrel

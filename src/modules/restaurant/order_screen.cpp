@@ -109,6 +109,7 @@ OrderScreen::OrderScreen(AppScope* scope, QString orderId, QWidget* parent)
     menu_ = new MenuModel(this);
     menuView_ = new CardGridView(170, 1.4, 8, 0, this);
     menuView_->setObjectName(QStringLiteral("menuGrid"));
+    menuView_->setEachTapCounts(true);  // a waiter taps a dish twice for two
     menuView_->setModel(menu_);
     menuView_->setItemDelegate(new MenuTileDelegate(menu_, menuView_, menuView_));
     menuSide->addWidget(menuView_, 1);
@@ -142,6 +143,13 @@ OrderScreen::OrderScreen(AppScope* scope, QString orderId, QWidget* parent)
     connect(&scope_->tables(), &ObservableBase::changed, this, &OrderScreen::refreshTitle);
     scope_->openOrders().follow(this, [this](const auto&) { onOrders(); });
     relayout();
+}
+
+OrderScreen::~OrderScreen() {
+    if (sheet_) {
+        sheet_->hide();
+        sheet_->deleteLater();
+    }
 }
 
 void OrderScreen::onOrders() {
@@ -265,8 +273,9 @@ void OrderScreen::openSheet() {
     box->setContentsMargins(0, 0, 0, 0);
     auto* panel = new OrderPanel(scope_, dialog);
     box->addWidget(panel);
-    scope_->openOrders().follow(panel, [this, panel](const std::vector<OpenOrder>& orders) {
-        const OpenOrder* found = findOrder(orders, orderId_);
+    // Followed for as long as the sheet lives, which may be a moment longer than the screen.
+    scope_->openOrders().follow(panel, [id = orderId_, panel](const std::vector<OpenOrder>& orders) {
+        const OpenOrder* found = findOrder(orders, id);
         panel->setOrder(found ? std::optional<OpenOrder>(*found) : std::nullopt);
     });
     panel->setBusy(isBusy());

@@ -30,6 +30,8 @@ class OrderScreen : public QWidget {
     Q_OBJECT
 public:
     OrderScreen(AppScope* scope, QString orderId, QWidget* parent = nullptr);
+    // Its sheet, a window of its own, goes with it.
+    ~OrderScreen() override;
 
     const QString& orderId() const { return orderId_; }
     // The order as the open orders show it now, or none.

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFuture>
+#include <QPointer>
 
 #include <optional>
 #include <vector>
@@ -68,7 +69,8 @@ private:
     void fail(std::exception_ptr error);
 
     AppScope* scope_;
-    QWidget* screen_;  // where the notice of the saved job shows once the dialog is closed
+    // Where the notice of the saved job shows once the dialog is closed, while that screen lives.
+    QPointer<QWidget> screen_;
     std::vector<QString> customerIds_;
     QComboBox* customer_;
     QToolButton* newCustomer_;

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "app/widgets/growing_rows.h"
+#include "app/widgets/start_end_layout.h"
 #include "widgets_fixture.h"
 
 namespace vantrel::test {
@@ -56,6 +57,40 @@ TEST_F(WidgetsTest, RowsGrowTheDialogToTheScreensFootThenScroll) {
     const QRect button(confirm->mapTo(&dialog, QPoint(0, 0)), confirm->size());
     EXPECT_TRUE(dialog.rect().contains(button));
     EXPECT_EQ(confirm->visibleRegion(), QRegion(confirm->rect()));
+}
+
+// Under the rows, a button and what is left to pay that do not fit side by side in a narrow dialog
+// stand one under the other, a height the dialog's least size does not count: the dialog grows to
+// hold it, and the rows added stand whole instead of scrolling behind what is under them.
+TEST_F(WidgetsTest, ALineBrokenInTwoUnderTheRowsLeavesThemWhole) {
+    QDialog dialog;
+    auto* column = new QVBoxLayout(&dialog);
+    auto* rows = new GrowingRows(&dialog);
+    column->addWidget(rows, 1);
+    auto* line = new StartEndLayout(nullptr, 12, 6);
+    line->addWidget(new QPushButton(QStringLiteral("Add a method"), &dialog));
+    line->addWidget(new QLabel(QStringLiteral("Left to pay: 89 999 999 DA"), &dialog));
+    column->addLayout(line);
+    column->addWidget(new QPushButton(QStringLiteral("Confirm"), &dialog));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(dialog.minimumSizeHint().width(), dialog.height());
+    ASSERT_TRUE(waitUntil([&] { return dialog.width() == dialog.minimumSizeHint().width(); }));
+
+    std::vector<QLineEdit*> added;
+    for (int i = 0; i < 2; ++i) {
+        auto* row = new QLineEdit(rows->widget());
+        row->setFixedHeight(60);
+        rows->rows()->addWidget(row);
+        added.push_back(row);
+    }
+    const auto whole = [&] {
+        for (QLineEdit* row : added)
+            if (row->visibleRegion() != QRegion(row->rect())) return false;
+        return rows->verticalScrollBar()->maximum() == 0;
+    };
+    EXPECT_TRUE(waitUntil(whole)) << "the rows scroll by " << rows->verticalScrollBar()->maximum() << " px in a list "
+                                  << rows->height() << " px tall";
 }
 
 }  // namespace

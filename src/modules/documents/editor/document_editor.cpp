@@ -237,6 +237,9 @@ void DocumentEditor::buildRestBlock() {
     amounts->addWidget(discount_);
     amounts->addWidget(shipping_);
     salesSection_->contentLayout()->addLayout(amounts);
+    // Their words under the two, across the section, rather than in a column under half of it.
+    discount_->placeErrorIn(salesSection_->contentLayout());
+    shipping_->placeErrorIn(salesSection_->contentLayout());
     termsLabel_ = plainLabel(QString(), TextStyle::FieldLabel, salesSection_);
     terms_ = new QComboBox(salesSection_);
     terms_->setObjectName(QStringLiteral("editorTerms"));

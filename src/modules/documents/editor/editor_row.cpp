@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/theme/apply_theme.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
@@ -16,6 +18,7 @@
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
+#include "app/widgets/start_end_layout.h"
 #include "app/widgets/toast.h"
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
@@ -27,6 +30,7 @@ namespace vantrel {
 
 namespace {
 constexpr int kQtyWidth = 96;
+constexpr int kPriceWidth = 180;
 
 // Whether the typed quantity and price make a line the store could not keep: either one beyond
 // the bound by itself, or their amount beyond it (the till's rule). An unfinished text ("1,")
@@ -66,37 +70,45 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
     top->addWidget(delete_, 0, Qt::AlignTop);
     layout->addLayout(top);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(12);
-    auto* qtyColumn = new QVBoxLayout;
-    qtyColumn->setSpacing(4);
+    // The quantity and the price at the start, the line's total at the end, in line with their
+    // boxes; in a narrow card the total goes under them, whole.
+    auto* bottom = new StartEndLayout(nullptr, 12, 6);
+    auto* fields = new QWidget(this);
+    auto* pair = new QHBoxLayout(fields);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(12);
     // The form's quantity field: a quantity that is not a number is said under it when the
     // document is saved, never read as 0 and its line dropped.
-    qty_ = new QuantityField(QString(), this);
+    qty_ = new QuantityField(QString(), fields);
     qty_->setObjectName(QStringLiteral("rowQtyField"));
     qty_->edit()->setObjectName(QStringLiteral("rowQty"));
     qty_->setText(formatQty(line_.qty));
-    qty_->setFixedWidth(kQtyWidth);
     // The till's line bounds: a quantity or a price beyond what a shop sells in one line (a code
     // read into the wrong field, digits too many) is said under its field and Save stores nothing.
     qty_->setBound(fieldBounds::lineQuantity);
-    qtyColumn->addWidget(qty_);
-    qtyColumn->addStretch(1);
-    bottom->addLayout(qtyColumn);
-    price_ = new MoneyField(QString(), this);
+    pair->addWidget(qty_, 0, Qt::AlignTop);
+    price_ = new MoneyField(QString(), fields);
     price_->setObjectName(QStringLiteral("rowPrice"));
     price_->setText(formatMoney(line_.unitPrice, false));
-    price_->setMaximumWidth(180);
     price_->setBound(fieldBounds::unitPrice);
-    bottom->addWidget(price_, 0, Qt::AlignBottom);
-    bottom->addStretch(1);
+    pair->addWidget(price_, 0, Qt::AlignTop);
+    pair->addStretch(1);
+    bottom->addWidget(fields);
     total_ = new MoneyText(amount(), this);
     total_->setObjectName(QStringLiteral("rowTotal"));
     QFont bold = total_->font();
     bold.setBold(true);
     total_->setFont(bold);
-    bottom->addWidget(total_, 0, Qt::AlignBottom);
+    bottom->addWidget(total_);
+    bottom->setAlignment(total_, Qt::AlignBottom);
     layout->addLayout(bottom);
+    // What the fields say goes under the line, across the card: under the narrow quantity it would
+    // stand in a column of short lines and push the line apart.
+    qty_->placeErrorIn(layout);
+    price_->placeErrorIn(layout);
+    fitFields();
+    for (MoneyField* field : {static_cast<MoneyField*>(qty_), price_})
+        connect(field->edit(), &QLineEdit::textChanged, this, &EditorRow::fitFields);
 
     const auto changed = [this] {
         sync();
@@ -133,6 +145,13 @@ EditorRow::EditorRow(DocLine line, QWidget* parent) : QFrame(parent), line_(std:
 
 QLineEdit* EditorRow::qtyField() const { return qty_->edit(); }
 
+// The quantity as narrow as its column and the price no wider than a price needs, each wider when
+// its figure or its label asks more: whole, never scrolled out of its box.
+void EditorRow::fitFields() {
+    qty_->setFixedWidth(std::max(kQtyWidth, qty_->minimumSizeHint().width()));
+    price_->setMaximumWidth(std::max(kPriceWidth, price_->minimumSizeHint().width()));
+}
+
 int64_t EditorRow::amount() const {
     const std::optional<int64_t> gross = storedLineAmount(line_.qty, line_.unitPrice);
     int64_t net = 0;
@@ -155,6 +174,7 @@ void EditorRow::retranslate() {
     delete_->setToolTip(l(texts::editorDelete));
     qty_->setLabel(l(texts::editorQuantity));
     price_->setLabel(l(texts::editorUnitPrice));
+    fitFields();
 }
 
 }  // namespace vantrel

@@ -47,6 +47,8 @@ signals:
     void removeRequested();
 
 private:
+    void fitFields();
+
     DocLine line_;
     QLineEdit* description_ = nullptr;
     QLabel* productName_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/sales/pos_cart.h"
@@ -49,6 +50,9 @@ std::optional<int64_t> grossOf(int64_t q, int64_t p) {
         return std::nullopt;
     }
 }
+
+// The customer dialog's result when a row was chosen.
+constexpr int kChosen = 100;
 
 void refuseTooLarge(QWidget* context) {
     toast(context, refusalMessage(currentL(), Refusal::DiscountTooLarge), true);
@@ -184,31 +188,51 @@ QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
     list->setProperty("choiceList", true);  // rows as tall as a drop-down's: room for the letters' tails
     list->setItemDelegate(new ElidedNameDelegate(list));
     list->addItem(l(texts::walkInCustomer));
-    const std::vector<db::Party> customers = scope->parties(QStringLiteral("customer")).value();
-    for (const db::Party& c : customers) {
-        QString label = c.name;
-        if (c.priceLevel > 1) label += QStringLiteral(" · ") + priceLevelLabel(l, c.priceLevel);
-        list->addItem(label);
-    }
+    // The customers as the store holds them, for as long as the list is open: none yet while they
+    // are still being read (the list then offers "Walk-in customer" alone), then each change. A
+    // row keeps the customer it shows, so the one clicked is the one named.
+    auto shown = std::make_shared<std::vector<db::Party>>();
+    auto& customers = scope->parties(QStringLiteral("customer"));
+    customers.follow(list, [list, shown](const std::vector<db::Party>& now) {
+        const int row = list->currentRow();
+        const bool named = row > 0 && row <= static_cast<int>(shown->size());
+        const QString current = named ? (*shown)[size_t(row - 1)].id : QString();
+        const int scrolled = list->verticalScrollBar()->value();
+        *shown = now;
+        while (list->count() > 1) delete list->takeItem(1);
+        const L l = currentL();
+        for (const db::Party& c : now) {
+            QString label = c.name;
+            if (c.priceLevel > 1) label += QStringLiteral(" · ") + priceLevelLabel(l, c.priceLevel);
+            list->addItem(label);
+            if (!current.isEmpty() && c.id == current) list->setCurrentRow(list->count() - 1);
+        }
+        list->verticalScrollBar()->setValue(scrolled);
+    });
     layout->addWidget(list);
     QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     layout->addWidget(cancel);
-    QObject::connect(list, &QListWidget::itemActivated, dialog,
-                     [dialog, list](QListWidgetItem* item) { dialog->done(100 + list->row(item)); });
-    QObject::connect(list, &QListWidget::itemClicked, dialog,
-                     [dialog, list](QListWidgetItem* item) { dialog->done(100 + list->row(item)); });
+    // None for "Walk-in customer".
+    auto chosen = std::make_shared<std::optional<db::Party>>();
+    const auto choose = [dialog, list, shown, chosen](QListWidgetItem* item) {
+        const int row = list->row(item);
+        if (row < 0 || row > static_cast<int>(shown->size())) return;
+        if (row > 0) *chosen = (*shown)[size_t(row - 1)];
+        dialog->done(kChosen);
+    };
+    QObject::connect(list, &QListWidget::itemActivated, dialog, choose);
+    QObject::connect(list, &QListWidget::itemClicked, dialog, choose);
 
     QPointer<QWidget> ctx(context);
     PosCart* cart = &PosCart::of(scope);
-    return continueOn(scope, openDialog(dialog)).then([ctx, cart, customers](int result) {
-        const int row = result - 100;
-        if (!ctx || row < 0 || row > static_cast<int>(customers.size())) return;
-        if (row == 0) {
+    return continueOn(scope, openDialog(dialog)).then([ctx, cart, chosen](int result) {
+        if (!ctx || result != kChosen) return;
+        if (!*chosen) {
             cart->cartCustomer().set(std::nullopt);
             cart->cartNotifier().reprice(1);
         } else {
-            const db::Party& c = customers[static_cast<size_t>(row - 1)];
+            const db::Party c = **chosen;
             cart->cartCustomer().set(c);
             cart->cartNotifier().reprice(c.priceLevel);
         }

@@ -1,5 +1,7 @@
 #include "modules/pos/till/product_area.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -223,9 +225,6 @@ ProductArea::ProductArea(TillProductModel* model, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAttribute(Qt::WA_Hover);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) emit productChosen(model_->productAt(index.row()).id);
-    });
     setTileStyle(TileStyle::Cards, false);
 }
 
@@ -250,6 +249,44 @@ void ProductArea::setTileStyle(TileStyle style, bool touch) {
 void ProductArea::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     relayout();
+}
+
+void ProductArea::choose(const QModelIndex& index) {
+    if (index.isValid() && index.row() < model_->rowCount()) emit productChosen(model_->productAt(index.row()).id);
+}
+
+// Each tap adds one: a cashier taps a tile three times for three, as fast as he likes.
+void ProductArea::mousePressEvent(QMouseEvent* event) {
+    QListView::mousePressEvent(event);
+    taps_.pressed(event);
+}
+
+void ProductArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListView::mouseDoubleClickEvent(event);
+    taps_.pressed(event);
+}
+
+void ProductArea::mouseMoveEvent(QMouseEvent* event) {
+    taps_.moved(event);
+    QListView::mouseMoveEvent(event);
+}
+
+void ProductArea::mouseReleaseEvent(QMouseEvent* event) {
+    const QModelIndex tapped = taps_.released(event);
+    QListView::mouseReleaseEvent(event);
+    choose(tapped);
+}
+
+// Enter on the tile that has the focus adds it once; a held key adds no more. (Enter with a code in
+// the search field never gets here: the till's key filter takes it for the code.)
+void ProductArea::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) choose(currentIndex());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 // The width QListView lays a wrapping grid out in: the viewport as if the vertical scroll bar were

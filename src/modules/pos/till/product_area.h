@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/theme/tile_style.h"
+#include "app/widgets/item_taps.h"
 #include "modules/pos/till/till_product_model.h"
 
 namespace vantrel {
@@ -53,19 +54,28 @@ public:
     int gridWidth() const;
 
 signals:
+    // A tile or row tapped (once per tap, also the second of a quick pair), or Enter on the
+    // current one.
     void productChosen(const QString& productId);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void relayout();
+    void choose(const QModelIndex& index);
 
     TillProductModel* model_;
     ProductTileDelegate* delegate_;
     TileStyle style_ = TileStyle::Cards;
     bool touch_ = false;
     int columns_ = 1;
+    ItemTaps taps_{this};
 };
 
 }  // namespace vantrel

@@ -9,6 +9,8 @@
 #include "modules/pos/pos_fixture.h"
 #include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/pos_screen.h"
+#include "modules/pos/till/product_area.h"
+#include "modules/pos/till/till_product_model.h"
 
 namespace vantrel::test {
 
