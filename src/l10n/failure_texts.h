@@ -8,6 +8,12 @@ namespace vantrel::texts {
 
 inline constexpr Text somethingWentWrong{"حدث خطأ. لم يُحفظ شيء.", "Something went wrong. Nothing was saved.",
                                          "Une erreur est survenue. Rien n'a été enregistré."};
+// A write asked for once the session has ended (the idle sign-out, a sign-out): nothing is stored as
+// nobody.
+inline constexpr Text refusedNotSignedIn{"لم يسجّل أحد دخوله: سجّل الدخول للقيام بهذا. لم يُحفظ شيء.",
+                                         "No one is signed in: sign in to do this. Nothing was saved.",
+                                         "Personne n'est connecté : connectez-vous pour faire ceci. Rien n'a été "
+                                         "enregistré."};
 inline constexpr Text refusedEmptyCart{"السلة فارغة.", "The cart is empty.", "Le panier est vide."};
 inline constexpr Text refusedCreditNeedsCustomer{"اختر زبونًا للبيع بالكريدي", "Pick a customer to sell on credit",
                                                  "Choisissez un client pour vendre à crédit"};

@@ -11,6 +11,7 @@
 #include "core/db/app_database.h"
 #include "core/db/ids.h"
 #include "core/db/session.h"
+#include "core/services/signed_in.h"
 
 namespace vantrel {
 
@@ -63,7 +64,8 @@ QFuture<void> HeldSales::refused() const { return QtFuture::makeReadyFuture(); }
 QFuture<void> HeldSales::save(std::vector<HeldSale> sales, std::function<void()> andThen) {
     const QString text = QString::fromUtf8(encodeHeldSales(sales));
     const std::optional<QString> keep = rawUnreadable_ ? raw_ : std::nullopt;
-    QFuture<void> written = scope_->db().transaction([text, keep](db::Session& s) {
+    QFuture<void> written = scope_->db().transaction([&db = scope_->db(), text, keep](db::Session& s) {
+        requireSignedIn(db);
         if (keep) s.setSetting(kUnreadableKey, *keep);
         s.setSetting(kKey, text);
     });

@@ -26,6 +26,7 @@
 #include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/money/money_text.h"
+#include "core/services/signed_in.h"
 #include "core/services/voucher_service.h"
 #include "l10n/common_texts.h"
 #include "l10n/pos_texts.h"
@@ -527,6 +528,7 @@ void PaymentDialog::checkout(Sale sale, int64_t change) {
         const ShopService shopService = scope_->shopService();
         recorded = shopService.store().transaction(
             [shop = shopService, sale = std::move(sale), step = input_.withSale](db::Session& s) mutable {
+                requireSignedIn(shop.store());
                 db::Document document = shop.checkoutIn(s, sale);
                 step(s, document);
                 return document;

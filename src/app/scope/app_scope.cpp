@@ -85,8 +85,25 @@ QString AppScope::setting(const QString& key, const QString& fallback) const {
 
 QString AppScope::deviceId() const { return setting(QStringLiteral("device_id")); }
 
-void AppScope::signIn(const db::User& user) { session_.set(user); }
-void AppScope::signOut() { session_.set(std::nullopt); }
+void AppScope::signIn(const db::User& user) {
+    // What the sign-in sets off is asked by the user now signed in.
+    followSession(user.id);
+    session_.set(user);
+}
+
+void AppScope::signOut() {
+    // What its screens store as they close (a setting typed to its end) is the session's last work;
+    // whatever is asked afterwards is asked by nobody.
+    session_.set(std::nullopt);
+    followSession(std::nullopt);
+}
+
+// The store takes the change in its own queue, after the work already asked: each write runs with the
+// session it was asked in, and one asked once the session has ended is refused by its service
+// (core/services/signed_in.h). Nothing a person writes can be asked on a scope before its first
+// sign-in (only the sign-in page, the first run's setup, a join and a recovery show then), so the
+// store is followed from that moment.
+void AppScope::followSession(std::optional<QString> userId) { db_.followSignedIn(std::move(userId)); }
 
 void AppScope::onContentsReplaced() {
     // The user row, the PIN and the rights the session was opened with may be gone or changed:

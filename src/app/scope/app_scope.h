@@ -207,6 +207,7 @@ signals:
 
 private:
     void onContentsReplaced();
+    void followSession(std::optional<QString> userId);
     void onSettings(const SettingsMap& map);
     void recomputeActiveModules();
     template <class T>

@@ -6,6 +6,7 @@
 #include "app/scope/app_scope.h"
 #include "core/db/app_database.h"
 #include "core/json/ordered_json.h"
+#include "core/services/signed_in.h"
 
 namespace vantrel {
 
@@ -100,10 +101,12 @@ Observable<ShortcutMap>& shortcutsOf(AppScope* scope) {
 
 QFuture<void> setShortcut(AppScope* scope, AppAction action, KeyCombo combo) {
     const ShortcutMap next = shortcutsOf(scope).value().withBinding(action, combo);
-    return scope->db().setSetting(kShortcutsSetting, next.toJson());
+    return setAskedSetting(scope->db(), kShortcutsSetting, next.toJson());
 }
 
-QFuture<void> resetShortcuts(AppScope* scope) { return scope->db().setSetting(kShortcutsSetting, QStringLiteral("{}")); }
+QFuture<void> resetShortcuts(AppScope* scope) {
+    return setAskedSetting(scope->db(), kShortcutsSetting, QStringLiteral("{}"));
+}
 
 QString withKey(AppScope* scope, const QString& label, AppAction action) {
     return label + QStringLiteral(" (") + shortcutsOf(scope).value()[action].label() + QLatin1Char(')');

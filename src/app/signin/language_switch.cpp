@@ -7,6 +7,7 @@
 #include "app/scope/app_scope.h"
 #include "app/widgets/click_write.h"
 #include "app/widgets/labels.h"
+#include "core/db/app_database.h"
 
 namespace vantrel {
 
@@ -35,8 +36,10 @@ LanguageSwitch::LanguageSwitch(AppScope* scope, QWidget* parent) : QWidget(paren
         const Lang chosen = Lang(id);
         if (chosen == scope_->locale().value()) return;
         // A store that cannot take the choice (a full or read-only disk) says why, and the language
-        // the page is really in stays chosen.
-        writeSetting(this, scope_, QStringLiteral("lang"), langCode(chosen), [this] { showInUse(); });
+        // the page is really in stays chosen. The sign-in page and the first run offer it before
+        // anyone is signed in: it is written whoever is.
+        watchClickWrite(this, scope_, scope_->db().setSetting(QStringLiteral("lang"), langCode(chosen)),
+                        [this] { showInUse(); }, "writing the setting lang");
     });
 }
 

@@ -7,6 +7,7 @@
 #include "app/widgets/failure_toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/services/signed_in.h"
 
 namespace vantrel {
 
@@ -21,7 +22,7 @@ void watchClickWrite(QWidget* control, AppScope* scope, QFuture<void> write, std
 
 void writeSetting(QWidget* control, AppScope* scope, const QString& key, const QString& value,
                   std::function<void()> showStored) {
-    watchClickWrite(control, scope, scope->db().setSetting(key, value), std::move(showStored),
+    watchClickWrite(control, scope, setAskedSetting(scope->db(), key, value), std::move(showStored),
                     "writing the setting " + key.toUtf8());
 }
 

@@ -10,6 +10,7 @@
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/storage/storage_fault.h"
 #include "l10n/failure_texts.h"
 #include "l10n/storage_fault_texts.h"
@@ -107,6 +108,9 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
         if (refused.code() == Refusal::PriceTooLarge && refused.figure())
             return texts::refusedPriceTooLarge(l, named, moneyInText(*refused.figure()), moneyInText(kMaxUnitPrice));
         return refusalMessage(l, refused.code());
+    } catch (const NotSignedInException& nobody) {
+        qInfo().noquote() << place << "refused:" << nobody.what();
+        return l(texts::refusedNotSignedIn);
     } catch (const db::LetterWaitException& waits) {
         qInfo().noquote() << place << "refused:" << waits.what();
         return letterWaitMessage(l, waits.why());

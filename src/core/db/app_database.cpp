@@ -93,6 +93,11 @@ std::optional<QString> AppDatabase::languageAtUpdate() const {
 
 void AppDatabase::submit(Task task) { worker_->submit(std::move(task)); }
 
+void AppDatabase::followSignedIn(std::optional<QString> userId) {
+    // Whether or not the file opens for it: a session's end is never lost to a failed opening.
+    submit([this, userId = std::move(userId)](Session*, std::exception_ptr) { signedIn_.follow(userId); });
+}
+
 void AppDatabase::refuseOnWorker(const char* what) const {
     if (worker_->isCurrentThread())
         throw StateException(QStringLiteral("%1 called from inside a unit of work on the store's worker: use the "

@@ -10,6 +10,7 @@
 #include "core/db/clock.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
+#include "core/db/signed_in_gate.h"
 #include "core/db/table_handle.h"
 #include "core/db/tables/all_tables.h"
 
@@ -138,6 +139,13 @@ public:
     // has none (or it could not be read).
     std::optional<QString> languageAtUpdate() const;
 
+    // Who is signed in on this store, as the services check it for a write a person asks for
+    // (core/services/signed_in.h); followed by the program's shared state.
+    SignedInGate& signedIn() const { return signedIn_; }
+    // `userId` (none: nobody) is signed in for the work asked from now on. Taken in the store's
+    // queue, after the work already asked, which keeps the session it was asked in.
+    void followSignedIn(std::optional<QString> userId);
+
 signals:
     // That work began. Emitted on the worker, so receivers on other threads get it queued.
     void updateStarted();
@@ -179,6 +187,7 @@ private:
     std::atomic<bool> updating_{false};
     mutable std::mutex updateMutex_;
     std::optional<QString> languageAtUpdate_;
+    mutable SignedInGate signedIn_;
 };
 
 template <class F>

@@ -5,6 +5,7 @@
 #include "core/services/backup_format.h"
 #include "core/services/backup_service.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,8 @@ void AutoBackup::pruneFolder(const QString& folder, const QString& prefix, int k
 void AutoBackup::_prune(const QString& folder) const { pruneFolder(folder, prefix_); }
 
 QFuture<void> AutoBackup::turnOff(db::AppDatabase& db) {
-    return db.run([](db::Session& s) {
+    return db.run([&db](db::Session& s) {
+        requireSignedIn(db);
         s.execute(QStringLiteral("DELETE FROM settings WHERE key = ?"), {QStringLiteral("auto_backup_dir")});
         s.announce({QStringLiteral("settings")});
     });

@@ -13,6 +13,7 @@
 #include "core/money/stored_bound.h"
 #include "core/services/local_periods.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
 
 #include <stdexcept>
@@ -68,6 +69,7 @@ CashSession CashService::openIn(Session& outer, int64_t openingFloat, const std:
 
 QFuture<CashSession> CashService::open(int64_t openingFloat, std::optional<QString> userId) {
     return db_.transaction([self = *this, openingFloat, userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.openIn(s, openingFloat, userId);
     });
 }
@@ -152,6 +154,7 @@ CashSummary CashService::closeIn(Session& outer, int64_t countedCash, const std:
 
 QFuture<CashSummary> CashService::close(int64_t countedCash, std::optional<QString> userId) {
     return db_.transaction([self = *this, countedCash, userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.closeIn(s, countedCash, userId);
     });
 }
@@ -203,6 +206,7 @@ QFuture<void> CashService::move(int64_t amount, bool in, QString kind, std::opti
                                 std::optional<QString> userId, std::optional<QString> expenseId) {
     return db_.run([self = *this, amount, in, kind = std::move(kind), reason = std::move(reason),
                     userId = std::move(userId), expenseId = std::move(expenseId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.moveIn(s, amount, in, kind, reason, userId, expenseId);
     });
 }
@@ -247,6 +251,7 @@ QFuture<QString> CashService::addExpense(int64_t amount, QString category, QStri
     return db_.transaction([self = *this, amount, category = std::move(category), method = std::move(method),
                             note = std::move(note), userId = std::move(userId),
                             employeeId = std::move(employeeId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.addExpenseIn(s, amount, category, method, note, userId, employeeId);
     });
 }
@@ -292,12 +297,18 @@ void CashService::restoreExpenseIn(Session& s, const QString& expenseId) { setEx
 
 QFuture<void> CashService::deleteExpense(QString expenseId) {
     return db_.transaction(
-        [self = *this, expenseId = std::move(expenseId)](Session& s) mutable { self.deleteExpenseIn(s, expenseId); });
+        [self = *this, expenseId = std::move(expenseId)](Session& s) mutable {
+            requireSignedIn(self.db_);
+            self.deleteExpenseIn(s, expenseId);
+        });
 }
 
 QFuture<void> CashService::restoreExpense(QString expenseId) {
     return db_.transaction(
-        [self = *this, expenseId = std::move(expenseId)](Session& s) mutable { self.restoreExpenseIn(s, expenseId); });
+        [self = *this, expenseId = std::move(expenseId)](Session& s) mutable {
+            requireSignedIn(self.db_);
+            self.restoreExpenseIn(s, expenseId);
+        });
 }
 
 LiveQuery<std::vector<Expense>>* CashService::watchExpenses(QDateTime from, QDateTime to, QObject* parent) {

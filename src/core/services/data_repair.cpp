@@ -2,6 +2,7 @@
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/services/backup_service.h"
+#include "core/services/signed_in.h"
 
 namespace vantrel {
 
@@ -14,7 +15,10 @@ int BackupService::repairIn(db::Session& s) {
 }
 
 QFuture<int> BackupService::repair() {
-    return db_.run([](db::Session& s) { return repairIn(s); });
+    return db_.run([&db = db_](db::Session& s) {
+        requireSignedIn(db);
+        return repairIn(s);
+    });
 }
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include "core/db/session.h"
 #include "core/services/backup_service.h"
 #include "core/services/backup_tables.h"
+#include "core/services/signed_in.h"
 #include "core/sync/cursor_generation.h"
 
 namespace vantrel {
@@ -28,7 +29,10 @@ void BackupService::wipeIn(db::Session& s) {
 }
 
 QFuture<void> BackupService::wipe() {
-    return db_.run([](db::Session& s) { wipeIn(s); });
+    return db_.run([&db = db_](db::Session& s) {
+        requireSignedIn(db);
+        wipeIn(s);
+    });
 }
 
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 #include "core/services/return_units.h"
 #include "core/services/service_errors.h"
 #include "core/services/shop_service.h"
+#include "core/services/signed_in.h"
 #include "core/services/voucher_service.h"
 
 #include <algorithm>
@@ -52,7 +53,10 @@ Document DocumentService::convertQuoteIn(Session& outer, const QString& document
 
 QFuture<Document> DocumentService::convertQuote(QString documentId, std::optional<QString> userId) {
     return db_.transaction([self = *this, documentId = std::move(documentId), userId = std::move(userId)](
-                               Session& s) mutable { return self.convertQuoteIn(s, documentId, userId); });
+                               Session& s) mutable {
+        requireSignedIn(self.db_);
+        return self.convertQuoteIn(s, documentId, userId);
+    });
 }
 
 namespace {
@@ -123,6 +127,7 @@ QFuture<CreditNote> DocumentService::creditNoteForReturn(QString saleId, QtyByLi
     return db_.transaction([self = *this, saleId = std::move(saleId), chosen = std::move(chosen),
                             method = std::move(method), userId = std::move(userId), asStoreCredit,
                             answers = std::move(answers), answeredBy = std::move(answeredBy)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.creditNoteForReturnIn(s, saleId, chosen, method, userId, asStoreCredit, answers, answeredBy);
     });
 }

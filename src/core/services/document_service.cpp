@@ -15,6 +15,7 @@
 #include "core/services/purchase_orders.h"
 #include "core/services/service_errors.h"
 #include "core/services/shop_service.h"
+#include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
 #include "core/services/workshop_service.h"
 
@@ -118,7 +119,10 @@ void DocumentService::setStampRateBpIn(Session& s, int64_t bp) {
 }
 
 QFuture<void> DocumentService::setStampRateBp(int64_t bp) {
-    return db_.transaction([bp](Session& s) { setStampRateBpIn(s, bp); });
+    return db_.transaction([self = *this, bp](Session& s) {
+        requireSignedIn(self.db_);
+        setStampRateBpIn(s, bp);
+    });
 }
 
 DocumentTotals DocumentService::totalsIn(Session& s, const std::vector<DocLine>& lines, int64_t discount,
@@ -143,6 +147,7 @@ QFuture<Document> DocumentService::save(QString kind, std::vector<DocLine> lines
     return db_.transaction([self = *this, kind = std::move(kind), lines = std::move(lines), method = std::move(method),
                             note = std::move(note), paid, partyId = std::move(partyId), userId = std::move(userId),
                             options = std::move(options)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.saveIn(s, kind, lines, method, note, paid, partyId, userId, options);
     });
 }
@@ -352,6 +357,7 @@ QFuture<void> DocumentService::cancel(QString documentId, std::optional<QString>
                                       std::optional<QString> answeredBy) {
     return db_.transaction([self = *this, documentId = std::move(documentId), userId = std::move(userId),
                             answers = std::move(answers), answeredBy = std::move(answeredBy)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.cancelIn(s, documentId, userId, answers, answeredBy);
     });
 }
@@ -360,6 +366,7 @@ QFuture<void> DocumentService::answerCreditNoteQuestions(QString saleId, CreditN
                                                          std::optional<QString> userId) {
     return db_.transaction([self = *this, saleId = std::move(saleId), answers = std::move(answers),
                             userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         const Document sale = self.documentIn(s, saleId);
         if (!isReturnable(sale)) throw RefusedException(Refusal::SaleNotFinal);
         // Those left unanswered are asked by the door that gives something back.

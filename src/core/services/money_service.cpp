@@ -12,6 +12,7 @@
 #include "core/services/report_service.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
 
 #include <QSet>
@@ -117,6 +118,7 @@ QFuture<void> MoneyService::saveAccount(QString accountId, int64_t openingBalanc
                                         std::optional<MoneyAccount> read) {
     return db_.transaction([self = *this, accountId = std::move(accountId), openingBalance,
                             read = std::move(read)](Session& s) mutable {
+        requireSignedIn(self.db_);
         if (read) requireRowUnchanged<MoneyAccountsTable>(s, *read);
         self.saveAccountIn(s, accountId, openingBalance);
     });
@@ -152,6 +154,7 @@ QFuture<void> MoneyService::transfer(int64_t amount, std::optional<QString> from
                                      std::optional<QString> toAccount, std::optional<QString> userId) {
     return db_.run([self = *this, amount, fromAccount = std::move(fromAccount), note = std::move(note),
                     toAccount = std::move(toAccount), userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.transferIn(s, amount, fromAccount, note, toAccount, userId);
     });
 }
@@ -288,6 +291,7 @@ QFuture<QString> MoneyService::saveEmployee(std::optional<QString> id, QString n
                                             std::optional<Employee> read) {
     return db_.transaction([self = *this, id = std::move(id), name = std::move(name), payType = std::move(payType),
                             phone = std::move(phone), rate, salary, read = std::move(read)](Session& s) mutable {
+        requireSignedIn(self.db_);
         if (read) requireRowUnchanged<EmployeesTable>(s, *read);
         return self.saveEmployeeIn(s, id, name, payType, phone, rate, salary);
     });
@@ -312,6 +316,7 @@ QFuture<QString> MoneyService::pay(Employee employee, int64_t amount, bool advan
                                    std::optional<QString> userId) {
     return db_.transaction([self = *this, employee = std::move(employee), amount, advance, method = std::move(method),
                             userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.payIn(s, employee, amount, advance, method, userId);
     });
 }

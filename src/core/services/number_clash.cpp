@@ -10,6 +10,7 @@
 #include "core/db/tables/documents.h"
 #include "core/db/tables/jobs.h"
 #include "core/services/device_letter.h"
+#include "core/services/signed_in.h"
 
 #include <algorithm>
 #include <optional>
@@ -84,7 +85,10 @@ void markNumberClashHandledIn(db::Session& outer, const QString& number) {
 }
 
 QFuture<void> markNumberClashHandled(db::AppDatabase& db, QString number) {
-    return db.run([number = std::move(number)](db::Session& s) { markNumberClashHandledIn(s, number); });
+    return db.run([&db, number = std::move(number)](db::Session& s) {
+        requireSignedIn(db);
+        markNumberClashHandledIn(s, number);
+    });
 }
 
 std::vector<NumberClash> numberClashesFrom(const QString& stored) {

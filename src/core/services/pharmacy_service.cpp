@@ -6,6 +6,7 @@
 #include "core/db/session.h"
 #include "core/db/tables/stock_movements.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 
 #include <QHash>
 
@@ -134,6 +135,7 @@ QFuture<QString> PharmacyService::receiveBatch(bool addToStock, QString batchNo,
                                                int64_t qty) {
     return db_.transaction([self = *this, addToStock, batchNo = std::move(batchNo), expiry = std::move(expiry),
                             productId = std::move(productId), qty](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.receiveBatchIn(s, addToStock, batchNo, expiry, productId, qty);
     });
 }
@@ -147,6 +149,7 @@ void PharmacyService::deleteBatchIn(Session& s, const QString& batchId) {
 
 QFuture<void> PharmacyService::deleteBatch(QString batchId) {
     return db_.transaction([self = *this, batchId = std::move(batchId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.deleteBatchIn(s, batchId);
     });
 }

@@ -6,6 +6,7 @@
 #include "core/services/clean_name.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/shop_service.h"
+#include "core/services/signed_in.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -87,12 +88,14 @@ ProductFormSaved ProductFormStore::saveIn(Session& outer, const ProductFormSave&
 
 QFuture<ProductFormSaved> ProductFormStore::save(ProductFormSave request) {
     return db_.transaction([self = *this, request = std::move(request)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.saveIn(s, request);
     });
 }
 
 QFuture<ProductCategory> ProductFormStore::addCategory(QString name) {
-    return db_.transaction([deviceId = deviceId_, name = cleanName(name)](Session& s) {
+    return db_.transaction([&db = db_.database(), deviceId = deviceId_, name = cleanName(name)](Session& s) {
+        requireSignedIn(db);
         if (name.isEmpty()) throw std::invalid_argument("category name missing");
         if (name.size() > kCategoryNameMax) throw NameTooLongException();
         CategoriesCompanion c = CategoriesCompanion::insert(name);

@@ -12,6 +12,7 @@
 #include "core/money/stored_bound.h"
 #include "core/services/clean_name.h"
 #include "core/services/shop_service.h"
+#include "core/services/signed_in.h"
 
 #include <QHash>
 #include <QPromise>
@@ -141,6 +142,7 @@ QFuture<ImportResult> ImportService::importProducts(SheetData sheet, ImportMappi
     }
     return db_.transaction([self = *this, sheet = std::move(sheet), mapping = std::move(mapping), defaultVat,
                             userId = std::move(userId), progress = std::move(progress)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.importProductsIn(s, sheet, mapping, defaultVat, userId, progress);
     });
 }

@@ -5,6 +5,7 @@
 #include "core/db/session.h"
 #include "core/db/tables/payments.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 
 namespace vantrel {
 
@@ -53,7 +54,10 @@ QFuture<Document> PurchaseOrders::receiveOrder(QString orderId, QHash<QString, i
                                                std::optional<QString> userId) {
     return documents_.store().transaction(
         [self = *this, orderId = std::move(orderId), receivedByLine = std::move(receivedByLine),
-         userId = std::move(userId)](Session& s) mutable { return self.receiveOrderIn(s, orderId, receivedByLine, userId); });
+         userId = std::move(userId)](Session& s) mutable {
+            requireSignedIn(self.documents_.store());
+            return self.receiveOrderIn(s, orderId, receivedByLine, userId);
+        });
 }
 
 QtyByProduct PurchaseOrders::receivedQtyIn(Session& s, const Document& order) {

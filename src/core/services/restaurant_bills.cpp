@@ -8,6 +8,7 @@
 #include "core/money/money_math.h"
 #include "core/services/blank_text.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
 #include "core/services/stale_form.h"
 
@@ -160,7 +161,10 @@ void RestaurantService::markPaidIn(Session& outer, const QString& orderId, const
 
 QFuture<void> RestaurantService::markPaid(QString orderId, std::optional<QString> documentId) {
     return db_.transaction([self = *this, orderId = std::move(orderId), documentId = std::move(documentId)](
-                               Session& s) mutable { self.markPaidIn(s, orderId, documentId); });
+                               Session& s) mutable {
+        requireSignedIn(self.db_);
+        self.markPaidIn(s, orderId, documentId);
+    });
 }
 
 bool RestaurantService::removePaidPartIn(Session& outer, const QString& orderId, const ItemQuantities& paid,
@@ -208,6 +212,7 @@ bool RestaurantService::removePaidPartIn(Session& outer, const QString& orderId,
 QFuture<void> RestaurantService::removePaidPart(QString orderId, ItemQuantities paid, QString documentId) {
     return db_.transaction([self = *this, orderId = std::move(orderId), paid = std::move(paid),
                             documentId = std::move(documentId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.removePaidPartIn(s, orderId, paid, documentId);
     });
 }
@@ -240,6 +245,7 @@ QFuture<QString> RestaurantService::openDelivery(QString customerName, std::opti
                                                  std::optional<QString> userId) {
     return db_.transaction([self = *this, customerName = std::move(customerName), phone = std::move(phone),
                             address = std::move(address), fee, userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         const QDateTime at = self.now();
         OrdersCompanion order = OrdersCompanion::insert();
         order.kind = orderKinds::delivery;
@@ -259,6 +265,7 @@ QFuture<QString> RestaurantService::openDelivery(QString customerName, std::opti
 
 QFuture<void> RestaurantService::updateDelivery(QString orderId, DeliveryUpdate changes) {
     return db_.transaction([self = *this, orderId = std::move(orderId), changes = std::move(changes)](Session& s) mutable {
+        requireSignedIn(self.db_);
         if (changes.read) {
             const std::optional<Order> stored = s.orders().byId(orderId);
             const Order& read = *changes.read;

@@ -7,6 +7,7 @@
 #include "core/db/session.h"
 #include "core/services/blank_text.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
 
 namespace vantrel {
@@ -26,6 +27,7 @@ QFuture<QString> RestaurantService::saveReservation(std::optional<QString> id, Q
     return db_.transaction([self = *this, id = std::move(id), name = std::move(name), at = at.toUTC(), guests,
                             phone = std::move(phone), note = std::move(note),
                             tableId = std::move(tableId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         checkDiningCount(guests);
         const QDateTime stamp = self.now();
         ReservationsCompanion values = ReservationsCompanion::insert(name.trimmed(), at);
@@ -56,6 +58,7 @@ void RestaurantService::setReservationStatusIn(Session& s, const QString& reserv
 QFuture<void> RestaurantService::setReservationStatus(QString reservationId, QString status) {
     return db_.transaction([self = *this, reservationId = std::move(reservationId),
                             status = std::move(status)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.setReservationStatusIn(s, reservationId, status);
     });
 }
@@ -78,6 +81,7 @@ std::optional<QString> RestaurantService::seatIn(Session& outer, const Reservati
 QFuture<std::optional<QString>> RestaurantService::seat(Reservation reservation, std::optional<QString> userId) {
     return db_.transaction([self = *this, reservation = std::move(reservation),
                             userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.seatIn(s, reservation, userId);
     });
 }

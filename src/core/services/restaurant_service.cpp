@@ -12,6 +12,7 @@
 #include "core/services/happy_hour.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
 
 #include <QHash>
@@ -162,6 +163,7 @@ QFuture<QString> RestaurantService::saveTable(QString name, std::optional<QStrin
                                              std::optional<DiningTable> read) {
     return db_.transaction([self = *this, name = std::move(name), id = std::move(id), seats,
                             read = std::move(read)](Session& s) mutable {
+        requireSignedIn(self.db_);
         if (read) requireRowUnchanged<DiningTablesTable>(s, *read);
         return self.saveTableIn(s, name, id, seats);
     });
@@ -177,6 +179,7 @@ QFuture<std::optional<DiningTable>> RestaurantService::table(QString tableId) {
 
 QFuture<void> RestaurantService::deleteTable(QString tableId) {
     return db_.transaction([self = *this, tableId = std::move(tableId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         const QDateTime at = self.now();
         DiningTablesCompanion write;
         write.deletedAt = std::optional<QDateTime>(at);
@@ -215,12 +218,14 @@ QString RestaurantService::openOrderIn(Session& outer, const std::optional<QStri
 
 QFuture<QString> RestaurantService::openOrder(std::optional<QString> tableId, std::optional<QString> userId) {
     return db_.transaction([self = *this, tableId = std::move(tableId), userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.openOrderIn(s, tableId, userId);
     });
 }
 
 QFuture<void> RestaurantService::moveOrder(QString orderId, std::optional<QString> tableId) {
     return db_.transaction([self = *this, orderId = std::move(orderId), tableId = std::move(tableId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         OrdersCompanion write;
         write.tableId = tableId;
         write.updatedAt = self.now();
@@ -230,6 +235,7 @@ QFuture<void> RestaurantService::moveOrder(QString orderId, std::optional<QStrin
 
 QFuture<void> RestaurantService::cancelOrder(QString orderId) {
     return db_.transaction([self = *this, orderId = std::move(orderId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         OrdersCompanion write;
         write.status = orderStatuses::cancelled;
         write.updatedAt = self.now();
@@ -280,7 +286,10 @@ void RestaurantService::addItemIn(Session& outer, const QString& orderId, const 
 
 QFuture<void> RestaurantService::addItem(QString orderId, Product product, std::optional<QString> note) {
     return db_.transaction([self = *this, orderId = std::move(orderId), product = std::move(product),
-                            note = std::move(note)](Session& s) mutable { self.addItemIn(s, orderId, product, note); });
+                            note = std::move(note)](Session& s) mutable {
+        requireSignedIn(self.db_);
+        self.addItemIn(s, orderId, product, note);
+    });
 }
 
 void RestaurantService::setQtyIn(Session& s, const QString& itemId, int64_t qty) {
@@ -306,11 +315,15 @@ void RestaurantService::setQtyIn(Session& s, const QString& itemId, int64_t qty)
 
 QFuture<void> RestaurantService::setQty(QString itemId, int64_t qty) {
     return db_.transaction(
-        [self = *this, itemId = std::move(itemId), qty](Session& s) mutable { self.setQtyIn(s, itemId, qty); });
+        [self = *this, itemId = std::move(itemId), qty](Session& s) mutable {
+            requireSignedIn(self.db_);
+            self.setQtyIn(s, itemId, qty);
+        });
 }
 
 QFuture<void> RestaurantService::setItemStatus(QString itemId, QString status) {
     return db_.transaction([self = *this, itemId = std::move(itemId), status = std::move(status)](Session& s) mutable {
+        requireSignedIn(self.db_);
         OrderItemsCompanion write;
         write.status = status;
         write.updatedAt = self.now();
@@ -342,7 +355,10 @@ std::vector<OrderItem> RestaurantService::sendToKitchenIn(Session& outer, const 
 
 QFuture<std::vector<OrderItem>> RestaurantService::sendToKitchen(QString orderId) {
     return db_.transaction(
-        [self = *this, orderId = std::move(orderId)](Session& s) mutable { return self.sendToKitchenIn(s, orderId); });
+        [self = *this, orderId = std::move(orderId)](Session& s) mutable {
+            requireSignedIn(self.db_);
+            return self.sendToKitchenIn(s, orderId);
+        });
 }
 
 LiveQuery<std::vector<PaidTwice>>* RestaurantService::watchPaidTwice(QObject* parent) {
@@ -355,6 +371,7 @@ LiveQuery<std::vector<PaidTwice>>* RestaurantService::watchPaidTwice(QObject* pa
 
 QFuture<void> RestaurantService::markPaidTwiceHandled(PaidTwice handled) {
     return db_.transaction([self = *this, handled = std::move(handled)](Session& s) {
+        requireSignedIn(self.db_);
         markPaidTwiceHandledIn(s, handled, paidTwiceIn(s, self.now().addDays(-paidTwiceDays)));
     });
 }

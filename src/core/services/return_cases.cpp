@@ -12,6 +12,7 @@
 #include "core/services/handled_notices.h"
 #include "core/services/return_refund.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/services/undecided_credit_notes.h"
 #include "l10n/return_case_texts.h"
 
@@ -360,7 +361,8 @@ LiveQuery<std::vector<ReturnCase>>* watchReturnCases(AppDatabase& db, Clock cloc
 }
 
 QFuture<void> markReturnCaseHandled(AppDatabase& db, Clock clock, ReturnCase handled) {
-    return db.transaction([clock = std::move(clock), handled = std::move(handled)](Session& s) {
+    return db.transaction([&db, clock = std::move(clock), handled = std::move(handled)](Session& s) {
+        requireSignedIn(db);
         markReturnCaseHandledIn(s, handled, returnCasesIn(s, noticeWindow(clock)));
     });
 }

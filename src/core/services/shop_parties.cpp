@@ -13,6 +13,7 @@
 #include "core/services/product_form_save.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
 
 #include <QUuid>
@@ -54,6 +55,7 @@ QFuture<QString> ShopService::saveParty(PartiesCompanion changes, std::optional<
                                         std::optional<Party> read) {
     return db_.transaction([self = *this, changes = std::move(changes), userId = std::move(userId),
                             read = std::move(read)](Session& s) mutable {
+        requireSignedIn(self.db_);
         if (read) requireRowUnchanged<PartiesTable>(s, *read);
         return self.savePartyIn(s, changes, userId);
     });
@@ -68,13 +70,15 @@ QFuture<std::optional<Party>> ShopService::party(QString partyId) {
 }
 
 QFuture<void> ShopService::deleteParty(QString partyId) {
-    return db_.transaction([partyId = std::move(partyId)](Session& s) {
+    return db_.transaction([&db = db_.database(), partyId = std::move(partyId)](Session& s) {
+        requireSignedIn(db);
         if (s.parties().setDeleted(kById, {partyId}, true) == 0) throw StateException(QStringLiteral("party not found"));
     });
 }
 
 QFuture<void> ShopService::restoreParty(QString partyId) {
-    return db_.transaction([partyId = std::move(partyId)](Session& s) {
+    return db_.transaction([&db = db_.database(), partyId = std::move(partyId)](Session& s) {
+        requireSignedIn(db);
         if (s.parties().setDeleted(kById, {partyId}, false) == 0)
             throw StateException(QStringLiteral("party not found"));
     });
@@ -86,6 +90,7 @@ QFuture<void> ShopService::recordPayment(QString partyId, int64_t amount, std::o
     return db_.transaction([self = *this, partyId = std::move(partyId), amount, dueDate = std::move(dueDate),
                             method = std::move(method), reference = std::move(reference),
                             userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         if (amount < 1) throw RefusedException(Refusal::AmountNotPositive);
         const auto party = s.parties().byId(partyId);
         if (!party) throw StateException(QStringLiteral("party not found"));
@@ -117,7 +122,8 @@ LiveQuery<std::vector<Payment>>* ShopService::Cheques::watchPendingCheques(QObje
 }
 
 QFuture<void> ShopService::Cheques::markCleared(QString paymentId) {
-    return db_.transaction([paymentId = std::move(paymentId)](Session& s) {
+    return db_.transaction([&db = db_.database(), paymentId = std::move(paymentId)](Session& s) {
+        requireSignedIn(db);
         PaymentsCompanion write;
         write.updatedAt = s.now();
         write.cleared = true;
@@ -148,6 +154,7 @@ QFuture<User> ShopService::setup(QString companyName, QString lang, QString owne
 
 QFuture<User> ShopService::addUser(QString name, QString pin) {
     return db_.run([self = *this, name = std::move(name), pin = std::move(pin)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.addUserIn(s, name, pin);
     });
 }

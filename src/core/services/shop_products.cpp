@@ -13,6 +13,7 @@
 #include "core/services/line_bounds_check.h"
 #include "core/services/scale_code.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
 
 #include <QSet>
@@ -104,6 +105,7 @@ QFuture<QString> ShopService::saveProduct(ProductsCompanion changes, int64_t ope
                                           std::optional<QString> userId) {
     return db_.transaction([self = *this, changes = std::move(changes), openingStock,
                             userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.saveProductIn(s, changes, openingStock, userId);
     });
 }
@@ -111,6 +113,7 @@ QFuture<QString> ShopService::saveProduct(ProductsCompanion changes, int64_t ope
 QFuture<void> ShopService::deleteProduct(QString productId, std::optional<QString> userId) {
     return db_.transaction([self = *this, productId = std::move(productId),
                             userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         if (s.products().setDeleted(kById, {productId}, true) == 0)
             throw StateException(QStringLiteral("product not found"));
         self.audit(s, auditEntities::product, productId, auditActions::delete_, userId);
@@ -118,7 +121,8 @@ QFuture<void> ShopService::deleteProduct(QString productId, std::optional<QStrin
 }
 
 QFuture<void> ShopService::restoreProduct(QString productId) {
-    return db_.transaction([productId = std::move(productId)](Session& s) {
+    return db_.transaction([&db = db_.database(), productId = std::move(productId)](Session& s) {
+        requireSignedIn(db);
         if (s.products().setDeleted(kById, {productId}, false) == 0)
             throw StateException(QStringLiteral("product not found"));
     });
@@ -144,6 +148,7 @@ QFuture<void> ShopService::adjustStock(QString productId, int64_t counted, std::
                                        std::optional<QString> note) {
     return db_.transaction([self = *this, productId = std::move(productId), counted, userId = std::move(userId),
                             note = std::move(note)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.adjustStockIn(s, productId, counted, userId, note);
     });
 }
@@ -224,12 +229,14 @@ void ShopService::setExtraBarcodesIn(Session& outer, const QString& productId, c
 
 QFuture<void> ShopService::setExtraBarcodes(QString productId, QStringList codes) {
     return db_.transaction([self = *this, productId = std::move(productId), codes = std::move(codes)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.setExtraBarcodesIn(s, productId, codes);
     });
 }
 
 QFuture<int> ShopService::assignBarcodes() {
-    return db_.transaction([](Session& s) {
+    return db_.transaction([&db = db_.database()](Session& s) {
+        requireSignedIn(db);
         const auto rows = s.query(QStringLiteral(
             "SELECT id, barcode, active FROM products WHERE deleted_at IS NULL ORDER BY rowid"));
         QSet<QString> held;

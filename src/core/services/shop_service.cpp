@@ -12,6 +12,7 @@
 #include "core/services/document_totals.h"
 #include "core/services/line_bounds_check.h"
 #include "core/services/service_errors.h"
+#include "core/services/signed_in.h"
 #include "core/services/voucher_service.h"
 
 #include <QHash>
@@ -67,6 +68,7 @@ int64_t ShopService::balanceOfIn(Session& s, const QString& partyId) {
 
 QFuture<Document> ShopService::checkout(Sale sale) {
     return db_.transaction([self = *this, sale = std::move(sale)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.checkoutIn(s, sale);
     });
 }

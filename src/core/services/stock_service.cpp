@@ -1,3 +1,4 @@
+#include "core/services/signed_in.h"
 #include "core/services/stock_service.h"
 
 #include "core/db/app_database.h"
@@ -188,6 +189,7 @@ QFuture<int> StockService::bulkPriceChange(std::optional<QString> categoryId, in
                                            std::optional<QString> userId, double percent) {
     return db_.transaction([self = *this, categoryId = std::move(categoryId), stepUnits, userId = std::move(userId),
                             percent](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.bulkPriceChangeIn(s, categoryId, stepUnits, userId, percent);
     });
 }
@@ -226,6 +228,7 @@ QFuture<void> StockService::recordLoss(QString productId, int64_t qty, std::opti
                                        std::optional<QString> userId) {
     return db_.transaction([self = *this, productId = std::move(productId), qty, note = std::move(note),
                             userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.recordLossIn(s, productId, qty, note, userId);
     });
 }
@@ -252,6 +255,7 @@ QMap<QString, int64_t> StockService::applyCountIn(Session& outer, const StockCou
 
 QFuture<QMap<QString, int64_t>> StockService::applyCount(StockCounts counts, std::optional<QString> userId) {
     return db_.transaction([self = *this, counts = std::move(counts), userId = std::move(userId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.applyCountIn(s, counts, userId);
     });
 }

@@ -1,3 +1,4 @@
+#include "core/services/signed_in.h"
 #include "core/services/undecided_credit_notes.h"
 
 #include "core/db/app_database.h"
@@ -401,7 +402,8 @@ int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>&
 QFuture<int> tieEachToItsOwnCustomersSale(AppDatabase& db, Clock clock, std::optional<QString> userId,
                                           QString deviceId) {
     return ClockedDatabase(db, std::move(clock))
-        .transaction([userId = std::move(userId), deviceId = std::move(deviceId)](Session& s) {
+        .transaction([&db, userId = std::move(userId), deviceId = std::move(deviceId)](Session& s) {
+            requireSignedIn(db);
             return tieEachToItsOwnCustomersSaleIn(s, userId, deviceId);
         });
 }
@@ -409,8 +411,9 @@ QFuture<int> tieEachToItsOwnCustomersSale(AppDatabase& db, Clock clock, std::opt
 QFuture<void> linkCreditNoteToSale(AppDatabase& db, Clock clock, QString creditNoteId, QString saleId,
                                    std::optional<QString> userId, QString deviceId) {
     return ClockedDatabase(db, std::move(clock))
-        .transaction([creditNoteId = std::move(creditNoteId), saleId = std::move(saleId), userId = std::move(userId),
+        .transaction([&db, creditNoteId = std::move(creditNoteId), saleId = std::move(saleId), userId = std::move(userId),
                       deviceId = std::move(deviceId)](Session& s) {
+            requireSignedIn(db);
             linkCreditNoteToSaleIn(s, creditNoteId, saleId, userId, deviceId);
         });
 }

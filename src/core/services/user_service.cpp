@@ -1,3 +1,4 @@
+#include "core/services/signed_in.h"
 #include "core/services/user_service.h"
 
 #include "core/auth/pin_hash.h"
@@ -149,6 +150,7 @@ bool UserService::usesPasswordIn(Session& s, const QString& userId) const {
 QFuture<void> UserService::setPin(QString userId, QString pin, bool password, std::optional<QString> byUserId) {
     return db_->run([self = *this, userId = std::move(userId), pin = std::move(pin), password,
                      byUserId = std::move(byUserId)](Session& s) mutable {
+        requireSignedIn(*self.db_);
         self.setPinIn(s, userId, pin, password, byUserId);
     });
 }
@@ -185,6 +187,7 @@ void UserService::writePin(Session& s, const QString& userId, const QString& pin
 QFuture<void> UserService::changeOwnPin(User user, QString current, QString newPin, bool password) {
     return db_->run([self = *this, user = std::move(user), current = std::move(current), newPin = std::move(newPin),
                      password](Session& s) mutable {
+        requireSignedIn(*self.db_);
         const std::optional<User> stored = s.users().byId(user.id);
         if (!stored || stored->deletedAt) throw db::StateException(QStringLiteral("user not found"));
         if (!checkPin(current, stored->pinHash)) throw UserException(userRefusals::wrongPin);
@@ -198,6 +201,7 @@ QFuture<db::User> UserService::addUser(QString name, QString pin, QString role, 
                                        std::optional<QString> byUserId) {
     return db_->transaction([self = *this, name = std::move(name), pin = std::move(pin), role = std::move(role), password,
                              byUserId = std::move(byUserId)](Session& s) mutable {
+        requireSignedIn(*self.db_);
         const db::User added = ShopService(*self.db_, self.deviceId_).addUserIn(s, name, pin);
         self.updateIn(s, added.id, byUserId, role, std::nullopt, std::nullopt);
         if (password) self.setPinIn(s, added.id, pin, true, byUserId);
@@ -211,6 +215,7 @@ QFuture<void> UserService::update(QString userId, std::optional<QString> byUserI
     return db_->transaction([self = *this, userId = std::move(userId), byUserId = std::move(byUserId),
                              role = std::move(role), name = std::move(name), active,
                              read = std::move(read)](Session& s) mutable {
+        requireSignedIn(*self.db_);
         if (read) requireRowUnchanged<db::UsersTable>(s, *read);
         self.updateIn(s, userId, byUserId, role, name, active);
     });

@@ -1,3 +1,4 @@
+#include "core/services/signed_in.h"
 #include "core/services/voucher_service.h"
 
 #include "core/db/app_database.h"
@@ -100,12 +101,16 @@ void VoucherService::spendIn(Session& s, const QString& code, int64_t amount) {
 }
 
 QFuture<Voucher> VoucherService::sell(int64_t amount) {
-    return db_.transaction([self = *this, amount](Session& s) mutable { return self.sellIn(s, amount); });
+    return db_.transaction([self = *this, amount](Session& s) mutable {
+        requireSignedIn(self.db_);
+        return self.sellIn(s, amount);
+    });
 }
 
 QFuture<Voucher> VoucherService::issueCredit(int64_t amount, std::optional<QString> note,
                                              std::optional<QString> partyId) {
     return db_.transaction([self = *this, amount, note = std::move(note), partyId = std::move(partyId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         return self.issueCreditIn(s, amount, note, partyId);
     });
 }
@@ -115,7 +120,10 @@ QFuture<Voucher> VoucherService::find(QString code) {
 }
 
 QFuture<void> VoucherService::spend(QString code, int64_t amount) {
-    return db_.transaction([self = *this, code = std::move(code), amount](Session& s) mutable { self.spendIn(s, code, amount); });
+    return db_.transaction([self = *this, code = std::move(code), amount](Session& s) mutable {
+        requireSignedIn(self.db_);
+        self.spendIn(s, code, amount);
+    });
 }
 
 }  // namespace vantrel

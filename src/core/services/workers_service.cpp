@@ -1,4 +1,5 @@
 // WorkersService: attendance, time worked and the staff month.
+#include "core/services/signed_in.h"
 #include "core/services/workers_service.h"
 
 #include "core/db/app_database.h"
@@ -44,6 +45,7 @@ void WorkersService::clockInIn(Session& outer, const QString& employeeId) {
 
 QFuture<void> WorkersService::clockIn(QString employeeId) {
     return db_.transaction([self = *this, employeeId = std::move(employeeId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.clockInIn(s, employeeId);
     });
 }
@@ -62,6 +64,7 @@ void WorkersService::clockOutIn(Session& outer, const QString& employeeId) {
 
 QFuture<void> WorkersService::clockOut(QString employeeId) {
     return db_.transaction([self = *this, employeeId = std::move(employeeId)](Session& s) mutable {
+        requireSignedIn(self.db_);
         self.clockOutIn(s, employeeId);
     });
 }

@@ -1,3 +1,4 @@
+#include "core/services/signed_in.h"
 #include "core/services/workshop_service.h"
 
 #include "core/db/app_database.h"
@@ -80,7 +81,10 @@ Job WorkshopService::createJobIn(Session& outer, const NewJob& job) {
 
 QFuture<Job> WorkshopService::createJob(NewJob job) {
     return db_.transaction(
-        [self = *this, job = std::move(job)](Session& s) mutable { return self.createJobIn(s, job); });
+        [self = *this, job = std::move(job)](Session& s) mutable {
+            requireSignedIn(self.db_);
+            return self.createJobIn(s, job);
+        });
 }
 
 void WorkshopService::updateIn(Session& s, const QString& jobId, const JobsCompanion& changes) {
@@ -94,6 +98,7 @@ void WorkshopService::updateIn(Session& s, const QString& jobId, const JobsCompa
 QFuture<void> WorkshopService::update(QString jobId, JobsCompanion changes, std::optional<JobsCompanion> read) {
     return db_.transaction([self = *this, jobId = std::move(jobId), changes = std::move(changes),
                             read = std::move(read)](Session& s) mutable {
+        requireSignedIn(self.db_);
         if (read) {
             // The job's other columns change under the form by its own actions (status, parts): only
             // what the form writes back must still be what it read.
@@ -119,6 +124,7 @@ QFuture<std::optional<Job>> WorkshopService::job(QString jobId) {
 
 QFuture<void> WorkshopService::setStatus(QString jobId, QString status) {
     return db_.transaction([self = *this, jobId = std::move(jobId), status = std::move(status)](Session& s) mutable {
+        requireSignedIn(self.db_);
         const auto& keys = statuses();
         if (std::find(keys.begin(), keys.end(), status) == keys.end())
             throw RefusedException(Refusal::UnknownJobStatus, QStringLiteral("unknown status ") + status);
@@ -131,6 +137,7 @@ QFuture<void> WorkshopService::setStatus(QString jobId, QString status) {
 QFuture<void> WorkshopService::deliver(QString jobId, std::optional<QString> documentId) {
     return db_.transaction(
         [self = *this, jobId = std::move(jobId), documentId = std::move(documentId)](Session& s) mutable {
+            requireSignedIn(self.db_);
             self.deliverIn(s, jobId, documentId);
         });
 }
@@ -203,6 +210,7 @@ QFuture<std::vector<JobPart>> WorkshopService::parts(QString jobId) {
 
 QFuture<void> WorkshopService::addPart(QString jobId, Product product) {
     return db_.transaction([self = *this, jobId = std::move(jobId), product = std::move(product)](Session& s) {
+        requireSignedIn(self.db_);
         JobPartsCompanion part = JobPartsCompanion::insert(jobId, product.name, 1000, product.price);
         part.productId = std::optional<QString>(product.id);
         part.deviceId = self.deviceId_;
@@ -211,7 +219,8 @@ QFuture<void> WorkshopService::addPart(QString jobId, Product product) {
 }
 
 QFuture<void> WorkshopService::removePart(QString partId) {
-    return db_.transaction([partId = std::move(partId)](Session& s) {
+    return db_.transaction([&db = db_.database(), partId = std::move(partId)](Session& s) {
+        requireSignedIn(db);
         if (s.jobParts().setDeleted(kById, {partId}, true) == 0)
             throw StateException(QStringLiteral("job part not found"));
     });

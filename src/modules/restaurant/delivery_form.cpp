@@ -28,6 +28,7 @@
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "core/print/printer_dispatch.h"
+#include "core/services/signed_in.h"
 #include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
@@ -143,7 +144,8 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
                 .then([scope, view, amount, order](const std::optional<QString>& saved) -> QFuture<std::optional<QString>> {
                     if (saved) {
                         // The fee proposed next time is the last one saved.
-                        const QFuture<void> setting = scope->db().setSetting(deliveryFeeSettingKey, QString::number(amount));
+                        const QFuture<void> setting =
+                            setAskedSetting(scope->db(), deliveryFeeSettingKey, QString::number(amount));
                         continueOn(scope, setting).onFailed([view] {
                             failureToast(view, std::current_exception(), "delivery fee");
                         });

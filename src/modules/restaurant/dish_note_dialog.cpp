@@ -22,6 +22,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/services/signed_in.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
 #include "modules/restaurant/restaurant_common.h"
@@ -180,7 +181,8 @@ QFuture<void> DishNoteDialog::saveOptions(const QString& text) {
     options_ = splitOptions(text);
     rebuildChips();
     QPointer<DishNoteDialog> self(this);
-    return continueOn(this, scope_->db().transaction([expected, value](db::Session& s) {
+    return continueOn(this, scope_->db().transaction([&db = scope_->db(), expected, value](db::Session& s) {
+               requireSignedIn(db);
                StoredFormValues::requireUnchanged(s, expected);
                s.setSetting(menuOptionsKey, value);
            }))

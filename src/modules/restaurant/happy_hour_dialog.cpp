@@ -25,6 +25,7 @@
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "core/services/happy_hour.h"
+#include "core/services/signed_in.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
 #include "modules/restaurant/restaurant_common.h"
@@ -155,7 +156,7 @@ QFuture<void> showHappyHourDialog(QWidget* context, AppScope* scope) {
     return continueOn(scope, openDialog(dialog))
         .then([scope, view, value](int result) -> QFuture<void> {
             if (result != kSaved && result != kTurnedOff) return QtFuture::makeReadyFuture();
-            return continueOn(scope, scope->db().setSetting(happyHourSettingKey, *value))
+            return continueOn(scope, setAskedSetting(scope->db(), happyHourSettingKey, *value))
                 .onFailed([view] { failureToast(view, std::current_exception(), "happy hour"); })
                 .future();
         })

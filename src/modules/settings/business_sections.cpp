@@ -23,6 +23,7 @@
 #include "core/money/money_text.h"
 #include "core/services/clean_name.h"
 #include "core/services/document_service.h"
+#include "core/services/signed_in.h"
 #include "l10n/settings_texts.h"
 #include "modules/settings/setting_controls.h"
 #include "profiles/business_profiles.h"
@@ -143,7 +144,8 @@ void CompanyForm::save() {
     save_->setEnabled(false);
     // One transaction: the documents never print half an old and half a new identity, and nothing
     // is written over values the form did not see.
-    continueOn(this, scope_->db().transaction([values, expected](db::Session& s) {
+    continueOn(this, scope_->db().transaction([&db = scope_->db(), values, expected](db::Session& s) {
+        requireSignedIn(db);
         StoredFormValues::requireUnchanged(s, expected);
         for (const auto& [key, value] : values) s.setSetting(key, value);
     }))
@@ -205,7 +207,8 @@ void StampField::save() {
     const StoredFormValues::Values expected = stored_->loaded();
     stored_->saving({{key, QString::number(bp)}});
     save_->setEnabled(false);
-    continueOn(this, scope_->db().transaction([bp, expected](db::Session& s) {
+    continueOn(this, scope_->db().transaction([&db = scope_->db(), bp, expected](db::Session& s) {
+        requireSignedIn(db);
         StoredFormValues::requireUnchanged(s, expected);
         DocumentService::setStampRateBpIn(s, bp);
     }))

@@ -21,6 +21,7 @@
 #include "app/widgets/stored_form_values.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/services/signed_in.h"
 
 namespace vantrel {
 
@@ -206,7 +207,7 @@ void TypedSetting::commit() {
     // Continued on the scope: the settings may be left while the write is on its way.
     QPointer<StoredFormValues> stored(stored_);
     QPointer<QWidget> where(line_ ? static_cast<QWidget*>(line_) : lines_);
-    continueOn(scope_, scope_->db().setSetting(key_, *value))
+    continueOn(scope_, setAskedSetting(scope_->db(), key_, *value))
         .then([stored] {
             if (stored) stored->saved();
         })

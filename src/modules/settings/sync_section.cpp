@@ -28,6 +28,7 @@
 #include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/display/address_rank.h"
+#include "core/services/signed_in.h"
 #include "core/sync/cursor_generation.h"
 #include "core/sync/join_link.h"
 #include "core/sync/sync_server.h"
@@ -47,7 +48,9 @@ using Writes = std::vector<std::pair<QString, QString>>;
 void writeSettings(QWidget* context, AppScope* scope, Writes writes, std::function<void()> then = {},
                    std::function<void(db::Session&)> first = {}, std::function<void()> notWritten = {}) {
     if (writes.empty()) return;
-    QFuture<void> written = scope->db().transaction([writes = std::move(writes), first = std::move(first)](db::Session& s) {
+    QFuture<void> written = scope->db().transaction([&db = scope->db(), writes = std::move(writes),
+                                                     first = std::move(first)](db::Session& s) {
+        requireSignedIn(db);
         if (first) first(s);
         for (const auto& [key, value] : writes) s.setSetting(key, value);
     });

@@ -24,6 +24,7 @@
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/db/tables/all_tables.h"
+#include "core/services/backup_service.h"
 #include "core/services/shop_service.h"
 #include "support/fake_platform_services.h"
 #include "support/test_support.h"
@@ -228,7 +229,15 @@ TEST_F(RealRunnersTest, ASecondClientJoiningWithTheProposedLetterGetsAFreeOneAnd
     EXPECT_EQ(second->scope->setting(QStringLiteral("number_suffix")), QStringLiteral("C"));
     EXPECT_TRUE(waitUntil([&] { return app->findChild<LoginScreen*>() != nullptr; }));  // the join went through
 
-    // Its first sale has a number of its own, and the main PC holds both receipts.
+    // Its first sale has a number of its own, and the main PC holds both receipts. A sale is made
+    // by someone signed in: Omar, whom the join brought.
+    db::User omar;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const db::User& u : second->scope->users().value())
+            if (u.name == QLatin1String("Omar")) omar = u;
+        return !omar.id.isEmpty();
+    }));
+    second->scope->signIn(omar);
     const db::Document own = sellOne(*second, QStringLiteral("Lait"), 45000);
     EXPECT_TRUE(own.number.startsWith(QStringLiteral("TKC-"))) << own.number.toStdString();
     ASSERT_EQ(await(syncWithStoredSettings(second->scope.get()), 30000), std::nullopt);
@@ -240,6 +249,64 @@ TEST_F(RealRunnersTest, ASecondClientJoiningWithTheProposedLetterGetsAFreeOneAnd
     }));
     EXPECT_EQ(numbers, QStringList({first.number, own.number}));
     app.reset();
+}
+
+// A PC whose owner started afresh: the session ended with the data, and whoever comes next makes
+// the shop again from the first-run screen with nobody signed in. Its join and its Start write what
+// they write; only what a person asks once signed in needs someone signed in.
+TEST_F(RealRunnersTest, AfterStartFreshTheFirstRunScreenJoinsOrSetsUpWithNobodySignedIn) {
+    installSignInPages();
+    serve(QStringLiteral("ABCD2345"));
+    db::UsersCompanion owner;
+    owner.role = QStringLiteral("owner");
+    await(hub->db->table<db::UsersTable>().insertReturning(
+        db::UsersCompanion::insert(QStringLiteral("Omar"), hashPin(QStringLiteral("1111")), owner)));
+    for (const bool joins : {true, false}) {
+        SCOPED_TRACE(joins ? "join" : "set up");
+        auto pc = std::make_unique<Pc>(joins ? QStringLiteral("rejoined") : QStringLiteral("setAfresh"), dir.path());
+        const db::User lina = await(ShopService(*pc->db, QString()).setup(
+            QStringLiteral("Old shop"), QStringLiteral("en"), QStringLiteral("Lina"), QStringLiteral("1234"),
+            QStringLiteral("shop")));
+        pc->scope->signIn(lina);
+        await(BackupService(*pc->db).wipe());  // Start fresh, as the signed-in owner asks it
+        ASSERT_TRUE(waitUntil([&] { return !pc->scope->session().value().has_value(); }));
+        pc->set(QStringLiteral("lang"), QStringLiteral("en"));
+        auto app = std::make_unique<VantrelApp>(pc->scope.get());
+        app->resize(1280, 720);
+        app->show();
+        const auto shown = [&](const char* name) {
+            QWidget* found = nullptr;
+            EXPECT_TRUE(waitUntil([&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    for (QWidget* w : top->findChildren<QWidget*>(QString::fromLatin1(name)))
+                        if (w->isVisible()) found = w;
+                return found != nullptr;
+            })) << name;
+            return found;
+        };
+        if (joins) {
+            qobject_cast<QPushButton*>(shown("setupJoin"))->click();
+            qobject_cast<QRadioButton*>(shown("joinByWifi"))->click();
+            qobject_cast<QLineEdit*>(shown("joinHost"))->setText(QStringLiteral("127.0.0.1"));
+            qobject_cast<QLineEdit*>(shown("joinPairing"))->setText(QStringLiteral("ABCD2345"));
+            qobject_cast<QPushButton*>(shown("joinConnect"))->click();
+            EXPECT_TRUE(waitUntil([&] { return app->findChild<LoginScreen*>() != nullptr; }, 30000));
+            EXPECT_EQ(await(pc->db->run([](db::Session& s) {
+                          return s.users().select(QStringLiteral("name = 'Omar'")).size();
+                      })),
+                      1u);
+        } else {
+            const std::pair<const char*, const char*> typed[] = {
+                {"setupBusiness", "Épicerie Lina"}, {"setupOwner", "Lina"}, {"setupPin", "4321"}, {"setupRepeat", "4321"}};
+            for (const auto& [field, text] : typed)
+                qobject_cast<QLineEdit*>(shown(field))->setText(QString::fromUtf8(text));
+            qobject_cast<QPushButton*>(shown("setupStart"))->click();
+            ASSERT_TRUE(waitUntil([&] { return pc->scope->session().value().has_value(); }));
+            EXPECT_EQ(pc->scope->session().value()->name, QStringLiteral("Lina"));
+            EXPECT_EQ(pc->scope->setting(QStringLiteral("company_name")), QStringLiteral("Épicerie Lina"));
+        }
+        app.reset();
+    }
 }
 
 TEST_F(RealRunnersTest, AutomaticCopiesGoToTheChosenFolderOnlyAndLeaveTheCodesOut) {

@@ -690,6 +690,11 @@ TEST_F(DataSyncTest, FormsOpenAcrossARestoreShowTheRestoredValuesAndNeverWriteTh
     EXPECT_EQ(stamp->field()->text(), QStringLiteral("1"));
     EXPECT_EQ(printing->footerField()->toPlainText(), QStringLiteral("Merci"));
     dismissToast();
+    // The restore ended the session: whoever goes on signs in again.
+    EXPECT_FALSE(scope->session().value().has_value());
+    const std::optional<db::User> owner = await(db->table<db::UsersTable>().selectOne(QStringLiteral("role = 'owner'")));
+    ASSERT_TRUE(owner);
+    scope->signIn(*owner);
 
     // Save now writes what the store holds, and a new keystroke in the footer starts from it.
     form->field(QStringLiteral("company_phone"))->setText(QStringLiteral("0661"));

@@ -38,6 +38,7 @@
 #include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/money/money_text.h"
+#include "core/services/signed_in.h"
 #include "l10n/document_editor_texts.h"
 #include "l10n/failure_texts.h"
 #include "modules/documents/editor/editor_row.h"
@@ -560,6 +561,7 @@ void DocumentEditor::save() {
                                               lines = std::move(lines), method = methodKey_, noteOrNone, paid,
                                               party = party_, userId, options,
                                               step = alsoInSave_](db::Session& s) mutable {
+                requireSignedIn(service.store());
                 db::Document document = service.saveIn(s, kind, lines, method, noteOrNone, paid, party, userId, options);
                 step(s, document);
                 return document;

@@ -12,6 +12,7 @@
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/services/signed_in.h"
 #include "l10n/common_texts.h"
 #include "l10n/till_texts.h"
 #include "app/widgets/sheet_dialog.h"
@@ -57,7 +58,10 @@ QFuture<bool> askRemoveReason(QWidget* context, AppScope* scope, const QString& 
         if (const auto& user = sc->session().value()) row.userId = user->id;
         row.details = wording[reason];
         // The row is written, and awaited, before anything is removed.
-        return continueOn(sc.data(), sc->db().table<db::AuditLogTable>().insert(std::move(row)))
+        return continueOn(sc.data(), sc->db().run([&db = sc->db(), row = std::move(row)](db::Session& s) {
+                   requireSignedIn(db);
+                   s.auditLog().insert(row);
+               }))
             .then([] { return true; })
             .onFailed([ctx] {
                 failureToast(ctx, std::current_exception(), "till line removal");

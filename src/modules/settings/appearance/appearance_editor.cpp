@@ -19,6 +19,7 @@
 #include "app/widgets/labels.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/services/signed_in.h"
 #include "l10n/appearance_texts.h"
 #include "l10n/common_texts.h"
 #include "modules/settings/appearance/appearance_preview.h"
@@ -292,7 +293,7 @@ void AppearanceEditor::applyStep(size_t index, std::vector<std::pair<QString, QS
     }
     const auto [key, value] = writes[index];
     // Each write lands before the next begins; the steps run only while the editor exists.
-    continueOn(this, scope_->db().setSetting(key, value))
+    continueOn(this, setAskedSetting(scope_->db(), key, value))
         .then([this, index, key, writes = std::move(writes)](QFuture<void> done) mutable {
             try {
                 done.waitForFinished();

@@ -22,6 +22,7 @@
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
+#include "core/services/signed_in.h"
 #include "core/services/stale_form.h"
 #include "l10n/settings_texts.h"
 #include "l10n/user_texts.h"
@@ -104,7 +105,8 @@ void RolesSection::rebuild() {
 
 void RolesSection::write(Edit edit) {
     const QString key = QStringLiteral("role_perms");
-    continueOn(this, scope_->db().transaction([key, edit = std::move(edit)](db::Session& s) {
+    continueOn(this, scope_->db().transaction([&db = scope_->db(), key, edit = std::move(edit)](db::Session& s) {
+        requireSignedIn(db);
         const RolePermissions stored = rolePermissionsFrom(s.setting(key));
         const std::optional<RolePermissions> next = edit(stored);
         if (!next) throw StaleFormException();
