@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +27,13 @@
 #include "app/root/store_app.h"
 #include "app/root/store_error_page.h"
 #include "app/widgets/toast.h"
+#include "app/sales/payment_dialog.h"
+#include "core/db/session.h"
+#include "core/services/shop_service.h"
+#include "modules/pos/till/cart_panel.h"
+#include "modules/pos/till/pos_screen.h"
+#include "modules/pos/till/product_area.h"
+#include "modules/pos/till/till_product_model.h"
 #include "app/theme/ui_language.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
@@ -699,6 +709,105 @@ TEST(StartUp, AStoreFileOpenedFromThePageIsAddedAndOpened) {
                                               "OR (key = 'device_id' AND value IN ('pc-a', ''))")),
               QString());
     EXPECT_EQ(test::sqliteTool(brought, QStringLiteral(".dump")), broughtDump);  // the brought file is as it was
+}
+
+// A client's store file (B's, brought on a stick) opened from the page: the store opened holds the
+// shop's data, and the till says in one line, in the store's language, that it sells nothing
+// until it has joined the shop; a sale is refused with the same words and nothing is numbered.
+TEST(StartUp, AClientsStoreFileOpenedFromThePageSaysAtTheTillThatItSellsNothingUntilItJoined) {
+    TemporaryHome home;
+    TwoStores shop(TwoStores::annexe, damaged);
+    QTemporaryDir stick;
+    const QString brought = stick.filePath(QStringLiteral("caisse-2.sqlite"));
+    {
+        db::AppDatabase caisse(QStringLiteral("caisse-2"), stick.path());
+        test::await(ShopService(caisse, QStringLiteral("pc-b"))
+                        .setup(QStringLiteral("Épicerie Amina"), QStringLiteral("fr"), QStringLiteral("Amina"),
+                               QStringLiteral("4826"), QStringLiteral("shop")));
+        test::await(caisse.transaction([](db::Session& s) {
+            for (const auto& [key, value] : {std::pair{"device_id", "pc-b"}, {"number_suffix", "B"}, {"sync_role", "device"},
+                                             {"sync_host", "192.168.1.10"}, {"sync_code", "482913"},
+                                             {"number_letter_B", "pc-b"}, {"tour_done", "1"}})
+                s.setSetting(QString::fromLatin1(key), QString::fromLatin1(value));
+        }));
+        db::ProductsCompanion milk = db::ProductsCompanion::insert(QStringLiteral("Lait"));
+        milk.price = 12000;
+        milk.barcode = QStringLiteral("6130000000017");
+        test::await(ShopService(caisse, QStringLiteral("pc-b")).saveProduct(milk, 50000));
+        test::await(caisse.close());
+    }
+    test::FakePlatformServices platform;
+    QString line, refused, opened;
+    StartUpHooks hooks;
+    hooks.platform = &platform;
+    hooks.started = [&](MainWindow& window, StoreHost& host) {
+        auto* page = shownIn<StoreErrorPage>(window);
+        if (!page) {
+            window.close();
+            return;
+        }
+        platform.files->openAnswer = brought;
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("storeErrorOpenFile")), Qt::LeftButton);
+        // Amina's card, her PIN typed, Enter: the till.
+        QAbstractButton* amina = nullptr;
+        test::waitUntil([&] {
+            for (QAbstractButton* b : window.findChildren<QAbstractButton*>(QStringLiteral("userCard")))
+                if (b->isVisible()) amina = b;
+            return amina != nullptr;
+        });
+        if (amina) {
+            opened = host.registry().current;
+            QTest::mouseClick(amina, Qt::LeftButton);
+            QDialog* pin = nullptr;
+            test::waitUntil([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("pinDialog") && w->isVisible()) pin = qobject_cast<QDialog*>(w);
+                return pin != nullptr;
+            });
+            if (auto* field = pin ? pin->findChild<QLineEdit*>(QStringLiteral("pinField")) : nullptr) {
+                field->setFocus();
+                QTest::keyClicks(field, QStringLiteral("4826"));
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+        }
+        QLabel* notice = nullptr;
+        test::waitUntil([&] {
+            for (QLabel* l : window.findChildren<QLabel*>(QStringLiteral("letterWaitNotice")))
+                if (l->isVisible()) notice = l;
+            return notice != nullptr;
+        });
+        if (notice) line = notice->text();
+        // The milk scanned, and paid for anyway.
+        auto* till = shownIn<PosScreen>(window);
+        window.activateWindow();
+        if (till && test::waitUntil([&] { return till->productModel()->rowCount() > 0; }) &&
+            QTest::qWaitForWindowActive(&window)) {
+            till->productArea()->setFocus();
+            for (QChar c : QStringLiteral("6130000000017"))
+                QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+            test::waitUntil([&] { return !till->cartPanel()->rows().isEmpty(); });
+            QTest::keyClick(window.windowHandle(), Qt::Key_F12);  // Pay
+            PaymentDialog* pay = nullptr;
+            test::waitUntil([&] { return (pay = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget())) != nullptr; });
+            if (pay) {
+                QTest::mouseClick(pay->confirmButton(), Qt::LeftButton);
+                if (test::waitUntil([] { return Toast::current() != nullptr; })) refused = Toast::current()->message();
+                pay->reject();
+            }
+        }
+        window.close();
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    EXPECT_TRUE(opened.startsWith(QStringLiteral("store_"))) << opened.toStdString();
+    const QString copyLine = QStringLiteral(
+        "Ce magasin est la copie d'un PC d'un magasin : rejoignez le magasin (Données et synchronisation) pour vendre "
+        "et compter la caisse ici.");
+    EXPECT_EQ(line.toStdString(), copyLine.toStdString());
+    EXPECT_EQ(refused.toStdString(), copyLine.toStdString());
+    const QString store = QDir(shop.documents).filePath(opened + QStringLiteral(".sqlite"));
+    EXPECT_EQ(test::sqliteTool(store, QStringLiteral("SELECT COUNT(*) FROM documents")), QStringLiteral("0"));
+    EXPECT_EQ(test::sqliteTool(store, QStringLiteral("SELECT value FROM settings WHERE key = 'shop_copy'")), QStringLiteral("pc-b"));
 }
 
 TEST(StartUp, AFailureBeforeTheWindowExistsGivesOneAndTheReason) {

@@ -1,6 +1,7 @@
 #include "app/widgets/failure_toast.h"
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/letter_wait_notice.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/db_errors.h"
@@ -123,6 +124,9 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
     } catch (const NotSignedInException& nobody) {
         qInfo().noquote() << place << "refused:" << nobody.what();
         return l(texts::refusedNotSignedIn);
+    } catch (const db::LetterWaitException& waits) {
+        qInfo().noquote() << place << "refused:" << waits.what();
+        return letterWaitMessage(l, waits.why());
     } catch (const db::StoredBoundException& beyond) {
         qInfo().noquote() << place << "refused:" << beyond.what();
         return storedBoundMessage(l, beyond.table(), beyond.column());

@@ -1,6 +1,7 @@
 #include "core/db/session.h"
 
 #include "core/db/db_errors.h"
+#include "core/db/letter_wait.h"
 #include "core/db/number_counters.h"
 #include "core/db/schema.h"
 #include "core/db/sequence_counter.h"
@@ -688,6 +689,8 @@ QHash<QString, QString> Session::settingsMap() {
 QString Session::nextNumber(const QString& prefix) {
     // A savepoint of the caller's transaction when there is one, so a failed save gives the number back.
     return transaction([&](Session& s) {
+        // A PC that waits for its letter from the shop would issue the shop's numbers again.
+        refuseWhileLetterWaitIn(s);
         const int64_t year = s.now().toLocalTime().date().year();
         const QString series = prefix + s.setting(QStringLiteral("number_suffix")).value_or(QString());
         const auto row =

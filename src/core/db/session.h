@@ -87,6 +87,7 @@ public:
     void setSetting(const QString& key, const QString& value);
     QHash<QString, QString> settingsMap();
     // "TK" → "TK-2025-0001": series (prefix + number_suffix), local year of now(), counter.
+    // LetterWaitException (letter_wait.h) while this PC waits for its letter from the shop.
     QString nextNumber(const QString& prefix);
     QHash<QString, qint64> balances();     // the value of watchBalances, read once
     QHash<QString, qint64> stockLevels();  // the value of watchStockLevels, read once

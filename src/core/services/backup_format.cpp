@@ -1,6 +1,7 @@
 #include "core/services/backup_format.h"
 
 #include "core/db/app_database.h"
+#include "core/db/letter_wait.h"
 
 namespace vantrel::backup {
 
@@ -12,7 +13,7 @@ const QStringList& keptSettingKeys() {
         QStringLiteral("sync_code"),     QStringLiteral("sync_host"),       QStringLiteral("sync_shop"),
         QStringLiteral("sync_pushed"),   QStringLiteral("sync_pulled"),     QStringLiteral("sync_cpushed"),
         QStringLiteral("sync_cpulled"),  QStringLiteral("sync_cown"),       QStringLiteral("sync_restored"), QStringLiteral("sync_hub_restored"),       QStringLiteral("auto_backup_dir"), QStringLiteral("receipt_printer"),
-        QStringLiteral("a4_printer"),
+        QStringLiteral("a4_printer"),    QString::fromLatin1(db::kShopCopyKey), QString::fromLatin1(db::kLetterAskedKey),
     };
     return keys;
 }

@@ -2,6 +2,7 @@
 // in one transaction.
 #include "core/db/app_database.h"
 #include "core/db/large_cache.h"
+#include "core/db/letter_wait.h"
 #include "core/db/number_counters.h"
 #include "core/db/report_sums.h"
 #include "core/db/sequence_counter.h"
@@ -21,6 +22,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <span>
 #include <utility>
@@ -89,22 +91,29 @@ public:
         rows_ = 0;
     }
 
-private:
     using Shape = std::pair<const db::TableSpec*, std::vector<int>>;
     struct Statements {
         int rows = 1;  // rows per statement in `many`
         QString one, many;
     };
 
-    static bool isKeptSetting(const db::TableSpec& table, std::span<const int> columns,
-                              std::span<const db::SqlValue> values) {
+    // The file's values of the settings this PC keeps (its writer's identity), which the restore
+    // leaves out.
+    const QHash<QString, QString>& keptInTheFile() const { return keptInTheFile_; }
+
+private:
+    bool isKeptSetting(const db::TableSpec& table, std::span<const int> columns, std::span<const db::SqlValue> values) {
         const int keyColumn = table.indexOf(QStringLiteral("key"));
+        const int valueColumn = table.indexOf(QStringLiteral("value"));
+        const QString* key = nullptr;
+        const QString* value = nullptr;
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (columns[i] != keyColumn) continue;
-            const auto* key = std::get_if<QString>(&values[i]);
-            return key && backup::keptSettingKeys().contains(*key);
+            if (columns[i] == keyColumn) key = std::get_if<QString>(&values[i]);
+            if (columns[i] == valueColumn) value = std::get_if<QString>(&values[i]);
         }
-        return false;
+        if (!key || !backup::keptSettingKeys().contains(*key)) return false;
+        keptInTheFile_.insert(*key, value ? *value : QString());
+        return true;
     }
 
     static Statements statementsFor(const db::TableSpec& table, std::span<const int> columns) {
@@ -129,6 +138,7 @@ private:
     }
 
     db::Session& s_;
+    QHash<QString, QString> keptInTheFile_;
     std::map<Shape, Statements> statements_;
     const std::pair<const Shape, Statements>* shape_ = nullptr;
     std::vector<db::SqlValue> binds_;
@@ -161,6 +171,62 @@ void keepCountersAhead(db::Session& s, const Counters& before) {
                   {key.first, key.second, next});
     }
     db::raiseCountersFromAll(s);
+}
+
+// The shop's letters (`number_letter_<L>` = the device given L) as the store holds them.
+struct ShopLetter {
+    QString key, device;
+    int64_t updatedAt = 0;
+};
+
+std::vector<ShopLetter> shopLettersIn(db::Session& s) {
+    std::vector<ShopLetter> out;
+    // Every key of the prefix sorts from "number_letter_" to just before "number_letter`".
+    s.forEach(QStringLiteral("SELECT \"key\", \"value\", \"updated_at\" FROM \"settings\" "
+                             "WHERE \"key\" > 'number_letter_' AND \"key\" < 'number_letter`' AND typeof(\"updated_at\") = 'integer'"),
+              {}, [&](const db::ResultRow& r) {
+                  out.push_back({r.text(QStringLiteral("key")), r.text(QStringLiteral("value")),
+                                 r.integer(QStringLiteral("updated_at"))});
+                  return true;
+              });
+    return out;
+}
+
+// A letter given is never given again: the letters the store knew before the restore stay beside
+// the file's. Where both name a letter, the later word on it stands (the one replication would
+// keep), the store's on a tie; a main PC switched back to an older backup so still knows every PC
+// it gave a letter to, and its other clients learn nothing older than what they hold.
+void keepShopLetters(db::Session& s, const std::vector<ShopLetter>& before) {
+    for (const ShopLetter& l : before)
+        s.execute(QStringLiteral("INSERT INTO \"settings\" (\"key\", \"value\", \"updated_at\") VALUES (?, ?, ?) "
+                                 "ON CONFLICT (\"key\") DO UPDATE SET \"value\" = excluded.\"value\", "
+                                 "\"updated_at\" = excluded.\"updated_at\" "
+                                 "WHERE excluded.\"updated_at\" >= \"settings\".\"updated_at\" OR typeof(\"settings\".\"updated_at\") <> 'integer'"),
+                  {l.key, l.device, l.updatedAt});
+}
+
+// Whether this PC has a part in a shop: it replicates, numbers under a letter, or waits for one.
+bool inAShop(const std::function<QString(const QString&)>& setting) {
+    return !setting(QStringLiteral("sync_role")).isEmpty() || !setting(QStringLiteral("number_suffix")).isEmpty() ||
+           !setting(QString::fromLatin1(db::kShopCopyKey)).isEmpty();
+}
+
+// A PC of no shop restored from a backup another PC of a shop wrote holds that shop's data, as a
+// copy of its store file would: it waits for its letter before it numbers (letter_wait.h). A
+// backup this PC wrote itself, or a single PC's, is its own data.
+void markACopyOfAShopsPc(db::Session& s, const QHash<QString, QString>& here, const QHash<QString, QString>& file) {
+    const auto hereValue = [&](const QString& key) { return here.value(key); };
+    if (inAShop(hereValue)) return;
+    const QString wroteIt = file.value(QStringLiteral("device_id"));
+    if (!wroteIt.isEmpty() && wroteIt == here.value(QStringLiteral("device_id"))) return;
+    const bool filesLetters =
+        s.queryOne(QStringLiteral("SELECT 1 AS held FROM \"settings\" WHERE \"key\" > 'number_letter_' AND "
+                                  "\"key\" < 'number_letter`' AND \"value\" <> '' LIMIT 1"))
+            .has_value();
+    if (!filesLetters && !inAShop([&](const QString& key) { return file.value(key); })) return;
+    const QString copied = file.value(QString::fromLatin1(db::kShopCopyKey));
+    s.setSetting(QString::fromLatin1(db::kShopCopyKey),
+                 !copied.isEmpty() ? copied : !wroteIt.isEmpty() ? wroteIt : QStringLiteral("?"));
 }
 
 // A PC that replicates starts its exchange over after a restore: the rows it had received before
@@ -226,11 +292,17 @@ QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QSt
         // restored rows at the end, in this same transaction.
         db::dropReportSums(s);
         const Counters counters = countersIn(s);
+        const std::vector<ShopLetter> letters = shopLettersIn(s);
+        QHash<QString, QString> keptHere;
+        for (const QString& key : backup::keptSettingKeys())
+            if (const std::optional<QString> value = s.setting(key)) keptHere.insert(key, *value);
         backup::emptyStoreTables(s, backup::keptSettingKeys());
         Inserter inserter(s);
         backup::pipeRows(bytes, [&](const db::TableSpec& table, std::span<const int> columns,
                                     std::span<db::SqlValue> values) { inserter.insert(table, columns, values); });
         inserter.flush();
+        markACopyOfAShopsPc(s, keptHere, inserter.keptInTheFile());
+        keepShopLetters(s, letters);
         keepCountersAhead(s, counters);
         restartReplication(s);
         // A backup of an earlier version may hold credit notes that name their sale by number only

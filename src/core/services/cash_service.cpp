@@ -4,6 +4,7 @@
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
 #include "core/db/db_errors.h"
+#include "core/db/letter_wait.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/db/sum_sql.h"
@@ -56,6 +57,7 @@ CashSession CashService::openIn(Session& outer, int64_t openingFloat, const std:
     // The look-up and the insert share one transaction, so a second click cannot slip a
     // second session in between.
     return outer.transaction([&](Session& s) {
+        refuseWhileLetterWaitIn(s);
         if (auto open = currentIn(s)) return *open;
         CashSessionsCompanion row = CashSessionsCompanion::insert();
         row.openingFloat = openingFloat;
@@ -120,6 +122,7 @@ LiveQuery<CashSummary>* CashService::watchSummary(CashSession session, QObject* 
 
 CashSummary CashService::closeIn(Session& outer, int64_t countedCash, const std::optional<QString>& userId) {
     return outer.transaction([&](Session& s) {
+        refuseWhileLetterWaitIn(s);
         const auto open = currentIn(s);
         if (!open) throw StateException(QStringLiteral("no open session"));
         const QDateTime now = s.now();
@@ -175,6 +178,7 @@ void CashService::moveIn(Session& outer, int64_t amount, bool in, const QString&
     // Read the open session and write in one transaction, so the movement lands in the session
     // that was open when it was written.
     outer.transaction([&](Session& s) {
+        refuseWhileLetterWaitIn(s);
         const auto open = currentIn(s);
         // What the drawer should hold after it must stay an amount the closing can store and the
         // cashier can type as counted: otherwise "Close the register" could never be done.
@@ -278,6 +282,9 @@ void CashService::setExpenseDeleted(Session& outer, const QString& expenseId, bo
         expense.updatedAt = now;
         if (s.expenses().update(expense, kById, {expenseId}) == 0)
             throw StateException(QStringLiteral("expense not found"));
+        // Its payout from the drawer goes or comes back with it: a change of the drawer.
+        if (s.queryOne(QStringLiteral("SELECT 1 AS paid FROM \"cash_movements\" WHERE \"expense_id\" = ? LIMIT 1"), {expenseId}))
+            refuseWhileLetterWaitIn(s);
         CashMovementsCompanion payout;
         payout.deletedAt = deletedAt;
         payout.updatedAt = now;

@@ -3,6 +3,11 @@
 // cash into and out of the drawer, and the store's expenses. The register is one per store, not
 // per PC: its rows replicate like every other, so every PC sees the same open session.
 //
+// A PC that waits for its letter from its shop (a copy of a shop's PC not joined yet,
+// core/db/letter_wait.h) sees that session as the file it came from held it, not as the shop
+// holds it now: opening, closing, cash put in or taken out and an expense's payout from the
+// drawer are refused there with db::LetterWaitException, and nothing is written.
+//
 // Each public operation is one closure on the store's worker and returns a future; the
 // `…In(Session&, …)` forms are the same steps for a caller already on the worker, so another
 // service can join them to its own transaction.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/db/app_database.h"
+#include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/db/tables/documents.h"
 #include "core/db/tables/jobs.h"
@@ -209,11 +210,40 @@ void DeviceLetterService::moveIn(Session& s, const QString& to) {
     s.setSetting(QStringLiteral("number_suffix"), to);
 }
 
+namespace {
+
+// This PC has its letter from the shop: a copy of a shop's PC, or a PC that asked the main PC for
+// its first letter, waits no more (core/db/letter_wait.h).
+void stopWaitingForALetterIn(Session& s) {
+    s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" IN (?, ?)"),
+              {QString::fromLatin1(kShopCopyKey), QString::fromLatin1(kLetterAskedKey)});
+}
+
+}  // namespace
+
 void DeviceLetterService::takeGrantIn(Session& s, const QString& given) {
-    if (usableLetter(given)) moveIn(s, given);
+    if (!usableLetter(given)) return;
+    moveIn(s, given);
+    stopWaitingForALetterIn(s);
 }
 
 std::optional<LetterChange> DeviceLetterService::keepApartIn(Session& outer) {
+    return outer.transaction([](Session& s) {
+        std::optional<LetterChange> change = settleIn(s);
+        // Through the relay no main PC gives letters, nor does a main PC of an older version:
+        // once a sync went through and the letter this PC numbers with is settled against the
+        // shop's rows, a copy of a shop's PC has it. (A main PC of this version gave it already,
+        // in the unit of work that applied its answer.)
+        const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
+        const bool lettered = !s.setting(QStringLiteral("number_suffix")).value_or(QString()).isEmpty();
+        if ((role == QLatin1String("cloud") || (role == QLatin1String("device") && lettered)) &&
+            !s.setting(QStringLiteral("device_id")).value_or(QString()).isEmpty())
+            stopWaitingForALetterIn(s);
+        return change;
+    });
+}
+
+std::optional<LetterChange> DeviceLetterService::settleIn(Session& outer) {
     return outer.transaction([](Session& s) -> std::optional<LetterChange> {
         const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
         const QString deviceId = s.setting(QStringLiteral("device_id")).value_or(QString());

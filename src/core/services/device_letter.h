@@ -47,6 +47,9 @@ public:
     // not numbered anything under its letter yet and the letter is not free for it by the rule
     // below (another device numbers under it, or the shop's letters name another device), stores
     // the first free letter. Gives the change made, or none.
+    // Run after each sync that went through. Through the relay, where no main PC gives letters
+    // (and from a main PC of an older version, which gives none), a copy of a shop's PC has its
+    // letter once this has settled it (core/db/letter_wait.h).
     QFuture<std::optional<LetterChange>> keepApart();
     static std::optional<LetterChange> keepApartIn(db::Session& s);
 
@@ -89,11 +92,16 @@ public:
     static QString grantIn(db::Session& s, const QString& deviceId, const QString& asked);
     // On the client, in the transaction that applies the main PC's answer: stores the letter it
     // was given, so that nothing is numbered under the old one, and keeps the change to be told.
+    // This PC then has its letter from the shop: a copy of a shop's PC, or a PC that asked for
+    // its first letter, no longer waits for one (core/db/letter_wait.h).
     static void takeGrantIn(db::Session& s, const QString& given);
     // Stores `to` as this PC's letter and keeps the change to be told (by keepApart).
     static void moveIn(db::Session& s, const QString& to);
 
 private:
+    // keepApartIn's look at the letter, without the end of a copy's wait.
+    static std::optional<LetterChange> settleIn(db::Session& s);
+
     db::AppDatabase& db_;
 };
 

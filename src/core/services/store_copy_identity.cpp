@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include "core/db/letter_wait.h"
 #include "core/db/number_counters.h"
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
@@ -20,7 +21,7 @@ const QStringList& identityKeys() {
     static const QStringList keys = {
         QStringLiteral("device_id"), QStringLiteral("number_suffix"), QStringLiteral("letter_changed_from"),
         QStringLiteral("sync_role"), QStringLiteral("sync_host"),     QStringLiteral("sync_code"),
-        QStringLiteral("sync_shop"), QStringLiteral("sync_restored"),
+        QStringLiteral("sync_shop"), QStringLiteral("sync_restored"), QString::fromLatin1(db::kLetterAskedKey),
     };
     return keys;
 }
@@ -29,6 +30,16 @@ const QStringList& identityKeys() {
 
 void makeThisPcsOwnStoreIn(db::Session& outer) {
     outer.transaction([](db::Session& s) {
+        // A PC of a shop wrote the file (it replicated, had a letter or knew the shop's letters),
+        // or it was such a copy itself: its data is the shop's, and the copy waits to join.
+        const bool shopsData =
+            s.queryOne(QStringLiteral("SELECT 1 AS shop FROM \"settings\" WHERE \"value\" <> '' AND "
+                                      "(\"key\" IN ('sync_role', 'number_suffix', ?) OR (\"key\" > ? AND \"key\" < ?)) LIMIT 1"),
+                       {QString::fromLatin1(db::kShopCopyKey), DeviceLetterService::holderKey(QString()),
+                        QStringLiteral("number_letter`")})
+                .has_value();
+        const QString wroteIt = s.setting(QString::fromLatin1(db::kShopCopyKey))
+                                    .value_or(s.setting(QStringLiteral("device_id")).value_or(QString()));
         s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" IN (SELECT value FROM json_each(?))"),
                   {db::jsonList(identityKeys())});
         // The shop's letters name its devices: a store of no shop holds none, and a main PC's copy
@@ -44,6 +55,9 @@ void makeThisPcsOwnStoreIn(db::Session& outer) {
         s.execute(QStringLiteral("DELETE FROM \"sequences\" WHERE \"series\" NOT IN (SELECT value FROM json_each(?))"),
                   {db::jsonList(plain)});
         s.setSetting(QStringLiteral("device_id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+        // Until the shop's main PC gives it its letter, it issues none of the shop's numbers again.
+        if (shopsData) s.setSetting(QString::fromLatin1(db::kShopCopyKey), wroteIt.isEmpty() ? QStringLiteral("?") : wroteIt);
+        else s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" = ?"), {QString::fromLatin1(db::kShopCopyKey)});
         // A kept counter that lags behind the numbers the data holds (those of the main PC, which
         // numbers without a letter too) moves past them; a series without one starts past them.
         db::raiseCountersFromAll(s);

@@ -12,6 +12,16 @@
 // and shop codes, every cursor and mark) and the shop's list of letters. It works alone; to be one
 // of the shop's PCs it joins as any new PC does.
 //
+// A copy of a file that a PC of a shop wrote (one that replicated, had a letter or knew the shop's
+// letters) holds that shop's data, not a shop of its own: its numbers are the shop's numbers and
+// its open drawer the shop's drawer as they stood when the file was made. Numbering there without
+// a letter would issue the main PC's numbers again, and a drawer closed there would close the
+// shop's. Such a copy is marked (`shop_copy`, this PC's own, never sent to another PC) and waits
+// for its letter (core/db/letter_wait.h): it issues no number and changes no drawer until the
+// shop's main PC gave it its letter (or, through the relay, until its first sync settled one), or
+// until it is made the main PC itself, which numbers without a letter. A single PC's store copied
+// onto a new PC is no shop's: it works at once.
+//
 // Printers, the automatic backup's folder and the look stay: they say how this store is used, not
 // who it is in a shop.
 

@@ -1,6 +1,7 @@
 // The client PC's side of replication over the local network: exchanges with the main PC until
 // neither side has more.
 #include "core/db/app_database.h"
+#include "core/db/letter_wait.h"
 #include "core/sync/http_exchange.h"
 #include "core/sync/sync_internal.h"
 #include "core/sync/sync_service.h"
@@ -121,6 +122,9 @@ private:
                      r.batch = detail::changesSinceIn(s, l, r.pushed, 500);
                      r.device = s.setting(QStringLiteral("device_id")).value_or(QString());
                      r.letter = s.setting(QStringLiteral("number_suffix")).value_or(QString());
+                     // A PC without a letter asks for the one typed when it connected, which it
+                     // never numbers under before the main PC gives it.
+                     if (r.letter.isEmpty()) r.letter = s.setting(QString::fromLatin1(db::kLetterAskedKey)).value_or(QString());
                      return r;
                  })).then([this](QFuture<Round> done) {
                      auto round = valueOr(done, failWith());

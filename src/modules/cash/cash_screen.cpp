@@ -18,6 +18,7 @@
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/figure_grid.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/letter_wait_notice.h"
 #include "app/widgets/reading_side.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/scaled_font.h"
@@ -90,6 +91,7 @@ CashScreen::CashScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     title_ = plainLabel(QString(), TextStyle::PageTitle, column);
     title_->setObjectName(QStringLiteral("pageTitle"));
     layout->addWidget(title_);
+    layout->addWidget(new LetterWaitNotice(scope, column));
 
     // No session open.
     closedPanel_ = new Section(QString(), column, 24);

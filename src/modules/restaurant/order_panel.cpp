@@ -18,6 +18,7 @@
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/letter_wait_notice.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/pill.h"
 #include "core/async/continue_on.h"
@@ -81,6 +82,7 @@ OrderPanel::OrderPanel(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     row->addWidget(split_, 1);
     row->addWidget(pay_, 1);
     foot->addWidget(send_);
+    foot->addWidget(new LetterWaitNotice(scope, footer_));
     foot->addLayout(row);
     box->addWidget(footer_);
     connect(send_, &QPushButton::clicked, this, &OrderPanel::sendRequested);

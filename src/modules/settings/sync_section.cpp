@@ -25,6 +25,7 @@
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/display/address_rank.h"
 #include "core/services/signed_in.h"
@@ -171,8 +172,8 @@ void SyncSection::setRole(const QString& role) {
         writes.emplace_back(QStringLiteral("number_suffix"), QStringLiteral("B"));
     if (role == QLatin1String("hub") && map.value(QStringLiteral("sync_code")).isEmpty())
         writes.emplace_back(QStringLiteral("sync_code"), sync::SyncService::newPairingCode());
-    if (role == QLatin1String("device") && noLetter)
-        writes.emplace_back(QStringLiteral("number_suffix"), QStringLiteral("B"));
+    // A client of the main PC without a letter takes none here: the main PC gives it one when it
+    // answers (a letter written now would be numbered under before it is known to be free).
     writes.emplace_back(QStringLiteral("sync_role"), role);
     writeSettings(this, scope_, std::move(writes));
 }
@@ -327,8 +328,13 @@ _DevicePanel::_DevicePanel(AppScope* scope, QWidget* parent) : QWidget(parent), 
     letter_ = capitalsField("deviceLetter", this);
     letter_->setMaxLength(2);
     letter_->setFixedWidth(110);
-    letter_->setText(s.contains(QStringLiteral("number_suffix")) ? s.value(QStringLiteral("number_suffix"))
-                                                                  : QStringLiteral("B"));
+    // This PC's letter; without one, the letter it asks the main PC for (B at first: the main PC
+    // gives another when B is taken).
+    const QString asked = QString::fromLatin1(db::kLetterAskedKey);
+    letter_->setText(!s.value(QStringLiteral("number_suffix")).isEmpty() ? s.value(QStringLiteral("number_suffix"))
+                     : s.contains(asked)                                 ? s.value(asked)
+                     : s.contains(QStringLiteral("number_suffix"))       ? QString()
+                                                                         : QStringLiteral("B"));
     letterColumn->addWidget(letter_);
     auto* help = liveLabel(texts::deviceLetterHelp, TextStyle::BodySmall, this);
     help->setWordWrap(true);
@@ -375,10 +381,18 @@ void _DevicePanel::_connect() {
     AppScope* scope = scope_;
     // The sync reads the settings from the store once they are written: it goes to the address
     // just typed, not to the one stored before.
-    writeSettings(this, scope_,
-                  {{QStringLiteral("sync_host"), host_->text().trimmed()},
-                   {QStringLiteral("sync_code"), code_->text().trimmed()},
-                   {QStringLiteral("number_suffix"), letter_->text().trimmed().toUpper()}},
+    const QString letter = letter_->text().trimmed().toUpper();
+    Writes writes = {{QStringLiteral("sync_host"), host_->text().trimmed()},
+                     {QStringLiteral("sync_code"), code_->text().trimmed()}};
+    // A PC with a letter numbers under the one typed. One without asks the main PC for it and
+    // numbers under none until the main PC answers with its letter, which the field then shows.
+    if (scope_->setting(QStringLiteral("number_suffix")).isEmpty()) {
+        writes.emplace_back(QString::fromLatin1(db::kLetterAskedKey), letter);
+        storedLetter_ = letter_->text();
+    } else {
+        writes.emplace_back(QStringLiteral("number_suffix"), letter);
+    }
+    writeSettings(this, scope_, std::move(writes),
                   [self, scope] {
                       (void)syncWithStoredSettings(scope);
                       if (self) {

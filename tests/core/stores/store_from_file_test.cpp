@@ -10,6 +10,7 @@
 
 #include "core/auth/pin_hash.h"
 #include "core/db/app_database.h"
+#include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/services/shop_service.h"
 #include "core/stores/store_host.h"
@@ -70,6 +71,8 @@ void write(const PcStore& pc, const QString& folder) {
 
 struct Seen {
     QHash<QString, QString> settings;
+    db::LetterWait waits = db::LetterWait::None;
+    bool numberedWhileWaiting = false;
     QStringList counters;  // the series counted once the next receipt is numbered
     QString next;          // the next receipt's number
     bool nextHeld = false; // a document of the data already carries it
@@ -84,6 +87,17 @@ Seen look(db::AppDatabase& db) {
         seen.documents = int(s.queryOne(QStringLiteral("SELECT COUNT(*) AS n FROM documents"))->integer(QStringLiteral("n")));
         const auto owner = s.queryOne(QStringLiteral("SELECT pin_hash FROM users WHERE name = 'Amina'"));
         seen.pinSignsIn = owner && checkPin(QStringLiteral("4826"), owner->text(QStringLiteral("pin_hash")));
+        // A copy of a shop's PC issues none of the shop's numbers before the main PC gave it its
+        // letter; made the shop's main PC (to replace one), it numbers after what the data holds.
+        seen.waits = db::letterWaitIn(s);
+        if (seen.waits != db::LetterWait::None) {
+            try {
+                s.nextNumber(QStringLiteral("TK"));
+                seen.numberedWhileWaiting = true;
+            } catch (const db::LetterWaitException&) {
+            }
+            s.setSetting(QStringLiteral("sync_role"), QStringLiteral("hub"));
+        }
         seen.next = s.nextNumber(QStringLiteral("TK"));
         seen.nextHeld = s.queryOne(QStringLiteral("SELECT 1 AS held FROM documents WHERE number = ?"), {seen.next}).has_value();
         for (const auto& r : s.query(QStringLiteral("SELECT DISTINCT series FROM sequences ORDER BY series")))
@@ -157,6 +171,10 @@ TEST(StoreFromFile, AStoreFileOpenedHereIsThisPcsOwnStoreWithTheShopsDataAndNone
             EXPECT_FALSE(seen.settings.contains(QString::fromLatin1(key))) << key << " came along";
         for (const QString& key : seen.settings.keys())
             EXPECT_FALSE(key.startsWith(QLatin1String("number_letter_"))) << key.toStdString() << " came along";
+        // The file of a PC of a shop is that shop's data: the copy waits for its letter.
+        const bool shopsData = !pc.settings.empty();
+        EXPECT_EQ(seen.waits, shopsData ? db::LetterWait::ShopCopy : db::LetterWait::None);
+        EXPECT_FALSE(seen.numberedWhileWaiting);
         const QString device = seen.settings.value(QStringLiteral("device_id"));
         EXPECT_FALSE(device.isEmpty());
         EXPECT_NE(device, wroteIt);
@@ -199,6 +217,7 @@ TEST(StoreFromFile, AnOlderClientsFileIsUpgradedAndMadeThisPcsOwn) {
                                                "OR (key = 'device_id' AND value IN ('pc-b', ''))")),
               QString());
     EXPECT_EQ(sqliteTool(store, QStringLiteral("SELECT COUNT(*) FROM settings WHERE key = 'device_id'")), QStringLiteral("1"));
+    EXPECT_EQ(sqliteTool(store, QStringLiteral("SELECT value FROM settings WHERE key = 'shop_copy'")), QStringLiteral("pc-b"));
     EXPECT_EQ(sqliteTool(store, QStringLiteral("SELECT series || ' ' || year || ' ' || next FROM sequences ORDER BY series")),
               QStringLiteral("AV 2026 6\nTK 2026 6"));
     EXPECT_EQ(sqliteTool(store, QStringLiteral("SELECT name FROM users")), QStringLiteral("Amina"));

@@ -88,7 +88,8 @@ TEST_F(DataSyncTest, RolesWriteTheirSettingsAndKeepWhatIsThere) {
 
     click("syncRoleDevice");
     ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("device")));
-    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("B"));
+    // A client without a letter takes none here: the main PC gives it one when it answers.
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("(absent)"));
     setSetting(QStringLiteral("number_suffix"), QStringLiteral("K"));
     click("syncRoleOff");
     ASSERT_TRUE(settled(QStringLiteral("sync_role"), QString()));
@@ -373,7 +374,9 @@ TEST_F(DataSyncTest, EnterInTheClientsFieldsConnectsAsTheButtonDoes) {
         ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty() && asked.last() == QLatin1String(c.host); }));
         EXPECT_EQ(stored(QStringLiteral("sync_host")), QString::fromLatin1(c.host));
         EXPECT_EQ(stored(QStringLiteral("sync_code")), QString::fromLatin1(c.code));
-        EXPECT_EQ(stored(QStringLiteral("number_suffix")), QString::fromLatin1(c.letter));
+        // This PC has no letter yet: the one typed is the letter it asks the main PC for.
+        EXPECT_EQ(stored(QStringLiteral("letter_asked")), QString::fromLatin1(c.letter));
+        EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("(absent)"));
     }
 }
 
@@ -387,6 +390,8 @@ TEST_F(DataSyncTest, ALetterTakenByAnotherPcIsReplacedInThePanelAndNotWrittenBac
     theirs.deviceId = QStringLiteral("another-pc");
     await(db->table<db::DocumentsTable>().insertReturning(theirs));
     setSetting(QStringLiteral("device_id"), QStringLiteral("this-pc"));
+    // This PC numbers under B (typed by hand, or given by an older main PC), not yet used.
+    setSetting(QStringLiteral("number_suffix"), QStringLiteral("B"));
     syncSection();
     click("syncRoleDevice");
     ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("device")));

@@ -27,6 +27,7 @@
 #include "app/widgets/form_validation.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/letter_wait_notice.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
 #include "app/widgets/page_host.h"
@@ -354,6 +355,7 @@ void DocumentEditor::buildRestBlock() {
     save_->setMinimumHeight(48);
     connect(save_, &QPushButton::clicked, this, &DocumentEditor::save);
     // A short window scrolls the columns, never Save or what is left to pay.
+    footer_->layout()->addWidget(new LetterWaitNotice(scope_, footer_));
     footer_->layout()->addWidget(remainingRow_);
     footer_->layout()->addWidget(save_);
 }

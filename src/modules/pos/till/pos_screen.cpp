@@ -30,6 +30,7 @@
 #include "app/widgets/empty_state.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/letter_wait_notice.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
 #include "app/router/router.h"
@@ -128,6 +129,10 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     overflow_->setMenu(new QMenu(overflow_));
     for (QToolButton* b : {hold_, clear_, returns_, boxes_, calc_, voucher_, help_, overflow_}) bar->addWidget(b);
     outer->addLayout(bar);
+    // Above the products and the cart, at every width: a copy of a shop's PC sells nothing yet.
+    auto* waits = new LetterWaitNotice(scope, content);
+    waits->setContentsMargins(16, 0, 16, 8);
+    outer->addWidget(waits);
 
     // --- body ---
     body_ = new QWidget(content);

@@ -1,0 +1,265 @@
+// A store made from a file that a PC of a shop wrote, as the program shows it: the till, the cash
+// register and the document editor say in one line that it sells and counts nothing until it has
+// joined the shop; "Connect to the main PC" takes no letter of its own, the main PC gives it one;
+// then the till sells under that letter. Driven through the program's real screens against a real
+// main PC on loopback.
+#include "users_fixture.h"
+
+#include <QAbstractButton>
+#include <QTcpServer>
+
+#include "app/background/replication.h"
+#include "app/background/service_factories.h"
+#include "app/root/store_app.h"
+#include "app/router/router.h"
+#include "app/sales/payment_dialog.h"
+#include "app/sales/pos_cart.h"
+#include "app/signin/sign_in_pages.h"
+#include "core/db/letter_wait.h"
+#include "core/db/session.h"
+#include "core/services/shop_service.h"
+#include "core/services/store_copy_identity.h"
+#include "core/sync/sync_server.h"
+#include "core/sync/sync_service.h"
+#include "modules/cash/cash_screen.h"
+#include "modules/pos/till/cart_panel.h"
+#include "modules/pos/till/pos_screen.h"
+#include "modules/pos/till/product_area.h"
+#include "modules/pos/till/till_product_model.h"
+#include "modules/settings/settings_group.h"
+#include "modules/settings/settings_screen.h"
+
+// Named, so that the helpers never meet those of the other files of the program's unity build.
+namespace vantrel::test::shop_copy {
+namespace {
+
+const QString kMilkBarcode = QStringLiteral("6130000000017");
+const QString kPin = QStringLiteral("2468");
+const QString kCopyLine =
+    QStringLiteral("This store is a copy of a shop's PC: join the shop (Data & sync) to sell and count the cash here.");
+
+// The shop's main PC: its owner account and a product with a barcode, served on loopback.
+struct MainPc {
+    MainPc() {
+        db = std::make_unique<db::AppDatabase>(QStringLiteral("main"), dir.path());
+        await(ShopService(*db, QStringLiteral("main-pc"))
+                  .setup(QStringLiteral("Épicerie Amina"), QStringLiteral("en"), QStringLiteral("Amina"), kPin,
+                         QStringLiteral("shop")));
+        db::ProductsCompanion milk = db::ProductsCompanion::insert(QStringLiteral("Milk"));
+        milk.price = 12000;
+        milk.barcode = kMilkBarcode;
+        await(ShopService(*db, QStringLiteral("main-pc")).saveProduct(milk, 50000));
+        service = std::make_unique<sync::SyncService>(*db);
+        sync::SyncServer::Options loopback;
+        loopback.address = QHostAddress(QHostAddress::LocalHost);
+        loopback.port = 0;
+        server = std::make_unique<sync::SyncServer>(*service, kSyncCode, loopback);
+        await(server->start());
+    }
+    ~MainPc() {
+        server.reset();
+        service.reset();
+        await(db->close());
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:") + QString::number(server->port()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<db::AppDatabase> db;
+    std::unique_ptr<sync::SyncService> service;
+    std::unique_ptr<sync::SyncServer> server;
+};
+
+// An address on this machine where nothing answers.
+QString nobodyThere() {
+    QTcpServer taken;
+    taken.listen(QHostAddress::LocalHost, 0);
+    const QString address = QStringLiteral("127.0.0.1:") + QString::number(taken.serverPort());
+    taken.close();
+    return address;
+}
+
+class ShopCopyTest : public UsersTest {
+protected:
+    void SetUp() override {
+        UsersTest::SetUp();
+        installBackgroundServices();
+        backgroundServices().hubServer = nullptr;
+        backgroundServices().autoBackup = nullptr;
+    }
+    void TearDown() override {
+        waitUntil([&] { return !scope->syncStatus().value().busy; });
+        app.reset();
+        mainPc.reset();
+        backgroundServices() = {};
+        UsersTest::TearDown();
+    }
+
+    // The store of a client of the shop numbering under B, which sold TKB-…-0001, as it is once
+    // its file was opened on this PC with "Open a store file…": the shop's data, users and
+    // products, and the identity of no PC.
+    void aCopyOfClientB() {
+        mainPc = std::make_unique<MainPc>();
+        setSetting(QStringLiteral("device_id"), QStringLiteral("till-b"));
+        setSetting(QStringLiteral("number_suffix"), QStringLiteral("B"));
+        setSetting(QStringLiteral("sync_host"), mainPc->address());
+        setSetting(QStringLiteral("sync_code"), kSyncCode);
+        setSetting(QStringLiteral("sync_role"), QStringLiteral("device"));
+        setSetting(QStringLiteral("lang"), QStringLiteral("en"));
+        setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));
+        ASSERT_EQ(await(scope->syncNow()), std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return scope->users().value().size() == 1 && !scope->products().value().empty(); }));
+        const db::Product milk = *await(db->run([](db::Session& s) {
+            return s.products().selectOne(QStringLiteral("\"barcode\" = ?"), {kMilkBarcode});
+        }));
+        Sale sale;
+        sale.cart = {CartLine{milk, 1000, milk.price, 0}};
+        bSold = await(scope->shopService().checkout(sale)).number;
+        ASSERT_TRUE(bSold.startsWith(QStringLiteral("TKB-")));
+        ASSERT_EQ(await(scope->syncNow()), std::nullopt);
+        await(db->transaction([](db::Session& s) { makeThisPcsOwnStoreIn(s); }));
+        ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")).isEmpty(); }));
+    }
+
+    void showTheFrame() {
+        installSignInPages();
+        app = std::make_unique<VantrelApp>(scope.get());
+        app->resize(1280, 720);
+        app->show();
+        QApplication::setActiveWindow(app.get());
+    }
+    template <class T = QWidget>
+    T* shown(const char* name) {
+        T* found = nullptr;
+        waitUntil([&] {
+            found = app->findChild<T*>(QString::fromLatin1(name));
+            return found && found->isVisible();
+        });
+        return found && found->isVisible() ? found : nullptr;
+    }
+    void click(const char* name) {
+        auto* button = shown<QAbstractButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); })) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void signIn() {
+        click("userCard");
+        auto* pin = waitDialog(QStringLiteral("pinDialog"));
+        ASSERT_NE(pin, nullptr);
+        auto* field = pin->findChild<QLineEdit*>(QStringLiteral("pinField"));
+        field->setFocus();
+        QTest::keyClicks(field, kPin);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_NE(shown<PosScreen>("posScreen"), nullptr);
+    }
+    // The one line of `screen` (shown, or empty when hidden).
+    QString lineOn(QWidget* screen) {
+        auto* line = screen ? screen->findChild<QLabel*>(QStringLiteral("letterWaitNotice")) : nullptr;
+        return line && line->isVisible() ? line->text() : QString();
+    }
+    // The one line of the till shown now.
+    QString tillLine() {
+        for (PosScreen* till : app->findChildren<PosScreen*>())
+            if (till->isVisible()) return lineOn(till);
+        return QStringLiteral("(no till)");
+    }
+    // The milk scanned at the till, then Pay and Enter: what the payment dialog recorded.
+    std::optional<QString> sellMilk() {
+        auto* till = shown<PosScreen>("posScreen");
+        if (!till || !waitUntil([&] { return till->productModel()->rowCount() > 0; })) return std::nullopt;
+        app->activateWindow();
+        if (!QTest::qWaitForWindowActive(app.get())) return std::nullopt;
+        till->productArea()->setFocus();
+        for (QChar c : kMilkBarcode)
+            QTest::sendKeyEvent(QTest::Click, app->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(app->windowHandle(), Qt::Key_Return);
+        if (!waitUntil([&] { return PosCart::of(scope.get()).cartNotifier().lines().size() == 1; })) return std::nullopt;
+        if (Toast::current()) Toast::current()->dismiss();  // what was said before
+        QTest::mouseClick(till->cartPanel()->payButton(), Qt::LeftButton);
+        if (!waitUntil([] { return qobject_cast<PaymentDialog*>(QApplication::activeModalWidget()) != nullptr; }))
+            return std::nullopt;
+        auto* pay = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget());
+        QTest::keyClick(pay->windowHandle(), Qt::Key_Return);  // paid in cash, the amount shown
+        waitUntil([&] { return pay->recorded().has_value() || !toastText().isEmpty(); });
+        const std::optional<QString> number = pay->recorded() ? std::optional(pay->recorded()->number) : std::nullopt;
+        if (number) pay->newSaleButton()->click();
+        else pay->reject();
+        waitUntil([] { return QApplication::activeModalWidget() == nullptr; });
+        return number;
+    }
+    // The screen of `where`, the page left gone as the program's event loop would take it.
+    void go(const QString& where) {
+        app->router()->go(where);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<MainPc> mainPc;
+    std::unique_ptr<VantrelApp> app;
+    QString bSold;
+};
+
+// Fault: B's file opened on C, the till sold TK-…-0004, the main PC's own number, without a word;
+// "Connect to the main PC" wrote the letter B at once, before the main PC had answered. Now the
+// till, the cash register and a new document say in one line what the copy waits for, a sale is
+// refused with the same words and nothing is numbered; "Connect" while the main PC cannot be
+// reached stores no letter; once it answers, the copy has the letter it gave (C: B is B's) and
+// the till sells under it, the line gone.
+TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetterTheMainPcGave) {
+    aCopyOfClientB();
+    showTheFrame();
+    signIn();
+    ASSERT_TRUE(waitUntil([&] { return tillLine() == kCopyLine; })) << tillLine().toStdString();
+    const int64_t documents = count(QStringLiteral("documents"));
+    EXPECT_EQ(sellMilk(), std::nullopt);
+    EXPECT_EQ(toastText(), kCopyLine);
+    EXPECT_EQ(count(QStringLiteral("documents")), documents);
+    EXPECT_EQ(count(QStringLiteral("sequences")), 0);
+    if (Toast::current()) Toast::current()->dismiss();
+
+    go(QStringLiteral("/cash"));
+    CashScreen* cash = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cash = app->findChild<CashScreen*>()) && cash->isVisible(); }));
+    EXPECT_EQ(lineOn(cash), kCopyLine);
+    go(QStringLiteral("/sales"));
+    click("newDocument");
+    EXPECT_EQ(lineOn(shown("documentEditor")), kCopyLine);
+
+    // Settings ▸ Data & sync ▸ Connect to the main PC, while the main PC cannot be reached.
+    go(QStringLiteral("/settings"));
+    auto* settings = shown<SettingsScreen>("settingsScreen");
+    ASSERT_NE(settings, nullptr);
+    settings->group(QStringLiteral("data"))->setExpanded(true);
+    click("syncRoleDevice");
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")) == QStringLiteral("device"); }));
+    EXPECT_FALSE(scope->settingsMap().contains(QStringLiteral("number_suffix")));
+    auto* host = shown<QLineEdit>("deviceHost");
+    auto* code = shown<QLineEdit>("deviceCode");
+    auto* letter = shown<QLineEdit>("deviceLetter");
+    ASSERT_TRUE(host && code && letter);
+    EXPECT_EQ(letter->text(), QStringLiteral("B"));
+    type(host, nobodyThere());
+    code->clear();
+    type(code, kSyncCode);
+    click("deviceConnect");
+    ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && !scope->syncStatus().value().busy; }));
+    EXPECT_FALSE(scope->settingsMap().contains(QStringLiteral("number_suffix")));
+    EXPECT_EQ(scope->setting(QString::fromLatin1(db::kLetterAskedKey)), QStringLiteral("B"));
+
+    // The main PC answers: the letter it gives is C.
+    host->clear();
+    type(host, mainPc->address());
+    click("deviceConnect");
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("number_suffix")) == QStringLiteral("C"); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return letter->text() == QStringLiteral("C"); }));
+    EXPECT_FALSE(scope->settingsMap().contains(QString::fromLatin1(db::kShopCopyKey)));
+
+    go(QStringLiteral("/pos"));
+    ASSERT_TRUE(waitUntil([&] { return tillLine().isEmpty(); })) << tillLine().toStdString();
+    const std::optional<QString> sold = sellMilk();
+    ASSERT_TRUE(sold.has_value()) << toastText().toStdString();
+    EXPECT_TRUE(sold->startsWith(QStringLiteral("TKC-"))) << sold->toStdString();
+    EXPECT_NE(*sold, bSold);
+}
+
+}  // namespace
+}  // namespace vantrel::test::shop_copy
