@@ -11,6 +11,7 @@
 
 #include "app/widgets/page_host.h"
 #include "app/widgets/teardown_guard.h"
+#include "app/widgets/toast.h"
 
 namespace vantrel {
 
@@ -51,6 +52,10 @@ void endSessionWindows(QWidget* view) {
         if (QApplication::activePopupWidget() == popup) popup->hide();
     }
     QToolTip::hideText();
+    // A notice's button acts for the session that showed it: the next person at the counter would
+    // undo, as himself, what the last one deleted.
+    if (Toast* notice = Toast::current(); notice && notice->actionButton() && !notice->keptAtTheSessionsEnd())
+        notice->dismiss();
 
     std::vector<QPointer<QDialog>> ended;
     // Closing a dialog may open another at once (a handler of its end): those go too.

@@ -10,11 +10,13 @@
 //
 // endSessionWindows closes, at once and before the next page shows, every menu and popup, every
 // dialog and sheet shown (whatever its parent: the program's window, a screen or none), every page
-// over the program's window and the dialogs a page put aside. Each is closed as its Cancel would
-// close it, so its caller hears "nothing done" (a sale already recorded still goes back to the
-// till), without its own refusal to be dismissed and without a word: the focus leaving a field
-// typed in is not heard (teardown_guard.h), and what was typed and not saved goes with it. Each is
-// deleted once the event loop runs. A window opened later belongs to what comes next.
+// over the program's window and the dialogs a page put aside, and the notice whose button acts for
+// the session (an "Undo"; Toast::keepAtTheSessionsEnd keeps the program's own). Each window is
+// closed as its Cancel would close it, so its caller hears "nothing done" (a sale already recorded
+// still goes back to the till), without its own refusal to be dismissed and without a word: the
+// focus leaving a field typed in is not heard (teardown_guard.h), and what was typed and not saved
+// goes with it. Each is deleted once the event loop runs. A window opened later belongs to what
+// comes next.
 
 class QWidget;
 

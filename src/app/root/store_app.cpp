@@ -47,10 +47,12 @@ VantrelApp::VantrelApp(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     // The runners start with the view and stop with the scope.
     backupRunner_ = new AutoBackupRunner(scope_);
     syncRunner_ = new SyncRunner(scope_);
-    // Said on whatever page is shown (the join ends on the sign-in screen), until dismissed.
+    // Said on whatever page is shown (the join ends on the sign-in screen), until dismissed, whoever
+    // signs in or out meanwhile.
     connect(syncRunner_, &SyncRunner::letterChanged, this, [this](const QString& from, const QString& to) {
         const L l = currentL();
-        toastUndo(this, texts::letterMoved(l, from, to), l(texts::letterMovedSeen), [] {});
+        if (Toast* notice = toastUndo(this, texts::letterMoved(l, from, to), l(texts::letterMovedSeen), [] {}))
+            notice->keepAtTheSessionsEnd();  // the PC's own news, which no session made
     });
     idleLock_ = new IdleLock(scope_);
     // The windows opened in a session go when it ends, and when its screens are built again for

@@ -23,6 +23,11 @@ public:
     QPushButton* actionButton() const { return action_; }
     // The time it stays, or 0 when it stays until acted on or dismissed.
     int timeoutMs() const;
+    // A notice's button acts for the session it was shown in (an "Undo" restores what that user
+    // deleted, a slip prints that user's job): such a notice goes when the session ends
+    // (endSessionWindows). A notice of the PC's own, whose button writes nothing, is kept.
+    void keepAtTheSessionsEnd() { keptAtTheSessionsEnd_ = true; }
+    bool keptAtTheSessionsEnd() const { return keptAtTheSessionsEnd_; }
 
     // The notice on screen, or nullptr.
     static Toast* current();
@@ -44,6 +49,7 @@ private:
     QPushButton* action_ = nullptr;
     QTimer* timer_ = nullptr;
     bool error_;
+    bool keptAtTheSessionsEnd_ = false;
     static QPointer<Toast> current_;
 };
 

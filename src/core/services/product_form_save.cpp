@@ -46,6 +46,7 @@ ProductFormSaved ProductFormStore::saveIn(Session& outer, const ProductFormSave&
             throw StaleFormException();
         const std::optional<QString> ownId =
             request.values.id.present() ? std::optional<QString>(request.values.id.value()) : std::nullopt;
+        if (request.keepStoredExtraBarcodes && ownId) request.extraBarcodes = shop.extraBarcodesIn(s, *ownId);
         // Every code the save would give the product, the main one first.
         QStringList codes;
         if (request.values.barcode.present() && request.values.barcode.value())

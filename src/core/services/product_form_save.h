@@ -35,6 +35,9 @@ extern const QString kVariantJoin;  // " \u2014 "
 struct ProductFormSave {
     db::ProductsCompanion values;   // with the id when an existing product is saved
     QStringList extraBarcodes;      // the other codes, as typed (trimmed, empty and repeated dropped)
+    // An existing product whose other codes the form had not read yet: they stay as stored, read
+    // in the save's own unit of work (extraBarcodes is not looked at).
+    bool keepStoredExtraBarcodes = false;
     QStringList variants;           // new products only: one product per variant, without barcodes
     int64_t openingStock = 0;       // new products that track their stock only (each variant gets it)
     std::optional<QString> userId;

@@ -259,7 +259,9 @@ QFuture<QString> RestaurantService::openDelivery(QString customerName, std::opti
         order.deviceId = self.deviceId_;
         order.createdAt = at;
         order.updatedAt = at;
-        return s.orders().insertReturning(order).id;
+        const QString id = s.orders().insertReturning(order).id;
+        if (!self.deliveryFeeKey_.isEmpty()) s.setSetting(self.deliveryFeeKey_, QString::number(fee));
+        return id;
     });
 }
 
@@ -281,6 +283,8 @@ QFuture<void> RestaurantService::updateDelivery(QString orderId, DeliveryUpdate 
         if (changes.status) write.deliveryStatus = changes.status;
         write.updatedAt = self.now();
         if (s.orders().update(write, kById, {orderId}) == 0) throw StateException(QStringLiteral("order not found"));
+        if (changes.fee && !self.deliveryFeeKey_.isEmpty())
+            s.setSetting(self.deliveryFeeKey_, QString::number(*changes.fee));
     });
 }
 

@@ -76,6 +76,9 @@ public:
     // The order screen sets the word for delivery of the interface's language before a bill.
     const QString& deliveryLabel() const { return deliveryLabel_; }
     void setDeliveryLabel(QString label) { deliveryLabel_ = std::move(label); }
+    // The delivery form keeps the fee of the delivery it saves as the one it proposes next, under
+    // this setting, in the delivery's own unit of work (with it, or not at all). Empty: not kept.
+    void keepDeliveryFeeAs(QString settingKey) { deliveryFeeKey_ = std::move(settingKey); }
 
     // --- tables ---
     // Live: the tables not deleted, by position, then name.
@@ -183,6 +186,7 @@ private:
     QString deviceId_;
     Clock clock_;
     QString deliveryLabel_;
+    QString deliveryFeeKey_;
 };
 
 }  // namespace vantrel

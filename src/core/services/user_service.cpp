@@ -211,13 +211,14 @@ QFuture<db::User> UserService::addUser(QString name, QString pin, QString role, 
 
 QFuture<void> UserService::update(QString userId, std::optional<QString> byUserId, QString role,
                                   std::optional<QString> name, std::optional<bool> active,
-                                  std::optional<User> read) {
+                                  std::optional<User> read, std::optional<QString> pin, bool password) {
     return db_->transaction([self = *this, userId = std::move(userId), byUserId = std::move(byUserId),
-                             role = std::move(role), name = std::move(name), active,
-                             read = std::move(read)](Session& s) mutable {
+                             role = std::move(role), name = std::move(name), active, read = std::move(read),
+                             pin = std::move(pin), password](Session& s) mutable {
         requireSignedIn(*self.db_);
         if (read) requireRowUnchanged<db::UsersTable>(s, *read);
         self.updateIn(s, userId, byUserId, role, name, active);
+        if (pin) self.setPinIn(s, userId, *pin, password, byUserId);
     });
 }
 

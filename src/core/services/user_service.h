@@ -101,12 +101,14 @@ public:
     // (say, an owner made by a non-owner) leaves no user behind.
     QFuture<db::User> addUser(QString name, QString pin, QString role, bool password,
                               std::optional<QString> byUserId = std::nullopt);
-    // Role always written; name (trimmed) and active only when given. One transaction. `read`: the
-    // user as the form read it; when the store holds another row by now (a restore, a replicated
+    // Role always written; name (trimmed) and active only when given; a new PIN (or password, as
+    // `password` says) when `pin` is given, as setPin writes it. One transaction. `read`: the user
+    // as the form read it; when the store holds another row by now (a restore, a replicated
     // change), StaleFormException and nothing written.
     QFuture<void> update(QString userId, std::optional<QString> byUserId, QString role,
                          std::optional<QString> name = std::nullopt, std::optional<bool> active = std::nullopt,
-                         std::optional<db::User> read = std::nullopt);
+                         std::optional<db::User> read = std::nullopt, std::optional<QString> pin = std::nullopt,
+                         bool password = false);
     // The user's stored row, none when it is gone or deleted.
     QFuture<std::optional<db::User>> user(QString userId);
     void updateIn(db::Session& s, const QString& userId, const std::optional<QString>& byUserId, const QString& role,

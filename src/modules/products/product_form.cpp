@@ -748,8 +748,10 @@ void ProductForm::save() {
     request.extraBarcodes = splitExtraBarcodes(extra_->text());
     request.openingStock = !editing() && shown(opening_) ? opening_->amount().value_or(0) : 0;
     if (const auto& u = scope_->session().value()) request.userId = u->id;
-    const bool keepStoredExtras = editing() && !extrasLoaded_;
-    if (keepStoredExtras) request.extraBarcodes.clear();
+    // They are read in the save's own unit of work: a Save pressed in the session is stored with
+    // it, however long the store takes to come to it.
+    request.keepStoredExtraBarcodes = editing() && !extrasLoaded_;
+    if (request.keepStoredExtraBarcodes) request.extraBarcodes.clear();
     // What the form read: a row (or codes) replaced meanwhile by a restore or another PC is not
     // written over.
     request.read = product_;
@@ -759,19 +761,8 @@ void ProductForm::save() {
     QPointer<ProductForm> self(this);
     QPointer<QWidget> caller = caller_;
     const int made = static_cast<int>(variants.size());
-    AppScope* scope = scope_;
-    auto run = [scope, request, keepStoredExtras]() -> QFuture<ProductFormSaved> {
-        ProductFormStore store(scope->db(), scope->deviceId(), scope->clock());
-        if (!keepStoredExtras) return store.save(request);
-        // The stored codes were not read yet: read them now so that the save keeps them.
-        ProductFormSave withStored = request;
-        return continueOn(&scope->db(), scope->shopService().extraBarcodes(request.values.id.value()))
-            .then([store, withStored](const QStringList& codes) mutable {
-                withStored.extraBarcodes = codes;
-                return store.save(withStored);
-            });
-    };
-    continueOn(this, run())
+    QFuture<ProductFormSaved> saved = ProductFormStore(scope_->db(), scope_->deviceId(), scope_->clock()).save(request);
+    continueOn(this, std::move(saved))
         .then([self, caller, made](const ProductFormSaved& saved) {
             if (!self) return;
             self->setBusy(false);

@@ -28,7 +28,6 @@
 #include "core/db/app_database.h"
 #include "core/money/money_text.h"
 #include "core/print/printer_dispatch.h"
-#include "core/services/signed_in.h"
 #include "core/services/stale_form.h"
 #include "l10n/common_texts.h"
 #include "l10n/restaurant_texts.h"
@@ -115,6 +114,8 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
                 return QtFuture::makeReadyFuture(std::optional<QString>());
             const int64_t amount = parseMoney(values->fee).value_or(0);
             RestaurantService service = restaurantServiceOf(scope);
+            // The fee proposed next time is the last one saved, kept with the delivery itself.
+            service.keepDeliveryFeeAs(deliveryFeeSettingKey);
             QFuture<QString> write;
             if (order) {
                 DeliveryUpdate changes;
@@ -141,16 +142,8 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
                         return std::nullopt;  // refused: the form opens again on the stored details
                     }
                 })
-                .then([scope, view, amount, order](const std::optional<QString>& saved) -> QFuture<std::optional<QString>> {
-                    if (saved) {
-                        // The fee proposed next time is the last one saved.
-                        const QFuture<void> setting =
-                            setAskedSetting(scope->db(), deliveryFeeSettingKey, QString::number(amount));
-                        continueOn(scope, setting).onFailed([view] {
-                            failureToast(view, std::current_exception(), "delivery fee");
-                        });
-                        return QtFuture::makeReadyFuture(saved);
-                    }
+                .then([scope, view, order](const std::optional<QString>& saved) -> QFuture<std::optional<QString>> {
+                    if (saved) return QtFuture::makeReadyFuture(saved);
                     if (!view) return QtFuture::makeReadyFuture(std::optional<QString>());
                     return continueOn(scope, restaurantServiceOf(scope).order(order->id))
                         .then([scope, view](const std::optional<db::Order>& stored) -> QFuture<std::optional<QString>> {

@@ -114,22 +114,18 @@ void UserDialog::save() {
     const std::optional<QString> by = session ? std::optional(session->id) : std::nullopt;
     UserService users = scope_->userService();
     QPointer<QWidget> where = parentWidget();
-    AppScope* scope = scope_;
 
     QFuture<void> steps;
     if (!user_) {
         // The new row itself is not needed here: only that it was saved.
         steps = QFuture<void>(users.addUser(name_->text().trimmed(), pin, role, password, by));
     } else {
-        const QString id = user_->id;
         const bool active = active_->isChecked();
-        // The PIN follows the update even when the dialog is closed meanwhile.
-        // The row as the form read it: a user replaced meanwhile is not written over.
-        steps = continueOn(scope, users.update(id, by, role, name_->text(), active, user_))
-                    .then([users, id, pin, password, by]() mutable {
-                        if (pin.isEmpty()) return QtFuture::makeReadyFuture();
-                        return users.setPin(id, pin, password, by);
-                    });
+        // The row as the form read it: a user replaced meanwhile is not written over. The new PIN
+        // goes with the rest in one unit of work, asked at the press: the whole Save is stored with
+        // the session it was pressed in, or none of it.
+        steps = users.update(user_->id, by, role, name_->text(), active, user_,
+                             pin.isEmpty() ? std::nullopt : std::optional<QString>(pin), password);
     }
     continueOn(this, std::move(steps))
         .then([this, where] {
