@@ -194,6 +194,7 @@ void StoreApp::rebuild() {
         app_ = nullptr;
         endSessionWindows(this);  // before the scope they work in goes
         showWidget(makeOpeningPage(db, this));
+        scope_->leaveStore();
         scope_->deleteLater();  // stops its runners and drops the signed-in user
         scope_ = nullptr;
     } else {

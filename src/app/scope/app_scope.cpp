@@ -98,6 +98,10 @@ void AppScope::signOut() {
     followSession(std::nullopt);
 }
 
+void AppScope::leaveStore() {
+    if (session_.value()) followSession(std::nullopt);
+}
+
 // The store takes the change in its own queue, after the work already asked: each write runs with the
 // session it was asked in, and one asked once the session has ended is refused by its service
 // (core/services/signed_in.h). Nothing a person writes can be asked on a scope before its first

@@ -81,6 +81,10 @@ public:
     Observable<std::optional<db::User>>& session() { return session_; }
     void signIn(const db::User& user);
     void signOut();  // clears the session only; callers wanting an audit row log it first
+    // The scope goes while its store stays open a moment longer (another store was opened): the
+    // store counts nobody signed in from now, so nothing reaching it afterwards writes as the user
+    // who was signed in here.
+    void leaveStore();
 
     // Active, non-deleted users by name; not loaded until the first result.
     Observable<std::vector<db::User>>& users() { return users_; }

@@ -231,9 +231,10 @@ void ExpensesScreen::askDelete(int row) {
             }
             if (!deleted) return;
             const L l = currentL();
-            AppScope* scope = scope_;
+            QPointer<AppScope> scope(scope_);  // the notice can outlive this screen and its scope
             QPointer<QWidget> self(this);
             Toast* notice = toastUndo(this, l(texts::expenseDeleted), l(texts::expenseUndo), [scope, self, id] {
+                if (!scope) return;
                 QFuture<void> restored =
                     CashService(scope->db(), scope->deviceId(), scope->clock()).restoreExpense(id);
                 if (!self) return;

@@ -849,8 +849,12 @@ void ProductForm::removeProduct() {
             const L l = currentL();
             QPointer<QWidget> where = self->caller_ ? self->caller_.data() : self->window();
             closeHost(self, 1);
-            toastUndo(where, l(texts::prodDeleted), l(texts::undo), [scope, id, where] {
-                continueOn(where ? where.data() : static_cast<QObject*>(scope), scope->shopService().restoreProduct(id))
+            // The notice can outlive the form and, in a store switch, the scope it was made in.
+            QPointer<AppScope> store(scope);
+            toastUndo(where, l(texts::prodDeleted), l(texts::undo), [store, id, where] {
+                if (!store) return;
+                continueOn(where ? where.data() : static_cast<QObject*>(store.data()),
+                           store->shopService().restoreProduct(id))
                     .onFailed([where] { failureToast(where, std::current_exception()); });
             });
         })

@@ -40,6 +40,7 @@
 #include "core/services/cash_service.h"
 #include "core/services/presets.h"
 #include "core/services/shop_service.h"
+#include "core/services/signed_in.h"
 #include "core/services/user_service.h"
 #include "core/stores/store_host.h"
 #include "core/stores/store_registry.h"
@@ -497,6 +498,23 @@ const PressedSave kPressedSaves[] = {
 
 INSTANTIATE_TEST_SUITE_P(Busy, ASaveAskedBeforeTheSignOut, ::testing::ValuesIn(kPressedSaves),
                          [](const ::testing::TestParamInfo<PressedSave>& info) { return std::string(info.param.name); });
+
+// Another store opened: the store left behind stays open a moment (its last work goes on) and
+// counts nobody signed in from then on, so whatever still reaches it writes as no one.
+TEST_F(WritesAfterSignOut, TheStoreLeftForAnotherCountsNobodySignedIn) {
+    openStore(QStringLiteral("shop"));
+    if (HasFatalFailure()) return;
+    db::AppDatabase& first = host->db();
+    const QString deviceId = scope()->deviceId();
+
+    host->addAndSwitch(QStringLiteral("Annexe"));
+    // Asked at once, behind whatever the switch asked of the store left behind.
+    ShopService left(first, deviceId);
+    QFuture<QString> write =
+        left.saveParty(db::PartiesCompanion::insert(db::partyKinds::customer, QStringLiteral("Nadia")));
+    EXPECT_THROW(await(write), NotSignedInException);
+    ASSERT_TRUE(waitUntil([&] { return app() && scope() && scope()->users().isLoaded(); }));
+}
 
 }  // namespace
 }  // namespace vantrel::test
