@@ -275,12 +275,18 @@ protected:
     // The words `field` says (found in `in`) stand on as few lines as the line it stands in allows,
     // that line being from the start of the first of `line` to the end of the last, not in a
     // column under the field.
-    static void expectAcrossTheLine(const QString& place, MoneyField* field, const std::vector<QWidget*>& line, QWidget* in,
-                                    QStringList& problems) {
+    static QLabel* wordsOf(MoneyField* field, QWidget* in) {
         const QString said = field->errorText();
         QLabel* words = nullptr;
         for (QLabel* l : in->findChildren<QLabel*>())
             if (l->isVisible() && !said.isEmpty() && l->text() == said) words = l;
+        return words;
+    }
+
+    static void expectAcrossTheLine(const QString& place, MoneyField* field, const std::vector<QWidget*>& line, QWidget* in,
+                                    QStringList& problems) {
+        const QString said = field->errorText();
+        QLabel* words = wordsOf(field, in);
         const QString name = place + QStringLiteral(", \"%1\"").arg(said);
         if (words == nullptr) {
             problems << name + QStringLiteral(" → not shown");
@@ -294,6 +300,18 @@ protected:
             problems << name + QStringLiteral(" → %1 lines %2 px wide under a line of %3 px").arg(count).arg(words->width()).arg(room);
         else if (words->width() < std::min(oneLineWidth(words), room) - 1)
             problems << name + QStringLiteral(" → %1 px wide under a line of %2 px").arg(words->width()).arg(room);
+    }
+
+    // Nothing of `page` is wider than the view it scrolls in: a content wider than its viewport
+    // stands cut at its side (it never scrolls sideways).
+    static void expectWithinItsViews(const QString& place, QWidget* page, QStringList& problems) {
+        for (QScrollArea* area : page->findChildren<QScrollArea*>()) {
+            if (!area->isVisible() || area->widget() == nullptr) continue;
+            const int content = area->widget()->width();
+            const int view = area->viewport()->width();
+            if (content > view)
+                problems << place + QStringLiteral(" → \"%1\" is %2 px wide in a view of %3 px").arg(area->objectName()).arg(content).arg(view);
+        }
     }
 
     void expectNone(const QStringList& problems) {
@@ -339,7 +357,9 @@ TEST_F(RoomOnTheLine, TheReportsLinesKeepTheirAmountBesideTheirText) {
 
 // The editor: 100001 typed in a line's quantity said "Value too large for “Quantity”: at most
 // 100 000." in four lines under the narrow field, pushing the unit price down; 100 000 units of
-// the generator showed a line total of "999 900 000 DA".
+// the generator showed a line total of "999 900 000 DA". A discount past its bound said its words
+// under half of its section; one of fourteen digits made the editor wider than its window, cut at
+// its side, and its words then moved what stood under them.
 TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) {
     QStringList problems;
     for (const Lang lang : languages())
@@ -347,6 +367,8 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
             ASSERT_NO_FATAL_FAILURE(openStore(lang, size.width() > 0 ? size : QSize(1280, 720)));
             EditorRow* row = invoiceWithTheGenerator();
             ASSERT_TRUE(row != nullptr);
+            auto* editor = app->findChild<DocumentEditor*>();
+            ASSERT_TRUE(editor != nullptr);
             if (size.width() == 0) narrowToTheLeast();
             const int priceAt = placeIn(row->priceField(), row).top();
             typeInto(row->quantityField(), QStringLiteral("100001"));
@@ -357,6 +379,7 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
             if (placeIn(row->priceField(), row).top() != priceAt)
                 problems << where(QStringLiteral("editor, 100001 units → the unit price moved from y %1 to %2"))
                                 .arg(priceAt).arg(placeIn(row->priceField(), row).top());
+            expectWithinItsViews(where(QStringLiteral("editor, 100001 units")), editor, problems);
             typeInto(row->quantityField(), QStringLiteral("100000"));
             settle();
             shoot(app.get(), QStringLiteral("editor 100000 units"));
@@ -364,12 +387,11 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
                 problems << where(QStringLiteral("editor, 100 000 units → the total holds %1")).arg(row->totalText()->amount());
             for (const LayoutFinding& f : auditFigures(app.get()))
                 problems << where(QStringLiteral("editor, 100 000 units → ")) + f.text();
-            // A discount past its bound, in half of its section: its words across the section, the
-            // delivery fees beside it where they stood.
-            auto* editor = app->findChild<DocumentEditor*>();
-            ASSERT_TRUE(editor != nullptr);
+            expectWithinItsViews(where(QStringLiteral("editor, 100 000 units")), editor, problems);
+            // A discount past its bound that leaves the delivery fees their room beside it: its words
+            // across the section under both fields, the fees where they stood.
             const int shippingAt = placeIn(editor->shippingField()->edit(), editor).top();
-            typeInto(editor->discountField(), QStringLiteral("99999999999999"));
+            typeInto(editor->discountField(), QStringLiteral("1000000001"));
             settle();
             shoot(app.get(), QStringLiteral("editor discount too large"));
             expectAcrossTheLine(where(QStringLiteral("editor, a discount too large")), editor->discountField(),
@@ -377,6 +399,31 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
             if (placeIn(editor->shippingField()->edit(), editor).top() != shippingAt)
                 problems << where(QStringLiteral("editor, a discount too large → the delivery fees' box moved from y %1 to %2"))
                                 .arg(shippingAt).arg(placeIn(editor->shippingField()->edit(), editor).top());
+            expectWithinItsViews(where(QStringLiteral("editor, a discount too large")), editor, problems);
+            // Fourteen digits: where they leave the fees no room beside the discount's whole figure,
+            // the fees go under the discount's words; where the section holds both, its words stand
+            // across it under both. Nothing stands cut at the editor's side.
+            typeInto(editor->discountField(), QStringLiteral("99999999999999"));
+            settle();
+            shoot(app.get(), QStringLiteral("editor discount of fourteen digits"));
+            const QString fourteen = where(QStringLiteral("editor, a discount of fourteen digits"));
+            const QRect discountBox = placeIn(editor->discountField()->edit(), editor);
+            const QRect feesBox = placeIn(editor->shippingField()->edit(), editor);
+            QLabel* words = wordsOf(editor->discountField(), editor);
+            ASSERT_TRUE(words != nullptr) << fourteen.toStdString();
+            const QRect said = placeIn(words, editor);
+            if (feesBox.top() == discountBox.top()) {
+                expectAcrossTheLine(fourteen, editor->discountField(), {editor->discountField(), editor->shippingField()},
+                                    editor, problems);
+            } else {
+                expectAcrossTheLine(fourteen, editor->discountField(), {editor->discountField()}, editor, problems);
+                if (feesBox.top() < said.bottom())
+                    problems << fourteen + QStringLiteral(" → the delivery fees' box (y %1) stands over the discount's words (y %2 to %3)")
+                                               .arg(feesBox.top()).arg(said.top()).arg(said.bottom());
+            }
+            expectWithinItsViews(fourteen, editor, problems);
+            for (const LayoutFinding& f : auditFigures(app.get())) problems << fourteen + QStringLiteral(" → ") + f.text();
+            for (const LayoutFinding& f : auditLayout(app.get())) problems << fourteen + QStringLiteral(" → ") + f.text();
             TearDown();
         }
     expectNone(problems);
