@@ -27,6 +27,7 @@
 #include "app/widgets/field_bounds.h"
 #include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_line_layout.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
@@ -180,15 +181,16 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     problemError_->setObjectName(QStringLiteral("jobProblemError"));
     layout->addWidget(problemError_);
 
-    auto* money = new QHBoxLayout;
+    // Side by side, what each says under the two, across the form.
+    auto* money = new FieldLineLayout(nullptr, 12);
     estimate_ = moneyField(wsEstimate, form);
     estimate_->setObjectName(QStringLiteral("jobEstimate"));
     estimate_->setBound(fieldBounds::repairAmount);
     deposit_ = moneyField(wsDeposit, form);
     deposit_->setObjectName(QStringLiteral("jobDeposit"));
     deposit_->setBound(fieldBounds::repairAmount);
-    money->addWidget(estimate_, 1);
-    money->addWidget(deposit_, 1);
+    money->addField(estimate_);
+    money->addField(deposit_);
     layout->addLayout(money);
 
     auto* last = new QGridLayout;
