@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -23,6 +24,7 @@
 
 #include <memory>
 
+#include "app/lists/row_view.h"
 #include "app/root/store_app.h"
 #include "app/router/router.h"
 #include "app/sales/cart_notifier.h"
@@ -32,12 +34,14 @@
 #include "app/shell/app_shell.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/money_text.h"
+#include "app/widgets/page_host.h"
 #include "audited_window.h"
 #include "core/assets/asset_dir.h"
 #include "core/db/app_database.h"
 #include "core/db/session.h"
 #include "core/money/money_text.h"
 #include "core/services/shop_service.h"
+#include "core/services/workshop_service.h"
 #include "figure_checks.h"
 #include "layout_checks.h"
 #include "l10n/l10n.h"
@@ -46,8 +50,15 @@
 #include "modules/documents/editor/editor_row.h"
 #include "modules/documents/editor/picker_model.h"
 #include "modules/documents/editor/product_picker.h"
+#include "modules/parties/parties_screen.h"
+#include "modules/parties/party_form.h"
+#include "modules/products/product_form.h"
+#include "modules/products/products_screen.h"
 #include "modules/reports/report_period.h"
 #include "modules/reports/reports_screen.h"
+#include "modules/workshop/job_dialog.h"
+#include "modules/workshop/jobs_screen.h"
+#include "modules/workshop/new_job_dialog.h"
 #include "support/fake_platform_services.h"
 #include "support/shown_text.h"
 #include "support/test_support.h"
@@ -83,7 +94,7 @@ protected:
 
     // A grocery in `lang` with a week of trade, its owner signed in, its window at `size` as the
     // program shows itself.
-    void openStore(Lang lang, QSize size) {
+    void openStore(Lang lang, QSize size, const QString& business = QStringLiteral("shop")) {
         lang_ = lang;
         const bool ar = lang == Lang::Ar;
         setAssetDir(sourceAssetsDir());
@@ -96,7 +107,7 @@ protected:
         const QString code = langCode(lang);
         owner = await(scope->shopService().setup(ar ? QStringLiteral("مؤسسة النور للتجارة والتوزيع") : QStringLiteral("Épicerie El Baraka"),
                                                  code, ar ? QStringLiteral("عبد الرحمن بن يوسف") : QStringLiteral("Amélie Benali"),
-                                                 QStringLiteral("1234"), QStringLiteral("shop")));
+                                                 QStringLiteral("1234"), business));
         for (const auto& [key, value] : std::vector<std::pair<QString, QString>>{
                  {QStringLiteral("lang"), code},
                  {QStringLiteral("tour_done"), QStringLiteral("1")},
@@ -104,6 +115,7 @@ protected:
             await(db->setSetting(key, value));
         ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("lang")) == code; }));
         addTrade(ar);
+        if (business == QLatin1String("workshop")) addRepair(ar);
         scope->signIn(owner);
         app = std::make_unique<VantrelApp>(scope.get());
         ASSERT_TRUE(showAsTheProgram(app.get(), size));
@@ -138,6 +150,7 @@ protected:
         db::PartiesCompanion c = db::PartiesCompanion::insert(
             db::partyKinds::customer, ar ? QStringLiteral("محمد الأمين بن عبد القادر بوزيد") : QStringLiteral("Karim Haddad"));
         const QString customer = await(scope->shopService().saveParty(c));
+        customerId = customer;
         const db::Product oil = product(ar ? QStringLiteral("زيت زيتون") : QStringLiteral("Huile d'olive"), 100000, 85050);
         const db::Product dates =
             product(ar ? QStringLiteral("علبة هدايا تمر دقلة نور محشو باللوز والجوز المحمص مع شوكولاتة داكنة، 1 كغ")
@@ -147,6 +160,18 @@ protected:
         sell(oil, 2, std::nullopt);
         sell(dates, 1, std::nullopt);
         sell(generator, 1, customer);
+        drain(*db);
+    }
+
+    // A phone left for repair by the customer.
+    void addRepair(bool ar) {
+        NewJob job;
+        job.partyId = customerId;
+        job.device = ar ? QStringLiteral("هاتف سامسونج غالاكسي A54") : QStringLiteral("Samsung Galaxy A54");
+        job.issue = ar ? QStringLiteral("الشاشة مكسورة") : QStringLiteral("Écran cassé");
+        job.estimate = 1850000;
+        job.userId = owner.id;
+        await(scope->workshopService().createJob(job));
         drain(*db);
     }
 
@@ -275,12 +300,21 @@ protected:
     // The words `field` says (found in `in`) stand on as few lines as the line it stands in allows,
     // that line being from the start of the first of `line` to the end of the last, not in a
     // column under the field.
-    static void expectAcrossTheLine(const QString& place, MoneyField* field, const std::vector<QWidget*>& line, QWidget* in,
-                                    QStringList& problems) {
+    static QLabel* wordsOf(MoneyField* field, QWidget* in) {
         const QString said = field->errorText();
         QLabel* words = nullptr;
         for (QLabel* l : in->findChildren<QLabel*>())
             if (l->isVisible() && !said.isEmpty() && l->text() == said) words = l;
+        return words;
+    }
+
+    static void expectAcrossTheLine(const QString& place, MoneyField* field, const std::vector<QWidget*>& line, QWidget* in,
+                                    QStringList& problems) {
+        expectAcrossTheLine(place, wordsOf(field, in), field->errorText(), line, in, problems);
+    }
+
+    static void expectAcrossTheLine(const QString& place, QLabel* words, const QString& said, const std::vector<QWidget*>& line,
+                                    QWidget* in, QStringList& problems) {
         const QString name = place + QStringLiteral(", \"%1\"").arg(said);
         if (words == nullptr) {
             problems << name + QStringLiteral(" → not shown");
@@ -294,6 +328,97 @@ protected:
             problems << name + QStringLiteral(" → %1 lines %2 px wide under a line of %3 px").arg(count).arg(words->width()).arg(room);
         else if (words->width() < std::min(oneLineWidth(words), room) - 1)
             problems << name + QStringLiteral(" → %1 px wide under a line of %2 px").arg(words->width()).arg(room);
+    }
+
+    // Nothing of `page` is wider than the view it scrolls in: a content wider than its viewport
+    // stands cut at its side (it never scrolls sideways).
+    static void expectWithinItsViews(const QString& place, QWidget* page, QStringList& problems) {
+        for (QScrollArea* area : page->findChildren<QScrollArea*>()) {
+            if (!area->isVisible() || area->widget() == nullptr) continue;
+            const int content = area->widget()->width();
+            const int view = area->viewport()->width();
+            if (content > view)
+                problems << place + QStringLiteral(" → \"%1\" is %2 px wide in a view of %3 px").arg(area->objectName()).arg(content).arg(view);
+        }
+    }
+
+    // The one shown widget of type T, in the window or in a dialog over it.
+    template <class T>
+    static T* shownOne() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            if (auto* t = qobject_cast<T*>(top)) return t;
+            for (T* t : top->findChildren<T*>())
+                if (t->isVisible()) return t;
+        }
+        return nullptr;
+    }
+
+    // What `open` opens, as a user sees it once it is there.
+    template <class T>
+    T* opened(const std::function<void()>& open) {
+        open();
+        T* t = nullptr;
+        if (!waitUntil([&] { return (t = shownOne<T>()) != nullptr; })) return nullptr;
+        settle();
+        return t;
+    }
+
+    // One of two fields side by side: the box the user types in, the other field's box, what
+    // makes the first speak (the words it then shows) and what takes its words away.
+    struct Speaking {
+        QString name;
+        QWidget* box;
+        QWidget* beside;
+        std::function<QLabel*()> say;
+        std::function<void()> hush;
+    };
+
+    // A money or quantity field typed past its bound, and cleared.
+    static Speaking typedPast(const QString& name, MoneyField* field, QWidget* beside, const QString& text, QWidget* in) {
+        return {name, field->edit(), beside,
+                [field, text, in] {
+                    typeInto(field, text);
+                    return wordsOf(field, in);
+                },
+                [field] {
+                    field->edit()->selectAll();
+                    QTest::keyClick(field->edit(), Qt::Key_Backspace);
+                }};
+    }
+
+    // The field's words stand across the line it shares with the field beside it, which keeps its
+    // place; where a long figure leaves the two no room side by side, the other field stands apart
+    // and the words under their own field, across its line. The words cover neither field, and
+    // nothing of the window is cut or wider than its view.
+    void expectWordsAcrossTheirLine(const QString& place, const Speaking& f, QWidget* in, QStringList& problems) {
+        const QString name = where(place + QStringLiteral(", ") + f.name);
+        scrollTo(f.box, 160);
+        QLabel* words = f.say();
+        settle();
+        shoot(in->window(), place + QStringLiteral(" ") + f.name);
+        if (words == nullptr || !words->isVisible()) {
+            problems << name + QStringLiteral(" → no words shown");
+        } else {
+            const QRect box = placeIn(f.box, in);
+            const QRect other = placeIn(f.beside, in);
+            const QRect said = placeIn(words, in);
+            if (other.top() == box.top()) {
+                expectAcrossTheLine(name, words, words->text(), {f.box, f.beside}, in, problems);
+            } else if (other.left() == box.left() && other.width() == box.width()) {
+                // One under the other, each across the line.
+                expectAcrossTheLine(name, words, words->text(), {f.box}, in, problems);
+            } else {
+                problems << name + QStringLiteral(" → the field beside it left its line (y %1, the field y %2)").arg(other.top()).arg(box.top());
+            }
+            if (said.top() < box.bottom() || said.intersects(other))
+                problems << name + QStringLiteral(" → the words (y %1 to %2) stand over a field (y %3 and %4)")
+                                       .arg(said.top()).arg(said.bottom()).arg(box.top()).arg(other.top());
+            expectWithinItsViews(name, in->window(), problems);
+            for (const LayoutFinding& finding : auditLayout(in->window())) problems << name + QStringLiteral(" → ") + finding.text();
+        }
+        f.hush();
+        settle();
     }
 
     void expectNone(const QStringList& problems) {
@@ -319,6 +444,7 @@ protected:
     std::unique_ptr<VantrelApp> app;
     db::User owner;
     db::Product generator;
+    QString customerId;
     Lang lang_ = Lang::Ar;
 };
 
@@ -339,7 +465,9 @@ TEST_F(RoomOnTheLine, TheReportsLinesKeepTheirAmountBesideTheirText) {
 
 // The editor: 100001 typed in a line's quantity said "Value too large for “Quantity”: at most
 // 100 000." in four lines under the narrow field, pushing the unit price down; 100 000 units of
-// the generator showed a line total of "999 900 000 DA".
+// the generator showed a line total of "999 900 000 DA". A discount past its bound said its words
+// under half of its section; one of fourteen digits made the editor wider than its window, cut at
+// its side, and its words then moved what stood under them.
 TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) {
     QStringList problems;
     for (const Lang lang : languages())
@@ -347,6 +475,8 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
             ASSERT_NO_FATAL_FAILURE(openStore(lang, size.width() > 0 ? size : QSize(1280, 720)));
             EditorRow* row = invoiceWithTheGenerator();
             ASSERT_TRUE(row != nullptr);
+            auto* editor = app->findChild<DocumentEditor*>();
+            ASSERT_TRUE(editor != nullptr);
             if (size.width() == 0) narrowToTheLeast();
             const int priceAt = placeIn(row->priceField(), row).top();
             typeInto(row->quantityField(), QStringLiteral("100001"));
@@ -357,6 +487,7 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
             if (placeIn(row->priceField(), row).top() != priceAt)
                 problems << where(QStringLiteral("editor, 100001 units → the unit price moved from y %1 to %2"))
                                 .arg(priceAt).arg(placeIn(row->priceField(), row).top());
+            expectWithinItsViews(where(QStringLiteral("editor, 100001 units")), editor, problems);
             typeInto(row->quantityField(), QStringLiteral("100000"));
             settle();
             shoot(app.get(), QStringLiteral("editor 100000 units"));
@@ -364,12 +495,11 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
                 problems << where(QStringLiteral("editor, 100 000 units → the total holds %1")).arg(row->totalText()->amount());
             for (const LayoutFinding& f : auditFigures(app.get()))
                 problems << where(QStringLiteral("editor, 100 000 units → ")) + f.text();
-            // A discount past its bound, in half of its section: its words across the section, the
-            // delivery fees beside it where they stood.
-            auto* editor = app->findChild<DocumentEditor*>();
-            ASSERT_TRUE(editor != nullptr);
+            expectWithinItsViews(where(QStringLiteral("editor, 100 000 units")), editor, problems);
+            // A discount past its bound that leaves the delivery fees their room beside it: its words
+            // across the section under both fields, the fees where they stood.
             const int shippingAt = placeIn(editor->shippingField()->edit(), editor).top();
-            typeInto(editor->discountField(), QStringLiteral("99999999999999"));
+            typeInto(editor->discountField(), QStringLiteral("1000000001"));
             settle();
             shoot(app.get(), QStringLiteral("editor discount too large"));
             expectAcrossTheLine(where(QStringLiteral("editor, a discount too large")), editor->discountField(),
@@ -377,6 +507,121 @@ TEST_F(RoomOnTheLine, TheEditorsLineShowsItsWordsAcrossTheLineAndItsTotalWhole) 
             if (placeIn(editor->shippingField()->edit(), editor).top() != shippingAt)
                 problems << where(QStringLiteral("editor, a discount too large → the delivery fees' box moved from y %1 to %2"))
                                 .arg(shippingAt).arg(placeIn(editor->shippingField()->edit(), editor).top());
+            expectWithinItsViews(where(QStringLiteral("editor, a discount too large")), editor, problems);
+            // Fourteen digits: where they leave the fees no room beside the discount's whole figure,
+            // the fees go under the discount's words; where the section holds both, its words stand
+            // across it under both. Nothing stands cut at the editor's side.
+            typeInto(editor->discountField(), QStringLiteral("99999999999999"));
+            settle();
+            shoot(app.get(), QStringLiteral("editor discount of fourteen digits"));
+            const QString fourteen = where(QStringLiteral("editor, a discount of fourteen digits"));
+            const QRect discountBox = placeIn(editor->discountField()->edit(), editor);
+            const QRect feesBox = placeIn(editor->shippingField()->edit(), editor);
+            QLabel* words = wordsOf(editor->discountField(), editor);
+            ASSERT_TRUE(words != nullptr) << fourteen.toStdString();
+            const QRect said = placeIn(words, editor);
+            if (feesBox.top() == discountBox.top()) {
+                expectAcrossTheLine(fourteen, editor->discountField(), {editor->discountField(), editor->shippingField()},
+                                    editor, problems);
+            } else {
+                expectAcrossTheLine(fourteen, editor->discountField(), {editor->discountField()}, editor, problems);
+                if (feesBox.top() < said.bottom())
+                    problems << fourteen + QStringLiteral(" → the delivery fees' box (y %1) stands over the discount's words (y %2 to %3)")
+                                               .arg(feesBox.top()).arg(said.top()).arg(said.bottom());
+            }
+            expectWithinItsViews(fourteen, editor, problems);
+            for (const LayoutFinding& f : auditFigures(app.get())) problems << fourteen + QStringLiteral(" → ") + f.text();
+            for (const LayoutFinding& f : auditLayout(app.get())) problems << fourteen + QStringLiteral(" → ") + f.text();
+            TearDown();
+        }
+    expectNone(problems);
+}
+
+// The words under one of two fields side by side stand across their line, not in a column under
+// half of it that pushes the line apart: a product's price and cost, its second and third prices,
+// its rate beside its unit and its opening and least stock; a customer's opening balance and
+// limit; a repair's estimate and deposit, and the job sheet's estimate beside its technician. Each
+// form opened from its screen's button, at 1280 × 720, 1024 × 768 and the window's least width.
+TEST_F(RoomOnTheLine, TheWordsUnderAFieldBesideAnotherStandAcrossTheirLine) {
+    QStringList problems;
+    for (const Lang lang : languages())
+        for (const QSize size : {QSize(1280, 720), QSize(1024, 768), QSize(0, 720)}) {
+            const auto open = [&](const QString& business) {
+                openStore(lang, size.width() > 0 ? size : QSize(1280, 720), business);
+                if (size.width() == 0) narrowToTheLeast();
+            };
+            ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("shop")));
+
+            // Products ▸ New product.
+            auto* products = qobject_cast<ProductsScreen*>(go(QStringLiteral("/products")));
+            ASSERT_TRUE(products != nullptr);
+            auto* product = opened<ProductForm>([&] { QTest::mouseClick(products->newButton(), Qt::LeftButton); });
+            ASSERT_TRUE(product != nullptr) << where(QStringLiteral("product form")).toStdString();
+            auto* opening = product->findChild<MoneyField*>(QStringLiteral("productOpening"));
+            auto* least = product->findChild<MoneyField*>(QStringLiteral("productMin"));
+            ASSERT_TRUE(opening != nullptr && least != nullptr);
+            const QString price = QStringLiteral("100000001");
+            const QString units = QStringLiteral("1000001");
+            for (const Speaking& f : {
+                     typedPast(QStringLiteral("a price too large"), product->priceField(), product->costField()->edit(), price, product),
+                     typedPast(QStringLiteral("a cost too large"), product->costField(), product->priceField()->edit(), price, product),
+                     typedPast(QStringLiteral("a second price too large"), product->price2Field(), product->price3Field()->edit(), price,
+                               product),
+                     typedPast(QStringLiteral("a third price too large"), product->price3Field(), product->price2Field()->edit(), price,
+                               product),
+                     typedPast(QStringLiteral("an opening stock too large"), opening, least->edit(), units, product),
+                     typedPast(QStringLiteral("a least stock too large"), least, opening->edit(), units, product),
+                     Speaking{QStringLiteral("a rate above 100 %"), product->rateField(), product->unitBox(),
+                              [product] {
+                                  QTest::mouseClick(product->rateField(), Qt::LeftButton);
+                                  product->rateField()->selectAll();
+                                  QTest::keyClicks(product->rateField(), QStringLiteral("150"));
+                                  QTest::mouseClick(product->saveButton(), Qt::LeftButton);
+                                  return product->rateError();
+                              },
+                              [product] { QTest::keyClick(product->rateField(), Qt::Key_Backspace); }},
+                 })
+                expectWordsAcrossTheirLine(QStringLiteral("product form"), f, product, problems);
+            closeHost(product, QDialog::Rejected);
+            settle();
+
+            // Customers ▸ New customer.
+            auto* customers = qobject_cast<PartiesScreen*>(go(QStringLiteral("/customers")));
+            ASSERT_TRUE(customers != nullptr);
+            auto* party = opened<PartyForm>([&] { QTest::mouseClick(customers->addButton(), Qt::LeftButton); });
+            ASSERT_TRUE(party != nullptr) << where(QStringLiteral("customer form")).toStdString();
+            const QString amount = QStringLiteral("1000000001");
+            for (const Speaking& f :
+                 {typedPast(QStringLiteral("an opening balance too large"), party->openingField(), party->limitField()->edit(), amount, party),
+                  typedPast(QStringLiteral("a credit limit too large"), party->limitField(), party->openingField()->edit(), amount, party)})
+                expectWordsAcrossTheirLine(QStringLiteral("customer form"), f, party, problems);
+            closeHost(party, QDialog::Rejected);
+            TearDown();
+
+            // Repairs ▸ New repair, then the job's sheet from its row.
+            ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("workshop")));
+            auto* jobs = qobject_cast<JobsScreen*>(go(QStringLiteral("/jobs")));
+            ASSERT_TRUE(jobs != nullptr);
+            auto* repair = opened<NewJobDialog>([&] { QTest::mouseClick(jobs->newButton(), Qt::LeftButton); });
+            ASSERT_TRUE(repair != nullptr) << where(QStringLiteral("new repair")).toStdString();
+            const QString repairAmount = QStringLiteral("10000001");
+            for (const Speaking& f : {typedPast(QStringLiteral("an estimate too large"), repair->estimateField(),
+                                                repair->depositField()->edit(), repairAmount, repair),
+                                      typedPast(QStringLiteral("a deposit too large"), repair->depositField(),
+                                                repair->estimateField()->edit(), repairAmount, repair)})
+                expectWordsAcrossTheirLine(QStringLiteral("new repair"), f, repair, problems);
+            repair->reject();
+            settle();
+            ASSERT_TRUE(waitUntil([&] { return jobs->list()->model()->rowCount() == 1; }));
+            auto* sheet = opened<JobDialog>([&] {
+                QListView* list = jobs->list();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+            });
+            ASSERT_TRUE(sheet != nullptr) << where(QStringLiteral("job sheet")).toStdString();
+            expectWordsAcrossTheirLine(QStringLiteral("job sheet"),
+                                       typedPast(QStringLiteral("an estimate too large"), sheet->estimateField(),
+                                                 sheet->technicianField(), repairAmount, sheet),
+                                       sheet, problems);
             TearDown();
         }
     expectNone(problems);

@@ -110,6 +110,9 @@ public:
     // what comes under it), across the line's width: a narrow field beside others (a quantity
     // beside its price) would break them into a column of short lines that pushes the line apart.
     void placeErrorIn(QBoxLayout* line);
+    // The label its words stand in (hidden while it has none to say), for a layout of the line the
+    // field stands in to place under that line (FieldLineLayout).
+    QLabel* errorLabel() const { return error_; }
 
     // Checks the field as a form does before saving: "Value too large for …" when the text reads as
     // a value beyond the bound, "The quantity cannot be negative." when it holds a minus sign and

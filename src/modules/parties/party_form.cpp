@@ -19,6 +19,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
 #include "app/users/screen_parts.h"
+#include "app/widgets/field_line_layout.h"
 #include "app/widgets/field_bounds.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
@@ -137,15 +138,15 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
     address_ = textField("partyAddress", party_ ? party_->address.value_or(QString()) : QString(), body);
     column->addLayout(labelled(texts::partyAddress, address_, body));
 
-    auto* money = new QHBoxLayout;
-    money->setSpacing(12);
+    // Side by side, what each says under the two, across the form.
+    auto* money = new FieldLineLayout(nullptr, 12);
     opening_ = new MoneyField(l(texts::partyPreviousDebt), body);
     opening_->setObjectName(QStringLiteral("partyOpening"));
     opening_->setBound(fieldBounds::businessAmount);
     // A balance may be below 0 (what the shop owed the party before): the field takes the sign.
     opening_->setSigned(true);
     showOpening(party_ ? party_->openingBalance : 0);
-    money->addWidget(opening_, 1, Qt::AlignTop);
+    money->addField(opening_);
     limit_ = new MoneyField(l(texts::partyCreditLimit), body);
     limit_->setObjectName(QStringLiteral("partyCreditLimit"));
     limit_->setBound(fieldBounds::businessAmount);
@@ -154,7 +155,7 @@ PartyForm::PartyForm(AppScope* scope, QString kind, std::optional<db::Party> par
         opening_->setLabel(currentL()(texts::partyPreviousDebt));
         limit_->setLabel(currentL()(texts::partyCreditLimit));
     });
-    money->addWidget(limit_, 1, Qt::AlignTop);
+    money->addField(limit_);
     column->addLayout(money);
 
     level_ = new QComboBox(body);

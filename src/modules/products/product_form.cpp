@@ -26,6 +26,7 @@
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/field_check.h"
+#include "app/widgets/field_line_layout.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
@@ -64,27 +65,22 @@ void takeHeldFigure(MoneyField* field, std::function<int64_t()> held) {
     field->setBound([held = std::move(held)] { return std::max(fieldBounds::unitPrice, held()); });
 }
 
-// The field with, under it, the words that say such a figure is kept and may only come down.
-QWidget* withKeptWords(MoneyField* field, QWidget* parent) {
-    auto* column = new QWidget(parent);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(field);
-    QLabel* note = plainLabel(QString(), TextStyle::BodySmall, column);
+// The words under `field` that say such a figure is kept and may only come down; silent while the
+// form hides the field (a cost the user may not see).
+QLabel* keptWords(MoneyField* field, QWidget* parent) {
+    QLabel* note = plainLabel(QString(), TextStyle::BodySmall, parent);
     note->setObjectName(field->objectName() + QStringLiteral("Kept"));
     note->setWordWrap(true);
     note->hide();
-    layout->addWidget(note);
     const auto say = [field, note] {
         const std::optional<int64_t> figure = field->amount();
         const bool kept = figure && *figure > fieldBounds::unitPrice;
         note->setText(kept ? texts::prodKeptAsStored(currentL(), moneyInText(fieldBounds::unitPrice)) : QString());
-        note->setVisible(kept);
+        note->setVisible(kept && !field->isHidden());
     };
     QObject::connect(field, &MoneyField::textChanged, note, say);
     followLanguage(note, say);
-    return column;
+    return note;
 }
 
 // The label follows the view's language while the form is open.
@@ -274,11 +270,12 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
         price_->setText(formatMoney(p.price, false));
         cost_->setText(formatMoney(p.cost, false));
     }
-    auto* priceRow = new QHBoxLayout;
-    // An error under one keeps the other in place.
-    priceRow->addWidget(withKeptWords(price_, body), 1, Qt::AlignTop);
-    costColumn_ = withKeptWords(cost_, body);
-    priceRow->addWidget(costColumn_, 1, Qt::AlignTop);
+    // Side by side, what each says under the two, across the form: an error under one keeps the
+    // other in place, and a sentence under half of the form would stand in a column of short lines.
+    auto* priceRow = new FieldLineLayout(nullptr, 12);
+    priceRow->addField(price_, {keptWords(price_, body)});
+    costKept_ = keptWords(cost_, body);
+    priceRow->addField(cost_, {costKept_});
     v->addLayout(priceRow);
     price2_ = new MoneyField(l(texts::prodPrice2), body);
     followLanguage(price2_, [f = price2_] { f->setLabel(currentL()(texts::prodPrice2)); });
@@ -290,9 +287,9 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     takeHeldFigure(price3_, [this] { return product_ ? product_->price3 : 0; });
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
-    auto* levelRow = new QHBoxLayout;
-    levelRow->addWidget(withKeptWords(price2_, body), 1, Qt::AlignTop);
-    levelRow->addWidget(withKeptWords(price3_, body), 1, Qt::AlignTop);
+    auto* levelRow = new FieldLineLayout(nullptr, 12);
+    levelRow->addField(price2_, {keptWords(price2_, body)});
+    levelRow->addField(price3_, {keptWords(price3_, body)});
     v->addLayout(levelRow);
 
     // Unit and rate.
@@ -307,11 +304,9 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     // A rate that is no number, below 0 or above 100 % is said here at Save; the next change takes
     // it away.
     rateError_ = new FieldCheck(rate_, vantrel::rateError, body);
-    auto* rateBox = labelled(texts::prodRate, rate_, body);
-    rateBox->layout()->addWidget(rateError_);
-    auto* unitRow = new QHBoxLayout;
-    unitRow->addWidget(labelled(texts::prodUnit, unit_, body), 1, Qt::AlignTop);
-    unitRow->addWidget(rateBox, 1, Qt::AlignTop);
+    auto* unitRow = new FieldLineLayout(nullptr, 12);
+    unitRow->addField(labelled(texts::prodUnit, unit_, body));
+    unitRow->addField(labelled(texts::prodRate, rate_, body), {rateError_});
     v->addLayout(unitRow);
     // The combos' own wordings (no category, the units' names) follow the view's language.
     followLanguage(unit_, [this] {
@@ -330,8 +325,7 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     v->addWidget(quick_);
 
     stockRow_ = new QWidget(body);
-    auto* stockH = new QHBoxLayout(stockRow_);
-    stockH->setContentsMargins(0, 0, 0, 0);
+    auto* stockH = new FieldLineLayout(stockRow_, 12);
     opening_ = quantityField(texts::prodOpening, stockRow_);
     opening_->setObjectName(QStringLiteral("productOpening"));
     opening_->setBound(fieldBounds::stockQuantity);
@@ -344,8 +338,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     min_->setObjectName(QStringLiteral("productMin"));
     min_->setBound(fieldBounds::stockQuantity);
     if (edit) min_->setText(formatQty(p.minStock));
-    stockH->addWidget(openingBox_, 1, Qt::AlignTop);
-    stockH->addWidget(min_, 1, Qt::AlignTop);
+    stockH->addField(opening_);
+    stockH->addField(min_);
     v->addWidget(stockRow_);
     connect(track_, &QCheckBox::toggled, this, &ProductForm::followTrack);
 
@@ -616,7 +610,9 @@ void ProductForm::fillUnits() {
 void ProductForm::followCosts() {
     const bool may = scope_->can(Permission::viewCosts);
     cost_->setVisible(may);
-    costColumn_->setVisible(may);  // and the words under it, which tell of the cost too
+    // And the words under it, which tell of the cost too.
+    costKept_->setVisible(may && !costKept_->text().isEmpty());
+    if (!may) cost_->errorLabel()->hide();
 }
 
 bool ProductForm::mayChange() const { return approved_ || scope_->can(Permission::manageProducts); }

@@ -131,7 +131,7 @@ private:
     AppScope* scope_;
     QPointer<QWidget> caller_;
     std::optional<db::Product> product_;
-    QWidget* costColumn_ = nullptr;  // the cost's field and the words under it
+    QLabel* costKept_ = nullptr;  // the words under the cost that say its figure is kept
     std::optional<QString> givenBarcode_;
     std::optional<QString> cat_;
     QString unitCode_;

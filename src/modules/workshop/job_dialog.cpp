@@ -18,6 +18,7 @@
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_line_layout.h"
 #include "app/widgets/field_bounds.h"
 #include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
@@ -158,22 +159,24 @@ JobDialog::JobDialog(AppScope* scope, QString jobId, QWidget* parent)
     fitToLines(diagnosis_, 3);
     layout->addWidget(diagnosis_);
 
-    auto* pair = new QHBoxLayout;
+    // Side by side, what the estimate says under the two, across the sheet.
+    auto* pair = new FieldLineLayout(nullptr, 12);
     estimate_ = new MoneyField(QString(), form);
     followLanguage(estimate_, [f = estimate_] { f->setLabel(currentL()(texts::wsEstimate)); });
     estimate_->setObjectName(QStringLiteral("jobEstimate"));
     estimate_->setBound(fieldBounds::repairAmount);
     // The technician's label and field stand as the amount's do inside its field: both labels on
     // one line, both fields on the next, whatever height the row takes.
-    auto* techBox = new QVBoxLayout;
+    auto* tech = new QWidget(form);
+    auto* techBox = new QVBoxLayout(tech);
+    techBox->setContentsMargins(0, 0, 0, 0);
     techBox->setSpacing(estimate_->layout()->spacing());
-    techBox->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, form), wsTechnician));
-    technician_ = new QLineEdit(form);
+    techBox->addWidget(bindText(plainLabel(QString(), TextStyle::FieldLabel, tech), wsTechnician));
+    technician_ = new QLineEdit(tech);
     technician_->setObjectName(QStringLiteral("jobTechnician"));
     techBox->addWidget(technician_);
-    techBox->addStretch(1);
-    pair->addWidget(estimate_, 1, Qt::AlignTop);
-    pair->addLayout(techBox, 1);
+    pair->addField(estimate_);
+    pair->addField(tech);
     layout->addLayout(pair);
 
     layout->addWidget(bindText(plainLabel(QString(), TextStyle::Title, form), wsPartsUsed));

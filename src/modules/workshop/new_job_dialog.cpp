@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolButton>
@@ -27,6 +28,7 @@
 #include "app/widgets/field_bounds.h"
 #include "app/widgets/completer_list.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_line_layout.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
@@ -89,24 +91,18 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     customer_->setObjectName(QStringLiteral("jobCustomer"));
     customer_->setEditable(true);
     customer_->setInsertPolicy(QComboBox::NoInsert);
-    QStringList entries;
-    const auto& parties = scope_->parties(QStringLiteral("customer")).value();
-    entries.reserve(static_cast<int>(parties.size()));
-    customerIds_.reserve(parties.size());
-    for (const db::Party& p : parties) {
-        QString entry = p.name;
-        if (p.phone && !p.phone->isEmpty()) entry += QStringLiteral(" · ") + isolate(*p.phone);
-        entries << entry;
-        customerIds_.push_back(p.id);
-    }
     customer_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     customer_->setMinimumContentsLength(16);
-    customer_->setModel(new QStringListModel(entries, customer_));
+    customers_ = new QStringListModel(customer_);
+    customer_->setModel(customers_);
     customer_->setCurrentIndex(-1);
     customer_->completer()->setFilterMode(Qt::MatchContains);
     customer_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     customer_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     styleCompleterList(customer_->completer());
+    // The customers as the store holds them, for as long as the dialog is open: none yet while
+    // they are still being read, then each change.
+    scope_->parties(QStringLiteral("customer")).follow(customer_, [this](const std::vector<db::Party>& now) { showCustomers(now); });
     newCustomer_ = new QToolButton(form);
     newCustomer_->setObjectName(QStringLiteral("newCustomer"));
     newCustomer_->setAutoRaise(true);
@@ -180,15 +176,16 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     problemError_->setObjectName(QStringLiteral("jobProblemError"));
     layout->addWidget(problemError_);
 
-    auto* money = new QHBoxLayout;
+    // Side by side, what each says under the two, across the form.
+    auto* money = new FieldLineLayout(nullptr, 12);
     estimate_ = moneyField(wsEstimate, form);
     estimate_->setObjectName(QStringLiteral("jobEstimate"));
     estimate_->setBound(fieldBounds::repairAmount);
     deposit_ = moneyField(wsDeposit, form);
     deposit_->setObjectName(QStringLiteral("jobDeposit"));
     deposit_->setBound(fieldBounds::repairAmount);
-    money->addWidget(estimate_, 1);
-    money->addWidget(deposit_, 1);
+    money->addField(estimate_);
+    money->addField(deposit_);
     layout->addLayout(money);
 
     auto* last = new QGridLayout;
@@ -214,6 +211,37 @@ NewJobDialog::NewJobDialog(AppScope* scope, QWidget* screen, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, &NewJobDialog::save);
     outer->addLayout(buttons);
     resize(kNewJobWidth, 640);
+}
+
+// The list changed under the box: the customer chosen stays chosen wherever its row went (and
+// none when it is gone), and text typed to find one stays as typed, the cursor where it was.
+void NewJobDialog::showCustomers(const std::vector<db::Party>& parties) {
+    const std::optional<QString> chosen = chosenCustomer();
+    QLineEdit* typing = customer_->lineEdit();
+    const QString typed = typing->text();
+    const int cursor = typing->cursorPosition();
+    QStringList entries;
+    entries.reserve(static_cast<int>(parties.size()));
+    std::vector<QString> ids;
+    ids.reserve(parties.size());
+    int row = -1;
+    for (const db::Party& p : parties) {
+        QString entry = p.name;
+        if (p.phone && !p.phone->isEmpty()) entry += QStringLiteral(" · ") + isolate(*p.phone);
+        if (chosen && p.id == *chosen) row = static_cast<int>(ids.size());
+        entries << entry;
+        ids.push_back(p.id);
+    }
+    const QSignalBlocker quiet(customer_);
+    customers_->setStringList(entries);
+    customerIds_ = std::move(ids);
+    customer_->setCurrentIndex(row);
+    if (row >= 0) {
+        customer_->setEditText(entries[row]);
+    } else {
+        customer_->setEditText(chosen ? QString() : typed);
+        typing->setCursorPosition(chosen ? 0 : cursor);
+    }
 }
 
 std::optional<QString> NewJobDialog::chosenCustomer() const {

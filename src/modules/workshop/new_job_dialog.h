@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "core/db/tables/jobs.h"
+#include "core/db/tables/parties.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStringListModel;
 class QToolButton;
 
 namespace vantrel {
@@ -59,6 +61,7 @@ public:
     void save();
 
 private:
+    void showCustomers(const std::vector<db::Party>& parties);
     void useNewCustomer();
     void checkWarranty(const QString& serial);
     void pickDay();
@@ -71,7 +74,8 @@ private:
     AppScope* scope_;
     // Where the notice of the saved job shows once the dialog is closed, while that screen lives.
     QPointer<QWidget> screen_;
-    std::vector<QString> customerIds_;
+    std::vector<QString> customerIds_;  // the id of each row of the customer box
+    QStringListModel* customers_;
     QComboBox* customer_;
     QToolButton* newCustomer_;
     QWidget* newCustomerBox_;

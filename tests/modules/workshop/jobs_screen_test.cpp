@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -5,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include "app/widgets/tab_strip.h"
 #include <QTimer>
 #include <QToolButton>
@@ -318,6 +320,82 @@ TEST_F(JobsScreenTest, ANewCustomerOwnsTheJobAndAFailedJobKeepsTheFormAndTheCust
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM parties WHERE name = 'Nadia'"), "1");
     EXPECT_EQ(sqlite("SELECT p.name || '|' || p.phone || '|' || p.kind FROM jobs j JOIN parties p ON p.id = j.party_id"),
               "Nadia|0661 00 00 00|customer");
+}
+
+// New repair read the customers once: opened while the store was busy it listed none, and stayed
+// empty until opened again. It follows them while open now: the customers arrive in the open list,
+// one added meanwhile takes its place, and the customer chosen stays chosen as the rows move
+// under it; the job is saved for the customer the list showed.
+TEST_F(JobsScreenTest, NewRepairsCustomersArriveWhileItIsOpenAndTheChosenOneOwnsTheJob) {
+    // The store busy as New repair opens: the customers are not there to read yet.
+    auto release = std::make_shared<QSemaphore>();
+    const QFuture<int> held = db->run([release](db::Session&) {
+        release->acquire();
+        return 0;
+    });
+    std::vector<QFuture<db::Party>> stored;
+    for (const char* name : {"Tom Reed", "Nadia Benali", "Karim Haddad"})
+        stored.push_back(db->table<db::PartiesTable>().insertReturning(
+            db::PartiesCompanion::insert(QStringLiteral("customer"), QString::fromUtf8(name))));
+    screen = std::make_unique<JobsScreen>(scope.get());
+    screen->resize(1280, 720);
+    screen->show();
+    QApplication::processEvents();
+    click(screen->newButton());
+    NewJobDialog* dialog = waitForModal<NewJobDialog>("newJobDialog");
+    ASSERT_TRUE(dialog);
+    QComboBox* box = dialog->customerBox();
+    EXPECT_EQ(box->count(), 0);
+
+    release->release();
+    ASSERT_TRUE(waitUntil([&] { return box->count() == 3; }));
+    const auto rows = [box] {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{"Karim Haddad", "Nadia Benali", "Tom Reed"}));
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(box->currentText(), "");
+
+    // Nadia, picked from the open list as a user picks her.
+    box->showPopup();
+    QAbstractItemView* popup = box->view();
+    ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(popup->model()->index(1, 0)).center());
+    ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); }));
+    EXPECT_EQ(box->currentText(), "Nadia Benali");
+
+    // Another customer, written elsewhere, comes before her: she stays chosen.
+    addCustomer(QStringLiteral("Amel Amrani"));
+    ASSERT_TRUE(waitUntil([&] { return box->count() == 4; }));
+    EXPECT_EQ(rows(), (QStringList{"Amel Amrani", "Karim Haddad", "Nadia Benali", "Tom Reed"}));
+    EXPECT_EQ(box->currentText(), "Nadia Benali");
+    EXPECT_EQ(dialog->chosenCustomer(), stored[1].result().id);
+
+    typeInto(dialog->deviceField(), QStringLiteral("Galaxy A12"));
+    typeInto(dialog->problemField(), QStringLiteral("No power"));
+    click(dialog->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith("Saved · RP"); }));
+    EXPECT_EQ(sqlite("SELECT p.name || '|' || j.device FROM jobs j JOIN parties p ON p.id = j.party_id"), "Nadia Benali|Galaxy A12");
+}
+
+// Text typed into New repair's customer box (a name searched for) stays as typed when the list
+// changes under it, and chooses no one until a customer is picked.
+TEST_F(JobsScreenTest, TextTypedIntoNewRepairsCustomerBoxStaysWhenTheListChanges) {
+    addCustomer(QStringLiteral("Karim Haddad"));
+    openScreen();
+    NewJobDialog* dialog = openNewJob();
+    ASSERT_TRUE(dialog);
+    QComboBox* box = dialog->customerBox();
+    ASSERT_TRUE(waitUntil([&] { return box->count() == 1; }));
+    box->lineEdit()->setFocus();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("Nad"));
+    addCustomer(QStringLiteral("Nadia Benali"));
+    ASSERT_TRUE(waitUntil([&] { return box->count() == 2; }));
+    EXPECT_EQ(box->lineEdit()->text(), "Nad");
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 3);
+    EXPECT_FALSE(dialog->chosenCustomer());
 }
 
 // The new job's estimate and deposit are checked at Save (validateFields) before they are read:

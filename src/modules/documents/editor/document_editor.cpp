@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -24,6 +23,8 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/field_bounds.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_line_layout.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/form_validation.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
@@ -32,6 +33,7 @@
 #include "app/widgets/money_text.h"
 #include "app/widgets/page_host.h"
 #include "app/widgets/section.h"
+#include "app/widgets/start_end_layout.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
@@ -183,8 +185,8 @@ void DocumentEditor::buildLinesBlock() {
     rowsLayout_ = new QVBoxLayout;
     rowsLayout_->setSpacing(8);
     layout->addLayout(rowsLayout_);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    // Side by side, or one under the other in a narrow window: each whole.
+    auto* buttons = new FlowLayout(nullptr, 8);
     addProduct_ = makeButton(QString(), ButtonVariant::Outlined, linesBlock_);
     addProduct_->setObjectName(QStringLiteral("editorAddProduct"));
     addProduct_->setIcon(materialIcon(QStringLiteral("add_shopping_cart"), currentTheme().iconColor));
@@ -193,7 +195,6 @@ void DocumentEditor::buildLinesBlock() {
     addFree_->setIcon(materialIcon(QStringLiteral("add"), currentTheme().iconColor));
     buttons->addWidget(addProduct_);
     buttons->addWidget(addFree_);
-    buttons->addStretch(1);
     layout->addLayout(buttons);
     connect(addProduct_, &QPushButton::clicked, this, &DocumentEditor::addProduct);
     connect(addFree_, &QPushButton::clicked, this, &DocumentEditor::addFree);
@@ -202,8 +203,8 @@ void DocumentEditor::buildLinesBlock() {
 DocumentEditor::TotalRow DocumentEditor::addTotalRow(QVBoxLayout* layout, bool large) {
     TotalRow r;
     r.row = new QWidget(totalsSection_);
-    auto* h = new QHBoxLayout(r.row);
-    h->setContentsMargins(0, 0, 0, 0);
+    // The figure beside its name while the line holds both, under it otherwise: whole either way.
+    auto* h = new StartEndLayout(r.row, 6);
     r.label = plainLabel(QString(), large ? TextStyle::Title : TextStyle::Body, r.row);
     r.amount = new MoneyText(0, r.row);
     if (large) {
@@ -212,7 +213,7 @@ DocumentEditor::TotalRow DocumentEditor::addTotalRow(QVBoxLayout* layout, bool l
         f.setWeight(QFont::ExtraBold);
         r.amount->setFont(f);
     }
-    h->addWidget(r.label, 1);
+    h->addWidget(r.label);
     h->addWidget(r.amount);
     layout->addWidget(r.row);
     return r;
@@ -228,20 +229,18 @@ void DocumentEditor::buildRestBlock() {
     // Discount, delivery fees and (invoice) payment terms.
     salesSection_ = new Section(QString(), restBlock_);
     salesSection_->setObjectName(QStringLiteral("editorSales"));
-    auto* amounts = new QHBoxLayout;
-    amounts->setSpacing(12);
+    // Side by side, their words under the two, across the section, rather than in a column under
+    // half of it; one under the other where a long figure leaves no room for both.
+    auto* amounts = new FieldLineLayout(nullptr, 12);
     discount_ = new MoneyField(QString(), salesSection_);
     discount_->setObjectName(QStringLiteral("editorDiscount"));
     discount_->setBound(fieldBounds::businessAmount);
     shipping_ = new MoneyField(QString(), salesSection_);
     shipping_->setObjectName(QStringLiteral("editorShipping"));
     shipping_->setBound(fieldBounds::businessAmount);
-    amounts->addWidget(discount_);
-    amounts->addWidget(shipping_);
+    amounts->addField(discount_);
+    amounts->addField(shipping_);
     salesSection_->contentLayout()->addLayout(amounts);
-    // Their words under the two, across the section, rather than in a column under half of it.
-    discount_->placeErrorIn(salesSection_->contentLayout());
-    shipping_->placeErrorIn(salesSection_->contentLayout());
     termsLabel_ = plainLabel(QString(), TextStyle::FieldLabel, salesSection_);
     terms_ = new QComboBox(salesSection_);
     terms_->setObjectName(QStringLiteral("editorTerms"));
@@ -309,22 +308,20 @@ void DocumentEditor::buildRestBlock() {
     paid_->setObjectName(QStringLiteral("editorPaid"));
     paid_->setBound(fieldBounds::businessAmount);
     remainingRow_ = new QWidget(footer_);
-    auto* remaining = new QHBoxLayout(remainingRow_);
-    remaining->setContentsMargins(0, 0, 0, 0);
+    auto* remaining = new StartEndLayout(remainingRow_, 6);
     remainingLabel_ = plainLabel(QString(), remainingRow_);
     remainingAmount_ = new MoneyText(0, remainingRow_);
     remainingAmount_->setObjectName(QStringLiteral("editorRemaining"));
-    remaining->addWidget(remainingLabel_, 1);
+    remaining->addWidget(remainingLabel_);
     remaining->addWidget(remainingAmount_);
     // Paid toward this document before it was written (a repair job's deposit): above what is paid now.
     alreadyPaidRow_ = new QWidget(paymentSection_);
     alreadyPaidRow_->setObjectName(QStringLiteral("editorAlreadyPaid"));
-    auto* before = new QHBoxLayout(alreadyPaidRow_);
-    before->setContentsMargins(0, 0, 0, 0);
+    auto* before = new StartEndLayout(alreadyPaidRow_, 6);
     alreadyPaidLabel_ = plainLabel(QString(), alreadyPaidRow_);
     alreadyPaidAmount_ = new MoneyText(0, alreadyPaidRow_);
     alreadyPaidAmount_->setObjectName(QStringLiteral("editorAlreadyPaidAmount"));
-    before->addWidget(alreadyPaidLabel_, 1);
+    before->addWidget(alreadyPaidLabel_);
     before->addWidget(alreadyPaidAmount_);
     alreadyPaidRow_->setVisible(false);
     paymentSection_->contentLayout()->addWidget(alreadyPaidRow_);
