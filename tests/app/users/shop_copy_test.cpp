@@ -223,6 +223,9 @@ TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetter
     go(QStringLiteral("/sales"));
     click("newDocument");
     EXPECT_EQ(lineOn(shown("documentEditor")), kCopyLine);
+    // Left by its back button, as a user must: the editor's page covers the whole window, rail
+    // included, and while it is open the till below takes none of its keys.
+    click("pageBack");
 
     // Settings ▸ Data & sync ▸ Connect to the main PC, while the main PC cannot be reached.
     go(QStringLiteral("/settings"));
