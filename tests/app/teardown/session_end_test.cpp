@@ -64,6 +64,7 @@
 #include "support/sqlite_tool.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
+#include "support/store_locked_after_a_minute.h"
 
 namespace vantrel::test::session_end {
 namespace {
@@ -104,19 +105,8 @@ public:
         window->resize(width, 720);
         window->show();
         ASSERT_TRUE(waitUntil([&] { return root()->app() && scope() && scope()->users().isLoaded(); }));
-        owner = await(scope()->shopService().setup(QStringLiteral("Épicerie El Baraka"), QStringLiteral("en"),
-                                                   QStringLiteral("Amélie Benali"), QStringLiteral("1234"), profile));
-        await(applyPreset(host->db(), profile, QStringLiteral("en"), scope()->deviceId()));
-        for (const auto& [key, value] : {std::pair{"tour_done", QStringLiteral("1")},
-                                         std::pair{"last_version_seen", AppScope::appVersion()},
-                                         std::pair{"auto_lock_minutes", QStringLiteral("1")}})
-            await(host->db().setSetting(QString::fromLatin1(key), value));
-        db::PartiesCompanion c = db::PartiesCompanion::insert(db::partyKinds::customer, QStringLiteral("Tom Reed"));
-        await(scope()->shopService().saveParty(c));
-        ASSERT_TRUE(waitUntil([&] {
-            return scope()->setting(QStringLiteral("auto_lock_minutes")) == QLatin1String("1") &&
-                   scope()->products().value().size() > 0 && !scope()->parties(db::partyKinds::customer).value().empty();
-        }));
+        owner = setUpAStoreLockedAfterAMinute(*scope(), profile);
+        if (::testing::Test::HasFailure()) return;
         signIn();
     }
 

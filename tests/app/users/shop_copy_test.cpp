@@ -4,6 +4,7 @@
 // then the till sells under that letter. Driven through the program's real screens against a real
 // main PC on loopback.
 #include "users_fixture.h"
+#include "aminas_main_pc.h"
 
 #include <QAbstractButton>
 #include <QTcpServer>
@@ -33,41 +34,8 @@
 namespace vantrel::test::shop_copy {
 namespace {
 
-const QString kMilkBarcode = QStringLiteral("6130000000017");
-const QString kPin = QStringLiteral("2468");
 const QString kCopyLine =
     QStringLiteral("This store is a copy of a shop's PC: join the shop (Data & sync) to sell and count the cash here.");
-
-// The shop's main PC: its owner account and a product with a barcode, served on loopback.
-struct MainPc {
-    MainPc() {
-        db = std::make_unique<db::AppDatabase>(QStringLiteral("main"), dir.path());
-        await(ShopService(*db, QStringLiteral("main-pc"))
-                  .setup(QStringLiteral("Épicerie Amina"), QStringLiteral("en"), QStringLiteral("Amina"), kPin,
-                         QStringLiteral("shop")));
-        db::ProductsCompanion milk = db::ProductsCompanion::insert(QStringLiteral("Milk"));
-        milk.price = 12000;
-        milk.barcode = kMilkBarcode;
-        await(ShopService(*db, QStringLiteral("main-pc")).saveProduct(milk, 50000));
-        service = std::make_unique<sync::SyncService>(*db);
-        sync::SyncServer::Options loopback;
-        loopback.address = QHostAddress(QHostAddress::LocalHost);
-        loopback.port = 0;
-        server = std::make_unique<sync::SyncServer>(*service, kSyncCode, loopback);
-        await(server->start());
-    }
-    ~MainPc() {
-        server.reset();
-        service.reset();
-        await(db->close());
-    }
-    QString address() const { return QStringLiteral("127.0.0.1:") + QString::number(server->port()); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<db::AppDatabase> db;
-    std::unique_ptr<sync::SyncService> service;
-    std::unique_ptr<sync::SyncServer> server;
-};
 
 // An address on this machine where nothing answers.
 QString nobodyThere() {
@@ -98,7 +66,7 @@ protected:
     // its file was opened on this PC with "Open a store file…": the shop's data, users and
     // products, and the identity of no PC.
     void aCopyOfClientB() {
-        mainPc = std::make_unique<MainPc>();
+        mainPc = std::make_unique<AminasMainPc>();
         setSetting(QStringLiteral("device_id"), QStringLiteral("till-b"));
         setSetting(QStringLiteral("number_suffix"), QStringLiteral("B"));
         setSetting(QStringLiteral("sync_host"), mainPc->address());
@@ -148,7 +116,7 @@ protected:
         ASSERT_NE(pin, nullptr);
         auto* field = pin->findChild<QLineEdit*>(QStringLiteral("pinField"));
         field->setFocus();
-        QTest::keyClicks(field, kPin);
+        QTest::keyClicks(field, kAminaPin);
         QTest::keyClick(field, Qt::Key_Return);
         ASSERT_NE(shown<PosScreen>("posScreen"), nullptr);
     }
@@ -193,7 +161,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    std::unique_ptr<MainPc> mainPc;
+    std::unique_ptr<AminasMainPc> mainPc;
     std::unique_ptr<VantrelApp> app;
     QString bSold;
 };

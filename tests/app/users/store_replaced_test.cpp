@@ -3,6 +3,7 @@
 // way, so the next screen that sells asks for a PIN. Driven through the program's real screens
 // against a real main PC on loopback whose answer the test holds, as a shop meets it.
 #include "users_fixture.h"
+#include "aminas_main_pc.h"
 
 #include <QAbstractButton>
 #include <QRadioButton>
@@ -29,40 +30,6 @@
 
 namespace vantrel::test {
 namespace {
-
-const QString kMilkBarcode = QStringLiteral("6130000000017");
-const QString kAminaPin = QStringLiteral("2468");
-
-// Amina's main PC: her shop, her owner account and a product with a barcode, served on loopback.
-struct AminasMainPc {
-    AminasMainPc() {
-        db = std::make_unique<db::AppDatabase>(QStringLiteral("amina"), dir.path());
-        await(ShopService(*db, QStringLiteral("amina-pc"))
-                  .setup(QStringLiteral("Épicerie Amina"), QStringLiteral("en"), QStringLiteral("Amina"), kAminaPin,
-                         QStringLiteral("shop")));
-        db::ProductsCompanion milk = db::ProductsCompanion::insert(QStringLiteral("Milk"));
-        milk.price = 12000;
-        milk.barcode = kMilkBarcode;
-        await(ShopService(*db, QStringLiteral("amina-pc")).saveProduct(milk, 50000));
-        service = std::make_unique<sync::SyncService>(*db);
-        sync::SyncServer::Options loopback;
-        loopback.address = QHostAddress(QHostAddress::LocalHost);
-        loopback.port = 0;
-        server = std::make_unique<sync::SyncServer>(*service, kSyncCode, loopback);
-        await(server->start());
-    }
-    ~AminasMainPc() {
-        server.reset();
-        service.reset();
-        await(db->close());
-    }
-    QString address() const { return QStringLiteral("127.0.0.1:") + QString::number(server->port()); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<db::AppDatabase> db;
-    std::unique_ptr<sync::SyncService> service;
-    std::unique_ptr<sync::SyncServer> server;
-};
 
 class StoreReplacedTest : public UsersTest {
 protected:
