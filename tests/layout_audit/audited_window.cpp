@@ -4,8 +4,12 @@
 #include <QDialog>
 #include <QScreen>
 #include <QTest>
+#include <gtest/gtest.h>
 
+#include "app/scope/app_scope.h"
 #include "app/widgets/toast.h"
+#include "core/db/app_database.h"
+#include "core/services/shop_service.h"
 #include "support/test_support.h"
 #include "window_manager.h"
 
@@ -66,6 +70,22 @@ bool showAsTheProgram(QWidget* window, QSize size) {
         window->setWindowState(Qt::WindowMaximized);
     }
     return fills();
+}
+
+db::User setUpAuditedStore(AppScope& scope, Lang lang, const QString& profile) {
+    const bool ar = lang == Lang::Ar;
+    const QString code = langCode(lang);
+    const db::User owner =
+        await(scope.shopService().setup(ar ? QStringLiteral("مؤسسة النور للتجارة والتوزيع") : QStringLiteral("Épicerie El Baraka"),
+                                        code, ar ? QStringLiteral("عبد الرحمن بن يوسف") : QStringLiteral("Amélie Benali"),
+                                        QStringLiteral("1234"), profile));
+    for (const auto& [key, value] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("lang"), code},
+             {QStringLiteral("tour_done"), QStringLiteral("1")},
+             {QStringLiteral("last_version_seen"), AppScope::appVersion()}})
+        await(scope.db().setSetting(key, value));
+    EXPECT_TRUE(waitUntil([&] { return scope.setting(QStringLiteral("lang")) == code; }));
+    return owner;
 }
 
 }  // namespace vantrel::test

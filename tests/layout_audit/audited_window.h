@@ -4,6 +4,7 @@
 // waited for, every dialog closed before the next place.
 
 #include <QSize>
+#include <QString>
 
 #include <functional>
 #include <set>
@@ -11,6 +12,12 @@
 class QDialog;
 class QWidget;
 
+#include "core/db/tables/all_tables.h"
+#include "l10n/l10n.h"
+
+namespace vantrel {
+class AppScope;
+}
 namespace vantrel::db {
 class AppDatabase;
 }
@@ -33,5 +40,10 @@ void closeShownDialogs();
 // (its frame then fills the screen's free area), offscreen at `size`. False when the manager
 // never maximised it.
 bool showAsTheProgram(QWidget* window, QSize size);
+
+// The store `scope` reads set up as the first run sets up a store of `profile` in `lang`, with the
+// long names a shop gives in Arabic, the tour and this version's news seen; its owner (PIN 1234)
+// once the scope speaks `lang`.
+db::User setUpAuditedStore(AppScope& scope, Lang lang, const QString& profile);
 
 }  // namespace vantrel::test

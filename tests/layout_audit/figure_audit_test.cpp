@@ -133,16 +133,8 @@ protected:
         db = std::make_unique<db::AppDatabase>(QStringLiteral("figures"), dir->path(), [this] { return platform.now(); });
         scope = std::make_unique<AppScope>(*db, platform);
         ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
-        const QString code = langCode(lang);
-        owner = await(scope->shopService().setup(ar ? QStringLiteral("مؤسسة النور للتجارة والتوزيع") : QStringLiteral("Épicerie El Baraka"),
-                                                 code, ar ? QStringLiteral("عبد الرحمن بن يوسف") : QStringLiteral("Amélie Benali"),
-                                                 QStringLiteral("1234"), profile));
-        for (const auto& [key, value] : std::vector<std::pair<QString, QString>>{
-                 {QStringLiteral("lang"), code},
-                 {QStringLiteral("tour_done"), QStringLiteral("1")},
-                 {QStringLiteral("last_version_seen"), AppScope::appVersion()}})
-            await(db->setSetting(key, value));
-        ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("lang")) == code; }));
+        owner = setUpAuditedStore(*scope, lang, profile);
+        if (HasFatalFailure() || HasFailure()) return;
         ASSERT_NO_FATAL_FAILURE(addFigures(ar));
         scope->signIn(owner);
         app = std::make_unique<VantrelApp>(scope.get());

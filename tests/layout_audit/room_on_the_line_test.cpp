@@ -104,16 +104,8 @@ protected:
         db = std::make_unique<db::AppDatabase>(QStringLiteral("lines"), dir->path(), [this] { return platform.now(); });
         scope = std::make_unique<AppScope>(*db, platform);
         ASSERT_TRUE(waitUntil([&] { return scope->settings().isLoaded() && scope->users().isLoaded(); }));
-        const QString code = langCode(lang);
-        owner = await(scope->shopService().setup(ar ? QStringLiteral("مؤسسة النور للتجارة والتوزيع") : QStringLiteral("Épicerie El Baraka"),
-                                                 code, ar ? QStringLiteral("عبد الرحمن بن يوسف") : QStringLiteral("Amélie Benali"),
-                                                 QStringLiteral("1234"), business));
-        for (const auto& [key, value] : std::vector<std::pair<QString, QString>>{
-                 {QStringLiteral("lang"), code},
-                 {QStringLiteral("tour_done"), QStringLiteral("1")},
-                 {QStringLiteral("last_version_seen"), AppScope::appVersion()}})
-            await(db->setSetting(key, value));
-        ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("lang")) == code; }));
+        owner = setUpAuditedStore(*scope, lang, business);
+        if (HasFatalFailure() || HasFailure()) return;
         addTrade(ar);
         if (business == QLatin1String("workshop")) addRepair(ar);
         scope->signIn(owner);
