@@ -32,6 +32,7 @@
 #include "core/services/stock_rules.h"
 #include "core/services/stock_service.h"
 #include "l10n/common_texts.h"
+#include "l10n/credit_note_list_texts.h"
 #include "l10n/failure_texts.h"
 #include "l10n/products_texts.h"
 
@@ -109,8 +110,15 @@ std::optional<double> changePercentFromText(const QString& text) {
 
 QString pricesChangedText(const L& l, int n) {
     const QString count = qtyInText(int64_t{n} * 1000);  // "3 000", kept in order in Arabic too
-    return l.pick(QStringLiteral("تم تغيير ") + count + QStringLiteral(" سعر"), count + QStringLiteral(" prices changed"),
-                  count + QStringLiteral(" prix modifiés"));
+    if (n == 1)
+        return l.pick(QStringLiteral("تم تغيير سعر واحد"), count + QStringLiteral(" price changed"),
+                      count + QStringLiteral(" prix modifié"));
+    // Arabic says two of a thing with the word's own dual, and takes the word's form from the count.
+    const QString arabic =
+        n == 2 ? QStringLiteral("تم تغيير سعرين")
+               : QStringLiteral("تم تغيير ") + count + QLatin1Char(' ') +
+                     texts::cases::arabicCounted(n, QStringLiteral("سعر"), QStringLiteral("سعرًا"), QStringLiteral("أسعار"));
+    return l.pick(arabic, count + QStringLiteral(" prices changed"), count + QStringLiteral(" prix modifiés"));
 }
 
 QFuture<void> showAdjustStock(QWidget* context, AppScope* scope, const ListedProduct& product, int64_t level) {

@@ -155,6 +155,25 @@ TEST_F(BulkPriceTest, TheCountIsWrittenAsTheListsWriteNumbers) {
     for (const auto& [lang, n, text] : cases) EXPECT_EQ(pricesChangedText(L(lang), n), QString::fromUtf8(text));
 }
 
+// The counted word agrees with the count: one price is no "prices", and in Arabic two prices, three
+// to ten and eleven to ninety-nine each take their own form of the word.
+TEST_F(BulkPriceTest, TheCountedWordAgreesWithTheCount) {
+    const std::tuple<Lang, int, const char*> cases[] = {
+        {Lang::En, 1, "\u20661\u2069 price changed"},
+        {Lang::Fr, 1, "\u20661\u2069 prix modifi\u00e9"},
+        {Lang::Ar, 1, "تم تغيير سعر واحد"},
+        {Lang::Ar, 2, "تم تغيير سعرين"},
+        {Lang::Ar, 5, "تم تغيير \u20665\u2069 أسعار"},
+        {Lang::Ar, 12, "تم تغيير \u206612\u2069 سعرًا"},
+        {Lang::Ar, 110, "تم تغيير \u2066110\u2069 أسعار"},
+        {Lang::Ar, 100, "تم تغيير \u2066100\u2069 سعر"},
+        {Lang::En, 2, "\u20662\u2069 prices changed"},
+        {Lang::Fr, 2, "\u20662\u2069 prix modifi\u00e9s"},
+    };
+    for (const auto& [lang, n, text] : cases)
+        EXPECT_EQ(pricesChangedText(L(lang), n), QString::fromUtf8(text)) << langCode(lang).toStdString() << " " << n;
+}
+
 // The "%" stands at the end of the field, beside the number, from the moment the dialog opens:
 // at the right in English, at the left in Arabic, where the number sits at the right edge.
 TEST_F(BulkPriceTest, ThePercentSignStandsInItsPlaceEmptyOrNot) {

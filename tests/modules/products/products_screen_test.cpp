@@ -294,7 +294,7 @@ TEST_F(ProductsScreenTest, BulkChangeRoundsAndWritesHistoryAndAudit) {
     auto* rounding = d->findChild<QComboBox*>("bulkRounding");
     rounding->setCurrentIndex(rounding->findText("10 DA"));
     d->accept();
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "\u20661\u2069 prices changed"; }));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "\u20661\u2069 price changed"; }));
     EXPECT_EQ(sqlite("SELECT price FROM products"), "136000");
     EXPECT_EQ(sqlite("SELECT count(*) FROM price_history"), "1");
     EXPECT_EQ(sqlite("SELECT old_price || '>' || new_price || '|' || device_id || '|' FROM price_history"),
@@ -349,7 +349,7 @@ TEST_F(ProductsScreenTest, ABulkChangeThatCannotBeReadIsSaidUnderTheField) {
     EXPECT_FALSE(error->isVisible());
     QTest::keyClicks(percent, "-2,5 %");
     QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return toastText() == "\u20661\u2069 prices changed"; }));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "\u20661\u2069 price changed"; }));
     EXPECT_EQ(dialogNamed("bulkPriceDialog"), nullptr);
     EXPECT_EQ(sqlite("SELECT price FROM products"), "9750");
 }
