@@ -193,13 +193,14 @@ inline QString importMoreRows(const L& l, int64_t n) {
 inline constexpr Text importRowsSkipped{"أسطر لم تُستورد", "Rows not imported", "Lignes non importées"};
 
 // Under a price or a cost the product holds past what the field takes (an older PC's figure): it is
-// kept and may only come down. `limit` already isolated.
-inline QString prodKeptAsStored(const L& l, const QString& limit) {
-    return l.pick(QStringLiteral("محفوظ من قبل: يتجاوز %1 الذي يقبله هذا الحقل، يمكن تخفيضه لا رفعه.").arg(limit),
-                  QStringLiteral("Kept from before: above the %1 this field takes, it can be lowered, not raised.")
-                      .arg(limit),
-                  QStringLiteral("Conservé d'avant : au-delà des %1 que ce champ accepte, il peut baisser, pas monter.")
-                      .arg(limit));
+// kept and may only come down. Named, as two such fields stand side by side with their words across
+// the line. `limit` already isolated.
+inline QString prodKeptAsStored(const L& l, const QString& field, const QString& limit) {
+    return l.pick(QStringLiteral("«%1» محفوظ من قبل: يتجاوز %2 الذي يقبله هذا الحقل، يمكن تخفيضه لا رفعه.").arg(field, limit),
+                  QStringLiteral("“%1” kept from before: above the %2 this field takes, it can be lowered, not raised.")
+                      .arg(field, limit),
+                  QStringLiteral("« %1 » conservé d'avant : au-delà des %2 que ce champ accepte, il peut baisser, pas monter.")
+                      .arg(field, limit));
 }
 
 }  // namespace vantrel::texts

@@ -65,17 +65,17 @@ void takeHeldFigure(MoneyField* field, std::function<int64_t()> held) {
     field->setBound([held = std::move(held)] { return std::max(fieldBounds::unitPrice, held()); });
 }
 
-// The words under `field` that say such a figure is kept and may only come down; silent while the
-// form hides the field (a cost the user may not see).
-QLabel* keptWords(MoneyField* field, QWidget* parent) {
+// The words under `field` (named `name`) that say such a figure is kept and may only come down;
+// silent while the form hides the field (a cost the user may not see).
+QLabel* keptWords(MoneyField* field, const Text& name, QWidget* parent) {
     QLabel* note = plainLabel(QString(), TextStyle::BodySmall, parent);
     note->setObjectName(field->objectName() + QStringLiteral("Kept"));
     note->setWordWrap(true);
     note->hide();
-    const auto say = [field, note] {
+    const auto say = [field, note, &name] {
         const std::optional<int64_t> figure = field->amount();
         const bool kept = figure && *figure > fieldBounds::unitPrice;
-        note->setText(kept ? texts::prodKeptAsStored(currentL(), moneyInText(fieldBounds::unitPrice)) : QString());
+        note->setText(kept ? texts::prodKeptAsStored(currentL(), currentL()(name), moneyInText(fieldBounds::unitPrice)) : QString());
         note->setVisible(kept && !field->isHidden());
     };
     QObject::connect(field, &MoneyField::textChanged, note, say);
@@ -273,8 +273,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     // Side by side, what each says under the two, across the form: an error under one keeps the
     // other in place, and a sentence under half of the form would stand in a column of short lines.
     auto* priceRow = new FieldLineLayout(nullptr, 12);
-    priceRow->addField(price_, {keptWords(price_, body)});
-    costKept_ = keptWords(cost_, body);
+    priceRow->addField(price_, {keptWords(price_, texts::prodPrice, body)});
+    costKept_ = keptWords(cost_, texts::prodCost, body);
     priceRow->addField(cost_, {costKept_});
     v->addLayout(priceRow);
     price2_ = new MoneyField(l(texts::prodPrice2), body);
@@ -288,8 +288,8 @@ ProductForm::ProductForm(AppScope* scope, QWidget* caller, std::optional<db::Pro
     if (edit && p.price2 != 0) price2_->setText(formatMoney(p.price2, false));
     if (edit && p.price3 != 0) price3_->setText(formatMoney(p.price3, false));
     auto* levelRow = new FieldLineLayout(nullptr, 12);
-    levelRow->addField(price2_, {keptWords(price2_, body)});
-    levelRow->addField(price3_, {keptWords(price3_, body)});
+    levelRow->addField(price2_, {keptWords(price2_, texts::prodPrice2, body)});
+    levelRow->addField(price3_, {keptWords(price3_, texts::prodPrice3, body)});
     v->addLayout(levelRow);
 
     // Unit and rate.

@@ -91,12 +91,15 @@ TEST_F(OlderFigures, AProductFormKeepsAFigureAnOlderPcStoredAndSavesOtherChanges
     openScreen();
     ProductForm* form = openFormOf(QStringLiteral("Coffee 250g"));
     ASSERT_TRUE(form);
-    const QString kept =
-        QStringLiteral("Kept from before: above the %1 this field takes, it can be lowered, not raised.").arg(said("100 000 000"));
+    // Each names its field: the two stand one under the other across the line they share.
+    const auto kept = [&](const char* field) {
+        return QStringLiteral("“%1” kept from before: above the %2 this field takes, it can be lowered, not raised.")
+            .arg(QString::fromUtf8(field), said("100 000 000"));
+    };
     EXPECT_EQ(form->priceField()->errorText(), "");
     EXPECT_EQ(form->costField()->errorText(), "");
-    EXPECT_EQ(noteUnder(form, "productPrice"), kept);
-    EXPECT_EQ(noteUnder(form, "productCost"), kept);
+    EXPECT_EQ(noteUnder(form, "productPrice"), kept("Selling price"));
+    EXPECT_EQ(noteUnder(form, "productCost"), kept("Purchase cost"));
     EXPECT_EQ(noteUnder(form, "productPrice2"), "");
 
     form->nameField()->setFocus();
@@ -118,7 +121,7 @@ TEST_F(OlderFigures, AProductFormKeepsAFigureAnOlderPcStoredAndSavesOtherChanges
 
     typeKeys(form->priceField(), QStringLiteral("104500000"));
     EXPECT_EQ(form->priceField()->errorText(), "");
-    EXPECT_EQ(noteUnder(form, "productPrice"), kept);
+    EXPECT_EQ(noteUnder(form, "productPrice"), kept("Selling price"));
     form->saveButton()->click();
     ASSERT_TRUE(formClosed());
     EXPECT_EQ(sqlite("SELECT price || '|' || cost FROM products"), "10450000000|10400000000");
