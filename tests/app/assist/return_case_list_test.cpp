@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -140,8 +141,71 @@ protected:
             w->grab().save(QString::fromUtf8(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
+    // The list opened from the notice's button with the store's worker held from just after the
+    // click: the goods asked for with the click come (the first rows show), those asked for later
+    // wait until the hold is released, as a busy PC's do.
+    ReturnCasesDialog* openListWhileItFills(std::unique_ptr<WorkerHold>& hold) {
+        NoticesSheet* sheet = openSheet();
+        auto* open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+        EXPECT_TRUE(open);
+        if (!open) return nullptr;
+        QTest::mouseClick(open, Qt::LeftButton);
+        hold = std::make_unique<WorkerHold>(*db);
+        ReturnCasesDialog* list = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (list = shownList()) != nullptr && list->panel()->isLoaded(); }));
+        if (!list) return nullptr;
+        ReturnCaseList* view = list->panel()->list();
+        EXPECT_TRUE(waitUntil([&] { return view->visualRect(view->model()->index(0, 0)).isValid(); }));
+        return list;
+    }
+
+    // Whether the goods of the credit notes of `row` were read.
+    static bool hasGoods(ReturnCaseList* view, int row) {
+        for (const QString& id : view->caseModel()->caseAt(row).creditNoteIds)
+            if (view->caseModel()->goodsOf(id) == nullptr) return false;
+        return true;
+    }
+    static bool everyRowHasItsGoods(ReturnCaseList* view) {
+        for (int row = 0; row < view->caseModel()->rowCount(); ++row)
+            if (!hasGoods(view, row)) return false;
+        return true;
+    }
+
+    // The list dragged by its scroll bar until `row` is at its top.
+    static void dragTo(ReturnCaseList* view, int row) {
+        const QRect target = view->visualRect(view->model()->index(row, 0));
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + target.top());
+        QApplication::processEvents();
+    }
+
     std::unique_ptr<QWidget> window;
 };
+
+// Where a point of the list stands: the case of the row there and the text of the button there.
+struct Under {
+    QString key;
+    QString button;
+    bool operator==(const Under&) const = default;
+};
+
+Under under(ReturnCaseList* view, QPoint at) {
+    const QModelIndex index = view->indexAt(at);
+    if (!index.isValid()) return {};
+    Under out{view->caseModel()->keyAt(index.row()), {}};
+    for (const auto& b : view->buttonsOf(index.row()))
+        if (b.rect.contains(at)) out.button = b.text;
+    return out;
+}
+
+// The pointer moved over the list to `at`, as the window system tells it (the offscreen platform
+// moves no pointer for QTest::mouseMove).
+void movePointer(ReturnCaseList* view, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+}
+
+void PrintTo(const Under& u, std::ostream* os) { *os << u.key.toStdString() << " [" << u.button.toStdString() << "]"; }
 
 struct Count {
     int cases;
@@ -378,6 +442,85 @@ TEST_F(ReturnCaseListTest, ThousandsOfRowsShowTheFirstAtTheListsFirstPaint) {
     const auto buttons = view->buttonsOf(0);
     ASSERT_GE(buttons.size(), 2u);
     EXPECT_EQ(view->indexAt(buttons[1].rect.center()).row(), 0);
+}
+
+// Fault: with thousands of credit notes, the owner dragged the list down to a row whose goods had
+// not come yet and pointed at one of its sales; when the rest of the goods came, the list moved by
+// itself by hundreds of rows (every row placed again, only the end kept), so the row at the top and
+// the one under the pointer were others.
+TEST_F(ReturnCaseListTest, TheRowsInViewStayWhereTheyAreWhileTheRestOfTheGoodsArrive) {
+    makeCases(4003, 2);
+    std::unique_ptr<WorkerHold> hold;
+    ReturnCasesDialog* list = openListWhileItFills(hold);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragTo(view, 3000);
+    ASSERT_FALSE(hasGoods(view, 3000));
+    // The pointer on the first sale of the second row in view.
+    const QPoint top(view->viewport()->width() / 2, 0);
+    const int second = view->indexAt(top).row() + 1;
+    const auto buttons = view->buttonsOf(second);
+    ASSERT_FALSE(buttons.empty());
+    const QPoint pointer = buttons.front().rect.center();
+    movePointer(view, pointer);
+    const Under atTop = under(view, top), pointed = under(view, pointer);
+    ASSERT_EQ(pointed.button, buttons.front().text);
+
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return everyRowHasItsGoods(view) && view->isMeasured(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(under(view, top).key, atTop.key);
+    EXPECT_EQ(under(view, pointer), pointed);
+    EXPECT_TRUE(hasGoods(view, view->indexAt(pointer).row()));
+}
+
+// Fault: a press on "Link to …" and its release with goods coming in between acted on whatever row
+// was under the pointer at the release, or on none.
+TEST_F(ReturnCaseListTest, APressActsOnTheRowPressedWhateverArrivesBeforeTheRelease) {
+    const UndecidedCreditNotes made = makeCases(4003, 2);
+    std::unique_ptr<WorkerHold> hold;
+    ReturnCasesDialog* list = openListWhileItFills(hold);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragTo(view, 3000);
+    const int pressed = view->indexAt(QPoint(view->viewport()->width() / 2, 0)).row() + 1;
+    const auto buttons = view->buttonsOf(pressed);
+    ASSERT_FALSE(buttons.empty());
+    const QPoint at = buttons.front().rect.center();
+    const QString note = view->caseModel()->caseAt(pressed).creditNotes.value(0);
+    const QString sale = view->caseModel()->caseAt(pressed).candidateSales.value(0);
+    ASSERT_EQ(note, UndecidedCreditNotes::creditNote(pressed));
+    ASSERT_EQ(sale, made.offered(pressed, 0));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return everyRowHasItsGoods(view) && view->isMeasured(); }));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(waitUntil([&] { return saleOfCreditNote(*db, note) == sale; })) << saleOfCreditNote(*db, note).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
+    EXPECT_EQ(plain(Toast::current()->message()), plain(texts::creditNoteLinked(L(Lang::En), note, sale)));
+}
+
+// Fault: a search typed while the goods were still coming kept the rows it found then: "Nadia"
+// found 20 of 4 003 and still 20 once every goods had come (typed again: 801).
+TEST_F(ReturnCaseListTest, ASearchTypedWhileTheGoodsArriveFindsEveryRowOnceTheyCome) {
+    makeCases(4003, 2);
+    std::unique_ptr<WorkerHold> hold;
+    ReturnCasesDialog* list = openListWhileItFills(hold);
+    ASSERT_TRUE(list);
+    ReturnCaseModel* model = list->panel()->list()->caseModel();
+    QTest::keyClicks(list->panel()->searchField(), QStringLiteral("Nadia"));
+    auto* count = list->findChild<QLabel*>(QStringLiteral("caseCount"));
+    ASSERT_LT(model->rowCount(), 801);
+    EXPECT_EQ(plain(count->text()), plain(texts::casesShown(L(Lang::En), model->rowCount(), 4003)));
+    hold->release();
+    // Every credit note of Nadia Benali's (one case in five), and the count says so.
+    ASSERT_TRUE(waitUntil([&] { return everyRowHasItsGoods(list->panel()->list()) && model->rowCount() == 801; }))
+        << model->rowCount();
+    for (int row = 0; row < model->rowCount(); ++row)
+        ASSERT_EQ(model->goodsOf(model->caseAt(row).creditNoteIds.value(0))->partyName.value_or(QString()),
+                  QStringLiteral("Nadia Benali"))
+            << row;
+    EXPECT_EQ(plain(count->text()), QStringLiteral("801 of 4") + QChar(0x00A0) + QStringLiteral("003"));
 }
 
 // Fault: the end asked for (Ctrl+End) while the rows were still being laid out, as on a busy PC,
