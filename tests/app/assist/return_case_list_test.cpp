@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -34,6 +33,7 @@
 #include "l10n/return_case_texts.h"
 #include "layout_checks.h"
 #include "painted_rows_checks.h"
+#include "support/case_list_pointer.h"
 #include "support/undecided_credit_notes.h"
 
 using namespace vantrel;
@@ -159,53 +159,9 @@ protected:
         return list;
     }
 
-    // Whether the goods of the credit notes of `row` were read.
-    static bool hasGoods(ReturnCaseList* view, int row) {
-        for (const QString& id : view->caseModel()->caseAt(row).creditNoteIds)
-            if (view->caseModel()->goodsOf(id) == nullptr) return false;
-        return true;
-    }
-    static bool everyRowHasItsGoods(ReturnCaseList* view) {
-        for (int row = 0; row < view->caseModel()->rowCount(); ++row)
-            if (!hasGoods(view, row)) return false;
-        return true;
-    }
-
-    // The list dragged by its scroll bar until `row` is at its top.
-    static void dragTo(ReturnCaseList* view, int row) {
-        const QRect target = view->visualRect(view->model()->index(row, 0));
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + target.top());
-        QApplication::processEvents();
-    }
-
     std::unique_ptr<QWidget> window;
 };
 
-// Where a point of the list stands: the case of the row there and the text of the button there.
-struct Under {
-    QString key;
-    QString button;
-    bool operator==(const Under&) const = default;
-};
-
-Under under(ReturnCaseList* view, QPoint at) {
-    const QModelIndex index = view->indexAt(at);
-    if (!index.isValid()) return {};
-    Under out{view->caseModel()->keyAt(index.row()), {}};
-    for (const auto& b : view->buttonsOf(index.row()))
-        if (b.rect.contains(at)) out.button = b.text;
-    return out;
-}
-
-// The pointer moved over the list to `at`, as the window system tells it (the offscreen platform
-// moves no pointer for QTest::mouseMove).
-void movePointer(ReturnCaseList* view, QPoint at) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &move);
-}
-
-void PrintTo(const Under& u, std::ostream* os) { *os << u.key.toStdString() << " [" << u.button.toStdString() << "]"; }
 
 struct Count {
     int cases;
@@ -454,24 +410,24 @@ TEST_F(ReturnCaseListTest, TheRowsInViewStayWhereTheyAreWhileTheRestOfTheGoodsAr
     ReturnCasesDialog* list = openListWhileItFills(hold);
     ASSERT_TRUE(list);
     ReturnCaseList* view = list->panel()->list();
-    dragTo(view, 3000);
-    ASSERT_FALSE(hasGoods(view, 3000));
+    dragCaseListTo(view, 3000);
+    ASSERT_FALSE(caseRowHasGoods(view, 3000));
     // The pointer on the first sale of the second row in view.
     const QPoint top(view->viewport()->width() / 2, 0);
     const int second = view->indexAt(top).row() + 1;
     const auto buttons = view->buttonsOf(second);
     ASSERT_FALSE(buttons.empty());
     const QPoint pointer = buttons.front().rect.center();
-    movePointer(view, pointer);
-    const Under atTop = under(view, top), pointed = under(view, pointer);
+    movePointerOver(view, pointer);
+    const CaseUnder atTop = caseUnder(view, top), pointed = caseUnder(view, pointer);
     ASSERT_EQ(pointed.button, buttons.front().text);
 
     hold->release();
-    ASSERT_TRUE(waitUntil([&] { return everyRowHasItsGoods(view) && view->isMeasured(); }));
+    ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(view) && view->isMeasured(); }));
     QApplication::processEvents();
-    EXPECT_EQ(under(view, top).key, atTop.key);
-    EXPECT_EQ(under(view, pointer), pointed);
-    EXPECT_TRUE(hasGoods(view, view->indexAt(pointer).row()));
+    EXPECT_EQ(caseUnder(view, top).key, atTop.key);
+    EXPECT_EQ(caseUnder(view, pointer), pointed);
+    EXPECT_TRUE(caseRowHasGoods(view, view->indexAt(pointer).row()));
 }
 
 // Fault: a press on "Link to …" and its release with goods coming in between acted on whatever row
@@ -482,7 +438,7 @@ TEST_F(ReturnCaseListTest, APressActsOnTheRowPressedWhateverArrivesBeforeTheRele
     ReturnCasesDialog* list = openListWhileItFills(hold);
     ASSERT_TRUE(list);
     ReturnCaseList* view = list->panel()->list();
-    dragTo(view, 3000);
+    dragCaseListTo(view, 3000);
     const int pressed = view->indexAt(QPoint(view->viewport()->width() / 2, 0)).row() + 1;
     const auto buttons = view->buttonsOf(pressed);
     ASSERT_FALSE(buttons.empty());
@@ -493,7 +449,7 @@ TEST_F(ReturnCaseListTest, APressActsOnTheRowPressedWhateverArrivesBeforeTheRele
     ASSERT_EQ(sale, made.offered(pressed, 0));
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
     hold->release();
-    ASSERT_TRUE(waitUntil([&] { return everyRowHasItsGoods(view) && view->isMeasured(); }));
+    ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(view) && view->isMeasured(); }));
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(waitUntil([&] { return saleOfCreditNote(*db, note) == sale; })) << saleOfCreditNote(*db, note).toStdString();
     ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
@@ -514,7 +470,7 @@ TEST_F(ReturnCaseListTest, ASearchTypedWhileTheGoodsArriveFindsEveryRowOnceTheyC
     EXPECT_EQ(plain(count->text()), plain(texts::casesShown(L(Lang::En), model->rowCount(), 4003)));
     hold->release();
     // Every credit note of Nadia Benali's (one case in five), and the count says so.
-    ASSERT_TRUE(waitUntil([&] { return everyRowHasItsGoods(list->panel()->list()) && model->rowCount() == 801; }))
+    ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(list->panel()->list()) && model->rowCount() == 801; }))
         << model->rowCount();
     for (int row = 0; row < model->rowCount(); ++row)
         ASSERT_EQ(model->goodsOf(model->caseAt(row).creditNoteIds.value(0))->partyName.value_or(QString()),
