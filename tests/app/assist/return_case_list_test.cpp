@@ -479,6 +479,41 @@ TEST_F(ReturnCaseListTest, ASearchTypedWhileTheGoodsArriveFindsEveryRowOnceTheyC
     EXPECT_EQ(plain(count->text()), QStringLiteral("801 of 4") + QChar(0x00A0) + QStringLiteral("003"));
 }
 
+// Fault: "Tie each to its own customer's sale" said "5001 credit notes tied…" where the list writes
+// its counts "5 002": the count is written as the list writes it, in every language.
+TEST_F(ReturnCaseListTest, TheTiesMessageWritesItsCountAsTheListDoes) {
+    const struct {
+        Lang lang;
+        int ties;
+        QString said;
+    } rounds[] = {
+        {Lang::Ar, 1001, QStringLiteral("رُبط من المرتجعات 1\u00A0001 ببيع زبونها.")},
+        {Lang::Fr, 1002, QStringLiteral("1\u00A0002 avoirs liés à la vente de leur client.")},
+        {Lang::En, 1003, QStringLiteral("1\u00A0003 credit notes tied to their customer's sale.")},
+    };
+    int from = 0;
+    for (const auto& round : rounds) {
+        useLook(round.lang);
+        addCreditNotesOfOwnCustomersSale(*db, from, round.ties);
+        from += round.ties;
+        ASSERT_TRUE(waitUntil([&] { return told(round.ties); }, 60000)) << langCode(round.lang).toStdString();
+        ReturnCasesDialog* list = openList(round.ties);
+        ASSERT_TRUE(list);
+        QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("tieEachToOwnCustomersSale")), Qt::LeftButton);
+        QWidget* asked = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("confirmDialog") && w->isVisible()) asked = w;
+            return asked != nullptr;
+        }));
+        QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
+        EXPECT_EQ(plain(Toast::current()->message()), round.said);
+        Toast::current()->dismiss();
+        list->close();
+    }
+}
+
 // Fault: the end asked for (Ctrl+End) while the rows were still being laid out, as on a busy PC,
 // was lost as the rows above the end grew to their real heights, and asking again did nothing.
 TEST_F(ReturnCaseListTest, TheEndAskedForWhileRowsAreLaidOutStaysInView) {
