@@ -171,7 +171,7 @@ void ReturnCaseDelegate::setHandleable(bool handleable) {
     forget({});
 }
 
-void ReturnCaseDelegate::forget(const QStringList& keys) {
+void ReturnCaseDelegate::forget(const QStringList& keys, const QList<int>& rows) {
     layouts_.forget(keys);
     if (keys.isEmpty()) {
         heights_.clear();
@@ -181,8 +181,8 @@ void ReturnCaseDelegate::forget(const QStringList& keys) {
     }
     // A row that changed (its goods came, a choice on its way, a refusal shown) takes the height of
     // its new shape until it is laid out; the shapes' heights stand.
-    for (const QString& key : keys)
-        if (const int row = model_->rowOf(key); row >= 0 && static_cast<size_t>(row) < heights_.size()) {
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        if (const int row = model_->rowOf(keys[k], rows.value(k, -1)); row >= 0 && static_cast<size_t>(row) < heights_.size()) {
             heights_[static_cast<size_t>(row)] = 0;
             measured_[static_cast<size_t>(row)] = false;
         }

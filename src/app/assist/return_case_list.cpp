@@ -35,6 +35,13 @@ namespace vantrel {
 
 // --- the list ---
 
+namespace {
+
+// Rows beyond which a list is taller than any screen (a row is some 100 px high).
+constexpr int kRowsWithBar = 40;
+
+}  // namespace
+
 ReturnCaseList::ReturnCaseList(QWidget* parent)
     : QListView(parent), model_(new ReturnCaseModel(this)), delegate_(new ReturnCaseDelegate(model_, this, this)) {
     measuring_ = new QTimer(this);
@@ -54,17 +61,25 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     connect(model_, &ReturnCaseModel::rowsResized, this, &ReturnCaseList::rowsChanged);
     // A new list or search starts at its top.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { anchor_ = {}; });
+    // A list of many rows keeps its scroll bar from the start: one that appears once the rows are
+    // placed narrows them, and thousands of rows would be placed twice.
+    const auto barFollowsRows = [this] {
+        setVerticalScrollBarPolicy(model_->rowCount() > kRowsWithBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    };
+    connect(model_, &QAbstractItemModel::modelReset, this, barFollowsRows);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, barFollowsRows);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, barFollowsRows);
     // The row the user sees going (linked, handled): the row after it takes its place, else the one
     // before it stays where it is.
     connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
-        const int row = model_->rowOf(anchor_.key);
+        const int row = anchorRow();
         if (row < first || row > last) return;
         const QRect gone = visualRect(model_->index(row));
         if (last + 1 < model_->rowCount()) {
-            anchor_ = {model_->keyAt(last + 1), gone.isValid() ? gone.top() : 0, false};
+            anchor_ = {model_->keyAt(last + 1), gone.isValid() ? gone.top() : 0, false, first};
         } else if (first > 0) {
             const QRect before = visualRect(model_->index(first - 1));
-            anchor_ = {model_->keyAt(first - 1), before.isValid() ? before.bottom() : 0, true};
+            anchor_ = {model_->keyAt(first - 1), before.isValid() ? before.bottom() : 0, true, first - 1};
         } else {
             anchor_ = {};
         }
@@ -103,9 +118,14 @@ std::pair<int, int> ReturnCaseList::rowsInView() const {
     const int rows = model_->rowCount();
     if (rows == 0) return {-1, -1};
     const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));
-    const QModelIndex bottom = indexAt(QPoint(viewport()->width() / 2, viewport()->height() - 1));
-    const int first = top.isValid() ? top.row() : 0;
-    return {first, bottom.isValid() ? bottom.row() : std::min(rows - 1, first + 30)};
+    const int first = top.isValid() ? top.row() : std::max(anchorRow(), 0);
+    int last = first;
+    while (last + 1 < rows) {
+        const QRect next = visualRect(model_->index(last + 1));
+        if (!next.isValid() || next.top() >= viewport()->height()) break;
+        ++last;
+    }
+    return {first, last};
 }
 
 void ReturnCaseList::noteAnchor() {
@@ -127,7 +147,7 @@ void ReturnCaseList::noteAnchor() {
         for (const ReturnCaseText& t : delegate_->layoutOf(index.row(), width, font()).texts)
             if (t.part == ReturnCaseText::Part::Sentence) bottom = pointer_->y() >= rect.top() + t.box.top();
     }
-    anchor_ = {model_->keyAt(index.row()), bottom ? rect.bottom() : rect.top(), bottom};
+    anchor_ = {model_->keyAt(index.row()), bottom ? rect.bottom() : rect.top(), bottom, index.row()};
 }
 
 void ReturnCaseList::measureAroundAnchor() {
@@ -135,7 +155,7 @@ void ReturnCaseList::measureAroundAnchor() {
     if (rows == 0 || !isVisible()) return;
     const int width = viewport()->width(), height = viewport()->height();
     const QFont f = font();
-    int row = model_->rowOf(anchor_.key);
+    int row = anchorRow();
     int y = anchor_.y;
     if (row < 0) {
         row = 0;
@@ -154,7 +174,8 @@ void ReturnCaseList::layOutKeepingAnchor(bool atEnd) {
     QListView::doItemsLayout();
     if (atEnd) {
         bar->setValue(bar->maximum());
-    } else if (const int row = model_->rowOf(anchor_.key); row >= 0) {
+    } else if (const int row = anchorRow(); row >= 0) {
+        anchor_.row = row;
         const QRect placed = rectForIndex(model_->index(row));
         bar->setValue(anchor_.bottom ? placed.bottom() - anchor_.y : placed.top() - anchor_.y);
     } else {
@@ -220,13 +241,15 @@ void ReturnCaseList::placeRowsAgain() {
     noteAnchor();
 }
 
-void ReturnCaseList::rowsChanged(const QStringList& keys) {
+int ReturnCaseList::anchorRow() const { return model_->rowOf(anchor_.key, anchor_.row); }
+
+void ReturnCaseList::rowsChanged(const QStringList& keys, const QList<int>& rows) {
     if (keys.isEmpty()) {
         delegate_->forget({});
         scheduleDelayedItemsLayout();
         return;
     }
-    delegate_->forget(keys);
+    delegate_->forget(keys, rows);
     // Placed at their heights before the change: placed again once laid out, those in view now.
     placesStale_ = true;
     nextToMeasure_ = 0;
@@ -253,9 +276,10 @@ void ReturnCaseList::measureSome() {
 void ReturnCaseList::scrollContentsBy(int dx, int dy) {
     QListView::scrollContentsBy(dx, dy);
     if (laying_ || placing_) return;
-    // The rows coming into view, whole before they are painted.
-    settleShownRows();
+    // What the user scrolled to is what stays; the rows coming into view, whole before they are
+    // painted.
     noteAnchor();
+    settleShownRows();
     emit viewMoved();
 }
 
@@ -389,6 +413,8 @@ constexpr size_t kCasesReadFirst = 100;
 // The credit notes whose goods are read at a time after them: the store's worker is not held long
 // by one read, the rows in view come next, and the screen adds each batch in a few milliseconds.
 constexpr qsizetype kGoodsBatch = 2000;
+// At most this many rows are ever in view (a row is some 100 px high).
+constexpr int kRowsInAScreen = 40;
 
 }  // namespace
 
@@ -510,7 +536,7 @@ void ReturnCasePanel::readGoods() {
     // The rows in view and a screen of them either side, as soon as the user sees them.
     const auto [first, last] = list_->rowsInView();
     if (first >= 0) {
-        const int screen = last - first + 1;
+        const int screen = std::min(last - first + 1, kRowsInAScreen);
         const QStringList shown = model()->creditNotesWithoutGoodsOfRows(first - screen, last + screen, asked_);
         if (!shown.isEmpty()) {
             read(shown, false);

@@ -90,6 +90,7 @@ private:
         QString key;
         int y = 0;
         bool bottom = false;
+        int row = -1;  // where the row was: where it is looked for first
     };
     std::pair<int, int> buttonUnder(QPoint at) const;
     void hover(int row, int button);
@@ -108,7 +109,8 @@ private:
     // What the user sees now: the row under the pointer, else the row at the top.
     void noteAnchor();
     // Rows of some cases changed height: placed again, those in view at once.
-    void rowsChanged(const QStringList& keys);
+    void rowsChanged(const QStringList& keys, const QList<int>& rows);
+    int anchorRow() const;
 
     QTimer* measuring_ = nullptr;
     int nextToMeasure_ = 0;

@@ -25,16 +25,25 @@ QVariant ReturnCaseModel::data(const QModelIndex& index, int role) const {
 
 const ReturnCase& ReturnCaseModel::caseAt(int row) const { return cases_[static_cast<size_t>(shown_[static_cast<size_t>(row)])]; }
 
-QString ReturnCaseModel::keyAt(int row) const {
-    if (row < 0 || row >= rowCount()) return {};
-    return keys_[static_cast<size_t>(shown_[static_cast<size_t>(row)])];
+const QString& ReturnCaseModel::keyOfCase(size_t index) const {
+    QString& key = keys_[index];
+    if (key.isEmpty()) key = returnCaseKey(cases_[index]);
+    return key;
 }
 
-int ReturnCaseModel::rowOf(const QString& key) const {
+QString ReturnCaseModel::keyAt(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    return keyOfCase(static_cast<size_t>(shown_[static_cast<size_t>(row)]));
+}
+
+int ReturnCaseModel::rowOf(const QString& key, int hint) const {
+    if (key.isEmpty()) return -1;
+    if (hint >= 0 && hint < rowCount() && keyOfCase(static_cast<size_t>(shown_[static_cast<size_t>(hint)])) == key)
+        return hint;
     if (rowOfKeyStale_) {
         rowOfKey_.clear();
         rowOfKey_.reserve(static_cast<qsizetype>(shown_.size()));
-        for (size_t r = 0; r < shown_.size(); ++r) rowOfKey_.insert(keys_[static_cast<size_t>(shown_[r])], int(r));
+        for (size_t r = 0; r < shown_.size(); ++r) rowOfKey_.insert(keyOfCase(static_cast<size_t>(shown_[r])), int(r));
         rowOfKeyStale_ = false;
     }
     return rowOfKey_.value(key, -1);
@@ -82,9 +91,11 @@ void ReturnCaseModel::takeOutRows(const std::vector<int>& rows) {
 }
 
 void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
-    std::vector<QString> keys;
-    keys.reserve(cases.size());
-    for (const ReturnCase& c : cases) keys.push_back(returnCaseKey(c));
+    // A list given to a model that shows none needs no key to be given: they are made when asked.
+    const bool given = shown_.empty() && dropped_.isEmpty() && problems_.isEmpty();
+    std::vector<QString> keys(cases.size());
+    if (!given)
+        for (size_t i = 0; i < cases.size(); ++i) keys[i] = returnCaseKey(cases[i]);
     if (!dropped_.isEmpty() || !problems_.isEmpty()) {
         // What the store no longer lists is forgotten: a case listed again later is a case again.
         const QSet<QString> listed(keys.cbegin(), keys.cend());
@@ -111,8 +122,19 @@ void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
     std::vector<QString>& newKeys = keys;
     std::vector<QString> newHaystacks(newCases.size());
     std::vector<int> fresh = shownOf(newCases, newHaystacks);
+    if (given) {
+        beginResetModel();
+        cases_ = std::move(newCases);
+        keys_ = std::move(newKeys);
+        haystacks_ = std::move(newHaystacks);
+        casesOfNoteStale_ = true;
+        shown_ = std::move(fresh);
+        rowOfKeyStale_ = true;
+        endResetModel();
+        return;
+    }
 
-    const auto keyOfOld = [this](size_t r) -> const QString& { return keys_[static_cast<size_t>(shown_[r])]; };
+    const auto keyOfOld = [this](size_t r) -> const QString& { return keyOfCase(static_cast<size_t>(shown_[r])); };
     const auto keyOfNew = [&](size_t r) -> const QString& { return newKeys[static_cast<size_t>(fresh[r])]; };
     size_t same = 0;
     while (same < shown_.size() && same < fresh.size() && keyOfOld(same) == keyOfNew(same)) ++same;
@@ -145,6 +167,7 @@ void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
         cases_ = std::move(newCases);
         keys_ = std::move(newKeys);
         haystacks_ = std::move(newHaystacks);
+        casesOfNoteStale_ = true;
         shown_ = std::move(fresh);
         rowOfKeyStale_ = true;
         endResetModel();
@@ -175,6 +198,7 @@ void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
     cases_ = std::move(newCases);
     keys_ = std::move(newKeys);
     haystacks_ = std::move(newHaystacks);
+    casesOfNoteStale_ = true;
     shown_ = std::move(kept);
     rowOfKeyStale_ = true;
     for (size_t at = 0; at < freshIn.size();) {
@@ -190,9 +214,10 @@ void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
     }
     if (changed.empty()) return;
     // Rows put in before a changed one moved it down.
-    for (size_t k = 0; k < changed.size(); ++k) changed[k] = rowOf(changedKeys[static_cast<qsizetype>(k)]);
-    emit rowsResized(changedKeys);
-    for (int r : changed)
+    QList<int> rows;
+    for (const QString& key : changedKeys) rows << rowOf(key);
+    emit rowsResized(changedKeys, rows);
+    for (int r : rows)
         if (r >= 0) emit dataChanged(index(r), index(r));
 }
 
@@ -234,29 +259,38 @@ void ReturnCaseModel::addGoods(std::vector<CreditNoteGoods> goods) {
         goods_.insert(id, std::move(g));
     }
     // The cases of those credit notes: searched again by their goods, and laid out again.
+    if (casesOfNoteStale_) {
+        casesOfNote_.clear();
+        casesOfNote_.reserve(static_cast<qsizetype>(cases_.size()));
+        for (size_t i = 0; i < cases_.size(); ++i)
+            for (const QString& id : cases_[i].creditNoteIds) casesOfNote_.insert(id, static_cast<int>(i));
+        casesOfNoteStale_ = false;
+    }
     std::vector<int> concerned;
-    for (size_t i = 0; i < cases_.size(); ++i)
-        for (const QString& id : cases_[i].creditNoteIds)
-            if (arrived.contains(id)) {
-                concerned.push_back(static_cast<int>(i));
-                haystacks_[i].clear();
-                break;
-            }
+    for (const QString& id : arrived)
+        for (auto it = casesOfNote_.constFind(id); it != casesOfNote_.constEnd() && it.key() == id; ++it) {
+            concerned.push_back(*it);
+            haystacks_[static_cast<size_t>(*it)].clear();
+        }
     if (concerned.empty()) return;
+    std::sort(concerned.begin(), concerned.end());
+    concerned.erase(std::unique(concerned.begin(), concerned.end()), concerned.end());
     // A search typed meanwhile finds the rows whose goods hold it, in place.
     if (!lowerFilter_.isEmpty()) showRows(shownOf(cases_, haystacks_));
+    // Their rows: the row of each case shown, found by walking the rows once (no key needed).
+    std::vector<int> rowOfCase(cases_.size(), -1);
+    for (size_t r = 0; r < shown_.size(); ++r) rowOfCase[static_cast<size_t>(shown_[r])] = static_cast<int>(r);
     QStringList keys;
-    int first = -1, last = -1;
+    QList<int> rows;
     for (int i : concerned) {
-        const int row = rowOf(keys_[static_cast<size_t>(i)]);
+        const int row = rowOfCase[static_cast<size_t>(i)];
         if (row < 0) continue;
-        keys << keys_[static_cast<size_t>(i)];
-        first = first < 0 ? row : std::min(first, row);
-        last = std::max(last, row);
+        keys << keyOfCase(static_cast<size_t>(i));
+        rows << row;
     }
-    if (keys.isEmpty()) return;
-    emit rowsResized(keys);
-    emit dataChanged(index(first), index(last));
+    if (rows.isEmpty()) return;
+    emit rowsResized(keys, rows);
+    emit dataChanged(index(*std::min_element(rows.cbegin(), rows.cend())), index(*std::max_element(rows.cbegin(), rows.cend())));
 }
 
 const CreditNoteGoods* ReturnCaseModel::goodsOf(const QString& documentId) const {
@@ -278,9 +312,13 @@ QStringList ReturnCaseModel::creditNotesWithoutGoods(const std::vector<ReturnCas
 
 QStringList ReturnCaseModel::creditNotesWithoutGoodsOfRows(int first, int last, const QSet<QString>& skip) const {
     QStringList out;
+    QSet<QString> taken;
     for (int row = std::max(first, 0); row <= last && row < rowCount(); ++row)
         for (const QString& id : caseAt(row).creditNoteIds)
-            if (!goods_.contains(id) && !skip.contains(id) && !out.contains(id)) out << id;
+            if (!goods_.contains(id) && !skip.contains(id) && !taken.contains(id)) {
+                taken.insert(id);
+                out << id;
+            }
     return out;
 }
 
@@ -322,7 +360,7 @@ void ReturnCaseModel::setBusy(const QString& key, bool busy) {
         busy_.remove(key);
     }
     if (const int r = rowOf(key); r >= 0) {
-        emit rowsResized({key});
+        emit rowsResized({key}, {r});
         emit dataChanged(index(r), index(r));
     }
 }
@@ -334,7 +372,7 @@ void ReturnCaseModel::setProblem(const QString& key, const QString& problem) {
     if (problem.isEmpty()) problems_.remove(key);
     else problems_.insert(key, problem);
     if (const int r = rowOf(key); r >= 0) {
-        emit rowsResized({key});
+        emit rowsResized({key}, {r});
         emit dataChanged(index(r), index(r));
     }
 }
@@ -345,14 +383,16 @@ void ReturnCaseModel::drop(const QString& key) {
     dropped_.insert(key);
     busy_.remove(key);
     problems_.remove(key);
-    const auto at = std::find(keys_.begin(), keys_.end(), key);
-    if (at == keys_.end()) return;
-    const int index = static_cast<int>(at - keys_.begin());
+    int index = -1;
+    for (size_t i = 0; i < cases_.size() && index < 0; ++i)
+        if (keyOfCase(i) == key) index = static_cast<int>(i);
+    if (index < 0) return;
     const int row = rowOf(key);
     if (row >= 0) beginRemoveRows(QModelIndex(), row, row);
     cases_.erase(cases_.begin() + index);
     keys_.erase(keys_.begin() + index);
     haystacks_.erase(haystacks_.begin() + index);
+    casesOfNoteStale_ = true;
     std::vector<int> shown;
     shown.reserve(shown_.size());
     for (int i : shown_) {

@@ -53,7 +53,8 @@ public:
 
     const ReturnCase& caseAt(int row) const;
     QString keyAt(int row) const;
-    int rowOf(const QString& key) const;  // -1 when not shown
+    // -1 when not shown; `hint`: the row it was at (looked at first, the rows seldom move).
+    int rowOf(const QString& key, int hint = -1) const;
 
     // A choice on its way to the store: the row says so and takes no other until it is answered.
     void setBusy(const QString& key, bool busy);
@@ -66,8 +67,8 @@ public:
 
 signals:
     // Rows may have changed height (goods arrived, a problem shown): the view lays them out again.
-    // `keys`: the cases concerned; empty: every row.
-    void rowsResized(const QStringList& keys);
+    // `keys`: the cases concerned, `rows` their rows (same order); both empty: every row.
+    void rowsResized(const QStringList& keys, const QList<int>& rows);
 
 private:
     void refilter();
@@ -79,12 +80,19 @@ private:
     void showRows(std::vector<int> shown);
     void takeOutRows(const std::vector<int>& rows);
 
-    // The cases and, by the same index, their keys and the lower-case text searched (made when
-    // first searched).
+    // The key of case `index`, made when first asked (a list of thousands is shown before every key
+    // is needed).
+    const QString& keyOfCase(size_t index) const;
+
+    // The cases and, by the same index, their keys (empty until made) and the lower-case text
+    // searched (made when first searched).
     std::vector<ReturnCase> cases_;
-    std::vector<QString> keys_;
+    mutable std::vector<QString> keys_;
     std::vector<QString> haystacks_;
     std::vector<int> shown_;  // indices into cases_
+    // The cases naming each credit note, by its id (made when goods first come for the list).
+    QMultiHash<QString, int> casesOfNote_;
+    bool casesOfNoteStale_ = true;
     mutable QHash<QString, int> rowOfKey_;
     mutable bool rowOfKeyStale_ = true;
     QHash<QString, CreditNoteGoods> goods_;
