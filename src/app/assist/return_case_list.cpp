@@ -71,18 +71,18 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     connect(model_, &QAbstractItemModel::rowsRemoved, this, barFollowsRows);
     // The row the user sees going (linked, handled): the row after it takes its place, else the one
     // before it stays where it is.
+    // Where the row stood is the anchor's own (the view forgets where its rows stand before this).
     connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
         const int row = anchorRow();
         if (row < first || row > last) return;
-        const QRect gone = visualRect(model_->index(row));
-        if (last + 1 < model_->rowCount()) {
-            anchor_ = {model_->keyAt(last + 1), gone.isValid() ? gone.top() : 0, false, first};
-        } else if (first > 0) {
-            const QRect before = visualRect(model_->index(first - 1));
-            anchor_ = {model_->keyAt(first - 1), before.isValid() ? before.bottom() : 0, true, first - 1};
-        } else {
+        const int top = anchor_.bottom ? anchor_.y + 1 - delegate_->layoutOf(row, viewport()->width(), font()).height
+                                       : anchor_.y;
+        if (last + 1 < model_->rowCount())
+            anchor_ = {model_->keyAt(last + 1), top, false, first};
+        else if (first > 0)
+            anchor_ = {model_->keyAt(first - 1), top - 1, true, first - 1};
+        else
             anchor_ = {};
-        }
     });
     // Another language: other sentences, other heights.
     followLanguage(this, [this, first = true]() mutable {

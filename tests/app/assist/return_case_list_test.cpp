@@ -514,6 +514,34 @@ TEST_F(ReturnCaseListTest, TheTiesMessageWritesItsCountAsTheListDoes) {
     }
 }
 
+// Fault: a row linked from under the pointer, down the list, took the list with it: the row after
+// it jumped to the top of the list instead of taking the linked row's place.
+TEST_F(ReturnCaseListTest, ARowLinkedDownTheListGivesItsPlaceToTheNextRow) {
+    const UndecidedCreditNotes made = makeCases(62, 2);
+    ReturnCasesDialog* list = openList(62);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragCaseListTo(view, 30);
+    const QPoint top(view->viewport()->width() / 2, 0);
+    const int linked = view->indexAt(top).row() + 1;
+    const QString topRow = caseUnder(view, top).key, next = view->caseModel()->keyAt(linked + 1);
+    const auto buttons = view->buttonsOf(linked);
+    ASSERT_FALSE(buttons.empty());
+    movePointerOver(view, buttons.front().rect.center());
+    // The link on its way ("Linking…" on the row), where the row stands then, and the link made.
+    auto hold = std::make_unique<WorkerHold>(*db);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttons.front().rect.center());
+    ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isBusy(linked); }));
+    settle(list);
+    const int placeOfLinked = view->visualRect(view->model()->index(linked, 0)).top();
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 61 && told(61); }));
+    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(linked)), made.offered(linked, 0));
+    settle(list);
+    EXPECT_EQ(caseUnder(view, top).key, topRow);
+    EXPECT_EQ(view->visualRect(view->model()->index(view->caseModel()->rowOf(next), 0)).top(), placeOfLinked);
+}
+
 // Fault: the end asked for (Ctrl+End) while the rows were still being laid out, as on a busy PC,
 // was lost as the rows above the end grew to their real heights, and asking again did nothing.
 TEST_F(ReturnCaseListTest, TheEndAskedForWhileRowsAreLaidOutStaysInView) {
