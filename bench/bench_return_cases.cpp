@@ -731,21 +731,22 @@ void BM_CheckTheDataInTheProgram(benchmark::State& state) {
 }
 
 // The owner's "Tie each to its own customer's sale" in the whole program on a copy of the store with
-// 5 000 of them listed, from the click on "Confirm" to the message saying how many were tied (the
+// 5 000 or 50 000 of them listed, from the click on "Confirm" to the message saying how many were tied (the
 // owner is signed in: no approval asked); a fresh copy for each run. longest_hold_ms: the longest the
 // screen held meanwhile.
 void BM_TieEachInTheProgram(benchmark::State& state) {
     programsHeld().clear();
+    const int ties = static_cast<int>(state.range(0));
     double holdMs = 0, tied = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto p = std::make_unique<Program>(kTieStore);
+        auto p = std::make_unique<Program>(ties >= kBigList ? kBigListStore : kTieStore);
         QPushButton* open = seeTheListButton(state, *p);
         if (open == nullptr) break;
         open->click();
         ReturnCasesDialog* list = nullptr;
         bench::waitFor([&] { return (list = shownList()) != nullptr && list->panel()->isLoaded(); }, 60000);
-        if (list == nullptr || list->panel()->model()->rowCount() != kTies || !bench::waitFor([&] {
+        if (list == nullptr || list->panel()->model()->rowCount() != ties || !bench::waitFor([&] {
                 return laidOut(list->panel()->list());
             }, 60000)) {
             state.SkipWithError("the list of credit notes to tie never showed");
@@ -763,7 +764,7 @@ void BM_TieEachInTheProgram(benchmark::State& state) {
             state.SkipWithError("the owner was not asked to confirm");
             break;
         }
-        const QString said = texts::tiedToOwnCustomersSale(currentL(), kTies);
+        const QString said = texts::tiedToOwnCustomersSale(currentL(), ties);
         std::unique_ptr<LongestHold> hold;
         state.ResumeTiming();
         hold = std::make_unique<LongestHold>();
@@ -777,7 +778,7 @@ void BM_TieEachInTheProgram(benchmark::State& state) {
             state.SkipWithError("the owner was never told the credit notes were tied");
             break;
         }
-        tied += kTies;
+        tied += ties;
         Toast::current()->dismiss();
         list->close();
         p.reset();
@@ -852,8 +853,8 @@ BENCHMARK(BM_CheckTheData)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_TieEachToItsOwnCustomersSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TieEachInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TieEachInTheProgram)->Arg(kTies)->Arg(kBigList)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LinkOneInAListOf5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
