@@ -5,9 +5,11 @@
 // to link kept to the first 5 000.
 //
 // Every list is timed from the click to the text of its first row painted in its window (not the
-// model's count, not the first paint of the list still empty); longest_hold_ms is the longest the
-// screen's thread then held without turning its event loop until the rest of the list was laid out
-// (a timer due every 10 ms, its gaps), laid_out_ms the time from the click until it was.
+// model's count, not the first paint of the list still empty); hold_to_rows_ms is the longest the
+// screen's thread held without turning its event loop from the click to those rows (a timer due
+// every 10 ms, its gaps), longest_hold_ms the longest it held after them until the rest of the list
+// was laid out with its goods (and, for the data check, until the whole check was in), laid_out_ms
+// the time from the click until the list was laid out with its goods.
 //
 // BM_NoticesReadOfReturnCases: what the notices read after every sale (the returns of the last 30
 // days and every credit note to link, with the sales that can still hold it), on the store's
@@ -16,7 +18,11 @@
 // read on the worker, the model filled, the first rows laid out and painted. BM_SeeTheListInTheProgram
 // and BM_CheckTheDataInTheProgram: the same clicks in the whole program (its main window, the owner
 // signed in, the bell's sheet of notices, the settings' "Check the data"), as a user makes them, with
-// 5 000 credit notes to link and with 50 000 (the shop below with ten times as many). BM_ListToItsLastRow:
+// 5 000 credit notes to link and with 50 000 (the shop below with ten times as many).
+// BM_DragToTheMiddleInTheProgram: the list opened the same way and dragged by its scroll bar to its
+// middle as soon as its first rows show, before their goods are read there: the time until the rows
+// in view show their goods, the longest hold until every row is laid out with its goods, and the
+// row brought to the top must still be there then. BM_ListToItsLastRow:
 // Ctrl+End in the open list until its last row is painted; BM_MeasureEveryRow: the part of it that
 // lays every row out (its height at the list's width). BM_SearchKeystroke: a customer's name typed
 // into the search until the rows left are painted. BM_CheckTheData: from the click on "Check the
@@ -38,9 +44,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -292,34 +300,53 @@ private:
     qint64 last_ = 0, longest_ = 0;
 };
 
-// Whether every row of `view` is laid out: each at its own height, its last one placed and found there.
+// Whether the goods of every credit note of `view`'s rows were read.
+bool everyGoodsRead(ReturnCaseList* view) {
+    const ReturnCaseModel* model = view->caseModel();
+    // From the end: the list's last rows are read last.
+    for (int row = model->rowCount() - 1; row >= 0; --row)
+        for (const QString& id : model->caseAt(row).creditNoteIds)
+            if (model->goodsOf(id) == nullptr) return false;
+    return true;
+}
+
+// Whether every row of `view` is laid out with its goods: each at its own height, its last one
+// placed and found there.
 bool laidOut(ReturnCaseList* view) {
     const int rows = view->model()->rowCount();
     if (rows == 0) return true;
-    if (!view->isMeasured()) return false;
+    if (!view->isMeasured() || !everyGoodsRead(view)) return false;
     const QRect last = view->visualRect(view->model()->index(rows - 1, 0));
     return last.isValid() && view->indexAt(last.center()).row() == rows - 1;
 }
 
 // What the list's benchmarks add up over their clicks, beside the time to the first row's text.
 struct LayoutTimes {
-    double rows = 0;        // the rows of the list
-    double holdMs = 0;      // the longest hold of the screen's thread after the first rows, until all laid out
-    double laidOutMs = 0;   // from the click until every row is laid out
+    double rows = 0;          // the rows of the list
+    double holdToRowsMs = 0;  // the longest hold of the screen's thread from the click to the first rows
+    double holdMs = 0;        // the longest hold of the screen's thread after the first rows, until all laid out
+    double laidOutMs = 0;     // from the click until every row is laid out with its goods
 
     void count(benchmark::State& state, const char* rowsName = "rows") const {
         state.counters[rowsName] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+        state.counters["hold_to_rows_ms"] = benchmark::Counter(holdToRowsMs, benchmark::Counter::kAvgIterations);
         state.counters["longest_hold_ms"] = benchmark::Counter(holdMs, benchmark::Counter::kAvgIterations);
         state.counters["laid_out_ms"] = benchmark::Counter(laidOutMs, benchmark::Counter::kAvgIterations);
     }
 };
 
-// After the first rows: the rest of `view` laid out while the event loop turns, the longest hold and
-// the time from `clicked` noted. False when it never was.
-bool restLaidOut(ReturnCaseList* view, const QElapsedTimer& clicked, LayoutTimes& times) {
+// After the first rows: the rest of `view` laid out while the event loop turns, and `more` (what else
+// the window waits for) in, the longest hold and the time from `clicked` until laid out noted. False
+// when it never was.
+bool restLaidOut(ReturnCaseList* view, const QElapsedTimer& clicked, LayoutTimes& times,
+                 const std::function<bool()>& more = [] { return true; }) {
     LongestHold hold;
-    const bool done = bench::waitFor([&] { return laidOut(view); }, 60000);
-    times.laidOutMs += static_cast<double>(clicked.elapsed());
+    double laidOutAt = -1;
+    const bool done = bench::waitFor([&] {
+        if (laidOutAt < 0 && laidOut(view)) laidOutAt = static_cast<double>(clicked.elapsed());
+        return laidOutAt >= 0 && more();
+    }, 60000);
+    times.laidOutMs += laidOutAt;
     times.holdMs += hold.ms();
     return done;
 }
@@ -336,11 +363,14 @@ ReturnCasesDialog* shownList() {
 bool timeListOpenedBy(benchmark::State& state, QPushButton* open, LayoutTimes& times) {
     RowsPainted painted;
     QElapsedTimer clicked;
+    auto toRows = std::make_unique<LongestHold>();
     state.ResumeTiming();
     clicked.start();
     open->click();
     const bool shown = bench::waitFor([&] { return painted.seen; }, 60000);
     state.PauseTiming();
+    times.holdToRowsMs += toRows->ms();
+    toRows.reset();
     ReturnCasesDialog* list = shownList();
     if (!shown || list == nullptr) {
         state.SkipWithError("the list never painted its rows");
@@ -367,11 +397,14 @@ struct CheckTimes : LayoutTimes {
 bool timeCheckOpenedBy(benchmark::State& state, QPushButton* check, CheckTimes& times) {
     RowsPainted painted;
     QElapsedTimer clicked;
+    auto toRows = std::make_unique<LongestHold>();
     state.ResumeTiming();
     clicked.start();
     check->click();
     const bool shown = bench::waitFor([&] { return painted.seen; }, 60000);
     state.PauseTiming();
+    times.holdToRowsMs += toRows->ms();
+    toRows.reset();
     QDialog* report = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == QLatin1String("dataCheckDialog")) report = qobject_cast<QDialog*>(w);
@@ -380,16 +413,17 @@ bool timeCheckOpenedBy(benchmark::State& state, QPushButton* check, CheckTimes& 
         state.SkipWithError("the check never painted its cases");
         return false;
     }
-    if (!restLaidOut(list, clicked, times)) {
-        state.SkipWithError("the cases were never laid out whole");
+    // The longest hold until the cases are laid out and the whole check is in, whichever comes last.
+    double checkedAt = -1;
+    if (!restLaidOut(list, clicked, times, [&] {
+            if (checkedAt < 0 && report->property("checked").toBool()) checkedAt = static_cast<double>(clicked.elapsed());
+            return checkedAt >= 0;
+        })) {
+        state.SkipWithError("the cases were never laid out whole, or the whole check never came in");
         return false;
     }
     times.rows += list->model()->rowCount();
-    if (!bench::waitFor([&] { return report->property("checked").toBool(); }, 60000)) {
-        state.SkipWithError("the whole check never came in");
-        return false;
-    }
-    times.wholeMs += static_cast<double>(clicked.elapsed());
+    times.wholeMs += checkedAt;
     report->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -608,6 +642,63 @@ void BM_SeeTheListInTheProgram(benchmark::State& state) {
     times.count(state);
 }
 
+// The owner's way through a long list that is still filling, in the whole program: "See the list",
+// and as soon as its first rows show, its scroll bar dragged to the middle, where no goods are read
+// yet. goods_in_view_ms: from the drag until every row in view shows its goods; longest_hold_ms: the
+// longest the screen held from the drag until every row is laid out with its goods. The row the drag
+// brought to the top must still be there then (else the benchmark says the list moved).
+void BM_DragToTheMiddleInTheProgram(benchmark::State& state) {
+    Program& p = program(listStoreOf(state.range(0)));
+    double inViewMs = 0, holdMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QPushButton* open = seeTheListButton(state, p);
+        if (open == nullptr) break;
+        RowsPainted painted;
+        open->click();
+        ReturnCasesDialog* list = nullptr;
+        if (!bench::waitFor([&] { return painted.seen && (list = shownList()) != nullptr; }, 60000)) {
+            state.SkipWithError("the list never painted its rows");
+            break;
+        }
+        ReturnCaseList* view = painted.list;
+        QScrollBar* bar = view->verticalScrollBar();
+        const QPoint top(view->viewport()->width() / 2, 0);
+        const auto keyAt = [&](QPoint at) { return view->caseModel()->keyAt(view->indexAt(at).row()); };
+        const auto inViewHaveGoods = [&] {
+            const auto [first, last] = view->rowsInView();
+            for (int row = first; row >= 0 && row <= last; ++row)
+                for (const QString& id : view->caseModel()->caseAt(row).creditNoteIds)
+                    if (view->caseModel()->goodsOf(id) == nullptr) return false;
+            return first >= 0;
+        };
+        state.ResumeTiming();
+        QElapsedTimer dragged;
+        dragged.start();
+        auto hold = std::make_unique<LongestHold>();
+        bar->setValue(bar->maximum() / 2);
+        const QString shown = keyAt(top);
+        const bool goodsShown = bench::waitFor(inViewHaveGoods, 60000);
+        state.PauseTiming();
+        inViewMs += static_cast<double>(dragged.elapsed());
+        const bool done = bench::waitFor([&] { return laidOut(view); }, 60000);
+        holdMs += hold->ms();
+        hold.reset();
+        if (!goodsShown || !done) {
+            state.SkipWithError("the rows in view never showed their goods, or the list was never laid out");
+            break;
+        }
+        if (keyAt(top) != shown) {
+            state.SkipWithError("the list moved by itself under the user");
+            break;
+        }
+        closeList(list);
+        state.ResumeTiming();
+    }
+    state.counters["goods_in_view_ms"] = benchmark::Counter(inViewMs, benchmark::Counter::kAvgIterations);
+    state.counters["longest_hold_ms"] = benchmark::Counter(holdMs, benchmark::Counter::kAvgIterations);
+}
+
 void BM_CheckTheDataInTheProgram(benchmark::State& state) {
     Program& p = program(listStoreOf(state.range(0)));
     p.root->app()->router()->go(QStringLiteral("/settings"));
@@ -640,21 +731,22 @@ void BM_CheckTheDataInTheProgram(benchmark::State& state) {
 }
 
 // The owner's "Tie each to its own customer's sale" in the whole program on a copy of the store with
-// 5 000 of them listed, from the click on "Confirm" to the message saying how many were tied (the
+// 5 000 or 50 000 of them listed, from the click on "Confirm" to the message saying how many were tied (the
 // owner is signed in: no approval asked); a fresh copy for each run. longest_hold_ms: the longest the
 // screen held meanwhile.
 void BM_TieEachInTheProgram(benchmark::State& state) {
     programsHeld().clear();
+    const int ties = static_cast<int>(state.range(0));
     double holdMs = 0, tied = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto p = std::make_unique<Program>(kTieStore);
+        auto p = std::make_unique<Program>(ties >= kBigList ? kBigListStore : kTieStore);
         QPushButton* open = seeTheListButton(state, *p);
         if (open == nullptr) break;
         open->click();
         ReturnCasesDialog* list = nullptr;
         bench::waitFor([&] { return (list = shownList()) != nullptr && list->panel()->isLoaded(); }, 60000);
-        if (list == nullptr || list->panel()->model()->rowCount() != kTies || !bench::waitFor([&] {
+        if (list == nullptr || list->panel()->model()->rowCount() != ties || !bench::waitFor([&] {
                 return laidOut(list->panel()->list());
             }, 60000)) {
             state.SkipWithError("the list of credit notes to tie never showed");
@@ -672,7 +764,7 @@ void BM_TieEachInTheProgram(benchmark::State& state) {
             state.SkipWithError("the owner was not asked to confirm");
             break;
         }
-        const QString said = texts::tiedToOwnCustomersSale(currentL(), kTies);
+        const QString said = texts::tiedToOwnCustomersSale(currentL(), ties);
         std::unique_ptr<LongestHold> hold;
         state.ResumeTiming();
         hold = std::make_unique<LongestHold>();
@@ -686,7 +778,7 @@ void BM_TieEachInTheProgram(benchmark::State& state) {
             state.SkipWithError("the owner was never told the credit notes were tied");
             break;
         }
-        tied += kTies;
+        tied += ties;
         Toast::current()->dismiss();
         list->close();
         p.reset();
@@ -753,14 +845,16 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SeeTheListInTheProgram)->Arg(5000)->Arg(kBigList)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragToTheMiddleInTheProgram)->Arg(5000)->Arg(kBigList)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CheckTheDataInTheProgram)->Arg(5000)->Arg(kBigList)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CheckTheData)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_TieEachToItsOwnCustomersSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TieEachInTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TieEachInTheProgram)->Arg(kTies)->Arg(kBigList)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LinkOneInAListOf5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

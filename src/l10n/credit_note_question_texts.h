@@ -6,6 +6,8 @@
 #include "l10n/credit_note_list_texts.h"
 #include "l10n/l10n.h"
 
+#include <QStringList>
+
 #include <cstdint>
 
 namespace vantrel::texts {
@@ -49,7 +51,7 @@ inline QString lastSaleThatCanHold(const L& l, const QString& sale, const QStrin
     const qsizetype more = notes.size() - isolated.size();
     if (more > 0)
         isolated << l.pick(QStringLiteral("%1 غيرها"), QStringLiteral("%1 more"), QStringLiteral("%1 autres"))
-                        .arg(isolate(QString::number(more)));
+                        .arg(cases::count(more));
     const QString s = isolate(sale);
     const auto joined = [&isolated](const QString& comma, const QString& andWord) {
         if (isolated.size() < 2) return isolated.value(0);

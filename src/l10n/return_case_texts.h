@@ -2,6 +2,7 @@
 // Texts of returns that two PCs made before they synced (a notice, and a line of the data check):
 // each names the sale, its credit notes and what to do.
 
+#include "l10n/credit_note_list_texts.h"
 #include "l10n/l10n.h"
 
 #include <QStringList>
@@ -217,7 +218,7 @@ inline QString creditNoteOfNoSaleMaybeTwice(const L& l, const QString& note, con
 // How many more sales could hold a credit note of no sale than are named: "3 more sales could
 // hold it too."
 inline QString moreSalesCouldHoldIt(const L& l, int more) {
-    const QString m = isolate(QString::number(more));
+    const QString m = cases::count(more);
     return l.pick(QStringLiteral("ويمكن أن يتّسع له أيضًا مبيعات أخرى عددها %1.").arg(m),
                   more == 1 ? QStringLiteral("One more sale could hold it too.")
                             : QStringLiteral("%1 more sales could hold it too.").arg(m),
@@ -227,7 +228,7 @@ inline QString moreSalesCouldHoldIt(const L& l, int more) {
 
 // The same once the count reached its bound: "At least 5 more sales could hold it too."
 inline QString atLeastMoreSalesCouldHoldIt(const L& l, int more) {
-    const QString m = isolate(QString::number(more));
+    const QString m = cases::count(more);
     return l.pick(QStringLiteral("ويمكن أن يتّسع له أيضًا %1 مبيعات أخرى على الأقل.").arg(m),
                   QStringLiteral("At least %1 more sales could hold it too.").arg(m),
                   QStringLiteral("Au moins %1 autres ventes pourraient aussi le contenir.").arg(m));
@@ -308,7 +309,8 @@ inline QString tieEachToOwnCustomersSaleHint(const L& l) {
                                  "qui peut le contenir, quand il n'y en a qu'une. Les autres restent tels quels."));
 }
 inline QString tiedToOwnCustomersSale(const L& l, int tied) {
-    const QString t = isolate(QString::number(tied));
+    // Written as the list writes its counts: "5 002".
+    const QString t = cases::count(tied);
     if (tied == 0)
         return l.pick(QStringLiteral("لا يوجد مرتجع لزبونه بيع واحد فقط يتّسع له: لم يُربط شيء."),
                       QStringLiteral("No credit note has exactly one sale of its own customer that can hold it: "

@@ -1,4 +1,6 @@
+#include "l10n/credit_note_question_texts.h"
 #include "l10n/l10n.h"
+#include "l10n/return_case_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,24 @@ TEST(L10n, CountedItemsFollowEachLanguagesPluralRules) {
         EXPECT_EQ(L(Lang::En).items(c.n), QString::fromUtf8(c.en)) << c.n;
         EXPECT_EQ(L(Lang::Fr).items(c.n), QString::fromUtf8(c.fr)) << c.n;
     }
+}
+
+// The counts of credit notes and sales inside the owner's sentences are written as the list of
+// credit notes writes its own ("1 001"), not as bare digits. Fault: "… and 1001 more".
+TEST(L10n, CreditNoteCountsInSentencesAreWrittenAsTheListWritesThem) {
+    const auto plain = [](QString text) {
+        for (QChar mark : {QChar(0x2066), QChar(0x2067), QChar(0x2068), QChar(0x2069)}) text.remove(mark);
+        return text;
+    };
+    QStringList notes;
+    for (int i = 1; i <= 1006; ++i) notes << QStringLiteral("AV-2026-%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QString thousand = QStringLiteral("1\u00A0001");
+    EXPECT_TRUE(plain(texts::lastSaleThatCanHold(L(Lang::En), QStringLiteral("TK-2026-0001"), notes))
+                    .contains(thousand + QStringLiteral(" more")));
+    EXPECT_TRUE(plain(texts::lastSaleThatCanHold(L(Lang::Fr), QStringLiteral("TK-2026-0001"), notes))
+                    .contains(thousand + QStringLiteral(" autres")));
+    EXPECT_TRUE(plain(texts::lastSaleThatCanHold(L(Lang::Ar), QStringLiteral("TK-2026-0001"), notes))
+                    .contains(thousand + QStringLiteral(" غيرها")));
 }
 
 }  // namespace

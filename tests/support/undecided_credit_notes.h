@@ -87,6 +87,50 @@ inline UndecidedCreditNotes addUndecidedCreditNotes(db::AppDatabase& db, int cou
     return {count, salesPerCase};
 }
 
+// Credit notes of an earlier version that name no sale, each of which two sales could hold: an
+// invoice of its own customer and a walk-in receipt of the same piece at the same price (a price of
+// its own), so that "Tie each to its own customer's sale" ties every one. Cases `from` to
+// `from + count - 1`: invoices FT-2025-…, receipts TT-2025-…, credit notes AT-2025-… of that number.
+inline void addCreditNotesOfOwnCustomersSale(db::AppDatabase& db, int from, int count) {
+    await(db.transaction([from, count](db::Session& s) {
+        s.execute(QStringLiteral("INSERT OR IGNORE INTO parties (id, created_at, updated_at, kind, name) VALUES "
+                                 "('pt-0', 1, 1, 'customer', 'Nadia Benali'), ('pt-1', 1, 1, 'customer', 'Karim Haddad')"));
+        s.execute(QStringLiteral("INSERT OR IGNORE INTO products (id, created_at, updated_at, name, price) VALUES "
+                                 "('ppt-0', 1, 1, 'Café moulu 250 g', 10000)"));
+        const QString cases = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT %1 UNION ALL SELECT k + 1 FROM n WHERE k + 1 < %2) ")
+                                  .arg(from)
+                                  .arg(from + count);
+        // Case k: its invoice, its receipt, then its credit note, a minute apart, in the year before.
+        const struct {
+            const char* id;
+            const char* kind;
+            const char* number;
+            const char* party;
+            int offset;
+        } docs[] = {{"ti", "invoice", "FT-2025-%05d", "'pt-' || (k % 2)", 0},
+                    {"tr", "receipt", "TT-2025-%05d", "NULL", 1},
+                    {"tc", "credit_note", "AT-2025-%05d", "'pt-' || (k % 2)", 2}};
+        for (const auto& d : docs) {
+            const QString at = QStringLiteral("(1735689600 + k * 180 + %1 * 60)").arg(d.offset);
+            const QString id = QLatin1String(d.id);
+            // Put together by hand: the printf patterns' "%0…" would read as QString::arg's markers.
+            s.execute(cases + QStringLiteral("INSERT INTO documents (id, created_at, updated_at, kind, number, party_id, date, "
+                                             "status, subtotal, total) SELECT '") +
+                      id + QStringLiteral("-' || k, ") + at + QStringLiteral(", ") + at + QStringLiteral(", '") +
+                      QLatin1String(d.kind) + QStringLiteral("', printf('") + QLatin1String(d.number) +
+                      QStringLiteral("', k + 1), ") + QLatin1String(d.party) + QStringLiteral(", ") + at +
+                      QStringLiteral(", 'final', 20000 + k, 20000 + k FROM n"));
+            s.execute(cases + QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, document_id, product_id, "
+                                             "label, qty, unit_price, line_total) SELECT 'l") +
+                      id + QStringLiteral("-' || k, ") + at + QStringLiteral(", ") + at + QStringLiteral(", '") + id +
+                      QStringLiteral("-' || k, 'ppt-0', 'Café moulu 250 g', 1000, 20000 + k, 20000 + k FROM n"));
+        }
+        linkOlderCreditNotesIn(s);
+        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("parties"),
+                    QStringLiteral("products"), QStringLiteral("settings")});
+    }));
+}
+
 // The number of the sale credit note `creditNote` (a number) counts against now; empty for none.
 inline QString saleOfCreditNote(db::AppDatabase& db, const QString& creditNote) {
     return await(db.run([creditNote](db::Session& s) {

@@ -75,8 +75,8 @@ ReturnCaseDelegate::ReturnCaseDelegate(ReturnCaseModel* model, QAbstractItemView
     followRows();
 }
 
-// The heights kept by row follow the rows: those taken out go with them, any other change of the
-// rows (a new list, a search) starts again from the shapes.
+// The heights kept by row follow the rows: those taken out go with them, those put in start from
+// their shapes, any other change of the rows (a new list, a search) starts again from the shapes.
 void ReturnCaseDelegate::followRows() {
     const auto clear = [this] {
         heights_.clear();
@@ -84,8 +84,17 @@ void ReturnCaseDelegate::followRows() {
     };
     connect(model_, &QAbstractItemModel::modelReset, this, clear);
     connect(model_, &QAbstractItemModel::layoutChanged, this, clear);
-    connect(model_, &QAbstractItemModel::rowsInserted, this, clear);
     connect(model_, &QAbstractItemModel::rowsMoved, this, clear);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (static_cast<size_t>(first) > heights_.size()) {
+            heights_.clear();
+            measured_.clear();
+            return;
+        }
+        const auto count = static_cast<size_t>(last - first + 1);
+        heights_.insert(heights_.begin() + first, count, 0);
+        measured_.insert(measured_.begin() + first, count, false);
+    });
     connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
         if (static_cast<size_t>(last) >= heights_.size()) {
             heights_.clear();
@@ -162,7 +171,7 @@ void ReturnCaseDelegate::setHandleable(bool handleable) {
     forget({});
 }
 
-void ReturnCaseDelegate::forget(const QStringList& keys) {
+void ReturnCaseDelegate::forget(const QStringList& keys, const QList<int>& rows) {
     layouts_.forget(keys);
     if (keys.isEmpty()) {
         heights_.clear();
@@ -170,13 +179,13 @@ void ReturnCaseDelegate::forget(const QStringList& keys) {
         shapeHeights_.clear();
         return;
     }
-    for (const QString& key : keys)
-        if (const int row = model_->rowOf(key); row >= 0 && static_cast<size_t>(row) < heights_.size()) {
+    // A row that changed (its goods came, a choice on its way, a refusal shown) takes the height of
+    // its new shape until it is laid out; the shapes' heights stand.
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        if (const int row = model_->rowOf(keys[k], rows.value(k, -1)); row >= 0 && static_cast<size_t>(row) < heights_.size()) {
             heights_[static_cast<size_t>(row)] = 0;
             measured_[static_cast<size_t>(row)] = false;
         }
-    // A row changed shape (a choice on its way, a refusal shown): shapes are learnt again.
-    shapeHeights_.clear();
 }
 
 void ReturnCaseDelegate::setHovered(int row, int button) {

@@ -84,8 +84,9 @@ public:
     // The button under the mouse, drawn lit; (-1, -1): none.
     void setHovered(int row, int button);
 
-    // The layouts of the cases of `keys` are made again when next asked; every one when empty.
-    void forget(const QStringList& keys);
+    // The layouts of the cases of `keys` (at `rows`, the same order) are made again when next asked;
+    // every one when empty.
+    void forget(const QStringList& keys, const QList<int>& rows = {});
 
     // Whether `row` is laid out at `width` in `font` (its height is then its own, not its shape's).
     bool isMeasured(int row, int width, const QFont& font) const;

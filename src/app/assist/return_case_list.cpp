@@ -2,6 +2,7 @@
 
 #include "app/widgets/row_list.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +35,13 @@ namespace vantrel {
 
 // --- the list ---
 
+namespace {
+
+// Rows beyond which a list is taller than any screen (a row is some 100 px high).
+constexpr int kRowsWithBar = 40;
+
+}  // namespace
+
 ReturnCaseList::ReturnCaseList(QWidget* parent)
     : QListView(parent), model_(new ReturnCaseModel(this)), delegate_(new ReturnCaseDelegate(model_, this, this)) {
     measuring_ = new QTimer(this);
@@ -50,9 +58,31 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     // Every row placed in one pass by the heights of their shapes (the view's own batches show no
     // row until the last one is placed); the rows are laid out a slice at a time after it.
     setLayoutMode(QListView::SinglePass);
-    connect(model_, &ReturnCaseModel::rowsResized, this, [this](const QStringList& keys) {
-        delegate_->forget(keys);
-        scheduleDelayedItemsLayout();
+    connect(model_, &ReturnCaseModel::rowsResized, this, &ReturnCaseList::rowsChanged);
+    // A new list or search starts at its top.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { anchor_ = {}; });
+    // A list of many rows keeps its scroll bar from the start: one that appears once the rows are
+    // placed narrows them, and thousands of rows would be placed twice.
+    const auto barFollowsRows = [this] {
+        setVerticalScrollBarPolicy(model_->rowCount() > kRowsWithBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    };
+    connect(model_, &QAbstractItemModel::modelReset, this, barFollowsRows);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, barFollowsRows);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, barFollowsRows);
+    // The row the user sees going (linked, handled): the row after it takes its place, else the one
+    // before it stays where it is.
+    // Where the row stood is the anchor's own (the view forgets where its rows stand before this).
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        const int row = anchorRow();
+        if (row < first || row > last) return;
+        const int top = anchor_.bottom ? anchor_.y + 1 - delegate_->layoutOf(row, viewport()->width(), font()).height
+                                       : anchor_.y;
+        if (last + 1 < model_->rowCount())
+            anchor_ = {model_->keyAt(last + 1), top, false, first};
+        else if (first > 0)
+            anchor_ = {model_->keyAt(first - 1), top - 1, true, first - 1};
+        else
+            anchor_ = {};
     });
     // Another language: other sentences, other heights.
     followLanguage(this, [this, first = true]() mutable {
@@ -84,19 +114,93 @@ bool ReturnCaseList::showsTheEnd() const {
     return lastRect.isValid() && lastRect.top() < viewport()->height();
 }
 
-void ReturnCaseList::doItemsLayout() {
-    const bool atEnd = !placing_ && showsTheEnd();
+std::pair<int, int> ReturnCaseList::rowsInView() const {
+    const int rows = model_->rowCount();
+    if (rows == 0) return {-1, -1};
+    const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));
+    const int first = top.isValid() ? top.row() : std::max(anchorRow(), 0);
+    int last = first;
+    while (last + 1 < rows) {
+        const QRect next = visualRect(model_->index(last + 1));
+        if (!next.isValid() || next.top() >= viewport()->height()) break;
+        ++last;
+    }
+    return {first, last};
+}
+
+void ReturnCaseList::noteAnchor() {
+    if (laying_ || placing_) return;
+    if (model_->rowCount() == 0) {
+        anchor_ = {};
+        return;
+    }
+    const int width = viewport()->width();
+    const bool pointed = pointer_ && viewport()->rect().contains(*pointer_);
+    QModelIndex index = pointed ? indexAt(*pointer_) : QModelIndex();
+    if (!index.isValid()) index = indexAt(QPoint(width / 2, 0));
+    if (!index.isValid()) return;
+    const QRect rect = visualRect(index);
+    // Under the pointer, the part pointed at stays: its title (and goods) hang from its top, its
+    // sentence and buttons from its bottom (the goods coming in between).
+    bool bottom = false;
+    if (pointed && rect.contains(*pointer_)) {
+        for (const ReturnCaseText& t : delegate_->layoutOf(index.row(), width, font()).texts)
+            if (t.part == ReturnCaseText::Part::Sentence) bottom = pointer_->y() >= rect.top() + t.box.top();
+    }
+    anchor_ = {model_->keyAt(index.row()), bottom ? rect.bottom() : rect.top(), bottom, index.row()};
+}
+
+void ReturnCaseList::measureAroundAnchor() {
+    const int rows = model_->rowCount();
+    if (rows == 0 || !isVisible()) return;
+    const int width = viewport()->width(), height = viewport()->height();
+    const QFont f = font();
+    int row = anchorRow();
+    int y = anchor_.y;
+    if (row < 0) {
+        row = 0;
+        y = 0;
+    } else if (anchor_.bottom) {
+        y = anchor_.y + 1 - delegate_->layoutOf(row, width, f).height;
+    }
+    for (int r = row, at = y; r < rows && at < height; ++r) at += delegate_->layoutOf(r, width, f).height;
+    for (int r = row - 1, at = y; r >= 0 && at > 0; --r) at -= delegate_->layoutOf(r, width, f).height;
+}
+
+void ReturnCaseList::layOutKeepingAnchor(bool atEnd) {
+    QScrollBar* bar = verticalScrollBar();
+    measureAroundAnchor();
+    laying_ = true;
     QListView::doItemsLayout();
-    if (placing_) return;
-    if (atEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    if (atEnd) {
+        bar->setValue(bar->maximum());
+    } else if (const int row = anchorRow(); row >= 0) {
+        anchor_.row = row;
+        const QRect placed = rectForIndex(model_->index(row));
+        bar->setValue(anchor_.bottom ? placed.bottom() - anchor_.y : placed.top() - anchor_.y);
+    } else {
+        bar->setValue(0);
+    }
+    laying_ = false;
+}
+
+void ReturnCaseList::doItemsLayout() {
+    if (placing_ || laying_) {
+        QListView::doItemsLayout();
+        return;
+    }
+    const bool atEnd = showsTheEnd();
+    layOutKeepingAnchor(atEnd);
     // Within a paint (a layout that was due, asked for by the rows' lookup) nothing moves: right after.
     if (painting_) QTimer::singleShot(0, this, [this] { settleShownRows(); });
     else settleShownRows();
+    noteAnchor();
     // Every row not laid out yet, from the first, a slice at a time.
     nextToMeasure_ = 0;
     placesStale_ = false;
     sincePlaced_.start();
     measuring_->start();
+    emit viewMoved();
 }
 
 bool ReturnCaseList::isMeasured() const {
@@ -119,25 +223,38 @@ bool ReturnCaseList::measureShownRows() {
 }
 
 void ReturnCaseList::settleShownRows() {
-    if (placing_) return;
+    if (placing_ || laying_) return;
     // Placing them again brings others into view, which may differ in turn: a few rounds at most.
     for (int round = 0; round < 3 && measureShownRows(); ++round) placeRowsAgain();
 }
 
 void ReturnCaseList::placeRowsAgain() {
-    if (placing_) return;
+    if (placing_ || laying_) return;
+    // A layout that was due first (it keeps the anchor too).
+    executeDelayedItemsLayout();
     placing_ = true;
     placesStale_ = false;
     sincePlaced_.start();
-    QScrollBar* bar = verticalScrollBar();
-    const bool atEnd = showsTheEnd();
-    const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 0));
-    const int offset = top.isValid() ? visualRect(top).top() : 0;
-    QListView::doItemsLayout();
-    if (atEnd) bar->setValue(bar->maximum());
-    else if (top.isValid()) bar->setValue(rectForIndex(top).top() - offset);
+    layOutKeepingAnchor(showsTheEnd());
     viewport()->update();
     placing_ = false;
+    noteAnchor();
+}
+
+int ReturnCaseList::anchorRow() const { return model_->rowOf(anchor_.key, anchor_.row); }
+
+void ReturnCaseList::rowsChanged(const QStringList& keys, const QList<int>& rows) {
+    if (keys.isEmpty()) {
+        delegate_->forget({});
+        scheduleDelayedItemsLayout();
+        return;
+    }
+    delegate_->forget(keys, rows);
+    // Placed at their heights before the change: placed again once laid out, those in view now.
+    placesStale_ = true;
+    nextToMeasure_ = 0;
+    measuring_->start();
+    settleShownRows();
 }
 
 void ReturnCaseList::measureSome() {
@@ -158,8 +275,12 @@ void ReturnCaseList::measureSome() {
 
 void ReturnCaseList::scrollContentsBy(int dx, int dy) {
     QListView::scrollContentsBy(dx, dy);
-    // The rows coming into view, whole before they are painted.
+    if (laying_ || placing_) return;
+    // What the user scrolled to is what stays; the rows coming into view, whole before they are
+    // painted.
+    noteAnchor();
     settleShownRows();
+    emit viewMoved();
 }
 
 void ReturnCaseList::resizeEvent(QResizeEvent* event) {
@@ -170,6 +291,7 @@ void ReturnCaseList::resizeEvent(QResizeEvent* event) {
         measuredWidth_ = viewport()->width();
         scheduleDelayedItemsLayout();
     }
+    emit viewMoved();
 }
 
 void ReturnCaseList::paintEvent(QPaintEvent* event) {
@@ -215,27 +337,63 @@ void ReturnCaseList::hover(int row, int button) {
 }
 
 void ReturnCaseList::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton ? buttonUnder(event->position().toPoint()) : std::pair{-1, -1};
+    const QPoint at = event->position().toPoint();
+    pointer_ = at;
+    pressed_.reset();
+    if (event->button() == Qt::LeftButton) {
+        const auto [row, button] = buttonUnder(at);
+        if (button >= 0) {
+            const ReturnCaseButton& b =
+                delegate_->layoutOf(row, viewport()->width(), font()).buttons[static_cast<size_t>(button)];
+            pressed_ = Pressed{model_->keyAt(row), static_cast<int>(b.kind),
+                               model_->caseAt(row).candidateSaleIds.value(b.sale), at};
+        }
+    }
+    noteAnchor();
     QListView::mousePressEvent(event);
 }
 
 void ReturnCaseList::mouseMoveEvent(QMouseEvent* event) {
-    const auto [row, button] = buttonUnder(event->position().toPoint());
+    pointer_ = event->position().toPoint();
+    const auto [row, button] = buttonUnder(*pointer_);
     hover(row, button);
+    noteAnchor();
     QListView::mouseMoveEvent(event);
 }
 
 void ReturnCaseList::mouseReleaseEvent(QMouseEvent* event) {
-    const std::pair<int, int> at = buttonUnder(event->position().toPoint());
-    const std::pair<int, int> pressed = pressed_;
-    pressed_ = {-1, -1};
+    const QPoint at = event->position().toPoint();
+    const std::optional<Pressed> pressed = std::exchange(pressed_, std::nullopt);
     QListView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && at.second >= 0 && at == pressed) emit buttonClicked(at.first, at.second);
+    if (event->button() != Qt::LeftButton || !pressed) return;
+    // The button pressed, of the case pressed, wherever it is now: released on it, or where it was
+    // pressed (the row moved, not the pointer).
+    const int row = model_->rowOf(pressed->key);
+    if (row < 0) return;
+    const ReturnCaseLayout& layout = delegate_->layoutOf(row, viewport()->width(), font());
+    const ReturnCase& c = model_->caseAt(row);
+    for (size_t i = 0; i < layout.buttons.size(); ++i) {
+        const ReturnCaseButton& b = layout.buttons[i];
+        if (static_cast<int>(b.kind) != pressed->kind || c.candidateSaleIds.value(b.sale) != pressed->saleId) continue;
+        const QRect drawn = ReturnCaseDelegate::placed(visualRect(model_->index(row)), b.rect, layoutDirection());
+        if (drawn.contains(at) || (at - pressed->at).manhattanLength() < QApplication::startDragDistance())
+            emit buttonClicked(row, static_cast<int>(i));
+        return;
+    }
 }
 
 void ReturnCaseList::leaveEvent(QEvent* event) {
     hover(-1, -1);
     QListView::leaveEvent(event);
+}
+
+bool ReturnCaseList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave) {
+        // Off the rows (onto the scroll bar, out of the window): the row at the top is what stays.
+        pointer_.reset();
+        noteAnchor();
+    }
+    return QListView::viewportEvent(event);
 }
 
 void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
@@ -252,6 +410,11 @@ namespace {
 
 // Of a longer list, the cases whose goods are read before the rows show (many screens of them).
 constexpr size_t kCasesReadFirst = 100;
+// The credit notes whose goods are read at a time after them: the store's worker is not held long
+// by one read, the rows in view come next, and the screen adds each batch in a few milliseconds.
+constexpr qsizetype kGoodsBatch = 2000;
+// At most this many rows are ever in view (a row is some 100 px high).
+constexpr int kRowsInAScreen = 40;
 
 }  // namespace
 
@@ -290,7 +453,10 @@ ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(par
             chooseSale(c);
     });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &ReturnCasePanel::showState);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &ReturnCasePanel::showState);
     connect(model(), &QAbstractItemModel::modelReset, this, &ReturnCasePanel::showState);
+    // The goods of the rows the user goes to, before the others'.
+    connect(list_, &ReturnCaseList::viewMoved, this, &ReturnCasePanel::readGoods);
     followLanguage(this, [this] {
         search_->setPlaceholderText(currentL()(texts::caseSearchHint));
         showState();
@@ -306,44 +472,89 @@ void ReturnCasePanel::setHandleable(bool handleable) {
 
 void ReturnCasePanel::setCases(std::vector<ReturnCase> cases) {
     const int generation = ++generation_;
-    const QStringList missing = model()->creditNotesWithoutGoods(cases);
-    if (missing.isEmpty()) {
+    goodsFailed_ = false;
+    // The goods of the first rows are read before they show (a newer list given meanwhile wins);
+    // of a longer list, those of the next batch are asked for at once too, ahead of whatever the
+    // store's worker is given next (the data check's whole check), and the others' follow, the rows
+    // in view first.
+    const auto end = cases.begin() + static_cast<std::ptrdiff_t>(std::min(cases.size(), kCasesReadFirst));
+    const QStringList first = model()->creditNotesWithoutGoods(std::vector<ReturnCase>(cases.begin(), end));
+    QStringList ahead;
+    if (!batchOnItsWay_ && cases.size() > kCasesReadFirst) {
+        QSet<QString> skip = asked_;
+        for (const QString& id : first) skip.insert(id);
+        for (auto it = end; it != cases.end() && ahead.size() < kGoodsBatch; ++it)
+            for (const QString& id : it->creditNoteIds)
+                if (!skip.contains(id) && model()->goodsOf(id) == nullptr) {
+                    skip.insert(id);
+                    ahead << id;
+                }
+    }
+    if (first.isEmpty()) {
         fill(std::move(cases));
-        return;
+    } else {
+        auto pending = std::make_shared<std::vector<ReturnCase>>(std::move(cases));
+        for (const QString& id : first) asked_.insert(id);
+        continueOn(this, readCreditNoteGoods(scope_->db(), first))
+            .then([this, generation, pending, first](std::vector<CreditNoteGoods> goods) {
+                for (const QString& id : first) asked_.remove(id);
+                model()->addGoods(std::move(goods));
+                if (generation == generation_) fill(std::move(*pending));
+            })
+            .onFailed([this, generation, pending, first] {
+                for (const QString& id : first) asked_.remove(id);
+                // The cases still show, by their numbers, without their goods.
+                failureToast(this, std::current_exception(), "credit note goods");
+                if (generation != generation_) return;
+                goodsFailed_ = true;
+                fill(std::move(*pending));
+            });
     }
-    // The goods of every credit note not yet read, off this thread; the list shows the cases once
-    // they are there (a newer list given meanwhile wins). Of thousands of cases, those of the first
-    // rows are read first and the rows show then; the others' follow in a second read.
-    QStringList first = missing, rest;
-    if (cases.size() > kCasesReadFirst) {
-        first = model()->creditNotesWithoutGoods(
-            std::vector<ReturnCase>(cases.begin(), cases.begin() + static_cast<std::ptrdiff_t>(kCasesReadFirst)));
-        const QSet<QString> firstSet(first.cbegin(), first.cend());
-        for (const QString& id : missing)
-            if (!firstSet.contains(id)) rest << id;
-    }
-    auto pending = std::make_shared<std::vector<ReturnCase>>(std::move(cases));
-    continueOn(this, readCreditNoteGoods(scope_->db(), first))
-        .then([this, generation, pending, rest](const std::vector<CreditNoteGoods>& goods) {
-            model()->addGoods(goods);
-            if (generation != generation_) return;
-            fill(std::move(*pending));
-            if (!rest.isEmpty())
-                continueOn(this, readCreditNoteGoods(scope_->db(), rest))
-                    .then([this](const std::vector<CreditNoteGoods>& more) { model()->addGoods(more); })
-                    .onFailed([this] { failureToast(this, std::current_exception(), "credit note goods"); });
+    if (!ahead.isEmpty()) read(ahead, true);
+}
+
+void ReturnCasePanel::read(const QStringList& ids, bool batch) {
+    for (const QString& id : ids) asked_.insert(id);
+    if (batch) batchOnItsWay_ = true;
+    continueOn(this, readCreditNoteGoods(scope_->db(), ids))
+        .then([this, ids, batch](std::vector<CreditNoteGoods> goods) {
+            for (const QString& id : ids) asked_.remove(id);
+            if (batch) batchOnItsWay_ = false;
+            model()->addGoods(std::move(goods));
+            readGoods();
         })
-        .onFailed([this, generation, pending] {
-            // The cases still show, by their numbers, without their goods.
-            failureToast(this, std::current_exception(), "credit note goods");
-            if (generation == generation_) fill(std::move(*pending));
+        .onFailed([this, ids, batch] {
+            for (const QString& id : ids) asked_.remove(id);
+            if (batch) batchOnItsWay_ = false;
+            if (!goodsFailed_) failureToast(this, std::current_exception(), "credit note goods");
+            goodsFailed_ = true;
         });
+}
+
+void ReturnCasePanel::readGoods() {
+    if (!loaded_ || goodsFailed_) return;
+    // The rows in view and a screen of them either side, as soon as the user sees them.
+    const auto [first, last] = list_->rowsInView();
+    if (first >= 0) {
+        const int screen = std::min(last - first + 1, kRowsInAScreen);
+        const QStringList shown = model()->creditNotesWithoutGoodsOfRows(first - screen, last + screen, asked_);
+        if (!shown.isEmpty()) {
+            read(shown, false);
+            return;
+        }
+    }
+    // Then the list's, in its order, one batch at a time.
+    if (batchOnItsWay_) return;
+    const QStringList batch = model()->creditNotesWithoutGoodsFrom(&readFrom_, kGoodsBatch, asked_);
+    if (!batch.isEmpty()) read(batch, true);
 }
 
 void ReturnCasePanel::fill(std::vector<ReturnCase> cases) {
     model()->setCases(std::move(cases));
     loaded_ = true;
+    readFrom_ = 0;
     showState();
+    readGoods();
 }
 
 void ReturnCasePanel::showState() {

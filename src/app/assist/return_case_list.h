@@ -13,8 +13,10 @@
 
 #include <QElapsedTimer>
 #include <QListView>
+#include <QSet>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "core/services/return_cases.h"
@@ -31,8 +33,14 @@ class ReturnCaseModel;
 
 // Thousands of rows are placed at once by the heights of their shapes (ReturnCaseDelegate), the
 // rows in view laid out whole before they show; the others are then laid out a slice at a time
-// while the screen answers, and the rows are placed again, the row at the top kept where it is,
-// wherever one turned out taller or shorter than its shape.
+// while the screen answers, and the rows are placed again wherever one turned out taller or shorter
+// than its shape or changed (its goods came).
+//
+// Whatever is laid out or placed again, or comes in or goes, what the user sees stays where it is:
+// the row under the pointer (its part under the pointer: its title, or its sentence and buttons),
+// else the row at the top, or the end once the user went there. A press acts on the button of the
+// row that was under the pointer when it was pressed, whatever moved under the pointer before the
+// release.
 class ReturnCaseList : public QListView {
     Q_OBJECT
 public:
@@ -43,6 +51,8 @@ public:
     // Whether the last row is in view, the list scrolled down to it.
     bool showsTheEnd() const;
     void doItemsLayout() override;
+    // The first and last rows in view ({-1, -1} when none).
+    std::pair<int, int> rowsInView() const;
 
     ReturnCaseModel* caseModel() const { return model_; }
     ReturnCaseDelegate* caseDelegate() const { return delegate_; }
@@ -59,38 +69,70 @@ signals:
     void buttonClicked(int row, int button);
     // Enter on a row: every choice it offers.
     void rowActivated(int row);
+    // Other rows came into view (a scroll, a layout, a size).
+    void viewMoved();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the user sees, kept through every layout: a row (by its case) and where it stands in the
+    // viewport, its top or its bottom.
+    struct Anchor {
+        QString key;
+        int y = 0;
+        bool bottom = false;
+        int row = -1;  // where the row was: where it is looked for first
+    };
     std::pair<int, int> buttonUnder(QPoint at) const;
     void hover(int row, int button);
     // Lays out the rows in view; true when one is not as high as it is placed.
     bool measureShownRows();
-    // The rows in view laid out and placed by their heights, the row at the top (or the end) kept.
+    // The rows in view laid out and placed by their heights, what the user sees kept.
     void settleShownRows();
     void placeRowsAgain();
     void measureSome();
+    // The rows around the anchor, as far as the viewport reaches from it, laid out before they are
+    // placed, so that they are placed by their own heights.
+    void measureAroundAnchor();
+    // The rows placed by the view at their heights, then scrolled so that the anchor (or the end)
+    // is where it was.
+    void layOutKeepingAnchor(bool atEnd);
+    // What the user sees now: the row under the pointer, else the row at the top.
+    void noteAnchor();
+    // Rows of some cases changed height: placed again, those in view at once.
+    void rowsChanged(const QStringList& keys, const QList<int>& rows);
+    int anchorRow() const;
 
     QTimer* measuring_ = nullptr;
     int nextToMeasure_ = 0;
-    bool placesStale_ = false;  // a row laid out is not as high as it is placed
+    bool placesStale_ = false;  // a row is not placed at its height
     bool placing_ = false;
+    bool laying_ = false;  // inside the view's own layout: the scroll it makes on the way is no user's
     bool painting_ = false;
     QElapsedTimer sincePlaced_;
     int measuredWidth_ = -1;
+    Anchor anchor_;
+    std::optional<QPoint> pointer_;  // in the viewport, while over it
 
     ReturnCaseModel* model_;
     ReturnCaseDelegate* delegate_;
-    std::pair<int, int> pressed_{-1, -1};
+    // The button pressed: its case, what it does (and which sale), and where the press was.
+    struct Pressed {
+        QString key;
+        int kind = -1;
+        QString saleId;
+        QPoint at;
+    };
+    std::optional<Pressed> pressed_;
     std::pair<int, int> hovered_{-1, -1};
 };
 
@@ -116,6 +158,10 @@ signals:
 
 private:
     void fill(std::vector<ReturnCase> cases);
+    // Reads the goods not known yet: the rows in view first, then the list's in its order, a batch at
+    // a time, each added as it comes.
+    void readGoods();
+    void read(const QStringList& ids, bool batch);
     void showState();
     void act(int row, int button);
     void link(const ReturnCase& c, int sale);
@@ -129,6 +175,10 @@ private:
     ReturnCaseList* list_;
     bool loaded_ = false;
     int generation_ = 0;  // of the cases given; a read for an older list is left unshown
+    int readFrom_ = 0;    // the next case whose goods may be missing
+    bool batchOnItsWay_ = false;
+    bool goodsFailed_ = false;  // a read failed (said once): no other is tried for this list
+    QSet<QString> asked_;       // credit notes whose goods are on their way
 };
 
 }  // namespace vantrel

@@ -258,6 +258,18 @@ QString returnCaseSentence(const ReturnCase& c, const L& l) {
 }
 
 QString returnCaseKey(const ReturnCase& c) {
+    if (c.creditNoteIds.size() == 1 && c.spentSaleIds.isEmpty() && c.cancelledSaleIds.isEmpty()) {
+        // The usual case (one credit note), made in one piece: lists of thousands key every row.
+        const QString& id = c.creditNoteIds.front();
+        QString key;
+        key.reserve(4 + c.saleId.size() + id.size());
+        key += QString::number(static_cast<int>(c.kind));
+        key += QLatin1Char(':');
+        key += c.saleId;
+        key += QLatin1Char(':');
+        key += id;
+        return key;
+    }
     QStringList ids = c.creditNoteIds;
     ids.sort();
     QString key = QString::number(static_cast<int>(c.kind)) + QLatin1Char(':') + c.saleId + QLatin1Char(':') +

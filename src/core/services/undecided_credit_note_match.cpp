@@ -196,6 +196,7 @@ namespace {
 // How many rows `fromWhere` ("table WHERE column = ? …") holds, counted up to a bound through the
 // columns' index.
 constexpr int64_t kRowsBound = 2000;
+constexpr int64_t kPartyRowsCounted = 64;
 int64_t rowsUpTo(Session& s, const QString& fromWhere, std::vector<SqlValue> binds, int64_t bound = kRowsBound) {
     binds.emplace_back(bound);
     const auto row = s.queryOne(
@@ -230,7 +231,7 @@ const std::vector<PartySale>& salesOfPartyGoods(Session& s, SalesOfPartyGoods& k
     const QString key = sqlValueText(party) + QLatin1Char('|') + goods.productId + QLatin1Char('|') +
                         QString::number(goods.unitPrice) +
                         (freeText ? QLatin1Char('|') + goods.label.trimmed().toCaseFolded() : QString());
-    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+    if (const auto it = known.byKey.constFind(key); it != known.byKey.constEnd()) return *it;
     std::vector<PartySale> sales;
     if (freeText) {
         // A line of no product is its text and its price, as the links weigh it: the party's
@@ -250,7 +251,7 @@ const std::vector<PartySale>& salesOfPartyGoods(Session& s, SalesOfPartyGoods& k
                       sales.back().sold.qty += r.integer(QStringLiteral("qty"));
                       return true;
                   });
-        return *known.insert(key, std::move(sales));
+        return *known.byKey.insert(key, std::move(sales));
     }
     // Through the party's documents and each one's lines, or through the product's lines at the
     // price and each one's document, whichever reads fewer rows: a regular customer may hold
@@ -259,7 +260,15 @@ const std::vector<PartySale>& salesOfPartyGoods(Session& s, SalesOfPartyGoods& k
     // The party's side counted only as far as it takes to tell: a product of few lines at the price
     // (most goods of an old credit note) wins at once over a regular customer's thousands.
     const int64_t atPrice = linesAtPrice(s, goods);
-    const bool byProduct = rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"), {party}, atPrice + 1) > atPrice;
+    // The party's documents counted once for all its credit notes, a little further than asked, so
+    // that the count answers the next goods too (most old credit notes' goods have few lines at
+    // their price).
+    SalesOfPartyGoods::Counted& counted = known.documentsOfParty[sqlValueText(party)];
+    if (counted.rows >= counted.bound && counted.bound <= atPrice) {
+        counted.bound = std::max(atPrice + 1, kPartyRowsCounted);
+        counted.rows = rowsUpTo(s, QStringLiteral("documents WHERE party_id = ?"), {party}, counted.bound);
+    }
+    const bool byProduct = counted.rows > atPrice;
     // The plan is held to the chosen order: the other side's index is kept out of it.
     const QString from = byProduct ? QStringLiteral("document_lines l CROSS JOIN documents d ON d.id = l.document_id")
                                    : QStringLiteral("documents d CROSS JOIN document_lines l ON l.document_id = d.id");
@@ -275,7 +284,7 @@ const std::vector<PartySale>& salesOfPartyGoods(Session& s, SalesOfPartyGoods& k
         sales.push_back({{r.text(QStringLiteral("sale")), r.integer(QStringLiteral("at")), r.integer(QStringLiteral("qty"))},
                          r.text(QStringLiteral("status")) == QLatin1String("cancelled"),
                          r.integer(QStringLiteral("changed"))});
-    return *known.insert(key, std::move(sales));
+    return *known.byKey.insert(key, std::move(sales));
 }
 
 // Whether a sale found through the anchor's goods could hold the whole credit note: it ever held

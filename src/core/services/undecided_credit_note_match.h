@@ -100,7 +100,16 @@ struct PartySale {
     bool cancelled = false;
     int64_t changedAt = 0;  // a cancelled sale's cancel
 };
-using SalesOfPartyGoods = QHash<QString, std::vector<PartySale>>;
+struct SalesOfPartyGoods {
+    QHash<QString, std::vector<PartySale>> byKey;
+    // By party: how many documents it holds, counted up to `bound` (the count is exact below it),
+    // to choose the way to its sales once for all its credit notes.
+    struct Counted {
+        int64_t rows = 0;
+        int64_t bound = 0;
+    };
+    QHash<QString, Counted> documentsOfParty;
+};
 
 // The sales that could hold one credit note: those of its own party first, then the others, each
 // part the nearest in time first; at most undecidedSalesCounted, how many of all are found.

@@ -501,9 +501,9 @@ void _DataCare::_check() {
     auto service = backupService(scope_);
     QPointer<DataCheckReport> shown(report);
     continueOn(this, service->check())
-        .then([this, service, shown](const HealthReport& found) {
+        .then([this, service, shown](HealthReport found) {
             busy_->setBusy(false);
-            if (shown) shown->showFindings(found, [service] { return service->repair(); });
+            if (shown) shown->showFindings(std::move(found), [service] { return service->repair(); });
         })
         .onFailed([this, shown] {
             busy_->setBusy(false);

@@ -113,7 +113,7 @@ void DataCheckReport::fitCases() {
     resize(std::min(900, free.width() - 48), free.height() * 85 / 100);
 }
 
-void DataCheckReport::showFindings(const HealthReport& report, std::function<QFuture<int>()> repair) {
+void DataCheckReport::showFindings(HealthReport report, std::function<QFuture<int>()> repair) {
     const L l = currentL();
     const AppColors& colors = currentTheme().colors;
     icon_->setPixmap(headIcon(report.ok() ? QStringLiteral("check_circle") : QStringLiteral("warning"),
@@ -134,7 +134,7 @@ void DataCheckReport::showFindings(const HealthReport& report, std::function<QFu
     panel_->setVisible(cases);
     if (cases) {
         // Every case, those marked handled on this PC too; the rows linked meanwhile stay gone.
-        panel_->setCases(report.returnCases);
+        panel_->setCases(std::move(report.returnCases));
         // The other findings above it, as tall as their lines up to a few of them.
         body->ensurePolished();
         scroll_->setMaximumHeight(std::min(160, body->sizeHint().height()));

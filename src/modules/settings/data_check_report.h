@@ -7,7 +7,7 @@
 //
 //   auto* report = new DataCheckReport(scope, this);
 //   (void)openDialog(report);
-//   continueOn(this, service->check()).then([report](const HealthReport& r) { report->showFindings(r, repair); });
+//   continueOn(this, service->check()).then([report](HealthReport r) { report->showFindings(std::move(r), repair); });
 
 #include <QDialog>
 #include <QFuture>
@@ -32,8 +32,9 @@ public:
     DataCheckReport(AppScope* scope, QWidget* context);
 
     // The whole check's findings in place of "Checking all the data…"; `repair` mends the lines
-    // without their document (offered when there are some).
-    void showFindings(const HealthReport& report, std::function<QFuture<int>()> repair);
+    // without their document (offered when there are some). Its cases of returns (thousands of
+    // them) are taken, not copied.
+    void showFindings(HealthReport report, std::function<QFuture<int>()> repair);
     // The check could not read the store: `why`, in place of "Checking all the data…" (the cases
     // known stay).
     void showFailure(const QString& why);

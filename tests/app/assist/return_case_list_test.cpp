@@ -33,6 +33,7 @@
 #include "l10n/return_case_texts.h"
 #include "layout_checks.h"
 #include "painted_rows_checks.h"
+#include "support/case_list_pointer.h"
 #include "support/undecided_credit_notes.h"
 
 using namespace vantrel;
@@ -140,8 +141,27 @@ protected:
             w->grab().save(QString::fromUtf8(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
+    // The list opened from the notice's button with the store's worker held from just after the
+    // click: the goods asked for with the click come (the first rows show), those asked for later
+    // wait until the hold is released, as a busy PC's do.
+    ReturnCasesDialog* openListWhileItFills(std::unique_ptr<WorkerHold>& hold) {
+        NoticesSheet* sheet = openSheet();
+        auto* open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+        EXPECT_TRUE(open);
+        if (!open) return nullptr;
+        QTest::mouseClick(open, Qt::LeftButton);
+        hold = std::make_unique<WorkerHold>(*db);
+        ReturnCasesDialog* list = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (list = shownList()) != nullptr && list->panel()->isLoaded(); }));
+        if (!list) return nullptr;
+        ReturnCaseList* view = list->panel()->list();
+        EXPECT_TRUE(waitUntil([&] { return view->visualRect(view->model()->index(0, 0)).isValid(); }));
+        return list;
+    }
+
     std::unique_ptr<QWidget> window;
 };
+
 
 struct Count {
     int cases;
@@ -378,6 +398,148 @@ TEST_F(ReturnCaseListTest, ThousandsOfRowsShowTheFirstAtTheListsFirstPaint) {
     const auto buttons = view->buttonsOf(0);
     ASSERT_GE(buttons.size(), 2u);
     EXPECT_EQ(view->indexAt(buttons[1].rect.center()).row(), 0);
+}
+
+// Fault: with thousands of credit notes, the owner dragged the list down to a row whose goods had
+// not come yet and pointed at one of its sales; when the rest of the goods came, the list moved by
+// itself by hundreds of rows (every row placed again, only the end kept), so the row at the top and
+// the one under the pointer were others.
+TEST_F(ReturnCaseListTest, TheRowsInViewStayWhereTheyAreWhileTheRestOfTheGoodsArrive) {
+    makeCases(4003, 2);
+    std::unique_ptr<WorkerHold> hold;
+    ReturnCasesDialog* list = openListWhileItFills(hold);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragCaseListTo(view, 3000);
+    ASSERT_FALSE(caseRowHasGoods(view, 3000));
+    // The pointer on the first sale of the second row in view.
+    const QPoint top(view->viewport()->width() / 2, 0);
+    const int second = view->indexAt(top).row() + 1;
+    const auto buttons = view->buttonsOf(second);
+    ASSERT_FALSE(buttons.empty());
+    const QPoint pointer = buttons.front().rect.center();
+    movePointerOver(view, pointer);
+    const CaseUnder atTop = caseUnder(view, top), pointed = caseUnder(view, pointer);
+    ASSERT_EQ(pointed.button, buttons.front().text);
+
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(view) && view->isMeasured(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(caseUnder(view, top).key, atTop.key);
+    EXPECT_EQ(caseUnder(view, pointer), pointed);
+    EXPECT_TRUE(caseRowHasGoods(view, view->indexAt(pointer).row()));
+}
+
+// Fault: a press on "Link to …" and its release with goods coming in between acted on whatever row
+// was under the pointer at the release, or on none.
+TEST_F(ReturnCaseListTest, APressActsOnTheRowPressedWhateverArrivesBeforeTheRelease) {
+    const UndecidedCreditNotes made = makeCases(4003, 2);
+    std::unique_ptr<WorkerHold> hold;
+    ReturnCasesDialog* list = openListWhileItFills(hold);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragCaseListTo(view, 3000);
+    const int pressed = view->indexAt(QPoint(view->viewport()->width() / 2, 0)).row() + 1;
+    const auto buttons = view->buttonsOf(pressed);
+    ASSERT_FALSE(buttons.empty());
+    const QPoint at = buttons.front().rect.center();
+    const QString note = view->caseModel()->caseAt(pressed).creditNotes.value(0);
+    const QString sale = view->caseModel()->caseAt(pressed).candidateSales.value(0);
+    ASSERT_EQ(note, UndecidedCreditNotes::creditNote(pressed));
+    ASSERT_EQ(sale, made.offered(pressed, 0));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(view) && view->isMeasured(); }));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(waitUntil([&] { return saleOfCreditNote(*db, note) == sale; })) << saleOfCreditNote(*db, note).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
+    EXPECT_EQ(plain(Toast::current()->message()), plain(texts::creditNoteLinked(L(Lang::En), note, sale)));
+}
+
+// Fault: a search typed while the goods were still coming kept the rows it found then: "Nadia"
+// found 20 of 4 003 and still 20 once every goods had come (typed again: 801).
+TEST_F(ReturnCaseListTest, ASearchTypedWhileTheGoodsArriveFindsEveryRowOnceTheyCome) {
+    makeCases(4003, 2);
+    std::unique_ptr<WorkerHold> hold;
+    ReturnCasesDialog* list = openListWhileItFills(hold);
+    ASSERT_TRUE(list);
+    ReturnCaseModel* model = list->panel()->list()->caseModel();
+    QTest::keyClicks(list->panel()->searchField(), QStringLiteral("Nadia"));
+    auto* count = list->findChild<QLabel*>(QStringLiteral("caseCount"));
+    ASSERT_LT(model->rowCount(), 801);
+    EXPECT_EQ(plain(count->text()), plain(texts::casesShown(L(Lang::En), model->rowCount(), 4003)));
+    hold->release();
+    // Every credit note of Nadia Benali's (one case in five), and the count says so.
+    ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(list->panel()->list()) && model->rowCount() == 801; }))
+        << model->rowCount();
+    for (int row = 0; row < model->rowCount(); ++row)
+        ASSERT_EQ(model->goodsOf(model->caseAt(row).creditNoteIds.value(0))->partyName.value_or(QString()),
+                  QStringLiteral("Nadia Benali"))
+            << row;
+    EXPECT_EQ(plain(count->text()), QStringLiteral("801 of 4") + QChar(0x00A0) + QStringLiteral("003"));
+}
+
+// Fault: "Tie each to its own customer's sale" said "5001 credit notes tied…" where the list writes
+// its counts "5 002": the count is written as the list writes it, in every language.
+TEST_F(ReturnCaseListTest, TheTiesMessageWritesItsCountAsTheListDoes) {
+    const struct {
+        Lang lang;
+        int ties;
+        QString said;
+    } rounds[] = {
+        {Lang::Ar, 1001, QStringLiteral("رُبط من المرتجعات 1\u00A0001 ببيع زبونها.")},
+        {Lang::Fr, 1002, QStringLiteral("1\u00A0002 avoirs liés à la vente de leur client.")},
+        {Lang::En, 1003, QStringLiteral("1\u00A0003 credit notes tied to their customer's sale.")},
+    };
+    int from = 0;
+    for (const auto& round : rounds) {
+        useLook(round.lang);
+        addCreditNotesOfOwnCustomersSale(*db, from, round.ties);
+        from += round.ties;
+        ASSERT_TRUE(waitUntil([&] { return told(round.ties); }, 60000)) << langCode(round.lang).toStdString();
+        ReturnCasesDialog* list = openList(round.ties);
+        ASSERT_TRUE(list);
+        QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("tieEachToOwnCustomersSale")), Qt::LeftButton);
+        QWidget* asked = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("confirmDialog") && w->isVisible()) asked = w;
+            return asked != nullptr;
+        }));
+        QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
+        EXPECT_EQ(plain(Toast::current()->message()), round.said);
+        Toast::current()->dismiss();
+        list->close();
+    }
+}
+
+// Fault: a row linked from under the pointer, down the list, took the list with it: the row after
+// it jumped to the top of the list instead of taking the linked row's place.
+TEST_F(ReturnCaseListTest, ARowLinkedDownTheListGivesItsPlaceToTheNextRow) {
+    const UndecidedCreditNotes made = makeCases(62, 2);
+    ReturnCasesDialog* list = openList(62);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragCaseListTo(view, 30);
+    const QPoint top(view->viewport()->width() / 2, 0);
+    const int linked = view->indexAt(top).row() + 1;
+    const QString topRow = caseUnder(view, top).key, next = view->caseModel()->keyAt(linked + 1);
+    const auto buttons = view->buttonsOf(linked);
+    ASSERT_FALSE(buttons.empty());
+    movePointerOver(view, buttons.front().rect.center());
+    // The link on its way ("Linking…" on the row), where the row stands then, and the link made.
+    auto hold = std::make_unique<WorkerHold>(*db);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttons.front().rect.center());
+    ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isBusy(linked); }));
+    settle(list);
+    const int placeOfLinked = view->visualRect(view->model()->index(linked, 0)).top();
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 61 && told(61); }));
+    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(linked)), made.offered(linked, 0));
+    settle(list);
+    EXPECT_EQ(caseUnder(view, top).key, topRow);
+    EXPECT_EQ(view->visualRect(view->model()->index(view->caseModel()->rowOf(next), 0)).top(), placeOfLinked);
 }
 
 // Fault: the end asked for (Ctrl+End) while the rows were still being laid out, as on a busy PC,

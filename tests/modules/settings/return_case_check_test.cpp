@@ -11,11 +11,13 @@
 #include "report_lines.h"
 #include "app/assist/notices_model.h"
 #include "core/db/session.h"
+#include "core/services/return_cases.h"
 #include "l10n/return_case_texts.h"
 #include "painted_rows_checks.h"
 #include "settings_fixture.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
+#include "support/case_list_pointer.h"
 #include "support/undecided_credit_notes.h"
 
 namespace vantrel::test {
@@ -148,6 +150,76 @@ TEST_F(ReturnCaseCheck, ThousandsOfCasesOpenAndScrollToTheLast) {
               texts::creditNoteOfNoSale(L(Lang::Ar), UndecidedCreditNotes::creditNote(2999),
                                         {QStringLiteral("TK-2025-006000"), QStringLiteral("TK-2025-005999")}));
     shoot(report, QStringLiteral("data_check_thousands_end_ar"));
+}
+
+// Holds the store's worker from the moment the window named `name` shows: what was asked of the
+// store before (the first rows' goods) comes, what is asked after (the whole check) waits, as on a
+// busy PC.
+class HoldWhenShown : public QObject {
+public:
+    HoldWhenShown(db::AppDatabase& db, QString name) : db_(db), name_(std::move(name)) { qApp->installEventFilter(this); }
+    ~HoldWhenShown() override { qApp->removeEventFilter(this); }
+    void release() {
+        if (hold_) hold_->release();
+    }
+    bool holding() const { return hold_ != nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!hold_ && event->type() == QEvent::Show && watched->objectName() == name_)
+            hold_ = std::make_unique<WorkerHold>(db_);
+        return false;
+    }
+
+private:
+    db::AppDatabase& db_;
+    QString name_;
+    std::unique_ptr<WorkerHold> hold_;
+};
+
+// Fault: with thousands of cases, the owner went down the report's list and pointed at a sale while
+// the whole check was still being read; when it came (with a case marked handled on this PC above,
+// which the notices leave out) the list went back to its top, and as the rest of the goods came it
+// moved by hundreds of rows.
+TEST_F(ReturnCaseCheck, TheRowsInViewStayWhereTheyAreWhileTheWholeCheckFillsTheReport) {
+    addUndecidedCreditNotes(*db, 4003, 2);
+    NoticesModel& notices = NoticesModel::of(scope.get());
+    ASSERT_TRUE(waitUntil([&] { return notices.returnCases().value().size() == 4003; }));
+    const ReturnCase handled = notices.returnCases().value().at(5);
+    await(markReturnCaseHandled(*db, scope->clock(), handled));
+    ASSERT_TRUE(waitUntil([&] { return notices.returnCases().value().size() == 4002; }));
+
+    HoldWhenShown hold(*db, QStringLiteral("dataCheckDialog"));
+    in<QWidget>("data", "dataCare");
+    click("dataCheck");
+    QDialog* report = waitDialog<QDialog>(QStringLiteral("dataCheckDialog"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(hold.holding());
+    auto* panel = report->findChild<ReturnCasePanel*>();
+    ASSERT_NE(panel, nullptr);
+    ReturnCaseList* view = panel->list();
+    ASSERT_TRUE(waitUntil([&] {
+        return panel->isLoaded() && view->model()->rowCount() == 4002 && view->visualRect(view->model()->index(0, 0)).isValid();
+    }));
+    dragCaseListTo(view, 3000);
+    ASSERT_FALSE(caseRowHasGoods(view, 3000));
+    const QPoint top(view->viewport()->width() / 2, 0);
+    const auto buttons = view->buttonsOf(view->indexAt(top).row() + 1);
+    ASSERT_FALSE(buttons.empty());
+    const QPoint pointer = buttons.front().rect.center();
+    movePointerOver(view, pointer);
+    const CaseUnder atTop = caseUnder(view, top), pointed = caseUnder(view, pointer);
+
+    hold.release();
+    ASSERT_TRUE(checkDone(report));
+    ASSERT_TRUE(waitUntil([&] {
+        return view->model()->rowCount() == 4003 && everyCaseRowHasGoods(view) && view->isMeasured();
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(caseUnder(view, top).key, atTop.key);
+    EXPECT_EQ(caseUnder(view, pointer), pointed);
+    // The case marked handled is listed again, where the store lists it.
+    EXPECT_EQ(view->caseModel()->keyAt(5), returnCaseKey(handled));
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The list of cases of returns as a user moves through it while it fills: dragged by its scroll bar,
+// the pointer moved over it, and what stands under a point (the row's case and the button there).
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QString>
+
+#include <ostream>
+
+#include "app/assist/return_case_list.h"
+#include "app/assist/return_case_model.h"
+
+namespace vantrel::test {
+
+// Whether the goods of the credit notes of `row` were read.
+inline bool caseRowHasGoods(ReturnCaseList* view, int row) {
+    for (const QString& id : view->caseModel()->caseAt(row).creditNoteIds)
+        if (view->caseModel()->goodsOf(id) == nullptr) return false;
+    return true;
+}
+
+inline bool everyCaseRowHasGoods(ReturnCaseList* view) {
+    for (int row = 0; row < view->caseModel()->rowCount(); ++row)
+        if (!caseRowHasGoods(view, row)) return false;
+    return true;
+}
+
+// The list dragged by its scroll bar until `row` is at its top.
+inline void dragCaseListTo(ReturnCaseList* view, int row) {
+    const QRect target = view->visualRect(view->model()->index(row, 0));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + target.top());
+    QApplication::processEvents();
+}
+
+// The pointer moved over the list to `at`, as the window system tells it (the offscreen platform
+// moves no pointer for QTest::mouseMove).
+inline void movePointerOver(ReturnCaseList* view, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+}
+
+// Where a point of the list stands: the case of the row there and the text of the button there.
+struct CaseUnder {
+    QString key;
+    QString button;
+    bool operator==(const CaseUnder&) const = default;
+};
+
+inline CaseUnder caseUnder(ReturnCaseList* view, QPoint at) {
+    const QModelIndex index = view->indexAt(at);
+    if (!index.isValid()) return {};
+    CaseUnder out{view->caseModel()->keyAt(index.row()), {}};
+    for (const auto& b : view->buttonsOf(index.row()))
+        if (b.rect.contains(at)) out.button = b.text;
+    return out;
+}
+
+inline void PrintTo(const CaseUnder& u, std::ostream* os) { *os << u.key.toStdString() << " [" << u.button.toStdString() << "]"; }
+
+}  // namespace vantrel::test
