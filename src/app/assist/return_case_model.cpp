@@ -90,6 +90,21 @@ void ReturnCaseModel::takeOutRows(const std::vector<int>& rows) {
     }
 }
 
+// From the first row down, one run of neighbours at a time, each row `at` taking `from[at]`.
+void ReturnCaseModel::putInRows(const std::vector<int>& rows, const std::vector<int>& from) {
+    for (size_t at = 0; at < rows.size();) {
+        const int first = rows[at];
+        size_t end = at + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
+        const int last = rows[end - 1];
+        beginInsertRows(QModelIndex(), first, last);
+        shown_.insert(shown_.begin() + first, from.begin() + first, from.begin() + last + 1);
+        rowOfKeyStale_ = true;
+        endInsertRows();
+        at = end;
+    }
+}
+
 void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
     // A list given to a model that shows none needs no key to be given: they are made when asked.
     const bool given = shown_.empty() && dropped_.isEmpty() && problems_.isEmpty();
@@ -201,17 +216,7 @@ void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
     casesOfNoteStale_ = true;
     shown_ = std::move(kept);
     rowOfKeyStale_ = true;
-    for (size_t at = 0; at < freshIn.size();) {
-        const int first = freshIn[at];
-        size_t end = at + 1;
-        while (end < freshIn.size() && freshIn[end] == freshIn[end - 1] + 1) ++end;
-        const int last = freshIn[end - 1];
-        beginInsertRows(QModelIndex(), first, last);
-        shown_.insert(shown_.begin() + first, fresh.begin() + first, fresh.begin() + last + 1);
-        rowOfKeyStale_ = true;
-        endInsertRows();
-        at = end;
-    }
+    putInRows(freshIn, fresh);
     if (changed.empty()) return;
     // Rows put in before a changed one moved it down.
     QList<int> rows;
@@ -236,17 +241,7 @@ void ReturnCaseModel::showRows(std::vector<int> shown) {
         }
     }
     takeOutRows(gone);
-    for (size_t at = 0; at < in.size();) {
-        const int first = in[at];
-        size_t end = at + 1;
-        while (end < in.size() && in[end] == in[end - 1] + 1) ++end;
-        const int last = in[end - 1];
-        beginInsertRows(QModelIndex(), first, last);
-        shown_.insert(shown_.begin() + first, shown.begin() + first, shown.begin() + last + 1);
-        rowOfKeyStale_ = true;
-        endInsertRows();
-        at = end;
-    }
+    putInRows(in, shown);
 }
 
 void ReturnCaseModel::addGoods(std::vector<CreditNoteGoods> goods) {

@@ -79,6 +79,7 @@ private:
     // where they stand when the rows kept keep their order, the whole list given again otherwise.
     void showRows(std::vector<int> shown);
     void takeOutRows(const std::vector<int>& rows);
+    void putInRows(const std::vector<int>& rows, const std::vector<int>& from);
 
     // The key of case `index`, made when first asked (a list of thousands is shown before every key
     // is needed).

@@ -4,7 +4,7 @@
 // then the till sells under that letter. Driven through the program's real screens against a real
 // main PC on loopback.
 #include "users_fixture.h"
-#include "aminas_main_pc.h"
+#include "aminas_shop.h"
 
 #include <QAbstractButton>
 #include <QTcpServer>
@@ -46,22 +46,8 @@ QString nobodyThere() {
     return address;
 }
 
-class ShopCopyTest : public UsersTest {
+class ShopCopyTest : public AminasShopTest {
 protected:
-    void SetUp() override {
-        UsersTest::SetUp();
-        installBackgroundServices();
-        backgroundServices().hubServer = nullptr;
-        backgroundServices().autoBackup = nullptr;
-    }
-    void TearDown() override {
-        waitUntil([&] { return !scope->syncStatus().value().busy; });
-        app.reset();
-        mainPc.reset();
-        backgroundServices() = {};
-        UsersTest::TearDown();
-    }
-
     // The store of a client of the shop numbering under B, which sold TKB-…-0001, as it is once
     // its file was opened on this PC with "Open a store file…": the shop's data, users and
     // products, and the identity of no PC.
@@ -88,37 +74,11 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")).isEmpty(); }));
     }
 
-    void showTheFrame() {
-        installSignInPages();
-        app = std::make_unique<VantrelApp>(scope.get());
-        app->resize(1280, 720);
-        app->show();
-        QApplication::setActiveWindow(app.get());
-    }
-    template <class T = QWidget>
-    T* shown(const char* name) {
-        T* found = nullptr;
-        waitUntil([&] {
-            found = app->findChild<T*>(QString::fromLatin1(name));
-            return found && found->isVisible();
-        });
-        return found && found->isVisible() ? found : nullptr;
-    }
     void click(const char* name) {
         auto* button = shown<QAbstractButton>(name);
         ASSERT_NE(button, nullptr) << name;
         ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); })) << name;
         QTest::mouseClick(button, Qt::LeftButton);
-    }
-    void signIn() {
-        click("userCard");
-        auto* pin = waitDialog(QStringLiteral("pinDialog"));
-        ASSERT_NE(pin, nullptr);
-        auto* field = pin->findChild<QLineEdit*>(QStringLiteral("pinField"));
-        field->setFocus();
-        QTest::keyClicks(field, kAminaPin);
-        QTest::keyClick(field, Qt::Key_Return);
-        ASSERT_NE(shown<PosScreen>("posScreen"), nullptr);
     }
     // The one line of `screen` (shown, or empty when hidden).
     QString lineOn(QWidget* screen) {
@@ -133,15 +93,8 @@ protected:
     }
     // The milk scanned at the till, then Pay and Enter: what the payment dialog recorded.
     std::optional<QString> sellMilk() {
+        if (!scanMilk()) return std::nullopt;
         auto* till = shown<PosScreen>("posScreen");
-        if (!till || !waitUntil([&] { return till->productModel()->rowCount() > 0; })) return std::nullopt;
-        app->activateWindow();
-        if (!QTest::qWaitForWindowActive(app.get())) return std::nullopt;
-        till->productArea()->setFocus();
-        for (QChar c : kMilkBarcode)
-            QTest::sendKeyEvent(QTest::Click, app->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::keyClick(app->windowHandle(), Qt::Key_Return);
-        if (!waitUntil([&] { return PosCart::of(scope.get()).cartNotifier().lines().size() == 1; })) return std::nullopt;
         if (Toast::current()) Toast::current()->dismiss();  // what was said before
         QTest::mouseClick(till->cartPanel()->payButton(), Qt::LeftButton);
         if (!waitUntil([] { return qobject_cast<PaymentDialog*>(QApplication::activeModalWidget()) != nullptr; }))
@@ -161,8 +114,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    std::unique_ptr<AminasMainPc> mainPc;
-    std::unique_ptr<VantrelApp> app;
     QString bSold;
 };
 
@@ -175,7 +126,7 @@ protected:
 TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetterTheMainPcGave) {
     aCopyOfClientB();
     showTheFrame();
-    signIn();
+    signInAsAmina();
     ASSERT_TRUE(waitUntil([&] { return tillLine() == kCopyLine; })) << tillLine().toStdString();
     const int64_t documents = count(QStringLiteral("documents"));
     EXPECT_EQ(sellMilk(), std::nullopt);

@@ -3,7 +3,7 @@
 // way, so the next screen that sells asks for a PIN. Driven through the program's real screens
 // against a real main PC on loopback whose answer the test holds, as a shop meets it.
 #include "users_fixture.h"
-#include "aminas_main_pc.h"
+#include "aminas_shop.h"
 
 #include <QAbstractButton>
 #include <QRadioButton>
@@ -31,21 +31,11 @@
 namespace vantrel::test {
 namespace {
 
-class StoreReplacedTest : public UsersTest {
+class StoreReplacedTest : public AminasShopTest {
 protected:
-    void SetUp() override {
-        UsersTest::SetUp();
-        installBackgroundServices();
-        backgroundServices().hubServer = nullptr;
-        backgroundServices().autoBackup = nullptr;
-    }
     void TearDown() override {
         hold.reset();
-        waitUntil([&] { return !scope->syncStatus().value().busy; });
-        app.reset();
-        mainPc.reset();
-        backgroundServices() = {};
-        UsersTest::TearDown();
+        AminasShopTest::TearDown();
     }
 
     // This PC joined to Amina's main PC, with her account and her products.
@@ -58,57 +48,6 @@ protected:
         setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));  // the guided tour was seen on this PC
         ASSERT_EQ(await(scope->syncNow()), std::nullopt);
         ASSERT_TRUE(waitUntil([&] { return scope->users().value().size() == 1; }));
-    }
-
-    // The program's frame on this PC, as the root view shows it.
-    void showTheFrame() {
-        installSignInPages();
-        app = std::make_unique<VantrelApp>(scope.get());
-        app->resize(1280, 720);
-        app->show();
-        QApplication::setActiveWindow(app.get());
-    }
-    template <class T = QWidget>
-    T* shown(const char* name) {
-        T* found = nullptr;
-        waitUntil([&] {
-            found = app->findChild<T*>(QString::fromLatin1(name));
-            return found && found->isVisible();
-        });
-        return found && found->isVisible() ? found : nullptr;
-    }
-
-    // The button `button` clicked once it shows and takes a click; the dialog `dialog` it opens.
-    QDialog* clickFor(const char* button, const char* dialog) {
-        auto* clicked = shown<QAbstractButton>(button);
-        if (!clicked || !waitUntil([&] { return clicked->isEnabled(); })) return nullptr;
-        QTest::mouseClick(clicked, Qt::LeftButton);
-        return waitDialog(QString::fromLatin1(dialog));
-    }
-
-    // Amina's card, her PIN typed key by key, Enter: the till.
-    void signInAsAmina() {
-        auto* pin = clickFor("userCard", "pinDialog");
-        ASSERT_NE(pin, nullptr);
-        auto* field = pin->findChild<QLineEdit*>(QStringLiteral("pinField"));
-        field->setFocus();
-        QTest::keyClicks(field, kAminaPin);
-        QTest::keyClick(field, Qt::Key_Return);
-        ASSERT_NE(shown<PosScreen>("posScreen"), nullptr);
-    }
-
-    // The milk scanned at the till: one line in the sale.
-    void scanMilk() {
-        auto* till = shown<PosScreen>("posScreen");
-        ASSERT_NE(till, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return till->productModel()->rowCount() > 0; }));
-        app->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
-        till->productArea()->setFocus();
-        for (QChar c : kMilkBarcode)
-            QTest::sendKeyEvent(QTest::Click, till->window()->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::keyClick(till->window()->windowHandle(), Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return cart().lines().size() == 1; }));
     }
 
     // Settings, its "Data & sync" group opened: `button` of it clicked, and the dialog it opens.
@@ -163,9 +102,7 @@ protected:
     PosCart& tillState() { return PosCart::of(scope.get()); }
     CartNotifier& cart() { return tillState().cartNotifier(); }
 
-    std::unique_ptr<AminasMainPc> mainPc;
     std::unique_ptr<WorkerHold> hold;
-    std::unique_ptr<VantrelApp> app;
 };
 
 // Fault: Start fresh pressed while an exchange with the main PC was under way, then a join from
@@ -177,7 +114,7 @@ TEST_F(StoreReplacedTest, AJoinAfterStartingFreshDuringAnExchangeAsksWhoSignsIn)
     joinAminasShop();
     showTheFrame();
     signInAsAmina();
-    scanMilk();
+    ASSERT_TRUE(scanMilk());
 
     exchangeHeldAtTheMainPc();
     startFresh();
@@ -265,7 +202,7 @@ TEST_F(StoreReplacedTest, ARestoreFromThePanelSignsOutAndTheSaleGoes) {
     platform.files->openAnswer = backup;
     showTheFrame();
     signInAsAmina();
-    scanMilk();
+    ASSERT_TRUE(scanMilk());
 
     auto* confirm = fromTheDataSettings("backupRestore", "confirmDialog");
     ASSERT_NE(confirm, nullptr);
