@@ -5,6 +5,8 @@
 // typing is never read as a scan.
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -15,10 +17,28 @@ namespace vantrel::test {
 
 inline constexpr int kPersonsPauseMs = 120;
 
-// A scanner reading `code`: its keys at once, then Enter.
+// A scanner reading `code`: its keys a few milliseconds apart, then Enter, each stamped with the
+// moment the window system took it, as a scanner's keys reach the program: a burst stays a burst
+// however long a busy machine keeps the program from reading them. (Keys sent unstamped would be
+// timed as they arrive, and a test process held back 50 ms mid-code would type as a person.)
 inline void typeAsScanner(QWidget* w, const QString& code) {
-    QTest::keyClicks(w, code);
-    QTest::keyClick(w, Qt::Key_Return);
+    static ulong stamp = 1'000'000;  // the window system's clock, in ms
+    const QPointer<QWidget> to(w);
+    const auto click = [&](int key, const QString& text) {
+        stamp += 8;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            if (!to) return;  // the Enter closed what took it
+            // A shortcut takes the press, as the window system's key would go to it.
+            if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(to, stamp, key, Qt::NoModifier, text)) continue;
+            QKeyEvent event(type, key, Qt::NoModifier, text);
+            event.setTimestamp(stamp);
+            QSpontaneKeyEvent::setSpontaneous(&event);
+            qApp->notify(to, &event);
+        }
+    };
+    for (const QChar c : code) click(QTest::asciiToKey(c.toLatin1()), QString(c));
+    click(Qt::Key_Return, QStringLiteral("\r"));
+    stamp += 1000;  // the next code is another burst
 }
 
 // A person typing `text` key by key, without Enter.
