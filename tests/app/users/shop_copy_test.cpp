@@ -97,8 +97,10 @@ protected:
         auto* till = shown<PosScreen>("posScreen");
         if (Toast::current()) Toast::current()->dismiss();  // what was said before
         QTest::mouseClick(till->cartPanel()->payButton(), Qt::LeftButton);
-        if (!waitUntil([] { return qobject_cast<PaymentDialog*>(QApplication::activeModalWidget()) != nullptr; }))
-            return std::nullopt;
+        paymentAsked = false;
+        waitUntil([] { return qobject_cast<PaymentDialog*>(QApplication::activeModalWidget()) || !toastText().isEmpty(); });
+        if (!qobject_cast<PaymentDialog*>(QApplication::activeModalWidget())) return std::nullopt;
+        paymentAsked = true;
         auto* pay = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget());
         QTest::keyClick(pay->windowHandle(), Qt::Key_Return);  // paid in cash, the amount shown
         waitUntil([&] { return pay->recorded().has_value() || !toastText().isEmpty(); });
@@ -115,12 +117,13 @@ protected:
     }
 
     QString bSold;
+    bool paymentAsked = false;  // the last sale's Pay opened the payment dialog
 };
 
 // Fault: B's file opened on C, the till sold TK-…-0004, the main PC's own number, without a word;
 // "Connect to the main PC" wrote the letter B at once, before the main PC had answered. Now the
-// till, the cash register and a new document say in one line what the copy waits for, a sale is
-// refused with the same words and nothing is numbered; "Connect" while the main PC cannot be
+// till, the cash register and a new document say in one line what the copy waits for, Pay
+// refuses the sale with the same words before asking for any money and nothing is numbered; "Connect" while the main PC cannot be
 // reached stores no letter; once it answers, the copy has the letter it gave (C: B is B's) and
 // the till sells under it, the line gone.
 TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetterTheMainPcGave) {
@@ -130,6 +133,7 @@ TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetter
     ASSERT_TRUE(waitUntil([&] { return tillLine() == kCopyLine; })) << tillLine().toStdString();
     const int64_t documents = count(QStringLiteral("documents"));
     EXPECT_EQ(sellMilk(), std::nullopt);
+    EXPECT_FALSE(paymentAsked) << "Pay asked for the money of a sale it cannot number";
     EXPECT_EQ(toastText(), kCopyLine);
     EXPECT_EQ(count(QStringLiteral("documents")), documents);
     EXPECT_EQ(count(QStringLiteral("sequences")), 0);

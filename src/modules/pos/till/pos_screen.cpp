@@ -516,6 +516,13 @@ void PosScreen::pay(bool credit) {
         toast(this, *beyond, true);
         return;
     }
+    // A PC that waits for its letter from the shop numbers no sale: said at Pay, as its one line
+    // says above the products, rather than after the cashier has counted the money in.
+    if (const db::LetterWait why = letterWaitOf(*scope_); why != db::LetterWait::None) {
+        scope_->platform().playSound(AppSound::error, scope_->settingsMap());
+        toast(this, letterWaitMessage(currentL(), why), true);
+        return;
+    }
     paying_ = true;
     PayDialog input;
     input.lines = cart.cartNotifier().lines();
