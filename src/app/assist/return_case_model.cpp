@@ -137,17 +137,6 @@ void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
     std::vector<QString>& newKeys = keys;
     std::vector<QString> newHaystacks(newCases.size());
     std::vector<int> fresh = shownOf(newCases, newHaystacks);
-    if (given) {
-        beginResetModel();
-        cases_ = std::move(newCases);
-        keys_ = std::move(newKeys);
-        haystacks_ = std::move(newHaystacks);
-        casesOfNoteStale_ = true;
-        shown_ = std::move(fresh);
-        rowOfKeyStale_ = true;
-        endResetModel();
-        return;
-    }
 
     const auto keyOfOld = [this](size_t r) -> const QString& { return keyOfCase(static_cast<size_t>(shown_[r])); };
     const auto keyOfNew = [&](size_t r) -> const QString& { return newKeys[static_cast<size_t>(fresh[r])]; };
@@ -155,7 +144,7 @@ void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
     while (same < shown_.size() && same < fresh.size() && keyOfOld(same) == keyOfNew(same)) ++same;
     std::vector<int> gone;     // old rows taken out
     std::vector<int> freshIn;  // new rows put in
-    bool anew = shown_.empty();
+    bool anew = shown_.empty();  // so too a list given to a model that shows none (no keys made)
     if (!anew && (same < shown_.size() || same < fresh.size())) {
         QSet<QString> oldSet, newSet;
         oldSet.reserve(static_cast<qsizetype>(shown_.size() - same));
