@@ -738,6 +738,7 @@ TEST(StartUp, AClientsStoreFileOpenedFromThePageSaysAtTheTillThatItSellsNothingU
     }
     test::FakePlatformServices platform;
     QString line, refused, opened;
+    bool paymentAsked = false;
     StartUpHooks hooks;
     hooks.platform = &platform;
     hooks.started = [&](MainWindow& window, StoreHost& host) {
@@ -787,12 +788,10 @@ TEST(StartUp, AClientsStoreFileOpenedFromThePageSaysAtTheTillThatItSellsNothingU
                 QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
             QTest::keyClick(window.windowHandle(), Qt::Key_Return);
             test::waitUntil([&] { return !till->cartPanel()->rows().isEmpty(); });
-            QTest::keyClick(window.windowHandle(), Qt::Key_F12);  // Pay
-            PaymentDialog* pay = nullptr;
-            test::waitUntil([&] { return (pay = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget())) != nullptr; });
-            if (pay) {
-                QTest::mouseClick(pay->confirmButton(), Qt::LeftButton);
-                if (test::waitUntil([] { return Toast::current() != nullptr; })) refused = Toast::current()->message();
+            QTest::keyClick(window.windowHandle(), Qt::Key_F12);  // Pay: said at once, no money asked for
+            if (test::waitUntil([] { return Toast::current() != nullptr; })) refused = Toast::current()->message();
+            if (auto* pay = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget())) {
+                paymentAsked = true;
                 pay->reject();
             }
         }
@@ -805,6 +804,7 @@ TEST(StartUp, AClientsStoreFileOpenedFromThePageSaysAtTheTillThatItSellsNothingU
         "et compter la caisse ici.");
     EXPECT_EQ(line.toStdString(), copyLine.toStdString());
     EXPECT_EQ(refused.toStdString(), copyLine.toStdString());
+    EXPECT_FALSE(paymentAsked);
     const QString store = QDir(shop.documents).filePath(opened + QStringLiteral(".sqlite"));
     EXPECT_EQ(test::sqliteTool(store, QStringLiteral("SELECT COUNT(*) FROM documents")), QStringLiteral("0"));
     EXPECT_EQ(test::sqliteTool(store, QStringLiteral("SELECT value FROM settings WHERE key = 'shop_copy'")), QStringLiteral("pc-b"));
