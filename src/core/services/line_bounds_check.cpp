@@ -18,11 +18,14 @@ void refuseLineBeyondBounds(const QString& label, int64_t qty, int64_t unitPrice
     if (sizeAgainstLineBound(unitPrice) > static_cast<uint64_t>(kMaxUnitPrice))
         throw RefusedException(Refusal::UnitPriceTooLarge,
                                refusalText(Refusal::UnitPriceTooLarge) + QStringLiteral(": ") + label, {label});
-    // Within both bounds the amount fits in 64 bits.
-    const int64_t amount = lineAmountOf(qty, unitPrice).value_or(0);
-    if (beyondBusinessAmount(amount))
+    // Within both bounds the amount fits in 64 bits; one that did not would be refused, never read as 0.
+    const std::optional<int64_t> amount = lineAmountOf(qty, unitPrice);
+    if (!amount)
         throw RefusedException(Refusal::LineAmountTooLarge,
-                               refusalText(Refusal::LineAmountTooLarge) + QStringLiteral(": ") + label, {label}, amount);
+                               refusalText(Refusal::LineAmountTooLarge) + QStringLiteral(": ") + label, {label});
+    if (beyondBusinessAmount(*amount))
+        throw RefusedException(Refusal::LineAmountTooLarge,
+                               refusalText(Refusal::LineAmountTooLarge) + QStringLiteral(": ") + label, {label}, *amount);
 }
 
 void refuseTotalBeyondBound(const QString& kind, int64_t total) {

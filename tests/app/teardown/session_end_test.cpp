@@ -368,6 +368,16 @@ const WindowCase kWindows[] = {
          t.click(QStringLiteral("openRegister"));
          t.type(QStringLiteral("openingFloat"), QStringLiteral("2000"));
      }},
+    {"CloseRegister", "shop", "/cash",
+     [](T& t) {
+         t.click(QStringLiteral("openRegister"));
+         t.type(QStringLiteral("openingFloat"), QStringLiteral("2000"));
+         t.click(QStringLiteral("dialogOk"));
+         t.click(QStringLiteral("closeRegister"));
+         t.type(QStringLiteral("countedCash"), QStringLiteral("1950"));
+     }},
+    {"ProductLabels", "shop", "/products",
+     [](T& t) { t.chooseFromMenu(QStringLiteral("productsMenu"), QStringLiteral("labels")); }},
     {"NewProduct", "shop", "/products",
      [](T& t) {
          t.click(QStringLiteral("newProduct"));
