@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "app/theme/ui_language.h"
+#include "app/widgets/field_end_sign.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
@@ -296,15 +297,7 @@ void MoneyField::fitToText() {
 
 void MoneyField::placeSuffix() {
     suffix_->setText(measure_ == FieldMeasure::Quantity ? QString() : currencySymbol());
-    suffix_->adjustSize();
-    const int w = suffix_->text().isEmpty() ? 0 : suffix_->sizeHint().width();
-    // The symbol stands at the end of the surrounding reading direction: right in French and
-    // English, left in Arabic, where the amount itself sits at the right edge.
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int x = rtl ? 16 : edit_->width() - 16 - w;
-    suffix_->move(x, (edit_->height() - suffix_->height()) / 2);
-    const int room = w == 0 ? 0 : w + kSuffixGap;
-    edit_->setTextMargins(rtl ? room : 0, 0, rtl ? 0 : room, 0);
+    placeAtFieldEnd(edit_, suffix_, layoutDirection() == Qt::RightToLeft, 16, kSuffixGap);
     fitToText();
 }
 

@@ -17,6 +17,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/require_permission.h"
 #include "app/widgets/field_bounds.h"
+#include "app/widgets/field_end_sign.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/field_check.h"
 #include "app/widgets/labels.h"
@@ -76,16 +77,11 @@ public:
 
 private:
     void place() {
-        sign_->adjustSize();
         // The field itself reads left to right; the side follows what surrounds it.
         const QWidget* around = field_->parentWidget();
         const Qt::LayoutDirection side = around ? around->layoutDirection() : QGuiApplication::layoutDirection();
-        const bool rtl = side == Qt::RightToLeft;
-        const int w = sign_->width();
         constexpr int kEdge = 10;
-        sign_->move(rtl ? kEdge : field_->width() - kEdge - w, (field_->height() - sign_->height()) / 2);
-        const int room = kEdge + w + 4;
-        field_->setTextMargins(rtl ? room : 0, 0, rtl ? 0 : room, 0);
+        placeAtFieldEnd(field_, sign_, side == Qt::RightToLeft, kEdge, kEdge + 4);
     }
 
     QLineEdit* field_;
