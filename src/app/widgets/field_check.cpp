@@ -10,6 +10,7 @@
 #include "l10n/common_texts.h"
 #include "l10n/failure_texts.h"
 #include "l10n/stored_value_texts.h"
+#include "l10n/user_texts.h"
 
 namespace vantrel {
 
@@ -82,6 +83,11 @@ std::optional<QString> countError(const QString& text, int64_t max, const Text& 
     if (n && *n > max) return texts::fieldValueTooLarge(currentL(), currentL()(field), isolate(formatQty(max * 1000)));
     if (n.value_or(0) >= 1) return std::nullopt;
     return currentL()(texts::enterCountAboveZero);
+}
+
+std::optional<QString> requiredError(const QString& text) {
+    if (!text.trimmed().isEmpty()) return std::nullopt;
+    return currentL()(texts::fieldRequired);
 }
 
 }  // namespace vantrel

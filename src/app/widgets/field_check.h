@@ -57,5 +57,8 @@ std::optional<QString> wholeRateError(const QString& text, int maxPercent);
 // for "two", "2.5", "0", "-3" or blank; "Value too large for “{field}”: at most {max}." beyond
 // it, as the amount and quantity fields say, `field` in the view's language.
 std::optional<QString> countError(const QString& text, int64_t max, const Text& field);
+// A text the form cannot do without (the name a delivery or a booking is under): "This field is
+// required" while it is blank or only spaces.
+std::optional<QString> requiredError(const QString& text);
 
 }  // namespace vantrel

@@ -17,6 +17,7 @@
 #include "app/theme/ui_language.h"
 #include "app/widgets/field_bounds.h"
 #include "app/widgets/failure_toast.h"
+#include "app/widgets/field_check.h"
 #include "app/widgets/follow_language.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/labels.h"
@@ -84,6 +85,8 @@ QFuture<std::optional<QString>> showDeliveryForm(QWidget* context, AppScope* sco
     };
     QLineEdit* name = field(texts::rest::deliveryCustomer, order ? order->customerName.value_or(QString()) : QString(),
                             QStringLiteral("deliveryName"));
+    // Saved under a name or not at all: a blank one keeps the form open and says so.
+    box->addWidget(new FieldCheck(name, requiredError, dialog));
     QLineEdit* phone =
         field(texts::rest::phone, order ? order->phone.value_or(QString()) : QString(), QStringLiteral("deliveryPhone"));
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);

@@ -217,6 +217,8 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     auto* name = new QLineEdit(r ? r->name : QString(), body);
     name->setObjectName(QStringLiteral("resName"));
     labelled(box, texts::rest::guestName, name);
+    // Booked under a name or not at all: a blank one keeps the form open and says so.
+    box->addWidget(new FieldCheck(name, requiredError, body));
     auto* phone = new QLineEdit(r ? r->phone.value_or(QString()) : QString(), body);
     phone->setObjectName(QStringLiteral("resPhone"));
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);

@@ -215,10 +215,13 @@ TEST_F(ServiceScreensTest, ADeliveryKeepsItsFeeForTheNextOneAndABlankNameCreates
     EXPECT_EQ(d->windowTitle(), "New delivery");
     EXPECT_EQ(d->findChild<MoneyField*>(QStringLiteral("deliveryFee"))->amount(), 0);
     d->findChild<QLineEdit*>(QStringLiteral("deliveryName"))->setText(QStringLiteral("   "));
-    press(d, "dialogOk");
+    const QPointer<QDialog> blank(d);
+    d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
     drain(*db);
     EXPECT_EQ(sqlite("SELECT count(*) FROM orders"), "0");
     EXPECT_FALSE(floor->orderScreen());
+    ASSERT_TRUE(blank) << "closed with nothing saved and no word";
+    press(d, "dialogCancel");
 
     floor->newDeliveryButton()->click();
     d = dialogNamed(QStringLiteral("deliveryForm"));
@@ -246,6 +249,42 @@ TEST_F(ServiceScreensTest, ADeliveryKeepsItsFeeForTheNextOneAndABlankNameCreates
     EXPECT_EQ(proposedDeliveryFee(scope.get()), 30000);
     setSetting(deliveryFeeSettingKey, QStringLiteral("3.5"));
     EXPECT_EQ(proposedDeliveryFee(scope.get()), 0);
+}
+
+// A delivery or a booking saved with a blank name closed as if done, stored nothing and said
+// nothing. The form now stays open on what was typed and says the name is required.
+TEST_F(ServiceScreensTest, ABlankNameKeepsTheDeliveryAndTheBookingFormOpenWithWords) {
+    auto floor = openFloor();
+    const struct {
+        std::function<void()> open;
+        const char* dialog;
+        const char* name;
+        const char* stored;
+    } forms[] = {
+        {[&] { floor->newDeliveryButton()->click(); }, "deliveryForm", "deliveryName", "SELECT count(*) FROM orders"},
+        {[&] { showReservationForm(floor.get(), scope.get()); }, "reservationForm", "resName",
+         "SELECT count(*) FROM reservations"},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.dialog);
+        form.open();
+        QDialog* d = dialogNamed(QString::fromLatin1(form.dialog));
+        ASSERT_TRUE(d);
+        const QPointer<QDialog> open(d);
+        auto* name = d->findChild<QLineEdit*>(QString::fromLatin1(form.name));
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("  "));
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::qWait(50);
+        drain(*db);
+        EXPECT_EQ(sqlite(form.stored), "0");
+        ASSERT_TRUE(open) << "closed with nothing saved and no word";
+        QLabel* error = d->findChild<QLabel*>(QString::fromLatin1(form.name) + QStringLiteral("Error"));
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->isVisible());
+        EXPECT_EQ(error->text(), "This field is required");
+        press(d, "dialogCancel");
+    }
 }
 
 TEST_F(ServiceScreensTest, TheDeliverySlipLeavesOutAZeroFeeAndTotalsTheItems) {
@@ -598,7 +637,7 @@ TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTa
     press(d, "dialogOk");
     EXPECT_TRUE(waitUntil([&] { return sqlite("SELECT ifnull(table_id, 'none') FROM reservations") == "none"; }));
 
-    // A new one: today at 20:00 for 2; a blank name saves nothing.
+    // A new one: today at 20:00 for 2; a blank name saves nothing (the form stays open on it).
     screen.newButton()->click();
     d = dialogNamed(QStringLiteral("reservationForm"));
     ASSERT_TRUE(d);
@@ -608,8 +647,11 @@ TEST_F(ServiceScreensTest, AReservationOnADeletedTableReadsAnyTableAndKeepsItsTa
               platform.clock.toLocalTime().date());
     EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("resGuests"))->text(), "2");
     screenshot(d, QStringLiteral("restaurant-reservation-form-en"));
-    press(d, "dialogOk");
-    ASSERT_TRUE(waitUntil([&] { return sqlite("SELECT count(*) FROM reservations") == "1"; }));
+    d->findChild<QPushButton*>(QStringLiteral("dialogOk"))->click();
+    drain(*db);
+    EXPECT_EQ(dialogNamed(QStringLiteral("reservationForm")), d);
+    press(d, "dialogCancel");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM reservations"), "1");
 }
 
 // A table deleted after the booking has no card on the floor: seating its guests opens no order on it.
