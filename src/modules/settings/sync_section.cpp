@@ -331,11 +331,12 @@ _DevicePanel::_DevicePanel(AppScope* scope, QWidget* parent) : QWidget(parent), 
     letter_ = capitalsField("deviceLetter", this);
     letter_->setMaxLength(2);
     letter_->setFixedWidth(110);
-    // This PC's letter; without one, the letter it asks the main PC for (B at first: the main PC
-    // gives another when B is taken).
+    // The letter this PC asked the main PC for while the answer is awaited; otherwise its letter;
+    // without one, the letter it would ask for (B at first: the main PC gives another when B is
+    // taken).
     const QString asked = QString::fromLatin1(db::kLetterAskedKey);
-    letter_->setText(!s.value(QStringLiteral("number_suffix")).isEmpty() ? s.value(QStringLiteral("number_suffix"))
-                     : s.contains(asked)                                 ? s.value(asked)
+    letter_->setText(s.contains(asked)                                   ? s.value(asked)
+                     : !s.value(QStringLiteral("number_suffix")).isEmpty() ? s.value(QStringLiteral("number_suffix"))
                      : s.contains(QStringLiteral("number_suffix"))       ? QString()
                                                                          : QStringLiteral("B"));
     letterColumn->addWidget(letter_);
