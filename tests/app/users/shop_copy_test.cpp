@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
 #include <QTcpServer>
 
 #include "app/background/replication.h"
@@ -256,7 +257,7 @@ TEST_F(ShopCopyTest, ACopyRecordsNoCashPaymentNorVoucherIntoTheShopsDrawer) {
     }));
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(row, 0)).center());
     click("recordPaymentButton");
-    QDialog* dialog = waitDialog(QStringLiteral("recordPaymentDialog"));
+    QPointer<QDialog> dialog = waitDialog(QStringLiteral("recordPaymentDialog"));
     ASSERT_NE(dialog, nullptr);
     auto* method = dialog->findChild<QComboBox*>(QStringLiteral("paymentMethod"));
     ASSERT_NE(method, nullptr);
@@ -265,9 +266,9 @@ TEST_F(ShopCopyTest, ACopyRecordsNoCashPaymentNorVoucherIntoTheShopsDrawer) {
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("paymentSave")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
     EXPECT_EQ(toastText(), kCopyLine);
-    EXPECT_TRUE(dialog->isVisible());  // kept, with what was typed
+    EXPECT_TRUE(dialog && dialog->isVisible());  // kept, with what was typed
     EXPECT_EQ(count(QStringLiteral("payments")), payments);
-    dialog->reject();
+    if (dialog) dialog->reject();
     EXPECT_NE(toastText(), QStringLiteral("Payment recorded"));
     if (Toast::current()) Toast::current()->dismiss();
 
