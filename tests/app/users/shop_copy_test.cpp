@@ -283,9 +283,9 @@ TEST_F(ShopCopyTest, ACopyRecordsNoCashPaymentNorVoucherIntoTheShopsDrawer) {
     EXPECT_EQ(count(QStringLiteral("vouchers")), 0);
     EXPECT_EQ(count(QStringLiteral("payments")), payments);
 
+    // The cash register shows B's drawer as it was (the opening float first, then the summary).
     go(QStringLiteral("/cash"));
-    ASSERT_TRUE(waitUntil([&] { return drawerFigure() >= 0; }));
-    EXPECT_EQ(drawerFigure(), 112000);
+    EXPECT_TRUE(waitUntil([&] { return drawerFigure() == 112000; })) << drawerFigure();
 }
 
 // Fault: G, a client of the shop under B, had "C" typed in Settings ▸ Data & sync while the main PC
