@@ -338,6 +338,10 @@ TEST_F(ShopOfTwo, ACopyChangesNoDrawerOfTheShop) {
     });
     refused("a gift voucher sold for cash", [&] { await(VoucherService(*f->db, self).sell(5000)); });
     refused("a sale paid in cash cancelled", [&] { await(DocumentService(*f->db, self).cancel(bCashSale.id, std::nullopt)); });
+    refused("a return refunded in cash", [&] {
+        const QString line = f->text(QStringLiteral("SELECT id FROM document_lines WHERE document_id = ?"), {bCashSale.id});
+        await(DocumentService(*f->db, self).creditNoteForReturn(bCashSale.id, {{line, 1000}}, QStringLiteral("cash"), std::nullopt));
+    });
     EXPECT_EQ(drawerRows(*f), before);
     // What F reads and reports stays as before: the drawer's figures are there.
     EXPECT_EQ(await(fCash.summary(*await(fCash.current()))).session.openingFloat, 100000);
