@@ -118,6 +118,19 @@ protected:
         if (settings) settings->group(QStringLiteral("data"))->setExpanded(true);
         return settings;
     }
+    // Settings ▸ Data & sync ▸ Connect to the main PC, Amina's address and pairing code typed, Connect.
+    void connectToTheMainPc() {
+        ASSERT_NE(dataSettings(), nullptr);
+        click("syncRoleDevice");
+        auto* host = shown<QLineEdit>("deviceHost");
+        auto* code = shown<QLineEdit>("deviceCode");
+        ASSERT_TRUE(host && code);
+        host->clear();
+        type(host, mainPc->address());
+        code->clear();
+        type(code, kSyncCode);
+        click("deviceConnect");
+    }
     // The question on screen, without the marks that keep numbers left to right in Arabic.
     QString questionShown() {
         QDialog* asked = waitDialog(QStringLiteral("confirmDialog"));
@@ -226,16 +239,7 @@ TEST_F(ShopCopyTest, ACopyOfTheMainPcsFileIsMadeTheMainPcOnlyOnceToldTheOldOneIs
     EXPECT_TRUE(ahSold->startsWith(QStringLiteral("TK-"))) << ahSold->toStdString();
 
     // AH is connected to A after all: asked, its own data replaced by the shop's, a backup kept.
-    ASSERT_NE(dataSettings(), nullptr);
-    click("syncRoleDevice");
-    auto* host = shown<QLineEdit>("deviceHost");
-    auto* code = shown<QLineEdit>("deviceCode");
-    ASSERT_TRUE(host && code);
-    host->clear();
-    type(host, mainPc->address());
-    code->clear();
-    type(code, kSyncCode);
-    click("deviceConnect");
+    connectToTheMainPc();
     EXPECT_TRUE(questionShown().startsWith(
         QStringLiteral("This PC holds a business of its own: “Épicerie Amina” (users: 1, products: 1, documents: 3).")))
         << questionShown().toStdString();
@@ -376,16 +380,7 @@ TEST_F(ShopCopyTest, PicturesOfTheCopysWaysOutInEveryLanguage) {
     for (const Lang lang : langs) {
         useLook(lang);
         setSetting(QStringLiteral("lang"), langCode(lang));
-        ASSERT_NE(dataSettings(), nullptr);
-        click("syncRoleDevice");
-        auto* host = shown<QLineEdit>("deviceHost");
-        auto* code = shown<QLineEdit>("deviceCode");
-        ASSERT_TRUE(host && code);
-        host->clear();
-        type(host, mainPc->address());
-        code->clear();
-        type(code, kSyncCode);
-        click("deviceConnect");
+        connectToTheMainPc();
         ASSERT_NE(waitDialog(QStringLiteral("confirmDialog")), nullptr);
         picture(QStringLiteral("own-business-question-%1").arg(langCode(lang)));
         answer(lang == Lang::En ? "confirmOk" : "confirmCancel");
