@@ -20,14 +20,7 @@ using test::await;
 using test::kSyncCode;
 using test::setSettings;
 using test::SyncStore;
-using test::shop_pcs::deviceOf;
-using test::shop_pcs::openedOnAnotherPc;
-using test::shop_pcs::receipts;
-using test::shop_pcs::repeatedNumbers;
-using test::shop_pcs::sellOne;
-using test::shop_pcs::setting;
-using test::shop_pcs::synced;
-using test::shop_pcs::waitOf;
+using namespace test::shop_pcs;
 
 namespace {
 
