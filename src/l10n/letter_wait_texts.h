@@ -6,12 +6,16 @@
 
 namespace vantrel::texts {
 
-// A copy of a store file that a PC of a shop wrote, not joined yet.
+// A copy of a store file that a PC of a shop wrote, not joined yet: the two ways out, joining
+// the shop, or making it the main PC when it replaces the shop's main PC.
 inline constexpr Text waitsAsShopCopy{
-    "هذا المحل نسخة من حاسوب في محل: انضم إلى المحل (البيانات والمزامنة) لتبيع وتعدّ الخزينة هنا.",
-    "This store is a copy of a shop's PC: join the shop (Data & sync) to sell and count the cash here.",
-    "Ce magasin est la copie d'un PC d'un magasin : rejoignez le magasin (Données et synchronisation) pour vendre "
-    "et compter la caisse ici."};
+    "هذا المحل نسخة من حاسوب في محل: لتبيع وتعدّ الخزينة هنا، انضم إلى المحل (البيانات والمزامنة)، أو إن كان هذا "
+    "الحاسوب يحلّ محلّ الحاسوب الرئيسي للمحل فاختر هناك «هذا الحاسوب هو الرئيسي».",
+    "This store is a copy of a shop's PC: to sell and count the cash here, join the shop (Data & sync), or, if this PC "
+    "replaces the shop's main PC, choose \"This PC is the main one\" there.",
+    "Ce magasin est la copie d'un PC d'un magasin : pour vendre et compter la caisse ici, rejoignez le magasin "
+    "(Données et synchronisation) ou, si ce PC remplace le PC principal du magasin, choisissez-y « Ce PC est le "
+    "principal »."};
 // A PC that connects to the main PC without a letter, before the main PC gave it one.
 inline constexpr Text waitsForMainPcLetter{
     "ينتظر هذا الحاسوب حرفه من الحاسوب الرئيسي: اتصل به لتبيع وتعدّ الخزينة هنا.",

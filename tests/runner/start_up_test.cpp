@@ -815,8 +815,9 @@ TEST(StartUp, AClientsStoreFileOpenedFromThePageSaysAtTheTillThatItSellsNothingU
     EXPECT_EQ(runVantrel(*qApp, hooks), 0);
     EXPECT_TRUE(opened.startsWith(QStringLiteral("store_"))) << opened.toStdString();
     const QString copyLine = QStringLiteral(
-        "Ce magasin est la copie d'un PC d'un magasin : rejoignez le magasin (Données et synchronisation) pour vendre "
-        "et compter la caisse ici.");
+        "Ce magasin est la copie d'un PC d'un magasin : pour vendre et compter la caisse ici, rejoignez le magasin "
+        "(Données et synchronisation) ou, si ce PC remplace le PC principal du magasin, choisissez-y « Ce PC est le "
+        "principal ».");
     EXPECT_EQ(seen.line.toStdString(), copyLine.toStdString());
     EXPECT_EQ(seen.refused.toStdString(), copyLine.toStdString());
     EXPECT_FALSE(seen.paymentAsked);

@@ -14,10 +14,24 @@
 #include "core/db/app_database.h"
 #include "core/db/letter_wait.h"
 #include "core/db/session.h"
+#include "core/services/backup_service.h"
 #include "core/stores/join_copy.h"
 #include "core/sync/cursor_generation.h"
 
 namespace vantrel {
+
+namespace {
+
+// What says how this PC is used rather than whose business it is (its language, printers, backup
+// folder, the guided tour seen here): kept when the shop's data replaces a business of its own.
+const QStringList& ownSettingsKeptAtAJoin() {
+    static const QStringList keys = {QStringLiteral("device_id"),   QStringLiteral("lang"),
+                                     QStringLiteral("receipt_printer"), QStringLiteral("a4_printer"),
+                                     QStringLiteral("auto_backup_dir"), QStringLiteral("tour_done")};
+    return keys;
+}
+
+}  // namespace
 
 std::vector<std::pair<QString, QString>> JoinTarget::settings() const {
     // Online no main PC answers in the exchange: the letter is asked for, and taken once the first
@@ -120,17 +134,21 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
     return continueOn(this, store.run([copyPath](db::Session& s) { s.saveCopy(copyPath); }))
         .then([this] {
             copy_ = std::make_unique<db::AppDatabase>(scope_->db().storeId(), folder_->path(), scope_->clock());
-            return copy_->transaction([settings = target_.settings()](db::Session& s) {
-                // Put in place, the copy's cursors replace the store's: a sync of the store begun
-                // before writes none of them back.
-                sync::startEveryCursorOverIn(s);
-                for (const auto& [key, value] : settings) s.setSetting(key, value);
-                QString device = s.setting(QStringLiteral("device_id")).value_or(QString());
-                if (device.isEmpty()) {
-                    device = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                    s.setSetting(QStringLiteral("device_id"), device);
-                }
-                return device;
+            return copy_->run([replaces = target_.replacesOwnData, settings = target_.settings()](db::Session& s) {
+                // Nothing of this PC's own business is offered to the shop: the copy starts empty.
+                if (replaces) BackupService::wipeIn(s, ownSettingsKeptAtAJoin());
+                return s.transaction([&settings](db::Session& s) {
+                    // Put in place, the copy's cursors replace the store's: a sync of the store
+                    // begun before writes none of them back.
+                    sync::startEveryCursorOverIn(s);
+                    for (const auto& [key, value] : settings) s.setSetting(key, value);
+                    QString device = s.setting(QStringLiteral("device_id")).value_or(QString());
+                    if (device.isEmpty()) {
+                        device = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                        s.setSetting(QStringLiteral("device_id"), device);
+                    }
+                    return device;
+                });
             });
         })
         .then([this](const QString& deviceId) { return exchange(deviceId); })
@@ -149,10 +167,20 @@ QFuture<std::optional<QString>> JoinAttempt::start() {
             return continueOn(this, copy_->close())
                 .then([this, copyPath] {
                     // The folder stays until the copy is in place, even if this try is gone by then.
-                    return scope_->db().run(
-                        [copyPath, folder = folder_](db::Session& s) { s.replaceContents(copyPath); });
+                    // This PC's own data is kept right before, holding all the store held; when it
+                    // cannot be kept, nothing is replaced.
+                    std::shared_ptr<BackupService> keeps;
+                    if (target_.replacesOwnData)
+                        keeps = std::make_shared<BackupService>(scope_->db(), QString(), backup::SaveFileFactory(),
+                                                                [platform = &scope_->platform()] { return platform->now(); });
+                    return scope_->db().run([copyPath, folder = folder_, keeps](db::Session& s) {
+                        const QString kept = keeps ? keeps->keepCopyBeforeJoinIn(s) : QString();
+                        s.replaceContents(copyPath);
+                        return kept;
+                    });
                 })
-                .then([this, replicated] {
+                .then([this, replicated](const QString& kept) {
+                    keptCopy_ = kept;
                     if (replicated) joinedAt_ = scope_->platform().now().toLocalTime();
                     dropCopy();
                     // Busy until the scope shows the join: the background sync, started again by

@@ -5,6 +5,11 @@
 // before: an exchange that failed at once or part-way, Cancel, the program closing or dying in the
 // middle all leave it as it was, joined to nothing.
 //
+// A PC that joins from the settings while it holds a business of its own joins the same way: the
+// copy is emptied first (only this PC's identity, language, printers, backup folder and the tour
+// seen stay), so that nothing of its own is sent, and a backup of the store is kept right before
+// the shop's data takes its place.
+//
 // A first join brings the shop's whole store; the copy lives on disk beside the store (a folder
 // "<store id>.joining", core/stores/join_copy.h: taken away when the try ends, and one a program
 // that died left behind at the next start or the next try), never in memory.
@@ -37,6 +42,9 @@ struct JoinTarget {
     QString host;
     QString pairingCode;
     QString letter;
+    // This PC holds a business of its own (core/services/own_business.h): the shop's data takes
+    // the place of all of it, none of it reaching the shop, and a backup of it is kept first.
+    bool replacesOwnData = false;
 
     // The settings the join keeps, in the order in which the other PCs expect them written.
     std::vector<std::pair<QString, QString>> settings() const;
@@ -57,6 +65,8 @@ public:
     // From start() until its outcome is on the sync status; then whether the PC has joined.
     bool running() const { return running_; }
     bool joined() const { return joined_; }
+    // Once joined replacing this PC's own data: the backup kept of it.
+    const QString& keptCopy() const { return keptCopy_; }
 
 private:
     // The exchange on the copy; -1 at once in a build without replication.
@@ -79,6 +89,7 @@ private:
     std::optional<QDateTime> joinedAt_;  // when the copy went in place after an exchange
     bool running_ = false;
     bool joined_ = false;
+    QString keptCopy_;
     // Taken away once neither the try nor the store's worker, putting the copy in place, holds it.
     std::shared_ptr<JoinCopyFolder> folder_;
     std::unique_ptr<db::AppDatabase> copy_;

@@ -10,10 +10,12 @@
 #include "core/money/money_text.h"
 #include "core/money/stored_bound.h"
 #include "core/print/doc_kind.h"
+#include "core/services/own_business.h"
 #include "core/services/service_errors.h"
 #include "core/services/signed_in.h"
 #include "core/storage/storage_fault.h"
 #include "l10n/failure_texts.h"
+#include "l10n/shop_join_texts.h"
 #include "l10n/storage_fault_texts.h"
 #include "l10n/stored_value_texts.h"
 
@@ -127,6 +129,9 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
     } catch (const db::LetterWaitException& waits) {
         qInfo().noquote() << place << "refused:" << waits.what();
         return letterWaitMessage(l, waits.why());
+    } catch (const OwnBusinessException& own) {
+        qInfo().noquote() << place << "refused:" << own.what();
+        return l(texts::connectRefusedOwnBusiness);
     } catch (const db::StoredBoundException& beyond) {
         qInfo().noquote() << place << "refused:" << beyond.what();
         return storedBoundMessage(l, beyond.table(), beyond.column());

@@ -13,6 +13,7 @@
 #include "core/services/backup_row_pipe.h"
 #include "core/services/backup_service.h"
 #include "core/services/backup_tables.h"
+#include "core/services/store_copy_identity.h"
 #include "core/services/undecided_credit_notes.h"
 #include "core/async/off_thread.h"
 #include "core/sync/cursor_generation.h"
@@ -40,9 +41,10 @@ QString safetyFolder(db::Session& s, const QString& documentsFolder) {
     return documentsFolder;
 }
 
-// vantrel-before-restore-2025-03-07-090512.json, or -2, -3 … when a file already has that name.
-QString freeSafetyPath(const QString& folder, const QDateTime& now) {
-    const QString stem = QStringLiteral("vantrel-before-restore-") +
+// vantrel-before-restore-2025-03-07-090512.json (or another `kind`'s), or -2, -3 … when a file
+// already has that name.
+QString freeSafetyPath(const QString& folder, const QDateTime& now, const QString& kind = QStringLiteral("restore")) {
+    const QString stem = QStringLiteral("vantrel-before-") + kind + QLatin1Char('-') +
                          now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     const QDir dir(folder);
     QString path = dir.filePath(stem + QStringLiteral(".json"));
@@ -213,17 +215,14 @@ bool inAShop(const std::function<QString(const QString&)>& setting) {
 
 // A PC of no shop restored from a backup another PC of a shop wrote holds that shop's data, as a
 // copy of its store file would: it waits for its letter before it numbers (letter_wait.h). A
-// backup this PC wrote itself, or a single PC's, is its own data.
+// backup this PC wrote itself, or a single PC's (a main PC's that never had a client included),
+// is its own data.
 void markACopyOfAShopsPc(db::Session& s, const QHash<QString, QString>& here, const QHash<QString, QString>& file) {
     const auto hereValue = [&](const QString& key) { return here.value(key); };
     if (inAShop(hereValue)) return;
     const QString wroteIt = file.value(QStringLiteral("device_id"));
     if (!wroteIt.isEmpty() && wroteIt == here.value(QStringLiteral("device_id"))) return;
-    const bool filesLetters =
-        s.queryOne(QStringLiteral("SELECT 1 AS held FROM \"settings\" WHERE \"key\" > 'number_letter_' AND "
-                                  "\"key\" < 'number_letter`' AND \"value\" <> '' LIMIT 1"))
-            .has_value();
-    if (!filesLetters && !inAShop([&](const QString& key) { return file.value(key); })) return;
+    if (!holdsAShopsDataIn(s, [&](const QString& key) { return file.value(key); })) return;
     const QString copied = file.value(QString::fromLatin1(db::kShopCopyKey));
     s.setSetting(QString::fromLatin1(db::kShopCopyKey),
                  !copied.isEmpty() ? copied : !wroteIt.isEmpty() ? wroteIt : QStringLiteral("?"));
@@ -244,6 +243,15 @@ void restartReplication(db::Session& s) {
 }
 
 }  // namespace
+
+QString BackupService::keepCopyBeforeJoinIn(db::Session& s) const {
+    return s.transaction([this](db::Session& s) {
+        const QString copy =
+            freeSafetyPath(safetyFolder(s, documentsFolder_), clock_ ? clock_().toUTC() : s.now(), QStringLiteral("join"));
+        backup::writeFile(copy, [&](QIODevice& out) { exportIn(s, out, copy); }, files_);
+        return copy;
+    });
+}
 
 QString BackupService::restoreIn(db::Session& s, QByteArrayView bytes, const QString& documentsFolder,
                                  const backup::SaveFileFactory& files, const Clock& clock) {

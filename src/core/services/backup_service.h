@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -87,6 +88,14 @@ public:
     // The same from a file, read through a memory map.
     QFuture<QString> restoreFile(QString path);
 
+    // Before this PC's data is replaced by the data of a shop it joins (core/services/own_business.h):
+    // a plain export of the store as it is, kept as vantrel-before-join-yyyy-MM-dd-HHmmss.json
+    // where the copy made before a restore goes, and restorable like any backup. Gives its path.
+    // On the store's worker, right before the store is replaced, so that it holds everything the
+    // store held; a copy that cannot be written fails with BackupFileException, and the caller
+    // replaces nothing.
+    QString keepCopyBeforeJoinIn(db::Session& s) const;
+
     // Checks `bytes` as a plain backup file (see backup::decodeBackup); never changes anything.
     static backup::DecodedBackup _decode(QByteArrayView bytes);
 
@@ -109,6 +118,8 @@ public:
     static HealthReport checkIn(db::Session& s);
     static int repairIn(db::Session& s);
     static void wipeIn(db::Session& s);
+    // The same, keeping the settings `keep` that have a value.
+    static void wipeIn(db::Session& s, const QStringList& keep);
     static void recordLastBackupIn(db::Session& s, const QDateTime& at);
 
 private:

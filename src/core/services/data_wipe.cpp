@@ -9,9 +9,12 @@
 
 namespace vantrel {
 
-void BackupService::wipeIn(db::Session& s) {
-    const std::optional<QString> deviceId = s.setting(QStringLiteral("device_id"));
-    const std::optional<QString> lang = s.setting(QStringLiteral("lang"));
+void BackupService::wipeIn(db::Session& s) { wipeIn(s, {QStringLiteral("device_id"), QStringLiteral("lang")}); }
+
+void BackupService::wipeIn(db::Session& s, const QStringList& keep) {
+    std::vector<std::pair<QString, QString>> kept;
+    for (const QString& key : keep)
+        if (const std::optional<QString> value = s.setting(key)) kept.emplace_back(key, *value);
     const backup::ForeignKeysOff foreignKeysOff(s);
     s.transaction([&](db::Session& s) {
         // The report sums go with the rows they add up, at once rather than row by row.
@@ -21,8 +24,7 @@ void BackupService::wipeIn(db::Session& s) {
         // its rows.
         sync::raiseCursorGenerationIn(s);
         db::ensureReportSums(s);
-        if (deviceId) s.setSetting(QStringLiteral("device_id"), *deviceId);
-        if (lang) s.setSetting(QStringLiteral("lang"), *lang);
+        for (const auto& [key, value] : kept) s.setSetting(key, value);
         s.announce(backup::storeTableNames());  // delivered at commit
         s.announceContentsReplaced();
     });

@@ -10,6 +10,7 @@
 #include "core/db/tables/jobs.h"
 #include "core/services/device_letter.h"
 #include "core/sync/cursor_generation.h"
+#include "core/sync/sync_service.h"
 
 namespace vantrel {
 
@@ -26,18 +27,56 @@ const QStringList& identityKeys() {
     return keys;
 }
 
+// Whether a number of the store was issued under a letter: a document or repair job of a series
+// whose prefix ("TK") is followed by a letter ("TKB-…") rather than by its "-". Every such number
+// of a prefix sorts from "<prefix>0" to just before "<prefix>[" (the letters are A-Z and 0-9, all
+// after "-"), which the number index reads as a range.
+bool anyNumberUnderALetterIn(db::Session& s) {
+    const auto under = [&s](const QString& table, const QString& prefix) {
+        return s.queryOne(QStringLiteral("SELECT 1 AS lettered FROM \"%1\" WHERE \"number\" >= ? AND \"number\" < ? LIMIT 1").arg(table),
+                          {prefix + QLatin1Char('0'), prefix + QLatin1Char('[')})
+            .has_value();
+    };
+    for (const QString& prefix : documentPrefixes())
+        if (under(QStringLiteral("documents"), prefix)) return true;
+    return under(QStringLiteral("jobs"), db::jobNumberPrefix);
+}
+
 }  // namespace
+
+bool holdsAShopsDataIn(db::Session& s, const std::function<QString(const QString&)>& writers) {
+    // The writer numbered under a letter, waited for one, was a copy, or a client of a main PC.
+    for (const QString& key : {QStringLiteral("number_suffix"), QString::fromLatin1(db::kShopCopyKey),
+                               QString::fromLatin1(db::kLetterAskedKey)})
+        if (!writers(key).isEmpty()) return true;
+    if (writers(QStringLiteral("sync_role")) == QLatin1String("device")) return true;
+    // A main PC that gave a client its letter, or any PC that knows the shop's letters. Every key
+    // of the prefix sorts from "number_letter_" to just before "number_letter`".
+    const bool lettersGiven =
+        s.queryOne(QStringLiteral("SELECT 1 AS given FROM \"settings\" WHERE \"key\" > ? AND \"key\" < ? AND \"value\" <> '' LIMIT 1"),
+                   {DeviceLetterService::holderKey(QString()), QStringLiteral("number_letter`")})
+            .has_value();
+    // Numbers under a letter: another PC of the shop numbered in this data (a client through the
+    // relay records no letter until it moves).
+    return lettersGiven || anyNumberUnderALetterIn(s);
+}
+
+void takeOverAsTheMainPcIn(db::Session& outer) {
+    outer.transaction([](db::Session& s) {
+        if (s.setting(QStringLiteral("sync_code")).value_or(QString()).isEmpty())
+            s.setSetting(QStringLiteral("sync_code"), sync::SyncService::newPairingCode());
+        s.setSetting(QStringLiteral("sync_role"), QStringLiteral("hub"));
+        s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" IN (?, ?)"),
+                  {QString::fromLatin1(db::kShopCopyKey), QString::fromLatin1(db::kLetterAskedKey)});
+    });
+}
 
 void makeThisPcsOwnStoreIn(db::Session& outer) {
     outer.transaction([](db::Session& s) {
-        // A PC of a shop wrote the file (it replicated, had a letter or knew the shop's letters),
-        // or it was such a copy itself: its data is the shop's, and the copy waits to join.
+        // A PC of a shop wrote the file (it numbered under a letter, was a client or a copy, or
+        // the data shows the shop's other PCs): its data is the shop's, and the copy waits to join.
         const bool shopsData =
-            s.queryOne(QStringLiteral("SELECT 1 AS shop FROM \"settings\" WHERE \"value\" <> '' AND "
-                                      "(\"key\" IN ('sync_role', 'number_suffix', ?) OR (\"key\" > ? AND \"key\" < ?)) LIMIT 1"),
-                       {QString::fromLatin1(db::kShopCopyKey), DeviceLetterService::holderKey(QString()),
-                        QStringLiteral("number_letter`")})
-                .has_value();
+            holdsAShopsDataIn(s, [&s](const QString& key) { return s.setting(key).value_or(QString()); });
         const QString wroteIt = s.setting(QString::fromLatin1(db::kShopCopyKey))
                                     .value_or(s.setting(QStringLiteral("device_id")).value_or(QString()));
         s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" IN (SELECT value FROM json_each(?))"),

@@ -20,10 +20,16 @@
 // for its letter (core/db/letter_wait.h): it issues no number and changes no drawer until the
 // shop's main PC gave it its letter (or, through the relay, until its first sync settled one), or
 // until it is made the main PC itself, which numbers without a letter. A single PC's store copied
-// onto a new PC is no shop's: it works at once.
+// onto a new PC is no shop's: it works at once. So is a main PC's that never had a client (a main
+// PC whose disk died, brought back from its file on a new PC): no other PC numbers in its data,
+// and no PC of a shop waits for it.
 //
 // Printers, the automatic backup's folder and the look stay: they say how this store is used, not
 // who it is in a shop.
+
+#include <QString>
+
+#include <functional>
 
 namespace vantrel::db {
 class Session;
@@ -35,5 +41,20 @@ namespace vantrel {
 // upgraded by its opening first). The next number of a series follows the highest one the data
 // holds in it: a number already issued by the PC that wrote the file is never issued again.
 void makeThisPcsOwnStoreIn(db::Session& s);
+
+// Whether the data of the store `s` holds, as the PC that wrote it left it, is a shop's rather
+// than a single PC's: the writer numbered under a letter, waited for one, was a copy of a shop's
+// PC or a client of a main PC (its local settings, given by `writers`), or the data shows other
+// PCs of a shop: the shop's letters (a main PC that gave one to a client) or numbers issued under
+// a letter. A main PC that never had a client, or the first PC of an online shop that no other PC
+// joined, holds a single PC's data. Read from the settings and the number indexes alone.
+bool holdsAShopsDataIn(db::Session& s, const std::function<QString(const QString&)>& writers);
+
+// Makes this PC the shop's main PC in place of the one that wrote its data, in the caller's
+// transaction: it takes the main PC's role and stops waiting for a letter (a copy of a shop's PC,
+// or a PC that asked the main PC for one), so that it numbers as the main PC from now on. Only
+// once the user said the old main PC is no longer used: two main PCs issue the same numbers. A
+// pairing code is made when it has none.
+void takeOverAsTheMainPcIn(db::Session& s);
 
 }  // namespace vantrel

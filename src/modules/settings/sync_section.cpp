@@ -12,6 +12,7 @@
 #include "app/background/replication.h"
 #include "app/background/sync_runner.h"
 #include "app/background/sync_status_line.h"
+#include "app/signin/own_business_join.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/apply_theme.h"
@@ -19,6 +20,7 @@
 #include "app/theme/ui_language.h"
 #include "app/users/screen_parts.h"
 #include "app/widgets/confirm_dialog.h"
+#include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
 #include "app/widgets/left_to_right.h"
 #include "app/widgets/qr_view.h"
@@ -28,12 +30,15 @@
 #include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/display/address_rank.h"
+#include "core/services/own_business.h"
 #include "core/services/signed_in.h"
+#include "core/services/store_copy_identity.h"
 #include "core/sync/cursor_generation.h"
 #include "core/sync/join_link.h"
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
 #include "l10n/data_settings_texts.h"
+#include "l10n/shop_join_texts.h"
 #include "modules/settings/setting_controls.h"
 
 namespace vantrel {
@@ -47,7 +52,7 @@ using Writes = std::vector<std::pair<QString, QString>>;
 // failed write is said as every click's is, then `notWritten` runs while `context` lives.
 void writeSettings(QWidget* context, AppScope* scope, Writes writes, std::function<void()> then = {},
                    std::function<void(db::Session&)> first = {}, std::function<void()> notWritten = {}) {
-    if (writes.empty()) return;
+    if (writes.empty() && !first) return;
     QFuture<void> written = scope->db().transaction([&db = scope->db(), writes = std::move(writes),
                                                      first = std::move(first)](db::Session& s) {
         requireSignedIn(db);
@@ -106,6 +111,21 @@ QHBoxLayout* statusRow(AppScope* scope, QPushButton* button, QWidget* parent) {
     return row;
 }
 
+// A PC holding a shop's data whose main PC is another PC: a copy of a shop's PC, or a client
+// numbering under the letter the shop gave it.
+bool holdsAShopsData(const SettingsMap& map) {
+    return map.contains(QString::fromLatin1(db::kShopCopyKey)) || !map.value(QStringLiteral("number_suffix")).isEmpty();
+}
+
+// "This PC is the main one" on such a PC: two main PCs in one shop issue the same numbers, so it
+// becomes the main PC, and numbers as one, only once the user said the old one is no longer used.
+void takeOverAsTheMainPc(QWidget* context, AppScope* scope) {
+    continueOn(context, confirmDialog(context, currentL()(texts::makeMainReplacesOldQuestion), EnterAnswers::cancel))
+        .then([context, scope](bool yes) {
+            if (yes) writeSettings(context, scope, {}, {}, [](db::Session& s) { takeOverAsTheMainPcIn(s); });
+        });
+}
+
 }  // namespace
 
 std::function<QStringList()>& SyncSection::addressSource() {
@@ -146,7 +166,9 @@ SyncSection::SyncSection(AppScope* scope, QWidget* parent) : QWidget(parent), sc
         roles_->addButton(b);
         row->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, b] {
-            setRole(b->property("role").toString());
+            const QString role = b->property("role").toString();
+            if (role == QLatin1String("hub") && holdsAShopsData(scope_->settingsMap())) takeOverAsTheMainPc(this, scope_);
+            else setRole(role);
             onSettings();  // the choice shows what is stored until the write arrives
         });
     }
@@ -383,6 +405,27 @@ void _DevicePanel::_connect() {
     if (scope_->syncStatus().value().busy || writing_) return;
     writing_ = true;
     showStatus();
+    // A PC holding a business of its own joins as the first run's join does, its data replaced by
+    // the shop's; a PC of the shop connects with its data, which is the shop's.
+    JoinTarget target;
+    target.host = host_->text().trimmed();
+    target.pairingCode = code_->text().trimmed();
+    target.letter = letter_->text().trimmed().toUpper();
+    continueOn(this, ownBusiness(scope_->db()))
+        .then([this, target](const std::optional<OwnBusiness>& own) {
+            if (!own) return connectWithItsData();
+            writing_ = false;
+            showStatus();
+            (void)joinReplacingOwnBusiness(this, scope_, target, *own);
+        })
+        .onFailed([this] {
+            writing_ = false;  // said as every failure after a click is; the button is usable again
+            showStatus();
+            failureToast(this, std::current_exception(), "sync connect");
+        });
+}
+
+void _DevicePanel::connectWithItsData() {
     QPointer<_DevicePanel> self(this);
     AppScope* scope = scope_;
     // The sync reads the settings from the store once they are written: it goes to the address
@@ -410,7 +453,10 @@ void _DevicePanel::_connect() {
                           self->showStatus();
                       }
                   },
-                  noLongerAsked,
+                  [noLongerAsked](db::Session& s) {
+                      refuseOwnBusinessIn(s);
+                      noLongerAsked(s);
+                  },
                   [this] {
                       writing_ = false;  // not written: the button is usable again at once
                       showStatus();
@@ -518,6 +564,23 @@ void _CloudPanel::showStatus() {
 
 void _CloudPanel::_use(const QString& code, bool created) {
     if (!sync::SyncService::isUsableShopCode(code)) return;  // too short: ignored without a word
+    // Joining an online shop with a business of its own: joined as the first run's join does, its
+    // data replaced by the shop's. (A shop code this PC creates makes its business the shop's.)
+    if (!created) {
+        JoinTarget target;
+        target.online = true;
+        target.shopCode = code.trimmed().toUpper();
+        target.letter = QStringLiteral("B");
+        continueOn(this, ownBusiness(scope_->db())).then([this, code, target](const std::optional<OwnBusiness>& own) {
+            if (own) (void)joinReplacingOwnBusiness(this, scope_, target, *own);
+            else useWithItsData(code, false);
+        });
+        return;
+    }
+    useWithItsData(code, created);
+}
+
+void _CloudPanel::useWithItsData(const QString& code, bool created) {
     Writes writes;
     // A PC joining without a letter asks for B, which its first sync with the shop gives it when
     // free (another otherwise): numbered under at once, B may already be another PC's.
@@ -529,7 +592,10 @@ void _CloudPanel::_use(const QString& code, bool created) {
     // The cursors start over with the code, so that a sync of the previous code still under way
     // writes none of them back.
     writeSettings(this, scope_, std::move(writes), [scope] { (void)syncWithStoredSettings(scope); },
-                  sync::startRelayCursorsOverIn);
+                  [created](db::Session& s) {
+                      if (!created) refuseOwnBusinessIn(s);
+                      sync::startRelayCursorsOverIn(s);
+                  });
 }
 
 }  // namespace vantrel

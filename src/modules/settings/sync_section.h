@@ -69,6 +69,8 @@ public:
     void _connect();
 
 private:
+    // Writes what was typed and connects, this PC's data being the shop's.
+    void connectWithItsData();
     void showStatus();
     AppScope* scope_;
     QLineEdit* host_;
@@ -88,6 +90,8 @@ public:
     void _use(const QString& code, bool created);
 
 private:
+    // Stores the code and asks for a sync, this PC's data going to the shop.
+    void useWithItsData(const QString& code, bool created);
     void showStatus();
     AppScope* scope_;
     QLineEdit* field_ = nullptr;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/db/app_database.h"
+#include "core/services/presets.h"
 #include "core/services/shop_service.h"
 #include "core/sync/sync_server.h"
 #include "core/sync/sync_service.h"
@@ -32,11 +33,20 @@ inline const QString kMilkBarcode = QStringLiteral("6130000000017");
 inline const QString kAminaPin = QStringLiteral("2468");
 
 struct AminasMainPc {
-    AminasMainPc() {
+    // Another business set up the same way: its name, its type, the ready-made products of that
+    // type or none.
+    struct Business {
+        QString company = QStringLiteral("Épicerie Amina");
+        QString profile = QStringLiteral("shop");
+        bool examples = false;
+    };
+    AminasMainPc() : AminasMainPc(Business{}) {}
+    explicit AminasMainPc(const Business& business) {
         db = std::make_unique<db::AppDatabase>(QStringLiteral("amina"), dir.path());
         await(ShopService(*db, QStringLiteral("amina-pc"))
-                  .setup(QStringLiteral("Épicerie Amina"), QStringLiteral("en"), QStringLiteral("Amina"), kAminaPin,
-                         QStringLiteral("shop")));
+                  .setup(business.company, QStringLiteral("en"), QStringLiteral("Amina"), kAminaPin, business.profile));
+        if (business.examples)
+            await(applyPreset(*db, business.profile, QStringLiteral("en"), QStringLiteral("amina-pc")));
         db::ProductsCompanion milk = db::ProductsCompanion::insert(QStringLiteral("Milk"));
         milk.price = 12000;
         milk.barcode = kMilkBarcode;

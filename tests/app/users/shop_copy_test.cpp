@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPointer>
+#include <QDir>
 #include <QTcpServer>
 
 #include "app/background/replication.h"
@@ -24,6 +25,7 @@
 #include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/services/cash_service.h"
+#include "core/services/backup_service.h"
 #include "core/services/shop_service.h"
 #include "core/services/store_copy_identity.h"
 #include "core/sync/sync_server.h"
@@ -40,10 +42,11 @@
 namespace vantrel::test::shop_copy {
 namespace {
 
-const QString kCopyLine =
-    QStringLiteral("This store is a copy of a shop's PC: join the shop (Data & sync) to sell and count the cash here.");
 const QString kWaitLine =
     QStringLiteral("This PC waits for its letter from the main PC: connect to it to sell and count the cash here.");
+const QString kCopyLine = QStringLiteral(
+    "This store is a copy of a shop's PC: to sell and count the cash here, join the shop (Data & sync), or, if this PC "
+    "replaces the shop's main PC, choose \"This PC is the main one\" there.");
 
 // An address on this machine where nothing answers.
 QString nobodyThere() {
@@ -86,6 +89,75 @@ protected:
         ASSERT_EQ(await(scope->syncNow()), std::nullopt);
         await(db->transaction([](db::Session& s) { makeThisPcsOwnStoreIn(s); }));
         ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")).isEmpty(); }));
+    }
+
+    // Amina's main PC, which had sold two receipts and given a client the letter B (or had never
+    // had a client).
+    void aminasMainPc(bool hadAClient) {
+        mainPc = std::make_unique<AminasMainPc>();
+        await(mainPc->db->transaction([hadAClient](db::Session& s) {
+            s.setSetting(QStringLiteral("device_id"), QStringLiteral("amina-pc"));
+            s.setSetting(QStringLiteral("sync_role"), QStringLiteral("hub"));
+            s.setSetting(QStringLiteral("sync_code"), kSyncCode);
+            if (hadAClient) s.setSetting(QStringLiteral("number_letter_B"), QStringLiteral("till-b"));
+        }));
+        mainPcSells();
+        mainLast = mainPcSells();
+    }
+    // Her main PC's store file opened on this PC with "Open a store file…": her data, the identity
+    // of no PC.
+    void aCopyOfTheMainPcsFile(bool hadAClient = true) {
+        aminasMainPc(hadAClient);
+        const QString file = QDir(fileDir.path()).filePath(QStringLiteral("amina.sqlite"));
+        await(mainPc->db->run([file](db::Session& s) { s.saveCopy(file); }));
+        await(db->run([file](db::Session& s) { s.replaceContents(file); }));
+        await(db->transaction([](db::Session& s) { makeThisPcsOwnStoreIn(s); }));
+        setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));
+        if (hadAClient)
+            ASSERT_TRUE(waitUntil([&] { return scope->settingsMap().contains(QString::fromLatin1(db::kShopCopyKey)); }));
+    }
+    // A sale of milk on Amina's main PC, still running, on this PC's clock: its number.
+    QString mainPcSells() {
+        const db::Product milk = *await(mainPc->db->run([](db::Session& s) {
+            return s.products().selectOne(QStringLiteral("\"barcode\" = ?"), {kMilkBarcode});
+        }));
+        Sale sale;
+        sale.cart = {CartLine{milk, 1000, milk.price, 0}};
+        return await(ShopService(*mainPc->db, QStringLiteral("amina-pc"), [this] { return platform.now(); }).checkout(sale)).number;
+    }
+    // Settings ▸ Data & sync opened.
+    SettingsScreen* dataSettings() {
+        go(QStringLiteral("/settings"));
+        auto* settings = shown<SettingsScreen>("settingsScreen");
+        if (settings) settings->group(QStringLiteral("data"))->setExpanded(true);
+        return settings;
+    }
+    // Settings ▸ Data & sync ▸ Connect to the main PC, Amina's address and pairing code typed, Connect.
+    void connectToTheMainPc() {
+        ASSERT_NE(dataSettings(), nullptr);
+        click("syncRoleDevice");
+        auto* host = shown<QLineEdit>("deviceHost");
+        auto* code = shown<QLineEdit>("deviceCode");
+        ASSERT_TRUE(host && code);
+        host->clear();
+        type(host, mainPc->address());
+        code->clear();
+        type(code, kSyncCode);
+        click("deviceConnect");
+    }
+    // The question on screen, without the marks that keep numbers left to right in Arabic.
+    QString questionShown() {
+        QDialog* asked = waitDialog(QStringLiteral("confirmDialog"));
+        if (!asked) return QStringLiteral("(no question)");
+        QString text = asked->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text();
+        for (char16_t mark : {u'\u2066', u'\u2069'}) text.remove(QChar(mark));
+        return text;
+    }
+    void answer(const char* button) {
+        QDialog* asked = waitDialog(QStringLiteral("confirmDialog"));
+        ASSERT_NE(asked, nullptr);
+        QTest::mouseClick(asked->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !asked->isVisible(); }));
     }
 
     void click(const char* name) {
@@ -146,7 +218,209 @@ protected:
     QString bSold;
     QString tomReed;
     bool paymentAsked = false;  // the last sale's Pay opened the payment dialog
+    QTemporaryDir fileDir;      // where a store file brought from another PC lies
+    QString mainLast;           // the last receipt the main PC issued before its file was taken
+    QTemporaryDir backups;      // this PC's backup folder
 };
+
+// Fault: the main PC A's file opened on AH said at the till only "join the shop", though AH was
+// meant to replace A; "This PC is the main one" made it number at once, without a word about A,
+// and AH sold TK-…-0003, a number A (still running) had issued too; AH then connected to A and was
+// given a letter: two TK-…-0003 in the shop for good. Now the line names both ways; "This PC is the
+// main one" asks whether the old main PC is no longer used, and only once told so does AH number,
+// after the numbers it holds; connecting AH to A later says that its own data (its sale as the main
+// PC included) is replaced by the shop's and kept in a backup, and no number of the shop is then
+// carried twice.
+TEST_F(ShopCopyTest, ACopyOfTheMainPcsFileIsMadeTheMainPcOnlyOnceToldTheOldOneIsGoneAndNeverBringsItsNumbersBack) {
+    ASSERT_TRUE(backups.isValid());
+    aCopyOfTheMainPcsFile();
+    setSetting(QStringLiteral("auto_backup_dir"), backups.path());
+    showTheFrame();
+    signInAsAmina();
+    ASSERT_TRUE(waitUntil([&] { return tillLine() == kCopyLine; })) << tillLine().toStdString();
+    EXPECT_EQ(sellMilk(), std::nullopt);
+
+    // "This PC is the main one": asked first; Cancel leaves it a copy that sells nothing.
+    ASSERT_NE(dataSettings(), nullptr);
+    const QString question = QStringLiteral(
+        "This PC holds the data of a shop whose main PC is another PC. Make it the main PC only if it replaces that PC "
+        "and the old main PC is no longer used (its disk died, it was replaced): two main PCs in one shop issue the same "
+        "numbers. This PC then numbers on from the last number it holds.\n\nIs the old main PC no longer used?");
+    click("syncRoleHub");
+    EXPECT_EQ(questionShown(), question);
+    answer("confirmCancel");
+    drain(*db);
+    EXPECT_EQ(scope->setting(QStringLiteral("sync_role")), QString());
+    EXPECT_TRUE(scope->settingsMap().contains(QString::fromLatin1(db::kShopCopyKey)));
+    click("syncRoleHub");
+    EXPECT_EQ(questionShown(), question);
+    answer("confirmOk");
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")) == QStringLiteral("hub"); }));
+    EXPECT_FALSE(scope->settingsMap().contains(QString::fromLatin1(db::kShopCopyKey)));
+
+    // The old main PC was in fact still running, and sold its next receipt; AH sells as the main PC.
+    const QString aSold = mainPcSells();
+    go(QStringLiteral("/pos"));
+    ASSERT_TRUE(waitUntil([&] { return tillLine().isEmpty(); })) << tillLine().toStdString();
+    const std::optional<QString> ahSold = sellMilk();
+    ASSERT_TRUE(ahSold.has_value()) << toastText().toStdString();
+    EXPECT_TRUE(ahSold->startsWith(QStringLiteral("TK-"))) << ahSold->toStdString();
+
+    // AH is connected to A after all: asked, its own data replaced by the shop's, a backup kept.
+    connectToTheMainPc();
+    EXPECT_TRUE(questionShown().startsWith(
+        QStringLiteral("This PC holds a business of its own: “Épicerie Amina” (users: 1, products: 1, documents: 3).")))
+        << questionShown().toStdString();
+    answer("confirmOk");
+    ASSERT_TRUE(waitUntil([&] { return !scope->session().value() && !scope->syncStatus().value().busy &&
+                                       scope->setting(QStringLiteral("sync_role")) == QStringLiteral("device"); }, 30000));
+    EXPECT_FALSE(scope->setting(QStringLiteral("number_suffix")).isEmpty());
+    // Where its own data went is said until read.
+    const QStringList kept = QDir(backups.path()).entryList({QStringLiteral("vantrel-before-join-*.json")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QDialog* said = waitDialog(QStringLiteral("joinedDialog"));
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->findChild<QLabel*>(QStringLiteral("joinedKeptPath"))->text(), QDir(backups.path()).filePath(kept.first()));
+    QTest::mouseClick(said->findChild<QPushButton*>(QStringLiteral("joinedClose")), Qt::LeftButton);
+    ASSERT_EQ(await(scope->syncNow(), 30000), std::nullopt);
+
+    const auto receiptsOf = [](db::AppDatabase& store) {
+        return await(store.run([](db::Session& s) {
+            QStringList out;
+            for (const auto& r : s.query(QStringLiteral("SELECT number FROM documents WHERE kind = 'receipt' ORDER BY number")))
+                out << r.text(QStringLiteral("number"));
+            return out;
+        }));
+    };
+    QStringList shop = receiptsOf(*mainPc->db);
+    EXPECT_EQ(shop.count(aSold), 1);
+    EXPECT_EQ(shop.removeDuplicates(), 0);
+    EXPECT_EQ(receiptsOf(*db), shop);
+    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("device_id = '%1'").arg(scope->setting(QStringLiteral("device_id")))), 0);
+
+    // AH's sale as the main PC is in the backup it kept, which restores.
+    QTemporaryDir elsewhere;
+    db::AppDatabase restored(QStringLiteral("elsewhere"), elsewhere.path());
+    await(BackupService(restored, elsewhere.path()).restoreFile(QDir(backups.path()).filePath(kept.first())), 30000);
+    EXPECT_EQ(receiptsOf(restored).count(*ahSold), 1);
+    await(restored.close());
+
+    // Signed in again, the till sells under the letter the main PC gave (once its notice, that the
+    // letter asked for is another PC's, was read).
+    const QString given = scope->setting(QStringLiteral("number_suffix"));
+    if (waitUntil([&] { return toastText().contains(given); }, 10000)) Toast::current()->dismiss();
+    signInAsAmina();
+    const std::optional<QString> next = sellMilk();
+    ASSERT_TRUE(next.has_value()) << toastText().toStdString();
+    EXPECT_TRUE(next->startsWith(QStringLiteral("TK") + scope->setting(QStringLiteral("number_suffix")) + QLatin1Char('-')))
+        << next->toStdString();
+}
+
+// Fault: the file of a main PC that never had a client, opened on a new PC once its disk died, or
+// its backup restored there from Settings ▸ Data & sync, sold nothing and said "join the shop"
+// though there was no other PC to join. Such a store is now this PC's own: the till shows no line
+// and sells at once, after the numbers the main PC had issued.
+TEST_F(ShopCopyTest, TheFileOrBackupOfAMainPcThatNeverHadAClientSellsAtOnceOnANewPc) {
+    for (const bool fromTheBackup : {false, true}) {
+        SCOPED_TRACE(fromTheBackup ? "its backup restored from the settings" : "its store file opened");
+        if (!fromTheBackup) {
+            aCopyOfTheMainPcsFile(false);
+            showTheFrame();
+        } else {
+            // A new PC set up by its first run, its owner signed in.
+            app.reset();
+            await(db->run([](db::Session& s) { BackupService::wipeIn(s); }));
+            aminasMainPc(false);
+            const QString backup = QDir(fileDir.path()).filePath(QStringLiteral("amina-backup.json"));
+            await(BackupService(*mainPc->db).exportBackupTo(backup));
+            await(ShopService(*db, QString()).setup(QStringLiteral("Chez Nadia"), QStringLiteral("en"), QStringLiteral("Nadia"),
+                                                    QStringLiteral("1111"), QStringLiteral("shop")));
+            setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));
+            ASSERT_TRUE(waitUntil([&] { return scope->users().value().size() == 1; }));
+            showTheFrame();
+            auto* pin = clickFor("userCard", "pinDialog");
+            ASSERT_NE(pin, nullptr);
+            auto* field = pin->findChild<QLineEdit*>(QStringLiteral("pinField"));
+            field->setFocus();
+            QTest::keyClicks(field, QStringLiteral("1111"));
+            QTest::keyClick(field, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return scope->session().value().has_value(); }));
+            ASSERT_NE(dataSettings(), nullptr);
+            platform.files->openAnswer = backup;
+            click("backupRestore");
+            answer("confirmOk");
+            ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Data restored")); }, 30000));
+            ASSERT_TRUE(waitUntil([&] {
+                const auto& users = scope->users().value();
+                return scope->setting(QStringLiteral("company_name")) == QStringLiteral("Épicerie Amina") &&
+                       !scope->session().value() && users.size() == 1 && users.front().name == QStringLiteral("Amina");
+            }, 30000));
+            setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));  // the restored data knows nothing of it
+        }
+        signInAsAmina();
+        ASSERT_TRUE(waitUntil([&] { return tillLine().isEmpty(); })) << tillLine().toStdString();
+        EXPECT_FALSE(scope->settingsMap().contains(QString::fromLatin1(db::kShopCopyKey)));
+        const std::optional<QString> sold = sellMilk();
+        ASSERT_TRUE(sold.has_value()) << toastText().toStdString();
+        // Her main PC is gone: this PC numbers on from her last number (TK-2025-0002, then -0003).
+        EXPECT_EQ(mainLast.toStdString(), "TK-2025-0002");
+        EXPECT_EQ(sold->toStdString(), "TK-2025-0003");
+        mainPc.reset();
+    }
+}
+
+// Pictures to look at by eye (VANTREL_SHOTS_DIR=<folder>, under Xvfb with QT_QPA_PLATFORM=xcb;
+// skipped otherwise): a copy of the main PC's file at the till with its line, the question before
+// it is made the main PC, the question before it joins a shop with its own data, and the words
+// once joined, in Arabic, French and English, at 1024 × 768 and 1280 × 720.
+TEST_F(ShopCopyTest, PicturesOfTheCopysWaysOutInEveryLanguage) {
+    const QString shots = qEnvironmentVariable("VANTREL_SHOTS_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "VANTREL_SHOTS_DIR not set";
+    QDir().mkpath(shots);
+    ASSERT_TRUE(backups.isValid());
+    aCopyOfTheMainPcsFile();
+    setSetting(QStringLiteral("auto_backup_dir"), backups.path());
+    showTheFrame();
+    signInAsAmina();
+    const auto picture = [&](const QString& name) {
+        QTest::qWait(150);
+        QWidget* shown = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : app.get();
+        EXPECT_TRUE(app->grab().save(QDir(shots).filePath(name + QStringLiteral("-window.png"))));
+        if (shown != app.get()) EXPECT_TRUE(shown->grab().save(QDir(shots).filePath(name + QStringLiteral(".png"))));
+    };
+    const Lang langs[] = {Lang::Ar, Lang::Fr, Lang::En};
+    for (const Lang lang : langs) {
+        useLook(lang);
+        setSetting(QStringLiteral("lang"), langCode(lang));
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 720)}) {
+            app->resize(size);
+            go(QStringLiteral("/pos"));
+            ASSERT_TRUE(waitUntil([&] { return !tillLine().isEmpty(); }));
+            picture(QStringLiteral("copy-till-%1-%2").arg(langCode(lang)).arg(size.width()));
+        }
+        ASSERT_NE(dataSettings(), nullptr);
+        click("syncRoleHub");
+        ASSERT_NE(waitDialog(QStringLiteral("confirmDialog")), nullptr);
+        picture(QStringLiteral("copy-make-main-%1").arg(langCode(lang)));
+        answer(lang == Lang::En ? "confirmOk" : "confirmCancel");
+    }
+    ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")) == QStringLiteral("hub"); }));
+    for (const Lang lang : langs) {
+        useLook(lang);
+        setSetting(QStringLiteral("lang"), langCode(lang));
+        connectToTheMainPc();
+        ASSERT_NE(waitDialog(QStringLiteral("confirmDialog")), nullptr);
+        picture(QStringLiteral("own-business-question-%1").arg(langCode(lang)));
+        answer(lang == Lang::En ? "confirmOk" : "confirmCancel");
+    }
+    QDialog* said = waitDialog(QStringLiteral("joinedDialog"));
+    ASSERT_NE(said, nullptr);
+    for (const Lang lang : langs) {
+        useLook(lang);
+        setSetting(QStringLiteral("lang"), langCode(lang));
+        picture(QStringLiteral("joined-%1").arg(langCode(lang)));
+    }
+}
 
 // Fault: B's file opened on C, the till sold TK-…-0004, the main PC's own number, without a word;
 // "Connect to the main PC" wrote the letter B at once, before the main PC had answered. Now the

@@ -2,6 +2,7 @@
 // small file system: the PIN dialog says why nobody was signed in, in the user's language, the same
 // for every PIN typed, and counts no guess it could not record.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "http_test_support.h"
 #include "support/old_shop.h"
 #include "sync_fixture.h"
+#include "shop_pcs.h"
 
 #include "core/db/letter_wait.h"
 #include "core/services/backup_service.h"
@@ -34,33 +35,9 @@ using test::await;
 using test::kSyncCode;
 using test::setSettings;
 using test::SyncStore;
+using namespace test::shop_pcs;
 
 namespace {
-
-QString setting(SyncStore& s, const QString& key) {
-    return s.text(QStringLiteral("SELECT value FROM settings WHERE key = ?"), {key});
-}
-QString deviceOf(SyncStore& s) { return setting(s, QStringLiteral("device_id")); }
-LetterWait waitOf(SyncStore& s) {
-    return s.run([](db::Session& t) { return db::letterWaitIn(t); });
-}
-
-// A product of `price` saved on that PC (which any PC may do), for its sales.
-db::Product productOn(SyncStore& store, int64_t price) {
-    ShopService shop(*store.db, deviceOf(store));
-    db::ProductsCompanion c = db::ProductsCompanion::insert(QStringLiteral("Article %1").arg(price));
-    c.price = price;
-    const QString id = await(shop.saveProduct(c, 10000));
-    return *store.run([&](db::Session& s) { return s.products().byId(id); });
-}
-
-// One sale of one piece at `price` paid in cash, through the till's checkout on that PC.
-db::Document sellOne(SyncStore& store, int64_t price) {
-    const db::Product p = productOn(store, price);
-    Sale sale;
-    sale.cart = {CartLine{p, 1000, p.price, 0}};
-    return await(ShopService(*store.db, deviceOf(store)).checkout(sale));
-}
 
 // Every way this PC would issue a number: a sale at the till, a document saved in the editor (a
 // quote, a delivery note), a repair job. Each refused while it waits, nothing written.
@@ -103,22 +80,6 @@ void everyNumberIsRefused(SyncStore& store, LetterWait why) {
     EXPECT_EQ(store.scalar(QStringLiteral("SELECT COUNT(*) FROM sequences")), counters);
 }
 
-// The store file of `pc` opened on another PC with "Open a store file…", in `folder`: the new
-// PC's store, as the program then holds it.
-std::unique_ptr<SyncStore> openedOnAnotherPc(SyncStore& pc, const QString& folder) {
-    QDir().mkpath(folder);
-    QString id;
-    {
-        StoreHost host(StoreRegistry::load(QDir(folder).filePath(QStringLiteral("stores.json"))), folder);
-        await(host.addFromFile(pc.db->filePath()));
-        id = host.current().id;
-        await(host.db().close());
-    }
-    auto copy = std::make_unique<SyncStore>(id, folder);
-    copy->setup();
-    return copy;
-}
-
 // An address on this machine where nothing answers: the main PC switched off.
 QString switchedOffMainPc(SyncStore& any) {
     test::LoopbackServer gone(any, kSyncCode);
@@ -136,27 +97,6 @@ void connectTo(SyncStore& pc, const QString& address, const QString& asked = QSt
                      {QStringLiteral("sync_role"), QStringLiteral("device")}});
 }
 
-bool synced(SyncStore& pc, const QString& address) {
-    return test::failureOf(pc.service->syncWith(address, kSyncCode)).text.isEmpty();
-}
-
-// Numbers that more than one document carries.
-QStringList repeatedNumbers(SyncStore& s) {
-    return s.run([](db::Session& t) {
-        QStringList out;
-        for (const auto& r : t.query(QStringLiteral("SELECT number FROM documents GROUP BY number HAVING COUNT(*) > 1")))
-            out << r.text(QStringLiteral("number"));
-        return out;
-    });
-}
-QStringList receipts(SyncStore& s) {
-    return s.run([](db::Session& t) {
-        QStringList out;
-        for (const auto& r : t.query(QStringLiteral("SELECT number FROM documents WHERE kind = 'receipt' ORDER BY number")))
-            out << r.text(QStringLiteral("number"));
-        return out;
-    });
-}
 // A main PC A with its server, and its client B (letter B), each having sold.
 class ShopOfTwo : public ::testing::Test {
 protected:

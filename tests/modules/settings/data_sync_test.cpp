@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -70,6 +71,10 @@ protected:
     void dismissToast() {
         if (Toast::current()) Toast::current()->dismiss();
     }
+    // This PC is one of a shop's: it has received the main PC's rows before, so what it holds is
+    // the shop's and goes to the shop it connects to (a PC holding a business of its own is
+    // joined with the shop's data instead: own_business_join_test.cpp).
+    void aPcOfTheShop() { setSetting(QStringLiteral("sync_pulled"), QStringLiteral("0")); }
 
     QStringList addresses;
 };
@@ -119,6 +124,7 @@ TEST_F(DataSyncTest, RolesWriteTheirSettingsAndKeepWhatIsThere) {
 }
 
 TEST_F(DataSyncTest, ShopCodesCreatedKeepTheLetterJoinedGetBAndShortOnesDoNothing) {
+    aPcOfTheShop();
     syncSection();
     click("syncRoleCloud");
     ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("cloud")));
@@ -201,6 +207,7 @@ TEST_F(DataSyncTest, AShopCodeEnteredDuringTheFirstCodesPushSendsEverythingToThe
         return std::make_unique<RelayReplicator>(d, relay.url());
     };
     await(db->transaction([](db::Session& s) { s.products().insert(db::ProductsCompanion::insert(QStringLiteral("Tea"))); }));
+    aPcOfTheShop();
     const QString first = QStringLiteral("VRL-AB2C-DE3F");
     const QString second = QStringLiteral("VRL-GH4J-KL5M");
     relay.holdWhen = [shop = sync::SyncService::shopIdFor(first)](const QJsonObject& body) {
@@ -285,6 +292,7 @@ TEST_F(DataSyncTest, JoiningOnlineAsksForBAndNumbersNothingUntilTheFirstSyncSett
         await(p.close());
     }
     setSetting(QStringLiteral("device_id"), QStringLiteral("this-pc"));
+    aPcOfTheShop();
     syncSection();
 
     // "Online" chosen while a shop's code is stored (left from before): B asked for.
@@ -330,6 +338,73 @@ TEST_F(DataSyncTest, JoiningOnlineAsksForBAndNumbersNothingUntilTheFirstSyncSett
     ASSERT_TRUE(settled(QStringLiteral("number_suffix"), QStringLiteral("C")));
     EXPECT_EQ(stored(QStringLiteral("letter_asked")), QStringLiteral("(absent)"));
     EXPECT_EQ(await(shop.checkout(sale)).number.left(4), QStringLiteral("TKC-"));
+}
+
+// Fault: a PC holding a business of its own joined an online shop with the shop's code: its
+// company, owner and products went to the relay, and into every PC of the shop. Now "Join" says
+// what this PC holds and that the shop's data takes its place; once confirmed, it joins with the
+// shop's data alone, a backup of its own kept, and no batch it sent holds anything of its own.
+TEST_F(DataSyncTest, APcWithABusinessOfItsOwnJoinsAnOnlineShopWithTheShopsDataAlone) {
+    FakeRelay relay;
+    backgroundServices().replicator = [&relay](db::AppDatabase& d) -> std::unique_ptr<Replicator> {
+        return std::make_unique<RelayReplicator>(d, relay.url());
+    };
+    const QString code = QStringLiteral("VRL-AB2C-DE3F");
+    // The online shop: its first PC set it up and sent its company, owner and coffee.
+    QTemporaryDir shopPc;
+    db::AppDatabase first(QStringLiteral("first"), shopPc.path());
+    await(first.setSetting(QStringLiteral("device_id"), QStringLiteral("first-pc")));
+    await(ShopService(first, QStringLiteral("first-pc"))
+              .setup(QStringLiteral("Café Nour"), QStringLiteral("en"), QStringLiteral("Nour"), QStringLiteral("1357"),
+                     QStringLiteral("shop")));
+    await(ShopService(first, QStringLiteral("first-pc")).saveProduct(db::ProductsCompanion::insert(QStringLiteral("Coffee")), 0));
+    sync::RelaySyncOptions options;
+    options.relayUrl = relay.url();
+    await(sync::SyncService(first).syncOnline(code, QStringLiteral("first-pc"), options), 30000);
+
+    // This PC: Kiosk, its owner and its tea; its backups in a folder of its own.
+    QTemporaryDir backups;
+    setSetting(QStringLiteral("company_name"), QStringLiteral("Kiosk"));
+    setSetting(QStringLiteral("auto_backup_dir"), backups.path());
+    await(db->transaction([](db::Session& s) { s.products().insert(db::ProductsCompanion::insert(QStringLiteral("Tea"))); }));
+    syncSection();
+    click("syncRoleCloud");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("cloud")));
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<QLineEdit*>(QStringLiteral("cloudCode")) != nullptr; }));
+    type(screen->findChild<QLineEdit*>(QStringLiteral("cloudCode")), code);
+    click("cloudJoin");
+    auto* asked = waitDialog(QStringLiteral("confirmDialog"));
+    ASSERT_NE(asked, nullptr);
+    QString question = asked->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text();
+    question.remove(QChar(0x2066)).remove(QChar(0x2069));
+    EXPECT_TRUE(question.startsWith(QStringLiteral("This PC holds a business of its own: “Kiosk” (users: 1, products: 1, documents: 0)."))) << question.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("sync_shop")), QStringLiteral("(absent)"));  // nothing written before the answer
+    asked->findChild<QPushButton*>(QStringLiteral("confirmOk"))->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return scope->setting(QStringLiteral("company_name")) == QStringLiteral("Café Nour") && !scope->syncStatus().value().busy;
+    }, 30000));
+    EXPECT_EQ(stored(QStringLiteral("sync_shop")), code);
+    EXPECT_EQ(await(db->run([](db::Session& s) {
+                  QStringList names;
+                  for (const auto& r : s.query(QStringLiteral("SELECT name FROM products WHERE deleted_at IS NULL ORDER BY name")))
+                      names << r.text(QStringLiteral("name"));
+                  for (const auto& r : s.query(QStringLiteral("SELECT name FROM users ORDER BY name"))) names << r.text(QStringLiteral("name"));
+                  return names;
+              })),
+              (QStringList{QStringLiteral("Coffee"), QStringLiteral("Nour")}));
+    // Nothing of its own went to the relay, in any batch it sent.
+    for (const FakeRelay::Entry& e : relay.entries) {
+        const QJsonObject batch = await(sync::SyncService::open(e.batch, sync::SyncService::normalizeShopCode(code)));
+        for (const QJsonValue& r : batch.value(QLatin1String("rows")).toArray()) {
+            const QJsonObject row = r.toObject().value(QLatin1String("r")).toObject();
+            for (const char* own : {"Tea", "User owner", "Kiosk"}) {
+                EXPECT_NE(row.value(QLatin1String("name")).toString(), QLatin1String(own));
+                EXPECT_NE(row.value(QLatin1String("value")).toString(), QLatin1String(own));
+            }
+        }
+    }
+    EXPECT_EQ(QDir(backups.path()).entryList({QStringLiteral("vantrel-before-join-*.json")}, QDir::Files).size(), 1);
+    await(first.close());
 }
 
 TEST_F(DataSyncTest, TheMainPcPanelShowsRankedAddressesAndAQrCodeThatZbarReads) {
@@ -394,6 +469,7 @@ TEST_F(DataSyncTest, SyncNowGoesToTheAddressJustTypedAndTheStatusFollowsAtOnce) 
     setSetting(QStringLiteral("sync_host"), QStringLiteral("192.168.1.10"));
     setSetting(QStringLiteral("sync_code"), QStringLiteral("ABCD2345"));
     setSetting(QStringLiteral("sync_role"), QStringLiteral("device"));
+    aPcOfTheShop();
     syncSection();
     auto* host = screen->findChild<QLineEdit*>(QStringLiteral("deviceHost"));
     auto* status = screen->findChild<QLabel*>(QStringLiteral("syncStatusLine"));
@@ -434,6 +510,7 @@ TEST_F(DataSyncTest, EnterInTheClientsFieldsConnectsAsTheButtonDoes) {
         return std::make_unique<OneAddressReplicator>(QStringLiteral("192.168.1.10"), &asked);
     };
     setSetting(QStringLiteral("sync_role"), QStringLiteral("device"));
+    aPcOfTheShop();
     syncSection();
     const struct {
         const char* field;  // Enter is pressed there
