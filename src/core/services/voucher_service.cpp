@@ -5,6 +5,7 @@
 #include "core/db/clocked_database_calls.h"
 #include "core/db/session.h"
 #include "core/db/tables/payments.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/service_errors.h"
 #include "core/services/voucher_code.h"
 
@@ -52,6 +53,7 @@ Voucher VoucherService::insertIn(Session& s, VouchersCompanion voucher) {
 
 Voucher VoucherService::sellIn(Session& s, int64_t amount) {
     requirePositive(amount);
+    refusePaymentBeyondBound(amount);
     return s.transaction([&](Session& tx) {
         Voucher v = insertIn(tx, VouchersCompanion::insert(QString(), amount, amount));
         // The cash taken for the voucher counts in the drawer like any cash payment.
@@ -68,6 +70,7 @@ Voucher VoucherService::issueCreditIn(Session& s, int64_t amount, const std::opt
                                       const std::optional<QString>& partyId) {
     // A credit of nothing (or a negative one) would be a voucher that can only mislead.
     requirePositive(amount);
+    refusePaymentBeyondBound(amount);
     VouchersCompanion credit = VouchersCompanion::insert(QString(), amount, amount);
     credit.kind = voucherKinds::credit;
     credit.partyId = partyId;

@@ -230,8 +230,9 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
     // meanwhile (Escape, the window's close, another screen).
     QPointer<QWidget> host(context ? context->window() : nullptr);
     // Confirm makes the change while the dialog stays open: it closes once the prices changed, and
-    // a change the service refuses is said under the field, nothing changed (or, the dialog gone,
-    // in a notice).
+    // a change the service refuses is said under the field, nothing changed. Either outcome is also
+    // said on the program's window: an Escape or a leave pressed before the answer came must not
+    // take its words away with the dialog.
     auto busy = std::make_shared<bool>(false);
     acceptThrough(dialog, [dialog, host, scope, category, percent, rounding, check, ok, refused, busy] {
         if (*busy) return;
@@ -275,19 +276,19 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
                         *refused = Refused{product, *e.figure()};
                         check->validate();
                         percent->setFocus();
-                    } else if (host) {
+                    }
+                    if (host)
                         toast(host,
                               texts::refusedPriceTooLarge(currentL(), product, moneyInText(*e.figure()),
                                                           moneyInText(fieldBounds::unitPrice)),
                               true);
-                    }
                     return;
                 }
-                failureToast(open ? open.data() : host.data(), std::make_exception_ptr(e));
+                failureToast(host ? host.data() : open.data(), std::make_exception_ptr(e));
             })
             .onFailed([open, host, settle] {
                 settle();
-                failureToast(open ? open.data() : host.data(), std::current_exception());
+                failureToast(host ? host.data() : open.data(), std::current_exception());
             });
     });
     dialog->open();
