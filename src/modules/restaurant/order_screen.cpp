@@ -115,6 +115,9 @@ OrderScreen::OrderScreen(AppScope* scope, QString orderId, QWidget* parent)
     menuView_->setEachTapCounts(true);  // a waiter taps a dish twice for two
     menuView_->setModel(menu_);
     menuView_->setItemDelegate(new MenuTileDelegate(menu_, menuView_, menuView_));
+    // The order's notices (a dish refused, a bill past what one payment settles) stand over the
+    // menu's foot, never over the order's lines, its total, "Split the bill" or "Pay".
+    setNoticeArea(this, menuView_);
     menuSide->addWidget(menuView_, 1);
     body->addLayout(menuSide, 1);
     panelCard_ = new QFrame(this);

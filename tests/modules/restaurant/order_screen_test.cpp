@@ -489,6 +489,9 @@ TEST_F(OrderScreenTest, WhatTheOrderCanNeverBePaidWithIsSaidWhenTappedOrShown) {
     if (Toast* t = Toast::current()) t->dismiss();
     screen->panel()->payButton()->click();
     ASSERT_TRUE(waitUntil([&] { return toastText() == past; })) << toastText().toStdString();
+    // Said over the menu: "Split the bill" and "Pay", what the waiter needs next, stay clear.
+    const auto at = [&](QWidget* w) { return QRect(w->mapTo(screen.get(), QPoint(0, 0)), w->size()); };
+    EXPECT_FALSE(at(Toast::current()).intersects(at(screen->panel())));
     QTest::qWait(50);
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<PaymentDialog*>(w) && w->isVisible());
     EXPECT_EQ(sqlite("SELECT count(*) FROM documents"), "0");
