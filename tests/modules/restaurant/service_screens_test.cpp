@@ -342,7 +342,8 @@ TEST_F(ServiceScreensTest, EditingADeliveryFromItsOrderScreenKeepsTheFeeForNextT
                       "WHERE id = '" + id + "'") == "25000|none|new";
     }));
     EXPECT_TRUE(waitUntil([&] { return proposedDeliveryFee(scope.get()) == 25000; }));
-    EXPECT_TRUE(screen->deliveryEditButton()->isEnabled());
+    // Free again once the form's save came back to the screen (the store may show it first).
+    EXPECT_TRUE(waitUntil([&] { return screen->deliveryEditButton()->isEnabled(); }));
 
     printing->failDialog = true;
     screen->deliverySlipButton()->click();
