@@ -196,6 +196,21 @@ inline QString refusedTotalTooLarge(const L& l, const QString& kind, const QStri
                                  "règle. Rien n'a été enregistré.")
                       .arg(kind, total, limit));
 }
+// Money that changes hands at once (a payment, a refund, a voucher, a cash movement, an expense, a
+// transfer) beyond what one payment settles. "A payment of 6 130 000 000 022 DA is too large: one
+// payment is at most 1 000 000 000 DA. Nothing was saved."
+inline QString refusedPaymentTooLarge(const L& l, const QString& amount, const QString& limit) {
+    if (amount.isEmpty())
+        return l.pick(QStringLiteral("الدفعة الواحدة لا تتجاوز %1. لم يُحفظ شيء.").arg(limit),
+                      QStringLiteral("One payment is at most %1. Nothing was saved.").arg(limit),
+                      QStringLiteral("Un paiement est d'au plus %1. Rien n'a été enregistré.").arg(limit));
+    return l.pick(QStringLiteral("دفعة بمبلغ %1 كبيرة جدًا: الدفعة الواحدة لا تتجاوز %2. لم يُحفظ شيء.").arg(amount, limit),
+                  QStringLiteral("A payment of %1 is too large: one payment is at most %2. Nothing was saved.")
+                      .arg(amount, limit),
+                  QStringLiteral("Un paiement de %1 est trop grand : un paiement est d'au plus %2. Rien n'a été "
+                                 "enregistré.")
+                      .arg(amount, limit));
+}
 // "The landing costs would give “Generator” a cost of 105 000 000 DA: a cost is at most
 // 100 000 000 DA. Nothing was saved."
 inline QString refusedCostTooLarge(const L& l, const QString& name, const QString& cost, const QString& limit) {

@@ -37,6 +37,18 @@ inline constexpr Text partyChequeNumber{"رقم الشيك", "Cheque number", "N
 inline constexpr Text partyCashingDate{"تاريخ الصرف", "Cashing date", "Date d'encaissement"};
 inline constexpr Text partySave{"حفظ", "Save", "Enregistrer"};
 inline constexpr Text partyPaymentRecorded{"تم تسجيل الدفعة", "Payment recorded", "Paiement enregistré"};
+// Under the amount when the balance is past what one payment settles: the field holds that most.
+// "The balance is 2 999 999 999 DA: one payment settles at most 1 000 000 000 DA, so
+// 1 999 999 999 DA stays owed after this one." Figures already written as amounts in a sentence.
+inline QString partyRestStaysOwed(const L& l, const QString& balance, const QString& most, const QString& rest) {
+    return l.pick(QStringLiteral("الرصيد %1: الدفعة الواحدة لا تتجاوز %2، فيبقى %3 مستحقًا بعد هذه الدفعة.")
+                      .arg(balance, most, rest),
+                  QStringLiteral("The balance is %1: one payment settles at most %2, so %3 stays owed after this one.")
+                      .arg(balance, most, rest),
+                  QStringLiteral("Le solde est de %1 : un paiement règle au plus %2, il restera donc %3 dus après "
+                                 "celui-ci.")
+                      .arg(balance, most, rest));
+}
 
 // --- the statement ---
 inline constexpr Text partyPreviousDebt{"دين سابق", "Previous debt", "Dette antérieure"};

@@ -120,6 +120,20 @@ inline QString returnRecordedWith(const L& l, const QString& paidBack, const QSt
 }
 inline constexpr Text storeCredit{"رصيد المتجر", "Store credit", "Avoir"};
 inline constexpr Text giftVoucher{"قسيمة هدية", "Gift voucher", "Bon cadeau"};
+// A store credit told with its code and amount, wherever it is told (the return's notice, the
+// credit note's view): "Store credit BA65452: 110 DA", and what is left of it once part was spent,
+// "Store credit BA65452: 110 DA, 30 DA left". The amounts as the program writes them.
+inline QString storeCreditLine(const L& l, const QString& code, const QString& amount, const QString& left = QString()) {
+    const QString c = isolate(code);
+    if (left.isEmpty())
+        return l.pick(QStringLiteral("رصيد المتجر %1: %2").arg(c, isolate(amount)),
+                      QStringLiteral("Store credit %1: %2").arg(c, amount),
+                      QStringLiteral("Avoir %1 : %2").arg(c, amount));
+    return l.pick(QStringLiteral("رصيد المتجر %1: %2، يتبقى %3").arg(c, isolate(amount), isolate(left)),
+                  QStringLiteral("Store credit %1: %2, %3 left").arg(c, amount, left),
+                  QStringLiteral("Avoir %1 : %2, reste %3").arg(c, amount, left));
+}
+inline constexpr Text printSlipAgain{"طباعة القسيمة", "Print the slip", "Imprimer le bon"};
 
 }  // namespace vantrel::texts
 

@@ -61,6 +61,44 @@ inline constexpr Text billChangedMeanwhile{
     "Une partie de cette addition a été payée ou modifiée entre-temps. Rien n'a été encaissé : vérifiez la "
     "commande et encaissez à nouveau."};
 
+// What an order can never be paid with, said where the dish is tapped or the order shown, before
+// any money is asked. Figures already written as amounts in a sentence.
+// "“Crane X” is priced at 104 000 000 DA: a dish sells at most 100 000 000 DA a portion. Lower its
+// price first."
+inline QString dishPricedPastBound(const L& l, const QString& name, const QString& price, const QString& limit) {
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("سعر «%1» هو %2، والطبق لا يُباع بأكثر من %3 للحصة. خفّض سعره أولًا.").arg(n, price, limit),
+                  QStringLiteral("“%1” is priced at %2: a dish sells at most %3 a portion. Lower its price first.")
+                      .arg(n, price, limit),
+                  QStringLiteral("« %1 » est au prix de %2 : un plat se vend au plus %3 la portion. Baissez d'abord "
+                                 "son prix.")
+                      .arg(n, price, limit));
+}
+// A dish tapped (or a quantity raised) that would take the order past what one payment settles.
+inline QString orderWouldPassBound(const L& l, const QString& total, const QString& limit) {
+    return l.pick(QStringLiteral("ستبلغ هذه الطلبية %1، والفاتورة الواحدة لا تتجاوز %2، وهو ما تسدّده دفعة واحدة. لم "
+                                 "يُضف شيء.")
+                      .arg(total, limit),
+                  QStringLiteral("This order would come to %1: one bill comes to at most %2, what one payment settles. "
+                                 "Nothing was added.")
+                      .arg(total, limit),
+                  QStringLiteral("Cette commande reviendrait à %1 : une addition revient au plus à %2, ce qu'un "
+                                 "paiement règle. Rien n'a été ajouté.")
+                      .arg(total, limit));
+}
+// An order already past it (taken on another PC, or by an older one): under its total and at Pay.
+inline QString orderPastBound(const L& l, const QString& total, const QString& limit) {
+    return l.pick(QStringLiteral("تبلغ هذه الطلبية %1، والفاتورة الواحدة لا تتجاوز %2. قسّم الفاتورة أو احذف طبقًا "
+                                 "لتدفع.")
+                      .arg(total, limit),
+                  QStringLiteral("This order comes to %1: one bill comes to at most %2. Split the bill or take a dish "
+                                 "off to pay.")
+                      .arg(total, limit),
+                  QStringLiteral("Cette commande revient à %1 : une addition revient au plus à %2. Partagez "
+                                 "l'addition ou retirez un plat pour payer.")
+                      .arg(total, limit));
+}
+
 // --- the bill split ---
 inline constexpr Text chooseWhatGuestPays{"اختر ما يدفعه هذا الزبون", "Choose what this guest pays",
                                           "Choisissez ce que paie ce client"};

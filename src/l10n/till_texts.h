@@ -42,6 +42,17 @@ inline QString tillLineTooLarge(const L& l, const QString& name, const QString& 
                   QStringLiteral("“%1” would come to %2: a line comes to at most %3.").arg(n, amount, limit),
                   QStringLiteral("« %1 » reviendrait à %2 : une ligne revient au plus à %3.").arg(n, amount, limit));
 }
+// A product an older PC priced past what a price takes: "“Crane X” is priced at 104 000 000 DA: the
+// till sells at most 100 000 000 DA a unit. Lower its price first."
+inline QString tillUnitPriceTooLarge(const L& l, const QString& name, const QString& price, const QString& limit) {
+    const QString n = isolate(name);
+    return l.pick(QStringLiteral("سعر «%1» هو %2، والصندوق لا يبيع بأكثر من %3 للوحدة. خفّض سعره أولًا.").arg(n, price, limit),
+                  QStringLiteral("“%1” is priced at %2: the till sells at most %3 a unit. Lower its price first.")
+                      .arg(n, price, limit),
+                  QStringLiteral("« %1 » est au prix de %2 : la caisse vend au plus %3 l'unité. Baissez d'abord son "
+                                 "prix.")
+                      .arg(n, price, limit));
+}
 // At Pay: "This sale comes to 1 200 000 000 DA: a sale comes to at most 1 000 000 000 DA, what one
 // payment settles. Take a line off or lower it."
 inline QString tillSaleTooLarge(const L& l, const QString& total, const QString& limit) {

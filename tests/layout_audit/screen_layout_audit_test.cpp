@@ -100,6 +100,7 @@
 #include "modules/parties/record_payment_dialog.h"
 #include "modules/pos/calculator/calculator_pad.h"
 #include "modules/pos/returns/return_dialog.h"
+#include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/pos_screen.h"
 #include "modules/products/new_category_dialog.h"
 #include "modules/products/price_history_dialogs.h"
@@ -1580,6 +1581,68 @@ TEST_F(DialogPlacement, TheSaleAfterAnExchangeShowsItsSplitWholeInFrench) { payA
 TEST_F(DialogPlacement, AReturnOpenedOnASaleShowsItWholeInArabic) { returnOpenedOnASale(Lang::Ar); }
 
 TEST_F(DialogPlacement, AReturnOpenedOnASaleShowsItWholeInFrench) { returnOpenedOnASale(Lang::Fr); }
+
+// The till's refusal at Pay (a sale past what one payment settles) and a copy's at F12 was a
+// notice at the window's foot that covered most of the Pay button at 1024 × 768 in Arabic, French
+// and English, and its edge at 1280 × 720: in the program's own window, maximised by the manager,
+// the notice now stands over the products and touches neither the cart nor Pay.
+TEST_F(DialogPlacement, TheTillsRefusalAtPayCoversNeitherTheCartNorPay) {
+    for (Lang lang : {Lang::Ar, Lang::Fr, Lang::En}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        openStore(QStringLiteral("shop"), lang, Brightness::Light, QStringLiteral("refusal-") + langCode(lang));
+        db::ProductsCompanion dear = db::ProductsCompanion::insert(QStringLiteral("Generator"));
+        dear.price = 100'000'000'00;
+        dear.trackStock = false;
+        const QString dearId = await(scope->shopService().saveProduct(dear, 0));
+        const db::Product generator = *await(db->run([dearId](db::Session& s) { return s.products().byId(dearId); }));
+        app->router()->go(QStringLiteral("/pos"));
+        ASSERT_TRUE(waitUntil([&] { return app->shell() && app->shell()->location() == QLatin1String("/pos"); }));
+        settle();
+        auto* panel = app->findChild<CartPanel*>();
+        ASSERT_NE(panel, nullptr);
+        for (const bool copy : {false, true}) {
+            SCOPED_TRACE(copy ? "a copy's refusal at F12" : "a sale past what one payment settles, Pay");
+            if (copy) {
+                await(db->setSetting(QStringLiteral("shop_copy"), QStringLiteral("pc-b")));
+                ASSERT_TRUE(waitUntil([&] { return scope->settingsMap().contains(QStringLiteral("shop_copy")); }));
+            }
+            CartNotifier& cart = PosCart::of(scope.get()).cartNotifier();
+            cart.clear();
+            ASSERT_TRUE(cart.add(generator, copy ? 1000 : 10'000));
+            if (!copy) ASSERT_TRUE(cart.add(data.product));
+            if (Toast* t = Toast::current()) t->dismiss();
+            settle();
+            if (copy)
+                QTest::keyClick(app->windowHandle(), Qt::Key_F12);
+            else
+                QTest::mouseClick(panel->payButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr && Toast::current()->isVisible(); }));
+            Toast* notice = Toast::current();
+            QApplication::processEvents();
+            const auto at = [&](QWidget* w) { return QRect(w->mapTo(app.get(), QPoint(0, 0)), w->size()); };
+            EXPECT_TRUE(notice->isError());
+            EXPECT_EQ(notice->window(), app.get());
+            EXPECT_FALSE(at(notice).intersects(at(panel->payButton()))) << notice->message().toStdString();
+            EXPECT_FALSE(at(notice).intersects(at(panel)));
+            EXPECT_TRUE(app->rect().contains(at(notice)));
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            const QString folder = qEnvironmentVariable("VANTREL_SCREENSHOT_DIR");
+            if (!folder.isEmpty() && app->screen() != nullptr) {
+                QDir().mkpath(folder);
+                const QSize size = app->screen()->size();
+                app->screen()->grabWindow(0).save(folder + QStringLiteral("/till-refusal-%1x%2-%3%4.png")
+                                                               .arg(size.width())
+                                                               .arg(size.height())
+                                                               .arg(langCode(lang), copy ? QStringLiteral("-copy") : QString()));
+            }
+            notice->dismiss();
+        }
+        PosCart::of(scope.get()).cartNotifier().clear();
+        app.reset();
+        scope.reset();
+        db.reset();
+    }
+}
 
 // The dialogs of every store in Arabic, and the grocery's own.
 TEST_F(DialogPlacement, AGroceryInArabic) {

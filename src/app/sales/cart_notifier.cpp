@@ -28,10 +28,13 @@ int64_t CartNotifier::total() const {
 
 namespace {
 
-// Whether a line of `qty` at `unitPrice` is one the store could keep and one payment settle; a
-// line being taken out always is.
+// Whether a line of `qty` at `unitPrice` is one the store could keep and the sale's checkout take: a
+// quantity and a unit price within a line's bounds (a price an older PC left past what a price
+// takes sells nothing), and what it comes to within what one payment settles; a line being taken
+// out always is.
 bool keepable(int64_t qty, int64_t unitPrice) {
-    return qty <= 0 || (storedLineAmount(qty, unitPrice).has_value() && !lineAmountBeyondBound(qty, unitPrice));
+    return qty <= 0 || (qty <= kMaxLineQuantity && unitPrice <= kMaxUnitPrice &&
+                        storedLineAmount(qty, unitPrice).has_value() && !lineAmountBeyondBound(qty, unitPrice));
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ public:
 
     // A product already in the cart grows by `qty` (its price and discount stay); a new one is
     // appended at the price of the current customer's level. False, and the cart unchanged, when
-    // the line would hold a quantity or an amount the store could not keep (storedLineAmount) or
-    // come to more than one payment settles (kMaxBusinessAmount): the caller says why, from
-    // refusedLine().
+    // the line would hold a quantity or an amount the store could not keep (storedLineAmount), a
+    // quantity or a unit price past a line's bounds (kMaxLineQuantity, kMaxUnitPrice: a price an
+    // older PC left past it), or come to more than one payment settles (kMaxBusinessAmount): the
+    // caller says why, from refusedLine().
     bool add(const db::Product& product, int64_t qty = 1000);
     // Every line of the product takes `qty`; 0 or less removes them. False, and the cart
     // unchanged, when a line at `qty` could not be kept, as for add.

@@ -89,6 +89,7 @@ QString refusalMessage(const L& l, Refusal code) {
         return texts::refusedLineAmountTooLarge(l, QString(), QString(), moneyInText(kMaxBusinessAmount));
     case Refusal::TotalTooLarge: return texts::refusedTotalTooLarge(l, QString(), QString(), moneyInText(kMaxBusinessAmount));
     case Refusal::CostTooLarge: return texts::refusedCostTooLarge(l, QString(), QString(), moneyInText(kMaxUnitPrice));
+    case Refusal::PaymentTooLarge: return texts::refusedPaymentTooLarge(l, QString(), moneyInText(kMaxBusinessAmount));
     }
     return l(texts::somethingWentWrong);
 }
@@ -120,6 +121,8 @@ QString failureMessage(const L& l, std::exception_ptr error, const char* where) 
         if (refused.code() == Refusal::TotalTooLarge && refused.figure() && !named.isEmpty())
             return texts::refusedTotalTooLarge(l, kindLabel(l, named), moneyInText(*refused.figure()),
                                                moneyInText(kMaxBusinessAmount));
+        if (refused.code() == Refusal::PaymentTooLarge && refused.figure())
+            return texts::refusedPaymentTooLarge(l, moneyInText(*refused.figure()), moneyInText(kMaxBusinessAmount));
         if (refused.code() == Refusal::CostTooLarge && refused.figure())
             return texts::refusedCostTooLarge(l, named, moneyInText(*refused.figure()), moneyInText(kMaxUnitPrice));
         return refusalMessage(l, refused.code());

@@ -21,9 +21,26 @@ QPointer<Toast> Toast::current_;
 namespace {
 constexpr int kMargin = 16;
 constexpr int kMaxWidth = 560;
+// Below this a notice's words would stand a few to a line: the window's foot serves better.
+constexpr int kMinAreaWidth = 280;
+const char* const kNoticeArea = "vantrelNoticeArea";
+
+// The notice area marked on `context` or the nearest of its parents, in its window.
+QWidget* noticeAreaOf(QWidget* context) {
+    for (QWidget* w = context; w != nullptr; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QWidget*>(w->property(kNoticeArea).value<QObject*>())) return area;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-Toast::Toast(QWidget* window, const QString& message, bool error) : QFrame(window), error_(error) {
+void setNoticeArea(QWidget* screen, QWidget* area) { screen->setProperty(kNoticeArea, QVariant::fromValue<QObject*>(area)); }
+
+Toast::Toast(QWidget* context, const QString& message, bool error)
+    : QFrame(context->window()), area_(noticeAreaOf(context)), error_(error) {
+    QWidget* window = context->window();
     setObjectName(QStringLiteral("toast"));
     setProperty("error", error);
     auto* row = new QHBoxLayout(this);
@@ -35,6 +52,7 @@ Toast::Toast(QWidget* window, const QString& message, bool error) : QFrame(windo
     label_->setMinimumHeight(32);
     row->addWidget(label_, 1);
     window->installEventFilter(this);
+    if (area_) area_->installEventFilter(this);
 }
 
 QString Toast::message() const { return label_->text(); }
@@ -64,9 +82,13 @@ void Toast::start(int ms) {
 
 void Toast::place() {
     QWidget* window = parentWidget();
-    const int width = std::min(kMaxWidth, window->width() - 2 * kMargin);
+    // The whole window, or the screen's notice area while it is shown in this window and wide enough.
+    QRect under = window->rect();
+    if (area_ && area_->isVisible() && area_->window() == window && area_->width() - 2 * kMargin >= kMinAreaWidth)
+        under = QRect(area_->mapTo(window, QPoint(0, 0)), area_->size());
+    const int width = std::min(kMaxWidth, under.width() - 2 * kMargin);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    QRect box((window->width() - width) / 2, window->height() - kMargin - height, width, height);
+    QRect box(under.left() + (under.width() - width) / 2, under.bottom() + 1 - kMargin - height, width, height);
     // A dialog's buttons sit at its bottom: the notice stands above them, so "Confirm" stays in
     // reach while the reason it failed is shown.
     if (qobject_cast<QDialog*>(window) != nullptr) {
@@ -86,7 +108,9 @@ void Toast::place() {
 }
 
 bool Toast::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    const bool moved = watched == area_ && (event->type() == QEvent::Move || event->type() == QEvent::Show ||
+                                            event->type() == QEvent::Hide);
+    if ((watched == parentWidget() || watched == area_) && (event->type() == QEvent::Resize || moved)) {
         place();
         raise();
     }
@@ -95,14 +119,14 @@ bool Toast::eventFilter(QObject* watched, QEvent* event) {
 
 Toast* toast(QWidget* context, const QString& message, bool error) {
     if (context == nullptr) return nullptr;
-    auto* t = new Toast(context->window(), message, error);
+    auto* t = new Toast(context, message, error);
     t->start(kToastMs);
     return t;
 }
 
 Toast* toastUndo(QWidget* context, const QString& message, const QString& actionLabel, std::function<void()> onAction) {
     if (context == nullptr) return nullptr;
-    auto* t = new Toast(context->window(), message, false);
+    auto* t = new Toast(context, message, false);
     auto* row = static_cast<QHBoxLayout*>(t->layout());
     t->action_ = new QPushButton(actionLabel, t);
     t->action_->setObjectName(QStringLiteral("toastAction"));

@@ -41,19 +41,25 @@ protected:
 private:
     friend Toast* toast(QWidget*, const QString&, bool);
     friend Toast* toastUndo(QWidget*, const QString&, const QString&, std::function<void()>);
-    Toast(QWidget* window, const QString& message, bool error);
+    Toast(QWidget* context, const QString& message, bool error);
     void place();
     void start(int ms);
 
     QLabel* label_;
     QPushButton* action_ = nullptr;
     QTimer* timer_ = nullptr;
+    QPointer<QWidget> area_;
     bool error_;
     bool keptAtTheSessionsEnd_ = false;
     static QPointer<Toast> current_;
 };
 
-// Shows `message` at the bottom of `context`'s window for 4 seconds; with `error` on the error
+// Marks the part of `screen` that the notices of `screen` and of every widget in it stand over,
+// at its foot, instead of the window's: the till's products, so that a refusal never covers the cart
+// or the Pay button the cashier needs next. Too narrow for a notice, the window's foot is used.
+void setNoticeArea(QWidget* screen, QWidget* area);
+
+// Shows `message` at the bottom of `context`'s window (or of its screen's notice area) for 4 seconds; with `error` on the error
 // colour. Never fails; a null context shows nothing.
 Toast* toast(QWidget* context, const QString& message, bool error = false);
 

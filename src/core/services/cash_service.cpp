@@ -12,6 +12,7 @@
 #include "core/money/money_math.h"
 #include "core/money/stored_bound.h"
 #include "core/services/local_periods.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/service_errors.h"
 #include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
@@ -175,6 +176,7 @@ void CashService::moveIn(Session& outer, int64_t amount, bool in, const QString&
                          const std::optional<QString>& reason, const std::optional<QString>& userId,
                          const std::optional<QString>& expenseId) {
     requirePositive(amount);
+    refusePaymentBeyondBound(amount);
     // Read the open session and write in one transaction, so the movement lands in the session
     // that was open when it was written.
     outer.transaction([&](Session& s) {
@@ -227,6 +229,7 @@ QString CashService::addExpenseIn(Session& outer, int64_t amount, const QString&
                                   const std::optional<QString>& note, const std::optional<QString>& userId,
                                   const std::optional<QString>& employeeId) {
     requirePositive(amount);
+    refusePaymentBeyondBound(amount);
     return outer.transaction([&](Session& s) {
         ExpensesCompanion row = ExpensesCompanion::insert(category, amount);
         row.date = s.now();

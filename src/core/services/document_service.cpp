@@ -94,18 +94,17 @@ bool copiesStoredLine(Session& s, const DocLine& line) {
 // return, a workshop's invoice), before anything is written. A line typed or computed anew takes a
 // line's bounds (a quantity past 100 000 units or a unit price past 100 000 000 DA is a slip of the
 // keyboard or a code typed into the wrong field; what it comes to stays within what one payment
-// settles), and a document with any such line a total that one payment can settle. A line that
-// copies a stored line types nothing: a sale, a quote, a delivery note or an order that an older PC
-// wrote past these bounds still takes its goods back, is invoiced or received, and a document made
-// of such copies only keeps its total whole, as its source had it.
+// settles). A line that copies a stored line types nothing: a sale, a quote, a delivery note or an
+// order that an older PC wrote past these bounds still takes its goods back, is invoiced or
+// received line by line. The document made of them is new whatever it is made of (its stamp duty,
+// discount and fees computed anew): its total is always one that one payment can settle, or nothing
+// is stored and its source stays as it was, to be lowered first.
 void refuseBeyondBounds(Session& s, const QString& kind, const std::vector<DocLine>& lines, int64_t total) {
-    bool typed = false;
     for (const DocLine& line : lines) {
         if (copiesStoredLine(s, line)) continue;
-        typed = true;
         refuseLineBeyondBounds(line.label, line.qty, line.unitPrice);
     }
-    if (typed) refuseTotalBeyondBound(kind, total);
+    refuseTotalBeyondBound(kind, total);
 }
 
 }  // namespace
@@ -211,6 +210,7 @@ Document DocumentService::saveIn(Session& outer, const QString& kind, const std:
 
             // 8: what was paid at saving, at most the total.
             if (paid > 0) {
+                refusePaymentBeyondBound(std::min(paid, t.total));
                 PaymentsCompanion pay = PaymentsCompanion::insert(std::min(paid, t.total));
                 pay.deviceId = deviceId_;
                 pay.method = method;
@@ -377,6 +377,12 @@ std::vector<Voucher> DocumentService::storeCreditsOfIn(Session& s, const Documen
     return s.vouchers().select(
         QStringLiteral("\"kind\" = ? AND \"note\" = ? AND \"device_id\" = ? AND \"deleted_at\" IS NULL"),
         {voucherKinds::credit, creditNote.number, creditNote.deviceId}, QStringLiteral("\"id\""));
+}
+
+QFuture<std::vector<Voucher>> DocumentService::storeCreditsOf(Document creditNote) {
+    return db_.run([self = *this, creditNote = std::move(creditNote)](Session& s) mutable {
+        return self.storeCreditsOfIn(s, creditNote);
+    });
 }
 
 QFuture<void> DocumentService::cancel(QString documentId, std::optional<QString> userId, CreditNoteAnswers answers,

@@ -80,9 +80,9 @@ public:
     // quantity too large", "unit price too large" or "line amount too large" (a line past
     // kMaxLineQuantity, kMaxUnitPrice or, what it comes to, kMaxBusinessAmount,
     // core/money/line_bounds.h, named by its description); "total too large" (a total past
-    // kMaxBusinessAmount, named by the kind): a line that copies a stored line (a return's, a
-    // conversion's, an order's received, see DocLine::copiedLineId) keeps that line's figures, and a
-    // document of such lines only its total;
+    // kMaxBusinessAmount, named by the kind, whatever the document is made of): a line that copies
+    // a stored line (a return's, a conversion's, an order's received, see DocLine::copiedLineId)
+    // keeps that line's figures;
     // "discount larger than the sale" (below 0 or beyond the lines, see discountFits);
     // "nothing can be paid on a negative total"; then "cost too large" when a purchase's landing
     // costs would give a product a cost past kMaxUnitPrice (named by the product). A product or
@@ -195,6 +195,7 @@ public:
     QtyByProduct quantitiesNotedIn(db::Session& s, const QString& kind, const QString& note);
     // The live store-credit vouchers issued with a credit note.
     std::vector<db::Voucher> storeCreditsOfIn(db::Session& s, const db::Document& creditNote);
+    QFuture<std::vector<db::Voucher>> storeCreditsOf(db::Document creditNote);
 
 private:
     void writeLines(db::Session& s, const QString& documentId, const std::vector<DocLine>& lines);

@@ -34,6 +34,11 @@ void refuseTotalBeyondBound(const QString& kind, int64_t total) {
                                {kind}, total);
 }
 
+void refusePaymentBeyondBound(int64_t amount) {
+    if (beyondBusinessAmount(amount))
+        throw RefusedException(Refusal::PaymentTooLarge, refusalText(Refusal::PaymentTooLarge), {}, amount);
+}
+
 void refusePriceBeyondBound(const QString& product, int64_t price) {
     if (sizeAgainstLineBound(price) > static_cast<uint64_t>(kMaxUnitPrice))
         throw RefusedException(Refusal::PriceTooLarge,

@@ -19,6 +19,12 @@ void refuseLineBeyondBounds(const QString& label, int64_t qty, int64_t unitPrice
 // named by its kind (`receipt`, `invoice`, …) and carrying the total: no payment could settle it.
 void refuseTotalBeyondBound(const QString& kind, int64_t total);
 
+// An amount of money that changes hands at once past kMaxBusinessAmount (Refusal::PaymentTooLarge,
+// carrying the amount): a payment on account or with a sale, a refund, a deposit, a voucher sold or
+// issued, a cash movement, an expense or a pay, a transfer between accounts. One payment settles at
+// most that, whichever door writes it.
+void refusePaymentBeyondBound(int64_t amount);
+
 // A product's price or cost past kMaxUnitPrice (Refusal::PriceTooLarge), named by the product and
 // carrying the figure refused.
 void refusePriceBeyondBound(const QString& product, int64_t price);

@@ -11,6 +11,7 @@
 #include "core/services/local_periods.h"
 #include "core/services/report_service.h"
 #include "core/services/row_unchanged.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/service_errors.h"
 #include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
@@ -138,6 +139,7 @@ void MoneyService::transferIn(Session& s, int64_t amount, const std::optional<QS
                               const std::optional<QString>& note, const std::optional<QString>& toAccount,
                               const std::optional<QString>& userId) {
     if (amount < 1) throw RefusedException(Refusal::AmountNotPositive);
+    refusePaymentBeyondBound(amount);
     // Money moved from an account into itself changes nothing, yet would stand in the journal
     // as a movement of that amount.
     if (toAccount && fromAccount && *toAccount == *fromAccount) throw RefusedException(Refusal::SameAccount);

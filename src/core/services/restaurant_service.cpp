@@ -7,9 +7,11 @@
 #include "core/db/session.h"
 #include "core/db/table_sql.h"
 #include "core/db/tables/documents.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_math.h"
 #include "core/services/blank_text.h"
 #include "core/services/happy_hour.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/row_unchanged.h"
 #include "core/services/service_errors.h"
 #include "core/services/signed_in.h"
@@ -33,6 +35,30 @@ namespace {
 
 void requireRow(int changed, const char* what) {
     if (changed == 0) throw StateException(QString::fromLatin1(what) + QStringLiteral(" not found"));
+}
+
+// An order is paid as one bill (or split into several): a dish the till could never sell (a price
+// an older PC left past what a price takes) or an order no payment settles is refused when it is
+// ordered, not once the money is asked. Checked after the item that grew was written, in the same
+// transaction: the refusal takes the write back. Only what grows is refused; an order an older PC
+// left past the bound can still be lowered, split or cancelled.
+void refuseGrownOrderBeyondBounds(Session& s, const QString& orderId, const QString& grownItemId) {
+    OpenOrder order;
+    order.items = openItemsIn(s, orderId);
+    const auto grown = std::find_if(order.items.begin(), order.items.end(),
+                                    [&](const OrderItem& item) { return item.id == grownItemId; });
+    // The dish's own price and quantity first; then the order as one bill (what the grown line comes
+    // to is part of it, so the order's words come before the line's).
+    if (grown != order.items.end() && (grown->unitPrice > kMaxUnitPrice || grown->qty > kMaxLineQuantity))
+        refuseLineBeyondBounds(grown->label, grown->qty, grown->unitPrice);
+    int64_t total = 0;
+    try {
+        total = order.total();
+    } catch (const std::overflow_error&) {
+        throw RefusedException(Refusal::AmountTooLarge);
+    }
+    refuseTotalBeyondBound(documentKinds::receipt, total);
+    if (grown != order.items.end()) refuseLineBeyondBounds(grown->label, grown->qty, grown->unitPrice);
 }
 
 // The open orders with their items, oldest first; `only` narrows them to the orders of a JSON
@@ -272,6 +298,7 @@ void RestaurantService::addItemIn(Session& outer, const QString& orderId, const 
                 {orderId, product.id, orderItemStatuses::new_, unitPrice}, kOldestFirst);
             if (waiting) {
                 setQtyIn(s, waiting->id, checkedAdd(openItemQtyIn(s, *waiting), 1000));
+                refuseGrownOrderBeyondBounds(s, orderId, waiting->id);
                 return;
             }
         }
@@ -280,7 +307,7 @@ void RestaurantService::addItemIn(Session& outer, const QString& orderId, const 
         item.deviceId = deviceId_;
         item.createdAt = at;
         item.updatedAt = at;
-        s.orderItems().insert(item);
+        refuseGrownOrderBeyondBounds(s, orderId, s.orderItems().insertReturning(item).id);
     });
 }
 
@@ -317,7 +344,10 @@ QFuture<void> RestaurantService::setQty(QString itemId, int64_t qty) {
     return db_.transaction(
         [self = *this, itemId = std::move(itemId), qty](Session& s) mutable {
             requireSignedIn(self.db_);
+            const auto item = s.orderItems().byId(itemId);
+            const int64_t before = item ? openItemQtyIn(s, *item) : 0;
             self.setQtyIn(s, itemId, qty);
+            if (item && qty > before) refuseGrownOrderBeyondBounds(s, item->orderId, itemId);
         });
 }
 

@@ -108,12 +108,16 @@ public:
     std::vector<OpenOrder> openOrdersIn(db::Session& s);
 
     // One portion at the price of the moment (happy hour included). Without a note it joins the
-    // waiting item of the same product at the same price when there is one.
+    // waiting item of the same product at the same price when there is one. Refused, nothing
+    // written, when the dish's line would pass a line's bounds ("unit price too large", "line
+    // amount too large", named by the dish) or the order would come to more than one payment
+    // settles ("total too large", named `receipt`, with the order's total).
     QFuture<void> addItem(QString orderId, db::Product product, std::optional<QString> note = std::nullopt);
     void addItemIn(db::Session& s, const QString& orderId, const db::Product& product,
                    const std::optional<QString>& note);
     // `qty` is what is to be open of the item (what the order shows, its paid parts aside).
-    // 0 or less removes the item (its quantity is kept as it was).
+    // 0 or less removes the item (its quantity is kept as it was). A quantity raised is refused as
+    // addItem refuses; one lowered never is.
     QFuture<void> setQty(QString itemId, int64_t qty);
     void setQtyIn(db::Session& s, const QString& itemId, int64_t qty);
     QFuture<void> setItemStatus(QString itemId, QString status);

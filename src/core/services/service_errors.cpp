@@ -54,6 +54,7 @@ QString refusalText(Refusal code) {
     case Refusal::LineAmountTooLarge: return QStringLiteral("line amount too large");
     case Refusal::TotalTooLarge: return QStringLiteral("total too large");
     case Refusal::CostTooLarge: return QStringLiteral("cost too large");
+    case Refusal::PaymentTooLarge: return QStringLiteral("payment too large");
     }
     return QStringLiteral("refused");
 }

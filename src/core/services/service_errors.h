@@ -67,10 +67,11 @@ enum class Refusal {
     LineAmountTooLarge,    // "line amount too large": names() holds the line's description, figure() what it comes to
     TotalTooLarge,         // "total too large": names() holds the document's kind, figure() its total
     CostTooLarge,          // "cost too large": names() holds the product, figure() the cost a purchase would give it
+    PaymentTooLarge,       // "payment too large": figure() holds the amount (a payment, a voucher, a cash movement, …)
 };
 
 // The last code, for whoever walks through all of them; a new last code moves this too.
-inline constexpr Refusal lastRefusal = Refusal::CostTooLarge;
+inline constexpr Refusal lastRefusal = Refusal::PaymentTooLarge;
 
 // The English text of a refusal, as written to the log.
 QString refusalText(Refusal code);

@@ -13,6 +13,7 @@
 #include "core/services/clean_name.h"
 #include "core/services/product_form_save.h"
 #include "core/services/row_unchanged.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/service_errors.h"
 #include "core/services/signed_in.h"
 #include "core/services/sql_conditions.h"
@@ -93,6 +94,7 @@ QFuture<void> ShopService::recordPayment(QString partyId, int64_t amount, std::o
                             userId = std::move(userId)](Session& s) mutable {
         requireSignedIn(self.db_);
         if (amount < 1) throw RefusedException(Refusal::AmountNotPositive);
+        refusePaymentBeyondBound(amount);
         const auto party = s.parties().byId(partyId);
         if (!party) throw StateException(QStringLiteral("party not found"));
         // Cash paid on account counts in the drawer of its hours, which a PC waiting for its

@@ -175,6 +175,8 @@ Document ShopService::checkoutIn(Session& outer, const Sale& sale) {
 
         // 12: payments.
         auto pay = [&](const QString& method, int64_t amount) {
+            // A split row of a sale on credit is not bound by the total: each is one payment.
+            refusePaymentBeyondBound(amount);
             PaymentsCompanion row = PaymentsCompanion::insert(amount);
             row.deviceId = deviceId_;
             row.partyId = partyId;

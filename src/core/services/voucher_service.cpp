@@ -6,6 +6,7 @@
 #include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/db/tables/payments.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/service_errors.h"
 #include "core/services/voucher_code.h"
 
@@ -53,6 +54,7 @@ Voucher VoucherService::insertIn(Session& s, VouchersCompanion voucher) {
 
 Voucher VoucherService::sellIn(Session& s, int64_t amount) {
     requirePositive(amount);
+    refusePaymentBeyondBound(amount);
     return s.transaction([&](Session& tx) {
         // The cash taken for the voucher counts in the drawer like any cash payment: none while
         // this PC waits for its letter.
@@ -71,6 +73,7 @@ Voucher VoucherService::issueCreditIn(Session& s, int64_t amount, const std::opt
                                       const std::optional<QString>& partyId) {
     // A credit of nothing (or a negative one) would be a voucher that can only mislead.
     requirePositive(amount);
+    refusePaymentBeyondBound(amount);
     VouchersCompanion credit = VouchersCompanion::insert(QString(), amount, amount);
     credit.kind = voucherKinds::credit;
     credit.partyId = partyId;

@@ -8,6 +8,7 @@
 #include "core/db/tables/documents.h"
 #include "core/db/tables/payments.h"
 #include "core/money/money_math.h"
+#include "core/services/line_bounds_check.h"
 #include "core/services/service_errors.h"
 #include "core/services/sql_conditions.h"
 #include "core/services/stale_form.h"
@@ -55,6 +56,7 @@ LiveQuery<std::vector<Job>>* WorkshopService::watchJobs(QObject* parent) {
 Job WorkshopService::createJobIn(Session& outer, const NewJob& job) {
     // Refused before a number is taken; the column's own rule would name every field of the row.
     if (job.device.trimmed().isEmpty()) throw RefusedException(Refusal::JobDeviceMissing);
+    refusePaymentBeyondBound(job.deposit);
     return outer.transaction([&](Session& s) {
         const QString number = s.nextNumber(jobNumberPrefix);
         JobsCompanion row = JobsCompanion::insert(number, job.partyId, job.device.trimmed(), job.issue.trimmed());
@@ -211,6 +213,9 @@ QFuture<std::vector<JobPart>> WorkshopService::parts(QString jobId) {
 QFuture<void> WorkshopService::addPart(QString jobId, Product product) {
     return db_.transaction([self = *this, jobId = std::move(jobId), product = std::move(product)](Session& s) {
         requireSignedIn(self.db_);
+        // A part priced past what a price takes (an older PC's figure) could never be invoiced:
+        // refused as it is added, not at the invoice.
+        refuseLineBeyondBounds(product.name, 1000, product.price);
         JobPartsCompanion part = JobPartsCompanion::insert(jobId, product.name, 1000, product.price);
         part.productId = std::optional<QString>(product.id);
         part.deviceId = self.deviceId_;

@@ -98,7 +98,8 @@ public:
     static void releaseDepositsIn(db::Session& s, const QString& documentId);
 
     QFuture<std::vector<db::JobPart>> parts(QString jobId);
-    // One unit of the product at its selling price; the same product twice gives two parts.
+    // One unit of the product at its selling price; the same product twice gives two parts. "unit
+    // price too large" (named by the product), nothing written, for a price past kMaxUnitPrice.
     QFuture<void> addPart(QString jobId, db::Product product);
     QFuture<void> removePart(QString partId);
 

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/printing/print_failure.h"
+#include "app/printing/print_voucher.h"
 #include "app/sales/credit_note_question_dialog.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
@@ -27,6 +29,7 @@
 #include "app/widgets/scaled_font.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/money/money_text.h"
 #include "core/print/doc_kind.h"
 #include "core/services/document_totals.h"
 #include "l10n/common_texts.h"
@@ -138,6 +141,11 @@ DocumentView::DocumentView(AppScope* scope, db::Document document, std::optional
             .then([this](std::vector<db::DocumentLine> lines) { showLines(std::move(lines)); })
             .onFailed([this] { failureToast(this, std::current_exception(), "document lines"); });
     }
+    if (document_.kind == db::documentKinds::creditNote) {
+        continueOn(this, scope_->documentService().storeCreditsOf(document_))
+            .then([this](std::vector<db::Voucher> vouchers) { showStoreCredits(std::move(vouchers)); })
+            .onFailed([this] { failureToast(this, std::current_exception(), "store credit"); });
+    }
     fitHeight();
 }
 
@@ -203,7 +211,63 @@ void DocumentView::buildContent(QVBoxLayout* column, QWidget* content) {
         column->addWidget(note_);
         alignNote();
     }
+    // A refund given as store credit is its voucher's code: told here with its amount, its slip
+    // printed again from here, whatever became of the notice and the slip at the return.
+    credits_ = new QWidget(content);
+    credits_->setObjectName(QStringLiteral("documentStoreCredits"));
+    auto* credits = new QVBoxLayout(credits_);
+    credits->setContentsMargins(0, 0, 0, 0);
+    credits->setSpacing(4);
+    credits_->hide();
+    column->addWidget(credits_);
     column->addStretch(1);
+}
+
+void DocumentView::showStoreCredits(std::vector<db::Voucher> vouchers) {
+    vouchers_ = std::move(vouchers);
+    auto* column = static_cast<QVBoxLayout*>(credits_->layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QLayout* row = item->layout()) {
+            while (QLayoutItem* inner = row->takeAt(0)) {
+                delete inner->widget();
+                delete inner;
+            }
+        }
+        delete item;
+    }
+    creditLabels_.clear();
+    for (const db::Voucher& voucher : vouchers_) {
+        auto* row = new QHBoxLayout;
+        QLabel* told = plainLabel(QString(), credits_);
+        told->setObjectName(QStringLiteral("storeCreditCode"));
+        told->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        told->setWordWrap(true);
+        QPushButton* print = makeButton(QString(), ButtonVariant::Outlined, credits_);
+        print->setObjectName(QStringLiteral("storeCreditPrint"));
+        row->addWidget(told, 1);
+        row->addWidget(print);
+        column->addLayout(row);
+        creditLabels_.push_back({told, print});
+        connect(print, &QPushButton::clicked, this, [this, voucher] {
+            QPointer<DocumentView> view(this);
+            continueOn(this, printVoucher(this, scope_, voucher)).onFailed([view] {
+                printFailureToast(view, std::current_exception(), "printing a voucher");
+            });
+        });
+    }
+    credits_->setVisible(!vouchers_.empty());
+    retranslateStoreCredits();
+    fitHeight();
+}
+
+void DocumentView::retranslateStoreCredits() {
+    const L l = currentL();
+    for (size_t i = 0; i < creditLabels_.size() && i < vouchers_.size(); ++i) {
+        const db::Voucher& v = vouchers_[i];
+        creditLabels_[i].first->setText(texts::storeCreditLine(
+            l, v.code, formatMoney(v.amount), v.balance < v.amount ? formatMoney(std::max<int64_t>(v.balance, 0)) : QString()));
+        creditLabels_[i].second->setText(l(texts::printSlipAgain));
+    }
 }
 
 void DocumentView::buildActions(QVBoxLayout* outer) {
@@ -376,6 +440,7 @@ void DocumentView::retranslate() {
     creditNote_->setText(l(texts::docCreditNote));
     cancel_->setText(l(texts::docCancelDocument));
     close_->setText(l(texts::close));
+    retranslateStoreCredits();
 }
 
 void DocumentView::changeEvent(QEvent* event) {
@@ -395,15 +460,21 @@ void DocumentView::receive() {
 
 void DocumentView::convert() {
     if (busy_ || !actionButton(DocAction::convert)) return;
+    setBusy(true);
+    // The view stays while the invoice is made: a refusal (an invoice no payment settles, the quote
+    // converted meanwhile on another PC) is said where Convert was pressed, the source shown as it
+    // stays; once made, the view closes and the program's window says so.
+    QPointer<DocumentView> self(this);
     QPointer<QWidget> under(host());
-    QObject* context = under ? static_cast<QObject*>(under.data()) : scope_;
-    QFuture<db::Document> invoiced = scope_->documentService().convertQuote(document_.id, signedInUserId(scope_));
-    close();
-    continueOn(context, std::move(invoiced))
-        .then([under](const db::Document&) {
+    continueOn(scope_, scope_->documentService().convertQuote(document_.id, signedInUserId(scope_)))
+        .then([self, under](const db::Document&) {
+            if (self) self->close();
             if (under) toast(under, currentL()(texts::docSaved));
         })
-        .onFailed([under] { failureToast(under, std::current_exception(), "convert"); });
+        .onFailed([self, under] {
+            if (self) self->setBusy(false);
+            failureToast(self ? static_cast<QWidget*>(self.data()) : under.data(), std::current_exception(), "convert");
+        });
 }
 
 void DocumentView::startCreditNoteFromView() {

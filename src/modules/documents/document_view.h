@@ -2,16 +2,21 @@
 // The view of one saved document: its kind and number (left to right) with the status pill, the
 // party, the lines, the totals and the note, and what can be done with it next (print, share,
 // receive an order, invoice a quote, start a credit note, cancel). It shows the row it was given
-// and does not follow later changes of it. Invoicing, the credit note and cancelling close the
-// view first and then run; their notices and failures show on the window underneath.
+// and does not follow later changes of it; a credit note shows the code and amount of the store
+// credit given with it, with its slip to print again. Invoicing runs while the view stays: a
+// refusal is said over it, an invoice made closes it with its notice on the window underneath. The
+// credit note and cancelling close the view first and then run; their notices and failures show on
+// the window underneath.
 
 #include <QDialog>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/db/tables/document_lines.h"
 #include "core/db/tables/documents.h"
+#include "core/db/tables/vouchers.h"
 #include "l10n/l10n.h"
 #include "modules/documents/document_actions.h"
 
@@ -52,6 +57,8 @@ public:
     // The totals shown, top to bottom (excl. VAT and VAT only with VAT, stamp duty only with one).
     const std::vector<TotalRow>& totalRows() const { return totalRows_; }
     QLabel* noteLabel() const { return note_; }  // null without a note
+    // A credit note's store credits, once read: "Store credit BA65452: 110 DA" and "Print the slip".
+    std::vector<std::pair<QLabel*, QPushButton*>> storeCreditRows() const { return creditLabels_; }
     // The actions offered now, in order, and the button of one (null when not offered).
     std::vector<DocAction> shownActions() const;
     QPushButton* actionButton(DocAction action) const;
@@ -76,6 +83,8 @@ private:
     const QWidget* programWindow() const;
     void alignNote();
     void setBusy(bool busy);
+    void showStoreCredits(std::vector<db::Voucher> vouchers);
+    void retranslateStoreCredits();
 
     void receive();
     void convert();
@@ -101,6 +110,9 @@ private:
     std::vector<const Text*> totalTexts_;  // the wording of each total row, for a change of language
     TotalRow shippingRow_{};  // among totalRows_; shown when the document holds delivery fees
     QLabel* note_ = nullptr;
+    QWidget* credits_ = nullptr;
+    std::vector<db::Voucher> vouchers_;
+    std::vector<std::pair<QLabel*, QPushButton*>> creditLabels_;
     QWidget* actions_ = nullptr;  // every action but "Close", wrapping in a narrow window
     PrintButton* print_ = nullptr;
     ShareButton* share_ = nullptr;

@@ -140,10 +140,30 @@ void ReceiveOrderDialog::done(int result) {
             if (QLineEdit* field = openField(i)) field->setFocus();
             return;
         }
-        promise_->addResult(std::optional<ReceivedByLine>(typed()));
-    } else {
-        promise_->addResult(std::optional<ReceivedByLine>());
+        const ReceivedByLine received = typed();
+        if (!receive_ || !anythingReceived(received)) return finishWith(received, result);
+        if (busy_) return;
+        busy_ = true;
+        ok_->setEnabled(false);
+        QPointer<ReceiveOrderDialog> self(this);
+        continueOn(this, receive_(received))
+            .then([self, received](const db::Document&) {
+                if (self) self->finishWith(received, QDialog::Accepted);
+            })
+            .onFailed([self] {
+                if (!self) return;
+                self->busy_ = false;
+                self->ok_->setEnabled(true);
+                failureToast(self, std::current_exception(), "reception");
+            });
+        return;
     }
+    finishWith(std::nullopt, result);
+}
+
+void ReceiveOrderDialog::finishWith(std::optional<ReceivedByLine> received, int result) {
+    if (promise_->future().isFinished()) return;
+    promise_->addResult(std::move(received));
     promise_->finish();
     QDialog::done(result);
 }
@@ -155,23 +175,23 @@ QFuture<void> receiveOrderDialog(QWidget* view, AppScope* scope, const db::Docum
     });
     QPointer<QWidget> guard(view);
     return continueOn(view, std::move(read))
-        .then([view, order](OrderToReceive found) {
+        .then([view, scope, order](OrderToReceive found) {
             auto* dialog = new ReceiveOrderDialog(order, std::move(found.lines), found.received, view);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
+            // Every field at 0 or empty writes nothing and says nothing.
+            dialog->setReceive([scope, order](const ReceivedByLine& byLine) {
+                std::optional<QString> userId;
+                if (const auto& user = scope->session().value()) userId = user->id;
+                return scope->documentService().purchaseOrders().receiveOrder(order.id, byLine, userId);
+            });
             dialog->open();
             return dialog->answer();
         })
-        .then([view, scope, order](const std::optional<ReceivedByLine>& byLine) -> QFuture<void> {
-            // Every field at 0 or empty: nothing to write, nothing to say.
-            if (!byLine || !anythingReceived(*byLine)) return QtFuture::makeReadyFuture();
-            std::optional<QString> userId;
-            if (const auto& user = scope->session().value()) userId = user->id;
-            return continueOn(view, scope->documentService().purchaseOrders().receiveOrder(order.id, *byLine, userId))
-                .then([view](const db::Document&) {
-                    QPointer<QWidget> under(view->parentWidget() ? view->parentWidget()->window() : nullptr);
-                    view->close();
-                    if (under) toast(under, currentL()(texts::docSaved));
-                });
+        .then([view](const std::optional<ReceivedByLine>& byLine) {
+            if (!byLine || !anythingReceived(*byLine)) return;
+            QPointer<QWidget> under(view->parentWidget() ? view->parentWidget()->window() : nullptr);
+            view->close();
+            if (under) toast(under, currentL()(texts::docSaved));
         })
         .onFailed([guard] { failureToast(guard, std::current_exception(), "reception"); });
 }

@@ -3,13 +3,15 @@
 // awaits, beside "received X of Y". The lines are a list model with its delegate (the field being
 // typed in is the only editor), so a long order opens at once. Confirming writes one purchase of
 // the lines received with 1 or more; when no line has 1 or more nothing is written and nothing is
-// said.
+// said. The dialog stays open while the purchase is written: a refusal (a line or a purchase past
+// what one payment settles) is said over it, on what was typed.
 
 #include <QDialog>
 #include <QFuture>
 #include <QHash>
 #include <QPromise>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,7 +39,13 @@ public:
     ReceiveOrderDialog(const db::Document& order, std::vector<db::DocumentLine> lines, const QtyByProduct& received,
                        QWidget* parent = nullptr);
 
-    // What the fields say once confirmed; none when the dialog was closed any other way.
+    // Writes what was received; the dialog closes once its future finishes, and stays open on what
+    // was typed, saying why, when it fails.
+    using Receive = std::function<QFuture<db::Document>(const ReceivedByLine&)>;
+    void setReceive(Receive receive) { receive_ = std::move(receive); }
+
+    // What the fields say once confirmed (and, with setReceive, written); none when the dialog was
+    // closed any other way.
     QFuture<std::optional<ReceivedByLine>> answer() const { return promise_->future(); }
 
     // --- what a test reads and drives ---
@@ -59,7 +67,10 @@ protected:
 private:
     ReceivedByLine typed() const;
     void retranslate();
+    void finishWith(std::optional<ReceivedByLine> received, int result);
 
+    Receive receive_;
+    bool busy_ = false;
     QString number_;
     std::shared_ptr<QPromise<std::optional<ReceivedByLine>>> promise_;
     QLabel* title_ = nullptr;

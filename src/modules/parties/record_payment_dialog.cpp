@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/platform/platform_services.h"
@@ -69,9 +70,26 @@ RecordPaymentDialog::RecordPaymentDialog(AppScope* scope, db::Party party, std::
     amount_->setBound(fieldBounds::businessAmount);
     amount_->setAutoFocus(true);
     amount_->setRequired(true);
-    // Grouped as formatMoney groups, with the plain blank the field accepts.
-    if (suggestedAmount) amount_->setText(formatMoney(*suggestedAmount, false).replace(QChar(0x00a0), QLatin1Char(' ')));
+    // Grouped as formatMoney groups, with the plain blank the field accepts. A balance past what one
+    // payment settles is offered as that most, which the field takes, and the rest is said to stay
+    // owed: a figure the field refuses as it opens would only be typed over.
+    if (suggestedAmount) {
+        const int64_t offered = std::min(*suggestedAmount, fieldBounds::businessAmount);
+        amount_->setText(formatMoney(offered, false).replace(QChar(0x00a0), QLatin1Char(' ')));
+    }
     column->addWidget(amount_);
+    if (suggestedAmount && *suggestedAmount > fieldBounds::businessAmount) {
+        auto* rest = plainLabel(QString(), TextStyle::BodySmall, this);
+        rest->setObjectName(QStringLiteral("paymentRestOwed"));
+        rest->setWordWrap(true);
+        const int64_t balance = *suggestedAmount;
+        followLanguage(rest, [rest, balance] {
+            rest->setText(texts::partyRestStaysOwed(currentL(), moneyInText(balance),
+                                                   moneyInText(fieldBounds::businessAmount),
+                                                   moneyInText(balance - fieldBounds::businessAmount)));
+        });
+        column->addWidget(rest);
+    }
 
     column->addWidget(fieldLabel(texts::partyPaymentMethod, this));
     method_ = new QComboBox(this);

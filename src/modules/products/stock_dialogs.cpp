@@ -230,10 +230,19 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
     // meanwhile (Escape, the window's close, another screen).
     QPointer<QWidget> host(context ? context->window() : nullptr);
     // Confirm makes the change while the dialog stays open: it closes once the prices changed, and
-    // a change the service refuses is said under the field, nothing changed (or, the dialog gone,
-    // in a notice).
+    // a change the service refuses is said under the field (another failure over the dialog),
+    // nothing changed. A refusal still standing when the dialog is closed another way (Escape, the
+    // window's close, a leave pressed as the answer came) is said again on the program's window:
+    // the outcome of a Confirm never goes with the dialog unsaid.
     auto busy = std::make_shared<bool>(false);
-    acceptThrough(dialog, [dialog, host, scope, category, percent, rounding, check, ok, refused, busy] {
+    auto standing = std::make_shared<QString>();  // the words of the last refusal, until another change
+    QObject::connect(percent, &QLineEdit::textChanged, dialog, [standing] { standing->clear(); });
+    for (QComboBox* box : {category, rounding})
+        QObject::connect(box, &QComboBox::currentIndexChanged, dialog, [standing] { standing->clear(); });
+    QObject::connect(dialog, &QDialog::finished, dialog, [host, standing](int result) {
+        if (result != QDialog::Accepted && host && !standing->isEmpty()) toast(host, *standing, true);
+    });
+    acceptThrough(dialog, [dialog, host, scope, category, percent, rounding, check, ok, refused, busy, standing] {
         if (*busy) return;
         const double pct = changePercentFromText(percent->text()).value_or(0);
         if (pct == 0 || !host) {
@@ -267,27 +276,31 @@ QFuture<void> showBulkPrices(QWidget* context, AppScope* scope) {
                 if (host && changed) toast(host, pricesChangedText(currentL(), *changed));
                 if (open) open->done(changed ? QDialog::Accepted : QDialog::Rejected);
             })
-            .onFailed([open, host, check, percent, refused, settle](const RefusedException& e) {
+            .onFailed([open, host, check, percent, refused, settle, standing](const RefusedException& e) {
                 settle();
                 if (e.code() == Refusal::PriceTooLarge && e.figure()) {
                     const QString product = e.names().value(0);
+                    const QString words = texts::refusedPriceTooLarge(currentL(), product, moneyInText(*e.figure()),
+                                                                      moneyInText(fieldBounds::unitPrice));
                     if (open) {
                         *refused = Refused{product, *e.figure()};
                         check->validate();
                         percent->setFocus();
+                        *standing = words;
                     } else if (host) {
-                        toast(host,
-                              texts::refusedPriceTooLarge(currentL(), product, moneyInText(*e.figure()),
-                                                          moneyInText(fieldBounds::unitPrice)),
-                              true);
+                        toast(host, words, true);
                     }
                     return;
                 }
-                failureToast(open ? open.data() : host.data(), std::make_exception_ptr(e));
+                const QString words = failureMessage(currentL(), std::make_exception_ptr(e), "bulk price change");
+                toast(open ? open.data() : host.data(), words, true);
+                if (open) *standing = words;
             })
-            .onFailed([open, host, settle] {
+            .onFailed([open, host, settle, standing] {
                 settle();
-                failureToast(open ? open.data() : host.data(), std::current_exception());
+                const QString words = failureMessage(currentL(), std::current_exception(), "bulk price change");
+                toast(open ? open.data() : host.data(), words, true);
+                if (open) *standing = words;
             });
     });
     dialog->open();

@@ -256,7 +256,7 @@ QFuture<void> showDishNote(QWidget* context, AppScope* scope, const db::Product&
             return continueOn(scope, restaurantServiceOf(scope).addItem(
                                          orderId, product,
                                          trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)))
-                .onFailed([view] { failureToast(view, std::current_exception(), "dish with a note"); })
+                .onFailed([view] { orderRefusalToast(view, std::current_exception(), "dish with a note"); })
                 .future();
         })
         .future();

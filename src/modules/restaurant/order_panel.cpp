@@ -74,6 +74,13 @@ OrderPanel::OrderPanel(AppScope* scope, QWidget* parent) : QWidget(parent), scop
     setTextStyle(total_, TextStyle::Title);
     totalRow->addWidget(total_);
     foot->addLayout(totalRow);
+    // An order no one bill can pay (taken on another PC, or by an older one) says so under its
+    // total as it is shown, not once the money is asked.
+    beyond_ = plainLabel(QString(), TextStyle::Error, footer_);
+    beyond_->setObjectName(QStringLiteral("orderBeyondPayment"));
+    beyond_->setWordWrap(true);
+    beyond_->hide();
+    foot->addWidget(beyond_);
 
     send_ = makeButton(l(texts::rest::sendToKitchen), ButtonVariant::Outlined, footer_);
     auto* row = new QHBoxLayout;
@@ -102,7 +109,15 @@ void OrderPanel::setOrder(const std::optional<OpenOrder>& order) {
     feeRow_->setVisible(fee > 0);
     fee_->setAmount(fee);
     total_->setAmount(order_ ? checkedAdd(order_->total(), fee) : 0);
+    refreshBeyond();
     refreshButtons();
+}
+
+void OrderPanel::refreshBeyond() {
+    const int64_t fee = order_ && order_->order.kind == db::orderKinds::delivery ? order_->order.deliveryFee : 0;
+    const std::optional<QString> words = order_ ? orderBeyondPaymentWords(currentL(), *order_, fee) : std::nullopt;
+    beyond_->setText(words.value_or(QString()));
+    beyond_->setVisible(words.has_value());
 }
 
 void OrderPanel::changeEvent(QEvent* event) {
@@ -115,6 +130,7 @@ void OrderPanel::changeEvent(QEvent* event) {
     send_->setText(l(texts::rest::sendToKitchen));
     split_->setText(l(texts::rest::splitBill));
     pay_->setText(l(texts::rest::payOrder));
+    refreshBeyond();
     // The pills and the sides of the rows: every row again.
     for (Row& r : rows_) {
         r.widget->hide();
@@ -239,7 +255,7 @@ void OrderPanel::stepQty(const QString& itemId, int64_t delta) {
 void OrderPanel::changeQty(const QString& itemId, int64_t qty) {
     QPointer<OrderPanel> self(this);
     continueOn(this, restaurantServiceOf(scope_).setQty(itemId, qty)).onFailed([self] {
-        failureToast(self, std::current_exception(), "order line quantity");
+        orderRefusalToast(self, std::current_exception(), "order line quantity");
     });
 }
 

@@ -64,6 +64,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void refreshBeyond();
     void rebuildRows();
     void refreshButtons();
     Row makeRow(const db::OrderItem& item);
@@ -85,6 +86,7 @@ private:
     MoneyText* fee_ = nullptr;
     MoneyText* total_ = nullptr;
     QLabel* totalLabel_ = nullptr;
+    QLabel* beyond_ = nullptr;
     QPushButton* send_ = nullptr;
     QPushButton* split_ = nullptr;
     QPushButton* pay_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/app_colors.h"
 #include "app/theme/apply_theme.h"
@@ -21,9 +22,11 @@
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/failure_toast.h"
 #include "app/widgets/labels.h"
+#include "app/widgets/letter_wait_notice.h"
 #include "app/widgets/sheet_dialog.h"
 #include "app/widgets/toast.h"
 #include "core/async/continue_on.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_text.h"
 #include "core/services/restaurant_settle.h"
 #include "l10n/restaurant_texts.h"
@@ -112,6 +115,9 @@ OrderScreen::OrderScreen(AppScope* scope, QString orderId, QWidget* parent)
     menuView_->setEachTapCounts(true);  // a waiter taps a dish twice for two
     menuView_->setModel(menu_);
     menuView_->setItemDelegate(new MenuTileDelegate(menu_, menuView_, menuView_));
+    // The order's notices (a dish refused, a bill past what one payment settles) stand over the
+    // menu's foot, never over the order's lines, its total, "Split the bill" or "Pay".
+    setNoticeArea(this, menuView_);
     menuSide->addWidget(menuView_, 1);
     body->addLayout(menuSide, 1);
     panelCard_ = new QFrame(this);
@@ -315,14 +321,29 @@ void OrderScreen::setBusy(bool busy) {
     refreshDeliveryButtons();
 }
 
+// A dish an older PC priced past what a price takes is said as it is tapped; the order takes
+// nothing it could never be paid with.
+bool OrderScreen::refusesDish(const ListedProduct& product) {
+    if (product.price <= kMaxUnitPrice) return false;
+    scope_->platform().playSound(AppSound::error, scope_->settingsMap());
+    toast(this, texts::rest::dishPricedPastBound(currentL(), product.name, moneyInText(product.price),
+                                                 moneyInText(kMaxUnitPrice)),
+          true);
+    return true;
+}
+
 void OrderScreen::addProduct(const ListedProduct& product) {
+    if (refusesDish(product)) return;
     QPointer<OrderScreen> self(this);
     continueOn(this, restaurantServiceOf(scope_).addItem(orderId_, product.toProduct())).onFailed([self] {
-        failureToast(self, std::current_exception(), "add a dish");
+        orderRefusalToast(self, std::current_exception(), "add a dish");
     });
 }
 
-void OrderScreen::addWithNote(const ListedProduct& product) { showDishNote(this, scope_, product.toProduct(), orderId_); }
+void OrderScreen::addWithNote(const ListedProduct& product) {
+    if (refusesDish(product)) return;
+    showDishNote(this, scope_, product.toProduct(), orderId_);
+}
 
 void OrderScreen::send() {
     if (isBusy()) return;
@@ -353,6 +374,9 @@ void OrderScreen::send() {
 
 void OrderScreen::pay() {
     if (isBusy() || !order_ || order_->items.empty()) return;
+    if (refusedBeforeMoney(orderBeyondPaymentWords(
+            currentL(), *order_, order_->order.kind == db::orderKinds::delivery ? order_->order.deliveryFee : 0)))
+        return;
     RestaurantService service = restaurantServiceOf(scope_);
     service.setDeliveryLabel(currentL()(texts::rest::delivery));
     setBusy(true);
@@ -372,6 +396,18 @@ void OrderScreen::pay() {
         .then([this](const OrderPaymentResult& r) { paid(r); });
 }
 
+bool OrderScreen::refusedBeforeMoney(std::optional<QString> beyond) {
+    // A PC that waits for its letter from the shop numbers no receipt; a bill past what one payment
+    // settles cannot be paid. Both said at Pay, before the payment is asked for.
+    std::optional<QString> words = std::move(beyond);
+    if (const db::LetterWait why = letterWaitOf(*scope_); why != db::LetterWait::None)
+        words = letterWaitMessage(currentL(), why);
+    if (!words) return false;
+    scope_->platform().playSound(AppSound::error, scope_->settingsMap());
+    toast(this, *words, true);
+    return true;
+}
+
 void OrderScreen::paid(const OrderPaymentResult& r) {
     paying_ = false;
     setBusy(false);
@@ -385,6 +421,8 @@ void OrderScreen::paid(const OrderPaymentResult& r) {
 
 void OrderScreen::split(const OpenOrder& shown) {
     if (isBusy() || shown.items.empty()) return;
+    // Each guest's bill is checked once chosen; a copy of a shop's PC pays none of them.
+    if (refusedBeforeMoney(std::nullopt)) return;
     auto* dialog = new SplitDialog(shown, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     setBusy(true);
@@ -404,7 +442,8 @@ void OrderScreen::split(const OpenOrder& shown) {
             } catch (...) {
                 failureToast(this, std::current_exception(), "bill of a guest");
             }
-            if (bill.lines.empty()) return QtFuture::makeReadyFuture(OrderPaymentResult{});
+            if (bill.lines.empty() || refusedBeforeMoney(billBeyondPaymentWords(currentL(), bill)))
+                return QtFuture::makeReadyFuture(OrderPaymentResult{});
             paying_ = true;
             return payOrderBill(this, scope_, orderId_, std::move(bill));
         })

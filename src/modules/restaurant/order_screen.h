@@ -77,6 +77,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Says at once why a dish cannot be ordered, before anything is written; true when refused.
+    bool refusesDish(const ListedProduct& product);
+    // Says at once why a bill cannot be paid (a copy of a shop's PC, else `beyond`: what keeps the
+    // bill past what one payment settles), before the payment is asked for; true when refused.
+    bool refusedBeforeMoney(std::optional<QString> beyond);
     void onOrders();
     void refreshTitle();
     void refreshSheetButton();

@@ -11,7 +11,13 @@
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "app/theme/icons.h"
+#include "app/theme/ui_language.h"
+#include "app/widgets/failure_toast.h"
+#include "app/widgets/toast.h"
+#include "core/money/line_bounds.h"
 #include "core/money/money_math.h"
+#include "core/money/money_text.h"
+#include "core/services/service_errors.h"
 #include "l10n/restaurant_texts.h"
 
 namespace vantrel {
@@ -64,6 +70,57 @@ QToolButton* stepButton(const QString& icon, QWidget* parent) {
     b->setAutoRaise(true);
     b->setObjectName(QStringLiteral("stepButton"));
     return b;
+}
+
+namespace {
+
+// The first dish priced past what a price takes, else a total past what one payment settles.
+template <class Items, class Sum>
+std::optional<QString> beyondPaymentWords(const L& l, const Items& items, Sum sum) {
+    for (const auto& [name, unitPrice] : items)
+        if (unitPrice > kMaxUnitPrice)
+            return texts::rest::dishPricedPastBound(l, name, moneyInText(unitPrice), moneyInText(kMaxUnitPrice));
+    int64_t total = INT64_MAX;
+    try {
+        total = sum();
+    } catch (const std::overflow_error&) {
+    }
+    if (!beyondBusinessAmount(total)) return std::nullopt;
+    return texts::rest::orderPastBound(l, moneyInText(total), moneyInText(kMaxBusinessAmount));
+}
+
+}  // namespace
+
+std::optional<QString> orderBeyondPaymentWords(const L& l, const OpenOrder& order, int64_t fee) {
+    std::vector<std::pair<QString, int64_t>> priced;
+    for (const db::OrderItem& item : order.items) priced.emplace_back(item.label, item.unitPrice);
+    return beyondPaymentWords(l, priced, [&] { return checkedAdd(order.total(), fee); });
+}
+
+std::optional<QString> billBeyondPaymentWords(const L& l, const OrderBill& bill) {
+    std::vector<std::pair<QString, int64_t>> priced;
+    for (const CartLine& line : bill.lines) priced.emplace_back(line.product.name, line.unitPrice);
+    return beyondPaymentWords(l, priced, [&] {
+        int64_t total = 0;
+        for (const CartLine& line : bill.lines) total = checkedAdd(total, line.total());
+        return total;
+    });
+}
+
+void orderRefusalToast(QWidget* context, std::exception_ptr error, const char* where) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RefusedException& refused) {
+        if (refused.code() == Refusal::TotalTooLarge && refused.figure()) {
+            toast(context, texts::rest::orderWouldPassBound(currentL(), moneyInText(*refused.figure()),
+                                                            moneyInText(kMaxBusinessAmount)),
+                  true);
+            return;
+        }
+        failureToast(context, error, where);
+    } catch (...) {
+        failureToast(context, error, where);
+    }
 }
 
 const OpenOrder* findOrder(const std::vector<OpenOrder>& orders, const QString& id) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/db/tables/dining_tables.h"
 #include "core/services/open_order.h"
 #include "core/services/restaurant_service.h"
+#include "core/services/restaurant_settle.h"
 #include "l10n/l10n.h"
 
 class QLabel;
@@ -64,6 +66,17 @@ QString pickerFormat(const QString& format);
 
 // A small round − or + button of the quantity steppers.
 QToolButton* stepButton(const QString& icon, QWidget* parent);
+
+// What keeps the order, with its delivery fee, from being paid as one bill: a dish priced past what
+// a price takes (named, with its price), else a total past what one payment settles; none when it
+// can be paid.
+std::optional<QString> orderBeyondPaymentWords(const L& l, const OpenOrder& order, int64_t fee);
+// The same for a bill made of the order (a guest's part, its fee among its lines).
+std::optional<QString> billBeyondPaymentWords(const L& l, const OrderBill& bill);
+
+// Says why the order refused a dish or a quantity on `context`: a total past what one payment
+// settles in the order's words, any other failure as failureToast says it.
+void orderRefusalToast(QWidget* context, std::exception_ptr error, const char* where);
 
 // The items of the order with the given id in `orders`, or none.
 const OpenOrder* findOrder(const std::vector<OpenOrder>& orders, const QString& id);

@@ -296,29 +296,64 @@ TEST_F(DocumentSave, ALineNoShopSellsIsRefusedWhateverTheKind) {
 
 // The doors that make a document from another copy what the source holds: a quote written on
 // another PC (replication keeps it as written) whose line no field takes is invoiced with that
-// line as it was stored, the figures being no one's typing; an order received beyond what it
-// ordered types a new quantity and takes the line's bound, and what stays is as it was.
-TEST_F(DocumentSave, ADocumentMadeFromAnotherKeepsTheStoredLineAndBoundsWhatIsTypedAnew) {
+// line as it was stored, the figures being no one's typing, as long as the invoice made of it is
+// one a payment settles; an order received beyond what it ordered types a new quantity and takes
+// the line's bound, and what stays is as it was.
+// Fault: the quote of 6 130 000 000 022 units of Jam at 1 DA (a barcode read into its quantity) was
+// invoiced at 6 130 000 000 022 DA, Karim then owing as much and Jam's stock −6 130 000 000 012:
+// an invoice no payment can settle. The invoice is refused by its total, nothing stored, the quote
+// left as it was.
+TEST_F(DocumentSave, ADocumentMadeFromAnotherKeepsTheStoredLineWithinWhatAPaymentSettles) {
     const db::Product jam = product(QStringLiteral("Jam"), 35000, 10000, 29000);
     const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
     const QString atlas = party(QStringLiteral("supplier"), QStringLiteral("Atlas Wholesale"));
-    const QString quoteId = sync([&](db::Session& s) {
-        const db::Document quote = s.documents().insertReturning(
-            db::DocumentsCompanion::insert(QStringLiteral("quote"), QStringLiteral("DV-2026-0099")));
-        s.execute(QStringLiteral("UPDATE documents SET party_id = ?, total = ?, subtotal = ? WHERE id = ?"),
-                  {karim, int64_t{613000000002200}, int64_t{613000000002200}, quote.id});
-        db::DocumentLinesCompanion l = db::DocumentLinesCompanion::insert(quote.id, QStringLiteral("Jam"),
-                                                                          6130000000022000, 100, 613000000002200);
-        l.productId = jam.id;
-        s.documentLines().insert(l);
-        return quote.id;
-    });
-    const db::Document invoice = await(docs->convertQuote(quoteId, std::nullopt));
-    EXPECT_EQ(invoice.total, 613000000002200);
-    EXPECT_EQ(document(quoteId).status, QStringLiteral("converted"));
+    const auto storedQuote = [&](const QString& number, int64_t qty) {
+        return sync([&](db::Session& s) {
+            const db::Document quote =
+                s.documents().insertReturning(db::DocumentsCompanion::insert(QStringLiteral("quote"), number));
+            const int64_t amount = qty / 10;  // at 1 DA a unit
+            s.execute(QStringLiteral("UPDATE documents SET party_id = ?, total = ?, subtotal = ? WHERE id = ?"),
+                      {karim, amount, amount, quote.id});
+            db::DocumentLinesCompanion l =
+                db::DocumentLinesCompanion::insert(quote.id, QStringLiteral("Jam"), qty, 100, amount);
+            l.productId = jam.id;
+            s.documentLines().insert(l);
+            return quote.id;
+        });
+    };
+    const auto written = [&] {
+        return QStringList{QString::number(count(QStringLiteral("documents"))),
+                           QString::number(count(QStringLiteral("document_lines"))),
+                           QString::number(count(QStringLiteral("stock_movements"))),
+                           QString::number(count(QStringLiteral("payments"))),
+                           QString::number(count(QStringLiteral("audit_log")))}
+            .join(QLatin1Char('/'));
+    };
+
+    const QString past = storedQuote(QStringLiteral("DV-2026-0099"), 6130000000022000);
+    const QString before = written();
+    try {
+        await(docs->convertQuote(past, std::nullopt));
+        ADD_FAILURE() << "an invoice of 6 130 000 000 022 DA was stored";
+    } catch (const RefusedException& e) {
+        EXPECT_EQ(e.code(), Refusal::TotalTooLarge);
+        EXPECT_EQ(e.names(), QStringList{QStringLiteral("invoice")});
+        EXPECT_EQ(e.figure(), std::optional<int64_t>(613000000002200));
+    }
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(document(past).status, QStringLiteral("final"));
+    EXPECT_EQ(document(past).note, std::nullopt);
+    EXPECT_EQ(count(QStringLiteral("documents"), QStringLiteral("kind = 'invoice'")), 0);
+    EXPECT_EQ(stock(jam.id), 10000);
+
+    // 150 000 units, more than a line's field takes, at 1 DA: 150 000 DA, invoiced as stored.
+    const QString within = storedQuote(QStringLiteral("DV-2026-0100"), 150'000'000);
+    const db::Document invoice = await(docs->convertQuote(within, std::nullopt));
+    EXPECT_EQ(invoice.total, 15'000'000);
+    EXPECT_EQ(document(within).status, QStringLiteral("converted"));
     const std::vector<db::DocumentLine> billed = await(docs->linesOf(invoice.id));
     ASSERT_EQ(billed.size(), 1u);
-    EXPECT_EQ(billed[0].qty, 6130000000022000);
+    EXPECT_EQ(billed[0].qty, 150'000'000);
     EXPECT_EQ(billed[0].unitPrice, 100);
 
     const db::Document order = save(QStringLiteral("order"), {line(jam, 1000, 29000)}, atlas);

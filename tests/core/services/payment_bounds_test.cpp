@@ -7,10 +7,13 @@
 #include "document_fixture.h"
 
 #include "core/money/line_bounds.h"
+#include "core/services/cash_service.h"
+#include "core/services/money_service.h"
 #include "core/services/product_import.h"
 #include "core/services/purchase_orders.h"
 #include "core/services/restaurant_service.h"
 #include "core/services/stock_service.h"
+#include "core/services/voucher_service.h"
 #include "core/services/workshop_service.h"
 
 #include <functional>
@@ -29,7 +32,8 @@ protected:
         return sync([](db::Session& s) {
             QString out;
             for (const char* table : {"documents", "document_lines", "stock_movements", "payments", "price_history",
-                                      "audit_log", "sequences", "orders", "order_items", "jobs", "products"}) {
+                                      "audit_log", "sequences", "orders", "order_items", "jobs", "products", "vouchers",
+                                      "cash_movements", "expenses", "money_transfers"}) {
                 out += QLatin1String(table) + QLatin1Char('\n');
                 for (const db::ResultRow& r :
                      s.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QLatin1String(table))))
@@ -217,8 +221,9 @@ TEST_F(PaymentBounds, EveryDoorKeepsALineAndADocumentWithinWhatAPaymentSettles) 
     cases.push_back({QStringLiteral("till: a sale of what a payment settles"),
                      selling({CartLine{cheese, 5'000'000, 100'000'00, 0}, CartLine{tea, 5000, kMaxUnitPrice, 0}}),
                      QStringLiteral("none")});
+    // Refused as the eleventh is ordered, before any bill.
     cases.push_back({QStringLiteral("restaurant: eleven Generators on one bill"), billing(11),
-                     QStringLiteral("line amount too large: Generator | Generator | 110000000000")});
+                     QStringLiteral("total too large: receipt | receipt | 110000000000")});
     cases.push_back({QStringLiteral("restaurant: ten Generators"), billing(10), QStringLiteral("none")});
     cases.push_back({QStringLiteral("workshop: a repair with ten Generators"), invoicingJob(10),
                      QStringLiteral("total too large: invoice | invoice | 100000500000")});
@@ -386,9 +391,9 @@ TEST_F(PaymentBounds, APriceAnOlderPcStoredIsKeptAndMayComeDown) {
 
 // Fault: a delivery note of 150 000 kg an older version wrote, its goods gone, could not be
 // invoiced ("line quantity too large"), so the customer could not be billed; a quote alike. Lines
-// copied from a stored document keep their figures, as a return's lines do, and a document made
-// of such copies keeps its total whole: the invoice bills the 150 000 kg, moves no stock again, and
-// the order of 150 000 units is received whole or in part.
+// copied from a stored document keep their figures, as a return's lines do: the invoice bills the
+// 150 000 kg, moves no stock again, and the order of 150 000 units is received whole or in part.
+// The document made of them is new, and one payment settles it or nothing is stored.
 TEST_F(PaymentBounds, LinesCopiedFromAStoredDocumentKeepTheirFigures) {
     setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100"));
     db::ProductsCompanion weighed = db::ProductsCompanion::insert(QStringLiteral("Flour"));
@@ -414,10 +419,16 @@ TEST_F(PaymentBounds, LinesCopiedFromAStoredDocumentKeepTheirFigures) {
                     QStringLiteral("document_id = '%1' AND source_line_id IS NOT NULL").arg(invoice.id)),
               0);
 
-    // A quote of 10 000 000 000 000 DA, invoiced as it stands.
+    // A quote of 10 000 000 000 000 DA: its lines would be copied as they stand, but no payment
+    // settles the invoice made of them (10 100 000 000 000 DA with its stamp duty). Nothing is
+    // stored and the quote stays as it was, to be lowered first.
     const db::Document quote = writtenByAnOlderPc(k::quote, QStringLiteral("DV-2025-0001"), karim,
                                                   {line(flour, kMaxLineQuantity, kMaxUnitPrice)}, false);
-    EXPECT_EQ(await(docs->convertQuote(quote.id, std::nullopt)).total, 10'100'000'000'000'00);
+    const QString before = written();
+    EXPECT_EQ(refusalOf([&] { await(docs->convertQuote(quote.id, std::nullopt)); }),
+              QStringLiteral("total too large: invoice | invoice | 1010000000000000"));
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(document(quote.id).status, QStringLiteral("final"));
 
     // An order of 150 000 units: part of it, then the rest.
     const db::Document order = writtenByAnOlderPc(k::order, QStringLiteral("BC-2025-0001"), atlas,
@@ -436,6 +447,220 @@ TEST_F(PaymentBounds, LinesCopiedFromAStoredDocumentKeepTheirFigures) {
     received.insert(await(docs->linesOf(another.id)).at(0).id, 150'000'001);
     EXPECT_EQ(failure([&] { await(docs->purchaseOrders().receiveOrder(another.id, received, std::nullopt)); }),
               QStringLiteral("line quantity too large: Flour"));
+}
+
+// Fault: with a stamp duty of 1 % on cash payments, a quote of 10 × 99 999 999,90 DA (999 999 999 DA)
+// was converted into FA-2026-0004 of 1 009 999 998,99 DA, and so a delivery note of exactly
+// 1 000 000 000 DA and a pro-forma of 999 999 999 DA with 1 DA of delivery fees: invoices no
+// payment settles, which the editor would have refused beside their total. A document made from
+// another is new whatever it is made of (its stamp duty, discount and fees computed anew): past
+// what one payment settles it is refused by its total, nothing stored, and its source stays as it
+// was. The same for an order received whole and a return of a whole sale an older PC wrote past
+// it; in parts, each within the bound, they go through.
+TEST_F(PaymentBounds, ADocumentMadeFromAnotherIsRefusedPastWhatAPaymentSettlesItsSourceKept) {
+    setSetting(QStringLiteral("stamp_rate_bp"), QStringLiteral("100"));
+    const db::Product crane = product(QStringLiteral("Crane"), kMaxUnitPrice, 0, 0, 0, false);
+    const QString tom = party(QStringLiteral("customer"), QStringLiteral("Tom Reed"));
+    const QString atlas = party(QStringLiteral("supplier"), QStringLiteral("Atlas Wholesale"));
+    SaveOptions aDinarOfFees;
+    aDinarOfFees.shipping = 100;
+
+    struct Case {
+        QString name;
+        std::function<QString()> source;           // the source's id, stored as its door stores it
+        std::function<void(const QString&)> door;  // what makes the document of it
+        QString refused;                           // "none": made
+    };
+    const auto converting = [this](const QString& id) { await(docs->convertQuote(id, std::nullopt)); };
+    const auto receivingEach = [this](int lines) {
+        return [this, lines](const QString& id) {
+            QHash<QString, int64_t> received;
+            const std::vector<db::DocumentLine> ordered = await(docs->linesOf(id));
+            for (int i = 0; i < lines; ++i) received.insert(ordered.at(static_cast<size_t>(i)).id, ordered.at(static_cast<size_t>(i)).qty);
+            await(docs->purchaseOrders().receiveOrder(id, received, std::nullopt));
+        };
+    };
+    const auto returning = [this](int64_t qty) {
+        return [this, qty](const QString& id) {
+            QtyByLine chosen;
+            chosen.insert(await(docs->linesOf(id)).at(0).id, qty);
+            await(docs->creditNoteForReturn(id, chosen, QStringLiteral("cash"), std::nullopt));
+        };
+    };
+    const auto edited = [this, tom](const QString& kind, std::vector<DocLine> lines, SaveOptions options = {}) {
+        return [=, this] { return save(kind, lines, tom, options, 0, QStringLiteral("transfer")).id; };
+    };
+    const auto older = [this, &crane, atlas, tom](const QString& kind, const QString& number, std::vector<DocLine> lines) {
+        return [=, this] {
+            return writtenByAnOlderPc(kind, number, kind == k::order ? atlas : tom, lines, kind == k::receipt).id;
+        };
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("quote of 10 × 99 999 999,90 DA"), edited(k::quote, {line(crane, 10'000, 99'999'999'90)}),
+         converting, QStringLiteral("total too large: invoice | invoice | 100999999899")},
+        {QStringLiteral("delivery note of 1 000 000 000 DA"), edited(k::delivery, {line(crane, 10'000, kMaxUnitPrice)}),
+         converting, QStringLiteral("total too large: invoice | invoice | 101000000000")},
+        {QStringLiteral("pro-forma of 999 999 999 DA and 1 DA of fees"),
+         edited(k::proforma, {line(crane, 10'000, 99'999'999'90)}, aDinarOfFees), converting,
+         QStringLiteral("total too large: invoice | invoice | 101000000000")},
+        {QStringLiteral("quote of 990 000 000 DA"), edited(k::quote, {line(crane, 9'900, kMaxUnitPrice)}), converting,
+         QStringLiteral("none")},
+        {QStringLiteral("order of 1 500 000 000 DA received whole"),
+         older(k::order, QStringLiteral("BC-2025-0007"), {line(crane, 7'500, kMaxUnitPrice), line(crane, 7'500, kMaxUnitPrice)}),
+         receivingEach(2), QStringLiteral("total too large: purchase | purchase | 150000000000")},
+        {QStringLiteral("the same order, one line received"),
+         older(k::order, QStringLiteral("BC-2025-0008"), {line(crane, 7'500, kMaxUnitPrice), line(crane, 7'500, kMaxUnitPrice)}),
+         receivingEach(1), QStringLiteral("none")},
+        {QStringLiteral("sale of 2 000 000 000 DA brought back whole"),
+         older(k::receipt, QStringLiteral("TK-2025-0007"), {line(crane, 20'000, kMaxUnitPrice)}), returning(20'000),
+         QStringLiteral("total too large: credit_note | credit_note | 200000000000")},
+        {QStringLiteral("the same sale, half of it brought back"),
+         older(k::receipt, QStringLiteral("TK-2025-0008"), {line(crane, 20'000, kMaxUnitPrice)}), returning(10'000),
+         QStringLiteral("none")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString id = c.source();
+        const db::Document source = document(id);
+        const QString before = written();
+        EXPECT_EQ(refusalOf([&] { c.door(id); }), c.refused);
+        if (c.refused == QLatin1String("none")) {
+            EXPECT_NE(written(), before);
+            continue;
+        }
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(document(id), source);
+    }
+}
+
+// Fault: ShopService::recordPayment took one cash payment of 6 130 000 000 022 DA from Karim, the
+// bound being only in the payment's field. Every door that writes money changing hands at once
+// refuses past what one payment settles, in its own transaction, with the amount: nothing stored.
+// One payment of 1 000 000 000 DA exactly is taken.
+TEST_F(PaymentBounds, EveryPaymentIsWithinWhatOnePaymentSettles) {
+    const db::Product tea = product(QStringLiteral("Tea box"), 48000, 0, 0, 0, false);
+    const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
+    const QString atlas = party(QStringLiteral("supplier"), QStringLiteral("Atlas Wholesale"));
+    const QString employee = await(MoneyService(*db, QStringLiteral("dev-1"))
+                                       .saveEmployee(std::nullopt, QStringLiteral("Nadia"), QStringLiteral("monthly"),
+                                                     std::nullopt, 0, 3'000'000));
+    const db::Employee nadia = *await(MoneyService(*db, QStringLiteral("dev-1")).employee(employee));
+    const int64_t barcode = 6'130'000'000'022'00;
+    const int64_t past = kMaxBusinessAmount + 1;
+
+    struct Door {
+        QString name;
+        std::function<void(int64_t)> pay;
+    };
+    const std::vector<Door> doors = {
+        {QStringLiteral("on account, from a customer"),
+         [&](int64_t a) { await(shop->recordPayment(karim, a, std::nullopt, QStringLiteral("cash"), std::nullopt, std::nullopt)); }},
+        {QStringLiteral("on account, to a supplier"),
+         [&](int64_t a) { await(shop->recordPayment(atlas, a, std::nullopt, QStringLiteral("transfer"), std::nullopt, std::nullopt)); }},
+        {QStringLiteral("a sale on credit, a split row"),
+         [&](int64_t a) {
+             Sale sale;
+             sale.cart = {CartLine{tea, 1000, 48000, 0}};
+             sale.credit = true;
+             sale.customerId = karim;
+             sale.splitRows = std::vector<SplitPayment>{{QStringLiteral("cash"), a}};
+             await(shop->checkout(sale));
+         }},
+        {QStringLiteral("a gift voucher sold"), [&](int64_t a) { await(VoucherService(*db, QStringLiteral("dev-1")).sell(a)); }},
+        {QStringLiteral("a store credit issued"),
+         [&](int64_t a) { await(VoucherService(*db, QStringLiteral("dev-1")).issueCredit(a, std::nullopt, karim)); }},
+        {QStringLiteral("a repair's deposit"),
+         [&](int64_t a) {
+             NewJob job;
+             job.partyId = karim;
+             job.device = QStringLiteral("Phone X");
+             job.issue = QStringLiteral("Screen broken");
+             job.deposit = a;
+             await(workshop().createJob(job));
+         }},
+        {QStringLiteral("cash put in the drawer"),
+         [&](int64_t a) { await(CashService(*db, QStringLiteral("dev-1")).move(a, true, QStringLiteral("in"), std::nullopt, std::nullopt)); }},
+        {QStringLiteral("cash taken out"),
+         [&](int64_t a) { await(CashService(*db, QStringLiteral("dev-1")).move(a, false, QStringLiteral("out"), std::nullopt, std::nullopt)); }},
+        {QStringLiteral("an expense"),
+         [&](int64_t a) {
+             await(CashService(*db, QStringLiteral("dev-1")).addExpense(a, QStringLiteral("rent"), QStringLiteral("transfer"),
+                                                                       std::nullopt, std::nullopt));
+         }},
+        {QStringLiteral("a pay"),
+         [&](int64_t a) { await(MoneyService(*db, QStringLiteral("dev-1")).pay(nadia, a, false, QStringLiteral("transfer"), std::nullopt)); }},
+        {QStringLiteral("a transfer between accounts"),
+         [&](int64_t a) {
+             await(MoneyService(*db, QStringLiteral("dev-1")).transfer(a, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+         }},
+    };
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name.toStdString());
+        for (const int64_t amount : {barcode, past}) {
+            const QString before = written();
+            EXPECT_EQ(refusalOf([&] { door.pay(amount); }), QStringLiteral("payment too large |  | %1").arg(amount));
+            EXPECT_EQ(written(), before);
+        }
+        const QString before = written();
+        EXPECT_EQ(refusalOf([&] { door.pay(kMaxBusinessAmount); }), QStringLiteral("none"));
+        EXPECT_NE(written(), before);
+    }
+    EXPECT_EQ(count(QStringLiteral("payments"), QStringLiteral("amount > 100000000000")), 0);
+}
+
+// Fault: a dish or a part an older PC priced at 104 000 000 DA was ordered without a word, and an
+// order of eleven Generators at 100 000 000 DA too: the bill was refused only at its payment, the
+// repair only at its invoice. What an order or a job could never be paid with is refused as it is
+// ordered, nothing written; an order lowered is never refused, even one an older PC left past the
+// bound.
+TEST_F(PaymentBounds, WhatCouldNeverBePaidIsRefusedAsItIsOrdered) {
+    const db::Product crane = pricedByAnOlderPc(QStringLiteral("Crane X"), 104'000'000'00);
+    const db::Product generator = product(QStringLiteral("Generator"), kMaxUnitPrice, 0, 0, 0, false);
+    const QString karim = party(QStringLiteral("customer"), QStringLiteral("Karim"));
+    RestaurantService r = restaurant();
+    const QString order = await(r.openOrder(std::nullopt, std::nullopt));
+
+    QString before = written();
+    EXPECT_EQ(refusalOf([&] { await(r.addItem(order, crane)); }), QStringLiteral("unit price too large: Crane X | Crane X | -"));
+    EXPECT_EQ(refusalOf([&] { await(r.addItem(order, crane, QStringLiteral("no onions"))); }),
+              QStringLiteral("unit price too large: Crane X | Crane X | -"));
+    EXPECT_EQ(written(), before);
+
+    for (int i = 0; i < 10; ++i) await(r.addItem(order, generator));
+    before = written();
+    EXPECT_EQ(refusalOf([&] { await(r.addItem(order, generator)); }),
+              QStringLiteral("total too large: receipt | receipt | 110000000000"));
+    // A second line of its own (a note) would take the order past it all the same.
+    EXPECT_EQ(refusalOf([&] { await(r.addItem(order, generator, QStringLiteral("blue"))); }),
+              QStringLiteral("total too large: receipt | receipt | 110000000000"));
+    const std::vector<OpenOrder> open = sync([&](db::Session& s) { return r.openOrdersIn(s); });
+    ASSERT_EQ(open.size(), 1u);
+    ASSERT_EQ(open[0].items.size(), 1u);
+    const QString item = open[0].items[0].id;
+    EXPECT_EQ(refusalOf([&] { await(r.setQty(item, 11'000)); }),
+              QStringLiteral("total too large: receipt | receipt | 110000000000"));
+    EXPECT_EQ(written(), before);
+
+    // Left past it by another PC: lowered, it is taken; raised, it is not.
+    sync([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE order_items SET qty = 12000 WHERE id = ?"), {item});
+        return 0;
+    });
+    EXPECT_EQ(refusalOf([&] { await(r.setQty(item, 11'000)); }), QStringLiteral("none"));
+    EXPECT_EQ(refusalOf([&] { await(r.setQty(item, 11'500)); }),
+              QStringLiteral("total too large: receipt | receipt | 115000000000"));
+    EXPECT_EQ(refusalOf([&] { await(r.setQty(item, 10'000)); }), QStringLiteral("none"));
+
+    NewJob job;
+    job.partyId = karim;
+    job.device = QStringLiteral("Crane X");
+    job.issue = QStringLiteral("Does not lift");
+    WorkshopService w = workshop();
+    const db::Job made = await(w.createJob(job));
+    before = written();
+    EXPECT_EQ(refusalOf([&] { await(w.addPart(made.id, crane)); }), QStringLiteral("unit price too large: Crane X | Crane X | -"));
+    EXPECT_EQ(count(QStringLiteral("job_parts")), 0);
+    EXPECT_EQ(refusalOf([&] { await(w.addPart(made.id, generator)); }), QStringLiteral("none"));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Every door the program writes amounts and quantities by keeps them within the stored bound: a
 // write that would go one past it (or, for a figure the service works out, beyond it) is refused
-// by name and leaves the store exactly as it was; one at the bound is kept. A sale's and a
-// document's doors stop long before it, at what one payment settles (1 000 000 000 DA): one
-// centime past it is refused as such. A backup taken right after either succeeds.
+// by name and leaves the store exactly as it was; one at the bound is kept. A sale's, a document's
+// and a payment's doors (an expense, a transfer, a voucher sold) stop long before it, at what one
+// payment settles (1 000 000 000 DA): one centime past it is refused as such. A backup taken right after either succeeds.
 #include "shop_fixture.h"
 
 #include "core/db/db_errors.h"
@@ -39,7 +39,8 @@ struct Door {
     std::function<void(StoredBoundDoors&, const Made&, bool past)> write;
     const char* table;  // where the refusal lands
     const char* column;
-    // A sale's or a document's door: its bound is what one payment settles, refused by the service.
+    // A sale's, a document's or a payment's door: its bound is what one payment settles, refused by
+    // the service.
     std::optional<Refusal> refusal = std::nullopt;
 };
 
@@ -197,16 +198,17 @@ const Door kDoors[] = {
     {"Expense", nothing,
      [](StoredBoundDoors& f, const Made&, bool past) {
          await(CashService(*f.db, QStringLiteral("dev-1"))
-                   .addExpense(past ? kBound + 1 : kBound, QStringLiteral("rent"), QStringLiteral("transfer"), std::nullopt,
-                               std::nullopt));
+                   .addExpense(past ? kMaxBusinessAmount + 1 : kMaxBusinessAmount, QStringLiteral("rent"),
+                               QStringLiteral("transfer"), std::nullopt, std::nullopt));
      },
-     "expenses", "amount"},
+     "expenses", "amount", Refusal::PaymentTooLarge},
     {"MoneyTransfer", nothing,
      [](StoredBoundDoors& f, const Made&, bool past) {
          await(MoneyService(*f.db, QStringLiteral("dev-1"))
-                   .transfer(past ? kBound + 1 : kBound, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+                   .transfer(past ? kMaxBusinessAmount + 1 : kMaxBusinessAmount, std::nullopt, std::nullopt,
+                             std::nullopt, std::nullopt));
      },
-     "money_transfers", "amount"},
+     "money_transfers", "amount", Refusal::PaymentTooLarge},
     {"StaffSalary", nothing,
      [](StoredBoundDoors& f, const Made&, bool past) {
          await(MoneyService(*f.db, QStringLiteral("dev-1"))
@@ -216,9 +218,9 @@ const Door kDoors[] = {
      "employees", "salary"},
     {"Voucher", nothing,
      [](StoredBoundDoors& f, const Made&, bool past) {
-         await(VoucherService(*f.db, QStringLiteral("dev-1")).sell(past ? kBound + 1 : kBound));
+         await(VoucherService(*f.db, QStringLiteral("dev-1")).sell(past ? kMaxBusinessAmount + 1 : kMaxBusinessAmount));
      },
-     "vouchers", "amount"},
+     "vouchers", "amount", Refusal::PaymentTooLarge},
     {"WorkshopJob", [](StoredBoundDoors& f, bool) { return Made{f.customer()}; },
      [](StoredBoundDoors& f, const Made& m, bool past) {
          NewJob job;

@@ -349,9 +349,15 @@ TEST_F(DocumentViewTest, AFailedReceptionSaysSoAndKeepsTheView) {
     ASSERT_TRUE(waitUntil([&] { return (dialog = view->findChild<ReceiveOrderDialog*>()) != nullptr; }));
     dialog->openField(0)->setText(QStringLiteral("2"));
     QTest::mouseClick(dialog->receiveButton(), Qt::LeftButton);
+    // Said over the reception, which stays open on what was typed.
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Something went wrong. Nothing was saved."; }));
+    EXPECT_EQ(Toast::current()->window(), dialog);
+    EXPECT_EQ(view->findChild<ReceiveOrderDialog*>(), dialog);
+    EXPECT_EQ(dialog->fieldText(0), "2");
+    EXPECT_TRUE(dialog->receiveButton()->isEnabled());
+    dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return !view->isBusy(); }));
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(toastText(), "Something went wrong. Nothing was saved.");
 }
 
 // A converted delivery note adds no stock movement, and each note holds the other's number.
@@ -368,7 +374,7 @@ TEST_F(DocumentViewTest, ConvertingADeliveryNoteInvoicesItWithoutMovingStockAgai
     ASSERT_NE(convert, nullptr);
     EXPECT_EQ(convert->text(), "Convert to invoice");
     QTest::mouseClick(convert, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return view.isNull(); }));  // closed first
+    ASSERT_TRUE(waitUntil([&] { return view.isNull(); }));  // closed once invoiced
     ASSERT_TRUE(waitUntil([&] { return toastText() == "Document saved"; }));
 
     const db::Document source = reread(delivery.id);
@@ -380,13 +386,14 @@ TEST_F(DocumentViewTest, ConvertingADeliveryNoteInvoicesItWithoutMovingStockAgai
     EXPECT_EQ(invoice.partyId, karim.id);
     EXPECT_EQ(count(movements), before);
 
-    // Invoiced from another PC while the view was open: the failure is said on the window.
+    // Invoiced from another PC while the view was open: the failure is said over the view, which stays.
     const db::Document second = save(k::delivery, {line(milk, 1000, 10000)}, karim.id);
     view = open(second, karim.name);
     await(scope->documentService().convertQuote(second.id, std::nullopt));
     QTest::mouseClick(view->actionButton(DocAction::convert), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr && Toast::current()->isError(); }));
     EXPECT_EQ(toastText(), "Something went wrong. Nothing was saved.");
+    EXPECT_FALSE(view.isNull());
 }
 
 TEST_F(DocumentViewTest, CancellingAsksFirstAndARefusalIsShown) {

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "support/amount_said.h"
 #include "app/router/module_table.h"
 #include "app/scope/app_scope.h"
 #include "app/widgets/money_field.h"
@@ -40,18 +41,13 @@ namespace {
 using namespace vantrel::test;
 namespace k = db::documentKinds;
 
-// An amount as the program writes it in a sentence: "1 000 000 000 DA" between isolates.
-QString said(const char* amount) {
-    return QChar(0x2066) + QString::fromUtf8(amount).replace(QLatin1Char(' '), QChar(0x00A0)) + QChar(0x00A0) +
-           QStringLiteral("DA") + QChar(0x2069);
-}
 QString lineWords(const char* amount) {
     return QStringLiteral("This line would come to %1: a line comes to at most %2, what one payment settles.")
-        .arg(said(amount), said("1 000 000 000"));
+        .arg(amountSaid(amount), amountSaid("1 000 000 000"));
 }
 QString totalWords(const char* amount) {
     return QStringLiteral("The total would be %1: a document comes to at most %2, what one payment settles.")
-        .arg(said(amount), said("1 000 000 000"));
+        .arg(amountSaid(amount), amountSaid("1 000 000 000"));
 }
 
 class PaymentBoundEditor : public ::testing::Test {
@@ -272,7 +268,7 @@ TEST_F(PaymentBoundEditor, LandingCostsThatWouldGiveACostNoFormTakesAreRefusedBy
     ASSERT_TRUE(waitUntil([] { return Toast::current() && Toast::current()->isError(); }));
     EXPECT_EQ(Toast::current()->message(),
               QStringLiteral("The landing costs would give \u201c%1\u201d a cost of %2: a cost is at most %3. Nothing was saved.")
-                  .arg(isolate(QStringLiteral("Generator")), said("105 000 000"), said("100 000 000")));
+                  .arg(isolate(QStringLiteral("Generator")), amountSaid("105 000 000"), amountSaid("100 000 000")));
     EXPECT_EQ(stored("SELECT cost FROM products WHERE name = 'Generator'"), "0");
     EXPECT_EQ(stored("SELECT COUNT(*) FROM stock_movements WHERE kind = 'purchase'"), "0");
 

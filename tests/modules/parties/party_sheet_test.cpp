@@ -3,6 +3,7 @@
 // read back with poppler's tools.
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -265,6 +266,61 @@ TEST_F(PartySheetTest, AScannedOrImplausiblePaymentIsNeverRecorded) {
     typeAsPerson(edit, QStringLiteral("500"));
     ASSERT_TRUE(waitUntil([&] { return sqlite(QStringLiteral("SELECT amount FROM payments")) == "50000"; }));
     EXPECT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }));
+}
+
+// Fault: a customer owing 2 999 999 999 DA (sales of an older PC) opened Record a payment with
+// 2 999 999 999 pre-filled, which the field itself refused under it: the pre-filled figure could
+// only be typed over. It now offers what one payment settles, says the rest stays owed, and is saved
+// as offered.
+TEST_F(PartySheetTest, ABalancePastWhatOnePaymentSettlesOffersThatMostAndSaysTheRestStaysOwed) {
+    const db::Party tom = addParty(db::partyKinds::customer, QStringLiteral("Tom Reed"));
+    await(db->run([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE parties SET opening_balance = ? WHERE id = ?"), {int64_t{2'999'999'999'00}, tom.id});
+        s.announce({QStringLiteral("parties")});
+    }));
+    ASSERT_TRUE(waitUntil([&] { return scope->balances().value().value(tom.id) == 2'999'999'999'00; }));
+    for (Lang lang : {Lang::En, Lang::Fr, Lang::Ar}) {
+        SCOPED_TRACE(langCode(lang).toStdString());
+        useLook(lang);
+        openSheet(tom);
+        RecordPaymentDialog* d = openPayment();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->amountField()->text(), QStringLiteral("1 000 000 000"));
+        EXPECT_TRUE(d->amountField()->validate());
+        EXPECT_EQ(d->amountField()->errorText(), "");
+        auto* rest = d->findChild<QLabel*>(QStringLiteral("paymentRestOwed"));
+        ASSERT_NE(rest, nullptr);
+        EXPECT_TRUE(rest->isVisible());
+        const QString balance = moneyInText(2'999'999'999'00), most = moneyInText(1'000'000'000'00),
+                      left = moneyInText(1'999'999'999'00);
+        const QString says[] = {
+            QStringLiteral("The balance is %1: one payment settles at most %2, so %3 stays owed after this one.")
+                .arg(balance, most, left),
+            QStringLiteral("Le solde est de %1 : un paiement règle au plus %2, il restera donc %3 dus après celui-ci.")
+                .arg(balance, most, left),
+            QStringLiteral("الرصيد %1: الدفعة الواحدة لا تتجاوز %2، فيبقى %3 مستحقًا بعد هذه الدفعة.").arg(balance, most, left),
+        };
+        EXPECT_EQ(rest->text(), says[lang == Lang::En ? 0 : lang == Lang::Fr ? 1 : 2]);
+        if (lang != Lang::Ar) {
+            d->reject();
+            if (sheet) sheet->close();
+            QApplication::processEvents();
+            continue;
+        }
+        QPointer<RecordPaymentDialog> open(d);
+        QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return sqlite(QStringLiteral("SELECT amount FROM payments")) == "100000000000"; }));
+        EXPECT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }));
+    }
+    useLook(Lang::En);
+    // A balance one payment settles is offered whole, with nothing said beside it.
+    const db::Party ali = addParty(db::partyKinds::customer, QStringLiteral("Ali"), 1'000'000'000'00);
+    if (sheet) sheet->close();
+    openSheet(ali);
+    RecordPaymentDialog* d = openPayment();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->amountField()->text(), QStringLiteral("1 000 000 000"));
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("paymentRestOwed")), nullptr);
 }
 
 TEST_F(PartySheetTest, PaymentSuggestsTheBalanceAndChequesAreStoredPendingOrCashedByTheirDate) {

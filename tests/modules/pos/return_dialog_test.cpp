@@ -1,7 +1,7 @@
 // Returns and exchanges against a stored receipt: the lookup, the quantities left to return, the
 // three refunds, and a failure that leaves nothing half written.
 #include "app/sales/payment_dialog.h"
-#include "modules/pos/returns/print_voucher.h"
+#include "app/printing/print_voucher.h"
 #include "modules/pos/returns/return_dialog.h"
 #include "pos_fixture.h"
 
@@ -10,6 +10,8 @@
 #include "app/widgets/money_text.h"
 #include "core/money/money_text.h"
 #include "core/services/shop_service.h"
+#include "app/theme/ui_language.h"
+#include "l10n/pos_texts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -205,6 +207,50 @@ TEST_F(ReturnDialogTest, AStoreCreditPrintsItsSlip) {
     EXPECT_EQ(slip.rows[1].second, formatMoney(2500));
     v.kind = db::voucherKinds::gift;
     EXPECT_EQ(voucherSlip(v).title, "Gift voucher");
+}
+
+// Fault: a return refunded as store credit stored its voucher, then opened the slip's print dialog;
+// Cancel there left the code nowhere: the notice said only "Return recorded: 25 DA paid back", and
+// the customer's credit could not be found to spend. The notice now tells the code with its amount
+// whatever became of the slip, and prints the slip again from its button.
+TEST_F(ReturnDialogTest, AStoreCreditIsToldWithItsCodeWhateverBecameOfItsSlip) {
+    signInAs(QStringLiteral("cashier"));
+    printing->dialogCancels = true;
+    QWidget till;
+    till.resize(1024, 768);
+    till.show();
+    QFuture<void> closed = showReturnDialog(&till, scope.get(), QStringLiteral("TK-2025-0042"));
+    auto* d = till.findChild<ReturnDialog*>();
+    ASSERT_TRUE(waitUntil([&] { return d->sale().has_value(); }));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(d->lineRows()[1].plus, Qt::LeftButton);
+    d->refundButton(Refund::credit)->setChecked(true);
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return closed.isFinished(); }));
+    ASSERT_EQ(printing->asked.size(), 1u);
+    EXPECT_TRUE(printing->printed().empty());  // the print dialog was cancelled
+
+    const QString code = sqlite(QStringLiteral("SELECT code FROM vouchers"));
+    ASSERT_FALSE(code.isEmpty());
+    const QString told = "Return recorded: " + formatMoney(2500) + " paid back. Store credit " + isolate(code) + ": " +
+                         formatMoney(2500);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == told; })) << toastText().toStdString();
+    Toast* notice = Toast::current();
+    EXPECT_EQ(notice->window(), &till);
+    EXPECT_EQ(notice->timeoutMs(), 0);  // it stays until closed
+    ASSERT_NE(notice->actionButton(), nullptr);
+    EXPECT_EQ(notice->actionButton()->text(), "Print the slip");
+
+    // Printed again from the notice, which then still tells the code.
+    printing->dialogCancels = false;
+    QTest::mouseClick(notice->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return printing->printed().size() == 1; }));
+    EXPECT_EQ(printing->printed()[0].jobName, code);
+    EXPECT_TRUE(waitUntil([&] { return toastText() == told; }));
+
+    useLook(Lang::Fr);
+    EXPECT_EQ(texts::storeCreditLine(currentL(), code, formatMoney(2500)), "Avoir " + isolate(code) + " : " + formatMoney(2500));
+    useLook(Lang::En);
 }
 
 TEST_F(ReturnDialogTest, ACashRefundWritesNoVoucher) {

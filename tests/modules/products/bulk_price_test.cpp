@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/widgets/field_check.h"
 #include "modules/products/products_fixture.h"
 #include "modules/products/products_screen.h"
 #include "modules/products/stock_dialogs.h"
@@ -142,6 +143,73 @@ TEST_F(BulkPriceTest, TheChangeSaysWhatItDidWhateverIsPressedMeanwhile) {
         EXPECT_EQ(Toast::current()->isError(), c.said == refused);
         drain(*db);
         EXPECT_EQ(prices(), c.after);
+    }
+}
+
+// Fault: Change prices in bulk with one product at 95 000 000 DA, +10 %, Confirm then Escape at
+// once: the refusal came back while the dialog was still open, was put under its field, and went
+// with the dialog: nothing changed and nothing said. The outcome of a Confirm is said on the
+// program's window whatever is pressed next; a change that runs says its count the same way.
+TEST_F(BulkPriceTest, TheRefusalOfAConfirmedChangeIsSaidOnTheWindowWhateverIsPressedNext) {
+    signInAs("owner");
+    await(db->transaction([](db::Session& s) {
+        db::ProductsCompanion rest;
+        rest.price = 95'000'000'00;
+        s.products().insert(db::ProductsCompanion::insert(QStringLiteral("Crane X"), rest));
+    }));
+    ASSERT_TRUE(listed(1));
+    openScreen();
+    // Every error notice shown on the program's window, even one gone by the time it is looked for.
+    struct Notices : QObject {
+        QWidget* window = nullptr;
+        QStringList said;
+        Notices() { qApp->installEventFilter(this); }
+        ~Notices() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                if (auto* t = qobject_cast<Toast*>(o); t && t->window() == window && t->isError()) said << t->message();
+            return false;
+        }
+    } notices;
+    notices.window = host;
+    const QString refused = QString::fromUtf8("This change would price \u201c\u2066Crane X\u2069\u201d at "
+                                              "\u2066104\u00a0500\u00a0000\u00a0DA\u2069: a price is at most "
+                                              "\u2066100\u00a0000\u00a0000\u00a0DA\u2069. Nothing was changed.");
+    for (const char* next : {"Escape", "close", "leave"}) {
+        SCOPED_TRACE(next);
+        if (!screen) {
+            screen = new ProductsScreen(scope.get(), host);
+            host->layout()->addWidget(screen);
+            screen->show();
+        }
+        if (Toast* t = Toast::current()) t->dismiss();
+        QDialog* d = openBulkFromMenu();
+        ASSERT_TRUE(d);
+        QTest::keyClicks(d->findChild<QLineEdit*>("bulkPercent"), "10");
+        QTest::mouseClick(d->findChild<QPushButton*>("dialogOk"), Qt::LeftButton);
+        // The answer is back before the key: the words stand under the field.
+        auto* check = d->findChild<FieldCheck*>();
+        ASSERT_NE(check, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return check->isVisible() && check->text() == refused; })) << check->text().toStdString();
+        if (QString(next) == "close") {
+            d->close();
+        } else if (QString(next) == "Escape") {
+            QTest::keyClick(d, Qt::Key_Escape);
+        } else {
+            QTest::keyClick(d, Qt::Key_Escape);
+            screen->hide();
+            screen->setParent(nullptr);
+            screen->deleteLater();
+            ASSERT_TRUE(waitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return screen.isNull();
+            }));
+        }
+        ASSERT_TRUE(waitUntil([&] { return dialogNamed("bulkPriceDialog") == nullptr; }));
+        // Said on the program's window (a notice there, shown whether or not it is still up).
+        EXPECT_TRUE(waitUntil([&] { return notices.said.contains(refused); })) << notices.said.join('\n').toStdString();
+        notices.said.clear();
+        EXPECT_EQ(prices(), "9500000000 x 1");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "support/amount_said.h"
 #include "app/widgets/money_field.h"
 #include "modules/products/product_list_model.h"
 #include "modules/products/product_row_delegate.h"
@@ -17,12 +18,6 @@
 
 namespace vantrel::test {
 namespace {
-
-// An amount as the program writes it in a sentence: "100 000 000 DA" between isolates.
-QString said(const char* amount) {
-    return QChar(0x2066) + QString::fromUtf8(amount).replace(QLatin1Char(' '), QChar(0x00A0)) + QChar(0x00A0) +
-           QStringLiteral("DA") + QChar(0x2069);
-}
 
 class OlderFigures : public CatalogueTest {
 protected:
@@ -94,7 +89,7 @@ TEST_F(OlderFigures, AProductFormKeepsAFigureAnOlderPcStoredAndSavesOtherChanges
     // Each names its field: the two stand one under the other across the line they share.
     const auto kept = [&](const char* field) {
         return QStringLiteral("“%1” kept from before: above the %2 this field takes, it can be lowered, not raised.")
-            .arg(QString::fromUtf8(field), said("100 000 000"));
+            .arg(QString::fromUtf8(field), amountSaid("100 000 000"));
     };
     EXPECT_EQ(form->priceField()->errorText(), "");
     EXPECT_EQ(form->costField()->errorText(), "");
@@ -113,7 +108,7 @@ TEST_F(OlderFigures, AProductFormKeepsAFigureAnOlderPcStoredAndSavesOtherChanges
     ASSERT_TRUE(form);
     typeKeys(form->priceField(), QStringLiteral("105000001"));
     EXPECT_EQ(form->priceField()->errorText(),
-              QStringLiteral("Value too large for \u201cSelling price\u201d: at most\u00a0%1.").arg(said("105 000 000")));
+              QStringLiteral("Value too large for \u201cSelling price\u201d: at most\u00a0%1.").arg(amountSaid("105 000 000")));
     form->saveButton()->click();
     QTest::qWait(100);
     ASSERT_EQ(openForm(), form);
@@ -137,7 +132,7 @@ TEST_F(OlderFigures, AProductFormKeepsAFigureAnOlderPcStoredAndSavesOtherChanges
     ASSERT_TRUE(form);
     typeKeys(form->priceField(), QStringLiteral("100000001"));
     EXPECT_EQ(form->priceField()->errorText(),
-              QStringLiteral("Value too large for \u201cSelling price\u201d: at most\u00a0%1.").arg(said("100 000 000")));
+              QStringLiteral("Value too large for \u201cSelling price\u201d: at most\u00a0%1.").arg(amountSaid("100 000 000")));
 }
 
 // Fault: "Change prices in bulk" with −10 % was refused whole ("This change would price “Coffee

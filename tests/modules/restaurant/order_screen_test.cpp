@@ -18,6 +18,7 @@
 #include "modules/restaurant/menu_model.h"
 #include "modules/restaurant/order_panel.h"
 #include "modules/restaurant/order_screen.h"
+#include "support/amount_said.h"
 #include "support/typing.h"
 
 namespace vantrel::test {
@@ -423,6 +424,105 @@ TEST_F(OrderScreenTest, TheOrderIsSettledInTheReceiptsTransaction) {
     EXPECT_EQ(closes, 0);
     d->newSaleButton()->click();
     ASSERT_TRUE(waitUntil([&] { return closes == 1; }));
+}
+
+// Fault: a dish an older PC priced at 104 000 000 DA went into the order without a word, and an
+// order of eleven dishes at 100 000 000 DA too: both were refused only at Confirm in the payment
+// dialog, after the money was asked. The dish is refused when tapped; the dish that would take the
+// order past what one payment settles is refused when tapped; an order already past it (taken on
+// another PC) says so under its total as it is shown, and Pay says it again without asking for
+// money; the order lowered back is paid.
+TEST_F(OrderScreenTest, WhatTheOrderCanNeverBePaidWithIsSaidWhenTappedOrShown) {
+    signIn();
+    const db::Product crane = dish(QStringLiteral("Crane X"), 1000);
+    await(db->run([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE products SET price = ? WHERE id = ?"), {int64_t{104'000'000'00}, crane.id});
+        s.announce({QStringLiteral("products")});
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& p : scope->products().value())
+            if (p.id == crane.id) return p.price == 104'000'000'00;
+        return false;
+    }));
+    dish(QStringLiteral("Generator"), 100'000'000'00);
+    auto screen = openScreen(QStringLiteral("T1"));
+    const auto click = [&](const QString& name) {
+        MenuModel* m = screen->menuModel();
+        for (int row = 0; row < m->rowCount(); ++row)
+            if (m->productAt(row).name == name)
+                QTest::mouseClick(screen->menuView()->viewport(), Qt::LeftButton, {},
+                                  screen->menuView()->visualRect(m->index(row)).center());
+    };
+
+    click(QStringLiteral("Crane X"));
+    const QString priced = QStringLiteral("\u201c%1\u201d is priced at %2: a dish sells at most %3 a portion. Lower its "
+                                          "price first.")
+                               .arg(isolate(QStringLiteral("Crane X")), amountSaid("104 000 000"), amountSaid("100 000 000"));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == priced; })) << toastText().toStdString();
+    drain(*db);
+    EXPECT_EQ(itemsCount(), 0u);
+    EXPECT_EQ(sqlite("SELECT count(*) FROM order_items"), "0");
+
+    for (int i = 0; i < 10; ++i) tap(*screen, QStringLiteral("Generator"));
+    EXPECT_EQ(pieces(), 10'000);
+    if (Toast* t = Toast::current()) t->dismiss();
+    click(QStringLiteral("Generator"));
+    const QString wouldPass = QStringLiteral("This order would come to %1: one bill comes to at most %2, what one "
+                                             "payment settles. Nothing was added.")
+                                  .arg(amountSaid("1 100 000 000"), amountSaid("1 000 000 000"));
+    ASSERT_TRUE(waitUntil([&] { return toastText() == wouldPass; })) << toastText().toStdString();
+    drain(*db);
+    EXPECT_EQ(pieces(), 10'000);
+    EXPECT_FALSE(screen->panel()->findChild<QLabel*>(QStringLiteral("orderBeyondPayment"))->isVisible());
+
+    // An eleventh taken on another PC reaches this one: said under the total, and at Pay.
+    await(db->run([&](db::Session& s) {
+        s.execute(QStringLiteral("UPDATE order_items SET qty = 11000 WHERE order_id = ?"), {orderId});
+        s.announce({QStringLiteral("order_items")});
+    }));
+    QLabel* beyond = screen->panel()->findChild<QLabel*>(QStringLiteral("orderBeyondPayment"));
+    ASSERT_NE(beyond, nullptr);
+    const QString past = QStringLiteral("This order comes to %1: one bill comes to at most %2. Split the bill or take a "
+                                        "dish off to pay.")
+                             .arg(amountSaid("1 100 000 000"), amountSaid("1 000 000 000"));
+    ASSERT_TRUE(waitUntil([&] { return beyond->isVisible() && beyond->text() == past; })) << beyond->text().toStdString();
+    if (Toast* t = Toast::current()) t->dismiss();
+    screen->panel()->payButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == past; })) << toastText().toStdString();
+    // Said over the menu: "Split the bill" and "Pay", what the waiter needs next, stay clear.
+    const auto at = [&](QWidget* w) { return QRect(w->mapTo(screen.get(), QPoint(0, 0)), w->size()); };
+    EXPECT_FALSE(at(Toast::current()).intersects(at(screen->panel())));
+    QTest::qWait(50);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<PaymentDialog*>(w) && w->isVisible());
+    EXPECT_EQ(sqlite("SELECT count(*) FROM documents"), "0");
+
+    // One taken off: the order is paid as one bill.
+    ASSERT_EQ(screen->panel()->rows().size(), 1u);
+    screen->panel()->rows()[0].minus->click();
+    ASSERT_TRUE(waitUntil([&] { return pieces() == 10'000 && !beyond->isVisible(); }));
+    screen->panel()->payButton()->click();
+    EXPECT_EQ(payCash(paymentDialog()).total, 1'000'000'000'00);
+}
+
+// Fault: on a copy of a shop's PC, Pay opened the payment dialog and the copy's refusal came at its
+// Confirm, after the money was counted in. It is said at Pay (and at a guest's bill) at once.
+TEST_F(OrderScreenTest, OnACopyOfAShopsPcPaySaysItAtOnce) {
+    signIn();
+    dish(QStringLiteral("Burger"), 45000);
+    setSetting(QStringLiteral("shop_copy"), QStringLiteral("pc-b"));
+    auto screen = openScreen(QStringLiteral("T1"));
+    tap(*screen, QStringLiteral("Burger"));
+    ASSERT_TRUE(waitUntil([&] { return screen->panel()->payButton()->isEnabled(); }));
+    const QString words = "This store is a copy of a shop's PC: join the shop (Data & sync) to sell and count the cash here.";
+    for (QPushButton* button : {screen->panel()->payButton(), screen->panel()->splitButton()}) {
+        if (Toast* t = Toast::current()) t->dismiss();
+        button->click();
+        ASSERT_TRUE(waitUntil([&] { return toastText() == words; })) << toastText().toStdString();
+        QTest::qWait(50);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE((qobject_cast<PaymentDialog*>(w) || qobject_cast<QDialog*>(w)) && w->isVisible());
+    }
+    EXPECT_EQ(sqlite("SELECT count(*) FROM documents"), "0");
 }
 
 }  // namespace

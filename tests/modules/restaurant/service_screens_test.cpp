@@ -342,7 +342,7 @@ TEST_F(ServiceScreensTest, EditingADeliveryFromItsOrderScreenKeepsTheFeeForNextT
                       "WHERE id = '" + id + "'") == "25000|none|new";
     }));
     EXPECT_TRUE(waitUntil([&] { return proposedDeliveryFee(scope.get()) == 25000; }));
-    // The form's future ends after its row is written: the button comes back on the next turn.
+    // Free again once the form's save came back to the screen (the store may show it first).
     EXPECT_TRUE(waitUntil([&] { return screen->deliveryEditButton()->isEnabled(); }));
 
     printing->failDialog = true;

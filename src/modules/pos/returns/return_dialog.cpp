@@ -26,7 +26,7 @@
 #include "l10n/credit_note_question_texts.h"
 #include "l10n/pos_texts.h"
 #include "l10n/print_texts.h"
-#include "modules/pos/returns/print_voucher.h"
+#include "app/printing/print_voucher.h"
 #include "modules/pos/returns/return_lookup.h"
 
 #include <QButtonGroup>
@@ -574,6 +574,24 @@ void ReturnDialog::showCancelled(const QString& number) {
     cancelledLabel_->setVisible(!number.isEmpty());
 }
 
+namespace {
+
+// The notice of a store credit: its words and "Print the slip", which prints it again; it stays until
+// closed (or the session ends).
+void toastVoucher(QPointer<QWidget> where, AppScope* scope, const QString& words, const db::Voucher& voucher) {
+    toastUndo(where, words, currentL()(texts::printSlipAgain), [where, scope, words, voucher] {
+        if (!where) return;
+        continueOn(where.data(), printVoucher(where, scope, voucher))
+            .then([where, scope, words, voucher] {
+                // Printed or not, the code stays told until the cashier closes the notice.
+                if (where) toastVoucher(where, scope, words, voucher);
+            })
+            .onFailed([where] { printFailureToast(where, std::current_exception(), "printing a voucher"); });
+    });
+}
+
+}  // namespace
+
 void ReturnDialog::finish(const CreditNote& note, Refund refund) {
     QWidget* notice = parentWidget() ? parentWidget() : this;
     const L l = currentL();
@@ -590,8 +608,14 @@ void ReturnDialog::finish(const CreditNote& note, Refund refund) {
         done();
         return;
     }
+    // The store credit is its code: the notice tells it with its amount and prints its slip again,
+    // whether the slip came out, its print was cancelled or failed (the credit note's view tells it
+    // too, for a notice gone).
+    const db::Voucher voucher = *note.voucher;
+    const QString told = said + QStringLiteral(". ") + texts::storeCreditLine(l, voucher.code, formatMoney(voucher.amount));
     QPointer<ReturnDialog> self(this);
-    continueOn(this, printVoucher(this, scope_, *note.voucher)).then([self, done, notice](QFuture<void> f) {
+    AppScope* scope = scope_;
+    continueOn(this, printVoucher(this, scope_, voucher)).then([self, notice, told, voucher, scope](QFuture<void> f) {
         std::exception_ptr failed;
         try {
             f.waitForFinished();
@@ -600,9 +624,15 @@ void ReturnDialog::finish(const CreditNote& note, Refund refund) {
         }
         if (!self) return;
         QPointer<QWidget> where(notice);
-        done();
-        // The return and its voucher stay recorded; only the slip is missing.
-        if (failed && where) printFailureToast(where, failed, "printing a voucher");
+        self->busy_ = false;
+        self->accept();
+        if (!where) return;
+        // The return and its voucher stay recorded; only the slip may be missing.
+        const L l = currentL();
+        QString words = told;
+        if (failed)
+            if (const std::optional<QString> why = printFailureMessage(l, failed, "printing a voucher")) words += QLatin1Char('\n') + *why;
+        toastVoucher(where, scope, words, voucher);
     });
 }
 

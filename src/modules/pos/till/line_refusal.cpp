@@ -9,6 +9,9 @@
 namespace vantrel {
 
 QString refusedLineWords(const L& l, const std::optional<CartLine>& refused) {
+    if (refused && refused->qty > 0 && refused->unitPrice > kMaxUnitPrice)
+        return texts::tillUnitPriceTooLarge(l, refused->product.name, moneyInText(refused->unitPrice),
+                                            moneyInText(kMaxUnitPrice));
     if (refused) {
         const std::optional<int64_t> amount = storedLineAmount(refused->qty, refused->unitPrice);
         if (amount && beyondBusinessAmount(*amount))
@@ -17,7 +20,15 @@ QString refusedLineWords(const L& l, const std::optional<CartLine>& refused) {
     return l(texts::quantityTooLarge);
 }
 
-std::optional<QString> saleBeyondPaymentWords(const L& l, int64_t total) {
+std::optional<QString> saleBeyondPaymentWords(const L& l, const std::vector<CartLine>& lines, int64_t total) {
+    // A line that came in another way than a tap (a held sale taken back, a customer's price level)
+    // is refused here as a tap would refuse it, before any money is asked.
+    for (const CartLine& line : lines) {
+        const bool keptByTheStore = storedLineAmount(line.qty, line.unitPrice).has_value();
+        if (line.qty > kMaxLineQuantity || line.unitPrice > kMaxUnitPrice || !keptByTheStore ||
+            lineAmountBeyondBound(line.qty, line.unitPrice))
+            return refusedLineWords(l, line);
+    }
     if (!beyondBusinessAmount(total)) return std::nullopt;
     return texts::tillSaleTooLarge(l, moneyInText(total), moneyInText(kMaxBusinessAmount));
 }

@@ -46,7 +46,7 @@
 #include "modules/pos/calculator/calculator_pad.h"
 #include "app/sales/pos_cart.h"
 #include "app/sales/payment_dialog.h"
-#include "modules/pos/returns/print_voucher.h"
+#include "app/printing/print_voucher.h"
 #include "modules/pos/returns/return_dialog.h"
 #include "modules/pos/till/cart_panel.h"
 #include "app/sales/held_sales.h"
@@ -178,6 +178,9 @@ PosScreen::PosScreen(AppScope* scope, QWidget* parent) : QWidget(parent), scope_
     products_->addWidget(area_);
     products_->addWidget(empty_);
     left->addWidget(products_, 1);
+    // The till's notices (a line or a sale refused, a scan not found) stand over the foot of the
+    // products, never over the cart, its total or Pay, which the cashier needs next.
+    setNoticeArea(this, products_);
     cartButton_ = new IconTextButton(QStringLiteral("shopping_cart"), QString(), body_);
     setButtonVariant(cartButton_, ButtonVariant::Filled);
     cartButton_->setObjectName(QStringLiteral("cartButton"));
@@ -511,7 +514,7 @@ void PosScreen::pay(bool credit) {
     if (cart.cartNotifier().isEmpty() || paying_) return;
     // Lines each within their bound may add up to a sale no payment settles: said here, before
     // any payment is asked for.
-    if (const std::optional<QString> beyond = saleBeyondPaymentWords(currentL(), cart.cartNotifier().total())) {
+    if (const std::optional<QString> beyond = saleBeyondPaymentWords(currentL(), cart.cartNotifier().lines(), cart.cartNotifier().total())) {
         scope_->platform().playSound(AppSound::error, scope_->settingsMap());
         toast(this, *beyond, true);
         return;

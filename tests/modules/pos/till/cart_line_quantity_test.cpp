@@ -14,6 +14,7 @@
 #include "core/money/money_text.h"
 #include "modules/pos/till/cart_panel.h"
 #include "modules/pos/till/product_area.h"
+#include "core/money/line_bounds.h"
 #include "modules/pos/till/till_fixture.h"
 #include "modules/pos/till/till_product_model.h"
 #include "support/test_support.h"
@@ -93,21 +94,20 @@ TEST_F(CartLineQuantity, AQuantityTheLineCannotTakeIsSaidInTheOpenEditor) {
 // Fault: the "+" button took a line of a product priced at the bound to two pieces
 // (199 999 999 999 999,98) with no word, and the cash payment's Confirm then greyed out with no
 // reason. Each way a line grows (its "+", the same code scanned again) now leaves it as it was
-// and says why: a line comes to at most what one payment settles, 1 000 000 000 DA, and a product
-// an older PC priced so is sold one piece at a time.
+// and says why: a line comes to at most what one payment settles, 1 000 000 000 DA. (A product an
+// older PC priced past what a price takes is not sold at all: the till says so as it is added.)
 TEST_F(CartLineQuantity, ALineIsNeverTakenPastTheBound) {
-    // Priced by an older PC at what one payment settles: no product form or save of this one takes it.
-    const db::Product lingot = productWithBarcode(QStringLiteral("Lingot"), 1000, QStringLiteral("6130000000024"));
-    await(db->run([id = lingot.id](db::Session& s) {
-        return s.execute(QStringLiteral("UPDATE products SET price = ? WHERE id = ?"), {int64_t{1'000'000'000'00}, id});
-    }));
+    // Ten at the dearest price a product takes: what one payment settles.
+    const db::Product lingot = productWithBarcode(QStringLiteral("Lingot"), kMaxUnitPrice, QStringLiteral("6130000000024"));
     const QString words = QStringLiteral("\u201c%1\u201d would come to %2: a line comes to at most %3.")
-                              .arg(isolate(QStringLiteral("Lingot")), moneyInText(2'000'000'000'00),
+                              .arg(isolate(QStringLiteral("Lingot")), moneyInText(1'100'000'000'00),
                                    moneyInText(1'000'000'000'00));
     signInAs("owner");
     openTill();
     scanOnTile(QStringLiteral("6130000000024"));
     ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }));
+    ASSERT_TRUE(PosCart::of(scope.get()).cartNotifier().setQty(lingot.id, 10'000));
+    ASSERT_TRUE(waitUntil([&] { return shownQuantity() == QStringLiteral("10"); }));
     struct Case {
         const char* way;
         std::function<void()> grow;
@@ -122,8 +122,8 @@ TEST_F(CartLineQuantity, ALineIsNeverTakenPastTheBound) {
         c.grow();
         ASSERT_TRUE(waitUntil([&] { return toastText() == words; })) << toastText().toStdString();
         ASSERT_EQ(lines().size(), 1u);
-        EXPECT_EQ(lines().front().qty, 1000);
-        EXPECT_EQ(shownQuantity(), QStringLiteral("1"));
+        EXPECT_EQ(lines().front().qty, 10'000);
+        EXPECT_EQ(shownQuantity(), QStringLiteral("10"));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/amount_said.h"
 #include "app/widgets/money_field.h"
 #include "app/widgets/toast.h"
 #include "modules/pos/till/cart_panel.h"
@@ -21,12 +22,6 @@
 
 namespace vantrel::test {
 namespace {
-
-// An amount as the program writes it in a sentence: "1 000 000 000 DA" between isolates.
-QString said(const char* amount) {
-    return QChar(0x2066) + QString::fromUtf8(amount).replace(QLatin1Char(' '), QChar(0x00A0)) + QChar(0x00A0) +
-           QStringLiteral("DA") + QChar(0x2069);
-}
 
 class PaymentBoundTill : public TillTest {
 protected:
@@ -70,7 +65,7 @@ TEST_F(PaymentBoundTill, ALinePastWhatAPaymentSettlesIsSaidAndTheCartKeepsItsLin
     EXPECT_EQ(qty->errorText(), "");
     typeKeys(price, QStringLiteral("100000000"));
     const QString words = QStringLiteral("This line would come to %1: a line comes to at most %2, what one payment settles.")
-                              .arg(said("10 000 000 000 000"), said("1 000 000 000"));
+                              .arg(amountSaid("10 000 000 000 000"), amountSaid("1 000 000 000"));
     EXPECT_EQ(price->errorText(), words);
     EXPECT_EQ(qty->errorText(), "");
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("dialogOk"));
@@ -94,7 +89,7 @@ TEST_F(PaymentBoundTill, ALinePastWhatAPaymentSettlesIsSaidAndTheCartKeepsItsLin
     if (Toast* t = Toast::current()) t->dismiss();
     QTest::mouseClick(till->cartPanel()->findChild<QToolButton*>(QStringLiteral("cartLinePlus")), Qt::LeftButton);
     const QString plus = QStringLiteral("\u201c%1\u201d would come to %2: a line comes to at most %3.")
-                             .arg(isolate(QStringLiteral("Cheese")), said("1 000 002 500"), said("1 000 000 000"));
+                             .arg(isolate(QStringLiteral("Cheese")), amountSaid("1 000 002 500"), amountSaid("1 000 000 000"));
     ASSERT_TRUE(waitUntil([&] { return toastText() == plus; })) << toastText().toStdString();
     EXPECT_EQ(lines().front().qty, 100'000'000);
     EXPECT_EQ(receipts(), "0");
@@ -121,7 +116,7 @@ TEST_F(PaymentBoundTill, PayOnASalePastWhatAPaymentSettlesSaysSoAndRecordsNothin
     const QString words =
         QStringLiteral("This sale comes to %1: a sale comes to at most %2, what one payment settles. Take a line off or "
                        "lower it.")
-            .arg(said("1 000 000 001"), said("1 000 000 000"));
+            .arg(amountSaid("1 000 000 001"), amountSaid("1 000 000 000"));
     ASSERT_TRUE(waitUntil([&] { return toastText() == words; })) << toastText().toStdString();
     QTest::qWait(50);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

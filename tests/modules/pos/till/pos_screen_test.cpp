@@ -467,24 +467,29 @@ TEST_F(TillTest, AGiftVoucherIsSoldOnlyForAnAmountAboveZero) {
     ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) AS n FROM vouchers") == 1; }));
 }
 
-// A product an older PC priced past what a line takes is refused at payment with its name and the
-// bound; nothing is recorded and the cart stays for the cashier to change.
-TEST_F(TillTest, ALinePastItsBoundsIsRefusedAtPaymentWithWords) {
+// A product an older PC priced past what a line takes is refused with its name and the bound
+// before any payment is asked: as it is added, and at F12 when it came into the cart another way
+// (a held sale taken back); nothing is recorded and the cart stays for the cashier to change.
+TEST_F(TillTest, ALinePastItsBoundsIsRefusedBeforeThePaymentWithWords) {
     const db::Product gold = product("Gold bar", 1000);
     await(db->run([id = gold.id](db::Session& s) {
         return s.execute(QStringLiteral("UPDATE products SET price = ? WHERE id = ?"), {kMaxUnitPrice + 1, id});
     }));
     openTill();
-    PosCart::of(scope.get()).cartNotifier().add(await(db->run([id = gold.id](db::Session& s) { return *s.products().byId(id); })));
+    const db::Product stored = await(db->run([id = gold.id](db::Session& s) { return *s.products().byId(id); }));
+    const QString words = QStringLiteral("\u201C\u2066Gold bar\u2069\u201D is priced at ") + moneyInText(kMaxUnitPrice + 1) +
+                          QStringLiteral(": the till sells at most ") + moneyInText(kMaxUnitPrice) +
+                          QStringLiteral(" a unit. Lower its price first.");
+    EXPECT_FALSE(PosCart::of(scope.get()).cartNotifier().add(stored));
+    EXPECT_TRUE(lines().empty());
+
+    PosCart::of(scope.get()).cartNotifier().setAll({CartLine{stored, 1000, stored.price, 0}});
     ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }));
     QTest::keyClick(window(), Qt::Key_F12);
-    ASSERT_TRUE(waitUntil([] { return modal<PaymentDialog>() != nullptr; }));
-    PaymentDialog* pay = modal<PaymentDialog>();
-    QTest::keyClick(pay->windowHandle(), Qt::Key_Return);  // paid in cash, the amount shown
-    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith("The unit price"); })) << toastText().toStdString();
-    EXPECT_EQ(toastText(), QStringLiteral("The unit price of \u201C\u2066Gold bar\u2069\u201D is too large: a unit price is "
-                                          "at most ") + moneyInText(kMaxUnitPrice) + QStringLiteral(". Nothing was saved."));
-    EXPECT_FALSE(pay->recorded().has_value());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == words; })) << toastText().toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(modal<PaymentDialog>(), nullptr);
+    EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM documents"), "0");
 }
 

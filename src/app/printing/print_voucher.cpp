@@ -1,4 +1,4 @@
-#include "modules/pos/returns/print_voucher.h"
+#include "app/printing/print_voucher.h"
 
 #include "app/scope/app_scope.h"
 #include "app/theme/ui_language.h"
