@@ -513,7 +513,9 @@ TEST_F(OrderScreenTest, OnACopyOfAShopsPcPaySaysItAtOnce) {
     auto screen = openScreen(QStringLiteral("T1"));
     tap(*screen, QStringLiteral("Burger"));
     ASSERT_TRUE(waitUntil([&] { return screen->panel()->payButton()->isEnabled(); }));
-    const QString words = "This store is a copy of a shop's PC: join the shop (Data & sync) to sell and count the cash here.";
+    const QString words =
+        "This store is a copy of a shop's PC: to sell and count the cash here, join the shop (Data & sync), or, if this PC "
+        "replaces the shop's main PC, choose \"This PC is the main one\" there.";
     for (QPushButton* button : {screen->panel()->payButton(), screen->panel()->splitButton()}) {
         if (Toast* t = Toast::current()) t->dismiss();
         button->click();
