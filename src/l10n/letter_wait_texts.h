@@ -17,5 +17,11 @@ inline constexpr Text waitsForMainPcLetter{
     "ينتظر هذا الحاسوب حرفه من الحاسوب الرئيسي: اتصل به لتبيع وتعدّ الخزينة هنا.",
     "This PC waits for its letter from the main PC: connect to it to sell and count the cash here.",
     "Ce PC attend sa lettre du PC principal : connectez-le pour vendre et compter la caisse ici."};
+// A PC that joined a shop online without a letter, before its first sync with the shop settled it.
+inline constexpr Text waitsForOnlineLetter{
+    "ينتظر هذا الحاسوب حرفه من المحل: زامنه عبر الإنترنت (البيانات والمزامنة) لتبيع وتعدّ الخزينة هنا.",
+    "This PC waits for its letter from the shop: sync it online (Data & sync) to sell and count the cash here.",
+    "Ce PC attend sa lettre du magasin : synchronisez-le en ligne (Données et synchronisation) pour vendre et "
+    "compter la caisse ici."};
 
 }  // namespace vantrel::texts

@@ -40,6 +40,7 @@
 #include "core/services/auto_backup.h"
 #include "core/stores/store_registry.h"
 #include "core/stores/store_host.h"
+#include "l10n/letter_wait_texts.h"
 #include "l10n/shell_texts.h"
 #include "runner/main_window.h"
 #include "runner/start_up.h"
@@ -711,6 +712,64 @@ TEST(StartUp, AStoreFileOpenedFromThePageIsAddedAndOpened) {
     EXPECT_EQ(test::sqliteTool(brought, QStringLiteral(".dump")), broughtDump);  // the brought file is as it was
 }
 
+// What a cashier meets at the till of a store that waits for its letter: the one line shown there,
+// and what F12 says for the milk scanned (whether it asked for money).
+struct TillOfAWaitingStore {
+    QString line, refused;
+    bool paymentAsked = false;
+};
+
+// The one user's card on the sign-in page, `pin` typed, Enter; then at the till the line read, the
+// milk (6130000000017) scanned and F12 pressed.
+TillOfAWaitingStore signInScanMilkAndPay(MainWindow& window, const QString& pin) {
+    TillOfAWaitingStore seen;
+    QAbstractButton* card = nullptr;
+    test::waitUntil([&] {
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>(QStringLiteral("userCard")))
+            if (b->isVisible()) card = b;
+        return card != nullptr;
+    });
+    if (card) {
+        QTest::mouseClick(card, Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        test::waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("pinDialog") && w->isVisible()) dialog = qobject_cast<QDialog*>(w);
+            return dialog != nullptr;
+        });
+        if (auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("pinField")) : nullptr) {
+            field->setFocus();
+            QTest::keyClicks(field, pin);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+    }
+    QLabel* notice = nullptr;
+    test::waitUntil([&] {
+        for (QLabel* l : window.findChildren<QLabel*>(QStringLiteral("letterWaitNotice")))
+            if (l->isVisible()) notice = l;
+        return notice != nullptr;
+    });
+    if (notice) seen.line = notice->text();
+    // The milk scanned, and paid for anyway.
+    auto* till = shownIn<PosScreen>(window);
+    window.activateWindow();
+    if (till && test::waitUntil([&] { return till->productModel()->rowCount() > 0; }) &&
+        QTest::qWaitForWindowActive(&window)) {
+        till->productArea()->setFocus();
+        for (QChar c : QStringLiteral("6130000000017"))
+            QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        test::waitUntil([&] { return !till->cartPanel()->rows().isEmpty(); });
+        QTest::keyClick(window.windowHandle(), Qt::Key_F12);  // Pay: said at once, no money asked for
+        if (test::waitUntil([] { return Toast::current() != nullptr; })) seen.refused = Toast::current()->message();
+        if (auto* pay = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget())) {
+            seen.paymentAsked = true;
+            pay->reject();
+        }
+    }
+    return seen;
+}
+
 // A client's store file (B's, brought on a stick) opened from the page: the store opened holds the
 // shop's data, and the till says in one line, in the store's language, that it sells nothing
 // until it has joined the shop; a sale is refused with the same words and nothing is numbered.
@@ -737,8 +796,8 @@ TEST(StartUp, AClientsStoreFileOpenedFromThePageSaysAtTheTillThatItSellsNothingU
         test::await(caisse.close());
     }
     test::FakePlatformServices platform;
-    QString line, refused, opened;
-    bool paymentAsked = false;
+    TillOfAWaitingStore seen;
+    QString opened;
     StartUpHooks hooks;
     hooks.platform = &platform;
     hooks.started = [&](MainWindow& window, StoreHost& host) {
@@ -749,52 +808,8 @@ TEST(StartUp, AClientsStoreFileOpenedFromThePageSaysAtTheTillThatItSellsNothingU
         }
         platform.files->openAnswer = brought;
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("storeErrorOpenFile")), Qt::LeftButton);
-        // Amina's card, her PIN typed, Enter: the till.
-        QAbstractButton* amina = nullptr;
-        test::waitUntil([&] {
-            for (QAbstractButton* b : window.findChildren<QAbstractButton*>(QStringLiteral("userCard")))
-                if (b->isVisible()) amina = b;
-            return amina != nullptr;
-        });
-        if (amina) {
-            opened = host.registry().current;
-            QTest::mouseClick(amina, Qt::LeftButton);
-            QDialog* pin = nullptr;
-            test::waitUntil([&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->objectName() == QLatin1String("pinDialog") && w->isVisible()) pin = qobject_cast<QDialog*>(w);
-                return pin != nullptr;
-            });
-            if (auto* field = pin ? pin->findChild<QLineEdit*>(QStringLiteral("pinField")) : nullptr) {
-                field->setFocus();
-                QTest::keyClicks(field, QStringLiteral("4826"));
-                QTest::keyClick(field, Qt::Key_Return);
-            }
-        }
-        QLabel* notice = nullptr;
-        test::waitUntil([&] {
-            for (QLabel* l : window.findChildren<QLabel*>(QStringLiteral("letterWaitNotice")))
-                if (l->isVisible()) notice = l;
-            return notice != nullptr;
-        });
-        if (notice) line = notice->text();
-        // The milk scanned, and paid for anyway.
-        auto* till = shownIn<PosScreen>(window);
-        window.activateWindow();
-        if (till && test::waitUntil([&] { return till->productModel()->rowCount() > 0; }) &&
-            QTest::qWaitForWindowActive(&window)) {
-            till->productArea()->setFocus();
-            for (QChar c : QStringLiteral("6130000000017"))
-                QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
-            test::waitUntil([&] { return !till->cartPanel()->rows().isEmpty(); });
-            QTest::keyClick(window.windowHandle(), Qt::Key_F12);  // Pay: said at once, no money asked for
-            if (test::waitUntil([] { return Toast::current() != nullptr; })) refused = Toast::current()->message();
-            if (auto* pay = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget())) {
-                paymentAsked = true;
-                pay->reject();
-            }
-        }
+        seen = signInScanMilkAndPay(window, QStringLiteral("4826"));
+        opened = host.registry().current;
         window.close();
     };
     EXPECT_EQ(runVantrel(*qApp, hooks), 0);
@@ -802,12 +817,46 @@ TEST(StartUp, AClientsStoreFileOpenedFromThePageSaysAtTheTillThatItSellsNothingU
     const QString copyLine = QStringLiteral(
         "Ce magasin est la copie d'un PC d'un magasin : rejoignez le magasin (Données et synchronisation) pour vendre "
         "et compter la caisse ici.");
-    EXPECT_EQ(line.toStdString(), copyLine.toStdString());
-    EXPECT_EQ(refused.toStdString(), copyLine.toStdString());
-    EXPECT_FALSE(paymentAsked);
+    EXPECT_EQ(seen.line.toStdString(), copyLine.toStdString());
+    EXPECT_EQ(seen.refused.toStdString(), copyLine.toStdString());
+    EXPECT_FALSE(seen.paymentAsked);
     const QString store = QDir(shop.documents).filePath(opened + QStringLiteral(".sqlite"));
     EXPECT_EQ(test::sqliteTool(store, QStringLiteral("SELECT COUNT(*) FROM documents")), QStringLiteral("0"));
     EXPECT_EQ(test::sqliteTool(store, QStringLiteral("SELECT value FROM settings WHERE key = 'shop_copy'")), QStringLiteral("pc-b"));
+}
+
+// Fault: on release 3d56b72, OB's store file was opened on OD and "Connect to the main PC" chosen
+// there (that release wrote the letter B at once); the main PC was never reached. OD started on
+// this version: no line at the till, nothing waited, and OD sold TKB-2026-0002 while OB sold its
+// own. Started now on the file that release left (tests/data/letter_store), the store asks for B
+// instead of numbering under it: the till says it waits for its letter from the main PC, F12 says
+// the same before asking for money, and nothing is numbered.
+TEST(StartUp, AStoreAnEarlierReleaseLeftNumberingUnderALetterItWroteItselfWaitsAtTheTill) {
+    TemporaryHome home;
+    TwoStores shop(TwoStores::annexe, [](const QString& file) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_TEST_DATA "/letter_store/od-3d56b72.sqlite"), file));
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        // Amina has already seen the tour on that PC, so that it stands in nobody's way.
+        test::sqliteTool(file, QStringLiteral("INSERT INTO settings (key, value, updated_at) VALUES ('tour_done', '1', 0)"));
+    });
+    const QString store = QDir(shop.documents).filePath(TwoStores::annexe + QStringLiteral(".sqlite"));
+    const QString documents = test::sqliteTool(store, QStringLiteral("SELECT COUNT(*) FROM documents"));
+    TillOfAWaitingStore seen;
+    StartUpHooks hooks;
+    hooks.started = [&](MainWindow& window, StoreHost&) {
+        seen = signInScanMilkAndPay(window, QStringLiteral("2468"));
+        window.close();
+    };
+    EXPECT_EQ(runVantrel(*qApp, hooks), 0);
+    const QString waits = L(Lang::Ar)(texts::waitsForMainPcLetter);  // the language OB's file was left in
+    EXPECT_EQ(seen.line.toStdString(), waits.toStdString());
+    EXPECT_EQ(seen.refused.toStdString(), waits.toStdString());
+    EXPECT_FALSE(seen.paymentAsked);
+    EXPECT_EQ(test::sqliteTool(store, QStringLiteral("SELECT COUNT(*) FROM documents")), documents);
+    EXPECT_EQ(test::sqliteTool(store, QStringLiteral("SELECT COUNT(*) FROM sequences WHERE series LIKE '%B'")), QStringLiteral("0"));
+    EXPECT_EQ(test::sqliteTool(store, QStringLiteral("SELECT key || '=' || value FROM settings WHERE key IN "
+                                                     "('number_suffix', 'letter_asked') ORDER BY key")),
+              QStringLiteral("letter_asked=B"));
 }
 
 TEST(StartUp, AFailureBeforeTheWindowExistsGivesOneAndTheReason) {

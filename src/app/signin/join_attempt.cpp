@@ -12,6 +12,7 @@
 #include "app/scope/app_scope.h"
 #include "core/async/continue_on.h"
 #include "core/db/app_database.h"
+#include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/stores/join_copy.h"
 #include "core/sync/cursor_generation.h"
@@ -19,8 +20,10 @@
 namespace vantrel {
 
 std::vector<std::pair<QString, QString>> JoinTarget::settings() const {
+    // Online no main PC answers in the exchange: the letter is asked for, and taken once the first
+    // sync with the shop settled it (numbered under at once, it may be another PC's).
     if (online)
-        return {{QStringLiteral("number_suffix"), letter},
+        return {{QString::fromLatin1(db::kLetterAskedKey), letter},
                 {QStringLiteral("sync_shop"), shopCode},
                 {QStringLiteral("sync_role"), QStringLiteral("cloud")}};
     return {{QStringLiteral("sync_host"), host},
@@ -60,9 +63,11 @@ void JoinAttempt::dropCopy() {
 
 QFuture<void> JoinAttempt::settingsShown() {
     // The letter is left out: the main PC may have given another than the one asked (it is taken),
-    // which the copy holds instead.
+    // which the copy holds instead; online, the letter asked is settled after the exchange.
     auto settings = target_.settings();
-    std::erase_if(settings, [](const auto& kv) { return kv.first == QLatin1String("number_suffix"); });
+    std::erase_if(settings, [](const auto& kv) {
+        return kv.first == QLatin1String("number_suffix") || kv.first == QLatin1String(db::kLetterAskedKey);
+    });
     const auto shown = [this, settings] {
         return std::all_of(settings.begin(), settings.end(),
                            [this](const auto& kv) { return scope_->setting(kv.first) == kv.second; });

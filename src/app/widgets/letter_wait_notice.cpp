@@ -12,6 +12,7 @@ QString letterWaitMessage(const L& l, db::LetterWait why) {
     switch (why) {
     case db::LetterWait::ShopCopy: return l(texts::waitsAsShopCopy);
     case db::LetterWait::MainPcLetter: return l(texts::waitsForMainPcLetter);
+    case db::LetterWait::OnlineLetter: return l(texts::waitsForOnlineLetter);
     case db::LetterWait::None: break;
     }
     return QString();
@@ -20,7 +21,8 @@ QString letterWaitMessage(const L& l, db::LetterWait why) {
 db::LetterWait letterWaitOf(const AppScope& scope) {
     const SettingsMap& map = scope.settingsMap();
     return db::letterWaitOf(map.value(QStringLiteral("sync_role")), map.value(QStringLiteral("number_suffix")),
-                            map.contains(QString::fromLatin1(db::kShopCopyKey)));
+                            map.contains(QString::fromLatin1(db::kShopCopyKey)),
+                            map.contains(QString::fromLatin1(db::kLetterAskedKey)));
 }
 
 LetterWaitNotice::LetterWaitNotice(AppScope* scope, QWidget* parent) : QLabel(parent), scope_(scope) {

@@ -3,6 +3,7 @@
 
 #include "core/db/db_errors.h"
 #include "core/db/large_cache.h"
+#include "core/db/letter_wait.h"
 #include "core/db/report_sums.h"
 #include "core/db/session.h"
 #include "core/db/stored_bound_guard.h"
@@ -405,6 +406,9 @@ void setUpSchema(Session& session, const std::function<void()>& longWorkAhead) {
             // Derived, like the indexes: made when missing or stale, with no change of version.
             ensureReportSums(s);
             ensureStoredBoundGuard(s);
+            // Not a change of the file's shape: what an earlier release left in this PC's own
+            // settings, looked at whenever the file opens.
+            askForAnUnsettledLetterIn(s);
         });
     }
 

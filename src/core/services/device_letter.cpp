@@ -219,24 +219,52 @@ void stopWaitingForALetterIn(Session& s) {
               {QString::fromLatin1(kShopCopyKey), QString::fromLatin1(kLetterAskedKey)});
 }
 
+// A letter asked for and not given is told as taken by another PC, whatever this PC numbered
+// under before (none, or a letter it keeps): the user typed or wished for it.
+void tellTheLetterAskedWasNotGivenIn(Session& s, const QString& given) {
+    const QString asked = s.setting(QString::fromLatin1(kLetterAskedKey)).value_or(QString());
+    if (!asked.isEmpty() && asked != given && !s.setting(kChangedFrom)) s.setSetting(kChangedFrom, asked);
+}
+
+// Online no main PC gives letters: a PC that joined asking for one (and numbers under none
+// meanwhile) takes it once its first sync brought the shop's rows, when it is free for it by the
+// shop's one rule, otherwise the first free one.
+void takeTheLetterAskedOnlineIn(Session& s) {
+    if (s.setting(QStringLiteral("sync_role")) != QLatin1String("cloud")) return;
+    if (!s.setting(QStringLiteral("number_suffix")).value_or(QString()).isEmpty()) return;
+    const std::optional<QString> asked = s.setting(QString::fromLatin1(kLetterAskedKey));
+    const QString self = s.setting(QStringLiteral("device_id")).value_or(QString());
+    if (!asked || self.isEmpty()) return;
+    const std::optional<QString> chosen = usableLetter(*asked) && freeFor(s, DeviceLetterService::holdersIn(s), *asked, self)
+                                              ? std::optional(*asked)
+                                              : DeviceLetterService::firstFree(s, self);
+    if (!chosen) return;  // none free: it keeps waiting
+    tellTheLetterAskedWasNotGivenIn(s, *chosen);
+    DeviceLetterService::moveIn(s, *chosen);
+}
+
 }  // namespace
 
 void DeviceLetterService::takeGrantIn(Session& s, const QString& given) {
     if (!usableLetter(given)) return;
+    tellTheLetterAskedWasNotGivenIn(s, given);
     moveIn(s, given);
     stopWaitingForALetterIn(s);
 }
 
 std::optional<LetterChange> DeviceLetterService::keepApartIn(Session& outer) {
     return outer.transaction([](Session& s) {
+        takeTheLetterAskedOnlineIn(s);
         std::optional<LetterChange> change = settleIn(s);
         // Through the relay no main PC gives letters, nor does a main PC of an older version:
         // once a sync went through and the letter this PC numbers with is settled against the
         // shop's rows, a copy of a shop's PC has it. (A main PC of this version gave it already,
-        // in the unit of work that applied its answer.)
+        // in the unit of work that applied its answer.) Online, a letter asked and not yet taken
+        // (none was free) is still waited for.
         const QString role = s.setting(QStringLiteral("sync_role")).value_or(QString());
         const bool lettered = !s.setting(QStringLiteral("number_suffix")).value_or(QString()).isEmpty();
-        if ((role == QLatin1String("cloud") || (role == QLatin1String("device") && lettered)) &&
+        const bool asking = s.setting(QString::fromLatin1(kLetterAskedKey)).has_value();
+        if (((role == QLatin1String("cloud") && (lettered || !asking)) || (role == QLatin1String("device") && lettered)) &&
             !s.setting(QStringLiteral("device_id")).value_or(QString()).isEmpty())
             stopWaitingForALetterIn(s);
         return change;

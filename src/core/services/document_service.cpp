@@ -3,6 +3,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
+#include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/db/tables/audit_log.h"
 #include "core/db/tables/payments.h"
@@ -348,6 +349,13 @@ void DocumentService::cancelIn(Session& outer, const QString& documentId, const 
                 settleCreditNoteQuestionsIn(s, doc, answers, answeredBy ? answeredBy : userId, deviceId_) > 0)
                 refuseReturns();
         }
+
+        // Its cash payments leave the drawer of their hours: none while this PC waits for its
+        // letter (a copy of a shop's PC shows the shop's drawers but changes none).
+        if (s.queryOne(QStringLiteral("SELECT 1 AS one FROM payments WHERE document_id = ? AND method = ? "
+                                      "AND deleted_at IS NULL LIMIT 1"),
+                       {doc.id, paymentMethods::cash}))
+            refuseWhileLetterWaitIn(s);
 
         DocumentsCompanion write;
         write.status = documentStatuses::cancelled;

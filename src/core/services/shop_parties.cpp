@@ -4,6 +4,7 @@
 #include "core/auth/pin_hash.h"
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
+#include "core/db/letter_wait.h"
 #include "core/db/live_query.h"
 #include "core/db/session.h"
 #include "core/db/sum_sql.h"
@@ -94,6 +95,9 @@ QFuture<void> ShopService::recordPayment(QString partyId, int64_t amount, std::o
         if (amount < 1) throw RefusedException(Refusal::AmountNotPositive);
         const auto party = s.parties().byId(partyId);
         if (!party) throw StateException(QStringLiteral("party not found"));
+        // Cash paid on account counts in the drawer of its hours, which a PC waiting for its
+        // letter (a copy of a shop's PC) shows but may not change.
+        refuseCashWhileLetterWaitIn(s, method);
         const std::optional<QDateTime> due = dueDate ? std::optional<QDateTime>(dueDate->toUTC()) : std::nullopt;
         // A cheque dated in the future is not money yet; anything else is cashed on the spot.
         const bool cleared = !due || *due <= s.now();

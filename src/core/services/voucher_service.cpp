@@ -3,6 +3,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/clocked_database_calls.h"
+#include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/db/tables/payments.h"
 #include "core/services/service_errors.h"
@@ -53,8 +54,10 @@ Voucher VoucherService::insertIn(Session& s, VouchersCompanion voucher) {
 Voucher VoucherService::sellIn(Session& s, int64_t amount) {
     requirePositive(amount);
     return s.transaction([&](Session& tx) {
+        // The cash taken for the voucher counts in the drawer like any cash payment: none while
+        // this PC waits for its letter.
+        refuseCashWhileLetterWaitIn(tx, paymentMethods::cash);
         Voucher v = insertIn(tx, VouchersCompanion::insert(QString(), amount, amount));
-        // The cash taken for the voucher counts in the drawer like any cash payment.
         PaymentsCompanion cash = PaymentsCompanion::insert(amount);
         cash.deviceId = deviceId_;
         cash.method = paymentMethods::cash;

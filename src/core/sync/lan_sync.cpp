@@ -121,10 +121,10 @@ private:
                      r.pulled = detail::integerSetting(s, QStringLiteral("sync_pulled"));
                      r.batch = detail::changesSinceIn(s, l, r.pushed, 500);
                      r.device = s.setting(QStringLiteral("device_id")).value_or(QString());
-                     r.letter = s.setting(QStringLiteral("number_suffix")).value_or(QString());
-                     // A PC without a letter asks for the one typed when it connected, which it
-                     // never numbers under before the main PC gives it.
-                     if (r.letter.isEmpty()) r.letter = s.setting(QString::fromLatin1(db::kLetterAskedKey)).value_or(QString());
+                     // A letter typed or wished for is asked for, and never numbered under before
+                     // the main PC gives it; otherwise the letter this PC holds.
+                     const std::optional<QString> asked = s.setting(QString::fromLatin1(db::kLetterAskedKey));
+                     r.letter = asked ? *asked : s.setting(QStringLiteral("number_suffix")).value_or(QString());
                      return r;
                  })).then([this](QFuture<Round> done) {
                      auto round = valueOr(done, failWith());

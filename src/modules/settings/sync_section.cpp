@@ -168,8 +168,11 @@ void SyncSection::setRole(const QString& role) {
     const SettingsMap& map = scope_->settingsMap();
     Writes writes;
     const bool noLetter = map.value(QStringLiteral("number_suffix")).isEmpty();
-    if (role == QLatin1String("cloud") && noLetter && !map.value(QStringLiteral("sync_shop")).isEmpty())
-        writes.emplace_back(QStringLiteral("number_suffix"), QStringLiteral("B"));
+    // Online with a shop's code stored, a PC without a letter asks for B: the first sync with the
+    // shop gives it that one when free, another otherwise; it numbers under none meanwhile.
+    if (role == QLatin1String("cloud") && noLetter && !map.value(QStringLiteral("sync_shop")).isEmpty() &&
+        !map.contains(QString::fromLatin1(db::kLetterAskedKey)))
+        writes.emplace_back(QString::fromLatin1(db::kLetterAskedKey), QStringLiteral("B"));
     if (role == QLatin1String("hub") && map.value(QStringLiteral("sync_code")).isEmpty())
         writes.emplace_back(QStringLiteral("sync_code"), sync::SyncService::newPairingCode());
     // A client of the main PC without a letter takes none here: the main PC gives it one when it
@@ -328,11 +331,12 @@ _DevicePanel::_DevicePanel(AppScope* scope, QWidget* parent) : QWidget(parent), 
     letter_ = capitalsField("deviceLetter", this);
     letter_->setMaxLength(2);
     letter_->setFixedWidth(110);
-    // This PC's letter; without one, the letter it asks the main PC for (B at first: the main PC
-    // gives another when B is taken).
+    // The letter this PC asked the main PC for while the answer is awaited; otherwise its letter;
+    // without one, the letter it would ask for (B at first: the main PC gives another when B is
+    // taken).
     const QString asked = QString::fromLatin1(db::kLetterAskedKey);
-    letter_->setText(!s.value(QStringLiteral("number_suffix")).isEmpty() ? s.value(QStringLiteral("number_suffix"))
-                     : s.contains(asked)                                 ? s.value(asked)
+    letter_->setText(s.contains(asked)                                   ? s.value(asked)
+                     : !s.value(QStringLiteral("number_suffix")).isEmpty() ? s.value(QStringLiteral("number_suffix"))
                      : s.contains(QStringLiteral("number_suffix"))       ? QString()
                                                                          : QStringLiteral("B"));
     letterColumn->addWidget(letter_);
@@ -358,6 +362,8 @@ _DevicePanel::_DevicePanel(AppScope* scope, QWidget* parent) : QWidget(parent), 
     storedLetter_ = letter_->text();
     connect(&scope_->settings(), &ObservableBase::changed, this, [this] {
         const SettingsMap& map = scope_->settingsMap();
+        // While a letter is asked, the field keeps it; the main PC's answer shows the one given.
+        if (map.contains(QString::fromLatin1(db::kLetterAskedKey))) return;
         if (!map.contains(QStringLiteral("number_suffix"))) return;
         const QString stored = map.value(QStringLiteral("number_suffix"));
         if (stored == storedLetter_) return;
@@ -384,14 +390,18 @@ void _DevicePanel::_connect() {
     const QString letter = letter_->text().trimmed().toUpper();
     Writes writes = {{QStringLiteral("sync_host"), host_->text().trimmed()},
                      {QStringLiteral("sync_code"), code_->text().trimmed()}};
-    // A PC with a letter numbers under the one typed. One without asks the main PC for it and
-    // numbers under none until the main PC answers with its letter, which the field then shows.
-    if (scope_->setting(QStringLiteral("number_suffix")).isEmpty()) {
+    // The letter typed is only asked of the main PC: this PC numbers under the letter it holds, or
+    // under none, until the main PC answers with the letter it gives, which the field then shows.
+    // Its own letter typed again asks for nothing.
+    const QString held = scope_->setting(QStringLiteral("number_suffix"));
+    const bool asks = held.isEmpty() || letter != held;
+    if (asks) {
         writes.emplace_back(QString::fromLatin1(db::kLetterAskedKey), letter);
         storedLetter_ = letter_->text();
-    } else {
-        writes.emplace_back(QStringLiteral("number_suffix"), letter);
     }
+    const auto noLongerAsked = [asks](db::Session& s) {
+        if (!asks) s.execute(QStringLiteral("DELETE FROM \"settings\" WHERE \"key\" = ?"), {QString::fromLatin1(db::kLetterAskedKey)});
+    };
     writeSettings(this, scope_, std::move(writes),
                   [self, scope] {
                       (void)syncWithStoredSettings(scope);
@@ -400,7 +410,7 @@ void _DevicePanel::_connect() {
                           self->showStatus();
                       }
                   },
-                  {},
+                  noLongerAsked,
                   [this] {
                       writing_ = false;  // not written: the button is usable again at once
                       showStatus();
@@ -509,8 +519,10 @@ void _CloudPanel::showStatus() {
 void _CloudPanel::_use(const QString& code, bool created) {
     if (!sync::SyncService::isUsableShopCode(code)) return;  // too short: ignored without a word
     Writes writes;
+    // A PC joining without a letter asks for B, which its first sync with the shop gives it when
+    // free (another otherwise): numbered under at once, B may already be another PC's.
     if (!created && scope_->setting(QStringLiteral("number_suffix")).isEmpty())
-        writes.emplace_back(QStringLiteral("number_suffix"), QStringLiteral("B"));
+        writes.emplace_back(QString::fromLatin1(db::kLetterAskedKey), QStringLiteral("B"));
     writes.emplace_back(QStringLiteral("sync_shop"), code.trimmed().toUpper());
     AppScope* scope = scope_;
     // The panel is replaced once the code is stored: the sync is asked by the scope, not by it.

@@ -21,12 +21,15 @@
 #include "app/background/replication.h"
 #include "app/background/service_factories.h"
 #include "app/root/store_app.h"
+#include "app/signin/join_attempt.h"
 #include "app/signin/join_dialog.h"
 #include "app/signin/setup_screen.h"
 #include "app/signin/sign_in_pages.h"
 #include "app/theme/apply_theme.h"
 #include "core/async/continue_on.h"
+#include "core/db/letter_wait.h"
 #include "core/db/session.h"
+#include "core/services/device_letter.h"
 #include "core/services/shop_service.h"
 #include "core/sync/http_endpoint.h"
 #include "core/sync/sync_errors.h"
@@ -436,6 +439,31 @@ TEST_F(JoinDialogTest, AJoinThatFailedAndWasCancelledLeavesNothingAndStartMakesA
     EXPECT_TRUE(number.startsWith(QStringLiteral("TK-")) && number.endsWith(QStringLiteral("-0001"))) << number.toStdString();
     server.stop();
     await(samir.close());
+}
+
+// Fault: the first run's "Join" by shop code wrote the letter it offers (B) as this PC's letter in
+// the copy it put in place: once joined, the PC numbered under B before anything had looked at B
+// against the shop's rows, where another PC may hold it. Online no main PC answers in the
+// exchange: the letter is asked for, and nothing is numbered until the first sync settled it.
+TEST_F(JoinDialogTest, AJoinByShopCodeNumbersNothingUntilItsFirstSyncSettledTheLetter) {
+    JoinTarget target;
+    target.online = true;
+    target.shopCode = QStringLiteral("VRL-AB2C-DE3F");
+    target.letter = QStringLiteral("B");
+    JoinAttempt attempt(scope.get(), target);
+    ASSERT_EQ(await(attempt.start()), std::nullopt);
+    EXPECT_EQ(await(db->setting(QStringLiteral("sync_shop"))), std::optional(target.shopCode));
+    EXPECT_EQ(await(db->setting(QStringLiteral("number_suffix"))), std::nullopt);
+    EXPECT_EQ(await(db->setting(QString::fromLatin1(db::kLetterAskedKey))), std::optional(QStringLiteral("B")));
+    try {
+        await(db->nextNumber(QStringLiteral("TK")));
+        ADD_FAILURE() << "numbered before the first sync settled the letter";
+    } catch (const db::LetterWaitException& e) {
+        EXPECT_EQ(e.why(), db::LetterWait::OnlineLetter);
+    }
+    // The look after the sync: B is free in this shop.
+    EXPECT_EQ(await(DeviceLetterService(*db).keepApart()), (std::optional(LetterChange{QString(), QStringLiteral("B")})));
+    EXPECT_TRUE(await(db->nextNumber(QStringLiteral("TK"))).startsWith(QStringLiteral("TKB-")));
 }
 
 // Fault: after a failed Connect the join's settings were in the store, and only Cancel put them

@@ -7,6 +7,9 @@
 #include "aminas_shop.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPointer>
 #include <QTcpServer>
 
 #include "app/background/replication.h"
@@ -15,9 +18,12 @@
 #include "app/router/router.h"
 #include "app/sales/payment_dialog.h"
 #include "app/sales/pos_cart.h"
+#include "app/widgets/money_field.h"
+#include "app/widgets/money_text.h"
 #include "app/signin/sign_in_pages.h"
 #include "core/db/letter_wait.h"
 #include "core/db/session.h"
+#include "core/services/cash_service.h"
 #include "core/services/shop_service.h"
 #include "core/services/store_copy_identity.h"
 #include "core/sync/sync_server.h"
@@ -36,6 +42,8 @@ namespace {
 
 const QString kCopyLine =
     QStringLiteral("This store is a copy of a shop's PC: join the shop (Data & sync) to sell and count the cash here.");
+const QString kWaitLine =
+    QStringLiteral("This PC waits for its letter from the main PC: connect to it to sell and count the cash here.");
 
 // An address on this machine where nothing answers.
 QString nobodyThere() {
@@ -51,7 +59,7 @@ protected:
     // The store of a client of the shop numbering under B, which sold TKB-…-0001, as it is once
     // its file was opened on this PC with "Open a store file…": the shop's data, users and
     // products, and the identity of no PC.
-    void aCopyOfClientB() {
+    void aCopyOfClientB(bool drawerOpen = false) {
         mainPc = std::make_unique<AminasMainPc>();
         setSetting(QStringLiteral("device_id"), QStringLiteral("till-b"));
         setSetting(QStringLiteral("number_suffix"), QStringLiteral("B"));
@@ -67,6 +75,12 @@ protected:
         }));
         Sale sale;
         sale.cart = {CartLine{milk, 1000, milk.price, 0}};
+        if (drawerOpen) {
+            // B's drawer, open with 1 000 DA, and its customer Tom Reed, before the sale.
+            await(CashService(*db, QStringLiteral("till-b"), scope->clock()).open(100000, std::nullopt));
+            tomReed = await(scope->shopService().saveParty(
+                db::PartiesCompanion::insert(QStringLiteral("customer"), QStringLiteral("Tom Reed"))));
+        }
         bSold = await(scope->shopService().checkout(sale)).number;
         ASSERT_TRUE(bSold.startsWith(QStringLiteral("TKB-")));
         ASSERT_EQ(await(scope->syncNow()), std::nullopt);
@@ -116,7 +130,21 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Settings ▸ Data & sync, its group open.
+    void openDataAndSync() {
+        go(QStringLiteral("/settings"));
+        auto* settings = shown<SettingsScreen>("settingsScreen");
+        ASSERT_NE(settings, nullptr);
+        settings->group(QStringLiteral("data"))->setExpanded(true);
+    }
+    // What the cash register expects in the drawer, as its screen shows it (-1: not shown).
+    int64_t drawerFigure() {
+        auto* figure = app->findChild<MoneyText*>(QStringLiteral("expectedCash"));
+        return figure && figure->isVisible() ? figure->amount() : -1;
+    }
+
     QString bSold;
+    QString tomReed;
     bool paymentAsked = false;  // the last sale's Pay opened the payment dialog
 };
 
@@ -170,14 +198,30 @@ TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetter
     ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && !scope->syncStatus().value().busy; }));
     EXPECT_FALSE(scope->settingsMap().contains(QStringLiteral("number_suffix")));
     EXPECT_EQ(scope->setting(QString::fromLatin1(db::kLetterAskedKey)), QStringLiteral("B"));
+    // The till now says what this copy waits for: the main PC's letter, not a join.
+    go(QStringLiteral("/pos"));
+    EXPECT_TRUE(waitUntil([&] { return tillLine() == kWaitLine; })) << tillLine().toStdString();
+    EXPECT_EQ(sellMilk(), std::nullopt);
+    EXPECT_EQ(toastText(), kWaitLine);
+    if (Toast::current()) Toast::current()->dismiss();
 
-    // The main PC answers: the letter it gives is C.
+    // The main PC answers: the letter it gives is C, and it says B is another PC's.
+    openDataAndSync();
+    host = shown<QLineEdit>("deviceHost");
+    letter = shown<QLineEdit>("deviceLetter");
+    ASSERT_TRUE(host && letter);
+    EXPECT_EQ(letter->text(), QStringLiteral("B"));
     host->clear();
     type(host, mainPc->address());
     click("deviceConnect");
     ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("number_suffix")) == QStringLiteral("C"); }, 20000));
     EXPECT_TRUE(waitUntil([&] { return letter->text() == QStringLiteral("C"); }));
     EXPECT_FALSE(scope->settingsMap().contains(QString::fromLatin1(db::kShopCopyKey)));
+    EXPECT_TRUE(waitUntil([&] {
+        return toastText() == QStringLiteral("The letter B is already used by another PC of the shop: this PC's numbers now "
+                                             "carry the letter C.");
+    })) << toastText().toStdString();
+    if (Toast::current()) Toast::current()->dismiss();
 
     go(QStringLiteral("/pos"));
     ASSERT_TRUE(waitUntil([&] { return tillLine().isEmpty(); })) << tillLine().toStdString();
@@ -185,6 +229,125 @@ TEST_F(ShopCopyTest, ACopyOfAClientsFileSaysSoWhereItSellsAndSellsUnderTheLetter
     ASSERT_TRUE(sold.has_value()) << toastText().toStdString();
     EXPECT_TRUE(sold->startsWith(QStringLiteral("TKC-"))) << sold->toStdString();
     EXPECT_NE(*sold, bSold);
+}
+
+// Fault: F, a copy of B's file with B's drawer open: Customers ▸ Tom Reed ▸ Record a payment, 200 DA
+// cash, said "Payment recorded" and F's cash register rose by 200 DA right under the line "…count
+// the cash here"; once F joined, every PC's drawer expected F's 200 DA, money B's drawer never
+// held. A gift voucher sold for cash on F did the same. Now the payment and the voucher are refused
+// with the copy's line, nothing is stored and the drawer's figure stays.
+TEST_F(ShopCopyTest, ACopyRecordsNoCashPaymentNorVoucherIntoTheShopsDrawer) {
+    aCopyOfClientB(true);
+    showTheFrame();
+    signInAsAmina();
+    // B's drawer as F holds it: 1 000 DA opening float and B's Milk sold in cash.
+    go(QStringLiteral("/cash"));
+    ASSERT_TRUE(waitUntil([&] { return drawerFigure() == 112000; })) << drawerFigure();
+    const int64_t payments = count(QStringLiteral("payments"));
+
+    // Customers ▸ Tom Reed ▸ Record a payment: 200 DA in cash, Save.
+    go(QStringLiteral("/customers"));
+    auto* rows = shown<QAbstractItemView>("partyRows");
+    ASSERT_NE(rows, nullptr);
+    int row = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int r = 0; r < rows->model()->rowCount(); ++r)
+            if (rows->model()->index(r, 0).data().toString().contains(QStringLiteral("Tom Reed"))) row = r;
+        return row >= 0;
+    }));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(row, 0)).center());
+    click("recordPaymentButton");
+    QPointer<QDialog> dialog = waitDialog(QStringLiteral("recordPaymentDialog"));
+    ASSERT_NE(dialog, nullptr);
+    auto* method = dialog->findChild<QComboBox*>(QStringLiteral("paymentMethod"));
+    ASSERT_NE(method, nullptr);
+    method->setCurrentIndex(method->findData(QStringLiteral("cash")));
+    type(dialog->findChild<MoneyField*>(QStringLiteral("paymentAmount"))->edit(), QStringLiteral("200"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("paymentSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
+    EXPECT_EQ(toastText(), kCopyLine);
+    EXPECT_TRUE(dialog && dialog->isVisible());  // kept, with what was typed
+    EXPECT_EQ(count(QStringLiteral("payments")), payments);
+    if (dialog) dialog->reject();
+    EXPECT_NE(toastText(), QStringLiteral("Payment recorded"));
+    if (Toast::current()) Toast::current()->dismiss();
+
+    // The till's gift voucher, 50 DA.
+    go(QStringLiteral("/pos"));
+    click("giftVoucherButton");
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    QWidget* voucher = QApplication::activeModalWidget();
+    type(voucher->findChild<MoneyField*>(QStringLiteral("voucherAmount"))->edit(), QStringLiteral("50"));
+    QTest::mouseClick(voucher->findChild<QPushButton*>(QStringLiteral("voucherConfirm")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == kCopyLine; })) << toastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("vouchers")), 0);
+    EXPECT_EQ(count(QStringLiteral("payments")), payments);
+
+    // The cash register shows B's drawer as it was (the opening float first, then the summary).
+    go(QStringLiteral("/cash"));
+    EXPECT_TRUE(waitUntil([&] { return drawerFigure() == 112000; })) << drawerFigure();
+}
+
+// Fault: G, a client of the shop under B, had "C" typed in Settings ▸ Data & sync while the main PC
+// was switched off; "Sync now" wrote C as its letter at once and G sold TKC-…, which PC C sells
+// too. The letter typed is now only asked: G sells under B until the main PC answers; C being
+// another PC's, the main PC leaves G its B and G says so; the panel shows B again.
+TEST_F(ShopCopyTest, ALetterTypedWhileTheMainPcIsOffIsOnlyAskedAndTheAnswerIsShown) {
+    mainPc = std::make_unique<AminasMainPc>();
+    // C is another PC's.
+    await(mainPc->db->transaction([](db::Session& s) { s.setSetting(QStringLiteral("number_letter_C"), QStringLiteral("till-c")); }));
+    setSetting(QStringLiteral("device_id"), QStringLiteral("till-g"));
+    setSetting(QStringLiteral("sync_host"), mainPc->address());
+    setSetting(QStringLiteral("sync_code"), kSyncCode);
+    setSetting(QString::fromLatin1(db::kLetterAskedKey), QStringLiteral("B"));
+    setSetting(QStringLiteral("sync_role"), QStringLiteral("device"));
+    setSetting(QStringLiteral("lang"), QStringLiteral("en"));
+    setSetting(QStringLiteral("tour_done"), QStringLiteral("1"));
+    ASSERT_EQ(await(scope->syncNow()), std::nullopt);
+    ASSERT_EQ(scope->setting(QStringLiteral("number_suffix")), QStringLiteral("B"));
+    ASSERT_TRUE(waitUntil([&] { return scope->users().value().size() == 1 && !scope->products().value().empty(); }));
+    showTheFrame();
+    signInAsAmina();
+    if (Toast::current()) Toast::current()->dismiss();
+
+    // Settings ▸ Data & sync: the main PC's address where nothing answers, "C" typed, Sync now.
+    openDataAndSync();
+    auto* host = shown<QLineEdit>("deviceHost");
+    auto* letter = shown<QLineEdit>("deviceLetter");
+    ASSERT_TRUE(host && letter);
+    EXPECT_EQ(letter->text(), QStringLiteral("B"));
+    host->clear();
+    type(host, nobodyThere());
+    letter->clear();
+    type(letter, QStringLiteral("c"));
+    click("deviceConnect");
+    ASSERT_TRUE(waitUntil([&] { return scope->syncStatus().value().error.has_value() && !scope->syncStatus().value().busy; }));
+    EXPECT_EQ(scope->setting(QStringLiteral("number_suffix")), QStringLiteral("B"));
+    EXPECT_EQ(scope->setting(QString::fromLatin1(db::kLetterAskedKey)), QStringLiteral("C"));
+    EXPECT_EQ(letter->text(), QStringLiteral("C"));  // what was asked stays shown
+
+    go(QStringLiteral("/pos"));
+    EXPECT_TRUE(waitUntil([&] { return tillLine().isEmpty(); })) << tillLine().toStdString();
+    const std::optional<QString> sold = sellMilk();
+    ASSERT_TRUE(sold.has_value()) << toastText().toStdString();
+    EXPECT_TRUE(sold->startsWith(QStringLiteral("TKB-"))) << sold->toStdString();
+
+    // The main PC back: C is another PC's; G keeps B and says why.
+    openDataAndSync();
+    host = shown<QLineEdit>("deviceHost");
+    letter = shown<QLineEdit>("deviceLetter");
+    ASSERT_TRUE(host && letter);
+    EXPECT_EQ(letter->text(), QStringLiteral("C"));  // still asked
+    host->clear();
+    type(host, mainPc->address());
+    click("deviceConnect");
+    ASSERT_TRUE(waitUntil([&] { return !scope->settingsMap().contains(QString::fromLatin1(db::kLetterAskedKey)); }, 20000));
+    EXPECT_EQ(scope->setting(QStringLiteral("number_suffix")), QStringLiteral("B"));
+    EXPECT_TRUE(waitUntil([&] { return letter->text() == QStringLiteral("B"); })) << letter->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return toastText() == QStringLiteral("The letter C is already used by another PC of the shop: this PC's numbers now "
+                                             "carry the letter B.");
+    })) << toastText().toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/app_database.h"
+#include "core/db/letter_wait.h"
 #include "core/db/session.h"
 #include "core/services/device_letter.h"
 #include "support/test_support.h"
@@ -202,6 +203,78 @@ TEST(DeviceLetter, TheMainPcGivesTheLetterAskedWhenFreeElseOneTheClientHoldsElse
         const QString holder = await(db.setting(DeviceLetterService::holderKey(given))).value_or(QString());
         EXPECT_EQ(holder, kMe);
         EXPECT_EQ(await(db.run([&](db::Session& s) { return DeviceLetterService::grantIn(s, kMe, given); })), given);
+        await(db.close());
+    }
+}
+
+// A PC waiting for its letter (a copy of a shop's PC, or a PC that asked for one) after a sync
+// went through with no main PC's answer to give it one (online, or from a main PC of an older
+// version): the wait ends once this PC numbers under a letter settled against the shop's rows,
+// never while it would number under none, the main PC's series.
+TEST(DeviceLetter, AWaitForALetterEndsOnlyUnderALetterSettledAgainstTheShop) {
+    const auto change = [](const char* from, const char* to) {
+        return std::optional(LetterChange{QString::fromLatin1(from), QString::fromLatin1(to)});
+    };
+    const struct {
+        const char* name;
+        const char* role;
+        bool shopCopy;
+        std::optional<const char*> asked;
+        std::vector<Row> rows;
+        std::optional<LetterChange> expected;
+        db::LetterWait waits;  // after the look
+        bool everyLetterTaken = false;
+    } cases[] = {
+        {"online, B asked and free", "cloud", false, "B", {{"documents", "TK-2026-0001", kOther}}, change("", "B"),
+         db::LetterWait::None},
+        {"online, B asked and another PC's", "cloud", false, "B",
+         {{"documents", "TK-2026-0001", kOther}, {"documents", "TKB-2026-0001", kOther}}, change("B", "C"),
+         db::LetterWait::None},
+        {"online, a copy asking B", "cloud", true, "B", {{"documents", "TKB-2026-0001", kOther}}, change("B", "C"),
+         db::LetterWait::None},
+        {"online, the creator's copy asking for nothing", "cloud", true, std::nullopt, {}, std::nullopt,
+         db::LetterWait::None},
+        {"a copy through an older main PC that numbers without a letter", "device", true, "B",
+         {{"documents", "TK-2026-0001", kOther}, {"documents", "TKB-2026-0001", kOther}}, change("", "C"),
+         db::LetterWait::None},
+        {"a copy through an older main PC that never numbered: no letter, it waits on", "device", true, "B", {},
+         std::nullopt, db::LetterWait::MainPcLetter},
+        {"a copy that never asked, the shop's numbers all lettered", "device", true, std::nullopt,
+         {{"documents", "TKB-2026-0001", kOther}}, std::nullopt, db::LetterWait::ShopCopy},
+        {"online, every letter another PC's: it waits on", "cloud", false, "B", {}, std::nullopt,
+         db::LetterWait::OnlineLetter, true},
+    };
+    QTemporaryDir dir;
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::AppDatabase db(QStringLiteral("waits%1").arg(++i), dir.path());
+        await(db.transaction([&c](db::Session& s) {
+            s.setSetting(QStringLiteral("sync_role"), QString::fromLatin1(c.role));
+            s.setSetting(QStringLiteral("device_id"), kMe);
+            if (c.shopCopy) s.setSetting(QString::fromLatin1(db::kShopCopyKey), kOther);
+            if (c.asked) s.setSetting(QString::fromLatin1(db::kLetterAskedKey), QString::fromLatin1(*c.asked));
+            if (c.everyLetterTaken) {
+                QStringList letters{QStringLiteral("A")};
+                for (char x = 'B'; x <= 'Z'; ++x) letters << QString(QLatin1Char(x));
+                for (char x = 'A'; x <= 'Z'; ++x)
+                    for (char y = 'A'; y <= 'Z'; ++y) letters << QString(QLatin1Char(x)) + QLatin1Char(y);
+                for (const QString& letter : letters) s.setSetting(DeviceLetterService::holderKey(letter), kOther);
+            }
+            for (const Row& r : c.rows) {
+                db::DocumentsCompanion doc = db::DocumentsCompanion::insert(QStringLiteral("receipt"), QString::fromLatin1(r.number));
+                doc.deviceId = r.device;
+                s.documents().insert(doc);
+            }
+        }));
+        EXPECT_EQ(await(DeviceLetterService(db).keepApart()), c.expected);
+        EXPECT_EQ(await(db.run([](db::Session& s) { return db::letterWaitIn(s); })), c.waits);
+        const QString letter = await(db.setting(QStringLiteral("number_suffix"))).value_or(QString());
+        EXPECT_EQ(letter, c.expected ? c.expected->to : QString());
+        if (c.waits == db::LetterWait::None && !letter.isEmpty()) {
+            const QString number = await(db.nextNumber(QStringLiteral("TK")));
+            EXPECT_TRUE(number.startsWith(QStringLiteral("TK") + letter + QLatin1Char('-'))) << number.toStdString();
+        }
         await(db.close());
     }
 }

@@ -5,6 +5,7 @@
 // and a main PC restored from an older backup still knows every letter it gave. Real stores of a
 // shop's PCs, exchanging over loopback with a main PC's server (or through a stand-in relay).
 #include "http_test_support.h"
+#include "support/old_shop.h"
 #include "sync_fixture.h"
 
 #include "core/db/letter_wait.h"
@@ -13,10 +14,13 @@
 #include "core/services/device_letter.h"
 #include "core/services/document_service.h"
 #include "core/services/shop_service.h"
+#include "core/services/voucher_service.h"
 #include "core/services/workshop_service.h"
 #include "core/stores/store_host.h"
 #include "core/stores/store_registry.h"
 #include "core/sync/sync_server.h"
+#include "core/sync/sync_steps.h"
+#include "core/sync/cursor_generation.h"
 
 #include <QDir>
 
@@ -227,11 +231,13 @@ TEST_F(ShopOfTwo, ACopyOfAShopsPcNumbersNothingUntilTheMainPcGaveItItsLetter) {
         const db::Document aSold = sellOne(a, 3000 + round);
         const db::Document bSold = sellOne(b, 4000 + round);
 
-        // "Connect" while the main PC is switched off: nothing is numbered before it answers.
+        // "Connect" while the main PC is switched off: nothing is numbered before it answers, and
+        // what it waits for now is the main PC's letter, a copy as a new PC.
         connectTo(other, switchedOffMainPc(a));
         EXPECT_FALSE(synced(other, setting(other, QStringLiteral("sync_host"))));
         EXPECT_EQ(setting(other, QStringLiteral("number_suffix")), QStringLiteral("<none>"));
-        everyNumberIsRefused(other, c.waits);
+        EXPECT_EQ(waitOf(other), LetterWait::MainPcLetter);
+        everyNumberIsRefused(other, LetterWait::MainPcLetter);
 
         // The main PC answers: B is B's, so the letter asked is not given.
         connectTo(other, server->address);
@@ -241,6 +247,8 @@ TEST_F(ShopOfTwo, ACopyOfAShopsPcNumbersNothingUntilTheMainPcGaveItItsLetter) {
         EXPECT_FALSE(letter.isEmpty());
         EXPECT_EQ(setting(a, QStringLiteral("number_letter_") + letter), deviceOf(other));
         EXPECT_EQ(waitOf(other), LetterWait::None);
+        // Told once that the letter asked is another PC's, not that a PC numbers without one.
+        EXPECT_EQ(await(DeviceLetterService(*other.db).keepApart()), (std::optional(LetterChange{QStringLiteral("B"), letter})));
         EXPECT_EQ(setting(other, QString::fromLatin1(db::kShopCopyKey)), QStringLiteral("<none>"));
         EXPECT_EQ(setting(other, QString::fromLatin1(db::kLetterAskedKey)), QStringLiteral("<none>"));
         const db::Document first = sellOne(other, 5000 + round);
@@ -263,19 +271,55 @@ TEST_F(ShopOfTwo, ACopyOfAShopsPcNumbersNothingUntilTheMainPcGaveItItsLetter) {
     }
 }
 
+namespace {
+
+// What a drawer counts, as a store holds it: every payment (its method, amount, date and whether
+// it is live), every movement of cash and expense, every drawer's opening and closing, and the
+// vouchers sold. Any write of a drawer on a PC changes it.
+QString drawerRows(SyncStore& s) {
+    return s.run([](db::Session& t) {
+        QStringList out;
+        for (const QString& sql :
+             {QStringLiteral("SELECT id || ' ' || method || ' ' || direction || ' ' || amount || ' ' || date || ' ' || "
+                             "IFNULL(deleted_at, '-') AS r FROM payments ORDER BY id"),
+              QStringLiteral("SELECT id || ' ' || amount || ' ' || IFNULL(deleted_at, '-') AS r FROM cash_movements ORDER BY id"),
+              QStringLiteral("SELECT id || ' ' || amount || ' ' || IFNULL(deleted_at, '-') AS r FROM expenses ORDER BY id"),
+              QStringLiteral("SELECT id || ' ' || IFNULL(closed_at, 'open') AS r FROM cash_sessions ORDER BY id"),
+              QStringLiteral("SELECT id AS r FROM vouchers ORDER BY id")})
+            for (const auto& r : t.query(sql)) out << r.text(QStringLiteral("r"));
+        return out.join(QLatin1Char('\n'));
+    });
+}
+
+}  // namespace
+
 // Fault: B's store file opened on F showed B's open drawer as F's own; F took 500 DA out and
 // closed it counting 580 DA while B, its drawer still open, sold 80 DA in cash; once F joined,
 // every PC showed B's drawer closed at 580 DA with F's withdrawal in it, and B's sale after that
-// closing. Now F changes no drawer until it joined: B's drawer stays open on every PC, with B's
-// sale in it and nothing of F's.
+// closing. Then: Customers ▸ Tom Reed ▸ Record a payment, 200 DA cash, on F said "Payment
+// recorded" and F's cash register rose by 200 DA; once F joined, every PC's drawer expected F's
+// 200 DA, money B's drawer never held; a gift voucher sold for cash on F did the same. Now F
+// changes no drawer until it joined, by any door that writes what a drawer counts: B's drawer
+// stays open on every PC, holding exactly what B's own drawer held, with nothing of F's.
 TEST_F(ShopOfTwo, ACopyChangesNoDrawerOfTheShop) {
-    const db::CashSession opened = await(CashService(*b.db, QStringLiteral("pc-b")).open(100000, std::nullopt));
+    CashService bCash(*b.db, QStringLiteral("pc-b"));
+    const db::CashSession opened = await(bCash.open(100000, std::nullopt));
+    // B's drawer hours so far: a sale in cash, an expense paid from the drawer, and another one
+    // paid from it and deleted (its payout with it).
+    const db::Document bCashSale = sellOne(b, 6000);
+    const QString rent = await(bCash.addExpense(3000, QStringLiteral("rent"), QStringLiteral("cash"), std::nullopt, std::nullopt));
+    const QString water = await(bCash.addExpense(1500, QStringLiteral("water"), QStringLiteral("cash"), std::nullopt, std::nullopt));
+    await(bCash.deleteExpense(water));
+    db::PartiesCompanion tomReed = db::PartiesCompanion::insert(QStringLiteral("customer"), QStringLiteral("Tom Reed"));
+    const QString tom = await(ShopService(*b.db, QStringLiteral("pc-b")).saveParty(tomReed));
     ASSERT_TRUE(synced(b, server->address));
     std::unique_ptr<SyncStore> f = openedOnAnotherPc(b, dir.filePath(QStringLiteral("pc-f")));
-    CashService fCash(*f->db, deviceOf(*f));
+    const QString self = deviceOf(*f);
+    CashService fCash(*f->db, self);
     // F sees the drawer as B's file held it, and changes none of it.
     ASSERT_TRUE(await(fCash.current()).has_value());
     EXPECT_EQ(await(fCash.current())->id, opened.id);
+    const QString before = drawerRows(*f);
     const auto refused = [](const char* what, const std::function<void()>& change) {
         SCOPED_TRACE(what);
         EXPECT_THROW(change(), db::LetterWaitException);
@@ -285,26 +329,126 @@ TEST_F(ShopOfTwo, ACopyChangesNoDrawerOfTheShop) {
     refused("an expense paid from the drawer", [&] {
         await(fCash.addExpense(3000, QStringLiteral("rent"), QStringLiteral("cash"), std::nullopt, std::nullopt));
     });
+    refused("an expense paid from the drawer deleted", [&] { await(fCash.deleteExpense(rent)); });
+    refused("an expense paid from the drawer restored", [&] { await(fCash.restoreExpense(water)); });
     refused("the drawer closed", [&] { await(fCash.close(58000, std::nullopt)); });
     refused("a drawer opened", [&] { await(fCash.open(0, std::nullopt)); });
-    EXPECT_EQ(f->scalar(QStringLiteral("SELECT COUNT(*) FROM cash_movements")), 0);
-    EXPECT_EQ(f->scalar(QStringLiteral("SELECT COUNT(*) FROM expenses")), 0);
-    EXPECT_EQ(f->scalar(QStringLiteral("SELECT COUNT(*) FROM cash_sessions WHERE closed_at IS NOT NULL")), 0);
+    refused("cash paid on account", [&] {
+        await(ShopService(*f->db, self).recordPayment(tom, 20000, std::nullopt, QStringLiteral("cash"), std::nullopt, std::nullopt));
+    });
+    refused("a gift voucher sold for cash", [&] { await(VoucherService(*f->db, self).sell(5000)); });
+    refused("a sale paid in cash cancelled", [&] { await(DocumentService(*f->db, self).cancel(bCashSale.id, std::nullopt)); });
+    refused("a return refunded in cash", [&] {
+        const QString line = f->text(QStringLiteral("SELECT id FROM document_lines WHERE document_id = ?"), {bCashSale.id});
+        await(DocumentService(*f->db, self).creditNoteForReturn(bCashSale.id, {{line, 1000}}, QStringLiteral("cash"), std::nullopt));
+    });
+    EXPECT_EQ(drawerRows(*f), before);
     // What F reads and reports stays as before: the drawer's figures are there.
     EXPECT_EQ(await(fCash.summary(*await(fCash.current()))).session.openingFloat, 100000);
 
-    // B sells 80 DA in cash meanwhile; F joins the shop.
+    // B sells 80 DA in cash meanwhile: what B's own drawer then holds is the figure every PC must
+    // show once F joined.
     const db::Document sale = sellOne(b, 8000);
+    const CashSummary bAlone = await(bCash.summary(opened));
+    EXPECT_GE(bAlone.cash, bCashSale.total + sale.total);
     connectTo(*f, server->address);
     everyoneSyncs({&b, f.get(), &b, f.get()});
     for (SyncStore* store : {&a, &b, f.get()}) {
         SCOPED_TRACE(deviceOf(*store).toStdString());
         EXPECT_EQ(store->scalar(QStringLiteral("SELECT COUNT(*) FROM cash_sessions WHERE closed_at IS NULL AND id = ?"), {opened.id}), 1);
         EXPECT_EQ(store->scalar(QStringLiteral("SELECT COUNT(*) FROM cash_sessions")), 1);
-        EXPECT_EQ(store->scalar(QStringLiteral("SELECT COUNT(*) FROM cash_movements")), 0);
+        for (const char* table : {"payments", "cash_movements", "expenses", "vouchers"})
+            EXPECT_EQ(store->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE device_id = ?").arg(QLatin1String(table)), {self}), 0)
+                << table;
         const CashSummary inTheDrawer = await(CashService(*store->db, QString()).summary(opened));
-        EXPECT_GE(inTheDrawer.cash, sale.total);
+        EXPECT_EQ(inTheDrawer.cash, bAlone.cash);
+        EXPECT_EQ(inTheDrawer.deposits, bAlone.deposits);
+        EXPECT_EQ(inTheDrawer.withdrawals, bAlone.withdrawals);
+        EXPECT_EQ(inTheDrawer.expectedCash(), bAlone.expectedCash());
     }
+    EXPECT_EQ(bAlone.withdrawals, 3000);  // the rent; the water's payout went with it
+}
+
+// Fault: G, a client of the shop, had "B" typed in Settings ▸ Data & sync while the main PC was
+// switched off; "Sync now" wrote B as its letter at once, and G sold TKB-…, a number B had sold
+// itself: every PC then said "2 documents carry the number …" for good. A letter typed is now only
+// asked of the main PC: G numbers under the letter it holds until the main PC answers, which gives
+// the letter asked when it is free and otherwise says that it is another PC's.
+TEST_F(ShopOfTwo, ALetterTypedIsOnlyAskedOfTheMainPcAndNumberedUnderOnceGiven) {
+    SyncStore g(QStringLiteral("g"), dir.path());
+    setSettings(g, {{QStringLiteral("device_id"), QStringLiteral("pc-g")}});
+    connectTo(g, server->address);
+    ASSERT_TRUE(synced(g, server->address));
+    ASSERT_EQ(setting(g, QStringLiteral("number_suffix")), QStringLiteral("C"));
+    DeviceLetterService letters(*g.db);
+    EXPECT_EQ(await(letters.keepApart()), (std::optional(LetterChange{QStringLiteral("B"), QStringLiteral("C")})));
+    sellOne(g, 7000);
+
+    // The main PC switched off; "B" typed, "Sync now".
+    connectTo(g, switchedOffMainPc(a), QStringLiteral("B"));
+    EXPECT_FALSE(synced(g, setting(g, QStringLiteral("sync_host"))));
+    EXPECT_EQ(setting(g, QStringLiteral("number_suffix")), QStringLiteral("C"));
+    EXPECT_EQ(waitOf(g), LetterWait::None);
+    const db::Document gSold = sellOne(g, 7100);
+    EXPECT_TRUE(gSold.number.startsWith(QStringLiteral("TKC-"))) << gSold.number.toStdString();
+    const db::Document bSold = sellOne(b, 7200);
+
+    // The main PC back: B is B's, G keeps C and is told why.
+    connectTo(g, server->address, QStringLiteral("B"));
+    ASSERT_TRUE(synced(g, server->address));
+    EXPECT_EQ(setting(g, QStringLiteral("number_suffix")), QStringLiteral("C"));
+    EXPECT_EQ(setting(g, QString::fromLatin1(db::kLetterAskedKey)), QStringLiteral("<none>"));
+    EXPECT_EQ(await(letters.keepApart()), (std::optional(LetterChange{QStringLiteral("B"), QStringLiteral("C")})));
+    EXPECT_EQ(await(letters.keepApart()), std::nullopt);
+
+    // A free letter asked is given, and numbered under from then on.
+    connectTo(g, server->address, QStringLiteral("D"));
+    ASSERT_TRUE(synced(g, server->address));
+    EXPECT_EQ(setting(g, QStringLiteral("number_suffix")), QStringLiteral("D"));
+    EXPECT_EQ(setting(a, QStringLiteral("number_letter_D")), QStringLiteral("pc-g"));
+    EXPECT_EQ(await(letters.keepApart()), (std::optional(LetterChange{QStringLiteral("C"), QStringLiteral("D")})));
+    const db::Document underD = sellOne(g, 7300);
+    EXPECT_TRUE(underD.number.startsWith(QStringLiteral("TKD-"))) << underD.number.toStdString();
+
+    everyoneSyncs({&b, &g, &b});
+    for (SyncStore* store : {&a, &b, &g}) {
+        EXPECT_EQ(repeatedNumbers(*store), QStringList());
+        for (const QString& number : {gSold.number, bSold.number, underD.number}) EXPECT_TRUE(receipts(*store).contains(number));
+    }
+}
+
+// The unit of work that applies the answer of a main PC of an older version, which gives no
+// letter: the steps replication runs are this version's, but none is handed a letter.
+struct AnOlderMainPc {
+    AnOlderMainPc() : kept(sync::syncSteps()) {
+        sync::SyncSteps older = kept;
+        older.grantLetter = nullptr;
+        sync::setSyncSteps(std::move(older));
+    }
+    ~AnOlderMainPc() { sync::setSyncSteps(kept); }
+    sync::SyncSteps kept;
+};
+
+// A copy that joins through a main PC of an older version gets no letter from it: once its sync
+// went through and the letter it numbers with was settled against the shop's rows (the main PC
+// numbers without one, so it takes a free one), it waits no more and numbers under that letter;
+// one left without a letter keeps waiting, or it would number in the main PC's series.
+TEST_F(ShopOfTwo, ACopyJoiningAnOlderMainPcWaitsUntilItsLetterIsSettledAgainstTheShop) {
+    std::unique_ptr<SyncStore> c = openedOnAnotherPc(b, dir.filePath(QStringLiteral("pc-c")));
+    {
+        AnOlderMainPc older;
+        connectTo(*c, server->address);
+        ASSERT_TRUE(synced(*c, server->address));
+    }
+    EXPECT_EQ(setting(*c, QStringLiteral("number_suffix")), QStringLiteral("<none>"));
+    EXPECT_EQ(waitOf(*c), LetterWait::MainPcLetter);
+    const std::optional<LetterChange> settled = await(DeviceLetterService(*c->db).keepApart());
+    ASSERT_TRUE(settled.has_value());
+    EXPECT_EQ(settled->to, setting(*c, QStringLiteral("number_suffix")));
+    EXPECT_NE(settled->to, QStringLiteral("B"));
+    EXPECT_EQ(waitOf(*c), LetterWait::None);
+    const db::Document first = sellOne(*c, 9000);
+    EXPECT_TRUE(first.number.startsWith(QStringLiteral("TK") + settled->to + QLatin1Char('-'))) << first.number.toStdString();
 }
 
 // Through the relay no main PC gives letters: a copy of a relay PC's file waits until its first
@@ -347,38 +491,176 @@ TEST(CopiedPc, ThroughTheRelayACopyWaitsUntilItsFirstSyncSettledItsLetter) {
     EXPECT_EQ(receipts(p), receipts(*q));
 }
 
-// A backup restored on a PC of no shop is a copy like a store file: a backup another PC of a shop
-// wrote makes it wait for its letter; a single PC's backup, or a shop's PC restoring its own,
-// works at once.
-TEST(CopiedPc, ARestoreOfAShopPcsBackupOnAPcOfNoShopWaitsForItsLetter) {
+// A store file of tests/data/letter_store (README.md there), opened on this version as `storeId`
+// in `folder`.
+std::unique_ptr<SyncStore> earlierReleaseStore(const char* file, const QString& folder, const QString& storeId) {
+    QDir().mkpath(folder);
+    if (!test::copyStoreFile(QStringLiteral(VANTREL_TEST_DATA "/letter_store/") + QLatin1String(file), folder, storeId))
+        return nullptr;
+    return std::make_unique<SyncStore>(storeId, folder);
+}
+
+// Fault: on release 3d56b72, OB's store file opened on OD and "Connect to the main PC" chosen there
+// wrote the letter B at once; the main PC was never reached. OD started on this version: no line,
+// nothing waited, and OD sold TKB-2026-0002 while OB sold its own. A store an earlier release left
+// numbering under a letter it wrote on its own and never had settled (no exchange's cursor, the
+// shop's letters not naming it for it) now asks for that letter when it opens, and waits as a PC
+// connecting without one does; the main PC then gives it a letter of its own. A client of that
+// release that synced keeps its letter and sells at once.
+TEST(EarlierReleaseStores, ALetterThatReleaseWroteOnItsOwnIsAskedForWhenTheStoreOpens) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const struct {
+        const char* file;
+        LetterWait waits;
+        const char* letter;  // number_suffix once opened ("<none>": absent)
+        const char* asked;   // letter_asked once opened
+    } cases[] = {
+        {"od-3d56b72.sqlite", LetterWait::MainPcLetter, "<none>", "B"},
+        {"oq-3d56b72.sqlite", LetterWait::OnlineLetter, "<none>", "B"},
+        {"ob-3d56b72.sqlite", LetterWait::None, "B", "<none>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<SyncStore> pc = earlierReleaseStore(c.file, dir.filePath(QString::fromLatin1(c.file)), QStringLiteral("pc"));
+        ASSERT_NE(pc, nullptr);
+        EXPECT_EQ(waitOf(*pc), c.waits);
+        EXPECT_EQ(setting(*pc, QStringLiteral("number_suffix")), QString::fromLatin1(c.letter));
+        EXPECT_EQ(setting(*pc, QString::fromLatin1(db::kLetterAskedKey)), QString::fromLatin1(c.asked));
+        if (c.waits != LetterWait::None) {
+            everyNumberIsRefused(*pc, c.waits);
+        } else {
+            const db::Document next = sellOne(*pc, 1000);
+            EXPECT_TRUE(next.number.startsWith(QStringLiteral("TKB-"))) << next.number.toStdString();
+            EXPECT_NE(next.number, QStringLiteral("TKB-2026-0001"));
+        }
+    }
+
+    // OD reaches the shop's main PC at last: B is OB's, OD is given a letter of its own and told.
+    std::unique_ptr<SyncStore> main = earlierReleaseStore("main-3d56b72.sqlite", dir.filePath(QStringLiteral("main")), QStringLiteral("a"));
+    std::unique_ptr<SyncStore> od = earlierReleaseStore("od-3d56b72.sqlite", dir.filePath(QStringLiteral("od")), QStringLiteral("od"));
+    ASSERT_TRUE(main && od);
+    test::LoopbackServer server(*main, kSyncCode);
+    setSettings(*od, {{QStringLiteral("sync_host"), server.address}});
+    ASSERT_TRUE(synced(*od, server.address));
+    const QString letter = setting(*od, QStringLiteral("number_suffix"));
+    EXPECT_EQ(letter, QStringLiteral("C"));
+    EXPECT_EQ(waitOf(*od), LetterWait::None);
+    EXPECT_EQ(await(DeviceLetterService(*od->db).keepApart()), (std::optional(LetterChange{QStringLiteral("B"), letter})));
+    const db::Document first = sellOne(*od, 2000);
+    EXPECT_TRUE(first.number.startsWith(QStringLiteral("TKC-"))) << first.number.toStdString();
+    ASSERT_TRUE(synced(*od, server.address));
+    EXPECT_EQ(repeatedNumbers(*main), QStringList());
+    server.server.stop();
+}
+
+// Fault: Settings ▸ Data & sync ▸ Online ▸ Join with a shop's code wrote the letter B at once: Q
+// sold TKB-…-0001 before its first sync while P, which holds B, had sold its own, and every PC
+// held two TKB-…-0001 for good. A PC joining online now asks for B (what "Join" writes) and
+// numbers nothing until its first sync with the shop settled its letter: B when it is free, the
+// first free one otherwise, told as B being another PC's.
+TEST(OnlineJoin, APcJoiningOnlineNumbersOnlyUnderTheLetterItsFirstSyncSettled) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::FakeRelay relay;
+    sync::RelaySyncOptions options;
+    options.relayUrl = relay.url();
+    options.exchangeLimitMs = 5000;
+    const QString shop = QStringLiteral("VRL-AB2C-DE3F");
+    // O made the shop's code (it numbers without a letter); P joined earlier and holds B.
+    SyncStore o(QStringLiteral("o"), dir.path()), p(QStringLiteral("p"), dir.path());
+    setSettings(o, {{QStringLiteral("device_id"), QStringLiteral("pc-o")},
+                    {QStringLiteral("sync_shop"), shop},
+                    {QStringLiteral("sync_role"), QStringLiteral("cloud")}});
+    setSettings(p, {{QStringLiteral("device_id"), QStringLiteral("pc-p")},
+                    {QStringLiteral("number_suffix"), QStringLiteral("B")},
+                    {QStringLiteral("sync_shop"), shop},
+                    {QStringLiteral("sync_role"), QStringLiteral("cloud")}});
+    const auto syncOnline = [&](SyncStore& pc) {
+        await(pc.service->syncOnline(shop, deviceOf(pc), options), 30000);
+        return await(DeviceLetterService(*pc.db).keepApart());  // as after every sync
+    };
+    const db::Document oSold = sellOne(o, 1000);
+    const db::Document pSold = sellOne(p, 1100);
+    ASSERT_TRUE(pSold.number.startsWith(QStringLiteral("TKB-")));
+    syncOnline(o);
+    syncOnline(p);
+
+    // Q and R join with the shop's code, as "Join" writes it: the relay's cursors start over and B
+    // is asked for.
+    const auto joins = [&](SyncStore& pc, const QString& device) {
+        setSettings(pc, {{QStringLiteral("device_id"), device}, {QStringLiteral("sync_role"), QStringLiteral("cloud")}});
+        pc.run([&](db::Session& s) { sync::startRelayCursorsOverIn(s); });
+        setSettings(pc, {{QString::fromLatin1(db::kLetterAskedKey), QStringLiteral("B")}, {QStringLiteral("sync_shop"), shop}});
+    };
+    SyncStore q(QStringLiteral("q"), dir.path());
+    joins(q, QStringLiteral("pc-q"));
+    EXPECT_EQ(setting(q, QStringLiteral("number_suffix")), QStringLiteral("<none>"));
+    EXPECT_EQ(waitOf(q), LetterWait::OnlineLetter);
+    everyNumberIsRefused(q, LetterWait::OnlineLetter);
+    EXPECT_EQ(syncOnline(q), (std::optional(LetterChange{QStringLiteral("B"), QStringLiteral("C")})));
+    EXPECT_EQ(waitOf(q), LetterWait::None);
+    EXPECT_EQ(setting(q, QStringLiteral("number_letter_C")), QStringLiteral("pc-q"));
+    const db::Document qSold = sellOne(q, 1200);
+    EXPECT_TRUE(qSold.number.startsWith(QStringLiteral("TKC-"))) << qSold.number.toStdString();
+
+    // A shop where B is free gives it to the PC that asked.
+    SyncStore r(QStringLiteral("r"), dir.path());
+    const QString other = QStringLiteral("VRL-GH4J-KL5M");
+    joins(r, QStringLiteral("pc-r"));
+    setSettings(r, {{QStringLiteral("sync_shop"), other}});
+    await(r.service->syncOnline(other, QStringLiteral("pc-r"), options), 30000);
+    EXPECT_EQ(await(DeviceLetterService(*r.db).keepApart()), (std::optional(LetterChange{QString(), QStringLiteral("B")})));
+    EXPECT_EQ(waitOf(r), LetterWait::None);
+
+    for (SyncStore* pc : {&q, &o, &p, &q}) syncOnline(*pc);
+    for (SyncStore* pc : {&o, &p, &q}) {
+        EXPECT_EQ(repeatedNumbers(*pc), QStringList());
+        for (const QString& number : {oSold.number, pSold.number, qSold.number}) EXPECT_TRUE(receipts(*pc).contains(number));
+    }
+}
+
+// A backup restored on a PC of no shop is a copy like a store file: a backup another PC of a shop
+// wrote makes it wait for its letter, whether the file names its writer's part in the shop or
+// only the shop's letters (a main PC that stopped syncing still holds those); a single PC's
+// backup, or a PC restoring its own (even one that has left its shop since), works at once.
+TEST(CopiedPc, ARestoreOfAShopPcsBackupOnAPcOfNoShopWaitsForItsLetter) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    using Settings = std::vector<std::pair<QString, QString>>;
+    const struct {
         const char* name;
-        std::vector<std::pair<QString, QString>> writer;  // the settings of the PC that wrote the backup
-        bool onItself;                                    // restored on the PC that wrote it
+        Settings writer;  // the settings of the PC that wrote the backup
+        bool onItself;    // restored on the PC that wrote it
+        Settings since;   // what the writer changed after the backup
         LetterWait waits;
     } cases[] = {
         {"a client's backup on a new PC",
          {{QStringLiteral("number_suffix"), QStringLiteral("B")}, {QStringLiteral("sync_role"), QStringLiteral("device")}},
-         false, LetterWait::ShopCopy},
+         false, {}, LetterWait::ShopCopy},
         {"the main PC's backup on a new PC",
          {{QStringLiteral("sync_role"), QStringLiteral("hub")}, {QStringLiteral("number_letter_B"), QStringLiteral("pc-b")}},
-         false, LetterWait::ShopCopy},
-        {"a single PC's backup on a new PC", {}, false, LetterWait::None},
+         false, {}, LetterWait::ShopCopy},
+        {"the backup of a main PC that stopped syncing, on a new PC",
+         {{QStringLiteral("number_letter_B"), QStringLiteral("pc-b")}}, false, {}, LetterWait::ShopCopy},
+        {"a single PC's backup on a new PC", {}, false, {}, LetterWait::None},
         {"a client's own backup", {{QStringLiteral("number_suffix"), QStringLiteral("B")}, {QStringLiteral("sync_role"), QStringLiteral("device")}},
-         true, LetterWait::None},
+         true, {}, LetterWait::None},
+        {"its own backup, on a PC that made an online shop and has stopped syncing since",
+         {{QStringLiteral("sync_shop"), QStringLiteral("VRL-AB2C-DE3F")}, {QStringLiteral("sync_role"), QStringLiteral("cloud")}},
+         true, {{QStringLiteral("sync_shop"), QString()}, {QStringLiteral("sync_role"), QString()}}, LetterWait::None},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ++n;
         SyncStore writer(QStringLiteral("w%1").arg(n), dir.path());
-        std::vector<std::pair<QString, QString>> settings = c.writer;
+        Settings settings = c.writer;
         settings.emplace_back(QStringLiteral("device_id"), QStringLiteral("writer-%1").arg(n));
         setSettings(writer, settings);
         const db::Document sold = sellOne(writer, 1000);
         const QByteArray backup = await(BackupService(*writer.db).exportBackup());
+        if (!c.since.empty()) setSettings(writer, c.since);
 
         SyncStore fresh(QStringLiteral("h%1").arg(n), dir.path());
         SyncStore& target = c.onItself ? writer : fresh;

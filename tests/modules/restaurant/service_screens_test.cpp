@@ -359,7 +359,8 @@ TEST_F(ServiceScreensTest, EditingADeliveryFromItsOrderScreenKeepsTheFeeForNextT
                       "WHERE id = '" + id + "'") == "25000|none|new";
     }));
     EXPECT_TRUE(waitUntil([&] { return proposedDeliveryFee(scope.get()) == 25000; }));
-    EXPECT_TRUE(screen->deliveryEditButton()->isEnabled());
+    // The form's future ends after its row is written: the button comes back on the next turn.
+    EXPECT_TRUE(waitUntil([&] { return screen->deliveryEditButton()->isEnabled(); }));
 
     printing->failDialog = true;
     screen->deliverySlipButton()->click();

@@ -20,6 +20,7 @@
 #include "app/background/sync_status_line.h"
 #include "app/widgets/qr_view.h"
 #include "core/db/db_errors.h"
+#include "core/db/letter_wait.h"
 #include "core/services/backup_encrypted.h"
 #include "core/services/backup_service.h"
 #include "core/db/session_clock.h"
@@ -97,7 +98,8 @@ TEST_F(DataSyncTest, RolesWriteTheirSettingsAndKeepWhatIsThere) {
     ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("device")));
     EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("K"));  // a letter already set stays
 
-    // The client's fields: a cleared letter is stored empty.
+    // The client's fields: a letter changed, even cleared, is only asked of the main PC; the PC
+    // numbers under the one it holds until the main PC answers.
     auto* letter = screen->findChild<QLineEdit*>(QStringLiteral("deviceLetter"));
     ASSERT_EQ(letter->text(), QStringLiteral("K"));
     letter->clear();
@@ -105,9 +107,15 @@ TEST_F(DataSyncTest, RolesWriteTheirSettingsAndKeepWhatIsThere) {
     screen->findChild<QLineEdit*>(QStringLiteral("deviceCode"))->clear();
     type(screen->findChild<QLineEdit*>(QStringLiteral("deviceCode")), QStringLiteral("abcd2345"));
     click("deviceConnect");
-    ASSERT_TRUE(settled(QStringLiteral("number_suffix"), QString()));
+    ASSERT_TRUE(settled(QStringLiteral("letter_asked"), QString()));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("K"));
     EXPECT_EQ(stored(QStringLiteral("sync_host")), QStringLiteral("192.168.1.10"));
     EXPECT_EQ(stored(QStringLiteral("sync_code")), QStringLiteral("ABCD2345"));  // typed in capitals
+    // Its own letter typed again asks for nothing.
+    type(letter, QStringLiteral("k"));
+    click("deviceConnect");
+    ASSERT_TRUE(waitUntil([&] { return !scope->settingsMap().contains(QStringLiteral("letter_asked")); }));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("K"));
 }
 
 TEST_F(DataSyncTest, ShopCodesCreatedKeepTheLetterJoinedGetBAndShortOnesDoNothing) {
@@ -128,7 +136,9 @@ TEST_F(DataSyncTest, ShopCodesCreatedKeepTheLetterJoinedGetBAndShortOnesDoNothin
     type(field, QStringLiteral("vrl abcd efgh"));
     click("cloudJoin");
     ASSERT_TRUE(settled(QStringLiteral("sync_shop"), QStringLiteral("VRL ABCD EFGH")));
-    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("B"));
+    // B is asked for, not numbered under: the first sync with the shop settles it.
+    EXPECT_EQ(stored(QStringLiteral("letter_asked")), QStringLiteral("B"));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("(absent)"));
     EXPECT_EQ(stored(QStringLiteral("sync_cpushed")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("sync_cpulled")), QString());
     // The stored code is shown with its QR code; "Stop syncing" asks, then switches off.
@@ -242,6 +252,84 @@ TEST_F(DataSyncTest, AShopCodeEnteredDuringTheFirstCodesPushSendsEverythingToThe
     ASSERT_TRUE(lastOfSecond.has_value());
     // The pull cursor stands on the second shop's entry, not on the first shop's.
     EXPECT_EQ(stored(QStringLiteral("sync_cpulled")).toStdString(), std::to_string(*lastOfSecond));
+}
+
+// Fault: Settings ▸ Data & sync ▸ Online ▸ "Join" with a shop's code wrote the letter B at once, and
+// so did choosing "Online" again while a code was stored: this PC sold TKB-…-0001 before its first
+// sync while P, which holds B, had sold its own. Both now ask for B: nothing is numbered until the
+// first sync with the shop settled the letter (B is P's, so C here).
+TEST_F(DataSyncTest, JoiningOnlineAsksForBAndNumbersNothingUntilTheFirstSyncSettledIt) {
+    FakeRelay relay;
+    backgroundServices().replicator = [&relay](db::AppDatabase& d) -> std::unique_ptr<Replicator> {
+        return std::make_unique<RelayReplicator>(d, relay.url());
+    };
+    const QString code = QStringLiteral("VRL-AB2C-DE3F");
+    // P, a PC of the shop holding B, sold TKB-2026-0001 and synced.
+    QTemporaryDir elsewhere;
+    {
+        db::AppDatabase p(QStringLiteral("p"), elsewhere.path());
+        await(p.transaction([&code](db::Session& s) {
+            s.setSetting(QStringLiteral("device_id"), QStringLiteral("pc-p"));
+            s.setSetting(QStringLiteral("number_suffix"), QStringLiteral("B"));
+            s.setSetting(QStringLiteral("sync_shop"), code);
+            s.setSetting(QStringLiteral("sync_role"), QStringLiteral("cloud"));
+            db::DocumentsCompanion sold = db::DocumentsCompanion::insert(QStringLiteral("receipt"), QStringLiteral("TKB-2026-0001"));
+            sold.deviceId = QStringLiteral("pc-p");
+            s.documents().insert(sold);
+        }));
+        sync::SyncService pSync(p);
+        sync::RelaySyncOptions options;
+        options.relayUrl = relay.url();
+        options.exchangeLimitMs = kOutcomeMs;
+        await(pSync.syncOnline(code, QStringLiteral("pc-p"), options), kOutcomeMs);
+        await(p.close());
+    }
+    setSetting(QStringLiteral("device_id"), QStringLiteral("this-pc"));
+    syncSection();
+
+    // "Online" chosen while a shop's code is stored (left from before): B asked for.
+    setSetting(QStringLiteral("sync_shop"), QStringLiteral("VRL-GH4J-KL5M"));
+    click("syncRoleCloud");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("cloud")));
+    EXPECT_EQ(stored(QStringLiteral("letter_asked")), QStringLiteral("B"));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("(absent)"));
+    click("syncRoleOff");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QString()));
+    setSetting(QStringLiteral("sync_shop"), QString());
+    await(db->transaction([](db::Session& s) { s.execute(QStringLiteral("DELETE FROM settings WHERE key = 'letter_asked'")); }));
+
+    // "Online", the shop's code typed, "Join": its first sync held at the relay.
+    SyncRunner runner(scope.get());
+    relay.holdWhen = [](const QJsonObject&) { return true; };
+    click("syncRoleCloud");
+    ASSERT_TRUE(settled(QStringLiteral("sync_role"), QStringLiteral("cloud")));
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<QLineEdit*>(QStringLiteral("cloudCode")) != nullptr; }));
+    type(screen->findChild<QLineEdit*>(QStringLiteral("cloudCode")), code);
+    click("cloudJoin");
+    ASSERT_TRUE(settled(QStringLiteral("sync_shop"), code));
+    ASSERT_TRUE(waitUntil([&] { return relay.holding(); }));
+    EXPECT_EQ(stored(QStringLiteral("letter_asked")), QStringLiteral("B"));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("(absent)"));
+    ShopService shop = scope->shopService();
+    db::ProductsCompanion article = db::ProductsCompanion::insert(QStringLiteral("Article"));
+    article.price = 12000;
+    const QString productId = await(shop.saveProduct(article, 10000));
+    const db::Product product = *await(db->run([&](db::Session& s) { return s.products().byId(productId); }));
+    Sale sale;
+    sale.cart = {CartLine{product, 1000, product.price, 0}};
+    try {
+        await(shop.checkout(sale));
+        ADD_FAILURE() << "sold before the first sync";
+    } catch (const db::LetterWaitException& e) {
+        EXPECT_EQ(e.why(), db::LetterWait::OnlineLetter);
+    }
+    EXPECT_EQ(sqliteTool(db->filePath(), QStringLiteral("SELECT COUNT(*) FROM documents")), QStringLiteral("0"));
+
+    // The first sync goes through: B is P's, this PC numbers under C.
+    relay.releaseHeld();
+    ASSERT_TRUE(settled(QStringLiteral("number_suffix"), QStringLiteral("C")));
+    EXPECT_EQ(stored(QStringLiteral("letter_asked")), QStringLiteral("(absent)"));
+    EXPECT_EQ(await(shop.checkout(sale)).number.left(4), QStringLiteral("TKC-"));
 }
 
 TEST_F(DataSyncTest, TheMainPcPanelShowsRankedAddressesAndAQrCodeThatZbarReads) {
@@ -413,8 +501,9 @@ TEST_F(DataSyncTest, ALetterTakenByAnotherPcIsReplacedInThePanelAndNotWrittenBac
 
 // Fault: a client whose main PC cannot be reached, holding TKB-2025-0001 and -0002 of another PC
 // and a purchase BAB-2025-0003, was given the letter B by hand in the panel; its next sale was
-// TKB-2025-0001 again, and its first purchase BAB-2025-0001. What it issues under the letter typed
-// follows the numbers its store holds under it.
+// TKB-2025-0001 again, and its first purchase BAB-2025-0001. The letter typed is now only asked
+// of the main PC; a letter an earlier release wrote from the panel at once is numbered under
+// after the numbers the store holds under it.
 TEST_F(DataSyncTest, ALetterTypedByHandNumbersAfterWhatTheStoreHoldsUnderIt) {
     QStringList asked;
     backgroundServices().replicator = [&asked](db::AppDatabase&) -> std::unique_ptr<Replicator> {
@@ -449,8 +538,13 @@ TEST_F(DataSyncTest, ALetterTypedByHandNumbersAfterWhatTheStoreHoldsUnderIt) {
     letter->clear();
     type(letter, QStringLiteral("b"));
     click("deviceConnect");
-    ASSERT_TRUE(settled(QStringLiteral("number_suffix"), QStringLiteral("B")));
+    // Only asked of the main PC, which cannot be reached: this PC keeps numbering under C.
+    ASSERT_TRUE(settled(QStringLiteral("letter_asked"), QStringLiteral("B")));
     ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty() && !scope->syncStatus().value().busy; }));
+    EXPECT_EQ(stored(QStringLiteral("number_suffix")), QStringLiteral("C"));
+    EXPECT_EQ(letter->text(), QStringLiteral("B"));
+    // B, as a release before this one wrote it from the panel at once.
+    setSetting(QStringLiteral("number_suffix"), QStringLiteral("B"));
 
     // The next sale at the till, and the next purchase.
     ShopService shop = scope->shopService();
