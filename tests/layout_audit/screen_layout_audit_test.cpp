@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QAbstractAnimation>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +79,7 @@
 #include "core/services/workshop_service.h"
 #include "core/sync/sync_errors.h"
 #include "l10n/pos_texts.h"
+#include "l10n/till_texts.h"
 #include "audited_window.h"
 #include "enter_checks.h"
 #include "figure_checks.h"
@@ -101,7 +103,9 @@
 #include "modules/pos/calculator/calculator_pad.h"
 #include "modules/pos/returns/return_dialog.h"
 #include "modules/pos/till/cart_panel.h"
+#include "modules/pos/till/cart_dialogs.h"
 #include "modules/pos/till/pos_screen.h"
+#include "modules/pos/till/remove_reason.h"
 #include "modules/products/new_category_dialog.h"
 #include "modules/products/price_history_dialogs.h"
 #include "modules/products/product_form.h"
@@ -1521,6 +1525,90 @@ protected:
         EXPECT_TRUE(problems.isEmpty()) << problems.size() << " finding(s):\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
 };
+
+// The lists and forms of the last round, each as its user meets it and looked at once the window
+// manager has left it still: the till's customers with a name of 33 letters, the booking and the
+// delivery saved with a blank name (the words under the name showing), the reason asked before the
+// cart is cleared, a dish's options. Whole at 1280 × 720 and at 1024 × 768 (the two runs of this
+// suite), in the three languages: the customers' list was 255 px wide and scrolled sideways
+// ("an-Baptiste Karim Haddad-Benali" in Arabic), and the booking kept its height, its Note cut
+// under a scroll bar, with 100 px of the screen free.
+class FormsOfTheRound : public DialogPlacement {
+protected:
+    // A form that scrolls though the screen has room to show it whole.
+    static void checkNotSqueezed(const QString& place, QDialog* dialog, QStringList& problems) {
+        const QScreen* screen = dialog->screen();
+        if (screen == nullptr) return;
+        const std::optional<OnScreen> at = onScreen(dialog);
+        const int frame = at ? at->frame.height() : dialog->frameGeometry().height();
+        for (const QAbstractScrollArea* area : dialog->findChildren<QAbstractScrollArea*>()) {
+            // A list of rows scrolls by design; a form's fields do not.
+            if (!area->isVisible() || qobject_cast<const QAbstractItemView*>(area) != nullptr) continue;
+            const int hidden = area->verticalScrollBar()->isVisible() ? area->verticalScrollBar()->maximum() : 0;
+            if (hidden > 0 && frame + hidden <= screen->availableGeometry().height())
+                problems << place + QStringLiteral(" → hides %1 px of its form under a scroll bar, the screen's free area "
+                                                   "%2 px high and its frame %3")
+                                        .arg(hidden)
+                                        .arg(screen->availableGeometry().height())
+                                        .arg(frame);
+        }
+    }
+
+    void auditFormsIn(Lang lang) {
+        openStore(QStringLiteral("restaurant"), lang);
+        const QString longName = QStringLiteral("Jean-Baptiste Karim Haddad-Benali");
+        const QString id = await(scope->shopService().saveParty(db::PartiesCompanion::insert(db::partyKinds::customer, longName)));
+        ASSERT_TRUE(waitUntil([&] {
+            for (const db::Party& p : scope->parties(db::partyKinds::customer).value())
+                if (p.id == id) return true;
+            return false;
+        }));
+        const auto saveBlank = [](QDialog* d) {
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
+        };
+        const auto listFilled = [](QDialog* d) {
+            auto* list = d->findChild<QAbstractItemView*>(QStringLiteral("customerList"));
+            waitUntil([&] { return list != nullptr && list->model()->rowCount() >= 4; });
+        };
+        const struct {
+            const char* name;
+            std::function<void(QWidget*)> open;
+            std::function<void(QDialog*)> then;
+        } forms[] = {
+            {"the till's customers", [&](QWidget* c) { chooseCartCustomer(c, scope.get()); }, listFilled},
+            {"a booking saved blank", [&](QWidget* c) { showReservationForm(c, scope.get()); }, saveBlank},
+            {"a delivery saved blank", [&](QWidget* c) { showDeliveryForm(c, scope.get()); }, saveBlank},
+            {"the cart cleared", [&](QWidget* c) { askRemoveReason(c, scope.get(), currentL()(texts::clearCart)); }, {}},
+            {"a dish's options", [&](QWidget* c) { showDishNote(c, scope.get(), data.product, data.orderId); }, {}},
+        };
+        QStringList problems;
+        for (const auto& form : forms) {
+            app->router()->go(scope->activeModules().value().front()->route);
+            settle();
+            const QString place = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(form.name), langCode(lang));
+            QDialog* dialog = dialogOpenedBy([&] { form.open(app->shell()->page()); });
+            if (dialog == nullptr) {
+                problems << place + QStringLiteral(" → did not open");
+                continue;
+            }
+            settle();
+            if (form.then) form.then(dialog);
+            settle();
+            checkPlaced(place, dialog, problems);
+            report(place, dialog, problems);
+            checkNotSqueezed(place, dialog, problems);
+            closeAll();
+            settle();
+        }
+        expectNone(problems);
+    }
+};
+
+TEST_F(FormsOfTheRound, InArabic) { auditFormsIn(Lang::Ar); }
+
+TEST_F(FormsOfTheRound, InFrench) { auditFormsIn(Lang::Fr); }
+
+TEST_F(FormsOfTheRound, InEnglish) { auditFormsIn(Lang::En); }
 
 // A restaurant in French: the guest's share's payment opened at the screen's corner, its title bar
 // above the screen, and stayed there as it grew and after the sale; in Arabic it was centred. The

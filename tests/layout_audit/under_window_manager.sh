@@ -33,8 +33,13 @@ stop() {
 trap stop EXIT
 trap 'exit 1' INT TERM
 
-# The server writes its display number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 ${size}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# The server writes its display number once it accepts clients. It never resets: by default an X
+# server starts afresh each time its last client leaves, and closes the connections that arrive
+# meanwhile. The first xprop below that asks whether openbox runs is often that last client (openbox,
+# slower to start when other programs start beside it, has not connected yet), and openbox, arriving
+# during that reset, was turned away ("Failed to open the display"), about one start in 30 to 40
+# when two of these scripts started together.
+Xvfb -displayfd 3 -noreset -screen 0 ${size}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 for _ in $(seq 1 300); do
   if grep -q '[0-9]' "$work/display" 2>/dev/null; then break; fi

@@ -6,11 +6,15 @@
 // changes nothing.
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
+#include <vector>
 
 namespace vantrel::test {
 
@@ -36,8 +40,9 @@ inline void tapsAt(QWidget* widget, QPoint pos, int count, int gapMs, int holdMs
     QTest::lastMouseTimestamp = at + 2 * doubleClickMs();
 }
 
-// A press at `from`, the pointer moved to `to` in a few steps, and the release there: a drag.
-inline void dragAt(QWidget* widget, QPoint from, QPoint to) {
+// A press at the first point of `path`, the pointer moved through the others in a few steps each,
+// and the release at the last: a drag.
+inline void dragAlong(QWidget* widget, const std::vector<QPoint>& path) {
     QWindow* window = widget->window()->windowHandle();
     int at = QTest::lastMouseTimestamp + 2 * doubleClickMs();
     const auto send = [&](QPoint p, Qt::MouseButtons state, QEvent::Type type) {
@@ -47,10 +52,41 @@ inline void dragAt(QWidget* widget, QPoint from, QPoint to) {
         at += 20;
         QCoreApplication::processEvents();
     };
-    send(from, Qt::LeftButton, QEvent::MouseButtonPress);
-    for (int step = 1; step <= 4; ++step) send(from + (to - from) * step / 4, Qt::LeftButton, QEvent::MouseMove);
-    send(to, Qt::NoButton, QEvent::MouseButtonRelease);
+    send(path.front(), Qt::LeftButton, QEvent::MouseButtonPress);
+    for (size_t i = 1; i < path.size(); ++i)
+        for (int step = 1; step <= 4; ++step)
+            send(path[i - 1] + (path[i] - path[i - 1]) * step / 4, Qt::LeftButton, QEvent::MouseMove);
+    send(path.back(), Qt::NoButton, QEvent::MouseButtonRelease);
     QTest::lastMouseTimestamp = at + 2 * doubleClickMs();
+}
+
+// A press at `from`, the pointer moved to `to` in a few steps, and the release there: a drag.
+inline void dragAt(QWidget* widget, QPoint from, QPoint to) { dragAlong(widget, {from, to}); }
+
+// A double-click at `pos` of `widget` as the window system delivers it when its first click closes
+// the window it lands on (a dialog's button, a popup's row, a table that opens its order): each
+// press and release goes to the window under the pointer at that moment, so the second press lands
+// on what the first click uncovered (`under`'s window). `between` runs after the first click, in
+// the pause before the second press (what the first click started, done by then), while the window
+// system's clock moves `gapMs` between the presses.
+inline void doubleClickAt(QWidget* widget, QPoint pos, QWidget* under, int gapMs = 150,
+                          const std::function<void()>& between = {}) {
+    const QPointF global = widget->mapToGlobal(QPointF(pos));
+    const QPointer<QWidget> first = widget->window();
+    int at = QTest::lastMouseTimestamp + 2 * doubleClickMs();
+    const auto send = [&](Qt::MouseButtons state, QEvent::Type type, int stamp) {
+        QWidget* target = first && first->isVisible() ? first.data() : under->window();
+        QWindow* window = target->windowHandle();
+        qt_handleMouseEvent(window, window->mapFromGlobal(global), global, state, Qt::LeftButton, type,
+                            Qt::NoModifier, stamp);
+        QCoreApplication::processEvents();
+    };
+    send(Qt::LeftButton, QEvent::MouseButtonPress, at);
+    send(Qt::NoButton, QEvent::MouseButtonRelease, at + 40);
+    if (between) between();
+    send(Qt::LeftButton, QEvent::MouseButtonPress, at + gapMs);
+    send(Qt::NoButton, QEvent::MouseButtonRelease, at + gapMs + 40);
+    QTest::lastMouseTimestamp = at + gapMs + 2 * doubleClickMs();
 }
 
 }  // namespace vantrel::test

@@ -1,5 +1,6 @@
 #include "app/widgets/elided_text.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
@@ -143,6 +144,23 @@ void ElidedNameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     drawName(painter, textBox.adjusted(margin, 0, -margin, 0), opt.displayAlignment, text);
     painter->restore();
+}
+
+QSize ElidedNameDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    if (measuringWhole_) return hint;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        if (const int room = view->viewport()->width(); room > 0) hint.setWidth(std::min(hint.width(), room));
+    return hint;
+}
+
+int ElidedNameDelegate::wholeWidth(const QAbstractItemView* view) const {
+    // The view measures its rows with the options it paints them with (its font, the style sheet's
+    // padding of its items).
+    measuringWhole_ = true;
+    const int widest = view->sizeHintForColumn(0);
+    measuringWhole_ = false;
+    return std::max(0, widest);
 }
 
 }  // namespace vantrel

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QAbstractItemView;
 class QPainter;
 
 namespace vantrel {
@@ -62,12 +63,24 @@ protected:
 };
 
 // An item delegate that paints each item's text as a name (cut at its own end with an ellipsis,
-// in its own direction, at the view's start side); the rest is painted as usual.
+// in its own direction, at the view's start side); the rest is painted as usual. A row asks for no
+// more width than its view shows, so a name too long for the view is cut with its ellipsis rather
+// than scrolled sideways and read from its middle; `wholeWidth` tells a view how wide to be for
+// every name to show whole. (A list view takes the width of its rows as they are laid out: one
+// that changes width lays them out again when its resize mode is QListView::Adjust.)
 class ElidedNameDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The width the viewport of `view` (painted by this delegate) needs for its widest row to show
+    // its name whole.
+    int wholeWidth(const QAbstractItemView* view) const;
+
+private:
+    mutable bool measuringWhole_ = false;
 };
 
 }  // namespace vantrel

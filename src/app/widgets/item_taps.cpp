@@ -3,12 +3,27 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 namespace vantrel {
 
+bool ItemTaps::firstPressHere(const QMouseEvent* event, const QModelIndex& at) const {
+    if (!lastPressOnItem_ || !at.isValid()) return false;
+    // The window system makes a double-click of two presses apart by less than this; a longer gap
+    // since this view's last press means the pair's first press went elsewhere.
+    const quint64 interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (event->timestamp() < lastPressTime_ || event->timestamp() - lastPressTime_ > interval) return false;
+    return lastPressed_.isValid() ? at == QModelIndex(lastPressed_) : at.row() == lastRow_;
+}
+
 void ItemTaps::pressed(const QMouseEvent* event) {
     at_ = event->position();
-    pressed_ = event->button() == Qt::LeftButton ? view_->indexAt(event->position().toPoint()) : QModelIndex();
+    const QModelIndex at = event->button() == Qt::LeftButton ? view_->indexAt(event->position().toPoint()) : QModelIndex();
+    pressed_ = event->type() != QEvent::MouseButtonDblClick || firstPressHere(event, at) ? at : QModelIndex();
+    lastPressed_ = pressed_;
+    lastRow_ = pressed_.isValid() ? pressed_.row() : -1;
+    lastPressTime_ = event->timestamp();
+    lastPressOnItem_ = pressed_.isValid();
 }
 
 void ItemTaps::moved(const QMouseEvent* event) {

@@ -4,7 +4,11 @@
 // further drags or scrolls and taps nothing. The second press of a quick pair arrives as a
 // double-click event, and QAbstractItemView sends no `clicked` for the release that ends it, so a
 // list that reacts to `clicked` drops every second tap of a quick series; here that press is a
-// press like any other.
+// press like any other, as long as the first press of the pair was made on the same item of this
+// view. When the first click of a double-click closed a window over the view (a dialog's button, a
+// list's row) or opened the view (a table that opens its order), the second press lands on an
+// item nobody aimed at, and the window system still calls it the second click of a pair: it taps
+// nothing.
 //
 // The view calls it from its own handlers, after its base class has seen the event:
 //   void mousePressEvent(QMouseEvent* e) override { QListView::mousePressEvent(e); taps_.pressed(e); }
@@ -33,9 +37,18 @@ public:
     QModelIndex pressedIndex() const { return pressed_; }
 
 private:
+    // Whether the double-click `event` ends a pair whose first press was made here, on `at`.
+    bool firstPressHere(const QMouseEvent* event, const QModelIndex& at) const;
+
     QAbstractItemView* view_;
     QPersistentModelIndex pressed_;
     QPointF at_;
+    // The last single press this view had on an item: the item (and its row, should the model be
+    // laid anew in between) and its time on the window system's clock.
+    QPersistentModelIndex lastPressed_;
+    int lastRow_ = -1;
+    quint64 lastPressTime_ = 0;
+    bool lastPressOnItem_ = false;
 };
 
 }  // namespace vantrel

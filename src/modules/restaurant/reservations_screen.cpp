@@ -180,6 +180,35 @@ namespace {
 constexpr int kFormChrome = 220;
 constexpr int kLeastFormHeight = 240;
 
+// The form's scrolling area asks for the whole form's height where the window has room for it,
+// each time the form's height changes (the words under a field that shows or goes), so that the
+// dialog grows with it rather than hiding its last fields under a scroll bar.
+class WholeFormHeight : public QObject {
+public:
+    WholeFormHeight(QScrollArea* scroll, QWidget* body, QPointer<QWidget> host)
+        : QObject(scroll), scroll_(scroll), body_(body), host_(std::move(host)) {
+        body->installEventFilter(this);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == body_ && event->type() == QEvent::LayoutRequest) fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        body_->ensurePolished();
+        const int whole = body_->sizeHint().height();
+        const int room = host_ ? host_->height() - kFormChrome : whole;
+        scroll_->setMinimumHeight(std::min(whole, std::max(kLeastFormHeight, room)));
+    }
+
+    QScrollArea* scroll_;
+    QWidget* body_;
+    QPointer<QWidget> host_;
+};
+
 struct ReservationValues {
     QString name, phone, note, guests;
     QDateTime at;
@@ -273,10 +302,7 @@ QFuture<void> showReservationForm(QWidget* context, AppScope* scope, std::option
     note->setObjectName(QStringLiteral("resNote"));
     labelled(box, texts::rest::note, note);
     // The whole form shows where the window has room for it; it scrolls only where it has not.
-    body->ensurePolished();
-    const QWidget* host = context != nullptr ? context->window() : nullptr;
-    const int room = host != nullptr ? host->height() - kFormChrome : body->sizeHint().height();
-    scroll->setMinimumHeight(std::min(body->sizeHint().height(), std::max(kLeastFormHeight, room)));
+    new WholeFormHeight(scroll, body, context != nullptr ? context->window() : nullptr);
     addDialogButtons(dialog, outer, texts::rest::save);
     if (!r) name->setFocus();
 

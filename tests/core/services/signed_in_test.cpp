@@ -19,6 +19,8 @@
 #include "core/services/product_form_save.h"
 #include "core/services/product_import.h"
 #include "core/services/purchase_orders.h"
+#include "core/services/restaurant_paid_twice.h"
+#include "core/services/return_cases.h"
 #include "core/services/signed_in.h"
 #include "core/services/stock_service.h"
 #include "core/services/undecided_credit_notes.h"
@@ -27,6 +29,7 @@
 #include "core/services/workers_service.h"
 #include "core/sync/sync_message.h"
 #include "core/sync/sync_service.h"
+#include "support/undecided_credit_notes.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -123,6 +126,13 @@ public:
     }
     QString itemOf(const QString& order) { return items(order).front().id; }
     QString cashAccount() { return await(money->accounts()).front().id; }
+    // Two credit notes of an earlier version that name no sale, each of which two sales could have
+    // brought back (cu-0 and cu-1; their sales su-0 … su-3), written once.
+    void undecidedCreditNotes() {
+        if (std::exchange(undecidedWritten, true)) return;
+        test::addUndecidedCreditNotes(*db, 2, 2);
+    }
+    bool undecidedWritten = false;
     db::Employee employee() {
         const QString id = await(money->saveEmployee(std::nullopt, QStringLiteral("Amine"), QStringLiteral("month"),
                                                      std::nullopt, 0, 3000000));
@@ -377,6 +387,27 @@ std::vector<Asked> askedWrites() {
              const QString order = t.orderWithItem();
              return [&t, order] { done(t.restaurant->markPaid(order, std::nullopt)); };
          }},
+        {"a guest's share paid",
+         [](PersonWrites& t) -> F {
+             const QString order = t.orderWithItem();
+             const QString item = t.itemOf(order);
+             const QString receipt = t.receipt().id;
+             return [&t, order, item, receipt] {
+                 done(t.restaurant->removePaidPart(order, {{item, 1000}}, receipt));
+             };
+         }},
+        {"an order paid twice marked handled",
+         [](PersonWrites& t) -> F {
+             PaidTwice paid;
+             paid.orderId = t.orderWithItem();
+             paid.kind = QStringLiteral("dine");
+             for (int i = 0; i < 2; ++i) {
+                 const db::Document receipt = t.receipt();
+                 paid.receipts << receipt.number;
+                 paid.receiptIds << receipt.id;
+             }
+             return [&t, paid] { done(t.restaurant->markPaidTwiceHandled(paid)); };
+         }},
         {"a delivery taken",
          [](PersonWrites& t) -> F {
              return [&t] {
@@ -529,6 +560,22 @@ std::vector<Asked> askedWrites() {
              return [&t] { done(markNumberClashHandled(*t.db, QStringLiteral("TK-2025-0001"))); };
          },
          false},
+        {"an old credit note tied to the sale it was made for",
+         [](PersonWrites& t) -> F {
+             t.undecidedCreditNotes();
+             return [&t] {
+                 done(linkCreditNoteToSale(*t.db, t.clock(), QStringLiteral("cu-0"), QStringLiteral("su-0"), t.owner.id,
+                                           QStringLiteral("dev-1")));
+             };
+         }},
+        {"a return case marked handled",
+         [](PersonWrites& t) -> F {
+             t.undecidedCreditNotes();
+             const std::vector<ReturnCase> cases = t.sync([](db::Session& s) { return returnCasesIn(s, std::nullopt); });
+             EXPECT_FALSE(cases.empty());
+             const ReturnCase c = cases.empty() ? ReturnCase{} : cases.back();
+             return [&t, c] { done(markReturnCaseHandled(*t.db, t.clock(), c)); };
+         }},
         {"old credit notes tied to their sales",
          [](PersonWrites& t) -> F {
              return [&t] {

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -283,6 +285,21 @@ TEST_F(ServiceScreensTest, ABlankNameKeepsTheDeliveryAndTheBookingFormOpenWithWo
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->isVisible());
         EXPECT_EQ(error->text(), "This field is required");
+        // The form grows by its words, as far as the window lets it: every field shows whole, none
+        // cut under a scroll bar (the booking's Note was, with 100 px of the window free).
+        QApplication::processEvents();
+        waitUntil([&] { return d->height() >= d->minimumSizeHint().height(); });
+        QApplication::processEvents();
+        for (const QScrollArea* area : d->findChildren<QScrollArea*>())
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "the form scrolls in a window with room for it";
+        for (QWidget* field : d->findChildren<QWidget*>()) {
+            if (!field->isVisible() || !(qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field))) continue;
+            QRect shown(field->mapTo(d, QPoint(0, 0)), field->size());
+            for (QWidget* p = field->parentWidget(); p && p != d; p = p->parentWidget())
+                shown = shown.intersected(QRect(p->mapTo(d, QPoint(0, 0)), p->size()));
+            EXPECT_EQ(shown.size(), field->size()) << field->objectName().toStdString() << " is cut";
+        }
+        EXPECT_LE(d->frameGeometry().height(), floor->height());
         press(d, "dialogCancel");
     }
 }

@@ -443,6 +443,38 @@ TEST_F(JobDialogTest, TheEditorsSaveDeliversTheJobInTheInvoicesTransaction) {
     EXPECT_TRUE(waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
 }
 
+// The editor's Save of a job's invoice writes the invoice and delivers the job in one transaction
+// of its own, which asks whether someone is signed in: once the store counts nobody (the session
+// ended there before the Save reached it), nothing is stored, the job stays ready and the editor
+// says why; signed in again, the same Save invoices and delivers.
+TEST_F(JobDialogTest, TheEditorsSaveOfAJobsInvoiceIsRefusedOnceTheStoreCountsNobody) {
+    const db::User owner = signInAs(QStringLiteral("owner"));
+    const QString ali = addCustomer(QStringLiteral("Ali"));
+    const db::Job job = addJob(ali, QStringLiteral("RP-1"), QStringLiteral("ready"), 0, QStringLiteral("Galaxy"));
+    JobDialog* d = open(job.id);
+    click(d->invoiceButton());
+    DocumentEditor* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* e = qobject_cast<DocumentEditor*>(w); e && e->isVisible()) editor = e;
+        return editor != nullptr;
+    }));
+    drain(*db);
+
+    db->followSignedIn(std::nullopt);  // the session ended in the store's queue
+    editor->save();
+    ASSERT_TRUE(waitUntil([&] { return !editor->isBusy() && Toast::current(); }));
+    EXPECT_EQ(Toast::current()->message(), "No one is signed in: sign in to do this. Nothing was saved.");
+    EXPECT_EQ(sqlite("SELECT count(*) FROM documents"), "0");
+    EXPECT_EQ(jobColumns(job.id, "status"), "ready");
+    Toast::current()->dismiss();
+
+    db->followSignedIn(owner.id);
+    editor->save();
+    ASSERT_TRUE(waitUntil([&] { return jobColumns(job.id, "status") == "delivered"; }));
+    EXPECT_EQ(jobColumns(job.id, "document_id"), sqlite("SELECT id FROM documents"));
+}
+
 // Fault: the editor opened from the sheet asked again for the deposit taken at reception (7 000 left
 // where the sheet said 5 999,50), and the invoice paid for what the sheet said stayed owed the
 // deposit for ever, past due in the overdue list. The editor now shows the deposit as paid and asks

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/sales/pos_cart.h"
@@ -206,14 +207,24 @@ QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
     auto* list = new QListWidget(dialog);
     list->setObjectName(QStringLiteral("customerList"));
     list->setProperty("choiceList", true);  // rows as tall as a drop-down's: room for the letters' tails
-    list->setItemDelegate(new ElidedNameDelegate(list));
+    auto* names = new ElidedNameDelegate(list);
+    list->setItemDelegate(names);
+    // The list is as wide as its longest name, as far as the dialog may grow; a name longer still
+    // is cut with its ellipsis, never scrolled sideways and read from its middle.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setResizeMode(QListView::Adjust);
+    const int listRoom = kDialogWidth - layout->contentsMargins().left() - layout->contentsMargins().right();
+    const auto fitNames = [list, names, listRoom] {
+        const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+        list->setMinimumWidth(std::min(listRoom, names->wholeWidth(list) + 2 * list->frameWidth() + bar));
+    };
     list->addItem(l(texts::walkInCustomer));
     // The customers as the store holds them, for as long as the list is open: none yet while they
     // are still being read (the list then offers "Walk-in customer" alone), then each change. A
     // row keeps the customer it shows, so the one clicked is the one named.
     auto shown = std::make_shared<std::vector<db::Party>>();
     auto& customers = scope->parties(QStringLiteral("customer"));
-    customers.follow(list, [list, shown](const std::vector<db::Party>& now) {
+    customers.follow(list, [list, shown, fitNames](const std::vector<db::Party>& now) {
         const int row = list->currentRow();
         const bool named = row > 0 && row <= static_cast<int>(shown->size());
         const QString current = named ? (*shown)[size_t(row - 1)].id : QString();
@@ -228,6 +239,7 @@ QFuture<void> chooseCartCustomer(QWidget* context, AppScope* scope) {
             if (!current.isEmpty() && c.id == current) list->setCurrentRow(list->count() - 1);
         }
         list->verticalScrollBar()->setValue(scrolled);
+        fitNames();
     });
     layout->addWidget(list);
     QPushButton* cancel = makeButton(l(texts::cancel), ButtonVariant::Text, dialog);

@@ -277,12 +277,13 @@ void ProductArea::mouseReleaseEvent(QMouseEvent* event) {
     choose(tapped);
 }
 
-// Enter on the tile that has the focus adds it once; a held key adds no more. (Enter with a code in
-// the search field never gets here: the till's key filter takes it for the code.)
+// Enter with the search field empty does nothing on the till, also on the tile tapped last: a
+// cashier presses Enter to go on, and a held key reaches here as new presses when the window system
+// misses its repeats. (Enter with a code in the search field never gets here: the till's key filter
+// takes it for the code.)
 void ProductArea::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (!event->isAutoRepeat()) choose(currentIndex());
         event->accept();
         return;
     }

@@ -54,8 +54,7 @@ public:
     int gridWidth() const;
 
 signals:
-    // A tile or row tapped (once per tap, also the second of a quick pair), or Enter on the
-    // current one.
+    // A tile or row tapped (once per tap, also the second of a quick pair made on it).
     void productChosen(const QString& productId);
 
 protected:

@@ -1,9 +1,13 @@
 // Every tap on a tile or a row of the till's products adds one, however quick the taps: the second
 // press of a quick pair arrives as a double-click, and a product area that answered clicks alone
 // dropped it (ten taps 150 ms apart put 5 in the cart). A press that travels is a drag, not a tap,
-// and Enter on the tile that has the focus adds it once.
+// even when it comes back to where it began. Enter with the search field empty adds nothing, also
+// on the tile tapped last and however long the key is held: a cashier presses Enter to go on.
+#include <QDialog>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "modules/pos/till/product_area.h"
@@ -49,6 +53,9 @@ TEST_F(TileTapsTest, EveryTapAddsOneInEveryTileStyle) {
             // A press that travels is no tap, even when it ends on the tile it began on.
             dragAt(tiles, at, at + QPoint(12, 12));
             EXPECT_EQ(inCart(), 12);
+            // It went past the drag distance: coming back before the release makes it no tap.
+            dragAlong(tiles, {at, at + QPoint(24, 0), at});
+            EXPECT_EQ(inCart(), 12);
 
             // Two quick taps of a finger.
             for (int i = 0; i < 2; ++i) {
@@ -65,14 +72,101 @@ TEST_F(TileTapsTest, EveryTapAddsOneInEveryTileStyle) {
             QApplication::processEvents();
             EXPECT_EQ(inCart(), 14);
 
-            // Enter on the tile tapped last adds it once; the repeats of a held key add nothing.
+            // Enter on the tile tapped last adds nothing, nor do the repeats of a held key, whether
+            // the window system marks them as repeats or (as X11 may under load) as new presses.
             ASSERT_TRUE(area->hasFocus());
             QTest::keyClick(window(), Qt::Key_Return);
-            EXPECT_EQ(inCart(), 15);
+            EXPECT_EQ(inCart(), 14);
             QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
             QApplication::sendEvent(area, &held);
-            EXPECT_EQ(inCart(), 15);
+            for (int i = 0; i < 10; ++i) QTest::keyClick(window(), Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_EQ(inCart(), 14);
+            EXPECT_TRUE(area->hasFocus());
         }
+    }
+}
+
+// A double-click whose first click closes a dialog over the tiles: the second press lands on the tile
+// the dialog uncovered, and the window system sends it as the second click of a pair. It was counted
+// as a tap on that tile (Sara chosen and "Juice 1 L" added to the cart, 6 times of 6): only a press
+// made on a tile counts, and that press was aimed at the dialog.
+TEST_F(TileTapsTest, TheSecondClickOfADoubleClickThatClosedADialogAddsNothing) {
+    ASSERT_LT(200, doubleClickMs()) << "the clicks below would not be pairs on this platform";
+    signInAs("owner");
+    // Tiles everywhere under the dialogs.
+    const db::Product juice = product("Juice 1 L", 9000);
+    for (int i = 1; i < 40; ++i) product(QStringLiteral("Water %1").arg(i), 9000);
+    addCustomer("Sara Amrani");
+    setSetting("pos_tile_style", "buttons");
+    openTill(1280, 720);
+    ProductArea* area = till->productArea();
+    ASSERT_TRUE(waitUntil([&] { return area->tileStyle() == TileStyle::Buttons; }));
+    QApplication::processEvents();
+    PosCart& cart = PosCart::of(scope.get());
+
+    const auto dialogNamed = [](const QString& name) -> QDialog* {
+        QDialog* dialog = nullptr;
+        waitUntil([&] {
+            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->objectName() == name && dialog->isVisible();
+        });
+        return dialog && dialog->objectName() == name ? dialog : nullptr;
+    };
+    // The tile under a point of a dialog, once the dialog is gone: there must be one, or the
+    // double-click below would prove nothing.
+    const auto tileUnder = [&](QWidget* w, QPoint p) {
+        return area->indexAt(area->viewport()->mapFromGlobal(w->mapToGlobal(p)));
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> open;         // opens the dialog from the till
+        const char* dialog;                 // its object name
+        std::function<QWidget*(QDialog*, QPoint*)> target;  // the widget double-clicked, and where
+        std::function<bool()> done;         // what the first click did, seen
+    };
+    const std::vector<Case> cases = {
+        {"a customer chosen in the list",
+         [&] { QTest::mouseClick(till->cartPanel()->customerChip(), Qt::LeftButton); }, "customerDialog",
+         [&](QDialog* d, QPoint* at) -> QWidget* {
+             auto* list = d->findChild<QListWidget*>("customerList");
+             if (!waitUntil([&] { return !list->findItems("Sara Amrani", Qt::MatchExactly).isEmpty(); })) return nullptr;
+             *at = list->visualItemRect(list->findItems("Sara Amrani", Qt::MatchExactly)[0]).center();
+             return list->viewport();
+         },
+         [&] { return cart.cartCustomer().value() && cart.cartCustomer().value()->name == "Sara Amrani"; }},
+        {"the cart cleared for a reason",
+         [&] {
+             cart.cartNotifier().add(juice, 1000);
+             QTest::keyClick(window(), Qt::Key_Delete, Qt::ControlModifier);
+         },
+         "removeReasonDialog",
+         [&](QDialog* d, QPoint* at) -> QWidget* {
+             for (QPushButton* b : d->findChildren<QPushButton*>())
+                 if (b->text() == "Entry mistake") {
+                     *at = b->rect().center();
+                     return b;
+                 }
+             return nullptr;
+         },
+         [&] { return lines().empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cart.cartNotifier().clear();
+        c.open();
+        QDialog* dialog = dialogNamed(c.dialog);
+        ASSERT_TRUE(dialog);
+        QPoint at;
+        QWidget* target = c.target(dialog, &at);
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(tileUnder(target, at).isValid()) << "no tile under the dialog's button";
+        doubleClickAt(target, at, till.get(), 150, [&] { ASSERT_TRUE(waitUntil(c.done)); });
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        drain(*db);
+        QApplication::processEvents();
+        EXPECT_TRUE(c.done());
+        EXPECT_TRUE(lines().empty()) << lines().size() << " line(s) in the cart, " << inCart() << " piece(s)";
     }
 }
 
