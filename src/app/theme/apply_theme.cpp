@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/widgets/double_click_guard.h"
 #include "app/widgets/field_direction.h"
 #include "app/widgets/ink_room.h"
 #include "app/widgets/keep_on_screen.h"
@@ -46,6 +47,7 @@ void applyTheme(const Theme& theme, double textScale) {
     if (!fusion) {
         QApplication::setStyle(new WrappedLinesStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
         installWheelGuard(*app);
+        installDoubleClickGuard(*app);
         installFieldDirection(*app);
         installInkRoom(*app);
         keepDialogsCentred(*app);

@@ -1,7 +1,8 @@
 // Every tap on a tile or a row of the till's products adds one, however quick the taps: the second
 // press of a quick pair arrives as a double-click, and a product area that answered clicks alone
 // dropped it (ten taps 150 ms apart put 5 in the cart). A press that travels is a drag, not a tap,
-// even when it comes back to where it began. Enter with the search field empty adds nothing, also
+// even when it comes back to where it began. The second press of a double-click whose first click
+// closed a dialog taps nothing under it, neither a tile nor a button. Enter with the search field empty adds nothing, also
 // on the tile tapped last and however long the key is held: a cashier presses Enter to go on.
 #include <QDialog>
 #include <QKeyEvent>
@@ -168,6 +169,68 @@ TEST_F(TileTapsTest, TheSecondClickOfADoubleClickThatClosedADialogAddsNothing) {
         EXPECT_TRUE(c.done());
         EXPECT_TRUE(lines().empty()) << lines().size() << " line(s) in the cart, " << inCart() << " piece(s)";
     }
+}
+
+// The same double-click with a button of the till under the dialog's row: the cart's "+" of a line,
+// or "Pay". The second press came as the second click of a pair on that button, which then took it
+// as a press of its own: one more piece in the cart, or the payment asked, with nobody aiming there.
+TEST_F(TileTapsTest, TheSecondClickOfADoubleClickThatClosedADialogPressesNoButtonUnderIt) {
+    ASSERT_LT(200, doubleClickMs()) << "the clicks below would not be pairs on this platform";
+    signInAs("owner");
+    const db::Product juice = product("Juice 1 L", 9000);
+    addCustomer("Sara Amrani");
+    // Arabic: the cart stands on the left, within the test's screen (800 px wide), where the dialog
+    // can stand over it.
+    useLook(Lang::Ar);
+    openTill(1280, 720);
+    PosCart& cart = PosCart::of(scope.get());
+
+    for (const char* button : {"cartLinePlus", "payButton"}) {
+        SCOPED_TRACE(button);
+        cart.cartNotifier().clear();
+        cart.cartCustomer().set(std::nullopt);
+        cart.cartNotifier().add(juice, 1000);
+        QAbstractButton* under = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            under = till->cartPanel()->findChild<QAbstractButton*>(button);
+            return under && under->isVisible() && under->isEnabled();
+        }));
+        int pressed = 0;
+        const QMetaObject::Connection counted = QObject::connect(under, &QAbstractButton::pressed, [&] { ++pressed; });
+
+        QTest::mouseClick(till->cartPanel()->customerChip(), Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->objectName() == "customerDialog" && dialog->isVisible();
+        }));
+        auto* list = dialog->findChild<QListWidget*>("customerList");
+        ASSERT_TRUE(waitUntil([&] { return !list->findItems("Sara Amrani", Qt::MatchExactly).isEmpty(); }));
+        // The dialog moved so that Sara's row lies over the button (the row's left end, the side
+        // the cart is on, so that the dialog stays on the screen).
+        const QRect rect = list->visualItemRect(list->findItems("Sara Amrani", Qt::MatchExactly)[0]);
+        const QPoint row(rect.left() + 8, rect.center().y());
+        const QPoint buttonOnScreen = under->mapToGlobal(under->rect().center());
+        // Put there as a user drags it: the program's centring lets go of it.
+        delete dialog->findChild<QObject*>("centredKeeper");
+        dialog->move(dialog->pos() + (buttonOnScreen - list->viewport()->mapToGlobal(row)));
+        ASSERT_TRUE(waitUntil([&] { return list->viewport()->mapToGlobal(row) == buttonOnScreen; }))
+            << "the dialog stayed where it was";
+
+        doubleClickAt(list->viewport(), row, till.get(), 150, [&] {
+            ASSERT_TRUE(waitUntil([&] {
+                return cart.cartCustomer().value() && cart.cartCustomer().value()->name == "Sara Amrani";
+            }));
+        });
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        drain(*db);
+        QApplication::processEvents();
+        QObject::disconnect(counted);
+        EXPECT_EQ(pressed, 0);
+        EXPECT_EQ(inCart(), 1.0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a window opened by the second press";
+    }
+    useLook(Lang::En);
 }
 
 }  // namespace
