@@ -98,9 +98,10 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
     // Returns made on two PCs before they synced: whatever the modules, a sale and its returns exist
     // wherever documents do.
     watchReturnCases(scope_->db(), scope_->clock(), this)
-        ->onValue(this, [this](const std::vector<ReturnCase>& list) {
+        ->onValue(this, [this](const ReturnCases& list) {
             if (list == foundCases_) return;
             foundCases_ = list;
+            unhandledStale_ = true;
             recompute();
         });
     if (const HeldSalesSource& held = heldSalesSource()) {
@@ -220,7 +221,12 @@ void NoticesModel::recompute() {
         return it == settings.constEnd() ? std::nullopt : std::optional<QString>(*it);
     };
     if (paidTwiceWatch_) c.paidTwice = unhandledPaidTwice(paidTwice_, stored(paidTwiceHandledKey));
-    std::vector<ReturnCase> cases = unhandledReturnCases(foundCases_, stored(returnCasesHandledKey));
+    if (const std::optional<QString> marks = stored(returnCasesHandledKey); unhandledStale_ || marks != unhandledMarks_) {
+        unhandled_ = unhandledReturnCases(foundCases_, marks);
+        unhandledMarks_ = marks;
+        unhandledStale_ = false;
+    }
+    const ReturnCases& cases = unhandled_;
     // However many credit notes wait for their sale, and however many other cases there are, the
     // notices stay a short list: the cases go to the list their notice opens.
     int64_t undecided = 0, others = 0;
@@ -245,7 +251,7 @@ void NoticesModel::recompute() {
     if (undecided > 0) gathered.push_back(returnCasesNotice(ReturnCaseGroup::Undecided, undecided, route));
     if (others > ownReturnCaseNotices) gathered.push_back(returnCasesNotice(ReturnCaseGroup::Others, others, route));
     list.insert(first, gathered.begin(), gathered.end());
-    returnCases_.set(std::move(cases));
+    returnCases_.set(cases);
     notices_.set(std::move(list));
 }
 

@@ -59,6 +59,9 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     // row until the last one is placed); the rows are laid out a slice at a time after it.
     setLayoutMode(QListView::SinglePass);
     connect(model_, &ReturnCaseModel::rowsResized, this, &ReturnCaseList::rowsChanged);
+    // Goods change what a row says, never its height: nothing is placed again.
+    connect(model_, &ReturnCaseModel::goodsCame, this, [this](const QStringList& keys) { delegate_->forgetTexts(keys); });
+    stillClock_.start();
     // A new list or search starts at its top.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { anchor_ = {}; });
     // A list of many rows keeps its scroll bar from the start: one that appears once the rows are
@@ -266,7 +269,7 @@ void ReturnCaseList::measureSome() {
         const int row = nextToMeasure_++;
         if (delegate_->isMeasured(row, width, f)) continue;
         const int placed = delegate_->heightOf(row, width, f);
-        if (delegate_->layoutOf(row, width, f).height != placed) placesStale_ = true;
+        if (delegate_->measure(row, width, f) != placed) placesStale_ = true;
     }
     const bool done = nextToMeasure_ >= rows;
     if (placesStale_ && (done || sincePlaced_.elapsed() >= kPlaceAgainMs)) placeRowsAgain();
@@ -305,6 +308,47 @@ void ReturnCaseList::paintEvent(QPaintEvent* event) {
     }
     QListView::paintEvent(event);
     painting_ = false;
+    noteShown();
+}
+
+size_t ReturnCaseList::lookOf(int row) const {
+    const ReturnCaseLayout& layout = delegate_->layoutOf(row, viewport()->width(), font());
+    size_t look = qHashMulti(0, layout.height, layout.settled, layout.buttons.size());
+    for (const ReturnCaseButton& b : layout.buttons)
+        look = qHashMulti(look, b.rect.x(), b.rect.y(), b.rect.width(), b.rect.height(), static_cast<int>(b.kind), b.sale);
+    return look;
+}
+
+void ReturnCaseList::noteShown() {
+    const qint64 now = stillClock_.elapsed();
+    QHash<QString, Shown> shown;
+    const auto [first, last] = rowsInView();
+    for (int row = first; row >= 0 && row <= last; ++row) {
+        const QString key = model_->keyAt(row);
+        const Shown seen{visualRect(model_->index(row)), lookOf(row), now};
+        const auto before = shown_.constFind(key);
+        shown.insert(key, before != shown_.constEnd() && before->rect == seen.rect && before->look == seen.look ? *before
+                                                                                                                : seen);
+    }
+    shown_ = std::move(shown);
+}
+
+bool ReturnCaseList::shownStill(int row) const {
+    const auto it = shown_.constFind(model_->keyAt(row));
+    return it != shown_.constEnd() && it->rect == visualRect(model_->index(row)) && it->look == lookOf(row) &&
+           stillClock_.elapsed() - it->since >= kStillBeforePress;
+}
+
+bool ReturnCaseList::actsOnPressAt(QPoint at) const {
+    const auto [row, button] = buttonUnder(at);
+    return button >= 0 && !model_->isBusy(row) && shownStill(row);
+}
+
+void ReturnCaseList::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // A press makes its row the current one, which the view would scroll into view: the rows would
+    // move under the pointer that pressed.
+    if (pressing_) return;
+    QListView::scrollTo(index, hint);
 }
 
 std::vector<ReturnCaseList::ShownButton> ReturnCaseList::buttonsOf(int row) const {
@@ -342,7 +386,8 @@ void ReturnCaseList::mousePressEvent(QMouseEvent* event) {
     pressed_.reset();
     if (event->button() == Qt::LeftButton) {
         const auto [row, button] = buttonUnder(at);
-        if (button >= 0) {
+        // Only a row the owner saw standing there: one that just came under the pointer takes nothing.
+        if (button >= 0 && shownStill(row)) {
             const ReturnCaseButton& b =
                 delegate_->layoutOf(row, viewport()->width(), font()).buttons[static_cast<size_t>(button)];
             pressed_ = Pressed{model_->keyAt(row), static_cast<int>(b.kind),
@@ -350,7 +395,9 @@ void ReturnCaseList::mousePressEvent(QMouseEvent* event) {
         }
     }
     noteAnchor();
+    pressing_ = true;
     QListView::mousePressEvent(event);
+    pressing_ = false;
 }
 
 void ReturnCaseList::mouseMoveEvent(QMouseEvent* event) {
@@ -409,7 +456,7 @@ void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
 namespace {
 
 // Of a longer list, the cases whose goods are read before the rows show (many screens of them).
-constexpr size_t kCasesReadFirst = 100;
+constexpr qsizetype kCasesReadFirst = 100;
 // The credit notes whose goods are read at a time after them: the store's worker is not held long
 // by one read, the rows in view come next, and the screen adds each batch in a few milliseconds.
 constexpr qsizetype kGoodsBatch = 2000;
@@ -449,7 +496,8 @@ ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(par
     connect(list_, &ReturnCaseList::buttonClicked, this, &ReturnCasePanel::act);
     connect(list_, &ReturnCaseList::rowActivated, this, [this](int row) {
         const ReturnCase& c = model()->caseAt(row);
-        if (!model()->isBusy(row) && knownReturnCaseKind(c) && !c.creditNoteIds.isEmpty() && !c.candidateSaleIds.isEmpty())
+        if (!model()->isBusy(row) && !model()->isSettled(row) && knownReturnCaseKind(c) && !c.creditNoteIds.isEmpty() &&
+            !c.candidateSaleIds.isEmpty())
             chooseSale(c);
     });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &ReturnCasePanel::showState);
@@ -470,47 +518,42 @@ void ReturnCasePanel::setHandleable(bool handleable) {
     list_->reset();
 }
 
-void ReturnCasePanel::setCases(std::vector<ReturnCase> cases) {
-    const int generation = ++generation_;
+void ReturnCasePanel::setCases(ReturnCases cases) {
     goodsFailed_ = false;
-    // The goods of the first rows are read before they show (a newer list given meanwhile wins);
-    // of a longer list, those of the next batch are asked for at once too, ahead of whatever the
-    // store's worker is given next (the data check's whole check), and the others' follow, the rows
-    // in view first.
-    const auto end = cases.begin() + static_cast<std::ptrdiff_t>(std::min(cases.size(), kCasesReadFirst));
-    const QStringList first = model()->creditNotesWithoutGoods(std::vector<ReturnCase>(cases.begin(), end));
+    // The goods of the first rows are read before they show; of a longer list, those of the next
+    // batch are asked for at once too, ahead of whatever the store's worker is given next (the data
+    // check's whole check), and the others' follow, the rows in view first.
+    const QStringList first = model()->creditNotesWithoutGoods(cases, kCasesReadFirst);
     QStringList ahead;
     if (!batchOnItsWay_ && cases.size() > kCasesReadFirst) {
         QSet<QString> skip = asked_;
         for (const QString& id : first) skip.insert(id);
-        for (auto it = end; it != cases.end() && ahead.size() < kGoodsBatch; ++it)
+        for (auto it = cases.cbegin() + kCasesReadFirst; it != cases.cend() && ahead.size() < kGoodsBatch; ++it)
             for (const QString& id : it->creditNoteIds)
                 if (!skip.contains(id) && model()->goodsOf(id) == nullptr) {
                     skip.insert(id);
                     ahead << id;
                 }
     }
-    if (first.isEmpty()) {
-        fill(std::move(cases));
-    } else {
-        auto pending = std::make_shared<std::vector<ReturnCase>>(std::move(cases));
-        for (const QString& id : first) asked_.insert(id);
-        continueOn(this, readCreditNoteGoods(scope_->db(), first))
-            .then([this, generation, pending, first](std::vector<CreditNoteGoods> goods) {
-                for (const QString& id : first) asked_.remove(id);
-                model()->addGoods(std::move(goods));
-                if (generation == generation_) fill(std::move(*pending));
-            })
-            .onFailed([this, generation, pending, first] {
-                for (const QString& id : first) asked_.remove(id);
-                // The cases still show, by their numbers, without their goods.
-                failureToast(this, std::current_exception(), "credit note goods");
-                if (generation != generation_) return;
-                goodsFailed_ = true;
-                fill(std::move(*pending));
-            });
-    }
+    // The newest list given is shown once the goods of its first rows are in: at once when they
+    // are, else when those asked for come (asked now, or for a list given before it and still on
+    // their way).
+    pending_ = std::move(cases);
+    waiting_ = true;
+    QStringList missing;
+    for (const QString& id : first)
+        if (!asked_.contains(id)) missing << id;
+    if (!missing.isEmpty()) read(missing, false);
     if (!ahead.isEmpty()) read(ahead, true);
+    showWhenReady();
+}
+
+void ReturnCasePanel::showWhenReady() {
+    if (!waiting_) return;
+    // A read that failed shows the cases by their numbers, without their goods.
+    if (!goodsFailed_ && !model()->creditNotesWithoutGoods(pending_, kCasesReadFirst).isEmpty()) return;
+    waiting_ = false;
+    fill(std::exchange(pending_, ReturnCases()));
 }
 
 void ReturnCasePanel::read(const QStringList& ids, bool batch) {
@@ -520,7 +563,8 @@ void ReturnCasePanel::read(const QStringList& ids, bool batch) {
         .then([this, ids, batch](std::vector<CreditNoteGoods> goods) {
             for (const QString& id : ids) asked_.remove(id);
             if (batch) batchOnItsWay_ = false;
-            model()->addGoods(std::move(goods));
+            model()->addGoods(std::move(goods), ids);
+            showWhenReady();
             readGoods();
         })
         .onFailed([this, ids, batch] {
@@ -528,6 +572,7 @@ void ReturnCasePanel::read(const QStringList& ids, bool batch) {
             if (batch) batchOnItsWay_ = false;
             if (!goodsFailed_) failureToast(this, std::current_exception(), "credit note goods");
             goodsFailed_ = true;
+            showWhenReady();
         });
 }
 
@@ -549,7 +594,7 @@ void ReturnCasePanel::readGoods() {
     if (!batch.isEmpty()) read(batch, true);
 }
 
-void ReturnCasePanel::fill(std::vector<ReturnCase> cases) {
+void ReturnCasePanel::fill(ReturnCases cases) {
     model()->setCases(std::move(cases));
     loaded_ = true;
     readFrom_ = 0;
@@ -559,23 +604,27 @@ void ReturnCasePanel::fill(std::vector<ReturnCase> cases) {
 
 void ReturnCasePanel::showState() {
     const L l = currentL();
-    const int shown = model()->rowCount(), all = model()->caseCount();
+    const int rows = model()->rowCount();
+    // What is left to decide: the rows the owner settled here stay, and count no more.
+    const int shown = model()->openRowCount(), all = model()->openCaseCount();
     QString state;
     if (!loaded_) state = l(texts::readingCases);
-    else if (all == 0) state = l(texts::noCaseLeft);
-    else if (shown == 0) state = texts::noCaseMatches(l, model()->filter().trimmed());
+    else if (model()->caseCount() == 0) state = l(texts::noCaseLeft);
+    else if (rows == 0) state = texts::noCaseMatches(l, model()->filter().trimmed());
     state_->setText(state);
     state_->setVisible(!state.isEmpty());
-    list_->setVisible(shown > 0);
+    list_->setVisible(rows > 0);
     // The words take the room of the hidden rows, from the top.
-    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->setStretchFactor(state_, shown > 0 ? 0 : 1);
-    count_->setText(!loaded_ || all == 0 ? QString()
-                    : shown == all       ? texts::casesInAll(l, all)
-                                         : texts::casesShown(l, shown, all));
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->setStretchFactor(state_, rows > 0 ? 0 : 1);
+    // Once every case shown was settled here, beside the search (the rows stay where they are).
+    count_->setText(!loaded_ || model()->caseCount() == 0 ? QString()
+                    : all == 0                            ? l(texts::noCaseLeft)
+                    : shown == all                        ? texts::casesInAll(l, all)
+                                                          : texts::casesShown(l, shown, all));
 }
 
 void ReturnCasePanel::act(int row, int button) {
-    if (row < 0 || row >= model()->rowCount() || model()->isBusy(row)) return;
+    if (row < 0 || row >= model()->rowCount() || model()->isBusy(row) || model()->isSettled(row)) return;
     const ReturnCaseLayout& layout =
         list_->caseDelegate()->layoutOf(row, list_->viewport()->width(), list_->font());
     if (button < 0 || button >= static_cast<int>(layout.buttons.size())) return;
@@ -597,7 +646,8 @@ void ReturnCasePanel::act(int row, int button) {
 void ReturnCasePanel::chooseSale(const ReturnCase& c) {
     continueOn(this, chooseCreditNoteSale(this, scope_, c)).then([this, c](const std::optional<int>& sale) {
         const QString key = returnCaseKey(c);
-        if (sale && model()->rowOf(key) >= 0 && !model()->isBusy(model()->rowOf(key))) link(c, *sale);
+        const int row = model()->rowOf(key);
+        if (sale && row >= 0 && !model()->isBusy(row) && !model()->isSettled(row)) link(c, *sale);
     });
 }
 
@@ -638,7 +688,8 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
         })
         .then([this, key, note, noteId, saleNumber, saleId](bool done) {
             if (!done) return;
-            model()->drop(key);
+            model()->settle(key, {ReturnCaseSettlement::How::Linked, note, saleNumber});
+            showState();
             toast(window(), texts::creditNoteLinked(currentL(), note, saleNumber));
             emit linked(noteId, saleId);
         })
@@ -649,7 +700,10 @@ void ReturnCasePanel::markHandled(const ReturnCase& c) {
     const QString key = returnCaseKey(c);
     model()->setBusy(key, true);
     continueOn(this, markReturnCaseHandled(scope_->db(), scope_->clock(), c))
-        .then([this, key] { model()->drop(key); })
+        .then([this, key] {
+            model()->settle(key, {ReturnCaseSettlement::How::Handled, {}, {}});
+            showState();
+        })
         .onFailed([this, key] {
             model()->setBusy(key, false);
             failureToast(window(), std::current_exception(), "return case handled");

@@ -10,8 +10,12 @@
 //
 //   auto* panel = new ReturnCasePanel(scope, this);
 //   panel->setCases(report.returnCases);
+//
+// What the owner settles from a row (a link, "Handled") stays on its row, in its place, until the
+// list closes; the count beside the search counts what is left.
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QListView>
 #include <QSet>
 #include <QWidget>
@@ -38,9 +42,12 @@ class ReturnCaseModel;
 //
 // Whatever is laid out or placed again, or comes in or goes, what the user sees stays where it is:
 // the row under the pointer (its part under the pointer: its title, or its sentence and buttons),
-// else the row at the top, or the end once the user went there. A press acts on the button of the
-// row that was under the pointer when it was pressed, whatever moved under the pointer before the
-// release.
+// else the row at the top, or the end once the user went there. A row keeps its place when its
+// goods come or when the owner acts on it (ReturnCaseDelegate). A press acts only on a button of a
+// row shown still where it is for a moment (kStillBeforePress): a row that just came under the
+// pointer (another PC's change, the owner's own scroll) takes no press, so nothing is done to a row
+// the owner did not see there. The press acts on the button pressed, of the row pressed, whatever
+// moves under the pointer before the release.
 class ReturnCaseList : public QListView {
     Q_OBJECT
 public:
@@ -53,6 +60,8 @@ public:
     void doItemsLayout() override;
     // The first and last rows in view ({-1, -1} when none).
     std::pair<int, int> rowsInView() const;
+    // As the view's, but for the row a press makes current: the rows do not move under the press.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     ReturnCaseModel* caseModel() const { return model_; }
     ReturnCaseDelegate* caseDelegate() const { return delegate_; }
@@ -64,6 +73,11 @@ public:
         QRect rect;
     };
     std::vector<ShownButton> buttonsOf(int row) const;
+    // Whether a press at `at` (viewport coordinates) would act now: a button there, of a row painted
+    // where it is, as it is, for a moment.
+    bool actsOnPressAt(QPoint at) const;
+    // How long a row stands still where it is drawn before a press on it acts.
+    static constexpr int kStillBeforePress = 300;
 
 signals:
     void buttonClicked(int row, int button);
@@ -111,6 +125,12 @@ private:
     // Rows of some cases changed height: placed again, those in view at once.
     void rowsChanged(const QStringList& keys, const QList<int>& rows);
     int anchorRow() const;
+    // What the user saw at this paint: each row in view, where and how it stands, since when.
+    void noteShown();
+    // A row's buttons where they are drawn within it, as one number: another number, another row to
+    // press on.
+    size_t lookOf(int row) const;
+    bool shownStill(int row) const;
 
     QTimer* measuring_ = nullptr;
     int nextToMeasure_ = 0;
@@ -134,6 +154,15 @@ private:
     };
     std::optional<Pressed> pressed_;
     std::pair<int, int> hovered_{-1, -1};
+    bool pressing_ = false;  // inside the view's own handling of a press: it scrolls nothing
+    // The rows painted last, by case: where they stood, how (lookOf), since when (on stillClock_).
+    struct Shown {
+        QRect rect;
+        size_t look = 0;
+        qint64 since = 0;
+    };
+    QHash<QString, Shown> shown_;
+    QElapsedTimer stillClock_;
 };
 
 class ReturnCasePanel : public QWidget {
@@ -141,8 +170,8 @@ class ReturnCasePanel : public QWidget {
 public:
     explicit ReturnCasePanel(AppScope* scope, QWidget* parent = nullptr);
 
-    // The cases to show now; their rows appear once their goods are read.
-    void setCases(std::vector<ReturnCase> cases);
+    // The cases to show now; their rows appear once the goods of the first are read.
+    void setCases(ReturnCases cases);
     // Whether the rows offer "Handled" (marks the case handled on this PC, as the notices do).
     void setHandleable(bool handleable);
 
@@ -157,7 +186,8 @@ signals:
     void linked(const QString& creditNoteId, const QString& saleId);
 
 private:
-    void fill(std::vector<ReturnCase> cases);
+    void fill(ReturnCases cases);
+    void showWhenReady();
     // Reads the goods not known yet: the rows in view first, then the list's in its order, a batch at
     // a time, each added as it comes.
     void readGoods();
@@ -174,7 +204,9 @@ private:
     QLabel* state_;
     ReturnCaseList* list_;
     bool loaded_ = false;
-    int generation_ = 0;  // of the cases given; a read for an older list is left unshown
+    // The newest cases given, shown once the goods of their first rows are in.
+    ReturnCases pending_;
+    bool waiting_ = false;
     int readFrom_ = 0;    // the next case whose goods may be missing
     bool batchOnItsWay_ = false;
     bool goodsFailed_ = false;  // a read failed (said once): no other is tried for this list
