@@ -23,6 +23,14 @@ inline bool caseRowHasGoods(ReturnCaseList* view, int row) {
     return true;
 }
 
+// Whether every row in view shows its goods (they come after the rows).
+inline bool rowsInViewHaveGoods(ReturnCaseList* view) {
+    const auto [first, last] = view->rowsInView();
+    for (int row = first; row >= 0 && row <= last; ++row)
+        if (!caseRowHasGoods(view, row)) return false;
+    return true;
+}
+
 inline bool everyCaseRowHasGoods(ReturnCaseList* view) {
     for (int row = 0; row < view->caseModel()->rowCount(); ++row)
         if (!caseRowHasGoods(view, row)) return false;

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/assist/return_case_delegate.h"
 #include "app/assist/return_case_model.h"
 #include "app/assist/sale_choice_dialog.h"
@@ -60,7 +62,12 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     setLayoutMode(QListView::SinglePass);
     connect(model_, &ReturnCaseModel::rowsResized, this, &ReturnCaseList::rowsChanged);
     // Goods change what a row says, never its height: nothing is placed again.
-    connect(model_, &ReturnCaseModel::goodsCame, this, [this](const QStringList& keys) { delegate_->forgetTexts(keys); });
+    connect(model_, &ReturnCaseModel::goodsCame, this, [this](const QStringList& keys, const QList<int>& rows) {
+        delegate_->forgetTexts(keys);
+        const auto [first, last] = rowsInView();
+        if (std::any_of(rows.cbegin(), rows.cend(), [first, last](int row) { return row >= first && row <= last; }))
+            viewport()->update();
+    });
     stillClock_.start();
     // A new list or search starts at its top.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { anchor_ = {}; });
@@ -220,9 +227,16 @@ bool ReturnCaseList::measureShownRows() {
     for (int row = top.isValid() ? top.row() : 0; row < rows; ++row) {
         const QRect r = visualRect(model_->index(row));
         if (!r.isValid() || r.top() >= bottom) break;
-        if (delegate_->layoutOf(row, width, f).height != r.height()) moved = true;
+        if (delegate_->layoutOf(row, width, f).height != placedHeight(row)) moved = true;
     }
     return moved;
+}
+
+int ReturnCaseList::placedHeight(int row) const {
+    // The room the view placed the row in, up to the next row (the view gives a row's rectangle the
+    // height it would have now, wherever it was placed).
+    const int top = rectForIndex(model_->index(row)).top();
+    return row + 1 < model_->rowCount() ? rectForIndex(model_->index(row + 1)).top() - top : contentsSize().height() - top;
 }
 
 void ReturnCaseList::settleShownRows() {
@@ -253,11 +267,12 @@ void ReturnCaseList::rowsChanged(const QStringList& keys, const QList<int>& rows
         return;
     }
     delegate_->forget(keys, rows);
-    // Placed at their heights before the change: placed again once laid out, those in view now.
-    placesStale_ = true;
+    // Laid out again, those in view now (placed again only where a height changed: most often it is
+    // kept and nothing moves), and painted anew.
     nextToMeasure_ = 0;
     measuring_->start();
     settleShownRows();
+    viewport()->update();
 }
 
 void ReturnCaseList::measureSome() {
@@ -268,8 +283,8 @@ void ReturnCaseList::measureSome() {
     while (nextToMeasure_ < rows && slice.elapsed() < kMeasureSliceMs) {
         const int row = nextToMeasure_++;
         if (delegate_->isMeasured(row, width, f)) continue;
-        const int placed = delegate_->heightOf(row, width, f);
-        if (delegate_->measure(row, width, f) != placed) placesStale_ = true;
+        // Against the room the row stands in now (its shape's, or its own before it changed).
+        if (delegate_->measure(row, width, f) != placedHeight(row)) placesStale_ = true;
     }
     const bool done = nextToMeasure_ >= rows;
     if (placesStale_ && (done || sincePlaced_.elapsed() >= kPlaceAgainMs)) placeRowsAgain();
@@ -347,7 +362,7 @@ bool ReturnCaseList::actsOnPressAt(QPoint at) const {
 void ReturnCaseList::scrollTo(const QModelIndex& index, ScrollHint hint) {
     // A press makes its row the current one, which the view would scroll into view: the rows would
     // move under the pointer that pressed.
-    if (pressing_) return;
+    if (keepingPlace_) return;
     QListView::scrollTo(index, hint);
 }
 
@@ -395,9 +410,9 @@ void ReturnCaseList::mousePressEvent(QMouseEvent* event) {
         }
     }
     noteAnchor();
-    pressing_ = true;
+    keepingPlace_ = true;
     QListView::mousePressEvent(event);
-    pressing_ = false;
+    keepingPlace_ = false;
 }
 
 void ReturnCaseList::mouseMoveEvent(QMouseEvent* event) {
@@ -447,6 +462,13 @@ void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
         emit rowActivated(currentIndex().row());
         return;
+    }
+    if (!currentIndex().isValid() && model_->rowCount() > 0) {
+        // The keys move from the row at the top, where the view stands: the view would take the first
+        // row of the list for the key's start, and Ctrl+End would go to the top.
+        keepingPlace_ = true;
+        selectionModel()->setCurrentIndex(model_->index(std::max(rowsInView().first, 0)), QItemSelectionModel::NoUpdate);
+        keepingPlace_ = false;
     }
     QListView::keyPressEvent(event);
 }
@@ -520,40 +542,28 @@ void ReturnCasePanel::setHandleable(bool handleable) {
 
 void ReturnCasePanel::setCases(ReturnCases cases) {
     goodsFailed_ = false;
-    // The goods of the first rows are read before they show; of a longer list, those of the next
-    // batch are asked for at once too, ahead of whatever the store's worker is given next (the data
-    // check's whole check), and the others' follow, the rows in view first.
-    const QStringList first = model()->creditNotesWithoutGoods(cases, kCasesReadFirst);
+    // The rows show at once, each keeping the room of its goods until they come. The goods of the
+    // first rows are asked for first; of a longer list, those of the next batch at once too, ahead
+    // of whatever the store's worker is given next (the data check's whole check); the others'
+    // follow, the rows in view first.
+    QSet<QString> skip = asked_;
+    QStringList first;
+    for (const QString& id : model()->creditNotesWithoutGoods(cases, kCasesReadFirst))
+        if (!skip.contains(id)) {
+            skip.insert(id);
+            first << id;
+        }
     QStringList ahead;
-    if (!batchOnItsWay_ && cases.size() > kCasesReadFirst) {
-        QSet<QString> skip = asked_;
-        for (const QString& id : first) skip.insert(id);
+    if (!batchOnItsWay_ && cases.size() > kCasesReadFirst)
         for (auto it = cases.cbegin() + kCasesReadFirst; it != cases.cend() && ahead.size() < kGoodsBatch; ++it)
             for (const QString& id : it->creditNoteIds)
                 if (!skip.contains(id) && model()->goodsOf(id) == nullptr) {
                     skip.insert(id);
                     ahead << id;
                 }
-    }
-    // The newest list given is shown once the goods of its first rows are in: at once when they
-    // are, else when those asked for come (asked now, or for a list given before it and still on
-    // their way).
-    pending_ = std::move(cases);
-    waiting_ = true;
-    QStringList missing;
-    for (const QString& id : first)
-        if (!asked_.contains(id)) missing << id;
-    if (!missing.isEmpty()) read(missing, false);
+    if (!first.isEmpty()) read(first, false);
     if (!ahead.isEmpty()) read(ahead, true);
-    showWhenReady();
-}
-
-void ReturnCasePanel::showWhenReady() {
-    if (!waiting_) return;
-    // A read that failed shows the cases by their numbers, without their goods.
-    if (!goodsFailed_ && !model()->creditNotesWithoutGoods(pending_, kCasesReadFirst).isEmpty()) return;
-    waiting_ = false;
-    fill(std::exchange(pending_, ReturnCases()));
+    fill(std::move(cases));
 }
 
 void ReturnCasePanel::read(const QStringList& ids, bool batch) {
@@ -564,15 +574,14 @@ void ReturnCasePanel::read(const QStringList& ids, bool batch) {
             for (const QString& id : ids) asked_.remove(id);
             if (batch) batchOnItsWay_ = false;
             model()->addGoods(std::move(goods), ids);
-            showWhenReady();
             readGoods();
         })
         .onFailed([this, ids, batch] {
             for (const QString& id : ids) asked_.remove(id);
             if (batch) batchOnItsWay_ = false;
+            // The rows still show, by their numbers, without their goods.
             if (!goodsFailed_) failureToast(this, std::current_exception(), "credit note goods");
             goodsFailed_ = true;
-            showWhenReady();
         });
 }
 

@@ -3,10 +3,10 @@
 // and the panel that holds it with a search over them: the owner links a credit note to one of its
 // sales, marks a case handled, or opens every sale a credit note could belong to, from the row.
 //
-// The panel takes the cases as the store lists them (setCases), reads the goods of their credit
-// notes off the screen's thread in one read, and shows them once they are there; a list that
-// follows the store (the notices' cases) gives each new list the same way, and the rows the owner
-// settled meanwhile stay gone.
+// The panel takes the cases as the store lists them (setCases) and shows them at once, each row
+// keeping the room of its goods, which it reads off the screen's thread (the rows in view first)
+// and shows as they come; a list that follows the store (the notices' cases) gives each new list
+// the same way.
 //
 //   auto* panel = new ReturnCasePanel(scope, this);
 //   panel->setCases(report.returnCases);
@@ -110,6 +110,8 @@ private:
     void hover(int row, int button);
     // Lays out the rows in view; true when one is not as high as it is placed.
     bool measureShownRows();
+    // The height `row` was placed at: the room it stands in until the next row.
+    int placedHeight(int row) const;
     // The rows in view laid out and placed by their heights, what the user sees kept.
     void settleShownRows();
     void placeRowsAgain();
@@ -154,7 +156,8 @@ private:
     };
     std::optional<Pressed> pressed_;
     std::pair<int, int> hovered_{-1, -1};
-    bool pressing_ = false;  // inside the view's own handling of a press: it scrolls nothing
+    // A row made current by a press (or as the keys' start): the view scrolls nothing for it.
+    bool keepingPlace_ = false;
     // The rows painted last, by case: where they stood, how (lookOf), since when (on stillClock_).
     struct Shown {
         QRect rect;
@@ -170,7 +173,7 @@ class ReturnCasePanel : public QWidget {
 public:
     explicit ReturnCasePanel(AppScope* scope, QWidget* parent = nullptr);
 
-    // The cases to show now; their rows appear once the goods of the first are read.
+    // The cases to show now, at once; their goods come as they are read.
     void setCases(ReturnCases cases);
     // Whether the rows offer "Handled" (marks the case handled on this PC, as the notices do).
     void setHandleable(bool handleable);
@@ -178,7 +181,7 @@ public:
     ReturnCaseList* list() const { return list_; }
     ReturnCaseModel* model() const;
     QLineEdit* searchField() const { return search_; }
-    // Whether the cases given last are shown (their goods read).
+    // Whether cases were given (they show at once).
     bool isLoaded() const { return loaded_; }
 
 signals:
@@ -187,7 +190,6 @@ signals:
 
 private:
     void fill(ReturnCases cases);
-    void showWhenReady();
     // Reads the goods not known yet: the rows in view first, then the list's in its order, a batch at
     // a time, each added as it comes.
     void readGoods();
@@ -204,9 +206,6 @@ private:
     QLabel* state_;
     ReturnCaseList* list_;
     bool loaded_ = false;
-    // The newest cases given, shown once the goods of their first rows are in.
-    ReturnCases pending_;
-    bool waiting_ = false;
     int readFrom_ = 0;    // the next case whose goods may be missing
     bool batchOnItsWay_ = false;
     bool goodsFailed_ = false;  // a read failed (said once): no other is tried for this list

@@ -1,11 +1,8 @@
 #include "app/assist/return_case_model.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
-#include <memory>
-#include <tuple>
 
+#include "app/lists/sliced_release.h"
 #include "app/theme/ui_language.h"
 
 namespace vantrel {
@@ -18,20 +15,15 @@ bool sameCase(const ReturnCase& a, const ReturnCase& b) {
            a.spentSaleIds == b.spentSaleIds && a.cancelledSaleIds == b.cancelledSaleIds;
 }
 
-// Freed off the screen's thread: the goods and texts of fifty thousand cases take a good part of a
-// second to free, which the user would see as a frozen window when the list closes.
-template <class... T>
-void freeElsewhere(T&&... values) {
-    auto held = std::make_shared<std::tuple<std::decay_t<T>...>>(std::move(values)...);
-    QThreadPool::globalInstance()->start([held]() mutable { held.reset(); });
-}
-
 }  // namespace
 
 ReturnCaseModel::ReturnCaseModel(QObject* parent) : QAbstractListModel(parent) {}
 
 ReturnCaseModel::~ReturnCaseModel() {
-    if (cases_.size() > 1000) freeElsewhere(std::move(goods_), std::move(cases_), std::move(keys_), std::move(haystacks_));
+    releaseInSlices(std::move(goods_));
+    releaseInSlices(std::move(cases_));
+    releaseInSlices(std::move(keys_));
+    releaseInSlices(std::move(haystacks_));
 }
 
 int ReturnCaseModel::rowCount(const QModelIndex& parent) const {
@@ -106,7 +98,7 @@ std::vector<int> ReturnCaseModel::shownOf(const ReturnCases& cases, std::vector<
     std::vector<int> out;
     out.reserve(static_cast<size_t>(cases.size()));
     for (qsizetype i = 0; i < cases.size(); ++i)
-        if (matches(cases[i], haystacks[static_cast<size_t>(i)])) out.push_back(static_cast<int>(i));
+        if (matches(cases.at(i), haystacks[static_cast<size_t>(i)])) out.push_back(static_cast<int>(i));
     return out;
 }
 
@@ -176,13 +168,13 @@ void ReturnCaseModel::keepSettled(ReturnCases& cases, std::vector<QString>& keys
     size_t p = 0;
     const auto putAfter = [&](int at) {
         for (; p < puts.size() && puts[p].first == at; ++p) {
-            merged.push_back(cases_[puts[p].second]);
+            merged.push_back(cases_.at(puts[p].second));
             mergedKeys.push_back(keyOfCase(static_cast<size_t>(puts[p].second)));
         }
     };
     putAfter(-1);
     for (qsizetype j = 0; j < cases.size(); ++j) {
-        merged.push_back(cases[j]);
+        merged.push_back(cases.at(j));
         mergedKeys.push_back(std::move(keys[static_cast<size_t>(j)]));
         putAfter(static_cast<int>(j));
     }
@@ -195,7 +187,7 @@ void ReturnCaseModel::setCases(ReturnCases cases) {
     // the rows that differ between the two lists.
     std::vector<QString> keys(static_cast<size_t>(cases.size()));
     if (!settled_.isEmpty() || !problems_.isEmpty() || !busy_.isEmpty()) {
-        for (qsizetype i = 0; i < cases.size(); ++i) keys[static_cast<size_t>(i)] = returnCaseKey(cases[i]);
+        for (qsizetype i = 0; i < cases.size(); ++i) keys[static_cast<size_t>(i)] = returnCaseKey(cases.at(i));
         keepSettled(cases, keys);
     }
     std::vector<QString> haystacks(static_cast<size_t>(cases.size()));
@@ -205,8 +197,8 @@ void ReturnCaseModel::setCases(ReturnCases cases) {
     // out and put in in place while the rows on both keep their order (the view keeps its place),
     // else the list is given anew.
     const size_t oldRows = shown_.size(), newRows = fresh.size();
-    const auto oldCase = [this](size_t r) -> const ReturnCase& { return cases_[shown_[r]]; };
-    const auto newCase = [&](size_t r) -> const ReturnCase& { return cases[fresh[r]]; };
+    const auto oldCase = [this](size_t r) -> const ReturnCase& { return cases_.at(shown_[r]); };
+    const auto newCase = [&](size_t r) -> const ReturnCase& { return cases.at(fresh[r]); };
     size_t head = 0;
     while (head < oldRows && head < newRows && sameCase(oldCase(head), newCase(head))) ++head;
     size_t tail = 0;
@@ -279,7 +271,7 @@ void ReturnCaseModel::setCases(ReturnCases cases) {
                     ++in;
                     continue;
                 }
-                if (!(cases_[shown_[kept.size()]] == newCase(j))) changed << static_cast<int>(j);
+                if (!(cases_.at(shown_[kept.size()]) == newCase(j))) changed << static_cast<int>(j);
                 kept.push_back(fresh[j]);
             }
         }
@@ -296,7 +288,7 @@ void ReturnCaseModel::setCases(ReturnCases cases) {
             for (int r : changed) emit dataChanged(index(r), index(r));
         }
     }
-    if (before.size() > 1000) freeElsewhere(std::move(before));
+    releaseInSlices(std::move(before));
 }
 
 void ReturnCaseModel::showRows(std::vector<int> shown) {
@@ -332,7 +324,7 @@ void ReturnCaseModel::addGoods(std::vector<CreditNoteGoods> goods, const QString
     // over the cases: a credit note may belong to more than one.
     std::vector<int> concerned;
     for (qsizetype i = 0; i < cases_.size(); ++i)
-        for (const QString& id : cases_[i].creditNoteIds)
+        for (const QString& id : cases_.at(i).creditNoteIds)
             if (arrived.contains(id)) {
                 concerned.push_back(static_cast<int>(i));
                 haystacks_[static_cast<size_t>(i)].clear();
@@ -351,8 +343,9 @@ void ReturnCaseModel::addGoods(std::vector<CreditNoteGoods> goods, const QString
         rows << static_cast<int>(at - shown_.cbegin());
     }
     if (rows.isEmpty()) return;
+    // Not dataChanged: what the row says in words is the same, and the view would lay every row out
+    // again for it.
     emit goodsCame(keys, rows);
-    emit dataChanged(index(rows.front()), index(rows.back()));
 }
 
 const CreditNoteGoods* ReturnCaseModel::goodsOf(const QString& documentId) const {
@@ -421,10 +414,7 @@ void ReturnCaseModel::setBusy(const QString& key, bool busy) {
     } else {
         busy_.remove(key);
     }
-    if (const int r = rowOf(key); r >= 0) {
-        emit rowsResized({key}, {r});
-        emit dataChanged(index(r), index(r));
-    }
+    if (const int r = rowOf(key); r >= 0) emit rowsResized({key}, {r});
 }
 
 bool ReturnCaseModel::isBusy(int row) const { return !busy_.isEmpty() && busy_.contains(keyAt(row)); }
@@ -433,10 +423,7 @@ void ReturnCaseModel::setProblem(const QString& key, const QString& problem) {
     if (problems_.value(key) == problem) return;
     if (problem.isEmpty()) problems_.remove(key);
     else problems_.insert(key, problem);
-    if (const int r = rowOf(key); r >= 0) {
-        emit rowsResized({key}, {r});
-        emit dataChanged(index(r), index(r));
-    }
+    if (const int r = rowOf(key); r >= 0) emit rowsResized({key}, {r});
 }
 
 QString ReturnCaseModel::problemAt(int row) const { return problems_.isEmpty() ? QString() : problems_.value(keyAt(row)); }
@@ -450,10 +437,7 @@ void ReturnCaseModel::settle(const QString& key, const ReturnCaseSettlement& set
     settled_.insert(key, {settlement, keptBack_.contains(key)});
     busy_.remove(key);
     problems_.remove(key);
-    if (row >= 0) {
-        emit rowsResized({key}, {row});
-        emit dataChanged(index(row), index(row));
-    }
+    if (row >= 0) emit rowsResized({key}, {row});
 }
 
 const ReturnCaseSettlement* ReturnCaseModel::settlementAt(int row) const {

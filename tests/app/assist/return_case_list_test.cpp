@@ -111,7 +111,8 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return (list = shownList()) != nullptr; }));
         if (!list) return nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            return list->panel()->isLoaded() && list->panel()->model()->rowCount() == expectedRows;
+            return list->panel()->isLoaded() && list->panel()->model()->rowCount() == expectedRows &&
+                   rowsInViewHaveGoods(list->panel()->list());
         }, 60000));
         settle(list);
         return list;
@@ -475,6 +476,7 @@ TEST_F(ReturnCaseListTest, APressActsOnlyOnTheRowPressed) {
         const auto noteOf = [&](int row) { return view->caseModel()->caseAt(row).creditNotes.value(0).right(5).toInt() - 1; };
         const int k = noteOf(pressed), next = noteOf(pressed + 1);
         ASSERT_EQ(view->caseModel()->caseAt(pressed).creditNotes.value(0), UndecidedCreditNotes::creditNote(k));
+        const QString key = view->caseModel()->keyAt(pressed);
         const QPoint point = view->buttonsOf(pressed).front().rect.center();
         movePointerOver(view, point);
         ASSERT_TRUE(waitUntil([&] { return view->actsOnPressAt(point); }));
@@ -487,7 +489,6 @@ TEST_F(ReturnCaseListTest, APressActsOnlyOnTheRowPressed) {
             break;
         case Between::PressedRowLinkedElsewhere: {
             hold->release();
-            const QString key = view->caseModel()->keyAt(pressed);
             await(linkCreditNoteToSale(*db, scope->clock(), QStringLiteral("cu-%1").arg(k),
                                        QStringLiteral("su-%1").arg(k * 2), std::nullopt, QStringLiteral("pc-b")));
             ASSERT_TRUE(waitUntil([&] { return view->caseModel()->rowOf(key) < 0; }));
@@ -585,12 +586,7 @@ TEST_F(ReturnCaseListTest, TheRowsKeepTheirPlacesAsTheirGoodsComeAndAPressTiesTh
     ASSERT_EQ(aimed, UndecidedCreditNotes::creditNote(third));
 
     hold->release();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto [first, last] = view->rowsInView();
-        for (int row = first; row <= last; ++row)
-            if (!caseRowHasGoods(view, row)) return false;
-        return first >= 0;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return rowsInViewHaveGoods(view); }));
     settle(list);
     EXPECT_EQ(rowsMoved(before, view), QStringList());
     EXPECT_EQ(caseUnder(view, middle), atMiddle);
