@@ -1,5 +1,6 @@
 #include "app/assist/notices_model.h"
 
+#include "app/lists/sliced_release.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "core/db/live_query.h"
@@ -100,9 +101,14 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
     watchReturnCases(scope_->db(), scope_->clock(), this)
         ->onValue(this, [this](const ReturnCases& list) {
             if (list == foundCases_) return;
-            foundCases_ = list;
+            // The lists they replace are let go of here, last, once every holder took the new ones:
+            // fifty thousand cases are freed a slice at a time, not at once in whichever holder
+            // happens to let go last.
+            ReturnCases found = std::exchange(foundCases_, list), unhandled = unhandled_;
             unhandledStale_ = true;
             recompute();
+            releaseInSlices(std::move(unhandled));
+            releaseInSlices(std::move(found));
         });
     if (const HeldSalesSource& held = heldSalesSource()) {
         held(scope_, this, [this](int64_t count) {

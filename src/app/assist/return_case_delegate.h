@@ -95,7 +95,7 @@ public:
     // The layouts of the cases of `keys` (at `rows`, the same order) are made again when next asked,
     // at least as high as they were; every one when empty.
     void forget(const QStringList& keys, const QList<int>& rows = {});
-    // The texts of those cases changed (their goods came), not their heights.
+    // The texts of those cases changed (their goods came), not their heights; every case's when empty.
     void forgetTexts(const QStringList& keys);
 
     // Whether `row` is laid out at `width` in `font` (its height is then its own, not its shape's).

@@ -62,6 +62,19 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     setLayoutMode(QListView::SinglePass);
     connect(model_, &ReturnCaseModel::rowsResized, this, &ReturnCaseList::rowsChanged);
     // Goods change what a row says, never its height: nothing is placed again.
+    // A new list: the rows in view are laid out again at least as high as they stand (nothing moves
+    // under the user), the others when next shown.
+    connect(model_, &ReturnCaseModel::casesRenewed, this, [this] {
+        delegate_->forgetTexts({});
+        QStringList keys;
+        QList<int> rows;
+        const auto [first, last] = rowsInView();
+        for (int row = first; row >= 0 && row <= last; ++row) {
+            keys << model_->keyAt(row);
+            rows << row;
+        }
+        if (!keys.isEmpty()) rowsChanged(keys, rows);
+    });
     connect(model_, &ReturnCaseModel::goodsCame, this, [this](const QStringList& keys, const QList<int>& rows) {
         delegate_->forgetTexts(keys);
         const auto [first, last] = rowsInView();

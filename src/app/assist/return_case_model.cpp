@@ -258,22 +258,15 @@ void ReturnCaseModel::setCases(ReturnCases cases) {
         endResetModel();
     } else {
         takeOutRows(gone);
-        // The rows kept, now of the new list; then those put in, each run where it stands. A case
-        // whose sales changed (a return took the room of one) is painted again, at its row in the
-        // new list.
+        // The rows kept, now of the new list; then those put in, each run where it stands.
         std::vector<int> kept;
         kept.reserve(newRows - freshIn.size());
-        QList<int> changed;
-        {
-            size_t in = 0;
-            for (size_t j = 0; j < newRows; ++j) {
-                if (in < freshIn.size() && freshIn[in] == static_cast<int>(j)) {
-                    ++in;
-                    continue;
-                }
-                if (!(cases_.at(shown_[kept.size()]) == newCase(j))) changed << static_cast<int>(j);
-                kept.push_back(fresh[j]);
+        for (size_t j = 0, in = 0; j < newRows; ++j) {
+            if (in < freshIn.size() && freshIn[in] == static_cast<int>(j)) {
+                ++in;
+                continue;
             }
+            kept.push_back(fresh[j]);
         }
         cases_ = std::move(cases);
         keys_ = std::move(keys);
@@ -281,12 +274,8 @@ void ReturnCaseModel::setCases(ReturnCases cases) {
         shown_ = std::move(kept);
         rowOfKeyStale_ = true;
         putInRows(freshIn, fresh);
-        if (!changed.isEmpty()) {
-            QStringList changedKeys;
-            for (int r : changed) changedKeys << keyAt(r);
-            emit rowsResized(changedKeys, changed);
-            for (int r : changed) emit dataChanged(index(r), index(r));
-        }
+        // A case kept may say something else now (a return took the room of one of its sales).
+        emit casesRenewed();
     }
     releaseInSlices(std::move(before));
 }

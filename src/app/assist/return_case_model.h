@@ -14,7 +14,7 @@
 //
 // The cases are the shared list the notices hold (ReturnCases): a new list is compared with the
 // rows shown from both ends, so a list that lost or gained a few cases costs the screen's thread
-// no copy and no key of every case.
+// no copy, no key of every case and no reading of every case.
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -95,6 +95,9 @@ signals:
     // The goods of these rows came: their texts change, their heights do not (a row keeps the room
     // of its goods from the start).
     void goodsCame(const QStringList& keys, const QList<int>& rows);
+    // A new list was given and the rows kept stayed where they were: what any of them says may have
+    // changed (a return took the room of one of its sales), found out as each is shown again.
+    void casesRenewed();
 
 private:
     struct Settled {

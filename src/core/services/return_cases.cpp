@@ -316,6 +316,26 @@ const QString kAnyOfThem = QStringLiteral("*");
 
 }  // namespace
 
+namespace {
+
+// The cases of `fresh` equal to those of `before` (most of them, read again after one changed)
+// become copies of them: the texts are then shared with what the screens hold, which compare the two
+// lists at a glance and free only what changed.
+void shareUnchanged(std::vector<ReturnCase>& fresh, const std::vector<ReturnCase>& before) {
+    size_t j = 0;
+    for (ReturnCase& c : fresh) {
+        // The same order, a few cases gone or come between.
+        for (size_t look = j; look < before.size() && look < j + 3; ++look)
+            if (before[look] == c) {
+                c = before[look];
+                j = look + 1;
+                break;
+            }
+    }
+}
+
+}  // namespace
+
 ReturnCasesFeed::ReturnCasesFeed(Clock clock) : clock_(std::move(clock)) {}
 
 bool ReturnCasesFeed::read(Session& s) {
@@ -349,6 +369,7 @@ bool ReturnCasesFeed::read(Session& s) {
         std::vector<ReturnCase> undecided = creditNotesOfNoSaleIn(s, read);
         ++fullReads_;
         named_ = std::move(read.named);
+        if (before) shareUnchanged(undecided, *before);
         undecidedChanged = !before || undecided != *before;
         undecided_ = std::move(undecided);
     }
