@@ -20,7 +20,10 @@
 // On a busy machine, as the owner's PC is: run it beside a few busy loops, and read the load.
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -241,17 +244,30 @@ void BM_CheckTheDataOnScreen(benchmark::State& state) {
     double rowsMs = 0, held = 0, whole = 0;
     for (auto _ : state) {
         QPushButton* check = nullptr;
-        bench::waitFor([&] {
-            if (auto* settings = p.window->findChild<SettingsScreen*>())
-                if (SettingsGroup* data = settings->group(QStringLiteral("data"))) data->setExpanded(true);
-            check = p.window->findChild<QPushButton*>(QStringLiteral("dataCheck"));
-            return check != nullptr && check->isVisible() && check->isEnabled();
-        });
+        const auto checkInView = [&] {
+            // The settings shown now (a screen left before may wait to be deleted), their data opened.
+            for (auto* settings : p.window->findChildren<SettingsScreen*>())
+                if (SettingsGroup* data = settings->isVisible() ? settings->group(QStringLiteral("data")) : nullptr)
+                    data->setExpanded(true);
+            check = nullptr;
+            for (auto* b : p.window->findChildren<QPushButton*>(QStringLiteral("dataCheck")))
+                if (b->isVisible()) check = b;
+            if (check == nullptr || !check->isEnabled()) return false;
+            // Scrolled into view, as the owner scrolls the settings to it, once the group opened
+            // and the page was laid out again.
+            for (QWidget* w = check->parentWidget(); w != nullptr; w = w->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(check);
+            return QApplication::widgetAt(check->mapToGlobal(check->rect().center())) == check &&
+                   QGuiApplication::primaryScreen()->geometry().contains(onScreen(check, check->rect().center()));
+        };
+        bench::waitFor(checkInView);
         if (check == nullptr) {
             state.SkipWithError("the settings show no data check");
             break;
         }
         waitUntilTime(SteadyClock::now() + milliseconds(400));
+        // Where the page settled once the owner read it.
+        bench::waitFor(checkInView);
         RowsPainted painted;
         const SteadyClock::time_point pressed = SteadyClock::now() + milliseconds(20);
         user.hand.clickAt(onScreen(check, check->rect().center()), pressed);
