@@ -561,6 +561,27 @@ TEST_F(ReturnCaseListTest, APressOnARowThatJustCameUnderThePointerDoesNothing) {
     EXPECT_EQ(saleOfCreditNote(*db, gone), made.sale(first, 0));
 }
 
+// A row under a still pointer stays there when a row above it goes (another PC linked it): the
+// rows above close up, the one the owner points at does not move. Fault: the list kept its scroll
+// bar where it stood, so the row below took the place under the pointer.
+TEST_F(ReturnCaseListTest, ARowUnderAStillPointerStaysWhenARowAboveItGoes) {
+    makeCases(62, 2);
+    ReturnCasesDialog* list = openList(62);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragCaseListTo(view, 30);
+    const int first = view->indexAt(QPoint(view->viewport()->width() / 2, 0)).row();
+    const QPoint point = view->buttonsOf(first + 2).front().rect.center();
+    movePointerOver(view, point);
+    const CaseUnder pointed = caseUnder(view, point);
+    ASSERT_FALSE(pointed.button.isEmpty());
+    await(linkCreditNoteToSale(*db, scope->clock(), QStringLiteral("cu-%1").arg(first), QStringLiteral("su-%1").arg(first * 2),
+                               std::nullopt, QStringLiteral("pc-b")));
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 61; }));
+    settle(list);
+    EXPECT_EQ(caseUnder(view, point), pointed);
+}
+
 // Credit notes read while the list shows them: the rows in view keep their places to the pixel as
 // their goods come, under a still point of the view the list knows nothing of (no pointer over it),
 // and a press where the third row's "Link to …" was shown ties that row's credit note. Fault: at the
