@@ -81,6 +81,7 @@
 #include "modules/settings/settings_screen.h"
 #include "l10n/return_case_texts.h"
 #include "old_stores.h"
+#include "owner_list_program.h"
 
 using namespace vantrel;
 
@@ -88,13 +89,6 @@ namespace {
 
 constexpr int64_t kUndecided = 5000;
 const QString kStore = QStringLiteral("undecided");
-
-int64_t listedIn(db::Session& s) {
-    return s.queryOne(QStringLiteral("SELECT COALESCE((SELECT json_array_length(value) FROM settings WHERE key = ?), 0) "
-                                     "AS v"),
-                      {QString::fromLatin1(db::undecidedCreditNotesKey)})
-        ->integer(QStringLiteral("v"));
-}
 
 void makeStore() {
     bench::copyOldStore(bench::schema14Template(8000, true), kStore);
@@ -105,75 +99,19 @@ void makeStore() {
                                                              "FROM (SELECT value FROM json_each(settings.value) ORDER BY key "
                                                              "LIMIT ?)) WHERE key = ?"),
                                               {kUndecided, QString::fromLatin1(db::undecidedCreditNotesKey)});
-                                    return listedIn(s);
+                                    return bench::listedCreditNotesIn(s);
                                 })
                                .result();
     store.close().waitForFinished();
     std::fprintf(stderr, "credit notes to link: %lld\n", static_cast<long long>(listed));
 }
 
-// The owner's buttons' store: the same shop, 5 000 other credit notes in its list.
-const QString kTieStore = QStringLiteral("tie-each");
-constexpr int kTies = 5000;
-
-QString tieNote(int k) { return QStringLiteral("tc%1").arg(k, 5, 10, QLatin1Char('0')); }
-QString tieInvoice(int k) { return QStringLiteral("ti%1").arg(k, 5, 10, QLatin1Char('0')); }
-
-// The same shop with `ties` such credit notes listed in its list, under `name`.
-void makeTieStore(const QString& name = kTieStore, int ties = kTies) {
-    bench::copyOldStore(bench::schema14Template(8000, true), name);
-    db::AppDatabase store(name, bench::oldStoreDir());
-    const int64_t listed = store.transaction([ties](db::Session& s) {
-        // Case k, in the middle of the shop's year: an invoice of customer k % 50 ("ti…") and a walk-in
-        // receipt ("tr…"), each of one piece of product k % 2000 at a price no other sale has, then that
-        // customer's credit note of it ("tc…"), its note empty, as the old button left it.
-        const QString cases = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
-                                  .arg(ties - 1);
-        const int64_t from = bench::kOldShopNow - 200 * 86400;
-        const struct {
-            const char* prefix;
-            const char* kind;
-            const char* number;
-            const char* party;
-            int offset;
-        } docs[] = {{"ti", "invoice", "FT-%05d", "printf('pa%02d', 1 + k % 50)", 0},
-                    {"tr", "receipt", "TT-%05d", "NULL", 1},
-                    {"tc", "credit_note", "AT-%05d", "printf('pa%02d', 1 + k % 50)", 2}};
-        // Put together by hand: the printf patterns' "%0…" would read as QString::arg's markers.
-        for (const auto& d : docs) {
-            const QString at = QStringLiteral("(%1 + k * 3 + %2)").arg(from).arg(d.offset);
-            const QString prefix = QLatin1String(d.prefix);
-            s.execute(cases + QStringLiteral("INSERT INTO documents (id, created_at, updated_at, device_id, kind, number, "
-                                             "party_id, date, status, subtotal, total) SELECT printf('") +
-                      prefix + QStringLiteral("%05d', k), ") + at + QStringLiteral(", ") + at +
-                      QStringLiteral(", 'pc-a', '") + QLatin1String(d.kind) + QStringLiteral("', printf('") +
-                      QLatin1String(d.number) + QStringLiteral("', k), ") + QLatin1String(d.party) + QStringLiteral(", ") +
-                      at + QStringLiteral(", 'final', 900000 + k, 900000 + k FROM n"));
-            s.execute(cases + QStringLiteral("INSERT INTO document_lines (id, created_at, updated_at, device_id, document_id, "
-                                             "product_id, label, qty, unit_price, line_total, position) SELECT printf('l") +
-                      prefix + QStringLiteral("%05d', k), ") + at + QStringLiteral(", ") + at +
-                      QStringLiteral(", 'pc-a', printf('") + prefix +
-                      QStringLiteral("%05d', k), printf('p%04d', k % 2000), 'Product ' || (k % 2000), 1000, 900000 + k, "
-                                     "900000 + k, 0 FROM n"));
-        }
-        QStringList notes;
-        for (int k = 0; k < ties; ++k) notes << tieNote(k);
-        linkOlderCreditNotesIn(s, notes, {});
-        // Only those in the list.
-        s.execute(QStringLiteral("UPDATE settings SET value = (SELECT json_group_array(json(value)) FROM (SELECT value "
-                                 "FROM json_each(settings.value) WHERE json_extract(value, '$.id') LIKE 'tc%' ORDER BY key)) "
-                                 "WHERE key = ?"),
-                  {QString::fromLatin1(db::undecidedCreditNotesKey)});
-        s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("settings")});
-        return listedIn(s);
-    }).result();
-    store.close().waitForFinished();
-    std::fprintf(stderr, "credit notes to tie in %s: %lld\n", qPrintable(name), static_cast<long long>(listed));
-}
-
-// The shop with ten times as many credit notes to link, for the lists' benchmarks at 50 000.
-const QString kBigListStore = QStringLiteral("list-50000");
-constexpr int kBigList = 50000;
+using bench::kBigList;
+using bench::kBigListStore;
+using bench::kTies;
+using bench::kTieStore;
+using bench::tieInvoice;
+using bench::tieNote;
 
 // The store whose list of credit notes to link holds `count` of them (5 000 or 50 000).
 QString listStoreOf(int64_t count) { return count >= kBigList ? kBigListStore : kStore; }
@@ -245,34 +183,7 @@ void BM_NoticesReadOfReturnCases(benchmark::State& state) {
     state.counters["told"] = benchmark::Counter(told, benchmark::Counter::kAvgIterations);
 }
 
-// Set once a list of cases paints the text of its first row: a paint of the list's viewport while
-// the model holds rows, the first row laid out with its texts, inside the region painted and among
-// the rows the view finds there (indexAt asks the view's own search of the rows in a rectangle,
-// the one its paint draws: a row laid out but not yet findable, as in a list laid out a batch at a
-// time until its last batch, is not painted). The painting follows the event this sees, within the
-// same turn of the event loop. A paint of the list still empty is not the rows painted.
-class RowsPainted : public QObject {
-public:
-    RowsPainted() { qApp->installEventFilter(this); }
-    ~RowsPainted() override { qApp->removeEventFilter(this); }
-    bool seen = false;
-    ReturnCaseList* list = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (seen || event->type() != QEvent::Paint) return false;
-        auto* view = qobject_cast<ReturnCaseList*>(watched->parent());
-        if (view == nullptr || watched != view->viewport() || !view->isVisible() || view->model()->rowCount() == 0)
-            return false;
-        const QRect first = view->visualRect(view->model()->index(0, 0));
-        if (!first.isValid() || !static_cast<QPaintEvent*>(event)->region().intersects(first)) return false;
-        if (view->indexAt(first.center()).row() != 0) return false;
-        if (view->caseDelegate()->layoutOf(0, view->viewport()->width(), view->font()).texts.empty()) return false;
-        seen = true;
-        list = view;
-        return false;
-    }
-};
+using bench::RowsPainted;
 
 // The longest the screen's thread went without turning its event loop while it runs: a timer due
 // every 10 ms notes the gaps between its ticks (a gap of 10 ms is no hold at all).
@@ -351,11 +262,7 @@ bool restLaidOut(ReturnCaseList* view, const QElapsedTimer& clicked, LayoutTimes
     return done;
 }
 
-ReturnCasesDialog* shownList() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<ReturnCasesDialog*>(w); d && d->isVisible()) return d;
-    return nullptr;
-}
+ReturnCasesDialog* shownList() { return bench::shownCaseList(); }
 
 // The click on `open` timed to the text of the list's first row painted, timing paused before and
 // after; the rest of the list laid out, its rows added to `times`, the list closed. False, the
@@ -543,71 +450,9 @@ void BM_CheckTheData(benchmark::State& state) {
     state.counters["worker_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
-// The whole program on a copy of the store, as a user has it: its main window at the screen's
-// size, the owner signed in, the home screen shown.
-struct Program {
-    QTemporaryDir folder;
-    std::unique_ptr<StoreHost> host;
-    StoreApp* root = nullptr;
-    std::unique_ptr<MainWindow> window;
+using bench::Program;
 
-    explicit Program(const QString& store = kStore) {
-        QFile::copy(QDir(bench::oldStoreDir()).filePath(store + QStringLiteral(".sqlite")),
-                    QDir(folder.path()).filePath(QStringLiteral("vantrel.sqlite")));
-        {
-            db::AppDatabase store(QStringLiteral("vantrel"), folder.path());
-            store.transaction([](db::Session& s) {
-                     db::UsersCompanion owner = db::UsersCompanion::insert(QStringLiteral("Owner"), QStringLiteral("x"));
-                     owner.role = QStringLiteral("owner");
-                     s.table<db::UsersTable>().insert(owner);
-                 })
-                .waitForFinished();
-            store.close().waitForFinished();
-        }
-        host = std::make_unique<StoreHost>(StoreRegistry::load(std::nullopt), folder.path());
-        root = new StoreApp(*host, systemPlatformServices());
-        const auto signIn = [](AppScope* scope) {
-            scope->users().follow(scope, [scope](const std::vector<db::User>& users) {
-                if (!scope->session().value() && !users.empty()) scope->signIn(users.front());
-            });
-        };
-        if (root->scope()) signIn(root->scope());
-        QObject::connect(root, &StoreApp::scopeReady, root, signIn);
-        window = std::make_unique<MainWindow>(root);
-        window->showMaximized();
-        bench::waitFor([&] {
-            if (!root->app() || !root->app()->shell() || !root->app()->shell()->isVisible()) return false;
-            for (const Notice& n : NoticesModel::of(root->scope()).notices().value())
-                if (n.key.startsWith(QLatin1String("returnCases:undecided:"))) return true;
-            return false;
-        });
-    }
-    ~Program() {
-        window->close();
-        window.reset();  // the program's root with it: the window's central widget
-        root = nullptr;
-        QCoreApplication::processEvents();
-    }
-    AppShell* shell() const { return root->app() ? root->app()->shell() : nullptr; }
-};
-
-// The programs open on each store, closed while the application still stands.
-std::map<QString, std::unique_ptr<Program>>& programsHeld() {
-    static std::map<QString, std::unique_ptr<Program>> held;
-    return held;
-}
-
-Program& program(const QString& store = kStore) {
-    auto& held = programsHeld();
-    static const bool closedAtTheEnd = [] {
-        qAddPostRoutine([] { programsHeld().clear(); });
-        return true;
-    }();
-    (void)closedAtTheEnd;
-    std::unique_ptr<Program>& p = held[store];
-    if (!p) p = std::make_unique<Program>(store);
-    return *p;
-}
+Program& program(const QString& store = kStore) { return bench::program(store); }
 
 // The bell of the program's window clicked, and the notices' "See the list" button it shows; none
 // when the shell did not open or the notices offer no list (said to the benchmark).
@@ -735,7 +580,7 @@ void BM_CheckTheDataInTheProgram(benchmark::State& state) {
 // owner is signed in: no approval asked); a fresh copy for each run. longest_hold_ms: the longest the
 // screen held meanwhile.
 void BM_TieEachInTheProgram(benchmark::State& state) {
-    programsHeld().clear();
+    bench::closePrograms();
     const int ties = static_cast<int>(state.range(0));
     double holdMs = 0, tied = 0;
     for (auto _ : state) {
@@ -862,8 +707,8 @@ int main(int argc, char** argv) {
     return bench::screenBenchMain(argc, argv, [] {
         installModules();  // the menu, the routes and the screens, as the program has them
         makeStore();
-        makeTieStore();
-        makeTieStore(kBigListStore, kBigList);
+        bench::makeTieStore();
+        bench::makeTieStore(kBigListStore, kBigList);
         std::fprintf(stderr, "undecided in the notices: %lld\n", static_cast<long long>(openStore().undecided()));
     });
 }

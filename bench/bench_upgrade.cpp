@@ -351,7 +351,7 @@ void BM_SaleWithNotices(benchmark::State& state) {
         return *s.products().selectOne(QStringLiteral("\"id\" = (SELECT MAX(id) FROM products)"));
     }).result();
     ShopService shop(store, QStringLiteral("pc-a"));
-    std::unique_ptr<db::LiveQuery<std::vector<ReturnCase>>> notices;
+    std::unique_ptr<db::LiveQuery<ReturnCases>> notices;
     int reads = 0;
     if (following) {
         // The notices look back from the old shop's last day.

@@ -120,6 +120,9 @@ inline constexpr Text saleSearchHint{"ابحث برقم البيع أو باسم
 
 // While a choice is being written, and when the credit note was settled elsewhere meanwhile.
 inline constexpr Text linkingCreditNote{"جارٍ الربط…", "Linking…", "Liaison…"};
+// A case marked handled from its row, which stays in its place saying so.
+inline constexpr Text caseMarkedHandled{"عُلِّمت هذه الحالة كمعالَجة على هذا الحاسوب.", "Marked handled on this PC.",
+                                        "Marqué comme traité sur ce PC."};
 inline QString creditNoteSettledMeanwhile(const L& l, const QString& note) {
     const QString n = isolate(note);
     return l.pick(QStringLiteral("لم يعد المرتجع %1 ينتظر بيعًا: رُبط أو أُلغي في الأثناء.").arg(n),

@@ -187,7 +187,7 @@ Section* creditNotesSection(const L& l) {
     auto* s = new Section(l.pick("مرتجعات لا تذكر أي بيع", "Credit notes that name no sale", "Avoirs sans vente"));
     auto* list = new ReturnCaseList;
     list->caseDelegate()->setHandleable(true);
-    std::vector<ReturnCase> cases;
+    ReturnCases cases;
     std::vector<CreditNoteGoods> goods;
     for (int k = 0; k < 2; ++k) {
         ReturnCase c;

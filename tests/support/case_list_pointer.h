@@ -6,11 +6,13 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QString>
+#include <QTest>
 
 #include <ostream>
 
 #include "app/assist/return_case_list.h"
 #include "app/assist/return_case_model.h"
+#include "test_support.h"
 
 namespace vantrel::test {
 
@@ -18,6 +20,14 @@ namespace vantrel::test {
 inline bool caseRowHasGoods(ReturnCaseList* view, int row) {
     for (const QString& id : view->caseModel()->caseAt(row).creditNoteIds)
         if (view->caseModel()->goodsOf(id) == nullptr) return false;
+    return true;
+}
+
+// Whether every row in view shows its goods (they come after the rows).
+inline bool rowsInViewHaveGoods(ReturnCaseList* view) {
+    const auto [first, last] = view->rowsInView();
+    for (int row = first; row >= 0 && row <= last; ++row)
+        if (!caseRowHasGoods(view, row)) return false;
     return true;
 }
 
@@ -59,5 +69,46 @@ inline CaseUnder caseUnder(ReturnCaseList* view, QPoint at) {
 }
 
 inline void PrintTo(const CaseUnder& u, std::ostream* os) { *os << u.key.toStdString() << " [" << u.button.toStdString() << "]"; }
+
+// A click on a button of the list at `at` as a user makes it: once the row there has stood still
+// where it is drawn for a moment (a press on a row that just came under the pointer does nothing).
+// False when it never did.
+inline bool clickWhenStill(ReturnCaseList* view, QPoint at) {
+    if (!waitUntil([&] { return view->actsOnPressAt(at); }, 10000)) return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+// Where each row in view stands in its window: its case and its top, from the first row in view down.
+struct RowsShown {
+    QStringList keys;
+    QList<int> tops;
+};
+
+inline RowsShown rowsShown(ReturnCaseList* view) {
+    RowsShown out;
+    const auto [first, last] = view->rowsInView();
+    for (int row = first; row >= 0 && row <= last; ++row) {
+        out.keys << view->caseModel()->keyAt(row);
+        out.tops << view->viewport()->mapTo(view->window(), view->visualRect(view->model()->index(row, 0)).topLeft()).y();
+    }
+    return out;
+}
+
+// The rows of `before` that no longer stand where they stood in their window ("key: from → to"; a
+// row out of view or gone "to -"). Rows that came into view besides them are no move.
+inline QStringList rowsMoved(const RowsShown& before, ReturnCaseList* view) {
+    const RowsShown now = rowsShown(view);
+    QStringList out;
+    for (qsizetype i = 0; i < before.keys.size(); ++i) {
+        const qsizetype at = now.keys.indexOf(before.keys[i]);
+        if (at < 0 || now.tops[at] != before.tops[i])
+            out << QStringLiteral("%1: %2 → %3")
+                       .arg(before.keys[i])
+                       .arg(before.tops[i])
+                       .arg(at < 0 ? QStringLiteral("-") : QString::number(now.tops[at]));
+    }
+    return out;
+}
 
 }  // namespace vantrel::test

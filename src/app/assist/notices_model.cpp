@@ -1,5 +1,6 @@
 #include "app/assist/notices_model.h"
 
+#include "app/lists/sliced_release.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "core/db/live_query.h"
@@ -98,10 +99,16 @@ NoticesModel::NoticesModel(AppScope* scope) : QObject(scope), scope_(scope), not
     // Returns made on two PCs before they synced: whatever the modules, a sale and its returns exist
     // wherever documents do.
     watchReturnCases(scope_->db(), scope_->clock(), this)
-        ->onValue(this, [this](const std::vector<ReturnCase>& list) {
+        ->onValue(this, [this](const ReturnCases& list) {
             if (list == foundCases_) return;
-            foundCases_ = list;
+            // The lists they replace are let go of here, last, once every holder took the new ones:
+            // fifty thousand cases are freed a slice at a time, not at once in whichever holder
+            // happens to let go last.
+            ReturnCases found = std::exchange(foundCases_, list), unhandled = unhandled_;
+            unhandledStale_ = true;
             recompute();
+            releaseInSlices(std::move(unhandled));
+            releaseInSlices(std::move(found));
         });
     if (const HeldSalesSource& held = heldSalesSource()) {
         held(scope_, this, [this](int64_t count) {
@@ -220,7 +227,12 @@ void NoticesModel::recompute() {
         return it == settings.constEnd() ? std::nullopt : std::optional<QString>(*it);
     };
     if (paidTwiceWatch_) c.paidTwice = unhandledPaidTwice(paidTwice_, stored(paidTwiceHandledKey));
-    std::vector<ReturnCase> cases = unhandledReturnCases(foundCases_, stored(returnCasesHandledKey));
+    if (const std::optional<QString> marks = stored(returnCasesHandledKey); unhandledStale_ || marks != unhandledMarks_) {
+        unhandled_ = unhandledReturnCases(foundCases_, marks);
+        unhandledMarks_ = marks;
+        unhandledStale_ = false;
+    }
+    const ReturnCases& cases = unhandled_;
     // However many credit notes wait for their sale, and however many other cases there are, the
     // notices stay a short list: the cases go to the list their notice opens.
     int64_t undecided = 0, others = 0;
@@ -245,7 +257,7 @@ void NoticesModel::recompute() {
     if (undecided > 0) gathered.push_back(returnCasesNotice(ReturnCaseGroup::Undecided, undecided, route));
     if (others > ownReturnCaseNotices) gathered.push_back(returnCasesNotice(ReturnCaseGroup::Others, others, route));
     list.insert(first, gathered.begin(), gathered.end());
-    returnCases_.set(std::move(cases));
+    returnCases_.set(cases);
     notices_.set(std::move(list));
 }
 

@@ -68,8 +68,9 @@ public:
     // The return case a notice tells of, as the store found it; none for any other notice.
     std::optional<ReturnCase> returnCaseOf(const Notice& notice) const;
     // The cases of returns the notices tell of, but those marked handled on this PC, as the store
-    // lists them (the credit notes left to link in the order they were made).
-    Observable<std::vector<ReturnCase>>& returnCases() { return returnCases_; }
+    // lists them (the credit notes left to link in the order they were made). One shared list, made
+    // again only when the store's cases or the marks change.
+    Observable<ReturnCases>& returnCases() { return returnCases_; }
 
 private:
     explicit NoticesModel(AppScope* scope);
@@ -79,11 +80,16 @@ private:
 
     AppScope* scope_;
     Observable<std::vector<Notice>> notices_;
-    Observable<std::vector<ReturnCase>> returnCases_;
+    Observable<ReturnCases> returnCases_;
     QObject* batchWatch_ = nullptr;
     QObject* paidTwiceWatch_ = nullptr;
     std::vector<PaidTwice> paidTwice_;
-    std::vector<ReturnCase> foundCases_;  // as the store found them, handled ones included
+    ReturnCases foundCases_;  // as the store found them, handled ones included
+    // Those of foundCases_ not marked handled, given the marks' stored text: kept while neither
+    // changes (the notices are counted again at every sale).
+    ReturnCases unhandled_;
+    std::optional<QString> unhandledMarks_;
+    bool unhandledStale_ = true;
     int64_t expiring_ = 0;
     int64_t overdue_ = 0;
     int64_t cheques_ = 0;

@@ -112,6 +112,7 @@ void ReturnCaseDelegate::keepHeightsFor(int width, const QFont& font) const {
         heights_.clear();
         measured_.clear();
         shapeHeights_.clear();
+        held_.clear();
         heightsWidth_ = width;
         heightsLang_ = lang;
         heightsFont_ = font;
@@ -123,22 +124,20 @@ void ReturnCaseDelegate::keepHeightsFor(int width, const QFont& font) const {
     }
 }
 
-// What makes rows of a case as tall as each other at one width: the kind, each credit note with its
-// goods or not and how many lines of them, how many sales it offers, a choice on its way or refused.
-// (A sentence or a name long enough to take another line makes a row taller than its shape: the
-// row's own height replaces it once laid out.)
+// What makes rows of a case as tall as each other at one width: the kind, how many credit notes (each
+// with the room of its goods, read or not), how many sales it offers, a choice on its way or refused,
+// the case settled. (A sentence or a name long enough to take another line makes a row taller than
+// its shape: the row's own height replaces it once laid out.)
 quint64 ReturnCaseDelegate::shapeOf(int row) const {
     const ReturnCase& c = model_->caseAt(row);
     quint64 shape = static_cast<quint64>(c.kind);
     const auto add = [&shape](quint64 value, int bits) { shape = (shape << bits) ^ value; };
     add(static_cast<quint64>(std::min<qsizetype>(c.creditNoteIds.size(), 15)), 4);
-    for (qsizetype i = 0; i < std::min<qsizetype>(c.creditNoteIds.size(), 4); ++i) {
-        const CreditNoteGoods* g = model_->goodsOf(c.creditNoteIds[i]);
-        add(g == nullptr ? 0 : 1 + static_cast<quint64>(std::min<size_t>(g->lines.size(), 3)), 3);
-    }
     add(static_cast<quint64>(std::min<qsizetype>(c.candidateSaleIds.size(), 63)), 6);
     add(static_cast<quint64>(c.spentSales.size() + c.cancelledSales.size() + c.answeredSales.size() > 0), 1);
-    add(model_->isBusy(row) ? 1 : model_->problemAt(row).isEmpty() ? 0 : 2, 2);
+    // A row's key is made only when some row has a state: thousands of rows are placed by their shapes.
+    if (model_->hasRowStates())
+        add(model_->isSettled(row) ? 3 : model_->isBusy(row) ? 1 : model_->problemAt(row).isEmpty() ? 0 : 2, 2);
     return shape;
 }
 
@@ -161,6 +160,15 @@ int ReturnCaseDelegate::heightOf(int row, int width, const QFont& font) const {
     return own;
 }
 
+int ReturnCaseDelegate::measure(int row, int width, const QFont& font) const {
+    keepHeightsFor(width, font);
+    if (row < 0 || static_cast<size_t>(row) >= heights_.size()) return 0;
+    const int height = make(row, width, font).height;
+    heights_[static_cast<size_t>(row)] = height;
+    measured_[static_cast<size_t>(row)] = true;
+    return height;
+}
+
 int ReturnCaseDelegate::rowWidth(const QRect& given) const {
     return view_ ? view_->viewport()->width() : given.width();
 }
@@ -177,16 +185,21 @@ void ReturnCaseDelegate::forget(const QStringList& keys, const QList<int>& rows)
         heights_.clear();
         measured_.clear();
         shapeHeights_.clear();
+        held_.clear();
         return;
     }
-    // A row that changed (its goods came, a choice on its way, a refusal shown) takes the height of
-    // its new shape until it is laid out; the shapes' heights stand.
+    // A row that changed (a choice on its way, a refusal shown, the case settled) takes the height of
+    // its new shape until it is laid out, and then never less than it had: the rows below it stay.
     for (qsizetype k = 0; k < keys.size(); ++k)
         if (const int row = model_->rowOf(keys[k], rows.value(k, -1)); row >= 0 && static_cast<size_t>(row) < heights_.size()) {
+            if (measured_[static_cast<size_t>(row)])
+                held_[keys[k]] = std::max(held_.value(keys[k]), heights_[static_cast<size_t>(row)]);
             heights_[static_cast<size_t>(row)] = 0;
             measured_[static_cast<size_t>(row)] = false;
         }
 }
+
+void ReturnCaseDelegate::forgetTexts(const QStringList& keys) { layouts_.forget(keys); }
 
 void ReturnCaseDelegate::setHovered(int row, int button) {
     hoveredRow_ = row;
@@ -197,8 +210,18 @@ QRect ReturnCaseDelegate::placed(const QRect& rowRect, const QRect& rect, Qt::La
     return placedInRow(rowRect, rect, direction);
 }
 
+namespace {
+
+// The layouts kept at most: those of the rows the user saw last (a list of thousands scrolled through
+// would otherwise keep one per row).
+constexpr qsizetype kLayoutsKept = 600;
+
+}  // namespace
+
 const ReturnCaseLayout& ReturnCaseDelegate::layoutOf(int row, int width, const QFont& font) const {
-    const ReturnCaseLayout& layout = layouts_.get(model_->keyAt(row), width, font, [&] { return make(row, width, font); });
+    const QString key = model_->keyAt(row);
+    if (layouts_.size() >= kLayoutsKept && layouts_.find(key) == nullptr) layouts_.forget();
+    const ReturnCaseLayout& layout = layouts_.get(key, width, font, [&] { return make(row, width, font); });
     keepHeightsFor(width, font);
     if (row >= 0 && static_cast<size_t>(row) < heights_.size()) {
         heights_[static_cast<size_t>(row)] = layout.height;
@@ -233,6 +256,9 @@ ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font)
     const QFont small = smallFont(font);
     const QFontMetrics boldMetrics(bold), smallMetrics(small);
     const int titleHeight = std::max(boldMetrics.height(), smallMetrics.height());
+    // Each credit note's goods take two lines, read or not, one line of them or two.
+    const int goodsRoom =
+        paragraphHeight(QStringLiteral("x") + QChar(QChar::LineSeparator) + QStringLiteral("x"), small, contentWidth, dir);
     if (known) {
         for (qsizetype i = 0; i < c.creditNoteIds.size(); ++i) {
             const QString number = isolate(c.creditNotes.value(i));
@@ -258,26 +284,30 @@ ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font)
                 y += titleHeight + 2;
                 if (!g->lines.empty()) {
                     int h = 0;
-                    const QString goods = goodsInLines(l, g->lines, small, contentWidth, dir, kGoodsLines, &h);
-                    text(ReturnCaseText::Part::Goods, goods, small, QRect(left, y, contentWidth, h), true);
-                    y += h;
+                    QString goods = goodsInLines(l, g->lines, small, contentWidth, dir, kGoodsLines, &h);
+                    if (h > goodsRoom) goods = smallMetrics.elidedText(goods, Qt::ElideRight, contentWidth);
+                    text(ReturnCaseText::Part::Goods, goods, small, QRect(left, y, contentWidth, goodsRoom), true);
                 }
             } else {
                 y += titleHeight + 2;
+                // Where the goods will show once read: a quiet bar, one line high.
+                const int bar = std::max(4, smallMetrics.ascent() / 2);
+                out.goodsToCome.push_back(
+                    QRect(left, y + (smallMetrics.height() - bar) / 2, std::max(40, contentWidth * 2 / 5), bar));
             }
-            y += kBlockGap;
+            y += goodsRoom + kBlockGap;
         }
     }
 
     // What the case is and what to do, whole.
+    const int sentenceTop = y;
+    const size_t sentenceText = out.texts.size();
     paragraph(ReturnCaseText::Part::Sentence, returnCaseSentence(c, l), font);
 
-    // A choice on its way, or why the last one was refused.
+    // Why the last choice was refused.
     const QString problem = model_->problemAt(row);
-    if (model_->isBusy(row)) {
-        y += kBlockGap;
-        paragraph(ReturnCaseText::Part::Status, l(texts::linkingCreditNote), font);
-    } else if (!problem.isEmpty()) {
+    const bool busy = model_->isBusy(row);
+    if (!busy && !problem.isEmpty()) {
         y += kBlockGap;
         paragraph(ReturnCaseText::Part::Problem, problem, font);
     }
@@ -337,9 +367,32 @@ ReturnCaseLayout ReturnCaseDelegate::make(int row, int width, const QFont& font)
         handled.rect = QRect(left + contentWidth - w, top + line * (bh + kButtonLineGap), w, bh);
         buttons.push_back(std::move(handled));
     }
-    out.buttons = std::move(buttons);
     if (buttonLines > 0) y = top + buttonLines * bh + (buttonLines - 1) * kButtonLineGap;
+    if (busy) {
+        // A choice on its way: the buttons give their place to the words saying so.
+        buttons.clear();
+        if (buttonLines > 0)
+            text(ReturnCaseText::Part::Status, l(texts::linkingCreditNote), font, QRect(left, top, contentWidth, bh), false);
+        else {
+            y += kBlockGap;
+            paragraph(ReturnCaseText::Part::Status, l(texts::linkingCreditNote), font);
+        }
+    }
+    out.buttons = std::move(buttons);
     out.height = std::max(y, inner.top() + kIcon) + kPadY + kCardGap;
+    if (const ReturnCaseSettlement* done = model_->settlementAt(row)) {
+        // What was done, where the sentence and the buttons were; nothing more to press.
+        out.settled = true;
+        out.buttons.clear();
+        out.texts.resize(sentenceText);
+        y = sentenceTop;
+        paragraph(ReturnCaseText::Part::Done,
+                  done->how == ReturnCaseSettlement::How::Linked ? texts::creditNoteLinked(l, done->creditNote, done->sale)
+                                                                 : l(texts::caseMarkedHandled),
+                  font);
+        out.height = std::max(out.height, std::max(y, inner.top() + kIcon) + kPadY + kCardGap);
+    }
+    if (model_->hasRowStates()) out.height = std::max(out.height, held_.value(model_->keyAt(row)));
     return out;
 }
 
@@ -372,8 +425,16 @@ void ReturnCaseDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     const auto visual = [&](const QRect& r) { return placed(option.rect, r, dir); };
 
-    p->drawPixmap(visual(layout.icon), materialIconPixmap(QStringLiteral("receipt_long"), kIcon, scheme.error,
-                                                          p->device()->devicePixelRatioF()));
+    p->drawPixmap(visual(layout.icon),
+                  layout.settled ? materialIconPixmap(QStringLiteral("check_circle"), kIcon, colors.ok,
+                                                      p->device()->devicePixelRatioF())
+                                 : materialIconPixmap(QStringLiteral("receipt_long"), kIcon, scheme.error,
+                                                      p->device()->devicePixelRatioF()));
+    if (!layout.goodsToCome.empty()) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(withOpacity(scheme.onSurfaceVariant, 0.14));
+        for (const QRect& bar : layout.goodsToCome) p->drawRoundedRect(QRectF(visual(bar)), bar.height() / 2.0, bar.height() / 2.0);
+    }
     for (const ReturnCaseText& t : layout.texts) {
         using Part = ReturnCaseText::Part;
         p->setPen(t.part == Part::Detail || t.part == Part::Goods || t.part == Part::Status ? scheme.onSurfaceVariant

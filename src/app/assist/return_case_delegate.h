@@ -6,6 +6,12 @@
 // "Other sales (n)…" in place of the rest; "Handled" at the end where the notices offer it. A
 // kind of case this list does not know shows its sentence (and "Handled") only.
 //
+// A row's place never moves because of what it shows: its goods take two lines whether they are
+// read yet or not (a quiet bar stands there until they come); while a choice is on its way the
+// buttons give their place to "Linking…"; a case settled here says what was done where its
+// sentence and buttons were. A row that was laid out keeps at least that height for as long as
+// the view shows the same width, font and language: the rows below it stay where they are.
+//
 // Laid out from the start side of the view's direction. A row's layout depends on the view's width
 // and is kept per case until the width, the language or the row changes, so that thousands of rows
 // are measured once.
@@ -48,7 +54,7 @@ struct ReturnCaseButton {
 
 // A text of a row as it is drawn: whole on one line, or on as many lines as its box is high.
 struct ReturnCaseText {
-    enum class Part { Number, Detail, Total, Goods, Sentence, Status, Problem };
+    enum class Part { Number, Detail, Total, Goods, Sentence, Status, Problem, Done };
     Part part = Part::Sentence;
     QString text;  // as drawn (the detail cut to its box with an ellipsis)
     QFont font;
@@ -61,6 +67,8 @@ struct ReturnCaseLayout {
     QRect icon;
     std::vector<ReturnCaseText> texts;
     std::vector<ReturnCaseButton> buttons;
+    std::vector<QRect> goodsToCome;  // where goods not read yet will show (logical, as the texts)
+    bool settled = false;
 };
 
 class ReturnCaseDelegate : public QStyledItemDelegate {
@@ -84,14 +92,19 @@ public:
     // The button under the mouse, drawn lit; (-1, -1): none.
     void setHovered(int row, int button);
 
-    // The layouts of the cases of `keys` (at `rows`, the same order) are made again when next asked;
-    // every one when empty.
+    // The layouts of the cases of `keys` (at `rows`, the same order) are made again when next asked,
+    // at least as high as they were; every one when empty.
     void forget(const QStringList& keys, const QList<int>& rows = {});
+    // The texts of those cases changed (their goods came), not their heights; every case's when empty.
+    void forgetTexts(const QStringList& keys);
 
     // Whether `row` is laid out at `width` in `font` (its height is then its own, not its shape's).
     bool isMeasured(int row, int width, const QFont& font) const;
     // The height sizeHint gives `row` at `width` in `font`: its own when laid out, else its shape's.
     int heightOf(int row, int width, const QFont& font) const;
+    // Lays `row` out to learn its own height, without keeping the layout unless it is kept already
+    // (a list of thousands is measured through, its layouts made again when shown).
+    int measure(int row, int width, const QFont& font) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -115,6 +128,8 @@ private:
     mutable std::vector<int> heights_;
     mutable std::vector<bool> measured_;
     mutable QHash<quint64, int> shapeHeights_;  // a shape's height: its first row laid out
+    // By case: the height its row had when its layout was last made again (it never gets lower).
+    mutable QHash<QString, int> held_;
     mutable int heightsWidth_ = -1;
     mutable QFont heightsFont_;
     mutable int heightsLang_ = -1;

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/assist/return_case_delegate.h"
 #include "app/assist/return_case_model.h"
 #include "app/assist/sale_choice_dialog.h"
@@ -59,6 +61,27 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
     // row until the last one is placed); the rows are laid out a slice at a time after it.
     setLayoutMode(QListView::SinglePass);
     connect(model_, &ReturnCaseModel::rowsResized, this, &ReturnCaseList::rowsChanged);
+    // Goods change what a row says, never its height: nothing is placed again.
+    // A new list: the rows in view are laid out again at least as high as they stand (nothing moves
+    // under the user), the others when next shown.
+    connect(model_, &ReturnCaseModel::casesRenewed, this, [this] {
+        delegate_->forgetTexts({});
+        QStringList keys;
+        QList<int> rows;
+        const auto [first, last] = rowsInView();
+        for (int row = first; row >= 0 && row <= last; ++row) {
+            keys << model_->keyAt(row);
+            rows << row;
+        }
+        if (!keys.isEmpty()) rowsChanged(keys, rows);
+    });
+    connect(model_, &ReturnCaseModel::goodsCame, this, [this](const QStringList& keys, const QList<int>& rows) {
+        delegate_->forgetTexts(keys);
+        const auto [first, last] = rowsInView();
+        if (std::any_of(rows.cbegin(), rows.cend(), [first, last](int row) { return row >= first && row <= last; }))
+            viewport()->update();
+    });
+    stillClock_.start();
     // A new list or search starts at its top.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { anchor_ = {}; });
     // A list of many rows keeps its scroll bar from the start: one that appears once the rows are
@@ -217,9 +240,16 @@ bool ReturnCaseList::measureShownRows() {
     for (int row = top.isValid() ? top.row() : 0; row < rows; ++row) {
         const QRect r = visualRect(model_->index(row));
         if (!r.isValid() || r.top() >= bottom) break;
-        if (delegate_->layoutOf(row, width, f).height != r.height()) moved = true;
+        if (delegate_->layoutOf(row, width, f).height != placedHeight(row)) moved = true;
     }
     return moved;
+}
+
+int ReturnCaseList::placedHeight(int row) const {
+    // The room the view placed the row in, up to the next row (the view gives a row's rectangle the
+    // height it would have now, wherever it was placed).
+    const int top = rectForIndex(model_->index(row)).top();
+    return row + 1 < model_->rowCount() ? rectForIndex(model_->index(row + 1)).top() - top : contentsSize().height() - top;
 }
 
 void ReturnCaseList::settleShownRows() {
@@ -250,11 +280,12 @@ void ReturnCaseList::rowsChanged(const QStringList& keys, const QList<int>& rows
         return;
     }
     delegate_->forget(keys, rows);
-    // Placed at their heights before the change: placed again once laid out, those in view now.
-    placesStale_ = true;
+    // Laid out again, those in view now (placed again only where a height changed: most often it is
+    // kept and nothing moves), and painted anew.
     nextToMeasure_ = 0;
     measuring_->start();
     settleShownRows();
+    viewport()->update();
 }
 
 void ReturnCaseList::measureSome() {
@@ -265,8 +296,8 @@ void ReturnCaseList::measureSome() {
     while (nextToMeasure_ < rows && slice.elapsed() < kMeasureSliceMs) {
         const int row = nextToMeasure_++;
         if (delegate_->isMeasured(row, width, f)) continue;
-        const int placed = delegate_->heightOf(row, width, f);
-        if (delegate_->layoutOf(row, width, f).height != placed) placesStale_ = true;
+        // Against the room the row stands in now (its shape's, or its own before it changed).
+        if (delegate_->measure(row, width, f) != placedHeight(row)) placesStale_ = true;
     }
     const bool done = nextToMeasure_ >= rows;
     if (placesStale_ && (done || sincePlaced_.elapsed() >= kPlaceAgainMs)) placeRowsAgain();
@@ -305,6 +336,47 @@ void ReturnCaseList::paintEvent(QPaintEvent* event) {
     }
     QListView::paintEvent(event);
     painting_ = false;
+    noteShown();
+}
+
+size_t ReturnCaseList::lookOf(int row) const {
+    const ReturnCaseLayout& layout = delegate_->layoutOf(row, viewport()->width(), font());
+    size_t look = qHashMulti(0, layout.height, layout.settled, layout.buttons.size());
+    for (const ReturnCaseButton& b : layout.buttons)
+        look = qHashMulti(look, b.rect.x(), b.rect.y(), b.rect.width(), b.rect.height(), static_cast<int>(b.kind), b.sale);
+    return look;
+}
+
+void ReturnCaseList::noteShown() {
+    const qint64 now = stillClock_.elapsed();
+    QHash<QString, Shown> shown;
+    const auto [first, last] = rowsInView();
+    for (int row = first; row >= 0 && row <= last; ++row) {
+        const QString key = model_->keyAt(row);
+        const Shown seen{visualRect(model_->index(row)), lookOf(row), now};
+        const auto before = shown_.constFind(key);
+        shown.insert(key, before != shown_.constEnd() && before->rect == seen.rect && before->look == seen.look ? *before
+                                                                                                                : seen);
+    }
+    shown_ = std::move(shown);
+}
+
+bool ReturnCaseList::shownStill(int row) const {
+    const auto it = shown_.constFind(model_->keyAt(row));
+    return it != shown_.constEnd() && it->rect == visualRect(model_->index(row)) && it->look == lookOf(row) &&
+           stillClock_.elapsed() - it->since >= kStillBeforePress;
+}
+
+bool ReturnCaseList::actsOnPressAt(QPoint at) const {
+    const auto [row, button] = buttonUnder(at);
+    return button >= 0 && !model_->isBusy(row) && shownStill(row);
+}
+
+void ReturnCaseList::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // A press makes its row the current one, which the view would scroll into view: the rows would
+    // move under the pointer that pressed.
+    if (keepingPlace_) return;
+    QListView::scrollTo(index, hint);
 }
 
 std::vector<ReturnCaseList::ShownButton> ReturnCaseList::buttonsOf(int row) const {
@@ -342,7 +414,8 @@ void ReturnCaseList::mousePressEvent(QMouseEvent* event) {
     pressed_.reset();
     if (event->button() == Qt::LeftButton) {
         const auto [row, button] = buttonUnder(at);
-        if (button >= 0) {
+        // Only a row the owner saw standing there: one that just came under the pointer takes nothing.
+        if (button >= 0 && shownStill(row)) {
             const ReturnCaseButton& b =
                 delegate_->layoutOf(row, viewport()->width(), font()).buttons[static_cast<size_t>(button)];
             pressed_ = Pressed{model_->keyAt(row), static_cast<int>(b.kind),
@@ -350,7 +423,9 @@ void ReturnCaseList::mousePressEvent(QMouseEvent* event) {
         }
     }
     noteAnchor();
+    keepingPlace_ = true;
     QListView::mousePressEvent(event);
+    keepingPlace_ = false;
 }
 
 void ReturnCaseList::mouseMoveEvent(QMouseEvent* event) {
@@ -401,6 +476,13 @@ void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
         emit rowActivated(currentIndex().row());
         return;
     }
+    if (!currentIndex().isValid() && model_->rowCount() > 0) {
+        // The keys move from the row at the top, where the view stands: the view would take the first
+        // row of the list for the key's start, and Ctrl+End would go to the top.
+        keepingPlace_ = true;
+        selectionModel()->setCurrentIndex(model_->index(std::max(rowsInView().first, 0)), QItemSelectionModel::NoUpdate);
+        keepingPlace_ = false;
+    }
     QListView::keyPressEvent(event);
 }
 
@@ -409,7 +491,7 @@ void ReturnCaseList::keyPressEvent(QKeyEvent* event) {
 namespace {
 
 // Of a longer list, the cases whose goods are read before the rows show (many screens of them).
-constexpr size_t kCasesReadFirst = 100;
+constexpr qsizetype kCasesReadFirst = 100;
 // The credit notes whose goods are read at a time after them: the store's worker is not held long
 // by one read, the rows in view come next, and the screen adds each batch in a few milliseconds.
 constexpr qsizetype kGoodsBatch = 2000;
@@ -449,7 +531,8 @@ ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(par
     connect(list_, &ReturnCaseList::buttonClicked, this, &ReturnCasePanel::act);
     connect(list_, &ReturnCaseList::rowActivated, this, [this](int row) {
         const ReturnCase& c = model()->caseAt(row);
-        if (!model()->isBusy(row) && knownReturnCaseKind(c) && !c.creditNoteIds.isEmpty() && !c.candidateSaleIds.isEmpty())
+        if (!model()->isBusy(row) && !model()->isSettled(row) && knownReturnCaseKind(c) && !c.creditNoteIds.isEmpty() &&
+            !c.candidateSaleIds.isEmpty())
             chooseSale(c);
     });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &ReturnCasePanel::showState);
@@ -470,47 +553,30 @@ void ReturnCasePanel::setHandleable(bool handleable) {
     list_->reset();
 }
 
-void ReturnCasePanel::setCases(std::vector<ReturnCase> cases) {
-    const int generation = ++generation_;
+void ReturnCasePanel::setCases(ReturnCases cases) {
     goodsFailed_ = false;
-    // The goods of the first rows are read before they show (a newer list given meanwhile wins);
-    // of a longer list, those of the next batch are asked for at once too, ahead of whatever the
-    // store's worker is given next (the data check's whole check), and the others' follow, the rows
-    // in view first.
-    const auto end = cases.begin() + static_cast<std::ptrdiff_t>(std::min(cases.size(), kCasesReadFirst));
-    const QStringList first = model()->creditNotesWithoutGoods(std::vector<ReturnCase>(cases.begin(), end));
+    // The rows show at once, each keeping the room of its goods until they come. The goods of the
+    // first rows are asked for first; of a longer list, those of the next batch at once too, ahead
+    // of whatever the store's worker is given next (the data check's whole check); the others'
+    // follow, the rows in view first.
+    QSet<QString> skip = asked_;
+    QStringList first;
+    for (const QString& id : model()->creditNotesWithoutGoods(cases, kCasesReadFirst))
+        if (!skip.contains(id)) {
+            skip.insert(id);
+            first << id;
+        }
     QStringList ahead;
-    if (!batchOnItsWay_ && cases.size() > kCasesReadFirst) {
-        QSet<QString> skip = asked_;
-        for (const QString& id : first) skip.insert(id);
-        for (auto it = end; it != cases.end() && ahead.size() < kGoodsBatch; ++it)
+    if (!batchOnItsWay_ && cases.size() > kCasesReadFirst)
+        for (auto it = cases.cbegin() + kCasesReadFirst; it != cases.cend() && ahead.size() < kGoodsBatch; ++it)
             for (const QString& id : it->creditNoteIds)
                 if (!skip.contains(id) && model()->goodsOf(id) == nullptr) {
                     skip.insert(id);
                     ahead << id;
                 }
-    }
-    if (first.isEmpty()) {
-        fill(std::move(cases));
-    } else {
-        auto pending = std::make_shared<std::vector<ReturnCase>>(std::move(cases));
-        for (const QString& id : first) asked_.insert(id);
-        continueOn(this, readCreditNoteGoods(scope_->db(), first))
-            .then([this, generation, pending, first](std::vector<CreditNoteGoods> goods) {
-                for (const QString& id : first) asked_.remove(id);
-                model()->addGoods(std::move(goods));
-                if (generation == generation_) fill(std::move(*pending));
-            })
-            .onFailed([this, generation, pending, first] {
-                for (const QString& id : first) asked_.remove(id);
-                // The cases still show, by their numbers, without their goods.
-                failureToast(this, std::current_exception(), "credit note goods");
-                if (generation != generation_) return;
-                goodsFailed_ = true;
-                fill(std::move(*pending));
-            });
-    }
+    if (!first.isEmpty()) read(first, false);
     if (!ahead.isEmpty()) read(ahead, true);
+    fill(std::move(cases));
 }
 
 void ReturnCasePanel::read(const QStringList& ids, bool batch) {
@@ -520,12 +586,13 @@ void ReturnCasePanel::read(const QStringList& ids, bool batch) {
         .then([this, ids, batch](std::vector<CreditNoteGoods> goods) {
             for (const QString& id : ids) asked_.remove(id);
             if (batch) batchOnItsWay_ = false;
-            model()->addGoods(std::move(goods));
+            model()->addGoods(std::move(goods), ids);
             readGoods();
         })
         .onFailed([this, ids, batch] {
             for (const QString& id : ids) asked_.remove(id);
             if (batch) batchOnItsWay_ = false;
+            // The rows still show, by their numbers, without their goods.
             if (!goodsFailed_) failureToast(this, std::current_exception(), "credit note goods");
             goodsFailed_ = true;
         });
@@ -549,7 +616,7 @@ void ReturnCasePanel::readGoods() {
     if (!batch.isEmpty()) read(batch, true);
 }
 
-void ReturnCasePanel::fill(std::vector<ReturnCase> cases) {
+void ReturnCasePanel::fill(ReturnCases cases) {
     model()->setCases(std::move(cases));
     loaded_ = true;
     readFrom_ = 0;
@@ -559,23 +626,27 @@ void ReturnCasePanel::fill(std::vector<ReturnCase> cases) {
 
 void ReturnCasePanel::showState() {
     const L l = currentL();
-    const int shown = model()->rowCount(), all = model()->caseCount();
+    const int rows = model()->rowCount();
+    // What is left to decide: the rows the owner settled here stay, and count no more.
+    const int shown = model()->openRowCount(), all = model()->openCaseCount();
     QString state;
     if (!loaded_) state = l(texts::readingCases);
-    else if (all == 0) state = l(texts::noCaseLeft);
-    else if (shown == 0) state = texts::noCaseMatches(l, model()->filter().trimmed());
+    else if (model()->caseCount() == 0) state = l(texts::noCaseLeft);
+    else if (rows == 0) state = texts::noCaseMatches(l, model()->filter().trimmed());
     state_->setText(state);
     state_->setVisible(!state.isEmpty());
-    list_->setVisible(shown > 0);
+    list_->setVisible(rows > 0);
     // The words take the room of the hidden rows, from the top.
-    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->setStretchFactor(state_, shown > 0 ? 0 : 1);
-    count_->setText(!loaded_ || all == 0 ? QString()
-                    : shown == all       ? texts::casesInAll(l, all)
-                                         : texts::casesShown(l, shown, all));
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) column->setStretchFactor(state_, rows > 0 ? 0 : 1);
+    // Once every case shown was settled here, beside the search (the rows stay where they are).
+    count_->setText(!loaded_ || model()->caseCount() == 0 ? QString()
+                    : all == 0                            ? l(texts::noCaseLeft)
+                    : shown == all                        ? texts::casesInAll(l, all)
+                                                          : texts::casesShown(l, shown, all));
 }
 
 void ReturnCasePanel::act(int row, int button) {
-    if (row < 0 || row >= model()->rowCount() || model()->isBusy(row)) return;
+    if (row < 0 || row >= model()->rowCount() || model()->isBusy(row) || model()->isSettled(row)) return;
     const ReturnCaseLayout& layout =
         list_->caseDelegate()->layoutOf(row, list_->viewport()->width(), list_->font());
     if (button < 0 || button >= static_cast<int>(layout.buttons.size())) return;
@@ -597,7 +668,8 @@ void ReturnCasePanel::act(int row, int button) {
 void ReturnCasePanel::chooseSale(const ReturnCase& c) {
     continueOn(this, chooseCreditNoteSale(this, scope_, c)).then([this, c](const std::optional<int>& sale) {
         const QString key = returnCaseKey(c);
-        if (sale && model()->rowOf(key) >= 0 && !model()->isBusy(model()->rowOf(key))) link(c, *sale);
+        const int row = model()->rowOf(key);
+        if (sale && row >= 0 && !model()->isBusy(row) && !model()->isSettled(row)) link(c, *sale);
     });
 }
 
@@ -638,7 +710,8 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
         })
         .then([this, key, note, noteId, saleNumber, saleId](bool done) {
             if (!done) return;
-            model()->drop(key);
+            model()->settle(key, {ReturnCaseSettlement::How::Linked, note, saleNumber});
+            showState();
             toast(window(), texts::creditNoteLinked(currentL(), note, saleNumber));
             emit linked(noteId, saleId);
         })
@@ -649,7 +722,10 @@ void ReturnCasePanel::markHandled(const ReturnCase& c) {
     const QString key = returnCaseKey(c);
     model()->setBusy(key, true);
     continueOn(this, markReturnCaseHandled(scope_->db(), scope_->clock(), c))
-        .then([this, key] { model()->drop(key); })
+        .then([this, key] {
+            model()->settle(key, {ReturnCaseSettlement::How::Handled, {}, {}});
+            showState();
+        })
         .onFailed([this, key] {
             model()->setBusy(key, false);
             failureToast(window(), std::current_exception(), "return case handled");

@@ -3,15 +3,19 @@
 // and the panel that holds it with a search over them: the owner links a credit note to one of its
 // sales, marks a case handled, or opens every sale a credit note could belong to, from the row.
 //
-// The panel takes the cases as the store lists them (setCases), reads the goods of their credit
-// notes off the screen's thread in one read, and shows them once they are there; a list that
-// follows the store (the notices' cases) gives each new list the same way, and the rows the owner
-// settled meanwhile stay gone.
+// The panel takes the cases as the store lists them (setCases) and shows them at once, each row
+// keeping the room of its goods, which it reads off the screen's thread (the rows in view first)
+// and shows as they come; a list that follows the store (the notices' cases) gives each new list
+// the same way.
 //
 //   auto* panel = new ReturnCasePanel(scope, this);
 //   panel->setCases(report.returnCases);
+//
+// What the owner settles from a row (a link, "Handled") stays on its row, in its place, until the
+// list closes; the count beside the search counts what is left.
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QListView>
 #include <QSet>
 #include <QWidget>
@@ -38,9 +42,12 @@ class ReturnCaseModel;
 //
 // Whatever is laid out or placed again, or comes in or goes, what the user sees stays where it is:
 // the row under the pointer (its part under the pointer: its title, or its sentence and buttons),
-// else the row at the top, or the end once the user went there. A press acts on the button of the
-// row that was under the pointer when it was pressed, whatever moved under the pointer before the
-// release.
+// else the row at the top, or the end once the user went there. A row keeps its place when its
+// goods come or when the owner acts on it (ReturnCaseDelegate). A press acts only on a button of a
+// row shown still where it is for a moment (kStillBeforePress): a row that just came under the
+// pointer (another PC's change, the owner's own scroll) takes no press, so nothing is done to a row
+// the owner did not see there. The press acts on the button pressed, of the row pressed, whatever
+// moves under the pointer before the release.
 class ReturnCaseList : public QListView {
     Q_OBJECT
 public:
@@ -53,6 +60,8 @@ public:
     void doItemsLayout() override;
     // The first and last rows in view ({-1, -1} when none).
     std::pair<int, int> rowsInView() const;
+    // As the view's, but for the row a press makes current: the rows do not move under the press.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     ReturnCaseModel* caseModel() const { return model_; }
     ReturnCaseDelegate* caseDelegate() const { return delegate_; }
@@ -64,6 +73,11 @@ public:
         QRect rect;
     };
     std::vector<ShownButton> buttonsOf(int row) const;
+    // Whether a press at `at` (viewport coordinates) would act now: a button there, of a row painted
+    // where it is, as it is, for a moment.
+    bool actsOnPressAt(QPoint at) const;
+    // How long a row stands still where it is drawn before a press on it acts.
+    static constexpr int kStillBeforePress = 300;
 
 signals:
     void buttonClicked(int row, int button);
@@ -96,6 +110,8 @@ private:
     void hover(int row, int button);
     // Lays out the rows in view; true when one is not as high as it is placed.
     bool measureShownRows();
+    // The height `row` was placed at: the room it stands in until the next row.
+    int placedHeight(int row) const;
     // The rows in view laid out and placed by their heights, what the user sees kept.
     void settleShownRows();
     void placeRowsAgain();
@@ -111,6 +127,12 @@ private:
     // Rows of some cases changed height: placed again, those in view at once.
     void rowsChanged(const QStringList& keys, const QList<int>& rows);
     int anchorRow() const;
+    // What the user saw at this paint: each row in view, where and how it stands, since when.
+    void noteShown();
+    // A row's buttons where they are drawn within it, as one number: another number, another row to
+    // press on.
+    size_t lookOf(int row) const;
+    bool shownStill(int row) const;
 
     QTimer* measuring_ = nullptr;
     int nextToMeasure_ = 0;
@@ -134,6 +156,16 @@ private:
     };
     std::optional<Pressed> pressed_;
     std::pair<int, int> hovered_{-1, -1};
+    // A row made current by a press (or as the keys' start): the view scrolls nothing for it.
+    bool keepingPlace_ = false;
+    // The rows painted last, by case: where they stood, how (lookOf), since when (on stillClock_).
+    struct Shown {
+        QRect rect;
+        size_t look = 0;
+        qint64 since = 0;
+    };
+    QHash<QString, Shown> shown_;
+    QElapsedTimer stillClock_;
 };
 
 class ReturnCasePanel : public QWidget {
@@ -141,15 +173,15 @@ class ReturnCasePanel : public QWidget {
 public:
     explicit ReturnCasePanel(AppScope* scope, QWidget* parent = nullptr);
 
-    // The cases to show now; their rows appear once their goods are read.
-    void setCases(std::vector<ReturnCase> cases);
+    // The cases to show now, at once; their goods come as they are read.
+    void setCases(ReturnCases cases);
     // Whether the rows offer "Handled" (marks the case handled on this PC, as the notices do).
     void setHandleable(bool handleable);
 
     ReturnCaseList* list() const { return list_; }
     ReturnCaseModel* model() const;
     QLineEdit* searchField() const { return search_; }
-    // Whether the cases given last are shown (their goods read).
+    // Whether cases were given (they show at once).
     bool isLoaded() const { return loaded_; }
 
 signals:
@@ -157,7 +189,7 @@ signals:
     void linked(const QString& creditNoteId, const QString& saleId);
 
 private:
-    void fill(std::vector<ReturnCase> cases);
+    void fill(ReturnCases cases);
     // Reads the goods not known yet: the rows in view first, then the list's in its order, a batch at
     // a time, each added as it comes.
     void readGoods();
@@ -174,7 +206,6 @@ private:
     QLabel* state_;
     ReturnCaseList* list_;
     bool loaded_ = false;
-    int generation_ = 0;  // of the cases given; a read for an older list is left unshown
     int readFrom_ = 0;    // the next case whose goods may be missing
     bool batchOnItsWay_ = false;
     bool goodsFailed_ = false;  // a read failed (said once): no other is tried for this list

@@ -2,11 +2,29 @@
 
 #include <algorithm>
 
+#include "app/lists/sliced_release.h"
 #include "app/theme/ui_language.h"
 
 namespace vantrel {
 
+namespace {
+
+// The same case on both lists (what its key says, without making the key).
+bool sameCase(const ReturnCase& a, const ReturnCase& b) {
+    return a.kind == b.kind && a.saleId == b.saleId && a.creditNoteIds == b.creditNoteIds &&
+           a.spentSaleIds == b.spentSaleIds && a.cancelledSaleIds == b.cancelledSaleIds;
+}
+
+}  // namespace
+
 ReturnCaseModel::ReturnCaseModel(QObject* parent) : QAbstractListModel(parent) {}
+
+ReturnCaseModel::~ReturnCaseModel() {
+    releaseInSlices(std::move(goods_));
+    releaseInSlices(std::move(cases_));
+    releaseInSlices(std::move(keys_));
+    releaseInSlices(std::move(haystacks_));
+}
 
 int ReturnCaseModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());
@@ -23,11 +41,11 @@ QVariant ReturnCaseModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-const ReturnCase& ReturnCaseModel::caseAt(int row) const { return cases_[static_cast<size_t>(shown_[static_cast<size_t>(row)])]; }
+const ReturnCase& ReturnCaseModel::caseAt(int row) const { return cases_[shown_[static_cast<size_t>(row)]]; }
 
 const QString& ReturnCaseModel::keyOfCase(size_t index) const {
     QString& key = keys_[index];
-    if (key.isEmpty()) key = returnCaseKey(cases_[index]);
+    if (key.isEmpty()) key = returnCaseKey(cases_[static_cast<qsizetype>(index)]);
     return key;
 }
 
@@ -47,6 +65,13 @@ int ReturnCaseModel::rowOf(const QString& key, int hint) const {
         rowOfKeyStale_ = false;
     }
     return rowOfKey_.value(key, -1);
+}
+
+int ReturnCaseModel::openRowCount() const {
+    if (lowerFilter_.isEmpty()) return openCaseCount();
+    int settled = 0;
+    for (auto it = settled_.cbegin(); it != settled_.cend(); ++it) settled += rowOf(it.key()) >= 0 ? 1 : 0;
+    return rowCount() - settled;
 }
 
 bool ReturnCaseModel::matches(const ReturnCase& c, QString& haystack) const {
@@ -69,11 +94,11 @@ bool ReturnCaseModel::matches(const ReturnCase& c, QString& haystack) const {
     return haystack.contains(lowerFilter_);
 }
 
-std::vector<int> ReturnCaseModel::shownOf(const std::vector<ReturnCase>& cases, std::vector<QString>& haystacks) const {
+std::vector<int> ReturnCaseModel::shownOf(const ReturnCases& cases, std::vector<QString>& haystacks) const {
     std::vector<int> out;
-    out.reserve(cases.size());
-    for (size_t i = 0; i < cases.size(); ++i)
-        if (matches(cases[i], haystacks[i])) out.push_back(static_cast<int>(i));
+    out.reserve(static_cast<size_t>(cases.size()));
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        if (matches(cases.at(i), haystacks[static_cast<size_t>(i)])) out.push_back(static_cast<int>(i));
     return out;
 }
 
@@ -105,60 +130,106 @@ void ReturnCaseModel::putInRows(const std::vector<int>& rows, const std::vector<
     }
 }
 
-void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
-    // A list given to a model that shows none needs no key to be given: they are made when asked.
-    const bool given = shown_.empty() && dropped_.isEmpty() && problems_.isEmpty();
-    std::vector<QString> keys(cases.size());
-    if (!given)
-        for (size_t i = 0; i < cases.size(); ++i) keys[i] = returnCaseKey(cases[i]);
-    if (!dropped_.isEmpty() || !problems_.isEmpty()) {
-        // What the store no longer lists is forgotten: a case listed again later is a case again.
-        const QSet<QString> listed(keys.cbegin(), keys.cend());
-        dropped_.intersect(listed);
-        for (auto it = problems_.begin(); it != problems_.end();) it = listed.contains(it.key()) ? std::next(it) : problems_.erase(it);
-        if (!dropped_.isEmpty()) {
-            size_t kept = 0;
-            for (size_t i = 0; i < cases.size(); ++i) {
-                if (dropped_.contains(keys[i])) continue;
-                if (kept != i) {
-                    cases[kept] = std::move(cases[i]);
-                    keys[kept] = std::move(keys[i]);
-                }
-                ++kept;
-            }
-            cases.resize(kept);
-            keys.resize(kept);
+void ReturnCaseModel::keepSettled(ReturnCases& cases, std::vector<QString>& keys) {
+    QHash<QString, int> listed;
+    listed.reserve(cases.size());
+    for (size_t i = 0; i < keys.size(); ++i) listed.insert(keys[i], static_cast<int>(i));
+    // What the store no longer lists is forgotten: a case listed again later is a case again.
+    for (auto it = problems_.begin(); it != problems_.end();) it = listed.contains(it.key()) ? std::next(it) : problems_.erase(it);
+    QSet<QString> putBack;
+    for (auto it = settled_.begin(); it != settled_.end();) {
+        if (!listed.contains(it.key())) {
+            it->unlisted = true;
+            putBack.insert(it.key());
+        } else if (it->unlisted) {
+            it = settled_.erase(it);
+            continue;
         }
+        ++it;
     }
+    // A choice on its way keeps its row too: the store's list may come before its answer.
+    for (const QString& key : std::as_const(busy_))
+        if (!listed.contains(key)) putBack.insert(key);
+    keptBack_ = putBack;
+    if (putBack.isEmpty()) return;
+    // Each after the case it followed here that the new list still holds (first when none).
+    std::vector<std::pair<int, qsizetype>> puts;  // (after the new list's case, the old case)
+    int after = -1;
+    for (qsizetype i = 0; i < cases_.size(); ++i) {
+        const QString& key = keyOfCase(static_cast<size_t>(i));
+        if (const auto it = listed.constFind(key); it != listed.constEnd()) after = *it;
+        else if (putBack.contains(key)) puts.emplace_back(after, i);
+    }
+    std::stable_sort(puts.begin(), puts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ReturnCases merged;
+    std::vector<QString> mergedKeys;
+    merged.reserve(cases.size() + static_cast<qsizetype>(puts.size()));
+    mergedKeys.reserve(keys.size() + puts.size());
+    size_t p = 0;
+    const auto putAfter = [&](int at) {
+        for (; p < puts.size() && puts[p].first == at; ++p) {
+            merged.push_back(cases_.at(puts[p].second));
+            mergedKeys.push_back(keyOfCase(static_cast<size_t>(puts[p].second)));
+        }
+    };
+    putAfter(-1);
+    for (qsizetype j = 0; j < cases.size(); ++j) {
+        merged.push_back(cases.at(j));
+        mergedKeys.push_back(std::move(keys[static_cast<size_t>(j)]));
+        putAfter(static_cast<int>(j));
+    }
+    cases = std::move(merged);
+    keys = std::move(mergedKeys);
+}
 
-    // The rows shown now, by key, against those of the new list: taken out and put in in place
-    // while the rows on both keep their order (the view keeps its place), else the list anew.
-    std::vector<ReturnCase>& newCases = cases;
-    std::vector<QString>& newKeys = keys;
-    std::vector<QString> newHaystacks(newCases.size());
-    std::vector<int> fresh = shownOf(newCases, newHaystacks);
+void ReturnCaseModel::setCases(ReturnCases cases) {
+    // Keys are made only where a case must be found by its key: cases settled here or refused, and
+    // the rows that differ between the two lists.
+    std::vector<QString> keys(static_cast<size_t>(cases.size()));
+    if (!settled_.isEmpty() || !problems_.isEmpty() || !busy_.isEmpty()) {
+        for (qsizetype i = 0; i < cases.size(); ++i) keys[static_cast<size_t>(i)] = returnCaseKey(cases.at(i));
+        keepSettled(cases, keys);
+    }
+    std::vector<QString> haystacks(static_cast<size_t>(cases.size()));
+    std::vector<int> fresh = shownOf(cases, haystacks);
 
+    // The rows shown now against those of the new list, from both ends: what lies between is taken
+    // out and put in in place while the rows on both keep their order (the view keeps its place),
+    // else the list is given anew.
+    const size_t oldRows = shown_.size(), newRows = fresh.size();
+    const auto oldCase = [this](size_t r) -> const ReturnCase& { return cases_.at(shown_[r]); };
+    const auto newCase = [&](size_t r) -> const ReturnCase& { return cases.at(fresh[r]); };
+    size_t head = 0;
+    while (head < oldRows && head < newRows && sameCase(oldCase(head), newCase(head))) ++head;
+    size_t tail = 0;
+    while (tail < oldRows - head && tail < newRows - head &&
+           sameCase(oldCase(oldRows - 1 - tail), newCase(newRows - 1 - tail)))
+        ++tail;
+    const auto keyOfNew = [&](size_t r) -> const QString& {
+        QString& key = keys[static_cast<size_t>(fresh[r])];
+        if (key.isEmpty()) key = returnCaseKey(newCase(r));
+        return key;
+    };
     const auto keyOfOld = [this](size_t r) -> const QString& { return keyOfCase(static_cast<size_t>(shown_[r])); };
-    const auto keyOfNew = [&](size_t r) -> const QString& { return newKeys[static_cast<size_t>(fresh[r])]; };
-    size_t same = 0;
-    while (same < shown_.size() && same < fresh.size() && keyOfOld(same) == keyOfNew(same)) ++same;
     std::vector<int> gone;     // old rows taken out
     std::vector<int> freshIn;  // new rows put in
-    bool anew = shown_.empty();  // so too a list given to a model that shows none (no keys made)
-    if (!anew && (same < shown_.size() || same < fresh.size())) {
+    bool anew = oldRows == 0;  // a list given to a model that shows none
+    if (!anew && head + tail < oldRows && head + tail == newRows) {
+        for (size_t r = head; r < oldRows - tail; ++r) gone.push_back(static_cast<int>(r));
+    } else if (!anew && head + tail == oldRows && head + tail < newRows) {
+        for (size_t r = head; r < newRows - tail; ++r) freshIn.push_back(static_cast<int>(r));
+    } else if (!anew && head + tail < oldRows) {
         QSet<QString> oldSet, newSet;
-        oldSet.reserve(static_cast<qsizetype>(shown_.size() - same));
-        newSet.reserve(static_cast<qsizetype>(fresh.size() - same));
-        for (size_t r = same; r < shown_.size(); ++r) oldSet.insert(keyOfOld(r));
-        for (size_t r = same; r < fresh.size(); ++r) newSet.insert(keyOfNew(r));
-        size_t i = same, j = same;
-        while (i < shown_.size() || j < fresh.size()) {
-            if (i < shown_.size() && j < fresh.size() && keyOfOld(i) == keyOfNew(j)) {
+        for (size_t r = head; r < oldRows - tail; ++r) oldSet.insert(keyOfOld(r));
+        for (size_t r = head; r < newRows - tail; ++r) newSet.insert(keyOfNew(r));
+        size_t i = head, j = head;
+        while (i < oldRows - tail || j < newRows - tail) {
+            if (i < oldRows - tail && j < newRows - tail && keyOfOld(i) == keyOfNew(j)) {
                 ++i;
                 ++j;
-            } else if (i < shown_.size() && !newSet.contains(keyOfOld(i))) {
+            } else if (i < oldRows - tail && !newSet.contains(keyOfOld(i))) {
                 gone.push_back(static_cast<int>(i++));
-            } else if (j < fresh.size() && !oldSet.contains(keyOfNew(j))) {
+            } else if (j < newRows - tail && !oldSet.contains(keyOfNew(j))) {
                 freshIn.push_back(static_cast<int>(j++));
             } else {
                 anew = true;  // the rows kept are in another order
@@ -166,53 +237,47 @@ void ReturnCaseModel::setCases(std::vector<ReturnCase> cases) {
             }
         }
     }
+    // The keys already made go with their cases to the new list.
+    if (!anew) {
+        const auto carry = [&](size_t oldRow, size_t newRow) {
+            QString& from = keys_[static_cast<size_t>(shown_[oldRow])];
+            QString& to = keys[static_cast<size_t>(fresh[newRow])];
+            if (to.isEmpty() && !from.isEmpty()) to = std::move(from);
+        };
+        for (size_t r = 0; r < head; ++r) carry(r, r);
+        for (size_t t = 0; t < tail; ++t) carry(oldRows - 1 - t, newRows - 1 - t);
+    }
+    ReturnCases before = cases_;
     if (anew) {
         beginResetModel();
-        cases_ = std::move(newCases);
-        keys_ = std::move(newKeys);
-        haystacks_ = std::move(newHaystacks);
-        casesOfNoteStale_ = true;
+        cases_ = std::move(cases);
+        keys_ = std::move(keys);
+        haystacks_ = std::move(haystacks);
         shown_ = std::move(fresh);
         rowOfKeyStale_ = true;
         endResetModel();
-        return;
-    }
-    takeOutRows(gone);
-    // The rows kept, now of the new list; then those put in, each run where it stands.
-    std::vector<int> kept;
-    kept.reserve(fresh.size() - freshIn.size());
-    std::vector<int> changed;
-    QStringList changedKeys;
-    {
-        size_t in = 0;
-        for (size_t j = 0; j < fresh.size(); ++j) {
+    } else {
+        takeOutRows(gone);
+        // The rows kept, now of the new list; then those put in, each run where it stands.
+        std::vector<int> kept;
+        kept.reserve(newRows - freshIn.size());
+        for (size_t j = 0, in = 0; j < newRows; ++j) {
             if (in < freshIn.size() && freshIn[in] == static_cast<int>(j)) {
                 ++in;
                 continue;
             }
-            const size_t row = kept.size();
-            // A case whose sales changed (a return took the room of one) is painted again.
-            if (!(cases_[static_cast<size_t>(shown_[row])] == newCases[static_cast<size_t>(fresh[j])])) {
-                changed.push_back(static_cast<int>(row));
-                changedKeys << newKeys[static_cast<size_t>(fresh[j])];
-            }
             kept.push_back(fresh[j]);
         }
+        cases_ = std::move(cases);
+        keys_ = std::move(keys);
+        haystacks_ = std::move(haystacks);
+        shown_ = std::move(kept);
+        rowOfKeyStale_ = true;
+        putInRows(freshIn, fresh);
+        // A case kept may say something else now (a return took the room of one of its sales).
+        emit casesRenewed();
     }
-    cases_ = std::move(newCases);
-    keys_ = std::move(newKeys);
-    haystacks_ = std::move(newHaystacks);
-    casesOfNoteStale_ = true;
-    shown_ = std::move(kept);
-    rowOfKeyStale_ = true;
-    putInRows(freshIn, fresh);
-    if (changed.empty()) return;
-    // Rows put in before a changed one moved it down.
-    QList<int> rows;
-    for (const QString& key : changedKeys) rows << rowOf(key);
-    emit rowsResized(changedKeys, rows);
-    for (int r : rows)
-        if (r >= 0) emit dataChanged(index(r), index(r));
+    releaseInSlices(std::move(before));
 }
 
 void ReturnCaseModel::showRows(std::vector<int> shown) {
@@ -233,8 +298,7 @@ void ReturnCaseModel::showRows(std::vector<int> shown) {
     putInRows(in, shown);
 }
 
-void ReturnCaseModel::addGoods(std::vector<CreditNoteGoods> goods) {
-    if (goods.empty()) return;
+void ReturnCaseModel::addGoods(std::vector<CreditNoteGoods> goods, const QStringList& asked) {
     QSet<QString> arrived;
     arrived.reserve(static_cast<qsizetype>(goods.size()));
     for (CreditNoteGoods& g : goods) {
@@ -242,39 +306,35 @@ void ReturnCaseModel::addGoods(std::vector<CreditNoteGoods> goods) {
         const QString id = g.id;
         goods_.insert(id, std::move(g));
     }
-    // The cases of those credit notes: searched again by their goods, and laid out again.
-    if (casesOfNoteStale_) {
-        casesOfNote_.clear();
-        casesOfNote_.reserve(static_cast<qsizetype>(cases_.size()));
-        for (size_t i = 0; i < cases_.size(); ++i)
-            for (const QString& id : cases_[i].creditNoteIds) casesOfNote_.insert(id, static_cast<int>(i));
-        casesOfNoteStale_ = false;
-    }
+    for (const QString& id : asked)
+        if (!arrived.contains(id)) withoutGoods_.insert(id);
+    if (goods.empty()) return;
+    // The cases of those credit notes: searched again by their goods, and painted again. One walk
+    // over the cases: a credit note may belong to more than one.
     std::vector<int> concerned;
-    for (const QString& id : arrived)
-        for (auto it = casesOfNote_.constFind(id); it != casesOfNote_.constEnd() && it.key() == id; ++it) {
-            concerned.push_back(*it);
-            haystacks_[static_cast<size_t>(*it)].clear();
-        }
+    for (qsizetype i = 0; i < cases_.size(); ++i)
+        for (const QString& id : cases_.at(i).creditNoteIds)
+            if (arrived.contains(id)) {
+                concerned.push_back(static_cast<int>(i));
+                haystacks_[static_cast<size_t>(i)].clear();
+                break;
+            }
     if (concerned.empty()) return;
-    std::sort(concerned.begin(), concerned.end());
-    concerned.erase(std::unique(concerned.begin(), concerned.end()), concerned.end());
     // A search typed meanwhile finds the rows whose goods hold it, in place.
     if (!lowerFilter_.isEmpty()) showRows(shownOf(cases_, haystacks_));
-    // Their rows: the row of each case shown, found by walking the rows once (no key needed).
-    std::vector<int> rowOfCase(cases_.size(), -1);
-    for (size_t r = 0; r < shown_.size(); ++r) rowOfCase[static_cast<size_t>(shown_[r])] = static_cast<int>(r);
+    // Their rows (the rows hold the cases in their order).
     QStringList keys;
     QList<int> rows;
     for (int i : concerned) {
-        const int row = rowOfCase[static_cast<size_t>(i)];
-        if (row < 0) continue;
+        const auto at = std::lower_bound(shown_.cbegin(), shown_.cend(), i);
+        if (at == shown_.cend() || *at != i) continue;
         keys << keyOfCase(static_cast<size_t>(i));
-        rows << row;
+        rows << static_cast<int>(at - shown_.cbegin());
     }
     if (rows.isEmpty()) return;
-    emit rowsResized(keys, rows);
-    emit dataChanged(index(*std::min_element(rows.cbegin(), rows.cend())), index(*std::max_element(rows.cbegin(), rows.cend())));
+    // Not dataChanged: what the row says in words is the same, and the view would lay every row out
+    // again for it.
+    emit goodsCame(keys, rows);
 }
 
 const CreditNoteGoods* ReturnCaseModel::goodsOf(const QString& documentId) const {
@@ -282,12 +342,12 @@ const CreditNoteGoods* ReturnCaseModel::goodsOf(const QString& documentId) const
     return it == goods_.constEnd() ? nullptr : &*it;
 }
 
-QStringList ReturnCaseModel::creditNotesWithoutGoods(const std::vector<ReturnCase>& cases) const {
+QStringList ReturnCaseModel::creditNotesWithoutGoods(const ReturnCases& cases, qsizetype most) const {
     QStringList out;
     QSet<QString> asked;
-    for (const ReturnCase& c : cases)
-        for (const QString& id : c.creditNoteIds)
-            if (!goods_.contains(id) && !asked.contains(id)) {
+    for (qsizetype i = 0; i < std::min(most, cases.size()); ++i)
+        for (const QString& id : cases[i].creditNoteIds)
+            if (!goods_.contains(id) && !withoutGoods_.contains(id) && !asked.contains(id)) {
                 asked.insert(id);
                 out << id;
             }
@@ -299,7 +359,7 @@ QStringList ReturnCaseModel::creditNotesWithoutGoodsOfRows(int first, int last, 
     QSet<QString> taken;
     for (int row = std::max(first, 0); row <= last && row < rowCount(); ++row)
         for (const QString& id : caseAt(row).creditNoteIds)
-            if (!goods_.contains(id) && !skip.contains(id) && !taken.contains(id)) {
+            if (!goods_.contains(id) && !withoutGoods_.contains(id) && !skip.contains(id) && !taken.contains(id)) {
                 taken.insert(id);
                 out << id;
             }
@@ -311,8 +371,8 @@ QStringList ReturnCaseModel::creditNotesWithoutGoodsFrom(int* from, int most, co
     QSet<QString> taken;
     int at = std::max(*from, 0);
     for (; at < caseCount() && out.size() < most; ++at)
-        for (const QString& id : cases_[static_cast<size_t>(at)].creditNoteIds)
-            if (!goods_.contains(id) && !skip.contains(id) && !taken.contains(id)) {
+        for (const QString& id : cases_[at].creditNoteIds)
+            if (!goods_.contains(id) && !withoutGoods_.contains(id) && !skip.contains(id) && !taken.contains(id)) {
                 taken.insert(id);
                 out << id;
             }
@@ -343,49 +403,36 @@ void ReturnCaseModel::setBusy(const QString& key, bool busy) {
     } else {
         busy_.remove(key);
     }
-    if (const int r = rowOf(key); r >= 0) {
-        emit rowsResized({key}, {r});
-        emit dataChanged(index(r), index(r));
-    }
+    if (const int r = rowOf(key); r >= 0) emit rowsResized({key}, {r});
 }
 
-bool ReturnCaseModel::isBusy(int row) const { return busy_.contains(keyAt(row)); }
+bool ReturnCaseModel::isBusy(int row) const { return !busy_.isEmpty() && busy_.contains(keyAt(row)); }
 
 void ReturnCaseModel::setProblem(const QString& key, const QString& problem) {
     if (problems_.value(key) == problem) return;
     if (problem.isEmpty()) problems_.remove(key);
     else problems_.insert(key, problem);
-    if (const int r = rowOf(key); r >= 0) {
-        emit rowsResized({key}, {r});
-        emit dataChanged(index(r), index(r));
-    }
+    if (const int r = rowOf(key); r >= 0) emit rowsResized({key}, {r});
 }
 
-QString ReturnCaseModel::problemAt(int row) const { return problems_.value(keyAt(row)); }
+QString ReturnCaseModel::problemAt(int row) const { return problems_.isEmpty() ? QString() : problems_.value(keyAt(row)); }
 
-void ReturnCaseModel::drop(const QString& key) {
-    dropped_.insert(key);
+void ReturnCaseModel::settle(const QString& key, const ReturnCaseSettlement& settlement) {
+    const int row = rowOf(key);
+    // Only a case listed here (a settled case stays among the cases while the list is open).
+    bool listed = row >= 0;
+    for (qsizetype i = 0; !listed && i < cases_.size(); ++i) listed = keyOfCase(static_cast<size_t>(i)) == key;
+    if (!listed) return;
+    settled_.insert(key, {settlement, keptBack_.contains(key)});
     busy_.remove(key);
     problems_.remove(key);
-    int index = -1;
-    for (size_t i = 0; i < cases_.size() && index < 0; ++i)
-        if (keyOfCase(i) == key) index = static_cast<int>(i);
-    if (index < 0) return;
-    const int row = rowOf(key);
-    if (row >= 0) beginRemoveRows(QModelIndex(), row, row);
-    cases_.erase(cases_.begin() + index);
-    keys_.erase(keys_.begin() + index);
-    haystacks_.erase(haystacks_.begin() + index);
-    casesOfNoteStale_ = true;
-    std::vector<int> shown;
-    shown.reserve(shown_.size());
-    for (int i : shown_) {
-        if (i == index) continue;
-        shown.push_back(i > index ? i - 1 : i);
-    }
-    shown_ = std::move(shown);
-    rowOfKeyStale_ = true;
-    if (row >= 0) endRemoveRows();
+    if (row >= 0) emit rowsResized({key}, {row});
+}
+
+const ReturnCaseSettlement* ReturnCaseModel::settlementAt(int row) const {
+    if (settled_.isEmpty()) return nullptr;
+    const auto it = settled_.constFind(keyAt(row));
+    return it == settled_.constEnd() ? nullptr : &it->settlement;
 }
 
 }  // namespace vantrel

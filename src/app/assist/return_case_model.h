@@ -6,10 +6,15 @@
 // added as they come. A search keeps the rows whose credit notes, sales, parties or goods hold the
 // typed text, and is asked again as goods come: a row whose goods name the text joins it then.
 //
-// Rows are keyed by the case (returnCaseKey): a new list that lacks some of the rows (linked,
-// handled) or holds more (a whole check's) takes those out or puts them in in place, so the view
-// keeps its place; a case the owner settled here goes at once (drop), before the store's next list
-// confirms it.
+// Rows are keyed by the case (returnCaseKey): a new list that lacks some of the rows (linked
+// elsewhere, tied) or holds more (a whole check's) takes those out or puts them in in place, so the
+// view keeps its place. A case the owner settled here (linked, marked handled) keeps its row where
+// it stands, saying what was done, for as long as the list is open: the rows around it never move
+// because of it, and a second press where its button was finds no button.
+//
+// The cases are the shared list the notices hold (ReturnCases): a new list is compared with the
+// rows shown from both ends, so a list that lost or gained a few cases costs the screen's thread
+// no copy, no key of every case and no reading of every case.
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -23,19 +28,29 @@
 
 namespace vantrel {
 
+// What the owner did with a case from its row: linked its credit note to a sale, or marked it handled.
+struct ReturnCaseSettlement {
+    enum class How { Linked, Handled };
+    How how = How::Linked;
+    QString creditNote;  // Linked: the credit note's number and the sale's
+    QString sale;
+};
+
 class ReturnCaseModel : public QAbstractListModel {
     Q_OBJECT
 public:
     // Display and accessible text: the case's sentence in the language shown.
     explicit ReturnCaseModel(QObject* parent = nullptr);
+    ~ReturnCaseModel() override;
 
-    // The cases as the store has them now, in the order to show.
-    void setCases(std::vector<ReturnCase> cases);
-    // What the credit notes (and sales) named by the cases hold; added to what is known.
-    void addGoods(std::vector<CreditNoteGoods> goods);
+    // The cases as the store has them now, in the order to show (and the cases settled here).
+    void setCases(ReturnCases cases);
+    // What the credit notes (and sales) named by the cases hold; added to what is known. `asked`: the
+    // credit notes the read was for; those it found nothing for are not asked again.
+    void addGoods(std::vector<CreditNoteGoods> goods, const QStringList& asked = {});
     const CreditNoteGoods* goodsOf(const QString& documentId) const;
-    // The credit notes of `cases` whose goods are not known yet.
-    QStringList creditNotesWithoutGoods(const std::vector<ReturnCase>& cases) const;
+    // The credit notes of the first `most` of `cases` whose goods are not known yet.
+    QStringList creditNotesWithoutGoods(const ReturnCases& cases, qsizetype most) const;
     // Those of the rows `first` to `last` (shown), and those of the cases from `*from` on (in the
     // list's order, whatever the search) up to `most` of them, `*from` moved past the cases looked
     // at; `skip`: credit notes left out (their goods on their way).
@@ -46,9 +61,12 @@ public:
     void setFilter(const QString& text);
     const QString& filter() const { return filter_; }
 
-    // The rows shown; every case (but those dropped) whatever the filter.
+    // The rows shown; every case (settled ones too) whatever the filter.
     int rowCount(const QModelIndex& parent = {}) const override;
     int caseCount() const { return static_cast<int>(cases_.size()); }
+    // The same, without the cases settled here: what is left to decide.
+    int openRowCount() const;
+    int openCaseCount() const { return caseCount() - static_cast<int>(settled_.size()); }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     const ReturnCase& caseAt(int row) const;
@@ -62,24 +80,43 @@ public:
     // Why the last choice on the row was refused, in the user's words; empty once another is made.
     void setProblem(const QString& key, const QString& problem);
     QString problemAt(int row) const;
-    // The case was settled here: its row goes now and stays out until the store lists it no more.
-    void drop(const QString& key);
+    // The case was settled here: its row stays where it is, says so and offers nothing more.
+    void settle(const QString& key, const ReturnCaseSettlement& settlement);
+    const ReturnCaseSettlement* settlementAt(int row) const;
+    bool isSettled(int row) const { return settlementAt(row) != nullptr; }
+    // Whether any row is busy, refused or settled (else no row's key is needed to paint it).
+    bool hasRowStates() const { return !busy_.isEmpty() || !problems_.isEmpty() || !settled_.isEmpty(); }
 
 signals:
-    // Rows may have changed height (goods arrived, a problem shown): the view lays them out again.
-    // `keys`: the cases concerned, `rows` their rows (same order); both empty: every row.
+    // Rows may have changed height (a choice on its way, a refusal shown, the case settled or its
+    // sales changed): the view lays them out again. `keys`: the cases concerned, `rows` their rows
+    // (same order); both empty: every row.
     void rowsResized(const QStringList& keys, const QList<int>& rows);
+    // The goods of these rows came: their texts change, their heights do not (a row keeps the room
+    // of its goods from the start).
+    void goodsCame(const QStringList& keys, const QList<int>& rows);
+    // A new list was given and the rows kept stayed where they were: what any of them says may have
+    // changed (a return took the room of one of its sales), found out as each is shown again.
+    void casesRenewed();
 
 private:
+    struct Settled {
+        ReturnCaseSettlement settlement;
+        bool unlisted = false;  // the store's list lacked it since: listed again, it is a case again
+    };
     void refilter();
     bool matches(const ReturnCase& c, QString& haystack) const;
     // The indices of `cases` that the search keeps, `haystacks` (by the same index) made as needed.
-    std::vector<int> shownOf(const std::vector<ReturnCase>& cases, std::vector<QString>& haystacks) const;
+    std::vector<int> shownOf(const ReturnCases& cases, std::vector<QString>& haystacks) const;
     // The rows shown become `shown` (indices into cases_, in order): rows taken out and put in
-    // where they stand when the rows kept keep their order, the whole list given again otherwise.
+    // where they stand.
     void showRows(std::vector<int> shown);
     void takeOutRows(const std::vector<int>& rows);
     void putInRows(const std::vector<int>& rows, const std::vector<int>& from);
+    // The cases settled here, or with a choice on its way, that `cases` (keyed `keys`) no longer
+    // lists, put back among them where they stood; the marks of cases listed again after they went
+    // forgotten.
+    void keepSettled(ReturnCases& cases, std::vector<QString>& keys);
 
     // The key of case `index`, made when first asked (a list of thousands is shown before every key
     // is needed).
@@ -87,19 +124,18 @@ private:
 
     // The cases and, by the same index, their keys (empty until made) and the lower-case text
     // searched (made when first searched).
-    std::vector<ReturnCase> cases_;
+    ReturnCases cases_;
     mutable std::vector<QString> keys_;
     std::vector<QString> haystacks_;
-    std::vector<int> shown_;  // indices into cases_
-    // The cases naming each credit note, by its id (made when goods first come for the list).
-    QMultiHash<QString, int> casesOfNote_;
-    bool casesOfNoteStale_ = true;
+    std::vector<int> shown_;  // indices into cases_, rising
     mutable QHash<QString, int> rowOfKey_;
     mutable bool rowOfKeyStale_ = true;
     QHash<QString, CreditNoteGoods> goods_;
+    QSet<QString> withoutGoods_;  // read, and nothing found (not the store's: a list made by hand)
     QString filter_;
     QString lowerFilter_;
-    QSet<QString> dropped_;
+    QHash<QString, Settled> settled_;
+    QSet<QString> keptBack_;  // cases the store's last list lacked, kept in their places
     QSet<QString> busy_;
     QHash<QString, QString> problems_;
 };

@@ -48,8 +48,13 @@ ReturnCasesDialog::ReturnCasesDialog(AppScope* scope, ReturnCaseGroup group, QWi
     column->addLayout(footer);
     if (group == ReturnCaseGroup::Undecided) addTieEachToOwnCustomersSale(scope);
     // The cases of the group as the notices have them now, and each new list while open.
-    NoticesModel::of(scope).returnCases().follow(this, [this, group](const std::vector<ReturnCase>& all) {
-        std::vector<ReturnCase> mine;
+    NoticesModel::of(scope).returnCases().follow(this, [this, group](const ReturnCases& all) {
+        // Most often every case is of the group: the list itself, shared, not a copy.
+        if (std::all_of(all.cbegin(), all.cend(), [group](const ReturnCase& c) { return inReturnCaseGroup(c, group); })) {
+            panel_->setCases(all);
+            return;
+        }
+        ReturnCases mine;
         for (const ReturnCase& c : all)
             if (inReturnCaseGroup(c, group)) mine.push_back(c);
         panel_->setCases(std::move(mine));

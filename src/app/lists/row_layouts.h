@@ -33,6 +33,12 @@ public:
         if (it == layouts_.end()) it = layouts_.insert(key, make());
         return *it;
     }
+    // The layout kept for `key` at the width, font and language last asked for, if any.
+    const Layout* find(const QString& key) const {
+        const auto it = layouts_.constFind(key);
+        return it == layouts_.constEnd() ? nullptr : &*it;
+    }
+    qsizetype size() const { return layouts_.size(); }
     // The layouts of `keys` are made again when next asked; every one when empty.
     void forget(const QStringList& keys = {}) {
         if (keys.isEmpty()) {

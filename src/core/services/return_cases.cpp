@@ -290,13 +290,15 @@ std::optional<QDateTime> noticeWindow(const Clock& clock) { return clock().addDa
 
 }  // namespace
 
-std::vector<ReturnCase> unhandledReturnCases(std::vector<ReturnCase> found,
-                                                     const std::optional<QString>& stored) {
-    if (found.empty()) return found;
+ReturnCases unhandledReturnCases(const ReturnCases& found, const std::optional<QString>& stored) {
+    if (found.isEmpty()) return found;
     const QSet<QString> handled = handledNoticeKeys(stored);
     if (handled.isEmpty()) return found;
-    std::erase_if(found, [&](const ReturnCase& c) { return handled.contains(returnCaseKey(c)); });
-    return found;
+    ReturnCases out;
+    out.reserve(found.size());
+    for (const ReturnCase& c : found)
+        if (!handled.contains(returnCaseKey(c))) out.push_back(c);
+    return out.size() == found.size() ? found : out;
 }
 
 void markReturnCaseHandledIn(Session& s, const ReturnCase& c, const std::vector<ReturnCase>& listed) {
@@ -311,6 +313,26 @@ namespace {
 // that may change any of them, else the document written.
 const QString kUndecidedTopic = QStringLiteral("returnCase");
 const QString kAnyOfThem = QStringLiteral("*");
+
+}  // namespace
+
+namespace {
+
+// The cases of `fresh` equal to those of `before` (most of them, read again after one changed)
+// become copies of them: the texts are then shared with what the screens hold, which compare the two
+// lists at a glance and free only what changed.
+void shareUnchanged(std::vector<ReturnCase>& fresh, const std::vector<ReturnCase>& before) {
+    size_t j = 0;
+    for (ReturnCase& c : fresh) {
+        // The same order, a few cases gone or come between.
+        for (size_t look = j; look < before.size() && look < j + 3; ++look)
+            if (before[look] == c) {
+                c = before[look];
+                j = look + 1;
+                break;
+            }
+    }
+}
 
 }  // namespace
 
@@ -330,6 +352,7 @@ bool ReturnCasesFeed::read(Session& s) {
         ++fullReads_;
         const bool changed = recent != cases_;
         cases_ = std::move(recent);
+        if (changed) shared_ = ReturnCases(cases_.cbegin(), cases_.cend());
         return changed;
     }
     const bool retracked = s.ensureTouchTriggers();
@@ -346,6 +369,7 @@ bool ReturnCasesFeed::read(Session& s) {
         std::vector<ReturnCase> undecided = creditNotesOfNoSaleIn(s, read);
         ++fullReads_;
         named_ = std::move(read.named);
+        if (before) shareUnchanged(undecided, *before);
         undecidedChanged = !before || undecided != *before;
         undecided_ = std::move(undecided);
     }
@@ -353,11 +377,12 @@ bool ReturnCasesFeed::read(Session& s) {
     recent_ = std::move(recent);
     cases_ = recent_;
     cases_.insert(cases_.end(), undecided_->cbegin(), undecided_->cend());
+    shared_ = ReturnCases(cases_.cbegin(), cases_.cend());
     return true;
 }
 
-LiveQuery<std::vector<ReturnCase>>* watchReturnCases(AppDatabase& db, Clock clock, QObject* parent) {
-    using Cases = std::vector<ReturnCase>;
+LiveQuery<ReturnCases>* watchReturnCases(AppDatabase& db, Clock clock, QObject* parent) {
+    using Cases = ReturnCases;
     // The audit log holds the users' answers about credit notes of no sale, from any PC; the
     // settings the list of credit notes to link.
     return db.watchByUpdates<Cases>(
@@ -367,7 +392,8 @@ LiveQuery<std::vector<ReturnCase>>* watchReturnCases(AppDatabase& db, Clock cloc
             // The cases on the UI thread are left as they are when none changed (the first read
             // always brings them).
             if (!feed->read(s)) return [](std::optional<Cases>&) {};
-            return [cases = feed->cases()](std::optional<Cases>& value) { value = cases; };
+            // Shared: the screens' thread takes the list the worker made without copying it.
+            return [cases = feed->shared()](std::optional<Cases>& value) { value = cases; };
         },
         parent);
 }

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <QFuture>
+#include <QList>
 #include <QSet>
 
 #include <atomic>
@@ -89,6 +90,11 @@ struct ReturnCase {
     bool operator==(const ReturnCase&) const = default;
 };
 
+// Cases as the notices, the data check and the owner's lists hand them on: one shared list that
+// every holder reads and none changes, so that fifty thousand of them go from the store's worker to
+// the screens without a copy (a copy shares the list; two lists shared compare at once).
+using ReturnCases = QList<ReturnCase>;
+
 // What the shop is told of a case: the sale, its credit notes and what to do, in the language of `l`.
 QString returnCaseSentence(const ReturnCase& c, const L& l);
 
@@ -134,9 +140,9 @@ QString returnCaseKey(const ReturnCase& c);
 // JSON array of texts.
 inline constexpr const char* returnCasesHandledKey = "return_conflicts_handled";
 
-// `found` without the cases marked handled on this PC, given the setting's stored text.
-std::vector<ReturnCase> unhandledReturnCases(std::vector<ReturnCase> found,
-                                                     const std::optional<QString>& stored);
+// `found` without the cases marked handled on this PC, given the setting's stored text (`found`
+// itself, shared, when none of them is).
+ReturnCases unhandledReturnCases(const ReturnCases& found, const std::optional<QString>& stored);
 // Marks the case handled on this PC; keeps of the earlier marks those still in `listed`.
 void markReturnCaseHandledIn(db::Session& s, const ReturnCase& c, const std::vector<ReturnCase>& listed);
 
@@ -158,6 +164,8 @@ public:
     // and nothing kept.
     bool read(db::Session& s);
     const std::vector<ReturnCase>& cases() const { return cases_; }
+    // The same, as one shared list, made once per read that changed them.
+    const ReturnCases& shared() const { return shared_; }
     // How many reads went through the credit notes left to link; read from any thread.
     int64_t fullReads() const { return fullReads_.load(); }
 
@@ -169,13 +177,14 @@ private:
     QSet<QString> named_;
     std::vector<ReturnCase> recent_;
     std::vector<ReturnCase> cases_;
+    ReturnCases shared_;
     std::atomic<int64_t> fullReads_{0};
 };
 
 // Live: the cases whose credit notes are at most returnCaseDays old on `clock` (those marked
 // handled included: see unhandledReturnCases), through a feed of its own. A run that finds them
-// as they were leaves the value as it is (and still emits `changed`).
-db::LiveQuery<std::vector<ReturnCase>>* watchReturnCases(db::AppDatabase& db, Clock clock, QObject* parent);
+// as they were leaves the value as it is (and still emits `changed`): the same shared list.
+db::LiveQuery<ReturnCases>* watchReturnCases(db::AppDatabase& db, Clock clock, QObject* parent);
 QFuture<void> markReturnCaseHandled(db::AppDatabase& db, Clock clock, ReturnCase handled);
 
 }  // namespace vantrel

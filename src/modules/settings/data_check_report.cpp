@@ -72,6 +72,14 @@ DataCheckReport::DataCheckReport(AppScope* scope, QWidget* context) : QDialog(co
     head->addWidget(icon_);
     head->addWidget(plainLabel(l(texts::dataCheck), TextStyle::Title, this), 1);
     column->addLayout(head);
+    // The cases the notices know (those marked handled on this PC too come with the whole check),
+    // however many, as the rows of one list: each credit note with its goods, what to do, and its
+    // sales as whole buttons; the list scrolls and searches. Given first, so that their goods are
+    // read before the whole check takes the worker.
+    panel_ = new ReturnCasePanel(scope, this);
+    column->addWidget(panel_, 1);
+    // Under the list: what the whole check says once it comes, in place of "Checking all the
+    // data…", never moves the rows the owner is going through.
     progress_ = plainLabel(l(texts::dataChecking), this);
     progress_->setObjectName(QStringLiteral("dataCheckProgress"));
     progress_->setWordWrap(true);
@@ -85,15 +93,9 @@ DataCheckReport::DataCheckReport(AppScope* scope, QWidget* context) : QDialog(co
     scroll_->setWidget(body);
     scroll_->hide();
     column->addWidget(scroll_);
-    // The cases the notices know (those marked handled on this PC too come with the whole check),
-    // however many, as the rows of one list: each credit note with its goods, what to do, and its
-    // sales as whole buttons; the list scrolls and searches. Given first, so that their goods are
-    // read before the whole check takes the worker.
-    panel_ = new ReturnCasePanel(scope, this);
-    column->addWidget(panel_, 1);
-    const std::vector<ReturnCase>& known = NoticesModel::of(scope).returnCases().value();
-    panel_->setVisible(!known.empty());
-    if (!known.empty()) {
+    const ReturnCases& known = NoticesModel::of(scope).returnCases().value();
+    panel_->setVisible(!known.isEmpty());
+    if (!known.isEmpty()) {
         panel_->setCases(known);
         fitCases();
     }
@@ -134,8 +136,9 @@ void DataCheckReport::showFindings(HealthReport report, std::function<QFuture<in
     panel_->setVisible(cases);
     if (cases) {
         // Every case, those marked handled on this PC too; the rows linked meanwhile stay gone.
-        panel_->setCases(std::move(report.returnCases));
-        // The other findings above it, as tall as their lines up to a few of them.
+        panel_->setCases(ReturnCases(std::make_move_iterator(report.returnCases.begin()),
+                                     std::make_move_iterator(report.returnCases.end())));
+        // The other findings under it, as tall as their lines up to a few of them.
         body->ensurePolished();
         scroll_->setMaximumHeight(std::min(160, body->sizeHint().height()));
         fitCases();

@@ -25,6 +25,7 @@
 #include "core/services/credit_note_question.h"
 #include "core/services/document_service.h"
 #include "l10n/return_case_texts.h"
+#include "support/case_list_pointer.h"
 #include "support/old_shop.h"
 #include "support/test_support.h"
 #include "support/ui_setup.h"
@@ -77,7 +78,7 @@ protected:
         return buttons;
     }
     static void click(ReturnCasesDialog* list, const ReturnCaseList::ShownButton& b) {
-        QTest::mouseClick(list->panel()->list()->viewport(), Qt::LeftButton, {}, b.rect.center());
+        ASSERT_TRUE(clickWhenStill(list->panel()->list(), b.rect.center()));
     }
 
     // The credit note as the list shows it (the one naming `note`, when given): its sentence, then
@@ -177,7 +178,8 @@ TEST_F(OldCreditNoteNotice, TheOwnerLinksTheCreditNoteToOneOfTheSalesItNames) {
     ASSERT_TRUE(waitUntil([&] { return Toast::current() && !told(); }));
     EXPECT_EQ(Toast::current()->message(),
               QStringLiteral("Credit note ") + av + QStringLiteral(" now counts against sale ") + tk4 + QLatin1Char('.'));
-    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_TRUE(model->isSettled(0));
+    EXPECT_TRUE(links(list).empty());
     list->close();
     EXPECT_EQ(await(db->run([](db::Session& s) {
                   return s.queryOne(QStringLiteral("SELECT COALESCE((SELECT s.number FROM documents c JOIN documents s "

@@ -111,7 +111,8 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return (list = shownList()) != nullptr; }));
         if (!list) return nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            return list->panel()->isLoaded() && list->panel()->model()->rowCount() == expectedRows;
+            return list->panel()->isLoaded() && list->panel()->model()->rowCount() == expectedRows &&
+                   rowsInViewHaveGoods(list->panel()->list());
         }, 60000));
         settle(list);
         return list;
@@ -126,13 +127,13 @@ protected:
         w->repaint();
     }
 
-    // Clicks button `button` of `row` where it is drawn.
+    // Clicks button `button` of `row` where it is drawn, once the row stood still there.
     static void clickButton(ReturnCaseList* list, int row, int button) {
         list->scrollTo(list->model()->index(row, 0));
         QApplication::processEvents();
         const auto buttons = list->buttonsOf(row);
         ASSERT_LT(button, static_cast<int>(buttons.size()));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, buttons[static_cast<size_t>(button)].rect.center());
+        ASSERT_TRUE(clickWhenStill(list, buttons[static_cast<size_t>(button)].rect.center()));
     }
 
 
@@ -235,16 +236,25 @@ TEST_P(UndecidedCreditNotesList, OneNoticeCountsThemAndItsListShowsEachWholeToTh
         EXPECT_EQ(readingFindings(list), QStringList()) << "last rows";
         shoot(list, QStringLiteral("undecided_list_end_%1_%2").arg(count.cases).arg(lang));
 
-        // Its second sale, linked from the row: the row goes, the credit note counts against it, the
-        // notice counts one less.
+        // Its second sale, linked from the row: the credit note counts against it, the row stays
+        // where it is saying so with nothing more to press, the count and the notice count one less.
         const int k = language.left - 1;
         clickButton(view, k, 1);
-        ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == k; }));
+        ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isSettled(k); }));
         EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.offered(k, 1));
+        const QString linked = texts::creditNoteLinked(L(language.lang), UndecidedCreditNotes::creditNote(k), made.offered(k, 1));
         ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
-        EXPECT_EQ(plain(Toast::current()->message()),
-                  plain(texts::creditNoteLinked(L(language.lang), UndecidedCreditNotes::creditNote(k), made.offered(k, 1))));
+        EXPECT_EQ(plain(Toast::current()->message()), plain(linked));
         EXPECT_TRUE(waitUntil([&] { return told(k); }, 30000));
+        EXPECT_EQ(view->model()->rowCount(), language.left);
+        EXPECT_TRUE(view->buttonsOf(k).empty());
+        EXPECT_EQ(plain(view->caseDelegate()->layoutOf(k, view->viewport()->width(), view->font()).texts.back().text),
+                  plain(linked));
+        EXPECT_EQ(plain(list->findChild<QLabel*>(QStringLiteral("caseCount"))->text()),
+                  plain(texts::casesInAll(L(language.lang), k)));
+        settle(list);
+        EXPECT_EQ(readingFindings(list), QStringList()) << "the row linked";
+        shoot(list, QStringLiteral("undecided_list_linked_%1_%2").arg(count.cases).arg(lang));
         list->close();
     }
 }
@@ -310,12 +320,18 @@ TEST_F(ReturnCaseListTest, ManySalesWrapOnTwoLinesAndTheRestAreChosenFromTheirOw
     QTest::mouseClick(choices->viewport(), Qt::LeftButton, {}, choices->visualItemRect(choices->item(9)).center());
     EXPECT_EQ(plain(link->text()), QStringLiteral("Lier à ") + made.offered(0, 9));
     QTest::mouseClick(link, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 6; }));
+    ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isSettled(0); }));
     EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(0)), made.offered(0, 9));
 
-    // Enter on a row opens the same list, from the keyboard.
+    // Enter on a row opens the same list, from the keyboard (on the next row: the linked one offers
+    // nothing more).
     view->setFocus();
     view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("saleChoiceDialog") && w->isVisible()) << "a linked row offered its sales";
+    view->setCurrentIndex(view->model()->index(1, 0));
     QTest::keyClick(view, Qt::Key_Return);
     chooser = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -430,30 +446,178 @@ TEST_F(ReturnCaseListTest, TheRowsInViewStayWhereTheyAreWhileTheRestOfTheGoodsAr
     EXPECT_TRUE(caseRowHasGoods(view, view->indexAt(pointer).row()));
 }
 
-// Fault: a press on "Link to …" and its release with goods coming in between acted on whatever row
-// was under the pointer at the release, or on none.
-TEST_F(ReturnCaseListTest, APressActsOnTheRowPressedWhateverArrivesBeforeTheRelease) {
+// What comes between a press on "Link to …" and its release: the press acts on the row pressed, on
+// the button pressed, or on nothing; never on another row that came under the pointer or that the
+// pointer went to. Fault: the test of it passed as well when the release acted on the row under the
+// pointer at the release, which ties a credit note the owner never pressed on.
+TEST_F(ReturnCaseListTest, APressActsOnlyOnTheRowPressed) {
+    const UndecidedCreditNotes made = makeCases(4003, 2);
+    enum class Between { GoodsCome, PressedRowLinkedElsewhere, PointerGoesToAnotherRow };
+    const struct {
+        const char* name;
+        Between between;
+        bool pressedRowTied;  // to the sale its pressed button names
+    } rounds[] = {
+        {"the rest of the goods come", Between::GoodsCome, true},
+        {"another PC links the row pressed, the next row comes under the pointer", Between::PressedRowLinkedElsewhere, false},
+        {"the pointer goes to the next row's button", Between::PointerGoesToAnotherRow, false},
+    };
+    int at = 3000;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        std::unique_ptr<WorkerHold> hold;
+        ReturnCasesDialog* list = openListWhileItFills(hold);
+        ASSERT_TRUE(list);
+        ReturnCaseList* view = list->panel()->list();
+        dragCaseListTo(view, at);
+        at += 40;
+        const int pressed = view->indexAt(QPoint(view->viewport()->width() / 2, 0)).row() + 1;
+        // The credit notes of the row pressed and of the next (AV-2025-00001 is credit note 0).
+        const auto noteOf = [&](int row) { return view->caseModel()->caseAt(row).creditNotes.value(0).right(5).toInt() - 1; };
+        const int k = noteOf(pressed), next = noteOf(pressed + 1);
+        ASSERT_EQ(view->caseModel()->caseAt(pressed).creditNotes.value(0), UndecidedCreditNotes::creditNote(k));
+        const QString key = view->caseModel()->keyAt(pressed);
+        const QPoint point = view->buttonsOf(pressed).front().rect.center();
+        movePointerOver(view, point);
+        ASSERT_TRUE(waitUntil([&] { return view->actsOnPressAt(point); }));
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, point);
+        QPoint release = point;
+        switch (round.between) {
+        case Between::GoodsCome:
+            hold->release();
+            ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(view) && view->isMeasured(); }));
+            break;
+        case Between::PressedRowLinkedElsewhere: {
+            hold->release();
+            await(linkCreditNoteToSale(*db, scope->clock(), QStringLiteral("cu-%1").arg(k),
+                                       QStringLiteral("su-%1").arg(k * 2), std::nullopt, QStringLiteral("pc-b")));
+            ASSERT_TRUE(waitUntil([&] { return view->caseModel()->rowOf(key) < 0; }));
+            QApplication::processEvents();
+            ASSERT_EQ(view->caseModel()->caseAt(view->indexAt(point).row()).creditNotes.value(0),
+                      UndecidedCreditNotes::creditNote(next))
+                << "the next row is not under the pointer";
+            break;
+        }
+        case Between::PointerGoesToAnotherRow:
+            release = view->buttonsOf(pressed + 1).front().rect.center();
+            movePointerOver(view, release);
+            hold->release();
+            break;
+        }
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, release);
+        if (round.pressedRowTied) {
+            EXPECT_TRUE(waitUntil([&] { return saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)) == made.offered(k, 0); }));
+            ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
+            EXPECT_EQ(plain(Toast::current()->message()),
+                      plain(texts::creditNoteLinked(L(Lang::En), UndecidedCreditNotes::creditNote(k), made.offered(k, 0))));
+            Toast::current()->dismiss();
+        } else {
+            // Whatever the store is still doing is done, and nothing more was tied.
+            await(db->run([](db::Session&) {}));
+            QApplication::processEvents();
+            EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(next)), QString());
+            if (round.between == Between::PointerGoesToAnotherRow)
+                EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), QString());
+        }
+        list->close();
+    }
+}
+
+// A press acts only on a row shown still under it for a moment. Fault: the rows moved under a still
+// pointer (the list knew of no pointer: the owner had dragged the scroll bar) as the store's list
+// changed, and a press right then tied the row that had just come there, which the owner never saw.
+TEST_F(ReturnCaseListTest, APressOnARowThatJustCameUnderThePointerDoesNothing) {
+    const UndecidedCreditNotes made = makeCases(62, 2);
+    ReturnCasesDialog* list = openList(62);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragCaseListTo(view, 30);
+    const QPoint top(view->viewport()->width() / 2, 0);
+    const int first = view->indexAt(top).row();
+    const QPoint point = view->buttonsOf(first + 1).front().rect.center();
+    ASSERT_TRUE(waitUntil([&] { return view->actsOnPressAt(point); }));
+    // Another PC links the row at the top: the rows under it move up, another one under the point.
+    await(linkCreditNoteToSale(*db, scope->clock(), QStringLiteral("cu-%1").arg(first), QStringLiteral("su-%1").arg(first * 2),
+                               std::nullopt, QStringLiteral("pc-b")));
+    const QString gone = UndecidedCreditNotes::creditNote(first);
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 61; }));
+    settle(list);
+    const int now = view->indexAt(point).row();
+    const QString cameThere = view->caseModel()->caseAt(now).creditNotes.value(0);
+    ASSERT_NE(cameThere, UndecidedCreditNotes::creditNote(first + 1)) << "the row under the point did not change";
+    const int k = UndecidedCreditNotes::creditNote(first + 2) == cameThere ? first + 2 : -1;
+    ASSERT_GE(k, 0) << cameThere.toStdString();
+    ASSERT_EQ(caseUnder(view, point).button, view->buttonsOf(now).front().text);
+    // Pressed as it came: nothing.
+    EXPECT_FALSE(view->actsOnPressAt(point));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    await(db->run([](db::Session&) {}));
+    QApplication::processEvents();
+    EXPECT_FALSE(view->caseModel()->isBusy(now));
+    EXPECT_EQ(saleOfCreditNote(*db, cameThere), QString());
+    // Shown there a moment, it is what the owner sees and presses on: its own sale.
+    ASSERT_TRUE(clickWhenStill(view, point));
+    EXPECT_TRUE(waitUntil([&] { return saleOfCreditNote(*db, cameThere) == made.offered(k, 0); }));
+    EXPECT_EQ(saleOfCreditNote(*db, gone), made.sale(first, 0));
+}
+
+// A row under a still pointer stays there when a row above it goes (another PC linked it): the
+// rows above close up, the one the owner points at does not move. Fault: the list kept its scroll
+// bar where it stood, so the row below took the place under the pointer.
+TEST_F(ReturnCaseListTest, ARowUnderAStillPointerStaysWhenARowAboveItGoes) {
+    makeCases(62, 2);
+    ReturnCasesDialog* list = openList(62);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragCaseListTo(view, 30);
+    const int first = view->indexAt(QPoint(view->viewport()->width() / 2, 0)).row();
+    const QPoint point = view->buttonsOf(first + 2).front().rect.center();
+    movePointerOver(view, point);
+    const CaseUnder pointed = caseUnder(view, point);
+    ASSERT_FALSE(pointed.button.isEmpty());
+    await(linkCreditNoteToSale(*db, scope->clock(), QStringLiteral("cu-%1").arg(first), QStringLiteral("su-%1").arg(first * 2),
+                               std::nullopt, QStringLiteral("pc-b")));
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 61; }));
+    settle(list);
+    EXPECT_EQ(caseUnder(view, point), pointed);
+}
+
+// Credit notes read while the list shows them: the rows in view keep their places to the pixel as
+// their goods come, under a still point of the view the list knows nothing of (no pointer over it),
+// and a press where the third row's "Link to …" was shown ties that row's credit note. Fault: at the
+// middle of a long list the rows showed without goods, then moved down 17, 34, 51 px as their
+// goods came, and a press on the third row's button tied the row above.
+TEST_F(ReturnCaseListTest, TheRowsKeepTheirPlacesAsTheirGoodsComeAndAPressTiesTheRowShown) {
     const UndecidedCreditNotes made = makeCases(4003, 2);
     std::unique_ptr<WorkerHold> hold;
     ReturnCasesDialog* list = openListWhileItFills(hold);
     ASSERT_TRUE(list);
     ReturnCaseList* view = list->panel()->list();
-    dragCaseListTo(view, 3000);
-    const int pressed = view->indexAt(QPoint(view->viewport()->width() / 2, 0)).row() + 1;
-    const auto buttons = view->buttonsOf(pressed);
-    ASSERT_FALSE(buttons.empty());
-    const QPoint at = buttons.front().rect.center();
-    const QString note = view->caseModel()->caseAt(pressed).creditNotes.value(0);
-    const QString sale = view->caseModel()->caseAt(pressed).candidateSales.value(0);
-    ASSERT_EQ(note, UndecidedCreditNotes::creditNote(pressed));
-    ASSERT_EQ(sale, made.offered(pressed, 0));
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    // Dragged down as the first rows show, where no goods are read yet (past the first rows and the
+    // batch read with them).
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() * 3 / 4);
+    QApplication::processEvents();
+    const QPoint middle(view->viewport()->width() / 2, view->viewport()->height() / 2);
+    const int third = view->indexAt(QPoint(middle.x(), 0)).row() + 2;
+    ASSERT_FALSE(caseRowHasGoods(view, third));
+    const RowsShown before = rowsShown(view);
+    const CaseUnder atMiddle = caseUnder(view, middle);
+    const QPoint aim = view->buttonsOf(third).front().rect.center();
+    const QString aimed = view->caseModel()->caseAt(third).creditNotes.value(0);
+    ASSERT_EQ(aimed, UndecidedCreditNotes::creditNote(third));
+
     hold->release();
+    ASSERT_TRUE(waitUntil([&] { return rowsInViewHaveGoods(view); }));
+    settle(list);
+    EXPECT_EQ(rowsMoved(before, view), QStringList());
+    EXPECT_EQ(caseUnder(view, middle), atMiddle);
+    ASSERT_TRUE(clickWhenStill(view, aim));
+    EXPECT_TRUE(waitUntil([&] { return saleOfCreditNote(*db, aimed) == made.offered(third, 0); }));
+    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(third - 1)), QString());
+    // Once every goods came and every row is laid out, nothing moved either.
     ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(view) && view->isMeasured(); }));
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(waitUntil([&] { return saleOfCreditNote(*db, note) == sale; })) << saleOfCreditNote(*db, note).toStdString();
-    ASSERT_TRUE(waitUntil([&] { return Toast::current() != nullptr; }));
-    EXPECT_EQ(plain(Toast::current()->message()), plain(texts::creditNoteLinked(L(Lang::En), note, sale)));
+    settle(list);
+    EXPECT_EQ(rowsMoved(before, view), QStringList());
 }
 
 // Fault: a search typed while the goods were still coming kept the rows it found then: "Nadia"
@@ -514,32 +678,58 @@ TEST_F(ReturnCaseListTest, TheTiesMessageWritesItsCountAsTheListDoes) {
     }
 }
 
-// Fault: a row linked from under the pointer, down the list, took the list with it: the row after
-// it jumped to the top of the list instead of taking the linked row's place.
-TEST_F(ReturnCaseListTest, ARowLinkedDownTheListGivesItsPlaceToTheNextRow) {
+// A row linked down the list stays where it stood, saying what was done: no row moves after a link.
+// Faults: a row linked from under the pointer took the list with it (the row after it jumped to the
+// top of the list); then the row after it took its place under the pointer, and a second press at
+// the same spot, as on a double click, tied that credit note too.
+TEST_F(ReturnCaseListTest, ARowLinkedDownTheListStaysWhereItStoodAndASecondPressTiesNothing) {
     const UndecidedCreditNotes made = makeCases(62, 2);
-    ReturnCasesDialog* list = openList(62);
-    ASSERT_TRUE(list);
-    ReturnCaseList* view = list->panel()->list();
-    dragCaseListTo(view, 30);
-    const QPoint top(view->viewport()->width() / 2, 0);
-    const int linked = view->indexAt(top).row() + 1;
-    const QString topRow = caseUnder(view, top).key, next = view->caseModel()->keyAt(linked + 1);
-    const auto buttons = view->buttonsOf(linked);
-    ASSERT_FALSE(buttons.empty());
-    movePointerOver(view, buttons.front().rect.center());
-    // The link on its way ("Linking…" on the row), where the row stands then, and the link made.
-    auto hold = std::make_unique<WorkerHold>(*db);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttons.front().rect.center());
-    ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isBusy(linked); }));
-    settle(list);
-    const int placeOfLinked = view->visualRect(view->model()->index(linked, 0)).top();
-    hold->release();
-    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 61 && told(61); }));
-    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(linked)), made.offered(linked, 0));
-    settle(list);
-    EXPECT_EQ(caseUnder(view, top).key, topRow);
-    EXPECT_EQ(view->visualRect(view->model()->index(view->caseModel()->rowOf(next), 0)).top(), placeOfLinked);
+    const struct {
+        const char* name;
+        int below;  // rows below the top row in view
+    } rounds[] = {{"the row at the top", 0}, {"the second row in view", 1}};
+    int left = 62;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        ReturnCasesDialog* list = openList(left);
+        ASSERT_TRUE(list);
+        ReturnCaseList* view = list->panel()->list();
+        dragCaseListTo(view, 30);
+        const QPoint top(view->viewport()->width() / 2, 0);
+        const int linked = view->indexAt(top).row() + round.below;
+        const int k = view->caseModel()->caseAt(linked).creditNotes.value(0).right(5).toInt() - 1;
+        const QString next = view->caseModel()->caseAt(linked + 1).creditNotes.value(0);
+        const auto buttons = view->buttonsOf(linked);
+        ASSERT_FALSE(buttons.empty());
+        const QPoint point = buttons.front().rect.center();
+        movePointerOver(view, point);
+        const RowsShown before = rowsShown(view);
+        // The link on its way ("Linking…" on the row), then made.
+        auto hold = std::make_unique<WorkerHold>(*db);
+        ASSERT_TRUE(clickWhenStill(view, point));
+        ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isBusy(linked); }));
+        settle(list);
+        EXPECT_EQ(rowsMoved(before, view), QStringList()) << "as the link went to the store";
+        hold->release();
+        --left;
+        ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isSettled(linked) && told(left); }));
+        EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.offered(k, 0));
+        settle(list);
+        EXPECT_EQ(rowsMoved(before, view), QStringList()) << "once linked";
+        EXPECT_TRUE(view->buttonsOf(linked).empty());
+        EXPECT_FALSE(view->actsOnPressAt(point));
+        // A second press at the same spot finds no button: the next credit note stays undecided.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+        await(db->run([](db::Session&) {}));
+        QApplication::processEvents();
+        EXPECT_EQ(saleOfCreditNote(*db, next), QString());
+        EXPECT_EQ(rowsMoved(before, view), QStringList());
+        EXPECT_EQ(plain(list->findChild<QLabel*>(QStringLiteral("caseCount"))->text()),
+                  plain(texts::casesInAll(L(Lang::En), left)));
+        EXPECT_EQ(readingFindings(list), QStringList());
+        shoot(list, QStringLiteral("undecided_list_linked_%1").arg(round.below));
+        list->close();
+    }
 }
 
 // Fault: the end asked for (Ctrl+End) while the rows were still being laid out, as on a busy PC,
@@ -752,7 +942,10 @@ TEST_F(ReturnCaseListTest, ThePanelWithManyNoticesOfEveryKindStaysReadableAndScr
     EXPECT_EQ(readingFindings(list), QStringList());
     shoot(list, QStringLiteral("other_cases_fr"));
     clickButton(view, 0, 0);
-    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isSettled(0); }));
+    EXPECT_TRUE(view->buttonsOf(0).empty());
+    EXPECT_EQ(view->caseDelegate()->layoutOf(0, view->viewport()->width(), view->font()).texts.back().text,
+              QStringLiteral("Marqué comme traité sur ce PC."));
     EXPECT_TRUE(waitUntil([&] { return counted().contains(QStringLiteral("returnCases:others:9")); }));
 }
 

@@ -119,10 +119,11 @@ TEST_F(ReturnCaseNoticeTest, AReturnFromASaleCancelledHereIsToldOnceAfterTheSync
 
     // The other PC still tells it until it is marked handled there.
     const auto stillThere = await(otherDb.run([](db::Session& s) {
-        return unhandledReturnCases(returnCasesIn(s, std::nullopt),
-                                        s.setting(QString::fromLatin1(returnCasesHandledKey)));
+        const std::vector<ReturnCase> found = returnCasesIn(s, std::nullopt);
+        return unhandledReturnCases(ReturnCases(found.cbegin(), found.cend()),
+                                    s.setting(QString::fromLatin1(returnCasesHandledKey)));
     }));
-    ASSERT_EQ(stillThere.size(), 1u);
+    ASSERT_EQ(stillThere.size(), 1);
     EXPECT_EQ(stillThere[0].creditNotes, QStringList{back.number});
     await(otherDb.close());
 }

@@ -61,7 +61,7 @@ public:  // the doors below reach the fixture through a reference
         live.reset(watchReturnCases(*db, clockOf(), nullptr));
         QObject::connect(live.get(), &db::LiveQueryBase::changed, [this] { ++runs; });
         ASSERT_TRUE(waitUntil([&] { return live->hasValue(); }));
-        ASSERT_EQ(live->value().size(), 1u);
+        ASSERT_EQ(live->value().size(), 1);
         ASSERT_EQ(live->value()[0].candidateSaleIds, (QStringList{b.id, a.id}));
     }
     void TearDown() override {
@@ -83,6 +83,8 @@ public:  // the doors below reach the fixture through a reference
     QString lineOf(const db::Document& sale) { return await(docs->linesOf(sale.id)).at(0).id; }
 
     // What the notices read when they read everything now.
+    // What the notices' live query holds now, as a read gives it.
+    std::vector<ReturnCase> liveCases() const { return {live->value().cbegin(), live->value().cend()}; }
     std::vector<ReturnCase> readInFull() {
         const QDateTime since = clock->addDays(-returnCaseDays);
         return sync([since](db::Session& s) { return returnCasesIn(s, since); });
@@ -149,7 +151,7 @@ public:  // the doors below reach the fixture through a reference
     QString karim;
     db::Document a, b, note;
     std::shared_ptr<std::atomic<int>> listReads = std::make_shared<std::atomic<int>>(0);
-    std::unique_ptr<db::LiveQuery<std::vector<ReturnCase>>> live;
+    std::unique_ptr<db::LiveQuery<ReturnCases>> live;
     int runs = 0;
     QByteArray backup;
 };
@@ -235,15 +237,15 @@ TEST_P(ReturnCasesLiveDoors, ShowsAtOnce) {
     const WriteDoor& door = GetParam();
     if (door.before) {
         door.before(*this);
-        ASSERT_TRUE(waitUntil([&] { return live->value() == readInFull(); })) << "the scene never showed";
+        ASSERT_TRUE(waitUntil([&] { return liveCases() == readInFull(); })) << "the scene never showed";
     }
-    const std::vector<ReturnCase> shown = live->value();
+    const std::vector<ReturnCase> shown = liveCases();
     const int before = runs;
     door.change(*this);
     const std::vector<ReturnCase> now = readInFull();
     ASSERT_NE(now, shown) << "the write changed nothing the notices tell";
     ASSERT_TRUE(nextRun(before));
-    EXPECT_TRUE(waitUntil([&] { return live->value() == now; })) << "the notices kept what they had read";
+    EXPECT_TRUE(waitUntil([&] { return liveCases() == now; })) << "the notices kept what they had read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, ReturnCasesLiveDoors, ::testing::ValuesIn(kWriteDoors),
@@ -284,7 +286,7 @@ TEST_F(ReturnCasesLive, ASaleLeavesTheCreditNotesToLinkAsRead) {
         await(shop->checkout(sale));
         ASSERT_TRUE(nextRun(before));
         EXPECT_EQ(listReads->load(), readsBefore) << "the list of credit notes to link was read again";
-        EXPECT_EQ(live->value(), readInFull());
+        EXPECT_EQ(liveCases(), readInFull());
         later();
     }
 }

@@ -107,8 +107,9 @@ public:  // the cases below reach the fixture through a reference
     QStringList checked(SyncStore& pc, const QString& saleId) {
         return about(pc.run([](db::Session& s) { return BackupService::checkIn(s); }).returnCases, saleId);
     }
-    static QStringList told(db::LiveQuery<std::vector<ReturnCase>>* live, const QString& saleId) {
-        return live->hasValue() ? about(live->value(), saleId) : QStringList{QStringLiteral("<nothing yet>")};
+    static QStringList told(db::LiveQuery<vantrel::ReturnCases>* live, const QString& saleId) {
+        return live->hasValue() ? about({live->value().cbegin(), live->value().cend()}, saleId)
+                                : QStringList{QStringLiteral("<nothing yet>")};
     }
 
     QTemporaryDir dir;
@@ -117,8 +118,8 @@ public:  // the cases below reach the fixture through a reference
     std::unique_ptr<SyncStore> main, client;
     std::unique_ptr<LoopbackServer> server;
     db::Product chair, lamp;
-    db::LiveQuery<std::vector<ReturnCase>>* liveMain = nullptr;
-    db::LiveQuery<std::vector<ReturnCase>>* liveClient = nullptr;
+    db::LiveQuery<vantrel::ReturnCases>* liveMain = nullptr;
+    db::LiveQuery<vantrel::ReturnCases>* liveClient = nullptr;
 };
 
 // Fault: after the sync both PCs held exactly what each refuses alone (a live credit note against a

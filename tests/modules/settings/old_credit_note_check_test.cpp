@@ -11,6 +11,7 @@
 #include "core/services/document_service.h"
 #include "modules/settings/backup_section.h"
 #include "settings_fixture.h"
+#include "support/case_list_pointer.h"
 #include "support/old_shop.h"
 #include "core/services/credit_note_question.h"
 #include "support/test_support.h"
@@ -52,16 +53,17 @@ protected:
         for (const auto& b : buttons) out << b.text;
         return out;
     }
-    // Clicks the link where it is drawn, waits for its toast and closes the report; the row went,
-    // and the next check is clean.
+    // Clicks the link where it is drawn, waits for its toast and closes the report; the row says it
+    // is done and offers nothing more, and the next check is clean.
     void linkAndCheckAgain(QDialog* report, const ReturnCaseList::ShownButton& link, const QString& note,
                            const QString& sale) {
         ReturnCaseList* list = caseListOf(report);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, link.rect.center());
+        ASSERT_TRUE(clickWhenStill(list, link.rect.center()));
         ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
         EXPECT_EQ(Toast::current()->message(),
                   QStringLiteral("Credit note ") + note + QStringLiteral(" now counts against sale ") + sale + QLatin1Char('.'));
-        EXPECT_EQ(list->model()->rowCount(), 0);
+        EXPECT_TRUE(list->caseModel()->isSettled(0));
+        EXPECT_TRUE(list->buttonsOf(0).empty());
         report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
 
         QDialog* again = check();
@@ -131,7 +133,7 @@ TEST_F(UpgradedCreditNoteCheck, TheCheckOffersOnlyTheSaleThatCanStillHoldIt) {
     const std::vector<ReturnCaseList::ShownButton> first = list->buttonsOf(0);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first[0].text, QStringLiteral("Link to ") + tk2);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first[0].rect.center());
+    ASSERT_TRUE(clickWhenStill(list, first[0].rect.center()));
     ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
     EXPECT_EQ(Toast::current()->message(),
               QStringLiteral("Credit note ") + av + QStringLiteral(" now counts against sale ") + tk2 + QLatin1Char('.'));

@@ -9,6 +9,7 @@
 
 #include "app/assist/return_case_list.h"
 #include "app/assist/return_case_model.h"
+#include "support/case_list_pointer.h"
 #include "support/test_support.h"
 
 namespace vantrel::test {
@@ -24,7 +25,7 @@ inline ReturnCaseList* caseListOf(QDialog* report) {
     checkDone(report);
     auto* panel = report->findChild<ReturnCasePanel*>();
     if (!panel || !panel->isVisibleTo(report)) return nullptr;
-    waitUntil([panel] { return panel->isLoaded(); });
+    waitUntil([panel] { return panel->isLoaded() && rowsInViewHaveGoods(panel->list()); });
     // The rows laid out and the texts above them in their new room, as the next frames show them.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     return panel->list();

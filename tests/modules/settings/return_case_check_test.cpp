@@ -70,9 +70,10 @@ TEST_F(ReturnCaseCheck, FiveSalesACaseShowWholeAndLinkFromTheCheck) {
         const int k = 7 - left;  // the first case left
         for (int j = 0; j < 5; ++j) expected << texts::linkCreditNoteTo(L(lang), made.offered(k, j));
         EXPECT_EQ(buttons, expected);
-        // The fifth sale of the first case, linked from the check: its row goes.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->buttonsOf(0)[4].rect.center());
-        ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == left - 1; }));
+        // The fifth sale of the first case, linked from the check: its row says so, where it stands.
+        ASSERT_TRUE(clickWhenStill(list, list->buttonsOf(0)[4].rect.center()));
+        ASSERT_TRUE(waitUntil([&] { return list->caseModel()->isSettled(0); }));
+        EXPECT_EQ(list->model()->rowCount(), left);
         EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(k)), made.offered(k, 4));
         --left;
         report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
@@ -220,6 +221,47 @@ TEST_F(ReturnCaseCheck, TheRowsInViewStayWhereTheyAreWhileTheWholeCheckFillsTheR
     EXPECT_EQ(caseUnder(view, pointer), pointed);
     // The case marked handled is listed again, where the store lists it.
     EXPECT_EQ(view->caseModel()->keyAt(5), returnCaseKey(handled));
+}
+
+// Thousands of cases, the owner gone down the report's list while the whole check is still being
+// read, aiming at the third row's "Link to …": as the whole check and the goods of the rows in view
+// come, the rows stay where they are to the pixel, and a press right then ties the row aimed at.
+// Fault: the rows in view showed no goods until the whole check came, then moved down 36 to 87 px,
+// and a press as it came tied the row above.
+TEST_F(ReturnCaseCheck, APressAsTheWholeCheckArrivesTiesTheRowShown) {
+    const UndecidedCreditNotes made = addUndecidedCreditNotes(*db, 4003, 2);
+    NoticesModel& notices = NoticesModel::of(scope.get());
+    ASSERT_TRUE(waitUntil([&] { return notices.returnCases().value().size() == 4003; }));
+    HoldWhenShown hold(*db, QStringLiteral("dataCheckDialog"));
+    in<QWidget>("data", "dataCare");
+    click("dataCheck");
+    QDialog* report = waitDialog<QDialog>(QStringLiteral("dataCheckDialog"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(hold.holding());
+    auto* panel = report->findChild<ReturnCasePanel*>();
+    ASSERT_NE(panel, nullptr);
+    ReturnCaseList* view = panel->list();
+    ASSERT_TRUE(waitUntil([&] { return panel->isLoaded() && view->visualRect(view->model()->index(0, 0)).isValid(); }));
+    dragCaseListTo(view, 3000);
+    const int third = view->indexAt(QPoint(view->viewport()->width() / 2, 0)).row() + 2;
+    ASSERT_FALSE(caseRowHasGoods(view, third));
+    const QString aimed = view->caseModel()->caseAt(third).creditNotes.value(0);
+    ASSERT_EQ(aimed, UndecidedCreditNotes::creditNote(third));
+    const QPoint aim = view->buttonsOf(third).front().rect.center();
+    ASSERT_TRUE(waitUntil([&] { return view->actsOnPressAt(aim); }));
+    const RowsShown before = rowsShown(view);
+
+    hold.release();
+    ASSERT_TRUE(checkDone(report));
+    ASSERT_TRUE(waitUntil([&] { return caseRowHasGoods(view, third); }));
+    QApplication::processEvents();
+    EXPECT_EQ(rowsMoved(before, view), QStringList());
+    EXPECT_TRUE(view->actsOnPressAt(aim));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, aim);
+    EXPECT_TRUE(waitUntil([&] { return saleOfCreditNote(*db, aimed) == made.offered(third, 0); }));
+    EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(third - 1)), QString());
+    QApplication::processEvents();
+    EXPECT_EQ(rowsMoved(before, view), QStringList());
 }
 
 }  // namespace
