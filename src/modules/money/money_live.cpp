@@ -24,6 +24,12 @@ QuietRuns::QuietRuns(db::AppDatabase& db, std::function<QFuture<void>(QObject*)>
     // Only the notice travels through the worker here (an empty run); the load itself is ours.
     auto* notices = db.watch<int>(moneyTables(), [](db::Session&) { return 0; }, this);
     connect(notices, &db::LiveQueryBase::changed, this, &QuietRuns::changed);
+    // Its holder ended the notices (the page stopped following): a run waiting to start, or a
+    // result on its way, would hand the page a list of the time before (the months before midnight).
+    connect(notices, &db::LiveQueryBase::ended, this, [this] {
+        ended_ = true;
+        timer_->stop();
+    });
 }
 
 int QuietRuns::waitMs() const {
@@ -42,7 +48,7 @@ void QuietRuns::changed() {
 }
 
 void QuietRuns::start() {
-    if (running_) return;
+    if (running_ || ended_) return;
     running_ = true;
     dirty_ = false;
     clock_.start();

@@ -34,6 +34,9 @@ public:
     static constexpr int kSlowMs = 150;
     static constexpr int kLongestWaitMs = 1000;
     bool running() const { return running_; }
+    // Its page stopped following the store (hidden, or started again at midnight): no run starts
+    // any more and no result still on its way is handed on.
+    bool hasEnded() const { return ended_; }
     int waitMs() const;
 
 private:
@@ -47,6 +50,7 @@ private:
     bool running_ = false;
     bool dirty_ = false;
     bool first_ = true;
+    bool ended_ = false;
 };
 
 // Runs `loader` now and after every change of the money tables as above, handing each result to
@@ -56,7 +60,9 @@ QuietRuns* followMoney(db::AppDatabase& db, std::function<T(db::Session&)> loade
     return new QuietRuns(
         db,
         [&db, loader = std::move(loader), onValue = std::move(onValue)](QObject* context) -> QFuture<void> {
-            return continueOn(context, db.run(loader)).then([onValue](const T& value) { onValue(value); });
+            return continueOn(context, db.run(loader)).then([onValue, context](const T& value) {
+                if (!static_cast<QuietRuns*>(context)->hasEnded()) onValue(value);
+            });
         },
         holder);
 }
