@@ -3,6 +3,7 @@
 #include "app/lists/sliced_release.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
+#include "core/async/continue_on.h"
 #include "core/db/live_query.h"
 #include "core/module/vantrel_module.h"
 #include "core/services/overdue_invoices.h"
@@ -157,8 +158,27 @@ QFuture<void> NoticesModel::markHandled(const Notice& notice) {
         if (notice.key != QStringLiteral("paidTwice:") + p.receipts.join(QLatin1Char(','))) continue;
         return scope_->restaurantService().markPaidTwiceHandled(p);
     }
-    if (const auto r = returnCaseOf(notice)) return markReturnCaseHandled(scope_->db(), scope_->clock(), *r);
+    if (const auto r = returnCaseOf(notice)) return settleHere(*r, markReturnCaseHandled(scope_->db(), scope_->clock(), *r));
     return QtFuture::makeReadyFuture();
+}
+
+namespace {
+// What finds a case settled here among thousands before its key is made.
+const QString& settledProbe(const ReturnCase& c) { return c.creditNoteIds.isEmpty() ? c.saleId : c.creditNoteIds.front(); }
+}  // namespace
+
+QFuture<void> NoticesModel::settleHere(const ReturnCase& c, QFuture<void> write) {
+    return continueOn(this, std::move(write))
+        .then([this, key = returnCaseKey(c), probe = settledProbe(c)] {
+            settledHere_.insert(key, probe);
+            settledProbes_.insert(probe);
+            // The list it replaces is let go of a slice at a time, as the store's own are.
+            ReturnCases before = unhandled_;
+            unhandledStale_ = true;
+            recompute();
+            releaseInSlices(std::move(before));
+        })
+        .future();
 }
 
 std::optional<ReturnCase> NoticesModel::returnCaseOf(const Notice& notice) const {
@@ -204,6 +224,27 @@ void NoticesModel::watchPaidTwice() {
     paidTwiceWatch_ = live;
 }
 
+void NoticesModel::leaveOutSettledHere() {
+    QSet<QString> stillListed;
+    const auto settled = [this](const ReturnCase& r) {
+        return settledProbes_.contains(settledProbe(r)) && settledHere_.contains(returnCaseKey(r));
+    };
+    for (const ReturnCase& r : unhandled_)
+        if (settled(r)) stillListed.insert(returnCaseKey(r));
+    // Those the store no longer lists are its own to tell from now on: listed again (a link undone
+    // on another PC, a sale cancelled under it), they are cases again.
+    for (auto it = settledHere_.begin(); it != settledHere_.end();)
+        it = stillListed.contains(it.key()) ? std::next(it) : settledHere_.erase(it);
+    settledProbes_.clear();
+    for (const QString& probe : std::as_const(settledHere_)) settledProbes_.insert(probe);
+    if (stillListed.isEmpty()) return;
+    ReturnCases left;
+    left.reserve(unhandled_.size() - stillListed.size());
+    std::copy_if(unhandled_.cbegin(), unhandled_.cend(), std::back_inserter(left),
+                 [&](const ReturnCase& r) { return !settled(r); });
+    unhandled_ = std::move(left);
+}
+
 void NoticesModel::recompute() {
     NoticeCounts c;
     const auto& products = scope_->products().value();
@@ -231,6 +272,7 @@ void NoticesModel::recompute() {
         unhandled_ = unhandledReturnCases(foundCases_, marks);
         unhandledMarks_ = marks;
         unhandledStale_ = false;
+        if (!settledHere_.isEmpty()) leaveOutSettledHere();
     }
     const ReturnCases& cases = unhandled_;
     // However many credit notes wait for their sale, and however many other cases there are, the

@@ -15,6 +15,8 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QHash>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -71,12 +73,20 @@ public:
     // lists them (the credit notes left to link in the order they were made). One shared list, made
     // again only when the store's cases or the marks change.
     Observable<ReturnCases>& returnCases() { return returnCases_; }
+    // The write that settles case `c` on this PC (its credit note linked to a sale, or the case
+    // marked handled), given back for the caller to continue: once it is stored the case leaves
+    // returnCases() and the count at once, whichever list, dialog or notice asked, and stays out
+    // until the store's list, read again, no longer holds it (at tens of thousands of cases that read
+    // takes seconds on a busy PC, and a list opened meanwhile would offer the case again).
+    QFuture<void> settleHere(const ReturnCase& c, QFuture<void> write);
 
 private:
     explicit NoticesModel(AppScope* scope);
     void watchBatches();
     void watchPaidTwice();
     void recompute();
+    // unhandled_ without the cases settled here; those the store's list no longer holds forgotten.
+    void leaveOutSettledHere();
 
     AppScope* scope_;
     Observable<std::vector<Notice>> notices_;
@@ -90,6 +100,10 @@ private:
     ReturnCases unhandled_;
     std::optional<QString> unhandledMarks_;
     bool unhandledStale_ = true;
+    // The cases settled here that the store's last list still held, by key; and, to find them
+    // without keying every case, the first credit note of each (its sale when it has none).
+    QHash<QString, QString> settledHere_;  // key -> probe
+    QSet<QString> settledProbes_;
     int64_t expiring_ = 0;
     int64_t overdue_ = 0;
     int64_t cheques_ = 0;

@@ -699,13 +699,16 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
     // It decides what a sale can still give back: a right of those who may cancel sales; the link is
     // recorded as the choice of who let it through.
     continueOn(this, requirePermissionBy(window(), scope_, Permission::cancelSales))
-        .then([this, key, noteId, saleId](const std::optional<QString>& approver) -> QFuture<bool> {
+        .then([this, c, key, noteId, saleId](const std::optional<QString>& approver) -> QFuture<bool> {
             if (!approver) {
                 model()->setBusy(key, false);
                 return QtFuture::makeReadyFuture(false);
             }
-            return continueOn(this, linkCreditNoteToSale(scope_->db(), scope_->clock(), noteId, saleId, approver,
-                                                         scope_->deviceId()))
+            // Stored, it is settled for every list of this PC at once, whether this one is still
+            // open or not.
+            return continueOn(this, NoticesModel::of(scope_).settleHere(
+                                        c, linkCreditNoteToSale(scope_->db(), scope_->clock(), noteId, saleId,
+                                                                approver, scope_->deviceId())))
                 .then([] { return true; });
         })
         .then([this, key, note, noteId, saleNumber, saleId](bool done) {
@@ -721,7 +724,7 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
 void ReturnCasePanel::markHandled(const ReturnCase& c) {
     const QString key = returnCaseKey(c);
     model()->setBusy(key, true);
-    continueOn(this, markReturnCaseHandled(scope_->db(), scope_->clock(), c))
+    continueOn(this, NoticesModel::of(scope_).settleHere(c, markReturnCaseHandled(scope_->db(), scope_->clock(), c)))
         .then([this, key] {
             model()->settle(key, {ReturnCaseSettlement::How::Handled, {}, {}});
             showState();
