@@ -4,6 +4,7 @@
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
 #include "core/async/continue_on.h"
+#include "core/async/off_thread.h"
 #include "core/db/live_query.h"
 #include "core/module/vantrel_module.h"
 #include "core/services/overdue_invoices.h"
@@ -172,9 +173,10 @@ QFuture<void> NoticesModel::settleHere(const ReturnCase& c, QFuture<void> write)
         .then([this, key = returnCaseKey(c), probe = settledProbe(c)] {
             settledHere_.insert(key, probe);
             settledProbes_.insert(probe);
-            // The list it replaces is let go of a slice at a time, as the store's own are.
+            // Left out of the list shown now (the store's and the marks are as they were); the list
+            // it replaces is let go of a slice at a time, as the store's own are.
             ReturnCases before = unhandled_;
-            unhandledStale_ = true;
+            leaveOutSettledHere();
             recompute();
             releaseInSlices(std::move(before));
         })
@@ -245,6 +247,22 @@ void NoticesModel::leaveOutSettledHere() {
     unhandled_ = std::move(left);
 }
 
+void NoticesModel::readUnhandled(const std::optional<QString>& marks) {
+    const int run = ++unhandledRun_;
+    continueOn(this, offThread([found = foundCases_, marks, shown = unhandled_] {
+        ReturnCases left = unhandledReturnCases(found, marks);
+        // The same cases as those shown: the list shown stays, and those who hold it see no change.
+        return left == shown ? shown : left;
+    })).then([this, run](ReturnCases left) {
+        // A later list or later marks asked again meanwhile: that answer counts.
+        if (run != unhandledRun_) return;
+        ReturnCases before = std::exchange(unhandled_, std::move(left));
+        if (!settledHere_.isEmpty()) leaveOutSettledHere();
+        recompute();
+        releaseInSlices(std::move(before));
+    });
+}
+
 void NoticesModel::recompute() {
     NoticeCounts c;
     const auto& products = scope_->products().value();
@@ -269,10 +287,17 @@ void NoticesModel::recompute() {
     };
     if (paidTwiceWatch_) c.paidTwice = unhandledPaidTwice(paidTwice_, stored(paidTwiceHandledKey));
     if (const std::optional<QString> marks = stored(returnCasesHandledKey); unhandledStale_ || marks != unhandledMarks_) {
-        unhandled_ = unhandledReturnCases(foundCases_, marks);
         unhandledMarks_ = marks;
         unhandledStale_ = false;
-        if (!settledHere_.isEmpty()) leaveOutSettledHere();
+        // Tens of thousands of cases are gone through off the screen's thread (their keys made, the
+        // new list compared with the one shown); the notices are counted again once it is back.
+        if (foundCases_.size() >= kUnhandledOffThread) {
+            readUnhandled(marks);
+        } else {
+            ++unhandledRun_;
+            unhandled_ = unhandledReturnCases(foundCases_, marks);
+            if (!settledHere_.isEmpty()) leaveOutSettledHere();
+        }
     }
     const ReturnCases& cases = unhandled_;
     // However many credit notes wait for their sale, and however many other cases there are, the

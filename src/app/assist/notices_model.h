@@ -87,6 +87,10 @@ private:
     void recompute();
     // unhandled_ without the cases settled here; those the store's list no longer holds forgotten.
     void leaveOutSettledHere();
+    // unhandled_ made again from foundCases_ and `marks` on the thread pool.
+    void readUnhandled(const std::optional<QString>& marks);
+    // From this many cases found, unhandled_ is made off the screen's thread.
+    static constexpr qsizetype kUnhandledOffThread = 2000;
 
     AppScope* scope_;
     Observable<std::vector<Notice>> notices_;
@@ -100,6 +104,7 @@ private:
     ReturnCases unhandled_;
     std::optional<QString> unhandledMarks_;
     bool unhandledStale_ = true;
+    int unhandledRun_ = 0;  // the latest making of unhandled_: an earlier one's answer is dropped
     // The cases settled here that the store's last list still held, by key; and, to find them
     // without keying every case, the first credit note of each (its sale when it has none).
     QHash<QString, QString> settledHere_;  // key -> probe
