@@ -164,19 +164,47 @@ QFuture<void> NoticesModel::markHandled(const Notice& notice) {
 }
 
 namespace {
+
 // What finds a case settled here among thousands before its key is made.
 const QString& settledProbe(const ReturnCase& c) { return c.creditNoteIds.isEmpty() ? c.saleId : c.creditNoteIds.front(); }
+
 }  // namespace
+
+NoticesModel::Unhandled NoticesModel::unhandledOf(const ReturnCases& found, const std::optional<QString>& marks,
+                                                  QHash<QString, QString> settledHere, const ReturnCases& shown) {
+    ReturnCases cases = unhandledReturnCases(found, marks);
+    if (!settledHere.isEmpty()) {
+        QSet<QString> probes, stillListed;
+        for (const QString& probe : std::as_const(settledHere)) probes.insert(probe);
+        const auto settled = [&](const ReturnCase& r) {
+            return probes.contains(settledProbe(r)) && settledHere.contains(returnCaseKey(r));
+        };
+        for (const ReturnCase& r : cases)
+            if (settled(r)) stillListed.insert(returnCaseKey(r));
+        if (!stillListed.isEmpty()) {
+            ReturnCases left;
+            left.reserve(cases.size() - stillListed.size());
+            std::copy_if(cases.cbegin(), cases.cend(), std::back_inserter(left),
+                         [&](const ReturnCase& r) { return !settled(r); });
+            cases = std::move(left);
+        }
+        // Those the store no longer lists are its own to tell from now on: listed again (a link undone
+        // on another PC, a sale cancelled under it), they are cases again.
+        for (auto it = settledHere.begin(); it != settledHere.end();)
+            it = stillListed.contains(it.key()) ? std::next(it) : settledHere.erase(it);
+    }
+    // The same cases as those shown: the list shown stays, and those who hold it see no change.
+    if (cases == shown) cases = shown;
+    return {std::move(cases), std::move(settledHere)};
+}
 
 QFuture<void> NoticesModel::settleHere(const ReturnCase& c, QFuture<void> write) {
     return continueOn(this, std::move(write))
         .then([this, key = returnCaseKey(c), probe = settledProbe(c)] {
             settledHere_.insert(key, probe);
-            settledProbes_.insert(probe);
-            // Left out of the list shown now (the store's and the marks are as they were); the list
-            // it replaces is let go of a slice at a time, as the store's own are.
+            // The list it replaces is let go of a slice at a time, as the store's own are.
             ReturnCases before = unhandled_;
-            leaveOutSettledHere();
+            unhandledStale_ = true;
             recompute();
             releaseInSlices(std::move(before));
         })
@@ -226,38 +254,15 @@ void NoticesModel::watchPaidTwice() {
     paidTwiceWatch_ = live;
 }
 
-void NoticesModel::leaveOutSettledHere() {
-    QSet<QString> stillListed;
-    const auto settled = [this](const ReturnCase& r) {
-        return settledProbes_.contains(settledProbe(r)) && settledHere_.contains(returnCaseKey(r));
-    };
-    for (const ReturnCase& r : unhandled_)
-        if (settled(r)) stillListed.insert(returnCaseKey(r));
-    // Those the store no longer lists are its own to tell from now on: listed again (a link undone
-    // on another PC, a sale cancelled under it), they are cases again.
-    for (auto it = settledHere_.begin(); it != settledHere_.end();)
-        it = stillListed.contains(it.key()) ? std::next(it) : settledHere_.erase(it);
-    settledProbes_.clear();
-    for (const QString& probe : std::as_const(settledHere_)) settledProbes_.insert(probe);
-    if (stillListed.isEmpty()) return;
-    ReturnCases left;
-    left.reserve(unhandled_.size() - stillListed.size());
-    std::copy_if(unhandled_.cbegin(), unhandled_.cend(), std::back_inserter(left),
-                 [&](const ReturnCase& r) { return !settled(r); });
-    unhandled_ = std::move(left);
-}
-
 void NoticesModel::readUnhandled(const std::optional<QString>& marks) {
     const int run = ++unhandledRun_;
-    continueOn(this, offThread([found = foundCases_, marks, shown = unhandled_] {
-        ReturnCases left = unhandledReturnCases(found, marks);
-        // The same cases as those shown: the list shown stays, and those who hold it see no change.
-        return left == shown ? shown : left;
-    })).then([this, run](ReturnCases left) {
-        // A later list or later marks asked again meanwhile: that answer counts.
+    continueOn(this, offThread([found = foundCases_, marks, settled = settledHere_, shown = unhandled_] {
+        return unhandledOf(found, marks, settled, shown);
+    })).then([this, run](Unhandled made) {
+        // A later list, later marks or a case settled since asked again meanwhile: that answer counts.
         if (run != unhandledRun_) return;
-        ReturnCases before = std::exchange(unhandled_, std::move(left));
-        if (!settledHere_.isEmpty()) leaveOutSettledHere();
+        ReturnCases before = std::exchange(unhandled_, std::move(made.cases));
+        settledHere_ = std::move(made.settledHere);
         recompute();
         releaseInSlices(std::move(before));
     });
@@ -289,14 +294,16 @@ void NoticesModel::recompute() {
     if (const std::optional<QString> marks = stored(returnCasesHandledKey); unhandledStale_ || marks != unhandledMarks_) {
         unhandledMarks_ = marks;
         unhandledStale_ = false;
-        // Tens of thousands of cases are gone through off the screen's thread (their keys made, the
-        // new list compared with the one shown); the notices are counted again once it is back.
+        // Tens of thousands of cases are gone through off the screen's thread (their keys made, those
+        // settled here left out, the new list compared with the one shown); the notices are counted
+        // again once it is back.
         if (foundCases_.size() >= kUnhandledOffThread) {
             readUnhandled(marks);
         } else {
             ++unhandledRun_;
-            unhandled_ = unhandledReturnCases(foundCases_, marks);
-            if (!settledHere_.isEmpty()) leaveOutSettledHere();
+            Unhandled made = unhandledOf(foundCases_, marks, settledHere_, unhandled_);
+            unhandled_ = std::move(made.cases);
+            settledHere_ = std::move(made.settledHere);
         }
     }
     const ReturnCases& cases = unhandled_;

@@ -85,8 +85,15 @@ private:
     void watchBatches();
     void watchPaidTwice();
     void recompute();
-    // unhandled_ without the cases settled here; those the store's list no longer holds forgotten.
-    void leaveOutSettledHere();
+    // The cases of `found` neither marked handled (`marks`) nor settled here, and the cases settled
+    // here that `found` still holds (the others are the store's to tell again); `shown` itself when
+    // they are the same cases.
+    struct Unhandled {
+        ReturnCases cases;
+        QHash<QString, QString> settledHere;
+    };
+    static Unhandled unhandledOf(const ReturnCases& found, const std::optional<QString>& marks,
+                                 QHash<QString, QString> settledHere, const ReturnCases& shown);
     // unhandled_ made again from foundCases_ and `marks` on the thread pool.
     void readUnhandled(const std::optional<QString>& marks);
     // From this many cases found, unhandled_ is made off the screen's thread.
@@ -105,10 +112,9 @@ private:
     std::optional<QString> unhandledMarks_;
     bool unhandledStale_ = true;
     int unhandledRun_ = 0;  // the latest making of unhandled_: an earlier one's answer is dropped
-    // The cases settled here that the store's last list still held, by key; and, to find them
-    // without keying every case, the first credit note of each (its sale when it has none).
-    QHash<QString, QString> settledHere_;  // key -> probe
-    QSet<QString> settledProbes_;
+    // The cases settled here that the store's last list still held, by key; with each, what finds
+    // it among thousands without keying every case.
+    QHash<QString, QString> settledHere_;  // key -> its first credit note (its sale when none)
     int64_t expiring_ = 0;
     int64_t overdue_ = 0;
     int64_t cheques_ = 0;

@@ -419,7 +419,7 @@ void ReturnCaseList::mousePressEvent(QMouseEvent* event) {
             const ReturnCaseButton& b =
                 delegate_->layoutOf(row, viewport()->width(), font()).buttons[static_cast<size_t>(button)];
             pressed_ = Pressed{model_->keyAt(row), static_cast<int>(b.kind),
-                               model_->caseAt(row).candidateSaleIds.value(b.sale), at};
+                               model_->caseAt(row).candidateSaleIds.value(b.sale), at, row};
         }
     }
     noteAnchor();
@@ -443,7 +443,7 @@ void ReturnCaseList::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed) return;
     // The button pressed, of the case pressed, wherever it is now: released on it, or where it was
     // pressed (the row moved, not the pointer).
-    const int row = model_->rowOf(pressed->key);
+    const int row = model_->rowOf(pressed->key, pressed->row);
     if (row < 0) return;
     const ReturnCaseLayout& layout = delegate_->layoutOf(row, viewport()->width(), font());
     const ReturnCase& c = model_->caseAt(row);

@@ -270,16 +270,18 @@ TEST_F(ReturnCaseCheck, APressAsTheWholeCheckArrivesTiesTheRowShown) {
 // cases the report shows first no longer offer it, nor does the whole check once it comes.
 // Fault: the report opened again offered the credit note just linked with its "Link to …" button.
 TEST_F(ReturnCaseCheck, ACreditNoteLinkedIsNotOfferedAgainWhenTheDataIsCheckedAgainAtOnce) {
-    const UndecidedCreditNotes made = addUndecidedCreditNotes(*db, 12, 2);
+    // Thousands, as the notices go through them off the screen's thread.
+    constexpr int cases = 2003;
+    const UndecidedCreditNotes made = addUndecidedCreditNotes(*db, cases, 2);
     NoticesModel& notices = NoticesModel::of(scope.get());
-    ASSERT_TRUE(waitUntil([&] { return notices.returnCases().value().size() == 12; }));
+    ASSERT_TRUE(waitUntil([&] { return notices.returnCases().value().size() == cases; }));
     QDialog* report = check();
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(checkDone(report));
     auto* panel = report->findChild<ReturnCasePanel*>();
     ASSERT_NE(panel, nullptr);
     ReturnCaseList* view = panel->list();
-    ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(view) && view->isMeasured(); }));
+    ASSERT_TRUE(waitUntil([&] { return rowsInViewHaveGoods(view) && view->isMeasured(); }, 60000));
     const QString note = view->caseModel()->caseAt(2).creditNotes.value(0);
     const QString key = view->caseModel()->keyAt(2);
     const int k = note.right(5).toInt() - 1;
@@ -304,12 +306,12 @@ TEST_F(ReturnCaseCheck, ACreditNoteLinkedIsNotOfferedAgainWhenTheDataIsCheckedAg
         return rows;
     };
     ASSERT_TRUE(panel->isLoaded());
-    EXPECT_EQ(view->model()->rowCount(), 11);
+    EXPECT_EQ(view->model()->rowCount(), cases - 1);
     EXPECT_EQ(offered(), QStringList()) << "as the report opened, before the store was read again";
     reads->release();
     ASSERT_TRUE(checkDone(report));
     EXPECT_EQ(saleOfCreditNote(*db, note), made.offered(k, 0));
-    EXPECT_EQ(view->model()->rowCount(), 11);
+    EXPECT_EQ(view->model()->rowCount(), cases - 1);
     EXPECT_EQ(offered(), QStringList()) << "in the whole check";
 }
 
