@@ -12,7 +12,9 @@
 // after the click; held_ms: from the click until a second after the message.
 // BM_CheckTheDataOnScreen: Settings ▸ "Check the data" clicked (the clock to its first rows), the
 // thumb dragged 1 s after, the third row aimed at, and pressed the moment the whole check is in;
-// held_ms until a second after the message, whole_check_ms from the click.
+// held_ms until a second after the message, whole_check_ms from the click; held_opening_ms the
+// first 0,8 s after the click, held_as_checked_ms from 0,3 s before the whole check is in until a
+// second after the message.
 // BM_TieEachOnScreen: the list opened, "Tie each to its own customer's sale" and "Confirm" clicked
 // (the clock from Confirm to the message saying how many were tied); held_ms until a second after
 // it. A fresh copy of the store each time.
@@ -241,7 +243,7 @@ void BM_CheckTheDataOnScreen(benchmark::State& state) {
         return;
     }
     p.root->app()->router()->go(QStringLiteral("/settings"));
-    double rowsMs = 0, held = 0, whole = 0;
+    double rowsMs = 0, held = 0, whole = 0, heldOpening = 0, heldAsChecked = 0;
     for (auto _ : state) {
         QPushButton* check = nullptr;
         const auto checkInView = [&] {
@@ -303,6 +305,8 @@ void BM_CheckTheDataOnScreen(benchmark::State& state) {
         rowsMs += msBetween(clicked, rows);
         whole += msBetween(clicked, checked);
         held += user.ping->longestDelayMs(clicked, told + milliseconds(1000));
+        heldOpening += user.ping->longestDelayMs(clicked, clicked + milliseconds(800));
+        heldAsChecked += user.ping->longestDelayMs(checked - milliseconds(300), told + milliseconds(1000));
         state.SetIterationTime(msBetween(clicked, rows) / 1000.0);
         report->close();
         bench::waitFor([] { return shownWindowNamed(QStringLiteral("dataCheckDialog")) == nullptr; });
@@ -313,6 +317,8 @@ void BM_CheckTheDataOnScreen(benchmark::State& state) {
     state.counters["rows_ms"] = benchmark::Counter(rowsMs, benchmark::Counter::kAvgIterations);
     state.counters["whole_check_ms"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
     state.counters["held_ms"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
+    state.counters["held_opening_ms"] = benchmark::Counter(heldOpening, benchmark::Counter::kAvgIterations);
+    state.counters["held_as_checked_ms"] = benchmark::Counter(heldAsChecked, benchmark::Counter::kAvgIterations);
 }
 
 void BM_TieEachOnScreen(benchmark::State& state) {

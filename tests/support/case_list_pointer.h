@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTest>
 
+#include <memory>
 #include <ostream>
 
 #include "app/assist/return_case_list.h"
@@ -77,6 +78,22 @@ inline bool clickWhenStill(ReturnCaseList* view, QPoint at) {
     if (!waitUntil([&] { return view->actsOnPressAt(at); }, 10000)) return false;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     return true;
+}
+
+// A click at `at` whose write reaches the store while the store's lists are not read again yet, as
+// on a busy PC at tens of thousands of cases, where that read takes seconds: the store's worker is
+// held from the click, the write let through, and the hold given back keeps every read of the store
+// after the write waiting until it is released. Null when the press never acted.
+inline std::unique_ptr<WorkerHold> clickWithTheStoresListsLate(db::AppDatabase& db, ReturnCaseList* view, QPoint at) {
+    if (!waitUntil([&] { return view->actsOnPressAt(at); }, 10000)) return nullptr;
+    auto click = std::make_unique<WorkerHold>(db);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    // The write is asked for once the steps before it (the signed-in owner's right, no store's
+    // work) ran on this thread: then behind the first hold, ahead of the second.
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    auto reads = std::make_unique<WorkerHold>(db);
+    click->release();
+    return reads;
 }
 
 // Where each row in view stands in its window: its case and its top, from the first row in view down.

@@ -3,6 +3,8 @@
 #include "app/lists/sliced_release.h"
 #include "app/platform/platform_services.h"
 #include "app/scope/app_scope.h"
+#include "core/async/continue_on.h"
+#include "core/async/off_thread.h"
 #include "core/db/live_query.h"
 #include "core/module/vantrel_module.h"
 #include "core/services/overdue_invoices.h"
@@ -157,8 +159,56 @@ QFuture<void> NoticesModel::markHandled(const Notice& notice) {
         if (notice.key != QStringLiteral("paidTwice:") + p.receipts.join(QLatin1Char(','))) continue;
         return scope_->restaurantService().markPaidTwiceHandled(p);
     }
-    if (const auto r = returnCaseOf(notice)) return markReturnCaseHandled(scope_->db(), scope_->clock(), *r);
+    if (const auto r = returnCaseOf(notice)) return settleHere(*r, markReturnCaseHandled(scope_->db(), scope_->clock(), *r));
     return QtFuture::makeReadyFuture();
+}
+
+namespace {
+
+// What finds a case settled here among thousands before its key is made.
+const QString& settledProbe(const ReturnCase& c) { return c.creditNoteIds.isEmpty() ? c.saleId : c.creditNoteIds.front(); }
+
+}  // namespace
+
+NoticesModel::Unhandled NoticesModel::unhandledOf(const ReturnCases& found, const std::optional<QString>& marks,
+                                                  QHash<QString, QString> settledHere, const ReturnCases& shown) {
+    ReturnCases cases = unhandledReturnCases(found, marks);
+    if (!settledHere.isEmpty()) {
+        QSet<QString> probes, stillListed;
+        for (const QString& probe : std::as_const(settledHere)) probes.insert(probe);
+        const auto settled = [&](const ReturnCase& r) {
+            return probes.contains(settledProbe(r)) && settledHere.contains(returnCaseKey(r));
+        };
+        for (const ReturnCase& r : cases)
+            if (settled(r)) stillListed.insert(returnCaseKey(r));
+        if (!stillListed.isEmpty()) {
+            ReturnCases left;
+            left.reserve(cases.size() - stillListed.size());
+            std::copy_if(cases.cbegin(), cases.cend(), std::back_inserter(left),
+                         [&](const ReturnCase& r) { return !settled(r); });
+            cases = std::move(left);
+        }
+        // Those the store no longer lists are its own to tell from now on: listed again (a link undone
+        // on another PC, a sale cancelled under it), they are cases again.
+        for (auto it = settledHere.begin(); it != settledHere.end();)
+            it = stillListed.contains(it.key()) ? std::next(it) : settledHere.erase(it);
+    }
+    // The same cases as those shown: the list shown stays, and those who hold it see no change.
+    if (cases == shown) cases = shown;
+    return {std::move(cases), std::move(settledHere)};
+}
+
+QFuture<void> NoticesModel::settleHere(const ReturnCase& c, QFuture<void> write) {
+    return continueOn(this, std::move(write))
+        .then([this, key = returnCaseKey(c), probe = settledProbe(c)] {
+            settledHere_.insert(key, probe);
+            // The list it replaces is let go of a slice at a time, as the store's own are.
+            ReturnCases before = unhandled_;
+            unhandledStale_ = true;
+            recompute();
+            releaseInSlices(std::move(before));
+        })
+        .future();
 }
 
 std::optional<ReturnCase> NoticesModel::returnCaseOf(const Notice& notice) const {
@@ -204,6 +254,20 @@ void NoticesModel::watchPaidTwice() {
     paidTwiceWatch_ = live;
 }
 
+void NoticesModel::readUnhandled(const std::optional<QString>& marks) {
+    const int run = ++unhandledRun_;
+    continueOn(this, offThread([found = foundCases_, marks, settled = settledHere_, shown = unhandled_] {
+        return unhandledOf(found, marks, settled, shown);
+    })).then([this, run](Unhandled made) {
+        // A later list, later marks or a case settled since asked again meanwhile: that answer counts.
+        if (run != unhandledRun_) return;
+        ReturnCases before = std::exchange(unhandled_, std::move(made.cases));
+        settledHere_ = std::move(made.settledHere);
+        recompute();
+        releaseInSlices(std::move(before));
+    });
+}
+
 void NoticesModel::recompute() {
     NoticeCounts c;
     const auto& products = scope_->products().value();
@@ -228,9 +292,19 @@ void NoticesModel::recompute() {
     };
     if (paidTwiceWatch_) c.paidTwice = unhandledPaidTwice(paidTwice_, stored(paidTwiceHandledKey));
     if (const std::optional<QString> marks = stored(returnCasesHandledKey); unhandledStale_ || marks != unhandledMarks_) {
-        unhandled_ = unhandledReturnCases(foundCases_, marks);
         unhandledMarks_ = marks;
         unhandledStale_ = false;
+        // Tens of thousands of cases are gone through off the screen's thread (their keys made, those
+        // settled here left out, the new list compared with the one shown); the notices are counted
+        // again once it is back.
+        if (foundCases_.size() >= kUnhandledOffThread) {
+            readUnhandled(marks);
+        } else {
+            ++unhandledRun_;
+            Unhandled made = unhandledOf(foundCases_, marks, settledHere_, unhandled_);
+            unhandled_ = std::move(made.cases);
+            settledHere_ = std::move(made.settledHere);
+        }
     }
     const ReturnCases& cases = unhandled_;
     // However many credit notes wait for their sale, and however many other cases there are, the

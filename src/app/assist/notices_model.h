@@ -15,6 +15,8 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QHash>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -71,12 +73,31 @@ public:
     // lists them (the credit notes left to link in the order they were made). One shared list, made
     // again only when the store's cases or the marks change.
     Observable<ReturnCases>& returnCases() { return returnCases_; }
+    // The write that settles case `c` on this PC (its credit note linked to a sale, or the case
+    // marked handled), given back for the caller to continue: once it is stored the case leaves
+    // returnCases() and the count at once, whichever list, dialog or notice asked, and stays out
+    // until the store's list, read again, no longer holds it (at tens of thousands of cases that read
+    // takes seconds on a busy PC, and a list opened meanwhile would offer the case again).
+    QFuture<void> settleHere(const ReturnCase& c, QFuture<void> write);
 
 private:
     explicit NoticesModel(AppScope* scope);
     void watchBatches();
     void watchPaidTwice();
     void recompute();
+    // The cases of `found` neither marked handled (`marks`) nor settled here, and the cases settled
+    // here that `found` still holds (the others are the store's to tell again); `shown` itself when
+    // they are the same cases.
+    struct Unhandled {
+        ReturnCases cases;
+        QHash<QString, QString> settledHere;
+    };
+    static Unhandled unhandledOf(const ReturnCases& found, const std::optional<QString>& marks,
+                                 QHash<QString, QString> settledHere, const ReturnCases& shown);
+    // unhandled_ made again from foundCases_ and `marks` on the thread pool.
+    void readUnhandled(const std::optional<QString>& marks);
+    // From this many cases found, unhandled_ is made off the screen's thread.
+    static constexpr qsizetype kUnhandledOffThread = 2000;
 
     AppScope* scope_;
     Observable<std::vector<Notice>> notices_;
@@ -90,6 +111,10 @@ private:
     ReturnCases unhandled_;
     std::optional<QString> unhandledMarks_;
     bool unhandledStale_ = true;
+    int unhandledRun_ = 0;  // the latest making of unhandled_: an earlier one's answer is dropped
+    // The cases settled here that the store's last list still held, by key; with each, what finds
+    // it among thousands without keying every case.
+    QHash<QString, QString> settledHere_;  // key -> its first credit note (its sale when none)
     int64_t expiring_ = 0;
     int64_t overdue_ = 0;
     int64_t cheques_ = 0;

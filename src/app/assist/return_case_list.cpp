@@ -419,7 +419,7 @@ void ReturnCaseList::mousePressEvent(QMouseEvent* event) {
             const ReturnCaseButton& b =
                 delegate_->layoutOf(row, viewport()->width(), font()).buttons[static_cast<size_t>(button)];
             pressed_ = Pressed{model_->keyAt(row), static_cast<int>(b.kind),
-                               model_->caseAt(row).candidateSaleIds.value(b.sale), at};
+                               model_->caseAt(row).candidateSaleIds.value(b.sale), at, row};
         }
     }
     noteAnchor();
@@ -443,7 +443,7 @@ void ReturnCaseList::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed) return;
     // The button pressed, of the case pressed, wherever it is now: released on it, or where it was
     // pressed (the row moved, not the pointer).
-    const int row = model_->rowOf(pressed->key);
+    const int row = model_->rowOf(pressed->key, pressed->row);
     if (row < 0) return;
     const ReturnCaseLayout& layout = delegate_->layoutOf(row, viewport()->width(), font());
     const ReturnCase& c = model_->caseAt(row);
@@ -699,13 +699,16 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
     // It decides what a sale can still give back: a right of those who may cancel sales; the link is
     // recorded as the choice of who let it through.
     continueOn(this, requirePermissionBy(window(), scope_, Permission::cancelSales))
-        .then([this, key, noteId, saleId](const std::optional<QString>& approver) -> QFuture<bool> {
+        .then([this, c, key, noteId, saleId](const std::optional<QString>& approver) -> QFuture<bool> {
             if (!approver) {
                 model()->setBusy(key, false);
                 return QtFuture::makeReadyFuture(false);
             }
-            return continueOn(this, linkCreditNoteToSale(scope_->db(), scope_->clock(), noteId, saleId, approver,
-                                                         scope_->deviceId()))
+            // Stored, it is settled for every list of this PC at once, whether this one is still
+            // open or not.
+            return continueOn(this, NoticesModel::of(scope_).settleHere(
+                                        c, linkCreditNoteToSale(scope_->db(), scope_->clock(), noteId, saleId,
+                                                                approver, scope_->deviceId())))
                 .then([] { return true; });
         })
         .then([this, key, note, noteId, saleNumber, saleId](bool done) {
@@ -721,7 +724,7 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
 void ReturnCasePanel::markHandled(const ReturnCase& c) {
     const QString key = returnCaseKey(c);
     model()->setBusy(key, true);
-    continueOn(this, markReturnCaseHandled(scope_->db(), scope_->clock(), c))
+    continueOn(this, NoticesModel::of(scope_).settleHere(c, markReturnCaseHandled(scope_->db(), scope_->clock(), c)))
         .then([this, key] {
             model()->settle(key, {ReturnCaseSettlement::How::Handled, {}, {}});
             showState();

@@ -153,6 +153,7 @@ private:
         int kind = -1;
         QString saleId;
         QPoint at;
+        int row = -1;  // where the case was: looked for there first (keying 50 000 cases takes long)
     };
     std::optional<Pressed> pressed_;
     std::pair<int, int> hovered_{-1, -1};

@@ -732,6 +732,69 @@ TEST_F(ReturnCaseListTest, ARowLinkedDownTheListStaysWhereItStoodAndASecondPress
     }
 }
 
+// The owner settles the top row (links its credit note, or marks it handled), closes the list and
+// opens it again from the notices before the store's lists were read again (at 50 000 credit notes
+// on a busy PC that read takes seconds): the notice counts one less and the list no longer offers
+// the row, then or once the store's lists come.
+// Fault: the list opened again offered the credit note just linked with its "Link to …" button (and
+// the notice still counted it) until the store's list, read again, came.
+TEST_F(ReturnCaseListTest, ARowSettledIsNotOfferedAgainWhenTheListOpensBeforeTheStoreIsReadAgain) {
+    const struct {
+        const char* name;
+        bool handled;  // "Handled", else the first "Link to …"
+    } rounds[] = {{"linked", false}, {"handled", true}};
+    const UndecidedCreditNotes made = makeCases(12, 2);
+    int left = 12;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        ReturnCasesDialog* list = openList(left);
+        ASSERT_TRUE(list);
+        ReturnCaseList* view = list->panel()->list();
+        const QString note = view->caseModel()->caseAt(0).creditNotes.value(0);
+        const QString key = view->caseModel()->keyAt(0);
+        const auto buttons = view->buttonsOf(0);
+        ASSERT_GE(buttons.size(), 2u);
+        const QPoint point = (round.handled ? buttons.back() : buttons.front()).rect.center();
+        EXPECT_EQ(buttons.back().text, L(Lang::En)(texts::noticeHandled));
+        movePointerOver(view, point);
+        std::unique_ptr<WorkerHold> reads = clickWithTheStoresListsLate(*db, view, point);
+        ASSERT_TRUE(reads);
+        ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isSettled(0); }));
+        --left;
+        QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("returnCasesClose")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return shownList() == nullptr; }));
+
+        // Bell ▸ "See the list" again while the store's lists wait.
+        EXPECT_TRUE(told(left));
+        NoticesSheet* sheet = openSheet();
+        auto* open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+        ASSERT_TRUE(open);
+        QTest::mouseClick(open, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return (list = shownList()) != nullptr && list->panel()->isLoaded(); }));
+        view = list->panel()->list();
+        const auto offered = [&] {
+            QStringList rows;
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                if (view->caseModel()->keyAt(r) == key) rows << QString::number(r);
+            return rows;
+        };
+        EXPECT_EQ(offered(), QStringList()) << "before the store's lists were read again";
+        EXPECT_EQ(view->model()->rowCount(), left);
+        EXPECT_NE(view->caseModel()->caseAt(0).creditNotes.value(0), note);
+
+        reads->release();
+        const int k = note.right(5).toInt() - 1;
+        if (!round.handled) EXPECT_TRUE(waitUntil([&] { return saleOfCreditNote(*db, note) == made.offered(k, 0); }));
+        await(db->run([](db::Session&) {}));
+        QApplication::processEvents();
+        EXPECT_EQ(offered(), QStringList()) << "once they came";
+        EXPECT_EQ(view->model()->rowCount(), left);
+        EXPECT_TRUE(told(left));
+        list->close();
+        ASSERT_TRUE(waitUntil([&] { return shownList() == nullptr; }));
+    }
+}
+
 // Fault: the end asked for (Ctrl+End) while the rows were still being laid out, as on a busy PC,
 // was lost as the rows above the end grew to their real heights, and asking again did nothing.
 TEST_F(ReturnCaseListTest, TheEndAskedForWhileRowsAreLaidOutStaysInView) {

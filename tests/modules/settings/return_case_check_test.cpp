@@ -4,6 +4,7 @@
 // sales as whole buttons; the list scrolls to its last case; a click links from the check itself.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTest>
@@ -262,6 +263,56 @@ TEST_F(ReturnCaseCheck, APressAsTheWholeCheckArrivesTiesTheRowShown) {
     EXPECT_EQ(saleOfCreditNote(*db, UndecidedCreditNotes::creditNote(third - 1)), QString());
     QApplication::processEvents();
     EXPECT_EQ(rowsMoved(before, view), QStringList());
+}
+
+// The owner links the third row's credit note from "Check the data", closes the report and checks
+// again before the store's lists were read again (seconds at 50 000 credit notes on a busy PC): the
+// cases the report shows first no longer offer it, nor does the whole check once it comes.
+// Fault: the report opened again offered the credit note just linked with its "Link to …" button.
+TEST_F(ReturnCaseCheck, ACreditNoteLinkedIsNotOfferedAgainWhenTheDataIsCheckedAgainAtOnce) {
+    // Thousands, as the notices go through them off the screen's thread.
+    constexpr int cases = 2003;
+    const UndecidedCreditNotes made = addUndecidedCreditNotes(*db, cases, 2);
+    NoticesModel& notices = NoticesModel::of(scope.get());
+    ASSERT_TRUE(waitUntil([&] { return notices.returnCases().value().size() == cases; }));
+    QDialog* report = check();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(checkDone(report));
+    auto* panel = report->findChild<ReturnCasePanel*>();
+    ASSERT_NE(panel, nullptr);
+    ReturnCaseList* view = panel->list();
+    ASSERT_TRUE(waitUntil([&] { return rowsInViewHaveGoods(view) && view->isMeasured(); }, 60000));
+    const QString note = view->caseModel()->caseAt(2).creditNotes.value(0);
+    const QString key = view->caseModel()->keyAt(2);
+    const int k = note.right(5).toInt() - 1;
+    const QPoint aim = view->buttonsOf(2).front().rect.center();
+    movePointerOver(view, aim);
+    std::unique_ptr<WorkerHold> reads = clickWithTheStoresListsLate(*db, view, aim);
+    ASSERT_TRUE(reads);
+    ASSERT_TRUE(waitUntil([&] { return view->caseModel()->isSettled(2); }));
+    QPointer<QDialog> first(report);
+    report->findChild<QPushButton*>(QStringLiteral("dataCheckClose"))->click();
+    ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
+
+    report = check();
+    ASSERT_NE(report, nullptr);
+    panel = report->findChild<ReturnCasePanel*>();
+    ASSERT_NE(panel, nullptr);
+    view = panel->list();
+    const auto offered = [&] {
+        QStringList rows;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            if (view->caseModel()->keyAt(r) == key) rows << QString::number(r);
+        return rows;
+    };
+    ASSERT_TRUE(panel->isLoaded());
+    EXPECT_EQ(view->model()->rowCount(), cases - 1);
+    EXPECT_EQ(offered(), QStringList()) << "as the report opened, before the store was read again";
+    reads->release();
+    ASSERT_TRUE(checkDone(report));
+    EXPECT_EQ(saleOfCreditNote(*db, note), made.offered(k, 0));
+    EXPECT_EQ(view->model()->rowCount(), cases - 1);
+    EXPECT_EQ(offered(), QStringList()) << "in the whole check";
 }
 
 }  // namespace
