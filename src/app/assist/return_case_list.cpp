@@ -493,8 +493,9 @@ namespace {
 // Of a longer list, the cases whose goods are read before the rows show (many screens of them).
 constexpr qsizetype kCasesReadFirst = 100;
 // The credit notes whose goods are read at a time after them: the store's worker is not held long
-// by one read, the rows in view come next, and the screen adds each batch in a few milliseconds.
-constexpr qsizetype kGoodsBatch = 2000;
+// by one read, the rows in view come next, and the screen adds each batch in a few milliseconds
+// (a batch four times larger held a busy PC's screen some 70 to 110 ms as it came).
+constexpr qsizetype kGoodsBatch = 500;
 // At most this many rows are ever in view (a row is some 100 px high).
 constexpr int kRowsInAScreen = 40;
 
