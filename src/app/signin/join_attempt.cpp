@@ -34,15 +34,16 @@ const QStringList& ownSettingsKeptAtAJoin() {
 }  // namespace
 
 std::vector<std::pair<QString, QString>> JoinTarget::settings() const {
-    // Online no main PC answers in the exchange: the letter is asked for, and taken once the first
-    // sync with the shop settled it (numbered under at once, it may be another PC's).
+    // The letter is asked for, never written: the main PC gives it in the exchange (another one when
+    // it is taken), online the first sync with the shop settles it; numbered under at once, it may
+    // be another PC's (a main PC that gives no letter leaves this PC waiting for one).
     if (online)
         return {{QString::fromLatin1(db::kLetterAskedKey), letter},
                 {QStringLiteral("sync_shop"), shopCode},
                 {QStringLiteral("sync_role"), QStringLiteral("cloud")}};
     return {{QStringLiteral("sync_host"), host},
             {QStringLiteral("sync_code"), pairingCode},
-            {QStringLiteral("number_suffix"), letter},
+            {QString::fromLatin1(db::kLetterAskedKey), letter},
             {QStringLiteral("sync_role"), QStringLiteral("device")}};
 }
 

@@ -744,6 +744,9 @@ TEST_F(JoinDialogTest, AShopTheStoreCannotTakeIsSaidAndChangesNothing) {
     EXPECT_EQ(scope->setting(QStringLiteral("sync_role")), QStringLiteral("device"));
     EXPECT_EQ(scope->setting(QStringLiteral("sync_host")), address);
     EXPECT_EQ(count(QStringLiteral("products")), 300);
+    // Its letter is the one the main PC gave in the exchange; none is left waiting as asked.
+    EXPECT_FALSE(scope->setting(QStringLiteral("number_suffix")).isEmpty());
+    EXPECT_EQ(await(db->setting(QString::fromLatin1(db::kLetterAskedKey))), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(joiningFolder()));
     server.stop();
 }
