@@ -139,8 +139,14 @@ struct User {
     bool ok() const { return hand.ok() && ping->ok(); }
 };
 
-// The bell clicked, and the notices' "See the list" button it shows; none when they offer no list.
-QPushButton* seeTheListOnScreen(User& user, QToolButton* bell) {
+// The program's bell clicked, and the notices' "See the list" button it shows; none, the run told
+// why, when the shell or the list is not there.
+QPushButton* seeTheListOnScreen(User& user, Program& program, benchmark::State& state) {
+    QToolButton* bell = program.shell() ? program.shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
+    if (bell == nullptr) {
+        state.SkipWithError("the program's shell did not open");
+        return nullptr;
+    }
     user.hand.clickAt(onScreen(bell, bell->rect().center()), SteadyClock::now());
     QPushButton* open = nullptr;
     bench::waitFor([&] {
@@ -149,6 +155,7 @@ QPushButton* seeTheListOnScreen(User& user, QToolButton* bell) {
                 open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
         return open != nullptr && open->isVisible();
     });
+    if (open == nullptr) state.SkipWithError("the notices offer no list");
     return open;
 }
 
@@ -183,16 +190,8 @@ void BM_SeeTheListOnScreen(benchmark::State& state) {
     }
     double rowsMs = 0, heldOpening = 0, held = 0;
     for (auto _ : state) {
-        QToolButton* bell = p.shell() ? p.shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
-        if (bell == nullptr) {
-            state.SkipWithError("the program's shell did not open");
-            break;
-        }
-        QPushButton* open = seeTheListOnScreen(user, bell);
-        if (open == nullptr) {
-            state.SkipWithError("the notices offer no list");
-            break;
-        }
+        QPushButton* open = seeTheListOnScreen(user, p, state);
+        if (open == nullptr) break;
         waitUntilTime(SteadyClock::now() + milliseconds(400));  // the owner reads the notice
         RowsPainted painted;
         const SteadyClock::time_point pressed = SteadyClock::now() + milliseconds(20);
@@ -331,16 +330,8 @@ void BM_TieEachOnScreen(benchmark::State& state) {
             state.SkipWithError("no X display with XTest to press on");
             break;
         }
-        QToolButton* bell = p->shell() ? p->shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
-        if (bell == nullptr) {
-            state.SkipWithError("the program's shell did not open");
-            break;
-        }
-        QPushButton* open = seeTheListOnScreen(user, bell);
-        if (open == nullptr) {
-            state.SkipWithError("the notices offer no list");
-            break;
-        }
+        QPushButton* open = seeTheListOnScreen(user, *p, state);
+        if (open == nullptr) break;
         waitUntilTime(SteadyClock::now() + milliseconds(400));
         user.hand.clickAt(onScreen(open, open->rect().center()), SteadyClock::now());
         ReturnCasesDialog* list = nullptr;
