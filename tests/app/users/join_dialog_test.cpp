@@ -466,6 +466,28 @@ TEST_F(JoinDialogTest, AJoinByShopCodeNumbersNothingUntilItsFirstSyncSettledTheL
     EXPECT_TRUE(await(db->nextNumber(QStringLiteral("TK"))).startsWith(QStringLiteral("TKB-")));
 }
 
+// The same through a main PC on the shop's network: the letter typed is asked of the main PC, which
+// gives it (or another) in the exchange. Fault: it was written in the copy put in place, so that a
+// main PC that gave none (here: no exchange at all) left this PC numbering under a letter nobody
+// had looked at against the shop's.
+TEST_F(JoinDialogTest, AJoinToAMainPcNumbersOnlyUnderTheLetterTheMainPcGave) {
+    JoinTarget target;
+    target.host = QStringLiteral("192.168.1.10");
+    target.pairingCode = QStringLiteral("K7M2P9QX");
+    target.letter = QStringLiteral("B");
+    JoinAttempt attempt(scope.get(), target);
+    ASSERT_EQ(await(attempt.start()), std::nullopt);
+    EXPECT_EQ(await(db->setting(QStringLiteral("sync_host"))), std::optional(target.host));
+    EXPECT_EQ(await(db->setting(QStringLiteral("number_suffix"))), std::nullopt);
+    EXPECT_EQ(await(db->setting(QString::fromLatin1(db::kLetterAskedKey))), std::optional(QStringLiteral("B")));
+    try {
+        await(db->nextNumber(QStringLiteral("TK")));
+        ADD_FAILURE() << "numbered under a letter the main PC never gave";
+    } catch (const db::LetterWaitException& e) {
+        EXPECT_EQ(e.why(), db::LetterWait::MainPcLetter);
+    }
+}
+
 // Fault: after a failed Connect the join's settings were in the store, and only Cancel put them
 // back: closing the program with the dialog open (or the program dying) left the PC a client of
 // that shop at its next start, syncing in the background. A Connect now changes the store only
