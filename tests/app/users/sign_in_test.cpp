@@ -18,6 +18,7 @@
 #include "app/users/pending_recovery_code.h"
 #include "app/users/pin_field.h"
 #include "app/users/sign_in_messages.h"
+#include "core/db/letter_wait.h"
 #include "l10n/user_texts.h"
 #include "core/sync/sync_errors.h"
 
@@ -307,7 +308,9 @@ TEST_F(SignInScreenTest, JoiningWritesTheSettingsOfItsModeOnly) {
     ASSERT_TRUE(waitUntil([&] { return scope->setting(QStringLiteral("sync_role")) == QStringLiteral("device"); }));
     EXPECT_EQ(scope->setting(QStringLiteral("sync_host")), QStringLiteral("192.168.1.10"));
     EXPECT_EQ(scope->setting(QStringLiteral("sync_code")), QStringLiteral("123456"));
-    EXPECT_EQ(scope->setting(QStringLiteral("number_suffix")), QStringLiteral("C"));
+    // The letter typed is asked of the main PC, not numbered under before it gives it.
+    EXPECT_EQ(scope->setting(QString::fromLatin1(db::kLetterAskedKey)), QStringLiteral("C"));
+    EXPECT_EQ(scope->setting(QStringLiteral("number_suffix")), QString());
     EXPECT_EQ(scope->setting(QStringLiteral("sync_shop")), QStringLiteral("VRL-OLD"));  // untouched
 }
 
