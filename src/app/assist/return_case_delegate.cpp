@@ -146,8 +146,13 @@ bool ReturnCaseDelegate::isMeasured(int row, int width, const QFont& font) const
     return row >= 0 && static_cast<size_t>(row) < measured_.size() && measured_[static_cast<size_t>(row)];
 }
 
-int ReturnCaseDelegate::heightOf(int row, int width, const QFont& font) const {
+void ReturnCaseDelegate::beginPlacing(int width, const QFont& font) const {
     keepHeightsFor(width, font);
+    placingWidth_ = width;
+}
+
+int ReturnCaseDelegate::heightOf(int row, int width, const QFont& font) const {
+    if (width != placingWidth_) keepHeightsFor(width, font);
     if (row < 0 || static_cast<size_t>(row) >= heights_.size()) return 0;
     int& height = heights_[static_cast<size_t>(row)];
     if (height > 0) return height;
@@ -220,7 +225,15 @@ constexpr qsizetype kLayoutsKept = 600;
 
 const ReturnCaseLayout& ReturnCaseDelegate::layoutOf(int row, int width, const QFont& font) const {
     const QString key = model_->keyAt(row);
-    if (layouts_.size() >= kLayoutsKept && layouts_.find(key) == nullptr) layouts_.forget();
+    const ReturnCaseLayout* kept = layouts_.find(key);
+    if (layouts_.size() >= kLayoutsKept && kept == nullptr) layouts_.forget();
+    // Made while some of its goods were still to come, and some came since: made again with them.
+    if (kept != nullptr && !kept->goodsToCome.empty() && row >= 0 && row < model_->rowCount()) {
+        qsizetype known = 0;
+        for (const QString& id : model_->caseAt(row).creditNoteIds) known += model_->goodsOf(id) ? 1 : 0;
+        if (model_->caseAt(row).creditNoteIds.size() - known < static_cast<qsizetype>(kept->goodsToCome.size()))
+            layouts_.forget({key});
+    }
     const ReturnCaseLayout& layout = layouts_.get(key, width, font, [&] { return make(row, width, font); });
     keepHeightsFor(width, font);
     if (row >= 0 && static_cast<size_t>(row) < heights_.size()) {

@@ -102,6 +102,10 @@ public:
     bool isMeasured(int row, int width, const QFont& font) const;
     // The height sizeHint gives `row` at `width` in `font`: its own when laid out, else its shape's.
     int heightOf(int row, int width, const QFont& font) const;
+    // While the view places every row in one pass (`width`, `font` and the language the same for
+    // each), the heights are known to be for them: not checked again for each of thousands of rows.
+    void beginPlacing(int width, const QFont& font) const;
+    void endPlacing() const { placingWidth_ = -1; }
     // Lays `row` out to learn its own height, without keeping the layout unless it is kept already
     // (a list of thousands is measured through, its layouts made again when shown).
     int measure(int row, int width, const QFont& font) const;
@@ -131,6 +135,7 @@ private:
     // By case: the height its row had when its layout was last made again (it never gets lower).
     mutable QHash<QString, int> held_;
     mutable int heightsWidth_ = -1;
+    mutable int placingWidth_ = -1;  // placing every row at this width (beginPlacing)
     mutable QFont heightsFont_;
     mutable int heightsLang_ = -1;
 };

@@ -75,11 +75,15 @@ ReturnCaseList::ReturnCaseList(QWidget* parent)
         }
         if (!keys.isEmpty()) rowsChanged(keys, rows);
     });
-    connect(model_, &ReturnCaseModel::goodsCame, this, [this](const QStringList& keys, const QList<int>& rows) {
-        delegate_->forgetTexts(keys);
+    // The rows in view that show them are painted again (their layouts are made again as they are).
+    connect(model_, &ReturnCaseModel::goodsCame, this, [this](const QSet<QString>& ids) {
         const auto [first, last] = rowsInView();
-        if (std::any_of(rows.cbegin(), rows.cend(), [first, last](int row) { return row >= first && row <= last; }))
-            viewport()->update();
+        for (int row = first; row >= 0 && row <= last; ++row)
+            for (const QString& id : model_->caseAt(row).creditNoteIds)
+                if (ids.contains(id)) {
+                    viewport()->update();
+                    return;
+                }
     });
     stillClock_.start();
     // A new list or search starts at its top.
@@ -194,7 +198,9 @@ void ReturnCaseList::layOutKeepingAnchor(bool atEnd) {
     QScrollBar* bar = verticalScrollBar();
     measureAroundAnchor();
     laying_ = true;
+    delegate_->beginPlacing(viewport()->width(), font());
     QListView::doItemsLayout();
+    delegate_->endPlacing();
     if (atEnd) {
         bar->setValue(bar->maximum());
     } else if (const int row = anchorRow(); row >= 0) {
@@ -209,7 +215,9 @@ void ReturnCaseList::layOutKeepingAnchor(bool atEnd) {
 
 void ReturnCaseList::doItemsLayout() {
     if (placing_ || laying_) {
+        delegate_->beginPlacing(viewport()->width(), font());
         QListView::doItemsLayout();
+        delegate_->endPlacing();
         return;
     }
     const bool atEnd = showsTheEnd();
@@ -534,7 +542,7 @@ ReturnCasePanel::ReturnCasePanel(AppScope* scope, QWidget* parent) : QWidget(par
         const ReturnCase& c = model()->caseAt(row);
         if (!model()->isBusy(row) && !model()->isSettled(row) && knownReturnCaseKind(c) && !c.creditNoteIds.isEmpty() &&
             !c.candidateSaleIds.isEmpty())
-            chooseSale(c);
+            chooseSale(c, row);
     });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &ReturnCasePanel::showState);
     connect(model(), &QAbstractItemModel::rowsInserted, this, &ReturnCasePanel::showState);
@@ -655,34 +663,34 @@ void ReturnCasePanel::act(int row, int button) {
     const ReturnCase c = model()->caseAt(row);
     switch (b.kind) {
     case ReturnCaseButton::Kind::Link:
-        link(c, b.sale);
+        link(c, b.sale, row);
         break;
     case ReturnCaseButton::Kind::OtherSales:
-        chooseSale(c);
+        chooseSale(c, row);
         break;
     case ReturnCaseButton::Kind::Handled:
-        markHandled(c);
+        markHandled(c, row);
         break;
     }
 }
 
-void ReturnCasePanel::chooseSale(const ReturnCase& c) {
-    continueOn(this, chooseCreditNoteSale(this, scope_, c)).then([this, c](const std::optional<int>& sale) {
+void ReturnCasePanel::chooseSale(const ReturnCase& c, int row) {
+    continueOn(this, chooseCreditNoteSale(this, scope_, c)).then([this, c, row](const std::optional<int>& sale) {
         const QString key = returnCaseKey(c);
-        const int row = model()->rowOf(key);
-        if (sale && row >= 0 && !model()->isBusy(row) && !model()->isSettled(row)) link(c, *sale);
+        const int now = model()->rowOf(key, row);
+        if (sale && now >= 0 && !model()->isBusy(now) && !model()->isSettled(now)) link(c, *sale, now);
     });
 }
 
-void ReturnCasePanel::link(const ReturnCase& c, int sale) {
+void ReturnCasePanel::link(const ReturnCase& c, int sale, int row) {
     if (c.creditNoteIds.isEmpty() || sale < 0 || sale >= c.candidateSaleIds.size()) return;
     const QString key = returnCaseKey(c);
     const QString note = c.creditNotes.value(0), noteId = c.creditNoteIds.value(0);
     const QString saleNumber = c.candidateSales.value(sale), saleId = c.candidateSaleIds.value(sale);
-    model()->setBusy(key, true);
+    model()->setBusy(key, true, row);
     // The answer outlives the panel's window being closed: nothing is shown then.
     QPointer<ReturnCasePanel> self(this);
-    const auto refused = [self, key, note](std::exception_ptr error) {
+    const auto refused = [self, key, note, row](std::exception_ptr error) {
         if (!self) return;
         const L l = currentL();
         QString why;
@@ -693,16 +701,16 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
         } catch (...) {
             why = failureMessage(l, error, "credit note link");
         }
-        self->model()->setBusy(key, false);
-        self->model()->setProblem(key, why);
+        self->model()->setBusy(key, false, row);
+        self->model()->setProblem(key, why, row);
         toast(self->window(), why, true);
     };
     // It decides what a sale can still give back: a right of those who may cancel sales; the link is
     // recorded as the choice of who let it through.
     continueOn(this, requirePermissionBy(window(), scope_, Permission::cancelSales))
-        .then([this, c, key, noteId, saleId](const std::optional<QString>& approver) -> QFuture<bool> {
+        .then([this, c, key, noteId, saleId, row](const std::optional<QString>& approver) -> QFuture<bool> {
             if (!approver) {
-                model()->setBusy(key, false);
+                model()->setBusy(key, false, row);
                 return QtFuture::makeReadyFuture(false);
             }
             // Stored, it is settled for every list of this PC at once, whether this one is still
@@ -712,9 +720,9 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
                                                                 approver, scope_->deviceId())))
                 .then([] { return true; });
         })
-        .then([this, key, note, noteId, saleNumber, saleId](bool done) {
+        .then([this, key, note, noteId, saleNumber, saleId, row](bool done) {
             if (!done) return;
-            model()->settle(key, {ReturnCaseSettlement::How::Linked, note, saleNumber});
+            model()->settle(key, {ReturnCaseSettlement::How::Linked, note, saleNumber}, row);
             showState();
             toast(window(), texts::creditNoteLinked(currentL(), note, saleNumber));
             emit linked(noteId, saleId);
@@ -722,16 +730,16 @@ void ReturnCasePanel::link(const ReturnCase& c, int sale) {
         .onFailed([refused] { refused(std::current_exception()); });
 }
 
-void ReturnCasePanel::markHandled(const ReturnCase& c) {
+void ReturnCasePanel::markHandled(const ReturnCase& c, int row) {
     const QString key = returnCaseKey(c);
-    model()->setBusy(key, true);
+    model()->setBusy(key, true, row);
     continueOn(this, NoticesModel::of(scope_).settleHere(c, markReturnCaseHandled(scope_->db(), scope_->clock(), c)))
-        .then([this, key] {
-            model()->settle(key, {ReturnCaseSettlement::How::Handled, {}, {}});
+        .then([this, key, row] {
+            model()->settle(key, {ReturnCaseSettlement::How::Handled, {}, {}}, row);
             showState();
         })
-        .onFailed([this, key] {
-            model()->setBusy(key, false);
+        .onFailed([this, key, row] {
+            model()->setBusy(key, false, row);
             failureToast(window(), std::current_exception(), "return case handled");
         });
 }

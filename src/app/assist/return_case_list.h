@@ -197,9 +197,10 @@ private:
     void read(const QStringList& ids, bool batch);
     void showState();
     void act(int row, int button);
-    void link(const ReturnCase& c, int sale);
-    void markHandled(const ReturnCase& c);
-    void chooseSale(const ReturnCase& c);
+    // `row`: where the case was when the owner chose (its row is looked for there first).
+    void link(const ReturnCase& c, int sale, int row);
+    void markHandled(const ReturnCase& c, int row);
+    void chooseSale(const ReturnCase& c, int row);
 
     AppScope* scope_;
     QLineEdit* search_;

@@ -10,6 +10,9 @@ namespace vantrel {
 namespace {
 
 // The same case on both lists (what its key says, without making the key).
+// How far from the row it was at a case is looked for before every case is keyed.
+constexpr int kNearHint = 32;
+
 bool sameCase(const ReturnCase& a, const ReturnCase& b) {
     return a.kind == b.kind && a.saleId == b.saleId && a.creditNoteIds == b.creditNoteIds &&
            a.spentSaleIds == b.spentSaleIds && a.cancelledSaleIds == b.cancelledSaleIds;
@@ -21,7 +24,7 @@ ReturnCaseModel::ReturnCaseModel(QObject* parent) : QAbstractListModel(parent) {
 
 ReturnCaseModel::~ReturnCaseModel() {
     releaseInSlices(std::move(goods_));
-    releaseInSlices(std::move(cases_));
+    releaseInSlices(cases_.takeListed());
     releaseInSlices(std::move(keys_));
     releaseInSlices(std::move(haystacks_));
 }
@@ -56,8 +59,15 @@ QString ReturnCaseModel::keyAt(int row) const {
 
 int ReturnCaseModel::rowOf(const QString& key, int hint) const {
     if (key.isEmpty()) return -1;
-    if (hint >= 0 && hint < rowCount() && keyOfCase(static_cast<size_t>(shown_[static_cast<size_t>(hint)])) == key)
-        return hint;
+    const int rows = rowCount();
+    const auto keyOfRow = [this](int row) -> const QString& { return keyOfCase(static_cast<size_t>(shown_[static_cast<size_t>(row)])); };
+    if (hint >= 0 && hint < rows) {
+        // A few rows went or came above it (another PC's change, a new list): it is near.
+        for (int d = 0; d <= kNearHint; ++d) {
+            if (hint + d < rows && keyOfRow(hint + d) == key) return hint + d;
+            if (d > 0 && hint - d >= 0 && keyOfRow(hint - d) == key) return hint - d;
+        }
+    }
     if (rowOfKeyStale_) {
         rowOfKey_.clear();
         rowOfKey_.reserve(static_cast<qsizetype>(shown_.size()));
@@ -74,9 +84,17 @@ int ReturnCaseModel::openRowCount() const {
     return rowCount() - settled;
 }
 
-bool ReturnCaseModel::matches(const ReturnCase& c, QString& haystack) const {
+int ReturnCaseModel::creditNotesWithoutGoods(const ReturnCase& c) const {
+    int n = 0;
+    for (const QString& id : c.creditNoteIds) n += goods_.contains(id) ? 0 : 1;
+    return n;
+}
+
+bool ReturnCaseModel::matches(const ReturnCase& c, Haystack& haystack) const {
     if (lowerFilter_.isEmpty()) return true;
-    if (haystack.isEmpty()) {
+    // Made before some of its goods came: made again with them.
+    if (haystack.withoutGoods > 0 && creditNotesWithoutGoods(c) < haystack.withoutGoods) haystack.text.clear();
+    if (haystack.text.isEmpty()) {
         // Every number the row can show: its credit notes and those before them, its sale, and
         // every sale it names, whether it can still hold the credit note or not; and, once read,
         // its credit notes' parties and goods.
@@ -89,12 +107,13 @@ bool ReturnCaseModel::matches(const ReturnCase& c, QString& haystack) const {
             if (it->partyName) parts << *it->partyName;
             for (const CreditNoteGoods::Line& line : it->lines) parts << line.name;
         }
-        haystack = parts.join(QLatin1Char('\n')).toLower();
+        haystack.text = parts.join(QLatin1Char('\n')).toLower();
+        haystack.withoutGoods = creditNotesWithoutGoods(c);
     }
-    return haystack.contains(lowerFilter_);
+    return haystack.text.contains(lowerFilter_);
 }
 
-std::vector<int> ReturnCaseModel::shownOf(const ReturnCases& cases, std::vector<QString>& haystacks) const {
+std::vector<int> ReturnCaseModel::shownOf(const CasesWithKept& cases, std::vector<Haystack>& haystacks) const {
     std::vector<int> out;
     out.reserve(static_cast<size_t>(cases.size()));
     for (qsizetype i = 0; i < cases.size(); ++i)
@@ -130,15 +149,54 @@ void ReturnCaseModel::putInRows(const std::vector<int>& rows, const std::vector<
     }
 }
 
-void ReturnCaseModel::keepSettled(ReturnCases& cases, std::vector<QString>& keys) {
-    QHash<QString, int> listed;
-    listed.reserve(cases.size());
-    for (size_t i = 0; i < keys.size(); ++i) listed.insert(keys[i], static_cast<int>(i));
+qsizetype ReturnCaseModel::caseIndexOf(const QString& key) const {
+    if (const auto hint = indexHints_.constFind(key); hint != indexHints_.constEnd() && *hint < cases_.size() &&
+                                                       keyOfCase(static_cast<size_t>(*hint)) == key)
+        return *hint;
+    // Its row, when shown (found near where it was).
+    if (const int row = rowOf(key); row >= 0) return shown_[static_cast<size_t>(row)];
+    for (qsizetype i = 0; i < cases_.size(); ++i)
+        if (keyOfCase(static_cast<size_t>(i)) == key) return i;
+    return -1;
+}
+
+void ReturnCaseModel::noteIndexOf(const QString& key, int row) {
+    if (row >= 0 && row < rowCount()) indexHints_.insert(key, shown_[static_cast<size_t>(row)]);
+}
+
+CasesWithKept ReturnCaseModel::keepSettled(ReturnCases cases, std::vector<QString>& keys) {
+    // The two lists from both ends, case by case: the cases on both (all but a few when the store
+    // lost or gained a few) are found without a key. Only the cases between them are keyed.
+    const qsizetype oldCount = cases_.size(), newCount = cases.size();
+    qsizetype head = 0;
+    while (head < oldCount && head < newCount && sameCase(cases_.at(head), cases.at(head))) ++head;
+    qsizetype tail = 0;
+    while (tail < oldCount - head && tail < newCount - head &&
+           sameCase(cases_.at(oldCount - 1 - tail), cases.at(newCount - 1 - tail)))
+        ++tail;
+    QHash<QString, qsizetype> between;  // the new list's cases between both ends, by key
+    for (qsizetype j = head; j < newCount - tail; ++j) {
+        keys[static_cast<size_t>(j)] = returnCaseKey(cases.at(j));
+        between.insert(keys[static_cast<size_t>(j)], j);
+    }
+    // Where a case of the old list (its index) stands in the new one; -1: no longer listed.
+    const auto newIndexOf = [&](qsizetype i) -> qsizetype {
+        if (i < head) return i;
+        if (i >= oldCount - tail) return i + (newCount - oldCount);
+        return between.value(keyOfCase(static_cast<size_t>(i)), -1);
+    };
+    QHash<QString, qsizetype> marksAt;  // the cases marked here still listed: their new index
+    const auto listed = [&](const QString& key) {
+        const qsizetype i = caseIndexOf(key);
+        const qsizetype at = i >= 0 ? newIndexOf(i) : between.value(key, -1);
+        if (at >= 0) marksAt.insert(key, at);
+        return at >= 0;
+    };
     // What the store no longer lists is forgotten: a case listed again later is a case again.
-    for (auto it = problems_.begin(); it != problems_.end();) it = listed.contains(it.key()) ? std::next(it) : problems_.erase(it);
+    for (auto it = problems_.begin(); it != problems_.end();) it = listed(it.key()) ? std::next(it) : problems_.erase(it);
     QSet<QString> putBack;
     for (auto it = settled_.begin(); it != settled_.end();) {
-        if (!listed.contains(it.key())) {
+        if (!listed(it.key())) {
             it->unlisted = true;
             putBack.insert(it.key());
         } else if (it->unlisted) {
@@ -149,48 +207,58 @@ void ReturnCaseModel::keepSettled(ReturnCases& cases, std::vector<QString>& keys
     }
     // A choice on its way keeps its row too: the store's list may come before its answer.
     for (const QString& key : std::as_const(busy_))
-        if (!listed.contains(key)) putBack.insert(key);
+        if (!listed(key)) putBack.insert(key);
     keptBack_ = putBack;
-    if (putBack.isEmpty()) return;
-    // Each after the case it followed here that the new list still holds (first when none).
+    indexHints_ = marksAt;
+    if (putBack.isEmpty()) return CasesWithKept(std::move(cases));
+    // Each after the case it followed here that the new list still holds (first when none). Only a
+    // case between both ends can be gone: it follows the last of those before it still listed.
     std::vector<std::pair<int, qsizetype>> puts;  // (after the new list's case, the old case)
-    int after = -1;
-    for (qsizetype i = 0; i < cases_.size(); ++i) {
-        const QString& key = keyOfCase(static_cast<size_t>(i));
-        if (const auto it = listed.constFind(key); it != listed.constEnd()) after = *it;
-        else if (putBack.contains(key)) puts.emplace_back(after, i);
+    qsizetype after = head - 1;
+    for (qsizetype i = head; i < oldCount - tail; ++i) {
+        if (const qsizetype at = newIndexOf(i); at >= 0) after = at;
+        else if (putBack.contains(keyOfCase(static_cast<size_t>(i)))) puts.emplace_back(static_cast<int>(after), i);
     }
     std::stable_sort(puts.begin(), puts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ReturnCases merged;
+    // The store's list stays as it came (shared, not copied): the cases kept go beside it, each at
+    // its index among all (after the new list's cases up to the one it followed, and the cases kept
+    // before it).
+    std::vector<std::pair<qsizetype, ReturnCase>> kept;
+    kept.reserve(puts.size());
+    for (size_t p = 0; p < puts.size(); ++p)
+        kept.emplace_back(puts[p].first + 1 + static_cast<qsizetype>(p), cases_.at(puts[p].second));
+    // Where the marked cases stand among all: the listed ones after the cases kept before them.
+    for (auto it = indexHints_.begin(); it != indexHints_.end(); ++it) {
+        const qsizetype at = *it;
+        *it += std::count_if(puts.cbegin(), puts.cend(), [at](const auto& put) { return put.first < at; });
+    }
+    for (size_t p = 0; p < puts.size(); ++p) indexHints_.insert(keyOfCase(static_cast<size_t>(puts[p].second)), kept[p].first);
     std::vector<QString> mergedKeys;
-    merged.reserve(cases.size() + static_cast<qsizetype>(puts.size()));
     mergedKeys.reserve(keys.size() + puts.size());
     size_t p = 0;
     const auto putAfter = [&](int at) {
-        for (; p < puts.size() && puts[p].first == at; ++p) {
-            merged.push_back(cases_.at(puts[p].second));
-            mergedKeys.push_back(keyOfCase(static_cast<size_t>(puts[p].second)));
-        }
+        for (; p < puts.size() && puts[p].first == at; ++p) mergedKeys.push_back(keyOfCase(static_cast<size_t>(puts[p].second)));
     };
     putAfter(-1);
-    for (qsizetype j = 0; j < cases.size(); ++j) {
-        merged.push_back(cases.at(j));
-        mergedKeys.push_back(std::move(keys[static_cast<size_t>(j)]));
+    for (size_t j = 0; j < keys.size(); ++j) {
+        mergedKeys.push_back(std::move(keys[j]));
         putAfter(static_cast<int>(j));
     }
-    cases = std::move(merged);
     keys = std::move(mergedKeys);
+    return CasesWithKept(std::move(cases), std::move(kept));
 }
 
-void ReturnCaseModel::setCases(ReturnCases cases) {
+void ReturnCaseModel::setCases(ReturnCases storeCases) {
     // Keys are made only where a case must be found by its key: cases settled here or refused, and
     // the rows that differ between the two lists.
-    std::vector<QString> keys(static_cast<size_t>(cases.size()));
+    std::vector<QString> keys(static_cast<size_t>(storeCases.size()));
+    CasesWithKept cases;
     if (!settled_.isEmpty() || !problems_.isEmpty() || !busy_.isEmpty()) {
-        for (qsizetype i = 0; i < cases.size(); ++i) keys[static_cast<size_t>(i)] = returnCaseKey(cases.at(i));
-        keepSettled(cases, keys);
+        cases = keepSettled(std::move(storeCases), keys);
+    } else {
+        cases = CasesWithKept(std::move(storeCases));
     }
-    std::vector<QString> haystacks(static_cast<size_t>(cases.size()));
+    std::vector<Haystack> haystacks(static_cast<size_t>(cases.size()));
     std::vector<int> fresh = shownOf(cases, haystacks);
 
     // The rows shown now against those of the new list, from both ends: what lies between is taken
@@ -247,7 +315,7 @@ void ReturnCaseModel::setCases(ReturnCases cases) {
         for (size_t r = 0; r < head; ++r) carry(r, r);
         for (size_t t = 0; t < tail; ++t) carry(oldRows - 1 - t, newRows - 1 - t);
     }
-    ReturnCases before = cases_;
+    CasesWithKept before = cases_;
     if (anew) {
         beginResetModel();
         cases_ = std::move(cases);
@@ -277,7 +345,7 @@ void ReturnCaseModel::setCases(ReturnCases cases) {
         // A case kept may say something else now (a return took the room of one of its sales).
         emit casesRenewed();
     }
-    releaseInSlices(std::move(before));
+    releaseInSlices(before.takeListed());
 }
 
 void ReturnCaseModel::showRows(std::vector<int> shown) {
@@ -308,33 +376,14 @@ void ReturnCaseModel::addGoods(std::vector<CreditNoteGoods> goods, const QString
     }
     for (const QString& id : asked)
         if (!arrived.contains(id)) withoutGoods_.insert(id);
-    if (goods.empty()) return;
-    // The cases of those credit notes: searched again by their goods, and painted again. One walk
-    // over the cases: a credit note may belong to more than one.
-    std::vector<int> concerned;
-    for (qsizetype i = 0; i < cases_.size(); ++i)
-        for (const QString& id : cases_.at(i).creditNoteIds)
-            if (arrived.contains(id)) {
-                concerned.push_back(static_cast<int>(i));
-                haystacks_[static_cast<size_t>(i)].clear();
-                break;
-            }
-    if (concerned.empty()) return;
-    // A search typed meanwhile finds the rows whose goods hold it, in place.
+    if (arrived.isEmpty()) return;
+    // No walk over every case for them (a credit note may belong to more than one case, anywhere in
+    // the list): each case's text searched and each row's texts are made again as they are next
+    // searched or shown. A search typed meanwhile finds the rows whose goods hold it, in place.
     if (!lowerFilter_.isEmpty()) showRows(shownOf(cases_, haystacks_));
-    // Their rows (the rows hold the cases in their order).
-    QStringList keys;
-    QList<int> rows;
-    for (int i : concerned) {
-        const auto at = std::lower_bound(shown_.cbegin(), shown_.cend(), i);
-        if (at == shown_.cend() || *at != i) continue;
-        keys << keyOfCase(static_cast<size_t>(i));
-        rows << static_cast<int>(at - shown_.cbegin());
-    }
-    if (rows.isEmpty()) return;
     // Not dataChanged: what the row says in words is the same, and the view would lay every row out
     // again for it.
-    emit goodsCame(keys, rows);
+    emit goodsCame(arrived);
 }
 
 const CreditNoteGoods* ReturnCaseModel::goodsOf(const QString& documentId) const {
@@ -395,7 +444,7 @@ void ReturnCaseModel::refilter() {
     endResetModel();
 }
 
-void ReturnCaseModel::setBusy(const QString& key, bool busy) {
+void ReturnCaseModel::setBusy(const QString& key, bool busy, int hint) {
     if (busy == busy_.contains(key)) return;
     if (busy) {
         busy_.insert(key);
@@ -403,27 +452,34 @@ void ReturnCaseModel::setBusy(const QString& key, bool busy) {
     } else {
         busy_.remove(key);
     }
-    if (const int r = rowOf(key); r >= 0) emit rowsResized({key}, {r});
+    if (const int r = rowOf(key, hint); r >= 0) {
+        noteIndexOf(key, r);
+        emit rowsResized({key}, {r});
+    }
 }
 
 bool ReturnCaseModel::isBusy(int row) const { return !busy_.isEmpty() && busy_.contains(keyAt(row)); }
 
-void ReturnCaseModel::setProblem(const QString& key, const QString& problem) {
+void ReturnCaseModel::setProblem(const QString& key, const QString& problem, int hint) {
     if (problems_.value(key) == problem) return;
     if (problem.isEmpty()) problems_.remove(key);
     else problems_.insert(key, problem);
-    if (const int r = rowOf(key); r >= 0) emit rowsResized({key}, {r});
+    if (const int r = rowOf(key, hint); r >= 0) {
+        noteIndexOf(key, r);
+        emit rowsResized({key}, {r});
+    }
 }
 
 QString ReturnCaseModel::problemAt(int row) const { return problems_.isEmpty() ? QString() : problems_.value(keyAt(row)); }
 
-void ReturnCaseModel::settle(const QString& key, const ReturnCaseSettlement& settlement) {
-    const int row = rowOf(key);
+void ReturnCaseModel::settle(const QString& key, const ReturnCaseSettlement& settlement, int hint) {
+    const int row = rowOf(key, hint);
     // Only a case listed here (a settled case stays among the cases while the list is open).
     bool listed = row >= 0;
     for (qsizetype i = 0; !listed && i < cases_.size(); ++i) listed = keyOfCase(static_cast<size_t>(i)) == key;
     if (!listed) return;
     settled_.insert(key, {settlement, keptBack_.contains(key)});
+    noteIndexOf(key, row);
     busy_.remove(key);
     problems_.remove(key);
     if (row >= 0) emit rowsResized({key}, {row});

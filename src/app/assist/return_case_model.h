@@ -23,6 +23,7 @@
 
 #include <vector>
 
+#include "app/assist/cases_with_kept.h"
 #include "core/services/credit_note_goods.h"
 #include "core/services/return_cases.h"
 
@@ -71,17 +72,19 @@ public:
 
     const ReturnCase& caseAt(int row) const;
     QString keyAt(int row) const;
-    // -1 when not shown; `hint`: the row it was at (looked at first, the rows seldom move).
+    // -1 when not shown; `hint`: the row it was at (looked at first, then the rows around it: the
+    // rows seldom move, and keying fifty thousand cases holds the screen).
     int rowOf(const QString& key, int hint = -1) const;
 
     // A choice on its way to the store: the row says so and takes no other until it is answered.
-    void setBusy(const QString& key, bool busy);
+    // `hint`: the row the case was at (see rowOf).
+    void setBusy(const QString& key, bool busy, int hint = -1);
     bool isBusy(int row) const;
     // Why the last choice on the row was refused, in the user's words; empty once another is made.
-    void setProblem(const QString& key, const QString& problem);
+    void setProblem(const QString& key, const QString& problem, int hint = -1);
     QString problemAt(int row) const;
     // The case was settled here: its row stays where it is, says so and offers nothing more.
-    void settle(const QString& key, const ReturnCaseSettlement& settlement);
+    void settle(const QString& key, const ReturnCaseSettlement& settlement, int hint = -1);
     const ReturnCaseSettlement* settlementAt(int row) const;
     bool isSettled(int row) const { return settlementAt(row) != nullptr; }
     // Whether any row is busy, refused or settled (else no row's key is needed to paint it).
@@ -92,9 +95,10 @@ signals:
     // sales changed): the view lays them out again. `keys`: the cases concerned, `rows` their rows
     // (same order); both empty: every row.
     void rowsResized(const QStringList& keys, const QList<int>& rows);
-    // The goods of these rows came: their texts change, their heights do not (a row keeps the room
-    // of its goods from the start).
-    void goodsCame(const QStringList& keys, const QList<int>& rows);
+    // The goods of these credit notes came: the texts of the rows that show them change, their
+    // heights do not (a row keeps the room of its goods from the start). No row is looked for: of
+    // fifty thousand rows, those in view are the ones to paint again.
+    void goodsCame(const QSet<QString>& creditNoteIds);
     // A new list was given and the rows kept stayed where they were: what any of them says may have
     // changed (a return took the room of one of its sales), found out as each is shown again.
     void casesRenewed();
@@ -104,19 +108,30 @@ private:
         ReturnCaseSettlement settlement;
         bool unlisted = false;  // the store's list lacked it since: listed again, it is a case again
     };
+    // The lower-case text a case is searched by, and how many of its credit notes had no goods yet
+    // when it was made: made again once more of them came.
+    struct Haystack {
+        QString text;
+        int withoutGoods = 0;
+    };
     void refilter();
-    bool matches(const ReturnCase& c, QString& haystack) const;
+    int creditNotesWithoutGoods(const ReturnCase& c) const;
+    bool matches(const ReturnCase& c, Haystack& haystack) const;
     // The indices of `cases` that the search keeps, `haystacks` (by the same index) made as needed.
-    std::vector<int> shownOf(const ReturnCases& cases, std::vector<QString>& haystacks) const;
+    std::vector<int> shownOf(const CasesWithKept& cases, std::vector<Haystack>& haystacks) const;
     // The rows shown become `shown` (indices into cases_, in order): rows taken out and put in
     // where they stand.
     void showRows(std::vector<int> shown);
     void takeOutRows(const std::vector<int>& rows);
     void putInRows(const std::vector<int>& rows, const std::vector<int>& from);
-    // The cases settled here, or with a choice on its way, that `cases` (keyed `keys`) no longer
-    // lists, put back among them where they stood; the marks of cases listed again after they went
-    // forgotten.
-    void keepSettled(ReturnCases& cases, std::vector<QString>& keys);
+    // `cases` (keyed `keys`) with the cases settled here, or with a choice on its way, that it no
+    // longer lists kept among them where they stood (`keys` too); the marks of cases listed again
+    // after they went forgotten.
+    CasesWithKept keepSettled(ReturnCases cases, std::vector<QString>& keys);
+    // The index among the cases of the case keyed `key`, -1 when none: where it was last marked
+    // (noteIndexOf) looked at first.
+    qsizetype caseIndexOf(const QString& key) const;
+    void noteIndexOf(const QString& key, int row);
 
     // The key of case `index`, made when first asked (a list of thousands is shown before every key
     // is needed).
@@ -124,9 +139,9 @@ private:
 
     // The cases and, by the same index, their keys (empty until made) and the lower-case text
     // searched (made when first searched).
-    ReturnCases cases_;
+    CasesWithKept cases_;
     mutable std::vector<QString> keys_;
-    std::vector<QString> haystacks_;
+    std::vector<Haystack> haystacks_;
     std::vector<int> shown_;  // indices into cases_, rising
     mutable QHash<QString, int> rowOfKey_;
     mutable bool rowOfKeyStale_ = true;
@@ -136,6 +151,7 @@ private:
     QString lowerFilter_;
     QHash<QString, Settled> settled_;
     QSet<QString> keptBack_;  // cases the store's last list lacked, kept in their places
+    QHash<QString, qsizetype> indexHints_;  // where the cases marked here (settled, busy, refused) were
     QSet<QString> busy_;
     QHash<QString, QString> problems_;
 };

@@ -20,7 +20,7 @@ namespace vantrel {
 namespace sliced_release_detail {
 
 // Entries freed per turn of the event loop: a few milliseconds' worth.
-inline constexpr int kPerSlice = 4000;
+inline constexpr int kPerSlice = 1000;
 
 template <class K, class V>
 bool releaseSome(QHash<K, V>& hash) {

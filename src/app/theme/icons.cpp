@@ -1,11 +1,13 @@
 #include "app/theme/icons.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QGlyphRun>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -20,6 +22,24 @@ namespace {
 
 QString familyOf(IconStyle style) {
     return style == IconStyle::Filled ? QStringLiteral("Material Icons") : QStringLiteral("Material Icons Outlined");
+}
+
+// Whether the icons' font of `family` is loaded. Asked of the font database once until its fonts
+// change: asked at every paint of an icon whose font is missing, the database's alias lookup held
+// the screen some milliseconds each time.
+bool familyLoaded(const QString& family) {
+    static QHash<QString, bool> known;
+    static QPointer<QGuiApplication> followed;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr) return QFontDatabase::hasFamily(family);
+    if (followed != app) {
+        known.clear();
+        followed = app;
+        QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { known.clear(); });
+    }
+    const auto it = known.constFind(family);
+    if (it != known.constEnd()) return *it;
+    return *known.insert(family, QFontDatabase::hasFamily(family));
 }
 
 struct Glyph {
@@ -37,7 +57,7 @@ std::optional<Glyph> glyphFor(const QString& name, IconStyle style) {
     std::optional<Glyph> found;
     const QString family = familyOf(style);
     // Nothing is remembered while the font is missing: it may be loaded later.
-    if (!QFontDatabase::hasFamily(family)) {
+    if (!familyLoaded(family)) {
         return style == IconStyle::Filled ? glyphFor(name, IconStyle::Outlined) : std::nullopt;
     }
     if (!name.isEmpty()) {

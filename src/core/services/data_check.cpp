@@ -9,6 +9,8 @@
 #include "core/money/stored_bound.h"
 #include "core/services/backup_service.h"
 
+#include <iterator>
+
 #include <QHash>
 
 namespace vantrel {
@@ -98,7 +100,8 @@ HealthReport BackupService::checkIn(db::Session& s) {
         r.totalMismatches = firstColumn(s, totalMismatchesSql);
         r.missingParty = firstColumn(s, missingPartySql);
         r.storedValues = storedValueFaults(s);
-        r.returnCases = returnCasesIn(s, std::nullopt);
+        std::vector<ReturnCase> cases = returnCasesIn(s, std::nullopt);
+        r.returnCases = ReturnCases(std::make_move_iterator(cases.begin()), std::make_move_iterator(cases.end()));
         return r;
     });
 }

@@ -30,8 +30,9 @@ struct HealthReport {
     // Returns beyond the rule, as two PCs make them before they sync (or a store that did not yet
     // check them): a return from a cancelled sale, more of a line returned than was sold, more paid
     // back than the sale can; and the credit notes of an earlier version that name no sale and that
-    // several sales could have brought back.
-    std::vector<ReturnCase> returnCases;
+    // several sales could have brought back. Shared, not copied, wherever the report goes: tens of
+    // thousands of cases reach the screen at no cost to it.
+    ReturnCases returnCases;
 
     bool ok() const {
         return orphanLines == 0 && negativeStock.isEmpty() && totalMismatches.isEmpty() && missingParty.isEmpty() &&

@@ -136,8 +136,7 @@ void DataCheckReport::showFindings(HealthReport report, std::function<QFuture<in
     panel_->setVisible(cases);
     if (cases) {
         // Every case, those marked handled on this PC too; the rows linked meanwhile stay gone.
-        panel_->setCases(ReturnCases(std::make_move_iterator(report.returnCases.begin()),
-                                     std::make_move_iterator(report.returnCases.end())));
+        panel_->setCases(std::move(report.returnCases));
         // The other findings under it, as tall as their lines up to a few of them.
         body->ensurePolished();
         scroll_->setMaximumHeight(std::min(160, body->sizeHint().height()));

@@ -643,6 +643,40 @@ TEST_F(ReturnCaseListTest, ASearchTypedWhileTheGoodsArriveFindsEveryRowOnceTheyC
     EXPECT_EQ(plain(count->text()), QStringLiteral("801 of 4") + QChar(0x00A0) + QStringLiteral("003"));
 }
 
+// What a row shows of its credit notes' goods, as it is painted.
+QStringList goodsShown(ReturnCaseList* view, int row) {
+    QStringList out;
+    for (const ReturnCaseText& t : view->caseDelegate()->layoutOf(row, view->viewport()->width(), view->font()).texts)
+        if (t.part == ReturnCaseText::Part::Goods) out << t.text;
+    return out;
+}
+
+// A row painted while its goods were on their way shows them once they come, whether it is still in
+// view or scrolled back to (no walk over every case tells its row that they came).
+TEST_F(ReturnCaseListTest, ARowPaintedBeforeItsGoodsShowsThemOnceTheyComeInViewOrScrolledBackTo) {
+    makeCases(4003, 2);
+    std::unique_ptr<WorkerHold> hold;
+    ReturnCasesDialog* list = openListWhileItFills(hold);
+    ASSERT_TRUE(list);
+    ReturnCaseList* view = list->panel()->list();
+    dragCaseListTo(view, 2000);
+    settle(list);
+    const int left = view->rowsInView().first;
+    ASSERT_EQ(goodsShown(view, left), QStringList());
+    dragCaseListTo(view, 3000);
+    settle(list);
+    const int stays = view->rowsInView().first;
+    ASSERT_EQ(goodsShown(view, stays), QStringList());
+
+    hold->release();
+    ASSERT_TRUE(waitUntil([&] { return everyCaseRowHasGoods(view); }));
+    settle(list);
+    EXPECT_EQ(goodsShown(view, stays).size(), 1);
+    dragCaseListTo(view, left);
+    settle(list);
+    EXPECT_EQ(goodsShown(view, left).size(), 1);
+}
+
 // Fault: "Tie each to its own customer's sale" said "5001 credit notes tied…" where the list writes
 // its counts "5 002": the count is written as the list writes it, in every language.
 TEST_F(ReturnCaseListTest, TheTiesMessageWritesItsCountAsTheListDoes) {

@@ -66,7 +66,7 @@ protected:
         }));
         return await(shop.stockOf(id)) / 1000;
     }
-    std::vector<ReturnCase> checked() { return await(BackupService(*store, dir.path()).check()).returnCases; }
+    ReturnCases checked() { return await(BackupService(*store, dir.path()).check()).returnCases; }
     // The case of the credit note of that number, as the check lists it.
     std::optional<ReturnCase> caseOf(const QString& creditNote) {
         for (const ReturnCase& c : checked())

@@ -77,7 +77,7 @@ TEST_P(OldShop, EachOldCreditNoteCountsOnceAgainstItsSale) {
     BackupService backups(*store, dir.path());
     const HealthReport report = await(backups.check());
     EXPECT_FALSE(report.ok());
-    ASSERT_EQ(report.returnCases.size(), 1u);
+    ASSERT_EQ(report.returnCases.size(), 1);
     const ReturnCase& unknown = report.returnCases.front();
     EXPECT_EQ(unknown.kind, ReturnCase::Kind::UndecidedCreditNote);
     EXPECT_EQ(unknown.creditNotes, QStringList{QStringLiteral("AV-2026-0004")});
@@ -523,7 +523,7 @@ TEST_F(CreditNoteOfNoSale, AReturnMadeWhileItCountedAgainstNoSaleIsToldAsGoodsTh
     sync([](db::Session& s) { linkOlderCreditNotesIn(s); });
     EXPECT_EQ(document(note.id).saleId, walkIn.id);
     const HealthReport report = await(BackupService(*db, dir.path()).check());
-    ASSERT_EQ(report.returnCases.size(), 1u);
+    ASSERT_EQ(report.returnCases.size(), 1);
     EXPECT_EQ(report.returnCases[0].kind, ReturnCase::Kind::ReturnedTwice);
     EXPECT_EQ(report.returnCases[0].saleNumber, walkIn.number);
     EXPECT_EQ(report.returnCases[0].creditNotes, (QStringList{note.number, again.document.number}));
@@ -540,7 +540,7 @@ TEST_F(CreditNoteOfNoSale, AReturnMadeWhileItCountedAgainstNoSaleIsToldAsGoodsTh
     sync([&](db::Session& s) {
         s.execute(QStringLiteral("UPDATE documents SET device_id = 'dev-2' WHERE id = ?"), {again.document.id});
     });
-    const std::vector<ReturnCase> twoPcs = await(BackupService(*db, dir.path()).check()).returnCases;
+    const ReturnCases twoPcs = await(BackupService(*db, dir.path()).check()).returnCases;
     ASSERT_EQ(twoPcs.size(), 1u);
     EXPECT_TRUE(twoPcs[0].onSeveralPcs);
     EXPECT_EQ(returnCaseSentence(twoPcs[0], en),
@@ -565,7 +565,7 @@ TEST_F(CreditNoteOfNoSale, TheOwnerIsOfferedOnlyTheSalesThatCanStillHoldIt) {
                                               party(QStringLiteral("customer"), QStringLiteral("Lina")));
     later();
     const auto offered = [&] {
-        const std::vector<ReturnCase> listed = await(BackupService(*db, dir.path()).check()).returnCases;
+        const ReturnCases listed = await(BackupService(*db, dir.path()).check()).returnCases;
         EXPECT_EQ(listed.size(), 1u);
         return listed.empty() ? ReturnCase{} : listed.front();
     };

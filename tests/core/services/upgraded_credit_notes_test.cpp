@@ -56,7 +56,7 @@ protected:
         return out;
     }
 
-    std::vector<ReturnCase> checked() { return await(BackupService(*store, dir.path()).check()).returnCases; }
+    ReturnCases checked() { return await(BackupService(*store, dir.path()).check()).returnCases; }
 };
 
 // TK-2026-0001 walk-in Oil, AV-2026-0001 on Lina noted "TK-2026-0001"; TK-2026-0002 Karim Shampoo +
@@ -90,8 +90,8 @@ TEST_P(UpgradedShop, EveryOldCreditNoteCountsOnceWhateverVersionWroteTheStore) {
     // The credit notes more than one sale could hold are listed with them, and only they: Karim's
     // biscuit with both his sales, the nearest first; Lina's oil with TK-2026-0003, and with
     // TK-2026-0001, whose oil came back already.
-    std::vector<ReturnCase> listed = checked();
-    ASSERT_EQ(listed.size(), 2u);
+    ReturnCases listed = checked();
+    ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0].kind, ReturnCase::Kind::UndecidedCreditNote);
     EXPECT_EQ(listed[0].creditNotes, QStringList{QStringLiteral("AV-2026-0003")});
     EXPECT_EQ(listed[0].candidateSales, (QStringList{QStringLiteral("TK-2026-0004"), QStringLiteral("TK-2026-0002")}));
@@ -129,7 +129,7 @@ TEST_P(UpgradedShop, EveryOldCreditNoteCountsOnceWhateverVersionWroteTheStore) {
 
     // Said not to be made for TK-2026-0002: only TK-2026-0004 can still hold AV-2026-0003.
     listed = checked();
-    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0].candidateSales, QStringList{QStringLiteral("TK-2026-0004")});
     EXPECT_EQ(listed[0].candidateSalesTotal, 1);
 }

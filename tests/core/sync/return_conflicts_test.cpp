@@ -91,7 +91,7 @@ public:  // the cases below reach the fixture through a reference
     }
 
     // "kind sale: credit notes" for each case of one sale.
-    static QStringList about(const std::vector<ReturnCase>& list, const QString& saleId) {
+    static QStringList about(const vantrel::ReturnCases& list, const QString& saleId) {
         QStringList out;
         for (const ReturnCase& c : list) {
             if (c.saleId != saleId) continue;
@@ -108,7 +108,7 @@ public:  // the cases below reach the fixture through a reference
         return about(pc.run([](db::Session& s) { return BackupService::checkIn(s); }).returnCases, saleId);
     }
     static QStringList told(db::LiveQuery<vantrel::ReturnCases>* live, const QString& saleId) {
-        return live->hasValue() ? about({live->value().cbegin(), live->value().cend()}, saleId)
+        return live->hasValue() ? about(live->value(), saleId)
                                 : QStringList{QStringLiteral("<nothing yet>")};
     }
 
