@@ -642,7 +642,7 @@ void BM_TieEachToItsOwnCustomersSale(benchmark::State& state) {
         const double before = bench::workerCpuMs(store);
         try {
             store.transaction([](db::Session& s) -> int {
-                     throw Undone{tieEachToItsOwnCustomersSaleIn(s, std::nullopt, QStringLiteral("pc-a"))};
+                     throw Undone{static_cast<int>(tieEachToItsOwnCustomersSaleIn(s, std::nullopt, QStringLiteral("pc-a")).size())};
                  })
                 .waitForFinished();
         } catch (const Undone& undone) {

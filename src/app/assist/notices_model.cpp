@@ -211,6 +211,22 @@ QFuture<void> NoticesModel::settleHere(const ReturnCase& c, QFuture<void> write)
         .future();
 }
 
+QFuture<QStringList> NoticesModel::settleTiedHere(QFuture<QStringList> write) {
+    return continueOn(this, std::move(write)).then([this](QStringList tied) {
+        if (tied.isEmpty()) return tied;
+        const QSet<QString> ids(tied.cbegin(), tied.cend());
+        for (const ReturnCase& c : std::as_const(foundCases_))
+            if (c.kind == ReturnCase::Kind::UndecidedCreditNote && c.creditNoteIds.size() == 1 &&
+                ids.contains(c.creditNoteIds.front()))
+                settledHere_.insert(returnCaseKey(c), settledProbe(c));
+        ReturnCases before = unhandled_;
+        unhandledStale_ = true;
+        recompute();
+        releaseInSlices(std::move(before));
+        return tied;
+    });
+}
+
 std::optional<ReturnCase> NoticesModel::returnCaseOf(const Notice& notice) const {
     for (const ReturnCase& r : foundCases_)
         if (notice.key == QStringLiteral("returnCase:") + returnCaseKey(r)) return r;

@@ -79,6 +79,9 @@ public:
     // until the store's list, read again, no longer holds it (at tens of thousands of cases that read
     // takes seconds on a busy PC, and a list opened meanwhile would offer the case again).
     QFuture<void> settleHere(const ReturnCase& c, QFuture<void> write);
+    // The same for the credit notes of no sale `write` ties to sales (the ids it gives): each one's
+    // case of a credit note to link is settled here once it is done. Gives what `write` gave.
+    QFuture<QStringList> settleTiedHere(QFuture<QStringList> write);
 
 private:
     explicit NoticesModel(AppScope* scope);

@@ -83,9 +83,11 @@ void ReturnCasesDialog::addTieEachToOwnCustomersSale(AppScope* scope) {
             })
             .then([this, scope](const std::optional<QString>& approver) -> QFuture<std::optional<int>> {
                 if (!approver) return QtFuture::makeReadyFuture(std::optional<int>());
-                return continueOn(this, tieEachToItsOwnCustomersSale(scope->db(), scope->clock(), approver,
-                                                                     scope->deviceId()))
-                    .then([](int tied) { return std::optional<int>(tied); });
+                // Tied, they are settled for every list of this PC at once, open or opened again
+                // before the store's lists are read again.
+                return continueOn(this, NoticesModel::of(scope).settleTiedHere(tieEachToItsOwnCustomersSale(
+                                            scope->db(), scope->clock(), approver, scope->deviceId())))
+                    .then([](const QStringList& tied) { return std::optional<int>(static_cast<int>(tied.size())); });
             })
             .then([this, tie](const std::optional<int>& tied) {
                 tie->setEnabled(true);

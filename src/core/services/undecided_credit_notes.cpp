@@ -337,7 +337,7 @@ void linkCreditNoteToSaleIn(Session& outer, const QString& creditNoteId, const Q
     });
 }
 
-int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>& userId, const QString& deviceId) {
+QStringList tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>& userId, const QString& deviceId) {
     return outer.transaction([&](Session& s) {
         // The credit notes of the list that still stand as credit notes of no sale, in the order they
         // were made: the sales each could go to are weighed below, against its own customer's only
@@ -351,7 +351,7 @@ int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>&
             const auto it = standing.constFind(id);
             return it == standing.constEnd() || it->cancelled;
         });
-        if (ids.isEmpty()) return 0;
+        if (ids.isEmpty()) return QStringList();
         std::sort(ids.begin(), ids.end(), [&standing](const QString& a, const QString& b) {
             const int64_t ta = standing.value(a).at, tb = standing.value(b).at;
             return ta != tb ? ta < tb : a < b;
@@ -392,15 +392,15 @@ int tieEachToItsOwnCustomersSaleIn(Session& outer, const std::optional<QString>&
             linkLinesTo(s, unlinked, *only, now);
             tied << id;
         }
-        if (tied.isEmpty()) return 0;
+        if (tied.isEmpty()) return tied;
         db::unlistUndecidedIn(s, tied);
         s.announce({QStringLiteral("documents"), QStringLiteral("document_lines"), QStringLiteral("audit_log")});
-        return static_cast<int>(tied.size());
+        return tied;
     });
 }
 
-QFuture<int> tieEachToItsOwnCustomersSale(AppDatabase& db, Clock clock, std::optional<QString> userId,
-                                          QString deviceId) {
+QFuture<QStringList> tieEachToItsOwnCustomersSale(AppDatabase& db, Clock clock, std::optional<QString> userId,
+                                                  QString deviceId) {
     return ClockedDatabase(db, std::move(clock))
         .transaction([&db, userId = std::move(userId), deviceId = std::move(deviceId)](Session& s) {
             requireSignedIn(db);

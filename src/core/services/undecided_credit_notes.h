@@ -167,9 +167,9 @@ QFuture<void> linkCreditNoteToSale(db::AppDatabase& db, Clock clock, QString cre
 // exactly one sale that could hold it (final, with room for its goods now) is tied to that sale,
 // in one transaction stamped by `clock`, each with its audit row naming `userId` (who approved it).
 // Walk-in credit notes, and those of a customer with none or several such sales, stay as they are.
-// Returns how many were tied.
-int tieEachToItsOwnCustomersSaleIn(db::Session& s, const std::optional<QString>& userId, const QString& deviceId);
-QFuture<int> tieEachToItsOwnCustomersSale(db::AppDatabase& db, Clock clock, std::optional<QString> userId,
-                                          QString deviceId);
+// Returns the credit notes tied (their ids).
+QStringList tieEachToItsOwnCustomersSaleIn(db::Session& s, const std::optional<QString>& userId, const QString& deviceId);
+QFuture<QStringList> tieEachToItsOwnCustomersSale(db::AppDatabase& db, Clock clock, std::optional<QString> userId,
+                                                  QString deviceId);
 
 }  // namespace vantrel

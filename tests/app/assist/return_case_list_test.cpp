@@ -829,6 +829,58 @@ TEST_F(ReturnCaseListTest, ARowSettledIsNotOfferedAgainWhenTheListOpensBeforeThe
     }
 }
 
+// "Tie each to its own customer's sale" settles each credit note it tied for every list of this PC at
+// once: the list opened again before the store's lists are read again no longer offers them.
+// Fault: the list opened again offered every credit note just tied, with its "Link to …" buttons
+// (the press refused), and the notice still counted them, until the store's lists came.
+TEST_F(ReturnCaseListTest, CreditNotesTiedEachToTheirSaleAreNotOfferedAgainWhenTheListOpensBeforeTheStoreIsReadAgain) {
+    makeCases(4, 2);
+    addCreditNotesOfOwnCustomersSale(*db, 0, 3);
+    ASSERT_TRUE(waitUntil([&] { return told(7); }, 60000));
+    ReturnCasesDialog* list = openList(7);
+    ASSERT_TRUE(list);
+    QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("tieEachToOwnCustomersSale")), Qt::LeftButton);
+    QWidget* asked = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("confirmDialog") && w->isVisible()) asked = w;
+        return asked != nullptr;
+    }));
+    // The ties reach the store; its lists, read again after them, wait.
+    auto tie = std::make_unique<WorkerHold>(*db);
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("confirmOk")), Qt::LeftButton);
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    auto reads = std::make_unique<WorkerHold>(*db);
+    tie->release();
+    ASSERT_TRUE(waitUntil([] { return Toast::current() != nullptr; }));
+    EXPECT_EQ(plain(Toast::current()->message()), QStringLiteral("3 credit notes tied to their customer's sale."));
+    Toast::current()->dismiss();
+    const auto offered = [](ReturnCasesDialog* shown) {
+        QStringList notes;
+        for (int r = 0; r < shown->panel()->model()->rowCount(); ++r)
+            notes << shown->panel()->model()->caseAt(r).creditNotes.value(0);
+        return notes;
+    };
+    EXPECT_TRUE(waitUntil([&] { return offered(list).size() == 4; })) << offered(list).join(QLatin1Char(' ')).toStdString();
+    const QStringList left = offered(list);
+    list->close();
+    ASSERT_TRUE(waitUntil([&] { return shownList() == nullptr; }));
+
+    // Bell ▸ "See the list" again while the store's lists wait.
+    EXPECT_TRUE(told(4));
+    NoticesSheet* sheet = openSheet();
+    auto* open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return (list = shownList()) != nullptr && list->panel()->isLoaded(); }));
+    EXPECT_EQ(offered(list), left) << "before the store's lists were read again";
+    reads->release();
+    await(db->run([](db::Session&) {}));
+    QApplication::processEvents();
+    EXPECT_EQ(offered(list), left) << "once they came";
+    EXPECT_TRUE(told(4));
+}
+
 // Fault: the end asked for (Ctrl+End) while the rows were still being laid out, as on a busy PC,
 // was lost as the rows above the end grew to their real heights, and asking again did nothing.
 TEST_F(ReturnCaseListTest, TheEndAskedForWhileRowsAreLaidOutStaysInView) {

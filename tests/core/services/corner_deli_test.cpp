@@ -398,12 +398,12 @@ TEST_F(CornerDeliAnswers, TheLastSaleThatCanHoldACreditNoteSaysSoAndItsRefundIsN
 // customer that can hold it. Tom's milk goes to TK-2026-0004; Lina's oil and sugar (her one sale
 // gave them back already) and Nadia's coffee (she has no sale) stay as they are.
 TEST_F(CornerDeliAnswers, TheOwnerTiesEachToItsOwnCustomersSaleByAChoiceOfItsOwn) {
-    EXPECT_EQ(await(tieEachToItsOwnCustomersSale(*store, {}, std::nullopt, QStringLiteral("pc-new"))), 1);
+    EXPECT_EQ(await(tieEachToItsOwnCustomersSale(*store, {}, std::nullopt, QStringLiteral("pc-new"))).size(), 1);
     EXPECT_EQ(standing(QStringLiteral("AV-2026-0005")), QStringLiteral("=TK-2026-0004"));
     EXPECT_EQ(standing(QStringLiteral("AV-2026-0003")), QStringLiteral("TK-2026-0002,TK-2026-0001"));
     EXPECT_EQ(standing(QStringLiteral("AV-2026-0004")), QStringLiteral("TK-2026-0007 ~TK-2026-0005"));
     EXPECT_EQ(cancel(QStringLiteral("TK-2026-0008")), QStringLiteral("cancelled"));
-    EXPECT_EQ(await(tieEachToItsOwnCustomersSale(*store, {}, std::nullopt, QStringLiteral("pc-new"))), 0);
+    EXPECT_EQ(await(tieEachToItsOwnCustomersSale(*store, {}, std::nullopt, QStringLiteral("pc-new"))).size(), 0);
     const L en(Lang::En);
     EXPECT_EQ(texts::tiedToOwnCustomersSale(en, 1), QStringLiteral("1 credit note tied to its customer's sale."));
 }
