@@ -279,6 +279,26 @@ void ReturnCaseModel::setCases(ReturnCases storeCases) {
         return key;
     };
     const auto keyOfOld = [this](size_t r) -> const QString& { return keyOfCase(static_cast<size_t>(shown_[r])); };
+    // Whether the new rows between both ends are the old ones in their order less some (`gone`, the
+    // old rows taken out), their keys carried to the new list.
+    const auto subsequenceOf = [&](size_t head, size_t tail, std::vector<int>& gone) {
+        std::vector<int> out;
+        std::vector<std::pair<size_t, size_t>> kept;
+        size_t i = head, j = head;
+        while (i < oldRows - tail && j < newRows - tail) {
+            if (sameCase(oldCase(i), newCase(j))) kept.emplace_back(i++, j++);
+            else out.push_back(static_cast<int>(i++));
+        }
+        if (j < newRows - tail) return false;
+        for (; i < oldRows - tail; ++i) out.push_back(static_cast<int>(i));
+        for (const auto& [o, n] : kept) {
+            QString& from = keys_[static_cast<size_t>(shown_[o])];
+            QString& to = keys[static_cast<size_t>(fresh[n])];
+            if (to.isEmpty() && !from.isEmpty()) to = std::move(from);
+        }
+        gone = std::move(out);
+        return true;
+    };
     std::vector<int> gone;     // old rows taken out
     std::vector<int> freshIn;  // new rows put in
     bool anew = oldRows == 0;  // a list given to a model that shows none
@@ -286,6 +306,9 @@ void ReturnCaseModel::setCases(ReturnCases storeCases) {
         for (size_t r = head; r < oldRows - tail; ++r) gone.push_back(static_cast<int>(r));
     } else if (!anew && head + tail == oldRows && head + tail < newRows) {
         for (size_t r = head; r < newRows - tail; ++r) freshIn.push_back(static_cast<int>(r));
+    } else if (!anew && head + tail < oldRows && newRows < oldRows && subsequenceOf(head, tail, gone)) {
+        // Only rows gone, here and there (many credit notes tied at once, links on other PCs): found
+        // case by case, no key made.
     } else if (!anew && head + tail < oldRows) {
         QSet<QString> oldSet, newSet;
         for (size_t r = head; r < oldRows - tail; ++r) oldSet.insert(keyOfOld(r));

@@ -100,3 +100,17 @@ TEST(ReturnCaseModelRows, AmongFiftyThousandTheRowGoneStaysInItsPlaceLinkAfterLi
     }
     EXPECT_EQ(m.openCaseCount(), 50000 - 5);
 }
+
+TEST(ReturnCaseModelRows, CasesGoneHereAndThereLeaveTheOthersInTheirOrder) {
+    ReturnCaseModel m;
+    m.setCases(casesFrom(1, 30));
+    m.setCases(casesFrom(1, 30, {2, 3, 10, 17, 29}));
+    QStringList expected;
+    for (int n = 1; n <= 30; ++n)
+        if (n != 2 && n != 3 && n != 10 && n != 17 && n != 29) expected << QStringLiteral("AV-%1").arg(n);
+    EXPECT_EQ(rows(m), expected);
+    EXPECT_EQ(m.rowOf(keyOf(18)), expected.indexOf(QStringLiteral("AV-18")));
+    // Gone and come at once: the others still in their order.
+    m.setCases(casesOf({1, 4, 31, 5, 6}));
+    EXPECT_EQ(rows(m), QStringList({"AV-1", "AV-4", "AV-31", "AV-5", "AV-6"}));
+}
