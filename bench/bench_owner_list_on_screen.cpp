@@ -120,6 +120,13 @@ std::optional<Aim> aimAtTheThirdRow(ReturnCaseList* list) {
     return aim;
 }
 
+// The run stopped, and why, said at once: the benchmark library reports only the aggregates of the
+// repetitions, and the one installed here can fail computing them once a repetition stopped.
+void skip(benchmark::State& state, const char* why) {
+    std::fprintf(stderr, "stopped: %s\n", why);
+    state.SkipWithError(why);
+}
+
 // What a user in front of the program has: a hand and the window's ping, or why not. The welcome
 // of a first start (the tour, what is new) is skipped as the user skips it.
 struct User {
@@ -144,7 +151,7 @@ struct User {
 QPushButton* seeTheListOnScreen(User& user, Program& program, benchmark::State& state) {
     QToolButton* bell = program.shell() ? program.shell()->findChild<QToolButton*>(QStringLiteral("noticesButton")) : nullptr;
     if (bell == nullptr) {
-        state.SkipWithError("the program's shell did not open");
+        skip(state, "the program's shell did not open");
         return nullptr;
     }
     user.hand.clickAt(onScreen(bell, bell->rect().center()), SteadyClock::now());
@@ -155,7 +162,7 @@ QPushButton* seeTheListOnScreen(User& user, Program& program, benchmark::State& 
                 open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
         return open != nullptr && open->isVisible();
     });
-    if (open == nullptr) state.SkipWithError("the notices offer no list");
+    if (open == nullptr) skip(state, "the notices offer no list");
     return open;
 }
 
@@ -176,7 +183,7 @@ bool tiedAsAimed(benchmark::State& state, const Aim& aim) {
     const QString said = toastWithin(20000);
     if (said == aim.said) return true;
     std::fprintf(stderr, "aimed: %s\nsaid:  %s\n", qPrintable(aim.said), qPrintable(said));
-    state.SkipWithError(said.isEmpty() ? "the press on the aimed row tied nothing"
+    skip(state, said.isEmpty() ? "the press on the aimed row tied nothing"
                                        : "the press tied a row the owner did not aim at");
     return false;
 }
@@ -185,7 +192,7 @@ void BM_SeeTheListOnScreen(benchmark::State& state) {
     Program& p = program(kBigListStore);
     User user(p.window.get());
     if (!user.ok()) {
-        state.SkipWithError("no X display with XTest to press on");
+        skip(state, "no X display with XTest to press on");
         return;
     }
     double rowsMs = 0, heldOpening = 0, held = 0;
@@ -198,7 +205,7 @@ void BM_SeeTheListOnScreen(benchmark::State& state) {
         user.hand.clickAt(onScreen(open, open->rect().center()), pressed);
         const SteadyClock::time_point clicked = pressed + milliseconds(80);  // a button acts on its release
         if (!bench::waitFor([&] { return painted.seen; }, 60000)) {
-            state.SkipWithError("the list never painted its rows");
+            skip(state, "the list never painted its rows");
             break;
         }
         const SteadyClock::time_point rows = SteadyClock::now();
@@ -213,7 +220,7 @@ void BM_SeeTheListOnScreen(benchmark::State& state) {
         waitUntilTime(released + milliseconds(150));
         const std::optional<Aim> aim = aimAtTheThirdRow(list);
         if (!aim) {
-            state.SkipWithError("no third row to aim at");
+            skip(state, "no third row to aim at");
             break;
         }
         user.hand.clickAt(aim->at, released + milliseconds(350));
@@ -238,7 +245,7 @@ void BM_CheckTheDataOnScreen(benchmark::State& state) {
     Program& p = program(kBigListStore);
     User user(p.window.get());
     if (!user.ok()) {
-        state.SkipWithError("no X display with XTest to press on");
+        skip(state, "no X display with XTest to press on");
         return;
     }
     p.root->app()->router()->go(QStringLiteral("/settings"));
@@ -263,7 +270,7 @@ void BM_CheckTheDataOnScreen(benchmark::State& state) {
         };
         bench::waitFor(checkInView);
         if (check == nullptr) {
-            state.SkipWithError("the settings show no data check");
+            skip(state, "the settings show no data check");
             break;
         }
         waitUntilTime(SteadyClock::now() + milliseconds(400));
@@ -274,7 +281,7 @@ void BM_CheckTheDataOnScreen(benchmark::State& state) {
         user.hand.clickAt(onScreen(check, check->rect().center()), pressed);
         const SteadyClock::time_point clicked = pressed + milliseconds(80);
         if (!bench::waitFor([&] { return painted.seen; }, 60000)) {
-            state.SkipWithError("the check never painted its cases");
+            skip(state, "the check never painted its cases");
             break;
         }
         const SteadyClock::time_point rows = SteadyClock::now();
@@ -288,12 +295,12 @@ void BM_CheckTheDataOnScreen(benchmark::State& state) {
         waitUntilTime(dragged + milliseconds(220 + 150));
         const std::optional<Aim> aim = aimAtTheThirdRow(list);
         if (report == nullptr || !aim) {
-            state.SkipWithError("no report, or no third row to aim at");
+            skip(state, "no report, or no third row to aim at");
             break;
         }
         // Pressed the moment the whole check is in.
         if (!bench::waitFor([&] { return report->property("checked").toBool(); }, 120000)) {
-            state.SkipWithError("the whole check never came in");
+            skip(state, "the whole check never came in");
             break;
         }
         const SteadyClock::time_point checked = SteadyClock::now();
@@ -327,7 +334,7 @@ void BM_TieEachOnScreen(benchmark::State& state) {
         auto p = std::make_unique<Program>(kBigListStore);
         User user(p->window.get());
         if (!user.ok()) {
-            state.SkipWithError("no X display with XTest to press on");
+            skip(state, "no X display with XTest to press on");
             break;
         }
         QPushButton* open = seeTheListOnScreen(user, *p, state);
@@ -338,7 +345,7 @@ void BM_TieEachOnScreen(benchmark::State& state) {
         bench::waitFor([&] { return (list = shownCaseList()) != nullptr && list->panel()->isLoaded(); }, 60000);
         QPushButton* tie = list ? list->findChild<QPushButton*>(QStringLiteral("tieEachToOwnCustomersSale")) : nullptr;
         if (tie == nullptr) {
-            state.SkipWithError("the list of credit notes to tie never showed");
+            skip(state, "the list of credit notes to tie never showed");
             break;
         }
         waitUntilTime(SteadyClock::now() + milliseconds(1500));  // the owner reads the list
@@ -350,7 +357,7 @@ void BM_TieEachOnScreen(benchmark::State& state) {
             return confirm != nullptr && confirm->isVisible();
         });
         if (confirm == nullptr) {
-            state.SkipWithError("the owner was not asked to confirm");
+            skip(state, "the owner was not asked to confirm");
             break;
         }
         waitUntilTime(SteadyClock::now() + milliseconds(400));
@@ -362,7 +369,7 @@ void BM_TieEachOnScreen(benchmark::State& state) {
         const SteadyClock::time_point told = SteadyClock::now();
         if (came != said) {
             std::fprintf(stderr, "said: %s\n", qPrintable(came));
-            state.SkipWithError("the owner was never told the credit notes were tied");
+            skip(state, "the owner was never told the credit notes were tied");
             break;
         }
         waitUntilTime(told + milliseconds(1000));

@@ -212,18 +212,27 @@ QFuture<void> NoticesModel::settleHere(const ReturnCase& c, QFuture<void> write)
 }
 
 QFuture<QStringList> NoticesModel::settleTiedHere(QFuture<QStringList> write) {
-    return continueOn(this, std::move(write)).then([this](QStringList tied) {
-        if (tied.isEmpty()) return tied;
-        const QSet<QString> ids(tied.cbegin(), tied.cend());
-        for (const ReturnCase& c : std::as_const(foundCases_))
-            if (c.kind == ReturnCase::Kind::UndecidedCreditNote && c.creditNoteIds.size() == 1 &&
-                ids.contains(c.creditNoteIds.front()))
-                settledHere_.insert(returnCaseKey(c), settledProbe(c));
-        ReturnCases before = unhandled_;
-        unhandledStale_ = true;
-        recompute();
-        releaseInSlices(std::move(before));
-        return tied;
+    return continueOn(this, std::move(write)).then([this](QStringList tied) -> QFuture<QStringList> {
+        if (tied.isEmpty()) return QtFuture::makeReadyFuture(tied);
+        // Thousands tied at once: their cases are keyed off the screen's thread.
+        return continueOn(this, offThread([found = foundCases_, tied] {
+                   const QSet<QString> ids(tied.cbegin(), tied.cend());
+                   QHash<QString, QString> settled;
+                   for (const ReturnCase& c : found)
+                       if (c.kind == ReturnCase::Kind::UndecidedCreditNote && c.creditNoteIds.size() == 1 &&
+                           ids.contains(c.creditNoteIds.front()))
+                           settled.insert(returnCaseKey(c), settledProbe(c));
+                   return settled;
+               }))
+            .then([this, tied](QHash<QString, QString> settled) {
+                if (settledHere_.isEmpty()) settledHere_ = std::move(settled);
+                else settledHere_.insert(settled);
+                ReturnCases before = unhandled_;
+                unhandledStale_ = true;
+                recompute();
+                releaseInSlices(std::move(before));
+                return tied;
+            });
     });
 }
 
@@ -313,7 +322,9 @@ void NoticesModel::recompute() {
         // Tens of thousands of cases are gone through off the screen's thread (their keys made, those
         // settled here left out, the new list compared with the one shown); the notices are counted
         // again once it is back.
-        if (foundCases_.size() >= kUnhandledOffThread) {
+        // (Those settled here count: thousands tied at once are gone through as the store's list
+        // that no longer holds them comes.)
+        if (foundCases_.size() + settledHere_.size() >= kUnhandledOffThread) {
             readUnhandled(marks);
         } else {
             ++unhandledRun_;

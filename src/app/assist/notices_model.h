@@ -99,7 +99,7 @@ private:
                                  QHash<QString, QString> settledHere, const ReturnCases& shown);
     // unhandled_ made again from foundCases_ and `marks` on the thread pool.
     void readUnhandled(const std::optional<QString>& marks);
-    // From this many cases found, unhandled_ is made off the screen's thread.
+    // From this many cases found and settled here, unhandled_ is made off the screen's thread.
     static constexpr qsizetype kUnhandledOffThread = 2000;
 
     AppScope* scope_;

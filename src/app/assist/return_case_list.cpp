@@ -453,10 +453,11 @@ void ReturnCaseList::mouseReleaseEvent(QMouseEvent* event) {
     // pressed (the row moved, not the pointer).
     const int row = model_->rowOf(pressed->key, pressed->row);
     if (row < 0) return;
-    const ReturnCaseLayout& layout = delegate_->layoutOf(row, viewport()->width(), font());
+    // A copy: finding where the row is drawn may lay rows out, and the layouts kept move.
+    const std::vector<ReturnCaseButton> buttons = delegate_->layoutOf(row, viewport()->width(), font()).buttons;
     const ReturnCase& c = model_->caseAt(row);
-    for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        const ReturnCaseButton& b = layout.buttons[i];
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const ReturnCaseButton& b = buttons[i];
         if (static_cast<int>(b.kind) != pressed->kind || c.candidateSaleIds.value(b.sale) != pressed->saleId) continue;
         const QRect drawn = ReturnCaseDelegate::placed(visualRect(model_->index(row)), b.rect, layoutDirection());
         if (drawn.contains(at) || (at - pressed->at).manhattanLength() < QApplication::startDragDistance())
