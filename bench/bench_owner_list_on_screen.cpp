@@ -162,7 +162,14 @@ QPushButton* seeTheListOnScreen(User& user, Program& program, benchmark::State& 
                 open = sheet->findChild<QPushButton*>(QStringLiteral("noticeOpenList"));
         return open != nullptr && open->isVisible();
     });
-    if (open == nullptr) skip(state, "the notices offer no list");
+    if (open == nullptr) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                std::fprintf(stderr, "shown: %s %s\n", w->metaObject()->className(), qPrintable(w->objectName()));
+        for (const Notice& n : NoticesModel::of(program.root->scope()).notices().value())
+            std::fprintf(stderr, "notice: %s\n", qPrintable(n.key));
+        skip(state, "the notices offer no list");
+    }
     return open;
 }
 
