@@ -22,7 +22,6 @@ public:
         : listed_(std::move(listed)), kept_(std::move(kept)) {}
 
     qsizetype size() const { return listed_.size() + static_cast<qsizetype>(kept_.size()); }
-    bool isEmpty() const { return size() == 0; }
     const ReturnCase& at(qsizetype index) const {
         if (kept_.empty()) return listed_.at(index);
         const auto it = std::lower_bound(kept_.cbegin(), kept_.cend(), index,
@@ -31,8 +30,7 @@ public:
         return listed_.at(index - (it - kept_.cbegin()));
     }
     const ReturnCase& operator[](qsizetype index) const { return at(index); }
-    // The store's list, without the cases kept.
-    const ReturnCases& listed() const { return listed_; }
+    // The store's list, without the cases kept, given up (to be freed a slice at a time).
     ReturnCases takeListed() { return std::exchange(listed_, {}); }
 
 private:

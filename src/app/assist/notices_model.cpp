@@ -198,15 +198,19 @@ NoticesModel::Unhandled NoticesModel::unhandledOf(const ReturnCases& found, cons
     return {std::move(cases), std::move(settledHere)};
 }
 
+void NoticesModel::leaveOutSettledHere() {
+    // The list it replaces is let go of a slice at a time, as the store's own are.
+    ReturnCases before = unhandled_;
+    unhandledStale_ = true;
+    recompute();
+    releaseInSlices(std::move(before));
+}
+
 QFuture<void> NoticesModel::settleHere(const ReturnCase& c, QFuture<void> write) {
     return continueOn(this, std::move(write))
         .then([this, key = returnCaseKey(c), probe = settledProbe(c)] {
             settledHere_.insert(key, probe);
-            // The list it replaces is let go of a slice at a time, as the store's own are.
-            ReturnCases before = unhandled_;
-            unhandledStale_ = true;
-            recompute();
-            releaseInSlices(std::move(before));
+            leaveOutSettledHere();
         })
         .future();
 }
@@ -227,10 +231,7 @@ QFuture<QStringList> NoticesModel::settleTiedHere(QFuture<QStringList> write) {
             .then([this, tied](QHash<QString, QString> settled) {
                 if (settledHere_.isEmpty()) settledHere_ = std::move(settled);
                 else settledHere_.insert(settled);
-                ReturnCases before = unhandled_;
-                unhandledStale_ = true;
-                recompute();
-                releaseInSlices(std::move(before));
+                leaveOutSettledHere();
                 return tied;
             });
     });

@@ -99,6 +99,8 @@ private:
                                  QHash<QString, QString> settledHere, const ReturnCases& shown);
     // unhandled_ made again from foundCases_ and `marks` on the thread pool.
     void readUnhandled(const std::optional<QString>& marks);
+    // The cases settled here (settledHere_ grown) left out of the notices and the lists at once.
+    void leaveOutSettledHere();
     // From this many cases found and settled here, unhandled_ is made off the screen's thread.
     static constexpr qsizetype kUnhandledOffThread = 2000;
 

@@ -228,12 +228,9 @@ const ReturnCaseLayout& ReturnCaseDelegate::layoutOf(int row, int width, const Q
     const ReturnCaseLayout* kept = layouts_.find(key);
     if (layouts_.size() >= kLayoutsKept && kept == nullptr) layouts_.forget();
     // Made while some of its goods were still to come, and some came since: made again with them.
-    if (kept != nullptr && !kept->goodsToCome.empty() && row >= 0 && row < model_->rowCount()) {
-        qsizetype known = 0;
-        for (const QString& id : model_->caseAt(row).creditNoteIds) known += model_->goodsOf(id) ? 1 : 0;
-        if (model_->caseAt(row).creditNoteIds.size() - known < static_cast<qsizetype>(kept->goodsToCome.size()))
-            layouts_.forget({key});
-    }
+    if (kept != nullptr && !kept->goodsToCome.empty() && row >= 0 && row < model_->rowCount() &&
+        model_->goodsToComeOf(model_->caseAt(row)) < static_cast<int>(kept->goodsToCome.size()))
+        layouts_.forget({key});
     const ReturnCaseLayout& layout = layouts_.get(key, width, font, [&] { return make(row, width, font); });
     keepHeightsFor(width, font);
     if (row >= 0 && static_cast<size_t>(row) < heights_.size()) {

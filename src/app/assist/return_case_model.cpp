@@ -84,7 +84,7 @@ int ReturnCaseModel::openRowCount() const {
     return rowCount() - settled;
 }
 
-int ReturnCaseModel::creditNotesWithoutGoods(const ReturnCase& c) const {
+int ReturnCaseModel::goodsToComeOf(const ReturnCase& c) const {
     int n = 0;
     for (const QString& id : c.creditNoteIds) n += goods_.contains(id) ? 0 : 1;
     return n;
@@ -93,7 +93,7 @@ int ReturnCaseModel::creditNotesWithoutGoods(const ReturnCase& c) const {
 bool ReturnCaseModel::matches(const ReturnCase& c, Haystack& haystack) const {
     if (lowerFilter_.isEmpty()) return true;
     // Made before some of its goods came: made again with them.
-    if (haystack.withoutGoods > 0 && creditNotesWithoutGoods(c) < haystack.withoutGoods) haystack.text.clear();
+    if (haystack.withoutGoods > 0 && goodsToComeOf(c) < haystack.withoutGoods) haystack.text.clear();
     if (haystack.text.isEmpty()) {
         // Every number the row can show: its credit notes and those before them, its sale, and
         // every sale it names, whether it can still hold the credit note or not; and, once read,
@@ -108,7 +108,7 @@ bool ReturnCaseModel::matches(const ReturnCase& c, Haystack& haystack) const {
             for (const CreditNoteGoods::Line& line : it->lines) parts << line.name;
         }
         haystack.text = parts.join(QLatin1Char('\n')).toLower();
-        haystack.withoutGoods = creditNotesWithoutGoods(c);
+        haystack.withoutGoods = goodsToComeOf(c);
     }
     return haystack.text.contains(lowerFilter_);
 }

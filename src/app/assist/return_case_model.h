@@ -50,6 +50,8 @@ public:
     // credit notes the read was for; those it found nothing for are not asked again.
     void addGoods(std::vector<CreditNoteGoods> goods, const QStringList& asked = {});
     const CreditNoteGoods* goodsOf(const QString& documentId) const;
+    // How many credit notes of `c` have no goods known yet.
+    int goodsToComeOf(const ReturnCase& c) const;
     // The credit notes of the first `most` of `cases` whose goods are not known yet.
     QStringList creditNotesWithoutGoods(const ReturnCases& cases, qsizetype most) const;
     // Those of the rows `first` to `last` (shown), and those of the cases from `*from` on (in the
@@ -115,7 +117,6 @@ private:
         int withoutGoods = 0;
     };
     void refilter();
-    int creditNotesWithoutGoods(const ReturnCase& c) const;
     bool matches(const ReturnCase& c, Haystack& haystack) const;
     // The indices of `cases` that the search keeps, `haystacks` (by the same index) made as needed.
     std::vector<int> shownOf(const CasesWithKept& cases, std::vector<Haystack>& haystacks) const;
